@@ -1,0 +1,151 @@
+#pragma once
+// A grid of text cells with fixed (header) rows and columns, per-cell colours,
+// row data, column widths in twips, column alignments and merged cells: the
+// vocabulary of the classic flex grid, on a QTableView with a light model.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QTableView>
+#include <QVector>
+
+// Alignment codes of the flex grid.
+enum FlexAlign : int {
+    flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+    flexAlignGeneral = 9,
+};
+Qt::Alignment FlexToQt(int code, const QString& text);
+
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return rows_; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return cols_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void SetSize(int rows, int cols);
+    void InsertRow(int at);
+    void RemoveRow(int at);
+    QString Text(int r, int c) const;
+    void SetText(int r, int c, const QString& text);
+    void ClearTexts();
+    qint64 RowData(int r) const { return r >= 0 && r < rows_ ? rowData_[r] : 0; }
+    void SetRowData(int r, qint64 v) { if (r >= 0 && r < rows_) rowData_[r] = v; }
+    QColor BackColor(int r, int c) const;
+    void SetBackColor(int r, int c, const QColor& color);
+    QColor ForeColor(int r, int c) const;
+    void SetForeColor(int r, int c, const QColor& color);
+    bool CellBold(int r, int c) const;
+    void SetCellBold(int r, int c, bool bold);
+    int ColAlignment(int c) const { return c >= 0 && c < cols_ ? colAlign_[c] : flexAlignGeneral; }
+    void SetColAlignment(int c, int code);
+    int FixedAlignment(int c) const { return c >= 0 && c < cols_ ? fixedAlign_[c] : flexAlignGeneral; }
+    void SetFixedAlignment(int c, int code);
+    int fixedRows = 1, fixedCols = 1;
+    bool notify = true;  // false while the grid is not redrawn
+private:
+    static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+    void ShiftCellMaps(int fromRow, int delta);
+    int rows_ = 0, cols_ = 0;
+    QVector<QVector<QString>> cells_;
+    QVector<qint64> rowData_;
+    QVector<int> colAlign_, fixedAlign_;
+    QHash<quint64, QColor> back_, fore_;
+    QHash<quint64, bool> bold_;
+};
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const { return model_->rowCount(); }
+    void setRows(int n);
+    int Cols() const { return model_->columnCount(); }
+    void setCols(int n);
+    int FixedRows() const { return model_->fixedRows; }
+    void setFixedRows(int n);
+    int FixedCols() const { return model_->fixedCols; }
+    void setFixedCols(int n);
+
+    QString TextMatrix(int r, int c) const { return model_->Text(r, c); }
+    void setTextMatrix(int r, int c, const QString& text) { model_->SetText(r, c, text); }
+    // Current cell (the flex grid's Row and Col).
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    void setRow(int r);
+    void setCol(int c);
+    QString Text() const { return TextMatrix(row_, col_); }
+    void setText(const QString& t) { setTextMatrix(row_, col_, t); }
+    // Cell under the mouse at the last press.
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+
+    qint64 RowData(int r) const { return model_->RowData(r); }
+    void setRowData(int r, qint64 v) { model_->SetRowData(r, v); }
+
+    // Widths and heights in twips. Width 0 hides the column.
+    int ColWidth(int c) const;
+    void setColWidth(int c, int twips);
+    int RowHeight(int r) const;
+    void setRowHeight(int r, int twips);
+    bool ColHidden(int c) const { return isColumnHidden(c); }
+
+    int ColAlignment(int c) const { return model_->ColAlignment(c); }
+    void setColAlignment(int c, int code) { model_->SetColAlignment(c, code); }
+    int FixedAlignment(int c) const { return model_->FixedAlignment(c); }
+    void setFixedAlignment(int c, int code) { model_->SetFixedAlignment(c, code); }
+
+    QColor CellBackColor(int r, int c) const { return model_->BackColor(r, c); }
+    void setCellBackColor(int r, int c, const QColor& color) { model_->SetBackColor(r, c, color); }
+    QColor CellForeColor(int r, int c) const { return model_->ForeColor(r, c); }
+    void setCellForeColor(int r, int c, const QColor& color) { model_->SetForeColor(r, c, color); }
+    bool CellFontBold(int r, int c) const { return model_->CellBold(r, c); }
+    void setCellFontBold(int r, int c, bool bold) { model_->SetCellBold(r, c, bold); }
+
+    // Merging of equal neighbouring cells in the rows and columns marked for it.
+    bool MergeCells() const { return mergeCells_; }
+    void setMergeCells(bool on);
+    bool MergeRow(int r) const { return mergeRows_.value(r, false); }
+    void setMergeRow(int r, bool on);
+    bool MergeCol(int c) const { return mergeCols_.value(c, false); }
+    void setMergeCol(int c, bool on);
+    void RefreshMerges();
+
+    // Adds a row with tab-separated texts, at the end or before row index.
+    void AddItem(const QString& tabText, int index = -1);
+    void RemoveItem(int r);
+    // Empties every cell (structure kept).
+    void Clear() { model_->ClearTexts(); }
+    // Turns repainting off while many cells change; true repaints once.
+    void setRedraw(bool on);
+    int TopRow() const;
+    void setTopRow(int r);
+    // Rectangle of a cell in the grid widget's coordinates (pixels).
+    QRect CellRect(int r, int c) const;
+
+    FlexGridModel* Model() const { return model_; }
+
+signals:
+    void Click();
+    void DblClick();
+    void EnterCell();
+    void RowColChange();
+    void KeyPress(int& keyAscii);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void SetCurrent(int r, int c, bool notify);
+    FlexGridModel* model_;
+    int row_ = 1, col_ = 1;
+    int mouseRow_ = -1, mouseCol_ = -1;
+    bool mergeCells_ = false;
+    QHash<int, bool> mergeRows_, mergeCols_;
+};

@@ -1,0 +1,110 @@
+#include "common/Helpers.h"
+
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
+#include "common/Twips.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QSaveFile>
+#include <QWidget>
+
+void AutoFitGrid(FlexGrid* grid, QWidget* screen) {
+    if (!grid) return;
+    const QFontMetrics fm((screen ? screen : grid)->font());
+    for (int c = 0; c < grid->Cols(); ++c) {
+        if (grid->FixedAlignment(c) == flexAlignGeneral) continue;
+        int widest = 0;
+        for (int r = 0; r < grid->Rows(); ++r)
+            widest = qMax(widest, PxToTwips(fm.horizontalAdvance(grid->TextMatrix(r, c))) + 90);
+        if (widest != 0) grid->setColWidth(c, widest);
+    }
+}
+
+void ClearGrid(FlexGrid* grid) {
+    if (!grid) return;
+    grid->setRows(1);
+    grid->setRows(2);
+}
+
+int NumericKey(int key, QWidget*) {
+    if ((key >= '0' && key <= '9') || key == 8 || key == 13 || key == '-') return key;
+    MsgBox(QStringLiteral("只能输入数字"));
+    return 0;
+}
+
+void ShowError(long number, const QString& label, const QString&) {
+    MsgBox(QString::number(number) + ' ' + label);
+}
+
+void SelectComboItem(QComboBox* combo, const QString& text) {
+    if (!combo) return;
+    combo->setCurrentIndex(-1);
+    const QString wanted = text.trimmed();
+    if (text.isEmpty()) return;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).trimmed() == wanted) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+bool SaveFileToField(QByteArray& column, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(f.errorString() + QStringLiteral("：") + path, vbInformation, QStringLiteral("写图像数据出错!"));
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        MsgBox(f.errorString(), vbInformation, QStringLiteral("写图像数据出错!"));
+        return false;
+    }
+    column = bytes;
+    return true;
+}
+
+bool SaveFieldToFile(const QVariant& column, const QString& path) {
+    if (column.isNull()) return false;
+    const QByteArray bytes = column.toByteArray();
+    if (bytes.isEmpty()) return false;
+    QSaveFile f(path);
+    auto fail = [&](const QString& why) {
+        f.cancelWriting();
+        MsgBox(why, vbCritical, QStringLiteral("下载文件出错!"));
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString() + QStringLiteral("：") + path);
+    // The remainder first, then whole 2048-byte chunks, in the column's byte order.
+    const qsizetype n = bytes.size();
+    const qsizetype rest = n % 2048;
+    if (rest > 0 && f.write(bytes.constData(), rest) != rest) return fail(f.errorString());
+    for (qsizetype pos = rest; pos < n; pos += 2048)
+        if (f.write(bytes.constData() + pos, 2048) != 2048) return fail(f.errorString());
+    if (!f.commit()) return fail(f.errorString() + QStringLiteral("：") + path);
+    return true;
+}
+
+bool GroupNameTaken(const QString& groupNo, const QString& groupName) {
+    return Sql::Exists("select 1 from [Group] where GroupName=? and GroupID<>?", {groupName, groupNo});
+}
+
+bool GroupIdTaken(const QString& groupNo) {
+    return Sql::Exists("select 1 from [Group] where GroupID=?", {groupNo});
+}
+
+void LoadProjectAuditRight() {
+    ProjectAuditRight = Sql::Exists(
+        "SELECT ID FROM 专项审核权限表 WHERE 部门代号 = ? AND 岗位代号 = ? AND 类型 = ?",
+        {CurrentDeptNo, CurrentPostCode, QStringLiteral("项目管理")});
+}
+
+QString CodeName(const QString& code, const QString& name) { return code + ' ' + name; }
+QString CodeOf(const QString& text) {
+    const int blank = text.indexOf(' ');
+    return blank < 0 ? text : text.left(blank);
+}

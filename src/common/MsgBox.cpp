@@ -1,0 +1,127 @@
+#include "common/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QQueue>
+
+namespace {
+QString g_titleOverride;
+bool g_hooks = false;
+QQueue<int> g_answers;
+struct InputAnswer { QString text; bool cancelled = false; };
+QQueue<InputAnswer> g_inputs;
+QQueue<QString> g_paths;
+QList<DialogHooks::Shown> g_history;
+
+QWidget* ParentWindow() { return QApplication::activeWindow(); }
+
+int DefaultAnswer(int style) {
+    const int buttons = style & 0x0F;
+    const int def = (style & 0xF00) >> 8;
+    static const QList<QList<int>> table = {
+        {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
+    const auto& list = table.value(buttons, QList<int>{vbOK});
+    return list.value(def, list.first());
+}
+}
+
+QString AppTitle() {
+    if (!g_titleOverride.isEmpty()) return g_titleOverride;
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+void SetAppTitleOverride(const QString& title) { g_titleOverride = title; }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (g_hooks) {
+        g_history.append({DialogHooks::Shown::Message, prompt, caption, style});
+        return g_answers.isEmpty() ? DefaultAnswer(style) : g_answers.dequeue();
+    }
+    QMessageBox box(ParentWindow());
+    box.setWindowTitle(caption);
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { QMessageBox::StandardButton b; int result; QString text; };
+    QList<B> buttons;
+    switch (style & 0x0F) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK, "确定"}, {QMessageBox::Cancel, vbCancel, "取消"}}; break;
+    case vbAbortRetryIgnore: buttons = {{QMessageBox::Abort, vbAbort, "终止"}, {QMessageBox::Retry, vbRetry, "重试"}, {QMessageBox::Ignore, vbIgnore, "忽略"}}; break;
+    case vbYesNoCancel: buttons = {{QMessageBox::Yes, vbYes, "是"}, {QMessageBox::No, vbNo, "否"}, {QMessageBox::Cancel, vbCancel, "取消"}}; break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes, "是"}, {QMessageBox::No, vbNo, "否"}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry, "重试"}, {QMessageBox::Cancel, vbCancel, "取消"}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK, "确定"}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto& b : buttons) set |= b.b;
+    box.setStandardButtons(set);
+    for (const auto& b : buttons) box.button(b.b)->setText(b.text);
+    const int def = (style & 0xF00) >> 8;
+    box.setDefaultButton(buttons.value(def, buttons.first()).b);
+    const int clicked = box.exec();
+    for (const auto& b : buttons)
+        if (b.b == clicked) return b.result;
+    // Closed with Esc or the close box: the cancel-like answer.
+    for (const auto& b : buttons)
+        if (b.result == vbCancel || b.result == vbNo) return b.result;
+    return buttons.first().result;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const QString caption = title.isEmpty() ? AppTitle() : title;
+    if (g_hooks) {
+        g_history.append({DialogHooks::Shown::Input, prompt, caption, 0});
+        if (g_inputs.isEmpty()) return defaultText;
+        const auto a = g_inputs.dequeue();
+        return a.cancelled ? QString() : a.text;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+namespace FileDialogs {
+static QString Hooked(DialogHooks::Shown::Kind kind, const QString& caption) {
+    g_history.append({kind, caption, caption, 0});
+    return g_paths.isEmpty() ? QString() : g_paths.dequeue();
+}
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    if (g_hooks) return Hooked(DialogHooks::Shown::OpenFile, caption);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    if (g_hooks) return Hooked(DialogHooks::Shown::SaveFile, caption);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+    if (g_hooks) return Hooked(DialogHooks::Shown::Directory, caption);
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+}
+
+namespace DialogHooks {
+void Enable(bool on) { g_hooks = on; if (!on) Clear(); }
+bool Enabled() { return g_hooks; }
+void QueueAnswer(int r) { g_answers.enqueue(r); }
+void QueueInput(const QString& text) { g_inputs.enqueue({text, false}); }
+void QueueInputCancel() { g_inputs.enqueue({QString(), true}); }
+void QueuePath(const QString& path) { g_paths.enqueue(path); }
+const QList<Shown>& History() { return g_history; }
+QStringList Messages() {
+    QStringList out;
+    for (const auto& s : g_history)
+        if (s.kind == Shown::Message) out << s.text;
+    return out;
+}
+void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_history.clear(); }
+}

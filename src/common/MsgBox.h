@@ -1,0 +1,56 @@
+#pragma once
+// Message boxes, input boxes and file dialogs of the whole program.
+// Every box goes through these functions so that tests can answer them and read
+// back what was shown, without a real dialog appearing.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+class QWidget;
+
+// Buttons, icons and answers, with the values of the classic message-box API.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The name of the program file without its extension: the default title of every
+// box and the module name of the menu permissions.
+QString AppTitle();
+void SetAppTitleOverride(const QString& title); // for tests; empty restores the file name
+
+// Shows a message box; title empty = AppTitle(). Returns one of MsgBoxResult.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+
+// Input box: returns the typed text, or an empty text when cancelled.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+namespace FileDialogs {
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+}
+
+// Test hooks. While enabled, no dialog is shown: each box is recorded and answered
+// from the queue (or with its default button / an empty text when the queue is empty).
+namespace DialogHooks {
+struct Shown {
+    enum Kind { Message, Input, OpenFile, SaveFile, Directory } kind = Message;
+    QString text;   // prompt or caption
+    QString title;
+    int style = 0;  // buttons + icon of a message box
+    int icon() const { return style & 0x70; }
+    int buttons() const { return style & 0x0F; }
+};
+void Enable(bool on = true);
+bool Enabled();
+void QueueAnswer(int msgBoxResult);
+void QueueInput(const QString& text);          // an input-box answer; use QueueInputCancel for cancel
+void QueueInputCancel();
+void QueuePath(const QString& path);           // a file-dialog answer; empty = cancelled
+const QList<Shown>& History();
+QStringList Messages();                        // texts of the message boxes shown so far
+void Clear();
+}

@@ -1,0 +1,131 @@
+#include "common/Screens.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+Form::Form(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+
+QWidget* Form::Window() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return const_cast<Form*>(this);
+}
+
+void Form::Unload() { Window()->close(); }
+
+void Form::closeEvent(QCloseEvent* e) {
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel) e->ignore();
+    else e->accept();
+}
+
+namespace Screens {
+namespace {
+struct Entry {
+    ScreenKind kind;
+    Factory factory;
+    QPointer<QWidget> instance;
+};
+QHash<QString, Entry>& Table() {
+    static QHash<QString, Entry> table;
+    return table;
+}
+QPointer<QMdiArea> g_area;
+std::function<bool(const QString&)> g_gate;
+
+QWidget* Container(QWidget* screen) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) return sub;
+    return screen;
+}
+}
+
+bool Register(const QString& name, ScreenKind kind, Factory factory) {
+    Table().insert(name, Entry{kind, std::move(factory), nullptr});
+    return true;
+}
+bool IsRegistered(const QString& name) { return Table().contains(name); }
+QStringList Registered() { return Table().keys(); }
+ScreenKind KindOf(const QString& name) { return Table().value(name).kind; }
+
+void SetGate(std::function<bool(const QString&)> gate) { g_gate = std::move(gate); }
+bool Allowed(const QString& name) { return !g_gate || g_gate(name); }
+
+QWidget* Get(const QString& name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : it->instance.data();
+}
+
+QWidget* Load(const QString& name) {
+    auto it = Table().find(name);
+    if (it == Table().end()) return nullptr;
+    if (it->instance) return it->instance;
+    if (!Allowed(name)) return nullptr;
+    QWidget* w = it->factory();
+    w->setObjectName(name);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    it->instance = w;
+    if (it->kind == ScreenKind::Child && g_area) {
+        auto* sub = g_area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(QIcon());
+        sub->resize(sub->sizeHint().expandedTo(w->size() + QSize(8, 30)));
+    } else {
+        w->setWindowFlag(Qt::Window, true);
+    }
+    if (auto* f = qobject_cast<Form*>(w)) f->Form_Load();
+    return Table().value(name).instance;  // the load may have closed the screen
+}
+
+QWidget* Show(const QString& name) {
+    QWidget* w = Load(name);
+    if (!w) return nullptr;
+    QWidget* c = Container(w);
+    c->show();
+    c->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(c); sub && g_area) g_area->setActiveSubWindow(sub);
+    else c->activateWindow();
+    return w;
+}
+
+void ExecModal(QWidget* w) {
+    if (!w) return;
+    QPointer<QWidget> guard(w);
+    w->setWindowFlag(Qt::Window, true);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+}
+
+void ShowModal(const QString& name) { ExecModal(Load(name)); }
+
+void SetMdiArea(QMdiArea* area) { g_area = area; }
+QMdiArea* MdiArea() { return g_area; }
+
+void CloseChildren() {
+    if (!g_area) return;
+    for (QMdiSubWindow* sub : g_area->subWindowList()) {
+        sub->close();
+    }
+}
+
+void CloseAll() {
+    CloseChildren();
+    for (auto it = Table().begin(); it != Table().end(); ++it)
+        if (it->instance) Container(it->instance)->close();
+}
+}
+
+void CentreForm(QWidget* screen) {
+    if (!screen) return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    QMdiArea* area = Screens::MdiArea();
+    if (!sub || !area) return;
+    const QSize client = area->viewport()->size();
+    sub->move((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2);
+}

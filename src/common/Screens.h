@@ -1,0 +1,75 @@
+#pragma once
+// Screens of the console: one class per screen, at most one instance of each at a
+// time, created when first shown or touched, destroyed when closed.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+// Base of every screen. Form_Load runs once, right after the screen is created by
+// Screens::Load (before it is shown). Closing the window destroys the screen.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    virtual void Form_Load() {}
+    // Asked before the screen closes; set cancel to keep it open.
+    virtual void Form_QueryUnload(bool& cancel) { Q_UNUSED(cancel); }
+    // Closes the screen (its window, when it sits in the main window).
+    void Unload();
+    // The window that holds the screen: its sub-window in the main window, or itself.
+    QWidget* Window() const;
+    QString Tag;
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+enum class ScreenKind {
+    Child,     // a child window inside the main window
+    Separate,  // a window of its own
+};
+
+namespace Screens {
+using Factory = std::function<QWidget*()>;
+bool Register(const QString& name, ScreenKind kind, Factory factory);
+bool IsRegistered(const QString& name);
+QStringList Registered();
+ScreenKind KindOf(const QString& name);
+
+// Decides whether a screen may be opened at all (menu permissions); null = all may.
+void SetGate(std::function<bool(const QString&)> gate);
+bool Allowed(const QString& name);
+
+// The open instance, or nullptr.
+QWidget* Get(const QString& name);
+template <class T> T* Get(const char* name) { return qobject_cast<T*>(Get(QString::fromUtf8(name))); }
+// The open instance, created (and its Form_Load run) when not open. Not shown.
+// Returns nullptr when the screen is unknown or not allowed.
+QWidget* Load(const QString& name);
+template <class T> T* Load(const char* name) { return qobject_cast<T*>(Load(QString::fromUtf8(name))); }
+// Shows the screen modelessly and brings it to the front (loading it first).
+QWidget* Show(const QString& name);
+// Shows the screen modally and returns when it has closed.
+void ShowModal(const QString& name);
+// Shows an already created screen modally and returns when it has closed.
+void ExecModal(QWidget* screen);
+
+// The main window's client area that child screens open in (none: top-level windows).
+void SetMdiArea(QMdiArea* area);
+QMdiArea* MdiArea();
+// Closes every child window of the main window.
+void CloseChildren();
+// Closes every open screen, separate windows included.
+void CloseAll();
+}
+
+// Registers a screen class under its own name.
+#define REGISTER_SCREEN(cls, kind) \
+    static const bool cls##_registered = Screens::Register(QStringLiteral(#cls), kind, []() -> QWidget* { return new cls; })
+
+// Centres a screen in the main window's client area.
+void CentreForm(QWidget* screen);

@@ -1,0 +1,35 @@
+#include "common/StatusBar.h"
+
+#include "db/Session.h"
+
+PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
+
+void PanelStatusBar::SetPanelCount(int n) {
+    while (panels_.size() < n) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Panel%1").arg(panels_.size() + 1));
+        l->setFrameShape(QFrame::StyledPanel);
+        addWidget(l, 1);
+        panels_ << l;
+    }
+    while (panels_.size() > n) delete panels_.takeLast();
+}
+
+QString PanelStatusBar::PanelText(int i) const { return Panel(i) ? Panel(i)->text() : QString(); }
+
+void PanelStatusBar::SetPanelText(int i, const QString& text) {
+    if (i > panels_.size()) SetPanelCount(i);
+    if (QLabel* l = Panel(i)) l->setText(text);
+}
+
+void OperatorStatusBar(PanelStatusBar* bar, bool withEmployee) {
+    if (!bar) return;
+    if (withEmployee) {
+        bar->SetPanelText(2, CurrentUserName);
+        bar->SetPanelText(4, CurrentDeptName);
+        bar->SetPanelText(6, CurrentPostName);
+    } else {
+        bar->SetPanelText(2, CurrentDeptName);
+        bar->SetPanelText(4, CurrentPostName);
+    }
+}

@@ -1,0 +1,188 @@
+#include "common/TreeView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
+}
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        if (quiet_) return;
+        if (editing_ == item) {
+            const QString newText = item->text(0);
+            if (newText == textBeforeEdit_) { editing_ = nullptr; return; }
+            bool cancel = false;
+            QTreeWidgetItem* edited = editing_;
+            editing_ = nullptr;
+            emit AfterLabelEdit(edited, newText, cancel);
+            if (cancel) {
+                ++quiet_;
+                edited->setText(0, textBeforeEdit_);
+                --quiet_;
+            }
+            return;
+        }
+        if (checkBoxes_) emit NodeCheck(item);
+    });
+}
+
+void TreeView::PrepareItem(QTreeWidgetItem* item) {
+    Qt::ItemFlags f = item->flags();
+    if (checkBoxes_) {
+        f |= Qt::ItemIsUserCheckable;
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    item->setFlags(f);
+}
+
+QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+    if (!key.isEmpty() && keys_.contains(key)) return nullptr;
+    ++quiet_;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, kKeyRole, key);
+    PrepareItem(item);
+    if (!image.isEmpty()) SetNodeImage(item, image);
+    if (parent) parent->addChild(item);
+    else addTopLevelItem(item);
+    --quiet_;
+    if (!key.isEmpty()) keys_.insert(key, item);
+    return item;
+}
+
+QTreeWidgetItem* TreeView::Add(const QString& relativeKey, TreeRelationship rel, const QString& key, const QString& text, const QString& image) {
+    if (!key.isEmpty() && keys_.contains(key)) return nullptr;
+    if (relativeKey.isEmpty()) return AddNode(nullptr, key, text, image);
+    QTreeWidgetItem* relative = Node(relativeKey);
+    if (!relative) return nullptr;
+    if (rel == tvwChild) return AddNode(relative, key, text, image);
+    QTreeWidgetItem* parent = relative->parent();
+    QTreeWidgetItem* item = AddNode(parent, key, text, image);
+    if (!item) return nullptr;
+    ++quiet_;
+    auto take = [&]() { parent ? parent->removeChild(item) : (void)takeTopLevelItem(indexOfTopLevelItem(item)); };
+    auto insertAt = [&](int i) { parent ? parent->insertChild(i, item) : insertTopLevelItem(i, item); };
+    const int relIndex = parent ? parent->indexOfChild(relative) : indexOfTopLevelItem(relative);
+    switch (rel) {
+    case tvwFirst: take(); insertAt(0); break;
+    case tvwNext: take(); insertAt(relIndex + 1); break;
+    case tvwPrevious: take(); insertAt(relIndex); break;
+    default: break;  // tvwLast: already at the end
+    }
+    --quiet_;
+    return item;
+}
+
+void TreeView::Forget(QTreeWidgetItem* item) {
+    const QString key = Key(item);
+    if (!key.isEmpty() && keys_.value(key) == item) keys_.remove(key);
+    for (int i = 0; i < item->childCount(); ++i) Forget(item->child(i));
+}
+
+void TreeView::Remove(QTreeWidgetItem* item) {
+    if (!item) return;
+    Forget(item);
+    if (editing_ == item) editing_ = nullptr;
+    delete item;
+}
+
+void TreeView::ClearNodes() {
+    keys_.clear();
+    editing_ = nullptr;
+    clear();
+}
+
+bool TreeView::MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent) {
+    if (!item) return false;
+    for (QTreeWidgetItem* p = newParent; p; p = p->parent())
+        if (p == item) return false;
+    ++quiet_;
+    const bool expanded = item->isExpanded();
+    if (QTreeWidgetItem* old = item->parent()) old->removeChild(item);
+    else takeTopLevelItem(indexOfTopLevelItem(item));
+    if (newParent) newParent->addChild(item);
+    else addTopLevelItem(item);
+    item->setExpanded(expanded);
+    --quiet_;
+    return true;
+}
+
+QString TreeView::Key(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole).toString() : QString(); }
+QString TreeView::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, kTagRole).toString() : QString(); }
+void TreeView::SetTag(QTreeWidgetItem* item, const QString& tag) { if (item) item->setData(0, kTagRole, tag); }
+
+void TreeView::SetKey(QTreeWidgetItem* item, const QString& key) {
+    if (!item) return;
+    const QString old = Key(item);
+    if (!old.isEmpty() && keys_.value(old) == item) keys_.remove(old);
+    item->setData(0, kKeyRole, key);
+    if (!key.isEmpty()) keys_.insert(key, item);
+}
+
+void TreeView::SetNodeImage(QTreeWidgetItem* item, const QString& imageKey) {
+    if (!item) return;
+    ++quiet_;
+    item->setIcon(0, images_.value(imageKey));
+    --quiet_;
+}
+
+void TreeView::SetCheckBoxes(bool on) {
+    checkBoxes_ = on;
+    ++quiet_;
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it) {
+        Qt::ItemFlags f = (*it)->flags();
+        if (on) {
+            (*it)->setFlags(f | Qt::ItemIsUserCheckable);
+            if ((*it)->data(0, Qt::CheckStateRole).isNull()) (*it)->setCheckState(0, Qt::Unchecked);
+        } else {
+            (*it)->setFlags(f & ~Qt::ItemIsUserCheckable);
+            (*it)->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+    --quiet_;
+}
+
+void TreeView::SetChecked(QTreeWidgetItem* item, bool on) {
+    if (!item) return;
+    ++quiet_;
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    --quiet_;
+}
+
+void TreeView::StartLabelEdit(QTreeWidgetItem* item) {
+    if (!item || !labelEdit_) return;
+    bool cancel = false;
+    emit BeforeLabelEdit(item, cancel);
+    if (cancel) return;
+    ++quiet_;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    --quiet_;
+    editing_ = item;
+    textBeforeEdit_ = item->text(0);
+    editItem(item, 0);
+}
+
+void TreeView::SelectNode(QTreeWidgetItem* item) {
+    if (!item) return;
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+void TreeView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F2 && labelEdit_ && currentItem()) {
+        StartLabelEdit(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* e) { QTreeWidget::mouseDoubleClickEvent(e); }

@@ -1,0 +1,51 @@
+#pragma once
+// The one database connection of the run and the text it was opened from.
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+// OLE DB form of the connection string last set by ConnectDatabase.
+inline QString ConnectionString;
+// Database edition setting ("Edition"); kept, read by nothing.
+inline QString DbEdition;
+
+// The shared connection (an invalid QSqlDatabase until the first OpenConnection).
+QSqlDatabase DbConnection();
+inline const char kConnectionName[] = "DbConnection";
+
+// Creates a new connection from ConnectionString and opens it. On failure shows
+// "错误信息：" + the description (title "信息文本") and returns false.
+bool OpenConnection();
+// Closes and reopens the existing connection with ConnectionString.
+bool ReopenConnection();
+
+// Sets ConnectionString from the given text, or from the settings store when the text
+// is empty, and opens the connection; on failure also shows "数据库连接失败!".
+bool ConnectDatabase(const QString& connectionText);
+
+namespace ConnStr {
+// Builds the OLE DB string from the four settings. Plain values keep the classic form;
+// a value holding a quote or ";" (or leading/trailing blanks) is quoted, so that no
+// value can add or change a keyword.
+QString Build(const QString& password, const QString& user, const QString& database, const QString& server);
+// Builds the string from the settings store; sets DbEdition.
+QString BuildFromSettings();
+// Splits a connection string into keyword/value pairs (keywords lower-cased;
+// quoted values unquoted; the first occurrence of a keyword wins).
+QMap<QString, QString> Parse(const QString& text);
+
+struct Target {
+    QString driver;          // "QSQLITE" or "QODBC"
+    QString databaseName;    // file path, or the ODBC connection string
+    QString password;        // kept only to scrub it from error texts
+    QString error;           // non-empty when the string cannot be used
+};
+// Maps an OLE DB string onto a Qt SQL driver. A data source naming a SQLite file
+// (.db, .sqlite, .sqlite3) or Provider=SQLite opens QSQLITE; anything else goes to
+// SQL Server through ODBC with the driver named by odbcDriver (FreeTDS by default).
+Target Map(const QString& oleDb, const QString& odbcDriver = QString());
+// Brace-quotes an ODBC attribute value.
+QString OdbcQuote(const QString& value);
+// Removes every occurrence of secret from text.
+QString Scrub(QString text, const QString& secret);
+}

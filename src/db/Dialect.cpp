@@ -1,0 +1,75 @@
+#include "db/Dialect.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace Dialect {
+Kind Of(const QSqlDatabase& db) { return db.driverName() == "QSQLITE" ? Kind::Sqlite : Kind::SqlServer; }
+bool IsSqlite(const QSqlDatabase& db) { return Of(db) == Kind::Sqlite; }
+
+namespace {
+// LEN: characters without trailing blanks, like SQL Server.
+void SqlLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    int n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    sqlite3_result_int64(ctx, n);
+}
+void SqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const QByteArray now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+    sqlite3_result_text(ctx, now.constData(), now.size(), SQLITE_TRANSIENT);
+}
+// CHARINDEX(find, text): 1-based position, 0 when absent.
+void SqlCharIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString find = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int64(ctx, text.indexOf(find, 0, Qt::CaseInsensitive) + 1);
+}
+}
+
+void Prepare(QSqlDatabase& db) {
+    if (!IsSqlite(db)) return;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.data());
+    if (!h) return;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "LEN", 1, flags, nullptr, SqlLen, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "CHARINDEX", 2, flags, nullptr, SqlCharIndex, nullptr, nullptr, nullptr);
+}
+
+QString Concat(const QSqlDatabase& db, const QStringList& parts) {
+    return parts.join(IsSqlite(db) ? QStringLiteral(" || ") : QStringLiteral(" + "));
+}
+
+QString IdentityQuery(const QSqlDatabase& db) {
+    return IsSqlite(db) ? QStringLiteral("SELECT last_insert_rowid()") : QStringLiteral("SELECT CAST(@@IDENTITY AS BIGINT)");
+}
+
+QStringList DdlStatements(const QSqlDatabase& db, const QString& ddl) {
+    QStringList out;
+    static const QRegularExpression goLine(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const bool sqlite = IsSqlite(db);
+    static const QRegularExpression identity(QStringLiteral("\\b(BIG)?INT\\s+IDENTITY\\s*\\(\\s*1\\s*,\\s*1\\s*\\)\\s+(NOT\\s+NULL\\s+)?PRIMARY\\s+KEY"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    for (QString stmt : ddl.split(goLine)) {
+        stmt.remove(comment);
+        stmt = stmt.trimmed();
+        if (stmt.isEmpty()) continue;
+        if (sqlite) {
+            stmt.replace(identity, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+            stmt.replace(QStringLiteral("(MAX)"), QString(), Qt::CaseInsensitive);
+        }
+        out << stmt;
+    }
+    return out;
+}
+}

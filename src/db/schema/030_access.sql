@@ -1,0 +1,35 @@
+-- Access rights kept by the organisation screens.
+CREATE TABLE 报销部门设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    岗位编号 NVARCHAR(50) NOT NULL,
+    部门编号 NVARCHAR(50) NOT NULL
+)
+GO
+CREATE TABLE 授权部门 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NOT NULL,
+    部门代号 NVARCHAR(50) NOT NULL,
+    部门名称 NVARCHAR(200) NULL,
+    CzyDH NVARCHAR(50) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_授权部门_工号 ON 授权部门 (工号)
+GO
+CREATE TABLE 授权小区 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NOT NULL,
+    管理处代号 NVARCHAR(50) NOT NULL,
+    CzyDH NVARCHAR(50) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_授权小区_工号 ON 授权小区 (工号)
+GO
+CREATE TABLE 专项审核权限表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    类型 NVARCHAR(100) NULL,
+    部门代号 NVARCHAR(50) NULL,
+    岗位代号 NVARCHAR(50) NULL
+)
+GO

@@ -1,0 +1,46 @@
+-- Employee archive: history, editable list texts and photos.
+CREATE TABLE 工作经历new (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NULL,
+    工作时间 NVARCHAR(100) NULL,
+    职位描述 NVARCHAR(500) NULL,
+    公司名称 NVARCHAR(200) NULL,
+    离职原因 NVARCHAR(500) NULL,
+    证明人 NVARCHAR(100) NULL,
+    Updatedate NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 教育经历new (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NULL,
+    学习时间 NVARCHAR(100) NULL,
+    毕业学校 NVARCHAR(200) NULL,
+    专业 NVARCHAR(100) NULL,
+    学历 NVARCHAR(50) NULL,
+    Updatedate NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 社会关系new (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NULL,
+    姓名 NVARCHAR(50) NULL,
+    关系 NVARCHAR(50) NULL,
+    职业 NVARCHAR(100) NULL,
+    工作单位 NVARCHAR(200) NULL,
+    家庭地址 NVARCHAR(200) NULL,
+    联系电话 NVARCHAR(50) NULL,
+    Updatedate NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 编辑列表信息 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    NewAdd_Text NVARCHAR(200) NULL,
+    Index_Text NVARCHAR(200) NULL
+)
+GO
+CREATE TABLE 员工照片 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(50) NULL,
+    照片 VARBINARY(MAX) NULL
+)
+GO

@@ -1,0 +1,16 @@
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+    if (!Screens::IsRegistered(QStringLiteral("frmLogin"))) {
+        QTextStream(stderr) << "The sign-in window is not part of this build.\n";
+        return 1;
+    }
+    if (!Screens::Show(QStringLiteral("frmLogin"))) return 0;
+    return app.exec();
+}

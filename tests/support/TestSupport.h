@@ -1,0 +1,53 @@
+#pragma once
+// Shared test fixtures: a temporary SQLite database built from the schema, an
+// isolated settings store, answered dialogs, and finding controls by objectName.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantList>
+#include <QWidget>
+#include <memory>
+
+namespace TestSupport {
+// Points the settings store at a fresh temporary folder, turns on the dialog hooks
+// and fixes the program name used as default title and module name.
+void InitEnvironment();
+QString SettingsDir();
+}
+
+// A temporary database with every table; opened as the shared connection.
+class TestDb {
+public:
+    explicit TestDb(bool open = true);
+    ~TestDb();
+    QString path() const { return path_; }
+    // The OLE DB string the console would be given for this database.
+    QString connectionString() const;
+    void Exec(const QString& sql, const QVariantList& params = {}) const;
+    // Runs statements separated by lines holding only GO, or by ";" at line ends.
+    void Script(const QString& sql) const;
+    int Count(const QString& table, const QString& where = QString(), const QVariantList& params = {}) const;
+    QVariant Value(const QString& sql, const QVariantList& params = {}) const;
+    QList<QSqlRecord> Rows(const QString& sql, const QVariantList& params = {}) const;
+    // Fills the database with the demo organisation.
+    void LoadDemo() const;
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Finds a control by objectName below root (QTest failure when absent).
+QWidget* FindControl(QWidget* root, const QString& name);
+template <class T> T* Control(QWidget* root, const QString& name) {
+    QWidget* w = FindControl(root, name);
+    T* t = qobject_cast<T*>(w);
+    if (!t) qWarning("control %s is not of the expected type", qPrintable(name));
+    return t;
+}
+// Clicks a button found by name.
+void ClickButton(QWidget* root, const QString& name);
+// Replaces the text of a line edit found by name, as typing would.
+void TypeText(QWidget* root, const QString& name, const QString& text);
