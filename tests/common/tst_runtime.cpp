@@ -204,6 +204,16 @@ private slots:
         QCOMPARE(a->text(), QString());
     }
 
+    void typingChineseText() {
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        e->setObjectName("Text1");
+        QSignalSpy edited(e, &QLineEdit::textEdited);
+        TypeText(&w, "Text1", "财务 A1");
+        QCOMPARE(e->text(), QStringLiteral("财务 A1"));
+        QVERIFY(edited.count() > 0);
+    }
+
     void screensExistOnceAndLoadOnce() {
         QMdiArea area;
         Screens::SetMdiArea(&area);
