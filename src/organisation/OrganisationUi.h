@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the organisation screens.
+// Helpers shared by the organisation screens.
 #include <QString>
 
 class DbError;
