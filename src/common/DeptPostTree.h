@@ -38,12 +38,12 @@
 //
 // Database errors propagate as DbError (the screen shows its own error box), except that
 // an OpenSuperior build whose department query fails adds nothing and returns false.
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "common/TreeView.h"
 
@@ -78,9 +78,9 @@ public:
     struct Options {
         SuperiorRule superiorRule = LatestSuperior;
         DepartmentOrder order = ByCodeLength;   // OpenSuperior always orders ByCodeLength
-        // Departments left out (OpenSuperior only). When not empty the build puts every
-        // department whose superior is not shown at the top level, with its subtree, so
-        // that every listed department appears exactly once.
+        // Departments left out of the query (the OpenSuperior screens use this). When not
+        // empty the build puts every department whose superior is not shown at the top
+        // level, with its subtree, so that every listed department appears exactly once.
         QStringList excludedDepartments;
         bool cleanNames = false;                // remove each CR LF pair from department names
         int rootImage = 1;                      // image of top-level department nodes (1 or 2)
@@ -164,12 +164,12 @@ private:
     void OnNodeCheck(QTreeWidgetItem* node);
     void PrepareTree(TreeView* tree, bool checkBoxes);
     void IndexChildren();
-    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, const QString& code);
+    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, int entry);
     QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;
 
     QPointer<TreeView> tree_;
     QList<DepartmentEntry> departments_;
-    QList<int> unique_;                              // first entry of each code, list order
-    QHash<QString, QList<int>> children_;            // superior code -> entries, list order
+    struct Index;                                    // children of each department
+    std::unique_ptr<Index> index_;
     QStringList added_;
 };
