@@ -117,7 +117,14 @@ bool TreeView::MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent) {
 
 QString TreeView::Key(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole).toString() : QString(); }
 QString TreeView::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, kTagRole).toString() : QString(); }
-void TreeView::SetTag(QTreeWidgetItem* item, const QString& tag) { if (item) item->setData(0, kTagRole, tag); }
+void TreeView::SetTag(QTreeWidgetItem* item, const QString& tag) {
+    if (!item) return;
+    // A tag is not a tick: keep NodeCheck quiet while it changes.
+    auto* tree = qobject_cast<TreeView*>(item->treeWidget());
+    if (tree) ++tree->quiet_;
+    item->setData(0, kTagRole, tag);
+    if (tree) --tree->quiet_;
+}
 
 void TreeView::SetKey(QTreeWidgetItem* item, const QString& key) {
     if (!item) return;

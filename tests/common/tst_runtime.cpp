@@ -155,6 +155,9 @@ private slots:
         t.SetChecked(a, true);
         QCOMPARE(spy.count(), 0);
         QVERIFY(TreeView::Checked(a));
+        TreeView::SetTag(a, "OK");
+        t.SetNodeImage(a, "x");
+        QCOMPARE(spy.count(), 0);
         a->setCheckState(0, Qt::Unchecked);  // as a click on the box does
         QCOMPARE(spy.count(), 1);
     }
