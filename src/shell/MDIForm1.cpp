@@ -140,24 +140,16 @@ QPixmap BannerStrip::Picture() {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor dark(0x17, 0x3F, 0x73), mid(0x2F, 0x6C, 0xB3), light(0x4B, 0x8E, 0xD6);
-    // Left part: a horizontal blend that ends in the colour of the middle.
-    QLinearGradient left(0, 0, middle, 0);
-    left.setColorAt(0, dark);
-    left.setColorAt(1, mid);
-    p.fillRect(QRect(0, 0, middle, h), left);
-    // Middle and right part: uniform across, so that any slice repeats seamlessly.
+    // Uniform across from the middle on, so that any slice there repeats seamlessly;
+    // the left part darkens towards the edge.
     QLinearGradient down(0, 0, 0, h);
     down.setColorAt(0, light);
     down.setColorAt(1, mid);
-    p.fillRect(QRect(middle, 0, w - middle, h), down);
-    QLinearGradient fade(0, 0, 0, h);
-    fade.setColorAt(0, light);
-    fade.setColorAt(1, mid);
-    QLinearGradient seam(middle - 120, 0, middle, 0);
-    seam.setColorAt(0, QColor(0, 0, 0, 0));
-    seam.setColorAt(1, light);
-    p.fillRect(QRect(middle - 120, 0, 120, h), QBrush(seam));
-    p.fillRect(QRect(middle - 120, h / 2, 120, h - h / 2), QBrush(QColor(mid.red(), mid.green(), mid.blue(), 90)));
+    p.fillRect(pm.rect(), down);
+    QLinearGradient left(0, 0, middle, 0);
+    left.setColorAt(0, dark);
+    left.setColorAt(1, QColor(dark.red(), dark.green(), dark.blue(), 0));
+    p.fillRect(QRect(0, 0, middle, h), left);
     // Rings at the right end.
     p.setPen(QPen(QColor(255, 255, 255, 70), 2));
     for (int i = 0; i < 5; ++i) p.drawEllipse(QPoint(w - 50, h / 2), 10 + i * 12, 10 + i * 12);
