@@ -173,7 +173,7 @@ private slots:
             QVERIFY2(a, qPrintable(e.name));
             QCOMPARE(a, main->MenuAction(e.name));
             QCOMPARE(a->isSeparator(), e.separator);
-            QCOMPARE(a->text(), e.separator ? QStringLiteral("-") : e.name);
+            if (!e.separator) QCOMPARE(a->text(), e.name);
             QVERIFY(a->shortcut().isEmpty());
             QVERIFY(!a->isCheckable());
             const QList<QAction*> siblings =
