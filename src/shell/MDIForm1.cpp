@@ -362,8 +362,6 @@ void MDIForm1::OpenFromMenu(const MenuItem& item) {
         case Opening::Modal:
             Screens::ShowModal(item.screen);
             break;
-        case Opening::None:
-            break;
         }
     } catch (const DbError& e) {
         MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation, AppTitle());

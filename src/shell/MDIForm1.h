@@ -28,7 +28,7 @@ class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // How a menu item opens its screen.
-    enum class Opening { None, Hourglass, Plain, MainHourglass, Modal };
+    enum class Opening { Hourglass, Plain, MainHourglass, Modal };
     struct MenuItem {
         QString name;    // menu control name
         QString screen;  // screen class it opens (empty: no screen)
