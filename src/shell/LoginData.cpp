@@ -1,0 +1,95 @@
+#include "shell/LoginData.h"
+
+#include "db/Sql.h"
+
+#include <QCoreApplication>
+
+QString PostChoice::Line() const {
+    return deptName + QLatin1Char(' ') + postName + QLatin1Char('(') +
+           (mainPost ? QStringLiteral("主要") : QStringLiteral("兼职")) + QLatin1Char(')');
+}
+
+namespace LoginData {
+namespace {
+const QString kPositionsFrom = QStringLiteral(
+    " FROM 岗位员工new"
+    " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+    " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+    " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+    " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+    " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+    " WHERE 岗位员工new.员工代号 = ? AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL");
+}
+
+bool PasswordMatches(const QString& employeeNo, const QString& password) {
+    return Sql::Exists(QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"),
+                       {employeeNo, password});
+}
+
+QList<PostChoice> CurrentPositions(const QString& employeeNo) {
+    QSqlQuery q = Sql::Query(
+        QStringLiteral("SELECT 员工档案.姓名, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称,"
+                       " 岗位类别.岗位类别编号, 岗位类别.岗位类别名称, 职能部门new.职能部门编号,"
+                       " 职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称,"
+                       " 岗位员工new.主要岗位") + kPositionsFrom,
+        {employeeNo});
+    QList<PostChoice> out;
+    while (q.next()) {
+        PostChoice c;
+        c.userNo = employeeNo;
+        c.userName = Sql::Text(q.value(0));
+        c.deptClassCode = Sql::Text(q.value(1));
+        c.deptClassName = Sql::Text(q.value(2));
+        c.postClassNo = Sql::Text(q.value(3));
+        c.postClassName = Sql::Text(q.value(4));
+        c.deptNo = Sql::Text(q.value(5));
+        c.deptName = Sql::Text(q.value(6));
+        c.postCode = Sql::Text(q.value(7));
+        c.postName = Sql::Text(q.value(8));
+        c.mainPost = !q.value(9).isNull() && q.value(9).toBool();
+        out.append(c);
+    }
+    return out;
+}
+
+bool HoldsCurrentPosition(const QString& employeeNo, const QString& postCode) {
+    return Sql::Exists(QStringLiteral("SELECT 岗位员工new.岗位代号") + kPositionsFrom +
+                           QStringLiteral(" AND 岗位员工new.岗位代号 = ?"),
+                       {employeeNo, postCode});
+}
+}
+
+namespace HandOver {
+namespace {
+bool g_taken = false;
+QString g_pending;
+bool g_overridden = false;
+}
+
+bool Parse(const QString& commandLine, Parsed* out) {
+    const QStringList parts = commandLine.split(QStringLiteral("【】"));
+    if (parts.size() < 2) return false;
+    const QStringList values = parts[0].split(QStringLiteral("{}"));
+    if (values.size() < 10) return false;
+    if (out) {
+        out->values = values.mid(0, 10);
+        out->connection = parts[1];
+    }
+    return true;
+}
+
+QString TakePending() {
+    if (g_taken) return QString();
+    g_taken = true;
+    if (g_overridden) return g_pending;
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    return args.join(QLatin1Char(' '));
+}
+
+void SetPending(const QString& commandLine) {
+    g_pending = commandLine;
+    g_overridden = true;
+    g_taken = false;
+}
+}

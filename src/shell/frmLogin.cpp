@@ -1,0 +1,271 @@
+#include "shell/frmLogin.h"
+
+#include "Version.h"
+#include "common/EnterAsTab.h"
+#include "common/MsgBox.h"
+#include "db/Connection.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+#include "shell/AppExit.h"
+#include "shell/MDIForm1.h"
+#include "shell/MasterSignIn.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+REGISTER_SCREEN(frmLogin, ScreenKind::Separate);
+
+namespace {
+constexpr int kWidth = 440;
+constexpr int kHeight = 360;
+
+// The window's fixed picture: a title band and the captions of the two boxes.
+QPixmap LoginPicture() {
+    QPixmap pm(kWidth, kHeight);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, kHeight);
+    body.setColorAt(0, QColor(0xEE, 0xF3, 0xFA));
+    body.setColorAt(1, QColor(0xD6, 0xE2, 0xF1));
+    p.fillRect(pm.rect(), body);
+    QLinearGradient band(0, 0, kWidth, 96);
+    band.setColorAt(0, QColor(0x1D, 0x4E, 0x89));
+    band.setColorAt(1, QColor(0x3A, 0x7B, 0xC8));
+    p.fillRect(QRect(0, 0, kWidth, 96), band);
+    p.setPen(QColor(255, 255, 255, 60));
+    for (int i = 0; i < 6; ++i) p.drawEllipse(QPoint(kWidth - 40, 20), 30 + i * 18, 30 + i * 18);
+    QFont title = p.font();
+    title.setPixelSize(24);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(28, 18, kWidth - 40, 34), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Tarnwick 物业管理信息系统"));
+    QFont sub = p.font();
+    sub.setPixelSize(14);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.drawText(QRect(30, 56, 260, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("系统设置 · 管理员登录"));
+    QFont caption = p.font();
+    caption.setPixelSize(14);
+    p.setFont(caption);
+    p.setPen(QColor(0x24, 0x36, 0x4E));
+    p.drawText(QRect(70, 118, 72, 26), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("工号："));
+    p.drawText(QRect(70, 154, 72, 26), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("密码："));
+    p.setPen(QColor(0xB8, 0xC8, 0xDC));
+    p.drawLine(24, 234, kWidth - 24, 234);
+    return pm;
+}
+}
+
+frmLogin::frmLogin() {
+    setWindowTitle(QStringLiteral("Tarnwick系统"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kWidth, kHeight);
+    background_ = LoginPicture();
+
+    TxtUser = new QLineEdit(this);
+    TxtUser->setObjectName(QStringLiteral("TxtUser"));
+    TxtUser->setGeometry(150, 118, 200, 26);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setGeometry(150, 154, 200, 26);
+    cmdOK = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(150, 194, 92, 30);
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(258, 194, 92, 30);
+    Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(40, 240, 360, 20);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(40, 262, 360, 86);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(kWidth - 90, 66, 76, 20);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setStyleSheet(QStringLiteral("color: white;"));
+    ShowChoice(false);
+
+    setTabOrder(TxtUser, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, List1);
+    EnterAsTab::Install({TxtUser, txtPassword});
+    TxtUser->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &frmLogin::List1_DblClick);
+}
+
+void frmLogin::Form_Load() {
+    if (TryHandOver()) return;
+    Label1->setText(QStringLiteral("V%1.%2版").arg(CONSOLE_VERSION_MAJOR).arg(CONSOLE_VERSION_MINOR));
+}
+
+// The launcher's hand-over: the session values and a connection text on the command
+// line. It is used only when the connection opens and the employee really holds the
+// position now; anything else leaves the ordinary sign-in.
+bool frmLogin::TryHandOver() {
+    const QString commandLine = HandOver::TakePending();
+    if (commandLine.isEmpty()) return false;
+    HandOver::Parsed handOver;
+    if (!HandOver::Parse(commandLine, &handOver)) return false;
+    Session::SetAll(handOver.values);
+    if (!ConnectDatabase(handOver.connection)) return false;
+    bool holds = false;
+    try {
+        holds = LoginData::HoldsCurrentPosition(handOver.values.at(0), handOver.values.at(4));
+    } catch (const DbError&) {
+        holds = false;
+    }
+    if (!holds) {
+        Session::Clear();
+        return false;
+    }
+    signedIn_ = true;
+    MDIForm1::ShowMain();
+    if (!closed_) Unload();
+    return true;
+}
+
+void frmLogin::PrepareSwitch() {
+    ShowChoice(false);
+    Tag = QStringLiteral("切换");
+    switching_ = true;
+    txtPassword->clear();
+}
+
+void frmLogin::ShowChoice(bool on) {
+    Label2->setVisible(on);
+    List1->setVisible(on);
+}
+
+void frmLogin::cmdOK_Click() {
+    if (TxtUser->text().isEmpty()) {
+        MsgBox(QStringLiteral("用户名不能为空!"), vbInformation);
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        MsgBox(QStringLiteral("密码不能为空!"), vbInformation);
+        return;
+    }
+    Session::Clear();
+    if (!ConnectDatabase(QString())) {
+        AppExit::End(0);
+        return;
+    }
+    const QString user = TxtUser->text();
+    const QString password = txtPassword->text();
+    if (MasterSignIn::Matches(user, password)) {
+        CurrentUserNo = kMasterUserNo;
+        Finish();
+        return;
+    }
+    try {
+        if (!LoginData::PasswordMatches(user, password.trimmed())) {
+            MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
+            return;
+        }
+        const QList<PostChoice> posts = LoginData::CurrentPositions(user);
+        if (posts.isEmpty()) {
+            MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
+            return;
+        }
+        List1->clear();
+        offered_ = posts;
+        for (const PostChoice& c : offered_) List1->addItem(c.Line());
+        if (offered_.size() == 1) {
+            List1->setCurrentRow(0);
+            ChoosePost(0);
+        } else {
+            ShowChoice(true);
+            List1->setFocus();
+        }
+    } catch (const DbError& e) {
+        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation, AppTitle());
+    }
+}
+
+void frmLogin::List1_DblClick() { ChoosePost(List1->currentRow()); }
+
+void frmLogin::ChoosePost(int index) {
+    if (index < 0 || index >= offered_.size()) return;
+    QStringList values = offered_.at(index).Values();
+    for (QString& v : values) v = v.trimmed();
+    Session::SetAll(values);
+    Finish();
+}
+
+void frmLogin::Finish() {
+    signedIn_ = true;
+    if (switching_) {
+        Unload();
+        return;
+    }
+    MDIForm1::ShowMain();
+    if (!closed_) Unload();
+}
+
+void frmLogin::cmdCancel_Click() { AppExit::End(0); }
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == TxtUser) {
+            ShowChoice(false);
+            QMetaObject::invokeMethod(TxtUser, &QLineEdit::selectAll, Qt::QueuedConnection);
+        } else if (watched == txtPassword) {
+            QMetaObject::invokeMethod(txtPassword, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdCancel_Click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+void frmLogin::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, background_);
+}
+
+void frmLogin::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    if (centred_) return;
+    centred_ = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    TxtUser->setFocus();
+}
+
+void frmLogin::closeEvent(QCloseEvent* e) {
+    Form::closeEvent(e);
+    if (e->isAccepted()) closed_ = true;
+}
+
+// A window that has signed in (and closed itself during its load) is never shown.
+void frmLogin::setVisible(bool visible) {
+    if (visible && closed_) return;
+    Form::setVisible(visible);
+}

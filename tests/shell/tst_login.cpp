@@ -1,0 +1,299 @@
+// The sign-in window: its checks and messages, the master sign-in, the position list
+// and choice, and the launcher's hand-over.
+#include "ShellFixture.h"
+
+#include "db/Connection.h"
+#include "shell/MasterSignIn.h"
+
+#include <QLabel>
+#include <QSettings>
+
+using namespace ShellFixture;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> db;
+
+private slots:
+    void initTestCase() {
+        InitShellTests();
+        db = std::make_unique<TestDb>();
+        FillOrganisation(*db);
+        PointSettingsAt(*db);
+    }
+    void cleanup() { CleanupWindows(); }
+    void cleanupTestCase() { db.reset(); }
+
+    void windowAsDesigned() {
+        frmLogin* login = OpenLogin();
+        QVERIFY(login);
+        QCOMPARE(login->windowTitle(), QStringLiteral("Tarnwick系统"));
+        QVERIFY(!(login->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(login->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(Control<QLabel>(login, "Label1")->text().startsWith('V'));
+        QVERIFY(Control<QLabel>(login, "Label1")->text().endsWith(QStringLiteral("版")));
+        QCOMPARE(Control<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!Control<QListWidget>(login, "List1")->isVisible());
+        QVERIFY(!Control<QLabel>(login, "Label2")->isVisible());
+        QCOMPARE(Control<QLabel>(login, "Label2")->text(), QStringLiteral("请您选择要登录的岗位"));
+        QVERIFY(login->Tag.isEmpty());
+    }
+
+    void enterMovesOnAndEscCancels() {
+        frmLogin* login = OpenLogin();
+        login->activateWindow();
+        login->TxtUser->setFocus();
+        QTest::keyClicks(login->TxtUser, "E2");
+        QTest::keyClick(login->TxtUser, Qt::Key_Return);
+        QCOMPARE(login->TxtUser->text(), QStringLiteral("E2"));
+        QTRY_VERIFY(login->txtPassword->hasFocus());
+        QVERIFY(Exits().isEmpty());
+        QTest::keyClick(login->txtPassword, Qt::Key_Escape);
+        QCOMPARE(Exits().size(), 1);
+        ClickButton(login, "cmdCancel");
+        QCOMPARE(Exits().size(), 2);
+    }
+
+    void signIn_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");       // the one message shown, or empty
+        QTest::addColumn<QString>("userNo");        // CurrentUserNo afterwards ("old" = untouched)
+        QTest::addColumn<QString>("postCode");
+        QTest::addColumn<bool>("mainShown");
+        const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
+        const QString noPost = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
+        const QString master = QStringLiteral("qandelburrow4937");
+        QTest::newRow("empty number") << "" << "pw1" << "用户名不能为空!" << "old" << "old" << false;
+        QTest::newRow("empty password") << "E1" << "" << "密码不能为空!" << "old" << "old" << false;
+        QTest::newRow("blank number passes") << " " << "pw1" << wrong << "" << "" << false;
+        QTest::newRow("master") << "tw" << master << "" << "超级用户" << "" << true;
+        QTest::newRow("master other case") << "TW" << master << wrong << "" << "" << false;
+        QTest::newRow("master with blank") << "tw " << master << wrong << "" << "" << false;
+        QTest::newRow("master password with blank") << "tw" << master + " " << wrong << "" << "" << false;
+        QTest::newRow("wrong password") << "E2" << "pw1" << wrong << "" << "" << false;
+        QTest::newRow("injection as number") << "x' or '1'='1" << "x' or '1'='1" << wrong << "" << "" << false;
+        QTest::newRow("injection as password") << "E2" << "' or '1'='1" << wrong << "" << "" << false;
+        QTest::newRow("password that looks like injection") << "E9" << "x' or '1'='1" << "" << "E9" << "P3" << true;
+        QTest::newRow("no current position") << "E3" << "pw3" << noPost << "" << "" << false;
+        QTest::newRow("employee has left") << "E4" << "pw4" << noPost << "" << "" << false;
+        QTest::newRow("one position") << "E2" << "pw2" << "" << "E2" << "P3" << true;
+        QTest::newRow("password trimmed") << "E2" << "  pw2 " << "" << "E2" << "P3" << true;
+        QTest::newRow("number stored trimmed") << "E5 " << "pw5" << "" << "E5" << "P3" << true;
+        QTest::newRow("number compared untrimmed") << " E2" << "pw2" << wrong << "" << "" << false;
+        QTest::newRow("null column in position") << "E6" << "pw6" << "" << "E6" << "P6" << true;
+    }
+    void signIn() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, userNo);
+        QFETCH(QString, postCode);
+        QFETCH(bool, mainShown);
+        Session::SetAll(QStringList(10, QStringLiteral("old")));
+        frmLogin* login = OpenLogin();
+        SignIn(login, user, password);
+        QCOMPARE(DialogHooks::Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(CurrentUserNo, userNo);
+        QCOMPARE(CurrentPostCode, postCode);
+        if (userNo == QStringLiteral("超级用户") || userNo.isEmpty())
+            QCOMPARE(Session::All().mid(1), QStringList(9, QString()));
+        QCOMPARE(MDIForm1::Instance() != nullptr, mainShown);
+        if (mainShown) {
+            QVERIFY(MDIForm1::Instance()->isVisible());
+            ProcessDeletes();
+            QVERIFY(!Screens::Get("frmLogin"));
+        } else {
+            QVERIFY(LoginOpen());
+        }
+        QVERIFY(Exits().isEmpty());
+    }
+
+    void onePositionFillsAllTenValuesTrimmed() {
+        db->Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('E7', ' 孙丽 ', 'pw7')");
+        db->Exec("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('E7', 'P2', 0)");
+        SignIn(OpenLogin(), "E7", "pw7");
+        QCOMPARE(Session::All(), (QStringList{"E7", "孙丽", "D2", "财务部", "P2", "会计", "C1", "职能部门", "K1", "管理类"}));
+        QVERIFY(MDIForm1::Instance());
+    }
+
+    void nullColumnReadsAsEmpty() {
+        SignIn(OpenLogin(), "E6", "pw6");
+        QCOMPARE(CurrentDeptClassCode, QStringLiteral("C2"));
+        QCOMPARE(CurrentDeptClassName, QString());
+    }
+
+    void twoPositionsAreListedAndChosen() {
+        frmLogin* login = OpenLogin();
+        SignIn(login, "E1", "pw1");
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        QVERIFY(!MDIForm1::Instance());
+        auto* list = Control<QListWidget>(login, "List1");
+        QVERIFY(list->isVisible());
+        QVERIFY(Control<QLabel>(login, "Label2")->isVisible());
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"信息中心 系统管理员(主要)", "财务部 会计(兼职)"}));
+        QVERIFY(CurrentUserNo.isEmpty());
+
+        // A double-click with no line selected does nothing.
+        list->setCurrentRow(-1);
+        login->List1_DblClick();
+        QVERIFY(CurrentUserNo.isEmpty());
+        QVERIFY(LoginOpen());
+
+        // Returning to the number box hides the list again; OK starts over.
+        login->TxtUser->setFocus();
+        QTRY_VERIFY(!list->isVisible());
+        ClickButton(login, "cmdOK");
+        QCOMPARE(list->count(), 2);
+
+        const int row = list->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
+        list->setCurrentRow(row);
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(CurrentUserNo, QStringLiteral("E1"));
+        QCOMPARE(CurrentPostCode, QStringLiteral("P2"));
+        QCOMPARE(CurrentDeptName, QStringLiteral("财务部"));
+        QVERIFY(MDIForm1::Instance());
+    }
+
+    void identicalLinesKeepTheirOwnPosition() {
+        db->Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P8', '会计', 'D2', 'K1')");
+        db->Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('E8', '吴敏', 'pw8')");
+        db->Exec("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('E8', 'P2', 0)");
+        db->Exec("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('E8', 'P8', 0)");
+        frmLogin* login = OpenLogin();
+        SignIn(login, "E8", "pw8");
+        QCOMPARE(login->List1->count(), 2);
+        QCOMPARE(login->List1->item(0)->text(), login->List1->item(1)->text());
+        const QString second = login->OfferedPositions().at(1).postCode;
+        login->List1->setCurrentRow(1);
+        login->List1_DblClick();
+        QCOMPARE(CurrentPostCode, second);
+    }
+
+    void refusedSignInEmptiesEarlierSession() {
+        Session::SetAll({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
+        SignIn(OpenLogin(), "E2", "bad");
+        QCOMPARE(Session::All(), QStringList(10, QString()));
+    }
+
+    void masterSettings_data() {
+        QTest::addColumn<QString>("user");        // stored setting; "-" = absent
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("typedUser");
+        QTest::addColumn<QString>("typedPassword");
+        QTest::addColumn<bool>("master");
+        const QString own = MasterSignIn::HashPassword("s3cret!", QByteArray("0123456789abcdef"), 1000);
+        QTest::newRow("defaults") << "-" << "-" << "tw" << "qandelburrow4937" << true;
+        QTest::newRow("own credentials") << "ab" << own << "ab" << "s3cret!" << true;
+        QTest::newRow("own user, default password refused") << "ab" << own << "ab" << "qandelburrow4937" << false;
+        QTest::newRow("empty user switches off") << "" << "-" << "tw" << "qandelburrow4937" << false;
+        QTest::newRow("empty hash switches off") << "-" << "" << "tw" << "qandelburrow4937" << false;
+        QTest::newRow("malformed hash") << "-" << "qandelburrow4937" << "tw" << "qandelburrow4937" << false;
+    }
+    void masterSettings() {
+        QFETCH(QString, user);
+        QFETCH(QString, hash);
+        QFETCH(QString, typedUser);
+        QFETCH(QString, typedPassword);
+        QFETCH(bool, master);
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tarnwick2011");
+        s.remove("Master");
+        if (user != "-") s.setValue("Master/User", user);
+        if (hash != "-") s.setValue("Master/PasswordHash", hash);
+        s.sync();
+        QCOMPARE(MasterSignIn::Matches(typedUser, typedPassword), master);
+        s.remove("Master");
+        s.sync();
+    }
+
+    void defaultHashHoldsNoClearPassword() {
+        QVERIFY(!MasterSignIn::DefaultHash().contains("qandelburrow"));
+        QVERIFY(MasterSignIn::VerifyPassword("qandelburrow4937", MasterSignIn::DefaultHash()));
+        QVERIFY(!MasterSignIn::VerifyPassword("qandelburrow493", MasterSignIn::DefaultHash()));
+    }
+
+    void connectionFailureOnOkEndsProgram() {
+        SaveSetting("Tarnwick2011", "DBConfig", "Svr", "/nonexistent/folder/none.db");
+        SignIn(OpenLogin(), "tw", "qandelburrow4937");
+        PointSettingsAt(*db);
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        QVERIFY(DialogHooks::Messages().at(0).startsWith(QStringLiteral("错误信息：")));
+        QCOMPARE(DialogHooks::Messages().at(1), QStringLiteral("数据库连接失败!"));
+        QCOMPARE(Exits().size(), 1);
+        QVERIFY(CurrentUserNo.isEmpty());
+        QVERIFY(!MDIForm1::Instance());
+    }
+
+    void handOver_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<QStringList>("session");
+        const QString values = "E2{}李娜 {}D1{}信息中心{}P3{}主管{}C1{}职能部门{}K1{}管理类";
+        const QStringList valueList = values.split("{}");
+        const QString conn = QStringLiteral("【】Provider=SQLite;Data Source='%1'").arg(db->path());
+        const QStringList empty(10, QString());
+        QTest::newRow("valid") << values + conn << true << 0 << valueList;
+        QTest::newRow("valid, connection from settings") << values + "【】" << true << 0 << valueList;
+        QTest::newRow("further parts ignored") << values + conn + "【】more" << true << 0 << valueList;
+        QTest::newRow("unknown employee") << QString(values).replace("E2", "Z9") + conn << false << 0 << empty;
+        QTest::newRow("position not held") << QString(values).replace("P3", "P1") + conn << false << 0 << empty;
+        QTest::newRow("employee has left") << QString(values).replace("E2", "E4").replace("P3", "P1") + conn << false << 0 << empty;
+        QTest::newRow("master user") << "超级用户{}{}{}{}{}{}{}{}{}" + conn << false << 0 << empty;
+        QTest::newRow("one part only") << values << false << 0 << empty;
+        QTest::newRow("nine values") << values.section("{}", 0, 8) + conn << false << 0 << empty;
+        QTest::newRow("failing connection")
+            << values + "【】Provider=SQLite;Password=Hx7secret;Data Source='/nonexistent/x.db'" << false << 2 << valueList;
+    }
+    void handOver() {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, signedIn);
+        QFETCH(int, messages);
+        QFETCH(QStringList, session);
+        frmLogin* login = OpenLogin(commandLine);
+        QVERIFY(login);
+        QCOMPARE(DialogHooks::Messages().size(), messages);
+        for (const QString& m : DialogHooks::Messages()) {
+            QVERIFY2(!m.contains("Hx7secret"), qPrintable(m));
+            QVERIFY2(!m.contains("Provider"), qPrintable(m));
+        }
+        QCOMPARE(Session::All(), session);
+        QCOMPARE(MDIForm1::Instance() != nullptr, signedIn);
+        QCOMPARE(LoginOpen(), !signedIn);
+        if (signedIn) {
+            ProcessDeletes();
+            QVERIFY(!Screens::Get("frmLogin"));
+        }
+        // The ordinary sign-in still works after a refused hand-over.
+        if (!signedIn) {
+            DialogHooks::Clear();
+            SignIn(login, "E2", "pw2");
+            QCOMPARE(CurrentUserNo, QStringLiteral("E2"));
+            QVERIFY(MDIForm1::Instance());
+        }
+    }
+
+    void handOverIsTakenOnce() {
+        HandOver::SetPending("a【】b");
+        QCOMPARE(HandOver::TakePending(), QStringLiteral("a【】b"));
+        QCOMPARE(HandOver::TakePending(), QString());
+    }
+
+    void dataAccessComparesTextOnly() {
+        QVERIFY(LoginData::PasswordMatches("E9", "x' or '1'='1"));
+        QVERIFY(!LoginData::PasswordMatches("E2", "x' or '1'='1"));
+        QVERIFY(!LoginData::PasswordMatches("x' or '1'='1", "x' or '1'='1"));
+        QVERIFY(LoginData::CurrentPositions("' or 1=1 --").isEmpty());
+        QVERIFY(!LoginData::HoldsCurrentPosition("E2' --", "P3"));
+        QVERIFY(LoginData::HoldsCurrentPosition("E2", "P3"));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
