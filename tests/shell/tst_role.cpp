@@ -1,4 +1,5 @@
 // The group-policy screen, driven through its controls.
+#include "ShellFixture.h"
 #include "TestSupport.h"
 
 #include "common/MsgBox.h"
@@ -139,7 +140,7 @@ class TestRole : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        TestSupport::InitEnvironment();
+        ShellFixture::InitShellTests();
         CurrentUserNo = "8001";
         CurrentDeptName = "信息中心";
         CurrentPostName = "系统管理员";
@@ -510,6 +511,60 @@ private slots:
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '收费项目设置'"), 2);
         // The rebuilt tree still shows the selected group's grants.
         QCOMPARE(s.ticked(), (QStringList{"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置"}));
+    }
+
+    // Grants made on this screen switch the menu at the next sign-in of a position
+    // bound to the group.
+    void menuRoundTrip() {
+        {
+            Screen s;
+            ShellFixture::PointSettingsAt(s.db);
+            // A new group, granted three entries and denied one.
+            ClickButton(s.f, "Command1");
+            Type(s.f, "Text1", "05");
+            Type(s.f, "Text2", "结算组");
+            Type(s.f, "Text4", "1");
+            ClickButton(s.f, "Command2");
+            s.select("05");
+            for (const char* path : {"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置",
+                                     "TarnwickConsole/系统权限设置", "TarnwickConsole/系统权限设置/组策略",
+                                     "TarnwickConsole/基础信息设置/会计科目设置"})
+                s.tick(s.node(QString::fromUtf8(path)), true);
+            s.tick(s.node("TarnwickConsole/基础信息设置/会计科目设置"), false);
+            // Bind the accountant's position to it.
+            emit s.tree2()->itemClicked(s.tree2()->Node("$0101"), 0);
+            s.tree2()->SelectNode(s.tree2()->Node("GP2"));
+            ClickButton(s.f, "Command5");
+            ClickButton(s.f, "Command7");
+            QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '05' AND 岗位代号 = 'P2' AND 授权 = 1"), 1);
+            QVERIFY(DialogHooks::Messages().isEmpty());
+            s.f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // The holder signs in.
+            frmLogin* login = ShellFixture::OpenLogin();
+            QVERIFY(login);
+            ShellFixture::SignIn(login, "E2", "pw2");
+            MDIForm1* main = MDIForm1::Instance();
+            QVERIFY(main);
+            QCOMPARE(CurrentPostCode, QString("P2"));
+            QVERIFY(main->Granted("基础信息设置"));
+            QVERIFY(main->Granted("收费项目设置"));
+            QVERIFY(!main->Granted("会计科目设置"));
+            QVERIFY(main->Granted("系统权限设置"));
+            QVERIFY(!main->Granted("流程设置"));
+            QVERIFY(!main->Granted("专项权限设置"));
+            QVERIFY(main->MenuAction("组策略")->isEnabled());
+            QVERIFY(!main->MenuAction("会计科目设置")->isEnabled());
+            // The menu item opens the screen inside the main window.
+            main->MenuAction("组策略")->trigger();
+            auto* role = qobject_cast<frmRole*>(Screens::Get("frmRole"));
+            QVERIFY(role);
+            QVERIFY(role->Window() != role);
+            QCOMPARE(Control<QListWidget>(role, "List1")->count(), 3);
+            ShellFixture::CleanupWindows();
+        }
+        CurrentUserNo = "8001";
     }
 };
 
