@@ -55,8 +55,8 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('02', '收
 struct Screen {
     TestDb db;
     frmRole* f = nullptr;
-    explicit Screen(bool fill = true) {
-        if (fill) Fill(db);
+    explicit Screen(void (*fill)(const TestDb&) = Fill) {
+        fill(db);
         DialogHooks::Clear();
         f = Screens::Load<frmRole>("frmRole");
     }
@@ -511,6 +511,17 @@ private slots:
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '收费项目设置'"), 2);
         // The rebuilt tree still shows the selected group's grants.
         QCOMPARE(s.ticked(), (QStringList{"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置"}));
+    }
+
+    void demoTreeHangsTogether() {
+        Screen s([](const TestDb& db) { db.LoadDemo(); });
+        QCOMPARE(s.tree1()->topLevelItemCount(), 1);
+        QVERIFY(s.node("TarnwickConsole/基础信息设置/收费项目设置"));
+        QVERIFY(s.node("TarnwickConsole/系统权限设置/组策略"));
+        s.select("02");
+        QVERIFY(s.ticked().contains("TarnwickConsole/基础信息设置/会计科目设置"));
+        QVERIFY(!s.ticked().contains("TarnwickConsole/系统权限设置/组策略"));
+        QVERIFY(s.list3()->count() >= 1);
     }
 
     // Grants made on this screen switch the menu at the next sign-in of a position
