@@ -82,6 +82,11 @@ QMap<QString, QString> Parse(const QString& text) {
 }
 
 QString OdbcQuote(const QString& value) {
+    static const QString special = QStringLiteral(";{}=[]()',!@");
+    bool plain = !value.isEmpty() && !value.front().isSpace() && !value.back().isSpace();
+    for (QChar c : value)
+        if (special.contains(c)) { plain = false; break; }
+    if (plain) return value;
     QString v = value;
     v.replace('}', "}}");
     return '{' + v + '}';

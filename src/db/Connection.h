@@ -44,7 +44,8 @@ struct Target {
 // (.db, .sqlite, .sqlite3) or Provider=SQLite opens QSQLITE; anything else goes to
 // SQL Server through ODBC with the driver named by odbcDriver (FreeTDS by default).
 Target Map(const QString& oleDb, const QString& odbcDriver = QString());
-// Brace-quotes an ODBC attribute value.
+// Brace-quotes an ODBC attribute value that holds a character ODBC gives a meaning
+// to (or blanks at its ends, or nothing); plain values stay as they are.
 QString OdbcQuote(const QString& value);
 // Removes every occurrence of secret from text.
 QString Scrub(QString text, const QString& secret);

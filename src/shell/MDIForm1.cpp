@@ -263,7 +263,6 @@ void MDIForm1::BuildMenu() {
             action = menuBar()->addAction(name);
         } else if (e.separator) {
             action = menus_.value(parent)->addSeparator();
-            action->setText(QStringLiteral("-"));
         } else {
             action = menus_.value(parent)->addAction(name);
         }

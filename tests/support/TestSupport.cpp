@@ -6,6 +6,8 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -103,5 +105,16 @@ void TypeText(QWidget* root, const QString& name, const QString& text) {
     e->setFocus();
     e->selectAll();
     e->del();
-    QTest::keyClicks(e, text);
+    // QTest::keyClicks knows only Latin-1 keys; other characters go in as key events
+    // that carry their text, as an input method delivers them.
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(e, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &release);
+        }
+    }
 }

@@ -1,0 +1,124 @@
+#include "organisation/PostCategoryData.h"
+
+#include "db/Session.h"
+#include "db/Sql.h"
+
+namespace PostCategoryData {
+namespace {
+QString FormatAttributeCode(int serial) { return QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0')); }
+bool Flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+int FlagValue(bool on) { return on ? 1 : 0; }
+}
+
+// ---- attributes ----
+
+QList<PostAttribute> LoadPostAttributes() {
+    QList<PostAttribute> out;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性"));
+    while (q.next()) out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1))});
+    return out;
+}
+
+QString NextAttributeCode(int& serial) {
+    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(流水号) AS LSH FROM 岗位属性"));
+    serial = max.isNull() ? 1 : max.toInt() + 1;
+    QString code = FormatAttributeCode(serial);
+    while (Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位属性 WHERE 岗位属性 = ?"), {code})) {
+        ++serial;
+        code = FormatAttributeCode(serial);
+    }
+    return code;
+}
+
+QString AddPostAttribute(const QString& name, int* serialOut) {
+    Sql::Transaction tx;
+    int serial = 0;
+    const QString code = NextAttributeCode(serial);
+    Sql::Execute(QStringLiteral("INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES (?, ?, ?)"), {code, name, serial});
+    tx.Commit();
+    if (serialOut) *serialOut = serial;
+    return code;
+}
+
+bool RenamePostAttribute(const QString& code, const QString& name) {
+    return Sql::Execute(QStringLiteral("UPDATE 岗位属性 SET 岗位属性名称 = ? WHERE 岗位属性 = ?"), {name, code}) > 0;
+}
+
+bool PostAttributeInUse(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位属性 = ?"), {code});
+}
+
+bool DeletePostAttribute(const QString& code) {
+    // The condition in the statement itself keeps a category from losing its attribute
+    // even when one was given it after the caller looked.
+    return Sql::Execute(QStringLiteral("DELETE FROM 岗位属性 WHERE 岗位属性 = ?"
+                                       " AND NOT EXISTS (SELECT 1 FROM 岗位类别 WHERE 岗位类别.岗位属性 = ?)"),
+                        {code, code}) > 0;
+}
+
+// ---- categories ----
+
+QList<CategoryLine> LoadPostCategories(const QString& attributeCode, bool withoutAttribute) {
+    QList<CategoryLine> out;
+    QSqlQuery q = withoutAttribute
+        ? Sql::Query(QStringLiteral("SELECT 岗位类别编号, 岗位类别名称 FROM 岗位类别 WHERE 岗位属性 IS NULL ORDER BY 岗位类别编号"))
+        : Sql::Query(QStringLiteral("SELECT 岗位类别编号, 岗位类别名称 FROM 岗位类别 WHERE 岗位属性 = ? ORDER BY 岗位类别编号"),
+                     {attributeCode});
+    while (q.next()) out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1))});
+    return out;
+}
+
+std::optional<PostCategory> LoadPostCategory(const QString& code) {
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性"
+                                            " FROM 岗位类别 WHERE 岗位类别编号 = ?"),
+                             {code});
+    if (!q.next()) return std::nullopt;
+    PostCategory c;
+    c.code = Sql::Text(q.value(0));
+    c.name = Sql::Text(q.value(1));
+    c.memo = Sql::Text(q.value(2));
+    c.approvalHire = Flag(q.value(3));
+    c.approvalChange = Flag(q.value(4));
+    c.notReader = Flag(q.value(5));
+    c.attribute = Sql::Text(q.value(6));
+    return c;
+}
+
+bool PostCategoryExists(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别编号 = ?"), {code});
+}
+
+bool PostCategoryNameTaken(const QString& name, const QString& exceptCode) {
+    if (exceptCode.isEmpty()) return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别名称 = ?"), {name});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别名称 = ? AND 岗位类别编号 <> ?"), {name, exceptCode});
+}
+
+void AddPostCategory(const PostCategory& c) {
+    Sql::Execute(QStringLiteral("INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象,"
+                                " 岗位属性, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {c.code, c.name, Sql::TextOrNull(c.memo), FlagValue(c.approvalHire), FlagValue(c.approvalChange),
+                  FlagValue(c.notReader), Sql::TextOrNull(c.attribute), CurrentUserNo, Sql::AuditNow()});
+}
+
+bool UpdatePostCategory(const PostCategory& c) {
+    return Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位类别名称 = ?, 备注 = ?, 部门主管审批L = ?, 部门主管审批X = ?,"
+                                       " 非阅处对象 = ?, CzyDH = ?, Updatedate = ? WHERE 岗位类别编号 = ?"),
+                        {c.name, Sql::TextOrNull(c.memo), FlagValue(c.approvalHire), FlagValue(c.approvalChange),
+                         FlagValue(c.notReader), CurrentUserNo, Sql::AuditNow(), c.code}) > 0;
+}
+
+bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode) {
+    return Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位属性 = ? WHERE 岗位类别编号 = ?"), {attributeCode, code}) > 0;
+}
+
+bool PostCategoryInUse(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位类别代号 = ?"), {code});
+}
+
+bool DeletePostCategory(const QString& code) {
+    return Sql::Execute(QStringLiteral("DELETE FROM 岗位类别 WHERE 岗位类别编号 = ?"
+                                       " AND NOT EXISTS (SELECT 1 FROM 岗位信息new WHERE 岗位信息new.岗位类别代号 = ?)"),
+                        {code, code}) > 0;
+}
+
+}

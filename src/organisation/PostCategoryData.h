@@ -1,0 +1,65 @@
+#pragma once
+// Position categories (岗位类别) and the position attributes that group them (岗位属性).
+// Codes are carried as text throughout: a code with leading zeros keeps them.
+// Every function runs on the shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace PostCategoryData {
+
+struct PostAttribute {
+    QString code;  // 岗位属性, Format(serial, "0000")
+    QString name;  // 岗位属性名称
+};
+
+struct PostCategory {
+    QString code;        // 岗位类别编号
+    QString name;        // 岗位类别名称
+    QString memo;        // 备注 (null is read as the empty text)
+    bool approvalHire = false;     // 部门主管审批L
+    bool approvalChange = false;   // 部门主管审批X
+    bool notReader = false;        // 非阅处对象
+    QString attribute;   // 岗位属性 code; empty when the category has none
+};
+
+// ---- attributes ----
+// Every attribute in code order.
+QList<PostAttribute> LoadPostAttributes();
+// The next free attribute code; serial receives the serial it was formed from:
+// Max(流水号) + 1 (1 on an empty table), raised until the code is not taken.
+QString NextAttributeCode(int& serial);
+// Adds an attribute under the next free code (read and insert in one transaction);
+// returns the code.
+QString AddPostAttribute(const QString& name, int* serialOut = nullptr);
+// Renames an attribute; false when no such attribute exists.
+bool RenamePostAttribute(const QString& code, const QString& name);
+// True while some position category has the attribute.
+bool PostAttributeInUse(const QString& code);
+// Deletes the attribute unless a category has it; false when refused or absent.
+bool DeletePostAttribute(const QString& code);
+
+// ---- categories ----
+struct CategoryLine {
+    QString code;
+    QString name;
+};
+// The categories of one attribute (withoutAttribute: those without any), in code order.
+QList<CategoryLine> LoadPostCategories(const QString& attributeCode, bool withoutAttribute);
+std::optional<PostCategory> LoadPostCategory(const QString& code);
+bool PostCategoryExists(const QString& code);
+// True when another category (a code other than exceptCode) already has this name.
+bool PostCategoryNameTaken(const QString& name, const QString& exceptCode = QString());
+// Inserts the category with the audit stamp of the session.
+void AddPostCategory(const PostCategory& category);
+// Saves name, memo and flags with the audit stamp; the attribute is not touched.
+// False when the category does not exist.
+bool UpdatePostCategory(const PostCategory& category);
+// Gives a category another attribute; nothing else changes (no audit stamp).
+bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode);
+// True while a position of 岗位信息new (current or ended) has the category.
+bool PostCategoryInUse(const QString& code);
+// Deletes the category unless a position has it; false when refused or absent.
+bool DeletePostCategory(const QString& code);
+
+}

@@ -1,0 +1,56 @@
+#include "organisation/PreparerData.h"
+
+#include "db/Sql.h"
+
+namespace PreparerData {
+
+QList<Preparer> LoadPreparers() {
+    QList<Preparer> out;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 岗位信息new.职能部门代号, 职能部门new.职能部门名称"
+        " FROM 岗位信息new INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " WHERE 岗位信息new.非本部门制单 = 1 ORDER BY 岗位信息new.岗位代号"));
+    while (q.next())
+        out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2)), Sql::Text(q.value(3))});
+    return out;
+}
+
+QList<PreparerDepartment> LoadPreparerDepartments(const QString& postCode) {
+    QList<PreparerDepartment> out;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+                                 "SELECT 报销部门设置.部门编号, 职能部门new.职能部门名称 FROM 报销部门设置"
+                                 " INNER JOIN 职能部门new ON 报销部门设置.部门编号 = 职能部门new.职能部门编号"
+                                 " WHERE 报销部门设置.岗位编号 = ?"),
+                             {postCode});
+    while (q.next()) out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1))});
+    return out;
+}
+
+bool IsPreparer(const QString& postCode) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 非本部门制单 = 1"), {postCode});
+}
+
+void MakePreparer(const QString& postCode) {
+    Sql::Execute(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = ?"), {postCode});
+}
+
+void EndPreparer(const QString& postCode) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = ?"), {postCode});
+    Sql::Execute(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = ?"), {postCode});
+    tx.Commit();
+}
+
+bool HasDepartment(const QString& postCode, const QString& deptCode) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?"), {postCode, deptCode});
+}
+
+void AddDepartment(const QString& postCode, const QString& deptCode) {
+    Sql::Execute(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES (?, ?)"), {postCode, deptCode});
+}
+
+void RemoveDepartment(const QString& postCode, const QString& deptCode) {
+    Sql::Execute(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?"), {postCode, deptCode});
+}
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Special rights (专项审核权限表): named rights held by a department and one of its
+// positions.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace SpecialRights {
+
+// One right of a type, with the names of its department, position and holder.
+struct Right {
+    qint64 id = 0;
+    QString deptCode;    // 部门代号
+    QString deptName;    // 职能部门名称
+    QString postCode;    // 岗位代号
+    QString postName;    // 岗位名称
+    QString holderName;  // 姓名 of the position's holder; empty when vacant
+};
+
+// A position of a department offered by the position picker.
+struct Post {
+    QString code;        // 岗位代号
+    QString name;        // 岗位名称
+    QString holderName;  // 姓名; empty when vacant
+};
+
+// The distinct types that rights exist for, in order.
+QStringList LoadTypes();
+
+// The rights of a type whose department and position still exist (ended ones
+// included), ordered by the position's code.
+QList<Right> LoadRights(const QString& type);
+
+// The positions of a department that are valid on the given day: started on or
+// before it and not ended by it.
+QList<Post> LoadCurrentPosts(const QString& deptCode, const QDate& day);
+
+enum class SaveResult {
+    Saved,
+    BlankType,       // the type is empty
+    Duplicate,       // another row already gives this type to this department and position
+    PostNotInDept,   // the position does not belong to the department
+};
+
+// Saves a right: updates the row id when it exists, otherwise inserts a new row
+// and sets id to its key. Refuses a blank type, a duplicate and a position of
+// another department. Throws DbError on a database failure.
+SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode);
+
+// Deletes the row id (nothing when it does not exist).
+void DeleteRight(qint64 id);
+
+// True when the type is blank (empty or only blanks).
+bool IsBlankType(const QString& type);
+}

@@ -1,0 +1,178 @@
+#include "organisation/cmdlYGDA.h"
+
+#include "common/MsgBox.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QLocale>
+
+namespace {
+// The archive stamps its history rows with the current date and time as text, in
+// the client's own short date form followed by the time.
+QString ArchiveNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + now.time().toString("HH:mm:ss");
+}
+
+QDate DateOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    QDate d = v.toDate();
+    if (!d.isValid()) d = v.toDateTime().date();
+    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d;
+}
+
+const QString kNoEmployee = QStringLiteral("工号为空");
+}
+
+bool cmdlYGDA::Fail(bool showMessage, const QString& reason) {
+    lastError_ = reason;
+    if (showMessage) MsgBox(reason, vbInformation);
+    return false;
+}
+
+bool cmdlYGDA::Run(bool showMessage, const std::function<void()>& work) {
+    lastError_.clear();
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        return Fail(showMessage, e.description);
+    }
+}
+
+// The history operations refuse to run without an archive employee: with an empty
+// number they would change the rows of every employee whose number is empty.
+bool cmdlYGDA::ArchiveEmployeeSet() {
+    if (!ArchiveEmployeeNo.trimmed().isEmpty()) return true;
+    return Fail(false, kNoEmployee);
+}
+
+bool cmdlYGDA::InsertGZJL(const QString& strTime, const QString& strName, const QString& strGZW, const QString& strGLZ,
+                          const QString& strZMR) {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公司名称 = ?, 离职原因 = ?, 证明人 = ?, Updatedate = ?"
+                     " WHERE 工号 = ?",
+                     {strTime, strGZW, strName, strGLZ, strZMR, ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::DeleteGZJL() {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '', 公司名称 = '', 离职原因 = '', 证明人 = '', Updatedate = ?"
+                     " WHERE 工号 = ?",
+                     {ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL) {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专业 = ?, 学历 = ?, Updatedate = ? WHERE 工号 = ?",
+                     {strTime, strShoocl, strYZY, strYXL, ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::DeleteJYJL() {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '', 专业 = '', 学历 = '', Updatedate = ? WHERE 工号 = ?",
+                     {ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::InsertSHGX(const QString& strName, const QString& strGX, const QString& strZY, const QString& strPhone,
+                          const QString& strWork, const QString& strAddress) {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 = ?, 工作单位 = ?, 家庭地址 = ?, 联系电话 = ?, Updatedate = ?"
+                     " WHERE 工号 = ?",
+                     {strName, strGX, strZY, strWork, strAddress, strPhone, ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::DeleteSHGX() {
+    if (!ArchiveEmployeeSet()) return false;
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业 = '', 工作单位 = '', 家庭地址 = '', 联系电话 = '',"
+                     " Updatedate = ? WHERE 工号 = ?",
+                     {ArchiveNow(), ArchiveEmployeeNo});
+    });
+}
+
+bool cmdlYGDA::InsertBJLBXX(const QString& strText, const QString& strIndexText) {
+    return Run(false, [&] {
+        Sql::Execute("INSERT INTO 编辑列表信息 (NewAdd_Text, Index_Text) VALUES (?, ?)", {strText, strIndexText});
+    });
+}
+
+bool cmdlYGDA::UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText) {
+    return Run(true, [&] {
+        Sql::Execute("UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index_Text = ? WHERE ID = ?", {strText, strIndexText, intID});
+    });
+}
+
+bool cmdlYGDA::DeleteBJLBXX(qint64 intID) {
+    return Run(false, [&] { Sql::Execute("DELETE FROM 编辑列表信息 WHERE ID = ?", {intID}); });
+}
+
+std::optional<QList<EmployeeRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
+    QList<EmployeeRecord> out;
+    const bool ok = Run(false, [&] {
+        const QString columns = QStringLiteral("SELECT ID, 工号, 姓名, 性别, 岗位编号, 入职日期, 离职日期, 联系电话 FROM 员工档案");
+        const QString order = QStringLiteral(" ORDER BY LEN(工号), 工号");
+        QSqlQuery q = intID > 0 ? Sql::Query(columns + " WHERE ID = ?" + order, {intID}) : Sql::Query(columns + order);
+        while (q.next()) {
+            EmployeeRecord r;
+            r.id = q.value(0).toLongLong();
+            r.employeeNo = Sql::Text(q.value(1));
+            r.name = Sql::Text(q.value(2));
+            r.sex = Sql::Text(q.value(3));
+            r.postCode = Sql::Text(q.value(4));
+            r.joined = DateOf(q.value(5));
+            r.left = DateOf(q.value(6));
+            r.phone = Sql::Text(q.value(7));
+            out << r;
+        }
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+bool cmdlYGDA::InsertYGZP(const QString& strGH, QIODevice& rm) {
+    if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
+    if (!rm.isReadable()) return Fail(true, QStringLiteral("照片数据无法读取"));
+    const QByteArray picture = rm.readAll();
+    return Run(true, [&] {
+        Sql::Transaction tx;
+        Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH});
+        Sql::Execute("INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)", {strGH, picture});
+        tx.Commit();
+    });
+}
+
+bool cmdlYGDA::DeleteYGZP(const QString& strGH) {
+    if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
+    return Run(true, [&] { Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH}); });
+}
+
+std::optional<QList<EmployeePhoto>> cmdlYGDA::GetGYZPInfo(const QString& strGH) {
+    QList<EmployeePhoto> out;
+    const bool ok = Run(false, [&] {
+        const QString columns = QStringLiteral("SELECT ID, 工号, 照片 FROM 员工照片");
+        QSqlQuery q = strGH.isEmpty() ? Sql::Query(columns + " ORDER BY ID") : Sql::Query(columns + " WHERE 工号 = ? ORDER BY ID", {strGH});
+        while (q.next()) {
+            EmployeePhoto p;
+            p.id = q.value(0).toLongLong();
+            p.employeeNo = Sql::Text(q.value(1));
+            p.picture = q.value(2).toByteArray();
+            out << p;
+        }
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Special rights: the department and position pairs that hold each named right.
+// A type is chosen in Combo1; its pairs are listed in the grid and edited with a
+// department tree and a position list laid over the grid's cells. Choosing a
+// position saves the row.
+#include "common/Screens.h"
+
+#include <QString>
+
+class DeptPostTree;
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+// (No Q_OBJECT: moc cannot read the class name; every connection is a lambda.)
+class frm专项权限设置 : public Form {
+public:
+    frm专项权限设置();
+    void Form_Load() override;
+
+    // Fills List1 with the positions, valid today, of the department selected in TreeView1.
+    void DataTolist1();
+
+    // Grid columns.
+    enum Column { ColNo = 0, ColDept = 1, ColPost = 2, ColDeptCode = 3, ColPostCode = 4, ColId = 5, ColCount = 6 };
+
+private:
+    void Combo1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_Scroll();
+    void TreeView1_DblClick();
+    void List1_DblClick();
+
+    void SetNewTypeMode(bool on);
+    void HidePickers();
+    void ResetGridToHeader();
+    void LoadRightsOfType();
+    // Places a picker button at the right end of the current cell and its picker
+    // below the cell (above it when there is no room below).
+    void PlacePicker(QPushButton* button, QWidget* picker);
+    // Selects the department node of the code with its ancestors expanded; false when absent.
+    bool SelectDepartmentNode(const QString& code);
+    void ClearPositionList();
+
+    QLabel* Label1_0;
+    QLabel* Label1_1;
+    QComboBox* Combo1;
+    QPushButton* Command1;
+    QPushButton* Command8;
+    FlexGrid* MSFlexGrid1;
+    QPushButton* Command5;
+    TreeView* TreeView1;
+    DeptPostTree* deptTree_;
+    QPushButton* Command6;
+    QListWidget* List1;
+    QPushButton* Command2;
+    QPushButton* Command7;
+    QPushButton* Command4;
+
+    bool newTypeMode_ = false;
+    // Department whose positions List1 holds (empty when the list holds none).
+    QString listDeptCode_;
+};

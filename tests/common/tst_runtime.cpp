@@ -1,0 +1,257 @@
+// The forms runtime: grid, keyed tree, dialog hooks, Enter as Tab, and the
+// single-instance screen registry.
+#include "TestSupport.h"
+
+#include "common/EnterAsTab.h"
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+#include "common/TreeView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSignalSpy>
+
+namespace {
+int g_loads = 0;
+class frmProbe : public Form {
+    Q_OBJECT
+public:
+    void Form_Load() override { ++g_loads; }
+};
+class frmGuarded : public Form {
+    Q_OBJECT
+};
+class frmKeepOpen : public Form {
+    Q_OBJECT
+public:
+    bool keep = true;
+    void Form_QueryUnload(bool& cancel) override { cancel = keep; }
+};
+}
+REGISTER_SCREEN(frmProbe, ScreenKind::Child);
+REGISTER_SCREEN(frmGuarded, ScreenKind::Separate);
+REGISTER_SCREEN(frmKeepOpen, ScreenKind::Child);
+
+QString TreeText(const QTreeWidgetItem* item, int depth = 0) {
+    QString s = QString(depth * 2, ' ') + TreeView::Key(item) + '\n';
+    for (int i = 0; i < item->childCount(); ++i) s += TreeText(item->child(i), depth + 1);
+    return s;
+}
+QString TreeText(const TreeView& t) {
+    QString s;
+    for (int i = 0; i < t.topLevelItemCount(); ++i) s += TreeText(t.topLevelItem(i));
+    return s;
+}
+
+class TestRuntime : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() { DialogHooks::Clear(); }
+
+    void gridRowsKeepTheirCellsWhenRowsMove() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setRows(1);
+        g.AddItem("\tA\t1");
+        g.AddItem("\tB\t2");
+        g.AddItem("\tC\t3");
+        g.setCellBackColor(2, 1, Qt::red);
+        g.setRowData(3, 42);
+        g.AddItem("\tZ\t0", 1);  // before A
+        QCOMPARE(g.Rows(), 5);
+        QCOMPARE(g.TextMatrix(1, 1), QString("Z"));
+        QCOMPARE(g.TextMatrix(3, 1), QString("B"));
+        QCOMPARE(g.CellBackColor(3, 1), QColor(Qt::red));
+        QCOMPARE(g.RowData(4), 42);
+        g.RemoveItem(2);  // A
+        QCOMPARE(g.TextMatrix(2, 1), QString("B"));
+        QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
+        QCOMPARE(g.RowData(3), 42);
+        g.setRows(2);
+        QCOMPARE(g.Rows(), 2);
+        g.setRows(4);
+        QCOMPARE(g.TextMatrix(2, 1), QString());
+        QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::white));
+        QCOMPARE(g.RowData(3), 0);
+    }
+
+    void gridWidthsInTwipsAndHiddenColumns() {
+        FlexGrid g;
+        g.setCols(3);
+        g.setColWidth(1, 1500);
+        QCOMPARE(g.ColWidth(1), 1500);
+        g.setColWidth(2, 0);
+        QCOMPARE(g.ColWidth(2), 0);
+        QVERIFY(g.ColHidden(2));
+        g.setColWidth(2, 600);
+        QCOMPARE(g.ColWidth(2), 600);
+    }
+
+    void gridClickSetsRowAndColOutsideFixedCells() {
+        FlexGrid g;
+        g.resize(600, 400);
+        g.setCols(3);
+        g.setRows(4);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy clicks(&g, &FlexGrid::Click);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(2, 2).center() - g.viewport()->pos());
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.Col(), 2);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(0, 1).center() - g.viewport()->pos());
+        QCOMPARE(g.Row(), 2);  // a fixed cell is not current
+        QCOMPARE(g.MouseRow(), 0);
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void gridMergesRunsOfEqualTexts() {
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(3);
+        for (int c = 0; c < 4; ++c) g.setTextMatrix(0, c, c < 3 ? "费用" : "备注");
+        g.setMergeCells(true);
+        g.setMergeRow(0, true);
+        QCOMPARE(g.columnSpan(0, 0), 3);
+        QCOMPARE(g.columnSpan(0, 3), 1);
+    }
+
+    void treeKeysAreUniqueAndFollowRemoval() {
+        TreeView t;
+        QVERIFY(t.Add("", tvwFirst, "$01", "01 总公司"));
+        QVERIFY(t.Add("$01", tvwChild, "$0101", "0101 财务部"));
+        QVERIFY(t.Add("$0101", tvwChild, "G100", "会计"));
+        QVERIFY(!t.Add("$01", tvwChild, "$0101", "again"));     // duplicate key
+        QVERIFY(!t.Add("$99", tvwChild, "$9901", "orphan"));    // missing relative
+        QVERIFY(t.Add("$0101", tvwPrevious, "$0100", "0100 办公室"));
+        QCOMPARE(TreeText(t), QString("$01\n  $0100\n  $0101\n    G100\n"));
+        QCOMPARE(t.Count(), 4);
+        t.Remove("$0101");
+        QVERIFY(!t.Exists("$0101"));
+        QVERIFY(!t.Exists("G100"));
+        QVERIFY(t.Add("$01", tvwChild, "$0101", "0101 财务部"));  // the key is free again
+        t.ClearNodes();
+        QCOMPARE(t.Count(), 0);
+    }
+
+    void treeMoveRefusesCycles() {
+        TreeView t;
+        auto* a = t.AddNode(nullptr, "a", "a");
+        auto* b = t.AddNode(a, "b", "b");
+        auto* c = t.AddNode(b, "c", "c");
+        QVERIFY(!t.MoveNode(a, c));
+        QVERIFY(!t.MoveNode(a, a));
+        QVERIFY(t.MoveNode(c, nullptr));
+        QCOMPARE(TreeText(t), QString("a\n  b\nc\n"));
+    }
+
+    void treeNodeCheckOnlyForUserTicks() {
+        TreeView t;
+        t.SetCheckBoxes(true);
+        auto* a = t.AddNode(nullptr, "a", "a");
+        QSignalSpy spy(&t, &TreeView::NodeCheck);
+        t.SetChecked(a, true);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(TreeView::Checked(a));
+        a->setCheckState(0, Qt::Unchecked);  // as a click on the box does
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void treeLabelEditCanBeCancelled() {
+        TreeView t;
+        t.SetLabelEdit(true);
+        auto* a = t.AddNode(nullptr, "a", "old");
+        connect(&t, &TreeView::AfterLabelEdit, this, [](QTreeWidgetItem*, const QString& text, bool& cancel) { cancel = text.isEmpty(); });
+        t.StartLabelEdit(a);
+        a->setText(0, "");  // what the editor commits
+        QCOMPARE(a->text(0), QString("old"));
+        t.StartLabelEdit(a);
+        a->setText(0, "new");
+        QCOMPARE(a->text(0), QString("new"));
+    }
+
+    void dialogHooksAnswerAndRecord() {
+        DialogHooks::QueueAnswer(vbNo);
+        QCOMPARE(MsgBox("确认要退出系统吗？", vbYesNo + vbInformation), int(vbNo));
+        QCOMPARE(MsgBox("第二个", vbYesNo + vbDefaultButton2), int(vbNo));  // empty queue: the default button
+        QCOMPARE(MsgBox("提示"), int(vbOK));
+        DialogHooks::QueueInput("新名称");
+        DialogHooks::QueueInputCancel();
+        QCOMPARE(InputBox("名称"), QString("新名称"));
+        QCOMPARE(InputBox("名称", "", "默认"), QString());
+        DialogHooks::QueuePath("/tmp/a.xlsx");
+        QCOMPARE(FileDialogs::GetSaveFileName(nullptr, "保存", "", "*.xlsx"), QString("/tmp/a.xlsx"));
+        const auto& h = DialogHooks::History();
+        QCOMPARE(h.size(), 6);
+        QCOMPARE(h[0].title, AppTitle());
+        QCOMPARE(h[0].icon(), int(vbInformation));
+        QCOMPARE(h[0].buttons(), int(vbYesNo));
+    }
+
+    void enterMovesFocusLikeTab() {
+        QWidget w;
+        auto* a = new QLineEdit(&w);
+        auto* b = new QLineEdit(&w);
+        EnterAsTab::Install({a, b});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QVERIFY(b->hasFocus());
+        QCOMPARE(a->text(), QString());
+    }
+
+    void typingChineseText() {
+        QWidget w;
+        auto* e = new QLineEdit(&w);
+        e->setObjectName("Text1");
+        QSignalSpy edited(e, &QLineEdit::textEdited);
+        TypeText(&w, "Text1", "财务 A1");
+        QCOMPARE(e->text(), QStringLiteral("财务 A1"));
+        QVERIFY(edited.count() > 0);
+    }
+
+    void screensExistOnceAndLoadOnce() {
+        QMdiArea area;
+        Screens::SetMdiArea(&area);
+        g_loads = 0;
+        QWidget* first = Screens::Show("frmProbe");
+        QVERIFY(first);
+        QCOMPARE(first->objectName(), QString("frmProbe"));
+        QCOMPARE(Screens::Show("frmProbe"), first);
+        QCOMPARE(g_loads, 1);
+        QCOMPARE(area.subWindowList().size(), 1);
+        QPointer<QWidget> guard(first);
+        static_cast<Form*>(first)->Unload();
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(!Screens::Get("frmProbe"));
+        QVERIFY(Screens::Show("frmProbe"));
+        QCOMPARE(g_loads, 2);
+        Screens::CloseAll();
+        QTRY_VERIFY(!Screens::Get("frmProbe"));
+        Screens::SetMdiArea(nullptr);
+    }
+
+    void gateRefusesAndQueryUnloadKeepsOpen() {
+        Screens::SetGate([](const QString& name) { return name != "frmGuarded"; });
+        QVERIFY(!Screens::Load("frmGuarded"));
+        QVERIFY(!Screens::Show("frmGuarded"));
+        Screens::SetGate(nullptr);
+        QVERIFY(Screens::Show("frmGuarded"));
+        auto* keep = qobject_cast<frmKeepOpen*>(Screens::Show("frmKeepOpen"));
+        QVERIFY(keep);
+        Screens::CloseAll();
+        QCoreApplication::processEvents();
+        QVERIFY(Screens::Get("frmKeepOpen"));
+        keep->keep = false;
+        Screens::CloseAll();
+        QTRY_VERIFY(!Screens::Get("frmKeepOpen"));
+        QTRY_VERIFY(!Screens::Get("frmGuarded"));
+    }
+};
+
+QTEST_MAIN(TestRuntime)
+#include "tst_runtime.moc"

@@ -1,0 +1,348 @@
+// Cross-department claim preparers: the data functions and the screen Frm非本部门制单人设置.
+#include "TestSupport.h"
+
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+#include "common/TreeView.h"
+#include "db/Sql.h"
+#include "organisation/Frm非本部门制单人设置.h"
+#include "organisation/PreparerData.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+const QString kScreen = QStringLiteral("Frm非本部门制单人设置");
+
+// Departments 1 > {2, 007}, 9 ended; positions 12 (preparer) and 13 of the same name,
+// 0012 with leading zeros, 20; flagged 30 in the ended department; flagged 40 in a
+// department that does not exist. Preparer 12 covers 007 and the ended 9.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '职能部门');\n"
+        "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理类');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('1', '总公司', '01', 1);\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('2', '财务部', '01', 2);\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('007', '工程部', '01', 3);\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 终止日期) VALUES ('9', '已撤销', '01', 4, '2020-01-01');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('2', '1', '2010-01-01');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('007', '1', '2010-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('12', '会计', '2', '01', 1);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('13', '会计', '2', '01', 0);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('0012', '出纳', '2', '01', 0);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('20', '工程师', '007', '01', 0);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('30', '旧岗', '9', '01', 1);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 非本部门制单) VALUES ('40', '孤岗', 'X', '01', 1);\n"
+        "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '007');\n"
+        "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '9');\n"));
+}
+
+struct OpenScreen {
+    Frm非本部门制单人设置* f = nullptr;
+    OpenScreen() {
+        f = dynamic_cast<Frm非本部门制单人设置*>(Screens::Show(kScreen));
+        if (!f) qFatal("screen not opened");
+    }
+    ~OpenScreen() {
+        if (Screens::Get(kScreen)) Screens::Get(kScreen)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Frm非本部门制单人设置* operator->() const { return f; }
+};
+
+QStringList Entries(const QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+}
+QStringList Lines(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+// The administrator clicks a tree node (a department's positions load on its first click).
+void ClickNode(Frm非本部门制单人设置* f, const QString& key) {
+    QTreeWidgetItem* node = f->TreeView1->Node(key);
+    if (!node && key.startsWith('G')) {
+        // Expand every department once so that position nodes exist.
+        for (const QString& dept : {"$1", "$2", "$007"}) {
+            if (QTreeWidgetItem* d = f->TreeView1->Node(dept); d && TreeView::Tag(d).isEmpty()) {
+                f->TreeView1->SelectNode(d);
+                emit f->TreeView1->NodeClick(d);
+            }
+        }
+        node = f->TreeView1->Node(key);
+    }
+    QVERIFY2(node, qPrintable(key));
+    f->TreeView1->SelectNode(node);
+    emit f->TreeView1->NodeClick(node);
+}
+void ChoosePreparer(Frm非本部门制单人设置* f, const QString& post) {
+    const int i = f->Combo1->findData(post);
+    QVERIFY2(i >= 0, qPrintable(post));
+    f->Combo1->setCurrentIndex(i);
+}
+int Flag(const TestDb& db, const QString& post) {
+    return db.Value("SELECT 非本部门制单 FROM 岗位信息new WHERE 岗位代号 = ?", {post}).toInt();
+}
+QStringList PairsOf(const TestDb& db, const QString& post) {
+    QStringList out;
+    for (const auto& r : db.Rows("SELECT 部门编号 FROM 报销部门设置 WHERE 岗位编号 = ? ORDER BY 部门编号", {post}))
+        out << r.value(0).toString();
+    return out;
+}
+}
+
+class TestPreparer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() { DialogHooks::Clear(); }
+
+    void dataFunctions() {
+        TestDb db;
+        Fixture(db);
+        const auto preparers = PreparerData::LoadPreparers();
+        QCOMPARE(preparers.size(), 2);
+        QCOMPARE(preparers[0].postCode, QString("12"));
+        QCOMPARE(preparers[1].postCode, QString("30"));
+        QVERIFY(PreparerData::IsPreparer("12"));
+        QVERIFY(!PreparerData::IsPreparer("0012"));
+        PreparerData::MakePreparer("0012");
+        QCOMPARE(Flag(db, "0012"), 1);
+        QCOMPARE(Flag(db, "12"), 1);
+        PreparerData::AddDepartment("0012", "007");
+        QVERIFY(PreparerData::HasDepartment("0012", "007"));
+        QVERIFY(!PreparerData::HasDepartment("12", "7"));
+        PreparerData::EndPreparer("12");
+        QCOMPARE(Flag(db, "12"), 0);
+        QCOMPARE(PairsOf(db, "12"), QStringList());
+        QCOMPARE(PairsOf(db, "0012"), QStringList{"007"});
+    }
+
+    void openingShowsTreeAndPreparers() {
+        TestDb db;
+        Fixture(db);
+        QCOMPARE(Screens::KindOf(kScreen), ScreenKind::Child);
+        OpenScreen f;
+        QCOMPARE(f->windowTitle(), QString("非本部门报销单制单人设置"));
+        // Flagged positions are listed even in an ended department; one whose department
+        // has no row is not.
+        QCOMPARE(Entries(f->Combo1), (QStringList{"2 财务部-会计", "9 已撤销-旧岗"}));
+        QCOMPARE(f->Combo1->currentIndex(), -1);
+        QCOMPARE(f->List1->count(), 0);
+        QVERIFY(f->TreeView1->Node("$1") && f->TreeView1->Node("$2") && f->TreeView1->Node("$007"));
+        QVERIFY(!f->TreeView1->Node("$9"));
+        QCOMPARE(f->TreeView1->SelectedItem(), f->TreeView1->Node("$1"));
+        QVERIFY(!f->TreeView1->Node("G12"));
+        ClickNode(f.f, "$2");
+        QCOMPARE(f->TreeView1->Node("$2")->childCount(), 3);
+        QCOMPARE(f->TreeView1->Node("G0012")->text(0), QString("出纳"));
+    }
+
+    void choosingPreparerListsDepartments() {
+        TestDb db;
+        Fixture(db);
+        OpenScreen f;
+        ChoosePreparer(f.f, "12");
+        QStringList lines = Lines(f->List1);
+        lines.sort();
+        // A department that has ended since it was added still shows.
+        QCOMPARE(lines, (QStringList{"007 工程部", "9 已撤销"}));
+        ChoosePreparer(f.f, "30");
+        QCOMPARE(f->List1->count(), 0);
+    }
+
+    // Make a position with leading zeros a preparer, give it a department, reopen, and
+    // find both again; then take the department away and end the preparer.
+    void roundTripThroughScreen() {
+        TestDb db;
+        Fixture(db);
+        {
+            OpenScreen f;
+            ClickNode(f.f, "G0012");
+            DialogHooks::QueueAnswer(vbYes);
+            ClickButton(f.f, "Command3");
+            QCOMPARE(DialogHooks::Messages(), QStringList{"是否要添加 [2 财务部部门的出纳] 为新的非本部门制单人？"});
+            QCOMPARE(DialogHooks::History().last().style, int(vbYesNo | vbExclamation));
+            QCOMPARE(DialogHooks::History().last().title, QString("TarnwickConsole"));
+            QCOMPARE(Flag(db, "0012"), 1);
+            QCOMPARE(Flag(db, "12"), 1);
+            QCOMPARE(f->Combo1->currentText(), QString("2 财务部-出纳"));
+            QCOMPARE(f->List1->count(), 0);
+
+            ClickNode(f.f, "$007");
+            DialogHooks::QueueAnswer(vbYes);
+            ClickButton(f.f, "Command1");
+            QCOMPARE(DialogHooks::Messages().last(), QString("是否要添加[007 工程部]？"));
+            QCOMPARE(PairsOf(db, "0012"), QStringList{"007"});
+            QCOMPARE(Lines(f->List1), QStringList{"007 工程部"});
+            QCOMPARE(f->List1->currentRow(), 0);
+        }
+        {
+            OpenScreen f;
+            QVERIFY(Entries(f->Combo1).contains("2 财务部-出纳"));
+            ChoosePreparer(f.f, "0012");
+            QCOMPARE(Lines(f->List1), QStringList{"007 工程部"});
+            f->List1->setCurrentRow(0);
+            DialogHooks::Clear();
+            DialogHooks::QueueAnswer(vbYes);
+            ClickButton(f.f, "Command2");
+            QCOMPARE(DialogHooks::Messages(), QStringList{"是否取消 [007 工程部] 非本部门设置？"});
+            QCOMPARE(PairsOf(db, "0012"), QStringList());
+            QCOMPARE(f->List1->count(), 0);
+
+            DialogHooks::QueueAnswer(vbYes);
+            ClickButton(f.f, "Command4");
+            QCOMPARE(DialogHooks::Messages().last(), QString("是否删除 [2 财务部-出纳] 非本部门制单人？"));
+            QCOMPARE(Flag(db, "0012"), 0);
+            QCOMPARE(Flag(db, "12"), 1);
+            QVERIFY(!Entries(f->Combo1).contains("2 财务部-出纳"));
+            QCOMPARE(f->Combo1->currentIndex(), -1);
+        }
+    }
+
+    void addPreparer_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");   // after the question; empty = none
+        QTest::addColumn<QString>("chosen");    // preparer chosen afterwards
+        QTest::addColumn<QStringList>("flagged");
+        QTest::newRow("same name as a preparer, other code") << "G13" << int(vbYes) << "" << "13"
+                                                             << QStringList{"12", "13", "30", "40"};
+        QTest::newRow("already a preparer") << "G12" << int(vbYes) << "会计已经在列表之中，不需要再添加" << "12"
+                                            << QStringList{"12", "30", "40"};
+        QTest::newRow("answer no") << "G20" << int(vbNo) << "" << "" << QStringList{"12", "30", "40"};
+    }
+    void addPreparer() {
+        QFETCH(QString, node);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, flagged);
+        TestDb db;
+        Fixture(db);
+        OpenScreen f;
+        ClickNode(f.f, node);
+        DialogHooks::QueueAnswer(answer);
+        ClickButton(f.f, "Command3");
+        QCOMPARE(DialogHooks::Messages().size(), message.isEmpty() ? 1 : 2);
+        if (!message.isEmpty()) {
+            QCOMPARE(DialogHooks::Messages().last(), message);
+            QCOMPARE(DialogHooks::History().last().style, int(vbOKOnly));
+        }
+        QCOMPARE(f->ChosenPreparer(), chosen);
+        QStringList got;
+        for (const auto& r : db.Rows("SELECT 岗位代号 FROM 岗位信息new WHERE 非本部门制单 = 1 ORDER BY 岗位代号")) got << r.value(0).toString();
+        QCOMPARE(got, flagged);
+        QCOMPARE(Entries(f->Combo1).size(), flagged.size() - 1);  // 40 has no department row
+        if (chosen == "12") QCOMPARE(f->List1->count(), 2);       // choosing lists its departments
+    }
+
+    void addDepartment_data() {
+        QTest::addColumn<QString>("preparer");   // empty: none chosen
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("pairs");  // departments of 12 afterwards
+        QTest::newRow("new department") << "12" << "$2" << QStringList{"是否要添加[2 财务部]？"}
+                                        << QStringList{"007", "2", "9"};
+        QTest::newRow("already listed") << "12" << "$007"
+                                        << QStringList{"是否要添加[007 工程部]？", "007 工程部已经在列表之中，不需要再添加"}
+                                        << QStringList{"007", "9"};
+        QTest::newRow("no preparer chosen") << "" << "$2" << QStringList{} << QStringList{"007", "9"};
+        QTest::newRow("position node selected") << "12" << "G20" << QStringList{} << QStringList{"007", "9"};
+    }
+    void addDepartment() {
+        QFETCH(QString, preparer);
+        QFETCH(QString, node);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, pairs);
+        TestDb db;
+        Fixture(db);
+        OpenScreen f;
+        if (!preparer.isEmpty()) ChoosePreparer(f.f, preparer);
+        ClickNode(f.f, node);
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(f.f, "Command1");
+        QCOMPARE(DialogHooks::Messages(), messages);
+        QCOMPARE(PairsOf(db, "12"), pairs);
+        if (messages.size() == 2) {
+            QCOMPARE(f->List1->count(), 2);
+            QCOMPARE(f->List1->currentItem()->text(), QString("007 工程部"));
+        }
+    }
+
+    void removeNeedsSelection() {
+        TestDb db;
+        Fixture(db);
+        OpenScreen f;
+        ChoosePreparer(f.f, "12");
+        ClickButton(f.f, "Command2");
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        f->List1->setCurrentRow(0);
+        DialogHooks::QueueAnswer(vbNo);
+        ClickButton(f.f, "Command2");
+        QCOMPARE(PairsOf(db, "12").size(), 2);
+        QCOMPARE(f->List1->count(), 2);
+    }
+
+    void endPreparerThenStartAgainEmpty() {
+        TestDb db;
+        Fixture(db);
+        OpenScreen f;
+        ChoosePreparer(f.f, "12");
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(f.f, "Command4");
+        QCOMPARE(Flag(db, "12"), 0);
+        QCOMPARE(PairsOf(db, "12"), QStringList());
+        QCOMPARE(f->List1->count(), 0);
+        ClickNode(f.f, "G12");
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(f.f, "Command3");
+        QCOMPARE(Flag(db, "12"), 1);
+        QCOMPARE(f->ChosenPreparer(), QString("12"));
+        QCOMPARE(f->List1->count(), 0);
+    }
+
+    void failingWriteLeavesTablesAndScreen_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ending: flag update fails after the rows were deleted")
+            << "CREATE TRIGGER t BEFORE UPDATE ON 岗位信息new BEGIN SELECT RAISE(ABORT, 'locked'); END" << "Command4";
+        QTest::newRow("adding a department")
+            << "CREATE TRIGGER t BEFORE INSERT ON 报销部门设置 BEGIN SELECT RAISE(ABORT, 'locked'); END" << "Command1";
+        QTest::newRow("removing a department")
+            << "CREATE TRIGGER t BEFORE DELETE ON 报销部门设置 BEGIN SELECT RAISE(ABORT, 'locked'); END" << "Command2";
+        QTest::newRow("making a preparer")
+            << "CREATE TRIGGER t BEFORE UPDATE ON 岗位信息new BEGIN SELECT RAISE(ABORT, 'locked'); END" << "Command3";
+    }
+    void failingWriteLeavesTablesAndScreen() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, button);
+        TestDb db;
+        Fixture(db);
+        db.Exec(trigger);
+        OpenScreen f;
+        ChoosePreparer(f.f, "12");
+        f->List1->setCurrentRow(0);
+        ClickNode(f.f, button == "Command3" ? "G20" : "$2");
+        const QStringList combo = Entries(f->Combo1);
+        const QStringList list = Lines(f->List1);
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(f.f, button);
+        const auto& shown = DialogHooks::History().last();
+        QVERIFY2(shown.text.startsWith("错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("locked"),
+                 qPrintable(shown.text));
+        QCOMPARE(shown.title, QString("TarnwickConsole"));
+        QCOMPARE(PairsOf(db, "12"), (QStringList{"007", "9"}));
+        QCOMPARE(Flag(db, "12"), 1);
+        QCOMPARE(Flag(db, "20"), 0);
+        QCOMPARE(Entries(f->Combo1), combo);
+        QCOMPARE(f->ChosenPreparer(), QString("12"));
+        QCOMPARE(Lines(f->List1), list);
+    }
+};
+
+QTEST_MAIN(TestPreparer)
+#include "tst_preparer.moc"

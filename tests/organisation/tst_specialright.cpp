@@ -1,0 +1,540 @@
+// Special rights: the data access, and the screen driven through its controls,
+// together with the session's project-management right that reads what it writes.
+#include "TestSupport.h"
+
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+#include "common/TreeView.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+#include "organisation/SpecialRightData.h"
+#include "organisation/frm专项权限设置.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+const QString kScreen = QStringLiteral("frm专项权限设置");
+const QString kProject = QStringLiteral("项目管理");
+const QString kEndedMsg = QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。");
+
+// Types text key by key, as the keyboard would (any script).
+void TypeKeys(QWidget* w, const QString& text) {
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QString Day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+
+// 01 总部 above 0101 财务部 and 0102 工程部; 0199 撤销部 has ended.
+void OrganisationFixture(const TestDb& db) {
+    const struct { const char* code; const char* name; const char* superior; bool ended; } depts[] = {
+        {"01", "总部", nullptr, false}, {"0101", "财务部", "01", false}, {"0102", "工程部", "01", false}, {"0199", "撤销部", "01", true}};
+    for (const auto& d : depts) {
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES (?, ?, ?)",
+                {d.code, d.name, d.ended ? QVariant("2020-06-30") : Sql::NullText()});
+        if (d.superior) db.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2010-01-01')", {d.code, d.superior});
+    }
+    const struct { const char* code; const char* name; const char* dept; const char* holder; QString start; QVariant end; } posts[] = {
+        {"P01", "财务经理", "0101", "E1", "2015-01-01", Sql::NullText()},
+        {"P02", "会计", "0101", nullptr, "2015-01-01", Sql::NullText()},
+        {"P03", "工程师", "0102", "E2", "2015-01-01", Sql::NullText()},
+        {"P04", "未开岗", "0101", nullptr, Day(1), Sql::NullText()},
+        {"P05", "今日止岗", "0101", nullptr, "2015-01-01", Day(0)},
+        {"P06", "明日止岗", "0101", nullptr, "2015-01-01", Day(1)},
+        {"P07", "今日开岗", "0101", nullptr, Day(0), Sql::NullText()},
+        {"P09", "撤销岗", "0199", "E3", "2015-01-01", "2020-06-30"},
+    };
+    for (const auto& p : posts)
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号, 起始日期, 终止日期) VALUES (?, ?, ?, ?, ?, ?)",
+                {p.code, p.name, p.dept, p.holder ? QVariant(p.holder) : Sql::NullText(), p.start, p.end});
+    for (const auto& e : {std::pair{"E1", "张三"}, std::pair{"E2", "李四"}, std::pair{"E3", "王五"}})
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES (?, ?)", {e.first, e.second});
+}
+
+qint64 AddRight(const TestDb& db, const QString& type, const QString& dept, const QString& post) {
+    db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)", {type, dept, post});
+    return db.Value("SELECT MAX(ID) FROM 专项审核权限表").toLongLong();
+}
+
+// The screen, opened as the menu opens it, and its controls.
+struct Screen {
+    QWidget* form = nullptr;
+    QComboBox* combo = nullptr;
+    FlexGrid* grid = nullptr;
+    TreeView* tree = nullptr;
+    QListWidget* list = nullptr;
+
+    Screen() {
+        form = Screens::Show(kScreen);
+        if (!form) return;
+        combo = Control<QComboBox>(form, "Combo1");
+        grid = Control<FlexGrid>(form, "MSFlexGrid1");
+        tree = Control<TreeView>(form, "TreeView1");
+        list = Control<QListWidget>(form, "List1");
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    ~Screen() {
+        if (Screens::Get(kScreen)) Screens::Get(kScreen)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QPushButton* Button(const char* name) const { return Control<QPushButton>(form, name); }
+    void Click(const char* name) const { ClickButton(form, name); }
+    void ChooseType(const QString& type) const {
+        const int i = combo->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY2(i >= 0, qPrintable(type));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    void ClickCell(int row, int col) const {
+        grid->scrollTo(grid->Model()->index(row, col));
+        const QRect r = grid->visualRect(grid->Model()->index(row, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void PickDepartment(const QString& code) const {
+        QTreeWidgetItem* node = tree->Node("$" + code);
+        QVERIFY2(node, qPrintable(code));
+        tree->SelectNode(node);
+        emit tree->itemDoubleClicked(node, 0);
+    }
+    void PickPosition(const QString& code) const {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(code + " ")) {
+                list->setCurrentRow(i);
+                emit list->itemDoubleClicked(list->item(i));
+                return;
+            }
+        QFAIL(qPrintable("position not offered: " + code));
+    }
+    QStringList Offered() const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
+};
+}
+
+class TestSpecialRight : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() { DialogHooks::Clear(); }
+
+    // --- data access ---
+
+    void currentPostsAreComparedAsDates_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QVariant>("end");
+        QTest::addColumn<bool>("offered");
+        const QDate d(2027, 1, 5);
+        QTest::newRow("started last year, open") << d << "2026-12-31" << QVariant() << true;
+        QTest::newRow("starts today") << d << "2027-01-05" << QVariant() << true;
+        QTest::newRow("starts today with a time") << d << "2027-01-05 09:30:00" << QVariant() << true;
+        QTest::newRow("starts tomorrow") << d << "2027-01-06" << QVariant() << false;
+        QTest::newRow("starts next month, earlier day") << d << "2027-02-01" << QVariant() << false;
+        QTest::newRow("ends today") << d << "2020-01-01" << QVariant("2027-01-05") << false;
+        QTest::newRow("ended last year") << d << "2020-01-01" << QVariant("2026-12-31") << false;
+        QTest::newRow("ends tomorrow") << d << "2020-01-01" << QVariant("2027-01-06") << true;
+        QTest::newRow("ends next year") << d << "2020-01-01" << QVariant("2028-01-01") << true;
+        QTest::newRow("no start date") << d << QString() << QVariant() << false;
+    }
+    void currentPostsAreComparedAsDates() {
+        QFETCH(QDate, day);
+        QFETCH(QString, start);
+        QFETCH(QVariant, end);
+        QFETCH(bool, offered);
+        TestDb db;
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期, 终止日期) VALUES ('P1', '岗', 'D1', ?, ?)",
+                {start.isEmpty() ? Sql::NullText() : QVariant(start), end.isValid() ? end : Sql::NullText()});
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('P2', '别部门岗', 'D2', '2000-01-01')");
+        const QList<SpecialRights::Post> posts = SpecialRights::LoadCurrentPosts("D1", day);
+        QCOMPARE(posts.size(), offered ? 1 : 0);
+    }
+
+    void saveRefusesBlankTypeDuplicateAndForeignPosition() {
+        TestDb db;
+        OrganisationFixture(db);
+        qint64 id = 0;
+        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QVERIFY(id > 0);
+        const qint64 first = id;
+
+        qint64 other = 0;
+        QCOMPARE(SpecialRights::SaveRight(other, "", "0101", "P02"), SpecialRights::SaveResult::BlankType);
+        QCOMPARE(SpecialRights::SaveRight(other, "  ", "0101", "P02"), SpecialRights::SaveResult::BlankType);
+        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
+        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0102", "P01"), SpecialRights::SaveResult::PostNotInDept);
+        QCOMPARE(other, qint64(0));
+        QCOMPARE(db.Count("专项审核权限表"), 1);
+
+        // The same pair under another type is no duplicate; saving a row onto itself is no duplicate.
+        QCOMPARE(SpecialRights::SaveRight(other, "费用审核", "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(id, first);
+        // Updating a row onto another row's pair is a duplicate.
+        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
+        QCOMPARE(db.Value("SELECT 类型 FROM 专项审核权限表 WHERE ID = ?", {other}).toString(), QString("费用审核"));
+
+        // A row that vanished meanwhile is inserted again under a new key.
+        db.Exec("DELETE FROM 专项审核权限表 WHERE ID = ?", {first});
+        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P02"), SpecialRights::SaveResult::Saved);
+        QVERIFY(id != first);
+        QCOMPARE(db.Count("专项审核权限表", "类型 = ? AND 岗位代号 = 'P02'", {kProject}), 1);
+    }
+
+    void typesAndRightsAsListed() {
+        TestDb db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0199", "P09");   // ended department and position: still listed
+        AddRight(db, kProject, "0101", "P01");
+        AddRight(db, kProject, "0101", "PX");    // position gone: not listed
+        AddRight(db, "费用审核", "0102", "P03");
+        db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (NULL, '0101', 'P02')");
+        const QStringList types = SpecialRights::LoadTypes();
+        QCOMPARE(types.size(), 2);
+        QVERIFY(types.contains(kProject) && types.contains("费用审核"));
+        const QList<SpecialRights::Right> rights = SpecialRights::LoadRights(kProject);
+        QCOMPARE(rights.size(), 2);
+        QCOMPARE(rights[0].postCode, QString("P01"));
+        QCOMPARE(rights[0].holderName, QString("张三"));
+        QCOMPARE(rights[1].deptName, QString("撤销部"));
+    }
+
+    // --- the screen ---
+
+    void opensAsSeparateWindowWithItsLayout() {
+        TestDb db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        AddRight(db, "费用审核", "0102", "P03");
+        QCOMPARE(Screens::KindOf(kScreen), ScreenKind::Separate);
+        Screen s;
+        QVERIFY(s.form->isWindow());
+        QCOMPARE(s.form->windowTitle(), QString("专项权限设置"));
+        QCOMPARE(s.combo->count(), 2);
+        QCOMPARE(s.combo->currentText(), QString());
+        QCOMPARE(s.grid->Rows(), 1);
+        QCOMPARE(s.grid->Cols(), 6);
+        QCOMPARE(s.Cell(0, 0), QString("序"));
+        QCOMPARE(s.Cell(0, 1), QString("部门"));
+        QCOMPARE(s.Cell(0, 2), QString("岗位"));
+        for (int c : {3, 4, 5}) QCOMPARE(s.grid->ColWidth(c), 0);
+        QVERIFY(s.grid->ColWidth(2) > s.grid->ColWidth(1) && s.grid->ColWidth(1) > s.grid->ColWidth(0));
+        for (const char* b : {"Command2", "Command7", "Command8"}) QVERIFY2(!s.Button(b)->isEnabled(), b);
+        for (const char* w : {"TreeView1", "List1", "Command5", "Command6"}) QVERIFY2(FindControl(s.form, w)->isHidden(), w);
+        QVERIFY(s.tree->Node("$0101"));
+        QVERIFY(!s.tree->Node("$0199"));  // ended departments are not offered
+
+        // Outside new-type mode typing does not change the type.
+        TypeKeys(s.combo->lineEdit(), "abc");
+        QCOMPARE(s.combo->currentText(), QString());
+    }
+
+    void choosingTypeListsItsRights() {
+        TestDb db;
+        OrganisationFixture(db);
+        const qint64 ended = AddRight(db, kProject, "0199", "P09");
+        const qint64 live = AddRight(db, kProject, "0101", "P02");
+        AddRight(db, kProject, "0101", "PX");
+        Screen s;
+        s.ChooseType(kProject);
+        QCOMPARE(s.grid->Rows(), 3);
+        QCOMPARE(s.Cell(1, 0), QString("1"));
+        QCOMPARE(s.Cell(1, 1), QString("财务部"));
+        QCOMPARE(s.Cell(1, 2), QString("会计[]"));
+        QCOMPARE(s.Cell(1, 3), QString("0101"));
+        QCOMPARE(s.Cell(1, 4), QString("P02"));
+        QCOMPARE(s.Cell(1, 5), QString::number(live));
+        QCOMPARE(s.Cell(2, 2), QString("撤销岗[王五]"));
+        QCOMPARE(s.Cell(2, 5), QString::number(ended));
+        for (int c : {3, 4, 5}) QCOMPARE(s.grid->ColWidth(c), 0);
+        QVERIFY(s.Button("Command2")->isEnabled());
+
+        // The ended department's picker says so and closes again.
+        s.ClickCell(2, 1);
+        QVERIFY(s.Button("Command7")->isEnabled());
+        QVERIFY(s.Button("Command5")->isVisible());
+        s.Click("Command5");
+        QCOMPARE(DialogHooks::Messages(), QStringList{"0199" + kEndedMsg});
+        QVERIFY(s.tree->isHidden());
+
+        // A live row's picker opens on its department.
+        s.ClickCell(1, 1);
+        s.Click("Command5");
+        QVERIFY(s.tree->isVisible());
+        QCOMPARE(TreeView::Key(s.tree->SelectedItem()), QString("$0101"));
+        QVERIFY(s.tree->Node("$01")->isExpanded());
+        s.Click("Command5");
+        QVERIFY(s.tree->isHidden());
+    }
+
+    // A new type made on the screen, given to the session's own position, is what the
+    // session's project-management right reads; deleting it takes the right away.
+    void roundTripGivesAndTakesTheProjectRight() {
+        TestDb db;
+        OrganisationFixture(db);
+        CurrentDeptNo = "0101";
+        CurrentPostCode = "P02";
+        LoadProjectAuditRight();
+        QVERIFY(!ProjectAuditRight);
+        {
+            Screen s;
+            s.Click("Command1");
+            QCOMPARE(s.Button("Command1")->text(), QString("取消新增专项"));
+            QVERIFY(s.Button("Command8")->isEnabled());
+            TypeKeys(s.combo->lineEdit(), kProject);
+            s.Click("Command8");
+            QCOMPARE(s.Button("Command1")->text(), QString("新增专项"));
+            QVERIFY(!s.Button("Command8")->isEnabled());
+            QCOMPARE(s.combo->currentText(), kProject);
+            QCOMPARE(s.combo->count(), 1);
+            QCOMPARE(s.grid->Rows(), 1);
+
+            s.Click("Command2");
+            s.Click("Command2");  // twice: still one blank row
+            QCOMPARE(s.grid->Rows(), 2);
+            QCOMPARE(s.grid->Row(), 1);
+            QCOMPARE(s.grid->Col(), 1);
+            QVERIFY(s.Button("Command5")->isVisible());
+            s.Click("Command5");
+            s.PickDepartment("0101");
+            QCOMPARE(s.Cell(1, 1), QString("财务部"));
+            QCOMPARE(s.Cell(1, 3), QString("0101"));
+            QVERIFY(s.tree->isHidden());
+            QCOMPARE(db.Count("专项审核权限表"), 0);  // nothing saved before a position is chosen
+
+            s.ClickCell(1, 2);
+            s.Click("Command6");
+            QVERIFY(s.list->isVisible());
+            QCOMPARE(s.Offered(), (QStringList{"P01 财务经理[张三]", "P02 会计[]", "P06 明日止岗[]", "P07 今日开岗[]"}));
+            s.PickPosition("P02");
+            QVERIFY(s.list->isHidden());
+            QCOMPARE(s.Cell(1, 2), QString("会计[]"));
+            QCOMPARE(s.Cell(1, 4), QString("P02"));
+            const qint64 id = s.Cell(1, 5).toLongLong();
+            QVERIFY(id > 0);
+            const auto rows = db.Rows("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表 WHERE ID = ?", {id});
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].value(0).toString(), kProject);
+            QCOMPARE(rows[0].value(1).toString(), QString("0101"));
+            QCOMPARE(rows[0].value(2).toString(), QString("P02"));
+            LoadProjectAuditRight();
+            QVERIFY(ProjectAuditRight);
+
+            // Reopening the position picker finds the saved position.
+            s.ClickCell(1, 2);
+            s.Click("Command6");
+            QCOMPARE(s.list->currentItem()->text(), QString("P02 会计[]"));
+            QVERIFY(DialogHooks::Messages().isEmpty());
+
+            // Answering No keeps the row; Yes deletes it and leaves one blank row.
+            DialogHooks::QueueAnswer(vbNo);
+            s.Click("Command7");
+            QCOMPARE(db.Count("专项审核权限表"), 1);
+            DialogHooks::QueueAnswer(vbYes);
+            s.Click("Command7");
+            QCOMPARE(DialogHooks::History().last().text, QString("确认要删除？"));
+            QCOMPARE(DialogHooks::History().last().buttons(), int(vbYesNo));
+            QCOMPARE(db.Count("专项审核权限表"), 0);
+            QCOMPARE(s.grid->Rows(), 2);
+            QCOMPARE(s.Cell(1, 1), QString());
+            QVERIFY(s.list->isHidden());
+            LoadProjectAuditRight();
+            QVERIFY(!ProjectAuditRight);
+            s.Click("Command4");
+        }
+        QVERIFY(!Screens::Get(kScreen));
+        Screen again;
+        QCOMPARE(again.combo->count(), 0);  // a type without rights is gone
+        Session::Clear();
+    }
+
+    // After the department changes the old positions are gone from the picker; a row
+    // whose department is no longer offered gets no position list at all.
+    void departmentAndPositionThatDoNotBelongTogetherAreNeverSaved() {
+        TestDb db;
+        OrganisationFixture(db);
+        const qint64 liveId = AddRight(db, kProject, "0101", "P01");
+        const qint64 endedId = AddRight(db, kProject, "0199", "P09");
+        Screen s;
+        s.ChooseType(kProject);
+        QCOMPARE(s.Cell(1, 5), QString::number(liveId));
+        QCOMPARE(s.Cell(2, 5), QString::number(endedId));
+
+        // Row 1's position picker holds the positions of 0101.
+        s.ClickCell(1, 2);
+        s.Click("Command6");
+        QVERIFY(s.list->count() > 0);
+
+        // Row 2's department is not in the tree: nothing is offered, the picker closes.
+        s.ClickCell(2, 2);
+        s.Click("Command6");
+        QCOMPARE(s.list->count(), 0);
+        QVERIFY(s.list->isHidden());
+        const QStringList shown = DialogHooks::Messages();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0], QString("未找到对应的[P09 撤销岗[王五]]岗位\r\n\r\n可能是：\r\n1、该岗位已经终止或被删除；\r\n2、所选择部门没有对应岗位"));
+        QCOMPARE(shown[1], QString("部门也被撤消，请删除本权限"));
+
+        // Row 1 gets another department: only the grid changes, and the picker of the
+        // old department's positions is emptied.
+        DialogHooks::Clear();
+        s.ClickCell(1, 2);
+        s.Click("Command6");
+        s.ClickCell(1, 1);
+        s.Click("Command5");
+        s.PickDepartment("0102");
+        QCOMPARE(s.list->count(), 0);
+        QCOMPARE(s.Cell(1, 3), QString("0102"));
+        QCOMPARE(db.Value("SELECT 部门代号 FROM 专项审核权限表 WHERE ID = ?", {liveId}).toString(), QString("0101"));
+
+        s.ClickCell(1, 2);
+        s.Click("Command6");
+        QCOMPARE(s.Offered(), QStringList{"P03 工程师[李四]"});
+        QCOMPARE(DialogHooks::Messages().size(), 1);  // the old position is not the new department's
+        QVERIFY(DialogHooks::Messages()[0].startsWith("未找到对应的[P01 财务经理[张三]]岗位"));
+        s.PickPosition("P03");
+        QCOMPARE(s.Cell(1, 5), QString::number(liveId));  // saved in place
+        const auto rows = db.Rows("SELECT 部门代号, 岗位代号 FROM 专项审核权限表 WHERE ID = ?", {liveId});
+        QCOMPARE(rows[0].value(0).toString(), QString("0102"));
+        QCOMPARE(rows[0].value(1).toString(), QString("P03"));
+        QCOMPARE(db.Count("专项审核权限表", "部门代号 <> '0199' AND 岗位代号 NOT IN (SELECT 岗位代号 FROM 岗位信息new WHERE 职能部门代号 = 专项审核权限表.部门代号)"), 0);
+    }
+
+    void blankTypeAndDuplicateAreRefused() {
+        TestDb db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        Screen s;
+        s.Click("Command1");
+        s.Click("Command8");  // empty text
+        QCOMPARE(DialogHooks::Messages(), QStringList{"专项权限名称不能为空"});
+        QCOMPARE(s.combo->count(), 1);
+        QCOMPARE(s.Button("Command1")->text(), QString("取消新增专项"));
+        TypeKeys(s.combo->lineEdit(), "   ");
+        s.Click("Command8");
+        QCOMPARE(s.combo->count(), 1);
+
+        // Confirming a listed type chooses it and adds nothing.
+        s.combo->setEditText(kProject);
+        s.Click("Command8");
+        QCOMPARE(s.combo->count(), 1);
+        QCOMPARE(s.grid->Rows(), 2);
+
+        DialogHooks::Clear();
+        s.Click("Command2");
+        QCOMPARE(s.grid->Rows(), 3);
+        s.Click("Command5");
+        s.PickDepartment("0101");
+        s.ClickCell(2, 2);
+        s.Click("Command6");
+        s.PickPosition("P01");
+        QCOMPARE(DialogHooks::Messages(), QStringList{"该部门岗位已经拥有此专项权限，不能重复设置"});
+        QCOMPARE(db.Count("专项审核权限表"), 1);
+        QCOMPARE(s.Cell(2, 5), QString());
+        QCOMPARE(s.Cell(2, 4), QString());
+        s.PickPosition("P02");
+        QCOMPARE(db.Count("专项审核权限表"), 2);
+        QVERIFY(!s.Cell(2, 5).isEmpty());
+    }
+
+    void positionPickerNeedsADepartment() {
+        TestDb db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        Screen s;
+        s.ChooseType(kProject);
+        s.Click("Command2");
+        s.ClickCell(2, 2);
+        s.Click("Command6");
+        QCOMPARE(DialogHooks::Messages(), QStringList{"请先确定部门"});
+        QCOMPARE(DialogHooks::History().first().title, AppTitle());
+        QVERIFY(s.list->isHidden());
+        QCOMPARE(s.grid->Col(), 1);
+        QVERIFY(s.Button("Command5")->isVisible());
+        QVERIFY(s.Button("Command6")->isHidden());
+    }
+
+    void deletingRowsWithoutKeysRunsNoStatement() {
+        TestDb db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        AddRight(db, kProject, "0101", "P02");
+        Screen s;
+        s.ChooseType(kProject);
+        s.Click("Command2");
+        s.Click("Command5");
+        s.PickDepartment("0102");
+        QCOMPARE(s.grid->Rows(), 4);
+        DialogHooks::QueueAnswer(vbYes);
+        s.Click("Command7");  // the unsaved row
+        QCOMPARE(s.grid->Rows(), 3);
+        QCOMPARE(db.Count("专项审核权限表"), 2);
+
+        // A type with no rows shows the header only; Command7 stays enabled and deleting then
+        // leaves one blank row without touching the table.
+        s.Click("Command1");
+        TypeKeys(s.combo->lineEdit(), "新专项");
+        s.Click("Command8");
+        QCOMPARE(s.grid->Rows(), 1);
+        s.ChooseType(kProject);
+        s.ClickCell(1, 1);
+        s.ChooseType("新专项");
+        QVERIFY(s.Button("Command7")->isEnabled());
+        DialogHooks::QueueAnswer(vbYes);
+        s.Click("Command7");
+        QCOMPARE(s.grid->Rows(), 2);
+        QCOMPARE(db.Count("专项审核权限表"), 2);
+    }
+
+    void pickersSitOverTheirCellAndCloseOnScroll() {
+        TestDb db;
+        OrganisationFixture(db);
+        for (int i = 0; i < 40; ++i) {
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES (?, ?, '0101', '2015-01-01')",
+                    {QString("Q%1").arg(i, 2, 10, QChar('0')), QString("岗%1").arg(i)});
+            AddRight(db, kProject, "0101", QString("Q%1").arg(i, 2, 10, QChar('0')));
+        }
+        Screen s;
+        s.ChooseType(kProject);
+        QCOMPARE(s.grid->Rows(), 41);
+
+        // A cell near the top: the tree opens below it, the button at the cell's right end.
+        s.ClickCell(1, 1);
+        const QRect top = s.grid->CellRect(1, 1).translated(s.grid->pos());
+        QPushButton* b5 = s.Button("Command5");
+        QCOMPARE(b5->geometry().right(), top.right());
+        QCOMPARE(b5->y(), top.top());
+        QCOMPARE(s.tree->y(), top.bottom() + 1);
+        QCOMPARE(s.tree->x(), top.left());
+
+        // The last visible row: the tree opens above it.
+        const int last = s.grid->rowAt(s.grid->viewport()->height() - 2);
+        QVERIFY(last > 1);
+        s.ClickCell(last, 1);
+        const QRect bottom = s.grid->CellRect(last, 1).translated(s.grid->pos());
+        QCOMPARE(s.tree->y() + s.tree->height(), bottom.top());
+        s.Click("Command5");
+        QVERIFY(s.tree->isVisible());
+
+        // Scrolling closes every picker.
+        QScrollBar* bar = s.grid->verticalScrollBar();
+        bar->setValue(bar->value() == 0 ? 1 : 0);
+        QVERIFY(s.tree->isHidden());
+        QVERIFY(b5->isHidden());
+
+        // Position column: Command6 and the list.
+        s.ClickCell(3, 2);
+        QVERIFY(s.Button("Command6")->isVisible());
+        QVERIFY(b5->isHidden());
+    }
+};
+
+QTEST_MAIN(TestSpecialRight)
+#include "tst_specialright.moc"

@@ -1,0 +1,281 @@
+// The employee-archive data class against a small fixture.
+#include "TestSupport.h"
+
+#include "common/MsgBox.h"
+#include "db/Session.h"
+#include "organisation/cmdlYGDA.h"
+
+#include <QBuffer>
+
+namespace {
+// Two history rows of employee 10, one of employee 9 and one with an empty number,
+// in each of the three history tables.
+void HistoryFixture(const TestDb& db) {
+    for (const char* no : {"10", "10", "9", ""}) {
+        db.Exec("INSERT INTO 工作经历new (工号, 工作时间, 职位描述, 公司名称, 离职原因, 证明人, Updatedate)"
+                " VALUES (?, 'old', 'old', 'old', 'old', 'old', 'old')", {no});
+        db.Exec("INSERT INTO 教育经历new (工号, 学习时间, 毕业学校, 专业, 学历, Updatedate)"
+                " VALUES (?, 'old', 'old', 'old', 'old', 'old')", {no});
+        db.Exec("INSERT INTO 社会关系new (工号, 姓名, 关系, 职业, 工作单位, 家庭地址, 联系电话, Updatedate)"
+                " VALUES (?, 'old', 'old', 'old', 'old', 'old', 'old', 'old')", {no});
+    }
+}
+
+struct HistoryCase {
+    QString table;
+    QStringList columns;        // in the order of the expected values
+    QStringList expected;
+    std::function<bool(cmdlYGDA&)> call;
+};
+const QString kQuote = QStringLiteral("O'Brien; --");
+
+HistoryCase Case(const QString& name) {
+    if (name == "InsertGZJL")
+        return {"工作经历new", {"工作时间", "公司名称", "职位描述", "离职原因", "证明人"}, {"2019-2021", kQuote, "会计", "搬迁", "王五"},
+                [](cmdlYGDA& c) { return c.InsertGZJL("2019-2021", kQuote, "会计", "搬迁", "王五"); }};
+    if (name == "DeleteGZJL")
+        return {"工作经历new", {"工作时间", "公司名称", "职位描述", "离职原因", "证明人"}, {"", "", "", "", ""},
+                [](cmdlYGDA& c) { return c.DeleteGZJL(); }};
+    if (name == "InsertJYJL")
+        return {"教育经历new", {"学习时间", "毕业学校", "专业", "学历"}, {"2010-2014", kQuote, "会计学", "本科"},
+                [](cmdlYGDA& c) { return c.InsertJYJL("2010-2014", kQuote, "会计学", "本科"); }};
+    if (name == "DeleteJYJL")
+        return {"教育经历new", {"学习时间", "毕业学校", "专业", "学历"}, {"", "", "", ""}, [](cmdlYGDA& c) { return c.DeleteJYJL(); }};
+    if (name == "InsertSHGX")
+        return {"社会关系new", {"姓名", "关系", "职业", "联系电话", "工作单位", "家庭地址"}, {kQuote, "父亲", "教师", "139", "一中", "北街1号"},
+                [](cmdlYGDA& c) { return c.InsertSHGX(kQuote, "父亲", "教师", "139", "一中", "北街1号"); }};
+    return {"社会关系new", {"姓名", "关系", "职业", "联系电话", "工作单位", "家庭地址"}, {"", "", "", "", "", ""},
+            [](cmdlYGDA& c) { return c.DeleteSHGX(); }};
+}
+
+QStringList RowValues(const TestDb& db, const HistoryCase& c, const QString& employeeNo) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT " + c.columns.join(", ") + " FROM " + c.table + " WHERE 工号 = ? ORDER BY ID", {employeeNo}))
+        for (int i = 0; i < r.count(); ++i) out << r.value(i).toString();
+    return out;
+}
+QStringList Repeat(const QStringList& values, int times) {
+    QStringList out;
+    for (int i = 0; i < times; ++i) out << values;
+    return out;
+}
+
+QByteArray Picture(char fill, int size) { return QByteArray(size, fill); }
+}
+
+class TestYgda : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() {
+        DialogHooks::Clear();
+        ArchiveEmployeeNo.clear();
+    }
+
+    void historyOperationsChangeEveryRowOfTheArchiveEmployeeOnly_data() {
+        QTest::addColumn<QString>("operation");
+        for (const char* op : {"InsertGZJL", "DeleteGZJL", "InsertJYJL", "DeleteJYJL", "InsertSHGX", "DeleteSHGX"})
+            QTest::newRow(op) << QString(op);
+    }
+    void historyOperationsChangeEveryRowOfTheArchiveEmployeeOnly() {
+        QFETCH(QString, operation);
+        TestDb db;
+        HistoryFixture(db);
+        const HistoryCase c = Case(operation);
+        const QStringList old = Repeat({"old"}, c.columns.size());
+        cmdlYGDA archive;
+
+        ArchiveEmployeeNo = "10";
+        QVERIFY(c.call(archive));
+        QCOMPARE(RowValues(db, c, "10"), Repeat(c.expected, 2));
+        QCOMPARE(RowValues(db, c, "9"), old);
+        QCOMPARE(RowValues(db, c, ""), old);
+        QCOMPARE(db.Count(c.table), 4);  // rows are changed, never added
+        QCOMPARE(db.Count(c.table, "工号 = '10' AND (Updatedate = 'old' OR Updatedate = '' OR Updatedate IS NULL)"), 0);
+        QCOMPARE(db.Count(c.table, "Updatedate = 'old'"), 2);
+
+        // An employee without rows: nothing changes, nothing is shown.
+        ArchiveEmployeeNo = "77";
+        QVERIFY(c.call(archive));
+        QCOMPARE(db.Count(c.table, "Updatedate = 'old'"), 2);
+
+        // Without an archive employee the call is refused, even for the row whose number is empty.
+        ArchiveEmployeeNo = "";
+        QVERIFY(!c.call(archive));
+        QVERIFY(!archive.LastError().isEmpty());
+        QCOMPARE(RowValues(db, c, ""), old);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void historyFailureIsShownAndReported_data() {
+        QTest::addColumn<QString>("operation");
+        for (const char* op : {"InsertGZJL", "DeleteJYJL", "InsertSHGX"}) QTest::newRow(op) << QString(op);
+    }
+    void historyFailureIsShownAndReported() {
+        QFETCH(QString, operation);
+        TestDb db;
+        const HistoryCase c = Case(operation);
+        db.Exec("DROP TABLE " + c.table);
+        cmdlYGDA archive;
+        ArchiveEmployeeNo = "10";
+        QVERIFY(!c.call(archive));
+        QVERIFY(!archive.LastError().isEmpty());
+        QCOMPARE(DialogHooks::History().size(), 1);
+        QCOMPARE(DialogHooks::History().first().text, archive.LastError());
+        QCOMPARE(DialogHooks::History().first().icon(), int(vbInformation));
+        QCOMPARE(DialogHooks::History().first().title, AppTitle());
+    }
+
+    void listTextsAddChangeDelete() {
+        TestDb db;
+        cmdlYGDA archive;
+        QVERIFY(archive.InsertBJLBXX(kQuote, "学历"));
+        const qint64 id = db.Value("SELECT ID FROM 编辑列表信息 WHERE NewAdd_Text = ?", {kQuote}).toLongLong();
+        QVERIFY(id > 0);
+        QVERIFY(archive.UpdateBJLBXX(id, "硕士", "学历"));
+        QCOMPARE(db.Value("SELECT NewAdd_Text FROM 编辑列表信息 WHERE ID = ?", {id}).toString(), QString("硕士"));
+
+        // A key beyond 16 bits (and beyond 32) is reached, not cut short.
+        const qint64 big = Q_INT64_C(5000000001);
+        db.Exec("INSERT INTO 编辑列表信息 (ID, NewAdd_Text, Index_Text) VALUES (?, 'x', 'y')", {big});
+        db.Exec("INSERT INTO 编辑列表信息 (ID, NewAdd_Text, Index_Text) VALUES (?, 'x', 'y')", {qint64(big & 0xFFFF)});
+        QVERIFY(archive.UpdateBJLBXX(big, "大", "y"));
+        QCOMPARE(db.Value("SELECT NewAdd_Text FROM 编辑列表信息 WHERE ID = ?", {big}).toString(), QString("大"));
+        QCOMPARE(db.Value("SELECT NewAdd_Text FROM 编辑列表信息 WHERE ID = ?", {qint64(big & 0xFFFF)}).toString(), QString("x"));
+        QVERIFY(archive.DeleteBJLBXX(big));
+        QCOMPARE(db.Count("编辑列表信息"), 2);
+
+        // Keys that do not exist change nothing and show nothing.
+        QVERIFY(archive.UpdateBJLBXX(999, "z", "z"));
+        QVERIFY(archive.DeleteBJLBXX(999));
+        QCOMPARE(db.Count("编辑列表信息"), 2);
+        QCOMPARE(db.Count("编辑列表信息", "NewAdd_Text = 'z'"), 0);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void refusedListInsertIsReportedWithoutMessage() {
+        TestDb db;
+        db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 编辑列表信息 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        cmdlYGDA archive;
+        QVERIFY(!archive.InsertBJLBXX("a", "b"));
+        QVERIFY(archive.LastError().contains("refused"));
+        QCOMPARE(db.Count("编辑列表信息"), 0);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void failedListUpdateIsShown() {
+        TestDb db;
+        db.Exec("DROP TABLE 编辑列表信息");
+        cmdlYGDA archive;
+        QVERIFY(!archive.UpdateBJLBXX(1, "a", "b"));
+        QCOMPARE(DialogHooks::Messages(), QStringList{archive.LastError()});
+        DialogHooks::Clear();
+        QVERIFY(!archive.DeleteBJLBXX(1));
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void employeesByLengthThenNumber() {
+        TestDb db;
+        for (const char* no : {"10", "9", "100", "2"})
+            db.Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 入职日期, 联系电话) VALUES (?, ?, 'secret', '2015-03-01', '139')",
+                    {no, QString("员工") + no});
+        cmdlYGDA archive;
+        for (qint64 id : {qint64(0), qint64(-1)}) {
+            const auto all = archive.GetGYDAInfo(id);
+            QVERIFY(all.has_value());
+            QStringList numbers;
+            for (const EmployeeRecord& e : *all) numbers << e.employeeNo;
+            QCOMPARE(numbers, (QStringList{"2", "9", "10", "100"}));
+        }
+        const qint64 id = db.Value("SELECT ID FROM 员工档案 WHERE 工号 = '100'").toLongLong();
+        const auto one = archive.GetGYDAInfo(id);
+        QVERIFY(one.has_value());
+        QCOMPARE(one->size(), 1);
+        QCOMPARE(one->first().id, id);
+        QCOMPARE(one->first().name, QString("员工100"));
+        QCOMPARE(one->first().joined, QDate(2015, 3, 1));
+        QVERIFY(!one->first().left.isValid());
+        QCOMPARE(one->first().phone, QString("139"));
+        QCOMPARE(archive.GetGYDAInfo(id + 1000)->size(), 0);
+    }
+
+    void failedReadsGiveNoResultAndNoMessage() {
+        TestDb db;
+        db.Exec("DROP TABLE 员工档案");
+        db.Exec("DROP TABLE 员工照片");
+        cmdlYGDA archive;
+        QVERIFY(!archive.GetGYDAInfo(0).has_value());
+        QVERIFY(!archive.GetGYZPInfo("10").has_value());
+        QVERIFY(!archive.LastError().isEmpty());
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void photoIsReplacedReadAndDeleted() {
+        TestDb db;
+        cmdlYGDA archive;
+        QBuffer first, second, other;
+        first.setData(Picture('a', 3000));
+        second.setData(QByteArray("HEAD") + Picture('b', 5000));
+        other.setData(Picture('c', 10));
+        for (QBuffer* b : {&first, &second, &other}) b->open(QIODevice::ReadOnly);
+        second.seek(4);  // the bytes from the stream's current position on
+
+        QVERIFY(archive.InsertYGZP("10", first));
+        QVERIFY(archive.InsertYGZP("10", second));
+        QVERIFY(archive.InsertYGZP("9", other));
+        QCOMPARE(db.Count("员工照片", "工号 = '10'"), 1);
+
+        const auto mine = archive.GetGYZPInfo("10");
+        QVERIFY(mine.has_value());
+        QCOMPARE(mine->size(), 1);
+        QCOMPARE(mine->first().picture, Picture('b', 5000));
+        QCOMPARE(archive.GetGYZPInfo("")->size(), 2);
+        QCOMPARE(archive.GetGYZPInfo("8")->size(), 0);
+
+        QVERIFY(archive.DeleteYGZP("10"));
+        QCOMPARE(db.Count("员工照片"), 1);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void failedPhotoReplaceKeepsTheOldPhoto() {
+        TestDb db;
+        cmdlYGDA archive;
+        QBuffer old;
+        old.setData(Picture('o', 100));
+        old.open(QIODevice::ReadOnly);
+        QVERIFY(archive.InsertYGZP("10", old));
+
+        // The database refuses the new picture after the old one has been deleted.
+        db.Exec("CREATE TRIGGER too_big BEFORE INSERT ON 员工照片 WHEN length(NEW.照片) > 1000"
+                " BEGIN SELECT RAISE(ABORT, 'picture too large'); END");
+        QBuffer big;
+        big.setData(Picture('n', 2000));
+        big.open(QIODevice::ReadOnly);
+        QVERIFY(!archive.InsertYGZP("10", big));
+        QVERIFY(archive.LastError().contains("picture too large"));
+        QCOMPARE(DialogHooks::Messages(), QStringList{archive.LastError()});
+        const auto kept = archive.GetGYZPInfo("10");
+        QCOMPARE(kept->size(), 1);
+        QCOMPARE(kept->first().picture, Picture('o', 100));
+
+        // A stream that cannot be read is refused before anything is deleted.
+        QBuffer closed;
+        QVERIFY(!archive.InsertYGZP("10", closed));
+        QCOMPARE(archive.GetGYZPInfo("10")->first().picture, Picture('o', 100));
+    }
+
+    void photoOfNoEmployeeIsRefused() {
+        TestDb db;
+        db.Exec("INSERT INTO 员工照片 (工号, 照片) VALUES ('', x'00')");
+        cmdlYGDA archive;
+        QBuffer b;
+        b.setData("abc");
+        b.open(QIODevice::ReadOnly);
+        QVERIFY(!archive.InsertYGZP("", b));
+        QVERIFY(!archive.DeleteYGZP(""));
+        QCOMPARE(db.Count("员工照片", "工号 = ''"), 1);
+    }
+};
+
+QTEST_MAIN(TestYgda)
+#include "tst_ygda.moc"
