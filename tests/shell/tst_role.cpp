@@ -122,14 +122,6 @@ struct Screen {
     }
 };
 
-// Sets a line edit's text as the user would leave it (Chinese text cannot be keyed in offscreen).
-void Type(QWidget* root, const char* name, const QString& text) {
-    auto* e = Control<QLineEdit>(root, name);
-    if (!e) return;
-    e->setFocus();
-    e->setText(text);
-}
-
 QString LastMessage() {
     const QStringList m = DialogHooks::Messages();
     return m.isEmpty() ? QString() : m.last();
@@ -198,9 +190,9 @@ private slots:
         QVERIFY(FindControl(s.f, "Text1")->isEnabled());
         QVERIFY(s.text("Text2").isEmpty());
         QVERIFY(s.ticked().isEmpty());
-        Type(s.f, "Text1", " 07 ");
-        Type(s.f, "Text2", "审计组");
-        Type(s.f, "Text4", "abc");
+        TypeText(s.f, "Text1", " 07 ");
+        TypeText(s.f, "Text2", "审计组");
+        TypeText(s.f, "Text4", "abc");
         ClickButton(s.f, "Command2");
         QCOMPARE(s.db.Count("[Group]", "GroupID = '07' AND GroupName = '审计组' AND FileLevel = 1 AND CzyDH = '8001'"), 1);
         QCOMPARE(s.list1()->count(), 3);
@@ -239,9 +231,9 @@ private slots:
         s.f->show();
         QApplication::setActiveWindow(s.f);
         ClickButton(s.f, "Command1");
-        Type(s.f, "Text1", number);
-        Type(s.f, "Text2", name);
-        Type(s.f, "Text4", level);
+        TypeText(s.f, "Text1", number);
+        TypeText(s.f, "Text2", name);
+        TypeText(s.f, "Text4", level);
         DialogHooks::Clear();
         ClickButton(s.f, "Command2");
         QCOMPARE(DialogHooks::Messages(), QStringList{message});
@@ -255,7 +247,7 @@ private slots:
     void renameShowsNewNameAndMissingRowFails() {
         Screen s;
         s.select("02");
-        Type(s.f, "Text2", "财务结算组");
+        TypeText(s.f, "Text2", "财务结算组");
         ClickButton(s.f, "Command2");
         QCOMPARE(LastMessage(), QString("修改成功"));
         QCOMPARE(s.list1()->item(1)->text(), QString("02 财务结算组"));
@@ -263,7 +255,7 @@ private slots:
         // Another console deletes the row.
         s.db.Exec("DELETE FROM [Group] WHERE GroupID = '02'");
         DialogHooks::Clear();
-        Type(s.f, "Text2", "又一名");
+        TypeText(s.f, "Text2", "又一名");
         ClickButton(s.f, "Command2");
         QVERIFY(!DialogHooks::Messages().contains("修改成功"));
         QCOMPARE(DialogHooks::Messages().size(), 1);
@@ -273,8 +265,8 @@ private slots:
 
     void storeWithoutSelectionWritesNothing() {
         Screen s;
-        Type(s.f, "Text2", "甲");
-        Type(s.f, "Text4", "1");
+        TypeText(s.f, "Text2", "甲");
+        TypeText(s.f, "Text4", "1");
         ClickButton(s.f, "Command2");
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QCOMPARE(s.db.Count("[Group]", "GroupName = '甲'"), 0);
@@ -391,7 +383,7 @@ private slots:
         ClickButton(s.f, "Command5");
         QVERIFY(s.list3()->item(2)->text().endsWith("·王伟"));
         // Locate by holder, then remove that line.
-        Type(s.f, "Text5", " 王伟 ");
+        TypeText(s.f, "Text5", " 王伟 ");
         QTest::keyClick(FindControl(s.f, "Text5"), Qt::Key_Return);
         QCOMPARE(s.list3()->currentRow(), 2);
         ClickButton(s.f, "Command6");
@@ -532,9 +524,9 @@ private slots:
             ShellFixture::PointSettingsAt(s.db);
             // A new group, granted three entries and denied one.
             ClickButton(s.f, "Command1");
-            Type(s.f, "Text1", "05");
-            Type(s.f, "Text2", "结算组");
-            Type(s.f, "Text4", "1");
+            TypeText(s.f, "Text1", "05");
+            TypeText(s.f, "Text2", "结算组");
+            TypeText(s.f, "Text4", "1");
             ClickButton(s.f, "Command2");
             s.select("05");
             for (const char* path : {"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置",
