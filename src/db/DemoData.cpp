@@ -215,12 +215,12 @@ void Populate(QSqlDatabase db) {
     grp.Row({"03", "行政设置组", "文件、印章与合同设置", 1, kAdminNo, stamp});
     Inserter mod(db, "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?,?,?,?)");
     Inserter gp(db, "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?,?,?,?,?,?)");
-    mod.Row({QStringLiteral("系统设置"), kModuleName, Sql::NullText(), kModuleName});
+    mod.Row({kModuleName, kModuleName, Sql::NullText(), kModuleName});
     const QSet<QString> finance = {"基础信息设置", "会计科目类别设置", "会计科目设置", "收费项目设置", "收费方式设置", "收费年月性质对应科目设置", "增票开票项目设置", "票据类型设置"};
     const QSet<QString> admin = {"基础信息设置", "文件类型及名称设置", "印章设置", "合同类型设置", "合同事务处理人设置", "合同类型对应标的模板设置", "文件紧急程度及处理时限设置", "流程设置", "签报流程设置"};
     for (const MenuEntry& m : MenuEntries()) {
         if (m.separator) continue;
-        mod.Row({m.name, m.name, m.parent.isEmpty() ? QStringLiteral("系统设置") : m.parent, kModuleName});
+        mod.Row({m.name, m.name, m.parent.isEmpty() ? kModuleName : m.parent, kModuleName});
         gp.Row({"01", m.name, kModuleName, true, kAdminNo, stamp});
         if (finance.contains(m.name)) gp.Row({"02", m.name, kModuleName, true, kAdminNo, stamp});
         if (admin.contains(m.name)) gp.Row({"03", m.name, kModuleName, true, kAdminNo, stamp});

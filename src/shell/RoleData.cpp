@@ -1,0 +1,247 @@
+#include "shell/RoleData.h"
+
+#include "common/Helpers.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace RoleData {
+
+namespace {
+GroupRow ToGroup(const QSqlRecord& r) {
+    GroupRow g;
+    g.uniqueId = r.value("UniqueID").toLongLong();
+    g.groupId = Sql::Text(r.value("GroupID"));
+    g.groupName = Sql::Text(r.value("GroupName"));
+    g.memo = Sql::Text(r.value("Memo"));
+    g.fileLevel = r.value("FileLevel");
+    return g;
+}
+}
+
+// ---- permission groups ----
+
+QList<GroupRow> LoadGroups() {
+    QList<GroupRow> out;
+    for (const QSqlRecord& r : Sql::Rows("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group]"))
+        out << ToGroup(r);
+    return out;
+}
+
+std::optional<GroupRow> GroupByUniqueId(qint64 uniqueId) {
+    const auto rows = Sql::Rows("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group] WHERE UniqueID = ?", {uniqueId});
+    if (rows.isEmpty()) return std::nullopt;
+    return ToGroup(rows.first());
+}
+
+GroupCheck CheckGroup(const GroupInput& in, bool adding, const QString& selectedGroupId) {
+    if (in.number.trimmed().isEmpty()) return GroupCheck::EmptyNumber;
+    if (in.number.size() > 10) return GroupCheck::NumberTooLong;
+    if (in.name.trimmed().isEmpty()) return GroupCheck::EmptyName;
+    if (in.fileLevel.isEmpty()) return GroupCheck::EmptyFileLevel;
+    const QString number = adding ? in.number.trimmed() : selectedGroupId;
+    if (adding && GroupIdTaken(number)) return GroupCheck::NumberTaken;
+    if (GroupNameTaken(number, in.name.trimmed())) return GroupCheck::NameTaken;
+    return GroupCheck::Ok;
+}
+
+QString CheckMessage(GroupCheck check) {
+    switch (check) {
+    case GroupCheck::EmptyNumber: return QStringLiteral("编号不能为空!");
+    case GroupCheck::NumberTooLong: return QStringLiteral("类别编号不能超过10个字符");
+    case GroupCheck::EmptyName: return QStringLiteral("名称不能为空!");
+    case GroupCheck::EmptyFileLevel: return QStringLiteral("文件级别不能为空!");
+    case GroupCheck::NumberTaken: return QStringLiteral("编号已存在,不能重复！");
+    case GroupCheck::NameTaken: return QStringLiteral("名称已存在,不能重复！");
+    case GroupCheck::Ok: break;
+    }
+    return QString();
+}
+
+QVariant FileLevelValue(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    const auto m = number.match(text);
+    if (!m.hasMatch()) return 1;
+    const double v = m.captured(1).toDouble();
+    if (v == 0) return 1;
+    if (v == qint64(v) && qAbs(v) < 1e15) return qint64(v);
+    return v;
+}
+
+qint64 InsertGroup(const GroupInput& in) {
+    return Sql::InsertGetId(
+        "INSERT INTO [Group] (GroupID, GroupName, Memo, CzyDH, Updatedate, FileLevel) VALUES (?, ?, ?, ?, ?, ?)",
+        {in.number.trimmed(), in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)});
+}
+
+bool UpdateGroup(qint64 uniqueId, const GroupInput& in) {
+    const int n = Sql::Execute(
+        "UPDATE [Group] SET GroupName = ?, Memo = ?, CzyDH = ?, Updatedate = ?, FileLevel = ? WHERE UniqueID = ?",
+        {in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel), uniqueId});
+    return n > 0;
+}
+
+void DeleteGroup(const QString& groupId) {
+    Sql::Transaction tx;
+    Sql::Execute("DELETE FROM [Group] WHERE GroupID = ?", {groupId});
+    Sql::Execute("DELETE FROM GroupPrivilege WHERE GroupID = ?", {groupId});
+    Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});
+    tx.Commit();
+}
+
+// ---- positions bound to a group ----
+
+QList<BoundPosition> BoundPositions(const QString& groupId) {
+    QList<BoundPosition> out;
+    auto q = Sql::Query(
+        "SELECT 岗位权限设置.岗位代号, 岗位信息new.岗位名称, 职能部门new.职能部门编号, 职能部门new.职能部门名称, 员工档案.姓名"
+        " FROM 岗位权限设置 INNER JOIN 岗位信息new ON 岗位权限设置.岗位代号 = 岗位信息new.岗位代号"
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+        " WHERE 岗位权限设置.组代号 = ? AND 岗位权限设置.授权 = 1",
+        {groupId});
+    while (q.next()) {
+        BoundPosition p;
+        p.postCode = Sql::Text(q.value(0));
+        p.postName = Sql::Text(q.value(1)).trimmed();
+        p.deptCode = Sql::Text(q.value(2));
+        p.deptName = Sql::Text(q.value(3));
+        p.holder = Sql::Text(q.value(4));
+        out << p;
+    }
+    return out;
+}
+
+void SaveBoundPositions(const QString& groupId, const QStringList& postCodes) {
+    Sql::Transaction tx;
+    Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});
+    for (const QString& code : postCodes)
+        Sql::Execute("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)", {groupId, code});
+    tx.Commit();
+}
+
+QString BoundLine(const QString& positionPart, const QString& deptPart, const QString& holder) {
+    auto pad = [](const QString& part, int width) {
+        const int bytes = int(part.size()) * 2;
+        return bytes < width ? part + QString(width - bytes, QLatin1Char(' ')) : part;
+    };
+    QString line = pad(positionPart, 30) + pad(deptPart, 50);
+    if (!holder.isEmpty()) line += QStringLiteral("·") + holder;
+    return line;
+}
+
+// ---- module and menu tree ----
+
+QList<ModuleRow> LoadModules() {
+    QList<ModuleRow> out;
+    auto modules = Sql::Query(
+        "SELECT DISTINCT UniqueID, ApplicationModuleID, Name, Memo FROM ApplicationModule"
+        " WHERE SuperiorModuleID IS NULL ORDER BY ApplicationModuleID");
+    while (modules.next()) {
+        ModuleRow m;
+        m.uniqueId = modules.value(0).toLongLong();
+        m.moduleId = Sql::Text(modules.value(1));
+        m.name = Sql::Text(modules.value(2));
+        m.memo = Sql::Text(modules.value(3));
+        m.isModule = true;
+        out << m;
+    }
+    auto items = Sql::Query(
+        "SELECT DISTINCT UniqueID, SuperiorModuleID, Name, ApplicationModuleID, Memo FROM ApplicationModule"
+        " WHERE NOT SuperiorModuleID IS NULL ORDER BY Name");
+    while (items.next()) {
+        ModuleRow m;
+        m.uniqueId = items.value(0).toLongLong();
+        m.superior = Sql::Text(items.value(1));
+        m.name = Sql::Text(items.value(2));
+        m.moduleId = Sql::Text(items.value(3));
+        m.memo = Sql::Text(items.value(4));
+        out << m;
+    }
+    return out;
+}
+
+QList<int> ModuleParents(const QList<ModuleRow>& rows) {
+    const int n = int(rows.size());
+    QList<int> parent(n, -1);
+    // First node of each (program, name).
+    QHash<QPair<QString, QString>, int> byName;
+    for (int i = 0; i < n; ++i) {
+        const auto key = qMakePair(rows[i].memo, rows[i].name);
+        if (!byName.contains(key)) byName.insert(key, i);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (rows[i].superior.isEmpty()) continue;
+        const int j = byName.value(qMakePair(rows[i].memo, rows[i].superior), -1);
+        if (j < 0) continue;
+        // Refuse a link that would put i above itself.
+        bool circle = false;
+        for (int k = j; k >= 0; k = parent[k])
+            if (k == i) { circle = true; break; }
+        if (!circle) parent[i] = j;
+    }
+    return parent;
+}
+
+QList<Grant> GroupGrants(const QString& groupId) {
+    QList<Grant> out;
+    auto q = Sql::Query("SELECT FormName, Memo, Popedom FROM GroupPrivilege WHERE GroupID = ? AND NOT Memo IS NULL", {groupId});
+    while (q.next()) {
+        Grant g;
+        g.formName = Sql::Text(q.value(0));
+        g.memo = Sql::Text(q.value(1));
+        g.granted = !q.value(2).isNull() && q.value(2).toInt() != 0;
+        out << g;
+    }
+    return out;
+}
+
+void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
+    Sql::Transaction tx;
+    const int n = Sql::Execute(
+        "UPDATE GroupPrivilege SET Popedom = ?, czydh = ?, updatedate = ? WHERE GroupID = ? AND Memo = ? AND FormName = ?",
+        {granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId, program, formName});
+    if (n <= 0)
+        Sql::Execute(
+            "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)",
+            {groupId, formName, program, granted ? 1 : 0, CurrentUserNo, Sql::AuditNow()});
+    tx.Commit();
+}
+
+void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+                      const QString& newText) {
+    Sql::Transaction tx;
+    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?", {newText, newText, uniqueId});
+    Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
+                 {newText, oldLabel, program});
+    if (oldName != newText) {
+        Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?", {newText, program});
+        Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
+    }
+    tx.Commit();
+}
+
+qint64 AddModule(const QString& name) {
+    return Sql::InsertGetId("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)", {name, name, name});
+}
+
+qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program) {
+    return Sql::InsertGetId(
+        "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?, ?, ?, ?)",
+        {name, name, parentLabel, program});
+}
+
+void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program) {
+    Sql::Transaction tx;
+    Sql::Execute("DELETE FROM ApplicationModule WHERE UniqueID = ?", {uniqueId});
+    Sql::Execute(
+        "DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?"
+        " AND NOT EXISTS (SELECT 1 FROM ApplicationModule WHERE Name = ? AND COALESCE(Memo, '') = ?)",
+        {name, program, name, program});
+    tx.Commit();
+}
+
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Data access of the permission-group screen: permission groups, the positions bound
+// to them, the module and menu tree and the groups' menu grants.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace RoleData {
+
+// ---- permission groups ----
+struct GroupRow {
+    qint64 uniqueId = 0;
+    QString groupId;
+    QString groupName;
+    QString memo;
+    QVariant fileLevel;   // null when the column is null
+};
+
+// Every group, in the order the database returns them.
+QList<GroupRow> LoadGroups();
+std::optional<GroupRow> GroupByUniqueId(qint64 uniqueId);
+
+// The four fields of a group as typed.
+struct GroupInput {
+    QString number;      // Text1
+    QString name;        // Text2
+    QString memo;        // Text3
+    QString fileLevel;   // Text4
+};
+
+enum class GroupCheck { Ok, EmptyNumber, NumberTooLong, EmptyName, EmptyFileLevel, NumberTaken, NameTaken };
+// The checks before a group is stored, in their order. selectedGroupId is the number
+// of the group being edited (outside add mode).
+GroupCheck CheckGroup(const GroupInput& in, bool adding, const QString& selectedGroupId = QString());
+QString CheckMessage(GroupCheck check);
+
+// The number a text begins with (leading blanks skipped); 1 when there is none or it is 0.
+QVariant FileLevelValue(const QString& text);
+
+// Inserts a group (fields trimmed, audit stamp) and returns its UniqueID.
+qint64 InsertGroup(const GroupInput& in);
+// Updates name, description, file level and stamp of the group's row; false when the
+// row no longer exists.
+bool UpdateGroup(qint64 uniqueId, const GroupInput& in);
+// Removes the group, its menu grants and its bound positions, all or nothing.
+void DeleteGroup(const QString& groupId);
+
+// ---- positions bound to a group ----
+struct BoundPosition {
+    QString postCode;
+    QString postName;
+    QString deptCode;
+    QString deptName;
+    QString holder;      // empty when the position has no holder
+};
+QList<BoundPosition> BoundPositions(const QString& groupId);
+// Replaces the group's bindings by the given position codes, all or nothing.
+void SaveBoundPositions(const QString& groupId, const QStringList& postCodes);
+// The list line of a bound position: position and department parts padded to 30 and
+// 50 (two per character), then "·" and the holder.
+QString BoundLine(const QString& positionPart, const QString& deptPart, const QString& holder);
+
+// ---- module and menu tree ----
+struct ModuleRow {
+    qint64 uniqueId = 0;
+    QString moduleId;    // ApplicationModuleID: the label
+    QString name;        // identity of the node for grants
+    QString superior;    // SuperiorModuleID; empty for a module
+    QString memo;        // the program
+    bool isModule = false;
+};
+// Modules ordered by label, then menu items ordered by name.
+QList<ModuleRow> LoadModules();
+// Index of each row's parent in rows (-1: top level). A menu item hangs under the first
+// node of its own program whose name is its superior; a link that would close a
+// circle is not made, and the item stays at the top level.
+QList<int> ModuleParents(const QList<ModuleRow>& rows);
+
+struct Grant {
+    QString formName;
+    QString memo;
+    bool granted = false;
+};
+// The group's grants that name a program.
+QList<Grant> GroupGrants(const QString& groupId);
+// Sets the one grant row of (group, program, name), adding it when absent.
+void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
+
+// Renames a node: its label and name, the superior of the rows below it and the
+// grants made under its old name, all or nothing. A stale grant already held under
+// the new name in the same program is dropped so that each group keeps one row.
+void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+                      const QString& newText);
+// Adds a module (label, name and program all the given name) and returns its UniqueID.
+qint64 AddModule(const QString& name);
+// Adds a menu item under a node and returns its UniqueID.
+qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program);
+// Deletes a node and, unless another node has the same name in the same program, its grants.
+void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program);
+
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Group policy: permission groups, the positions bound to each group, and the module
+// and menu tree on which a group's menu grants are ticked.
+#include "common/Screens.h"
+
+#include <QHash>
+#include <QStringList>
+
+class QGroupBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class DeptPostTree;
+class PanelStatusBar;
+class TreeView;
+class DbError;
+
+class frmRole : public Form {
+    Q_OBJECT
+public:
+    explicit frmRole(QWidget* parent = nullptr);
+    void Form_Load() override;
+
+    // Fills List3 with the positions bound to the selected group.
+    void 对应岗位();
+    // Adds a department's positions under its node of TreeView2.
+    void 添加岗位信息(const QString& departmentKey);
+    // Ticks the nodes the selected group has grant rows for.
+    void 权限();
+
+    // The group of the selected line of List1; empty when none is selected.
+    QString SelectedGroupId() const;
+    bool InAddMode() const { return addMode_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct ModuleEntry {
+        qint64 uniqueId = 0;
+        QString name;
+        QString moduleId;
+        QString memo;
+        QString superior;
+        bool ticked = false;   // the tick the node shows, as last set or saved
+    };
+
+    void BuildControls();
+    void Form_Resize();
+    void LoadGroups();
+    void LoadModuleTree();
+    void ReloadDepartments();
+    void ShowGroup();
+    void ClearTicks();
+    void SetTick(QTreeWidgetItem* node, bool on);
+    void LeaveAddMode();
+    void ShowErrorBox(const DbError& e);
+    int SelectedRow() const;
+    bool GroupReadyForWrites(const QString& action);
+
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void TreeView1_NodeCheck(QTreeWidgetItem* node);
+    void TreeView1_BeforeLabelEdit(QTreeWidgetItem* node, bool& cancel);
+    void TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText, bool& cancel);
+    void TreeView1_MouseUp();
+    QTreeWidgetItem* AddModuleNode(QTreeWidgetItem* parent, const ModuleEntry& entry);
+    bool LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const;
+
+    // Group side.
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPlainTextEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    // Module and menu tree.
+    QLabel* Label5 = nullptr;
+    TreeView* TreeView1 = nullptr;
+    // Positions.
+    QGroupBox* Frame2 = nullptr;
+    QFrame* Legend = nullptr;
+    TreeView* TreeView2 = nullptr;
+    QListWidget* List3 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    PanelStatusBar* StatusBar2 = nullptr;
+
+    DeptPostTree* deptTree_ = nullptr;
+    QStringList GroupIds;                          // GroupID of each line of List1
+    bool addMode_ = false;
+    QHash<QTreeWidgetItem*, ModuleEntry> ModuleEntries;
+    QList<QTreeWidgetItem*> moduleNodes_;          // nodes in the order they were added
+};

@@ -1,0 +1,575 @@
+// The group-policy screen, driven through its controls.
+#include "ShellFixture.h"
+#include "TestSupport.h"
+
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+#include "common/StatusBar.h"
+#include "common/TreeView.h"
+#include "db/Session.h"
+#include "shell/frmRole.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kApp = QStringLiteral("TarnwickConsole");
+
+void Fill(const TestDb& db) {
+    db.Script(R"(
+INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('A', '职能');
+INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('C', '管理');
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('01', '总部', 'A', 1);
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('0101', '财务部', 'A', 2);
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('0102', '行政部', 'A', 3);
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0101', '01', '2020-01-01');
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '01', '2020-01-01');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P1', '经理', '01', 'C', 'E1');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P2', '会计', '0101', 'C', 'E2');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P3', '出纳', '0101', 'C', NULL);
+INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E1', '王伟', 'pw1', 'P1');
+INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E2', '李娜', 'pw2', 'P2');
+INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期) VALUES ('E1', 'P1', 1, '2020-01-01');
+INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期) VALUES ('E2', 'P2', 1, '2020-01-01');
+INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES ('01', '管理组', '全部', 2);
+INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES ('02', '财务组', NULL, NULL);
+INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P1', 1);
+INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('02', 'P2', 1);
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('TarnwickConsole', 'TarnwickConsole', NULL, 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('基础信息设置', '基础信息设置', 'TarnwickConsole', 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('收费项目设置', '收费项目设置', '基础信息设置', 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('会计科目设置', '会计科目设置', '基础信息设置', 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('系统权限设置', '系统权限设置', 'TarnwickConsole', 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('组策略', '组策略', '系统权限设置', 'TarnwickConsole');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('Billing', 'Billing', NULL, 'Billing');
+INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('收费项目设置', '收费项目设置', 'Billing', 'Billing');
+INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '基础信息设置', 'TarnwickConsole', 1);
+INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '收费项目设置', 'TarnwickConsole', 1);
+INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '会计科目设置', 'TarnwickConsole', 0);
+INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('02', '收费项目设置', 'Billing', 1);
+)");
+}
+
+// The demo-like database with the screen open on it.
+struct Screen {
+    TestDb db;
+    frmRole* f = nullptr;
+    explicit Screen(void (*fill)(const TestDb&) = Fill) {
+        fill(db);
+        DialogHooks::Clear();
+        f = Screens::Load<frmRole>("frmRole");
+    }
+    ~Screen() {
+        if (QWidget* w = Screens::Get("frmRole")) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QListWidget* list1() const { return Control<QListWidget>(f, "List1"); }
+    QListWidget* list3() const { return Control<QListWidget>(f, "List3"); }
+    TreeView* tree1() const { return Control<TreeView>(f, "TreeView1"); }
+    TreeView* tree2() const { return Control<TreeView>(f, "TreeView2"); }
+    QString text(const char* name) const {
+        QWidget* w = FindControl(f, name);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+        return {};
+    }
+    void select(const QString& groupId) {
+        for (int i = 0; i < list1()->count(); ++i)
+            if (list1()->item(i)->text().startsWith(groupId + ' ')) {
+                list1()->setCurrentRow(i);
+                return;
+            }
+        QFAIL("no such group line");
+    }
+    // The module-tree node whose label and program path match, e.g. "TarnwickConsole/基础信息设置/收费项目设置".
+    QTreeWidgetItem* node(const QString& path) const {
+        const QStringList parts = path.split('/');
+        QTreeWidgetItem* cur = nullptr;
+        for (const QString& p : parts) {
+            QTreeWidgetItem* next = nullptr;
+            const int n = cur ? cur->childCount() : tree1()->topLevelItemCount();
+            for (int i = 0; i < n && !next; ++i) {
+                QTreeWidgetItem* c = cur ? cur->child(i) : tree1()->topLevelItem(i);
+                if (c->text(0) == p) next = c;
+            }
+            if (!next) return nullptr;
+            cur = next;
+        }
+        return cur;
+    }
+    QStringList ticked() const {
+        QStringList out;
+        QTreeWidgetItemIterator it(tree1());
+        for (; *it; ++it)
+            if (TreeView::Checked(*it)) {
+                QString path = (*it)->text(0);
+                for (auto* p = (*it)->parent(); p; p = p->parent()) path = p->text(0) + '/' + path;
+                out << path;
+            }
+        out.sort();
+        return out;
+    }
+    QStringList list3Codes() const {
+        QStringList out;
+        for (int i = 0; i < list3()->count(); ++i) out << list3()->item(i)->text().section(' ', 0, 0);
+        return out;
+    }
+    void tick(QTreeWidgetItem* n, bool on) { n->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+    void rightClick(QTreeWidgetItem* n) {
+        if (n) tree1()->SelectNode(n);
+        QTest::mouseRelease(tree1()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+    }
+};
+
+QString LastMessage() {
+    const QStringList m = DialogHooks::Messages();
+    return m.isEmpty() ? QString() : m.last();
+}
+}
+
+class TestRole : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        ShellFixture::InitShellTests();
+        CurrentUserNo = "8001";
+        CurrentDeptName = "信息中心";
+        CurrentPostName = "系统管理员";
+    }
+    void init() { DialogHooks::Clear(); }
+
+    void loadFillsListsAndTrees() {
+        Screen s;
+        QVERIFY(s.f);
+        QCOMPARE(s.f->windowTitle(), QString("组策略设置"));
+        QCOMPARE(s.list1()->count(), 2);
+        QCOMPARE(s.list1()->item(0)->text(), QString("01 管理组"));
+        QVERIFY(s.list1()->selectedItems().isEmpty());
+        QVERIFY(s.f->SelectedGroupId().isEmpty());
+        QVERIFY(s.text("Text1").isEmpty() && s.text("Text2").isEmpty());
+        QVERIFY(!FindControl(s.f, "Text1")->isEnabled());
+        QCOMPARE(s.list3()->count(), 0);
+        // Module tree: menu items under their module and parent, in their own program.
+        QVERIFY(s.node("TarnwickConsole/基础信息设置/收费项目设置"));
+        QVERIFY(s.node("TarnwickConsole/系统权限设置/组策略"));
+        QVERIFY(s.node("Billing/收费项目设置"));
+        QCOMPARE(s.node("Billing")->background(0).color(), QColor(253, 216, 128));
+        QVERIFY(s.ticked().isEmpty());
+        // Department tree: departments only, first node selected.
+        QVERIFY(s.tree2()->Node("$0101"));
+        QVERIFY(!s.tree2()->Node("GP2"));
+        QCOMPARE(s.tree2()->SelectedItem(), s.tree2()->Node("$01"));
+        QCOMPARE(Control<PanelStatusBar>(s.f, "StatusBar2")->PanelText(2), QString(" 信息中心"));
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void selectingGroupShowsItsGrantsAndPositions() {
+        Screen s;
+        s.select("01");
+        QCOMPARE(s.text("Text1"), QString("01"));
+        QCOMPARE(s.text("Text2"), QString("管理组"));
+        QCOMPARE(s.text("Text3"), QString("全部"));
+        QCOMPARE(s.text("Text4"), QString("2"));
+        QCOMPARE(s.ticked(), (QStringList{"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置"}));
+        QCOMPARE(s.list3Codes(), QStringList{"P1"});
+        QVERIFY(s.list3()->item(0)->text().endsWith("·王伟"));
+        // The other group: a grant in another program ticks that program's node only.
+        s.select("02");
+        QCOMPARE(s.text("Text3"), QString());
+        QCOMPARE(s.text("Text4"), QString("0"));
+        QCOMPARE(s.ticked(), QStringList{"Billing/收费项目设置"});
+        QCOMPARE(s.list3Codes(), QStringList{"P2"});
+    }
+
+    void addGroup() {
+        Screen s;
+        s.select("01");
+        ClickButton(s.f, "Command1");
+        QCOMPARE(Control<QPushButton>(s.f, "Command1")->text(), QString("取消"));
+        QVERIFY(FindControl(s.f, "Text1")->isEnabled());
+        QVERIFY(s.text("Text2").isEmpty());
+        QVERIFY(s.ticked().isEmpty());
+        TypeText(s.f, "Text1", " 07 ");
+        TypeText(s.f, "Text2", "审计组");
+        TypeText(s.f, "Text4", "abc");
+        ClickButton(s.f, "Command2");
+        QCOMPARE(s.db.Count("[Group]", "GroupID = '07' AND GroupName = '审计组' AND FileLevel = 1 AND CzyDH = '8001'"), 1);
+        QCOMPARE(s.list1()->count(), 3);
+        QCOMPARE(s.list1()->item(2)->text(), QString("07 审计组"));
+        QVERIFY(!s.list1()->item(2)->isSelected());
+        QCOMPARE(Control<QPushButton>(s.f, "Command1")->text(), QString("新增"));
+        QVERIFY(!FindControl(s.f, "Text1")->isEnabled());
+        QCOMPARE(s.text("Text1"), QString("01"));   // the selected group is shown again
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        // The new line acts on its own group.
+        s.select("07");
+        QCOMPARE(s.text("Text2"), QString("审计组"));
+        QVERIFY(s.ticked().isEmpty());
+    }
+
+    void storeRefusesBadInput_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("blank number") << "   " << "甲" << "1" << "编号不能为空!" << "Text1";
+        QTest::newRow("eleven characters") << "12345678901" << "甲" << "1" << "类别编号不能超过10个字符" << "Text1";
+        QTest::newRow("blank name") << "09" << " " << "1" << "名称不能为空!" << "Text2";
+        QTest::newRow("no level") << "09" << "甲" << "" << "文件级别不能为空!" << "Text4";
+        QTest::newRow("number taken") << "02" << "甲" << "1" << "编号已存在,不能重复！" << "Text1";
+        QTest::newRow("name taken") << "09" << "财务组" << "1" << "名称已存在,不能重复！" << "Text2";
+    }
+    void storeRefusesBadInput() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Screen s;
+        s.f->show();
+        QApplication::setActiveWindow(s.f);
+        ClickButton(s.f, "Command1");
+        TypeText(s.f, "Text1", number);
+        TypeText(s.f, "Text2", name);
+        TypeText(s.f, "Text4", level);
+        DialogHooks::Clear();
+        ClickButton(s.f, "Command2");
+        QCOMPARE(DialogHooks::Messages(), QStringList{message});
+        QCOMPARE(DialogHooks::History().first().title, QString("提示"));
+        QCOMPARE(DialogHooks::History().first().icon(), int(vbInformation));
+        QCOMPARE(s.db.Count("[Group]"), 2);
+        QVERIFY(s.f->InAddMode());
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    void renameShowsNewNameAndMissingRowFails() {
+        Screen s;
+        s.select("02");
+        TypeText(s.f, "Text2", "财务结算组");
+        ClickButton(s.f, "Command2");
+        QCOMPARE(LastMessage(), QString("修改成功"));
+        QCOMPARE(s.list1()->item(1)->text(), QString("02 财务结算组"));
+        QCOMPARE(s.db.Count("[Group]", "GroupID = '02' AND GroupName = '财务结算组'"), 1);
+        // Another console deletes the row.
+        s.db.Exec("DELETE FROM [Group] WHERE GroupID = '02'");
+        DialogHooks::Clear();
+        TypeText(s.f, "Text2", "又一名");
+        ClickButton(s.f, "Command2");
+        QVERIFY(!DialogHooks::Messages().contains("修改成功"));
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(s.db.Count("[Group]"), 1);
+        QCOMPARE(s.list1()->item(1)->text(), QString("02 财务结算组"));
+    }
+
+    void storeWithoutSelectionWritesNothing() {
+        Screen s;
+        TypeText(s.f, "Text2", "甲");
+        TypeText(s.f, "Text4", "1");
+        ClickButton(s.f, "Command2");
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(s.db.Count("[Group]", "GroupName = '甲'"), 0);
+    }
+
+    void deleteGroup() {
+        Screen s;
+        ClickButton(s.f, "Command3");   // nothing selected
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(s.db.Count("[Group]"), 2);
+        s.select("01");
+        ClickButton(s.f, "Command1");
+        DialogHooks::Clear();
+        ClickButton(s.f, "Command3");
+        QCOMPARE(DialogHooks::Messages(), QStringList{"现在正处于新增模式不能删除"});
+        ClickButton(s.f, "Command1");
+        DialogHooks::Clear();
+        DialogHooks::QueueAnswer(vbNo);
+        ClickButton(s.f, "Command3");
+        QCOMPARE(DialogHooks::Messages(), QStringList{"是否需要删除组策略：管理组"});
+        QCOMPARE(s.db.Count("[Group]"), 2);
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(s.f, "Command3");
+        QCOMPARE(s.db.Count("[Group]", "GroupID = '01'"), 0);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01'"), 0);
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 0);
+        QCOMPARE(s.list1()->count(), 1);
+        QVERIFY(s.f->SelectedGroupId().isEmpty());
+        QVERIFY(s.text("Text1").isEmpty() && s.text("Text2").isEmpty());
+        QVERIFY(s.ticked().isEmpty());
+        // Nothing left selected: saving positions or ticking writes nothing.
+        ClickButton(s.f, "Command7");
+        s.tick(s.node("TarnwickConsole/系统权限设置"), true);
+        QVERIFY(!TreeView::Checked(s.node("TarnwickConsole/系统权限设置")));
+        QCOMPARE(s.db.Count("岗位权限设置"), 1);
+        QCOMPARE(s.db.Count("GroupPrivilege"), 1);
+        // The remaining line still acts on its own group.
+        s.select("02");
+        QCOMPARE(s.list3Codes(), QStringList{"P2"});
+    }
+
+    void failingDeleteKeepsScreenAndData() {
+        Screen s;
+        s.db.Exec("CREATE TRIGGER lock_gp BEFORE DELETE ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        s.select("01");
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(s.f, "Command3");
+        QVERIFY(LastMessage().startsWith("错误号："));
+        QCOMPARE(s.db.Count("[Group]"), 2);
+        QCOMPARE(s.db.Count("岗位权限设置"), 2);
+        QCOMPARE(s.list1()->count(), 2);
+        QCOMPARE(s.f->SelectedGroupId(), QString("01"));
+    }
+
+    void tickSavesOneRowPerNode() {
+        Screen s;
+        s.select("02");
+        QTreeWidgetItem* menu = s.node("TarnwickConsole/系统权限设置");
+        s.tick(menu, true);
+        const QString where = "GroupID = '02' AND FormName = '系统权限设置' AND Memo = 'TarnwickConsole'";
+        QCOMPARE(s.db.Count("GroupPrivilege", where + " AND Popedom = 1"), 1);
+        QVERIFY(!TreeView::Checked(s.node("TarnwickConsole/系统权限设置/组策略")));   // no spreading
+        s.tick(menu, false);
+        s.tick(menu, true);
+        s.tick(menu, false);
+        QCOMPARE(s.db.Count("GroupPrivilege", where), 1);
+        QCOMPARE(s.db.Count("GroupPrivilege", where + " AND Popedom = 0"), 1);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '02'"), 2);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        // Reselecting shows what was stored.
+        s.select("01");
+        s.select("02");
+        QCOMPARE(s.ticked(), QStringList{"Billing/收费项目设置"});
+    }
+
+    void tickIsRevertedWhenNotWritten() {
+        Screen s;
+        QTreeWidgetItem* menu = s.node("TarnwickConsole/系统权限设置");
+        s.tick(menu, true);                         // no group selected
+        QVERIFY(!TreeView::Checked(menu));
+        s.select("01");
+        ClickButton(s.f, "Command1");               // add mode keeps group 01 selected
+        s.tick(menu, true);
+        QVERIFY(!TreeView::Checked(menu));
+        ClickButton(s.f, "Command1");
+        s.db.Exec("CREATE TRIGGER no_gp BEFORE INSERT ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        DialogHooks::Clear();
+        s.tick(menu, true);                         // the save fails
+        QVERIFY(!TreeView::Checked(menu));
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '系统权限设置'"), 0);
+    }
+
+    void boundPositionsAddRemoveSaveLocate() {
+        Screen s;
+        s.select("02");
+        TreeView* t = s.tree2();
+        emit t->itemClicked(t->Node("$0101"), 0);
+        QVERIFY(t->Node("GP2") && t->Node("GP3"));
+        QCOMPARE(TreeView::Tag(t->Node("$0101")), QString("OK"));
+        t->SelectNode(t->Node("$0101"));
+        ClickButton(s.f, "Command5");               // a department adds nothing
+        QCOMPARE(s.list3()->count(), 1);
+        t->SelectNode(t->Node("GP2"));
+        ClickButton(s.f, "Command5");               // already listed
+        QCOMPARE(s.list3()->count(), 1);
+        t->SelectNode(t->Node("GP3"));
+        emit t->itemDoubleClicked(t->Node("GP3"), 0);
+        QCOMPARE(s.list3Codes(), (QStringList{"P2", "P3"}));
+        QVERIFY(!s.list3()->item(1)->text().contains("·"));
+        QVERIFY(s.list3()->item(1)->text().contains("0101 财务部"));
+        emit t->itemClicked(t->Node("$01"), 0);
+        t->SelectNode(t->Node("GP1"));
+        ClickButton(s.f, "Command5");
+        QVERIFY(s.list3()->item(2)->text().endsWith("·王伟"));
+        // Locate by holder, then remove that line.
+        TypeText(s.f, "Text5", " 王伟 ");
+        QTest::keyClick(FindControl(s.f, "Text5"), Qt::Key_Return);
+        QCOMPARE(s.list3()->currentRow(), 2);
+        ClickButton(s.f, "Command6");
+        QCOMPARE(s.list3Codes(), (QStringList{"P2", "P3"}));
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02'"), 1);   // nothing written yet
+        ClickButton(s.f, "Command7");
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02' AND 授权 = 1"), 2);
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02' AND 岗位代号 = 'P3'"), 1);
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
+    }
+
+    void savingPositionsNeedsAGroupOutsideAddMode() {
+        Screen s;
+        ClickButton(s.f, "Command7");
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        s.select("01");
+        ClickButton(s.f, "Command1");
+        DialogHooks::Clear();
+        ClickButton(s.f, "Command7");               // List3 still holds group 01's positions
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(s.db.Count("岗位权限设置"), 2);
+        // A failed save keeps the old bindings.
+        ClickButton(s.f, "Command1");
+        s.list3()->setCurrentRow(0);
+        ClickButton(s.f, "Command6");
+        s.db.Exec("CREATE TRIGGER lock_b BEFORE DELETE ON 岗位权限设置 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        DialogHooks::Clear();
+        ClickButton(s.f, "Command7");
+        QVERIFY(LastMessage().startsWith("错误号："));
+        QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
+    }
+
+    void renameNodeCarriesChildrenAndGrants() {
+        Screen s;
+        s.select("01");
+        QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
+        DialogHooks::QueueAnswer(vbYes);
+        s.tree1()->StartLabelEdit(n);
+        DialogHooks::QueueAnswer(vbYes);
+        n->setText(0, "基础设置");
+        QCOMPARE(DialogHooks::Messages(), (QStringList{"是否要更改菜单名称？", "是否把菜单名称改成基础设置名称？"}));
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础设置' AND ApplicationModuleID = '基础设置'"), 1);
+        QCOMPARE(s.db.Count("ApplicationModule", "SuperiorModuleID = '基础设置'"), 2);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '基础设置' AND Popedom = 1"), 1);
+        // A tick saved now carries the new name.
+        s.tick(n, false);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '基础设置' AND Popedom = 0"), 1);
+        QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '基础信息设置'"), 0);
+        // Reopened, the children stay under the renamed node.
+        s.f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s.f = Screens::Load<frmRole>("frmRole");
+        QVERIFY(s.node("TarnwickConsole/基础设置/收费项目设置"));
+    }
+
+    void renameRefusals_data() {
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("lastMessage");
+        QTest::newRow("empty label") << "  " << QList<int>{vbYes} << "菜单名称不能为空";
+        QTest::newRow("label of a sibling") << "系统权限设置" << QList<int>{vbYes} << "系统权限设置 重复，请核对";
+        QTest::newRow("answered no") << "新名" << QList<int>{vbYes, vbNo} << "是否把菜单名称改成新名名称？";
+    }
+    void renameRefusals() {
+        QFETCH(QString, newText);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, lastMessage);
+        Screen s;
+        QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
+        for (int a : answers) DialogHooks::QueueAnswer(a);
+        s.tree1()->StartLabelEdit(n);
+        n->setText(0, newText);
+        QCOMPARE(LastMessage(), lastMessage);
+        QCOMPARE(n->text(0), QString("基础信息设置"));
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础信息设置'"), 1);
+    }
+
+    void rightClickAddsAndDeletesNodes() {
+        Screen s;
+        s.select("01");
+        // Add a module.
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueInput("Contracts");
+        s.rightClick(nullptr);
+        QTreeWidgetItem* mod = s.node("Contracts");
+        QVERIFY(mod);
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = 'Contracts' AND Memo = 'Contracts' AND SuperiorModuleID IS NULL"), 1);
+        // A module named like any node is refused.
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueInput("组策略");
+        s.rightClick(nullptr);
+        QCOMPARE(LastMessage(), QString("组策略 重复，请核对"));
+        // A menu item under the new module; a name of another program is accepted.
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueAnswer(vbNo);
+        DialogHooks::QueueInput("收费项目设置");
+        s.rightClick(mod);
+        QTreeWidgetItem* item = s.node("Contracts/收费项目设置");
+        QVERIFY(item);
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '收费项目设置' AND SuperiorModuleID = 'Contracts' AND Memo = 'Contracts'"), 1);
+        s.tick(item, true);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '收费项目设置' AND Memo = 'Contracts'"), 1);
+        // Deleting a node with children is refused.
+        DialogHooks::QueueAnswer(vbNo);
+        DialogHooks::QueueAnswer(vbYes);
+        s.rightClick(mod);
+        QCOMPARE(LastMessage(), QString("“Contracts”有下级菜单项，不能删除"));
+        QVERIFY(s.node("Contracts"));
+        // Deleting the leaf removes its row and its grants only.
+        DialogHooks::QueueAnswer(vbNo);
+        DialogHooks::QueueAnswer(vbYes);
+        s.rightClick(s.node("Contracts/收费项目设置"));
+        QVERIFY(!s.node("Contracts/收费项目设置"));
+        QCOMPARE(s.db.Count("GroupPrivilege", "Memo = 'Contracts'"), 0);
+        QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '收费项目设置'"), 2);
+        // The rebuilt tree still shows the selected group's grants.
+        QCOMPARE(s.ticked(), (QStringList{"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置"}));
+    }
+
+    void demoTreeHangsTogether() {
+        Screen s([](const TestDb& db) { db.LoadDemo(); });
+        QCOMPARE(s.tree1()->topLevelItemCount(), 1);
+        QVERIFY(s.node("TarnwickConsole/基础信息设置/收费项目设置"));
+        QVERIFY(s.node("TarnwickConsole/系统权限设置/组策略"));
+        s.select("02");
+        QVERIFY(s.ticked().contains("TarnwickConsole/基础信息设置/会计科目设置"));
+        QVERIFY(!s.ticked().contains("TarnwickConsole/系统权限设置/组策略"));
+        QVERIFY(s.list3()->count() >= 1);
+    }
+
+    // Grants made on this screen switch the menu at the next sign-in of a position
+    // bound to the group.
+    void menuRoundTrip() {
+        {
+            Screen s;
+            ShellFixture::PointSettingsAt(s.db);
+            // A new group, granted three entries and denied one.
+            ClickButton(s.f, "Command1");
+            TypeText(s.f, "Text1", "05");
+            TypeText(s.f, "Text2", "结算组");
+            TypeText(s.f, "Text4", "1");
+            ClickButton(s.f, "Command2");
+            s.select("05");
+            for (const char* path : {"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置",
+                                     "TarnwickConsole/系统权限设置", "TarnwickConsole/系统权限设置/组策略",
+                                     "TarnwickConsole/基础信息设置/会计科目设置"})
+                s.tick(s.node(QString::fromUtf8(path)), true);
+            s.tick(s.node("TarnwickConsole/基础信息设置/会计科目设置"), false);
+            // Bind the accountant's position to it.
+            emit s.tree2()->itemClicked(s.tree2()->Node("$0101"), 0);
+            s.tree2()->SelectNode(s.tree2()->Node("GP2"));
+            ClickButton(s.f, "Command5");
+            ClickButton(s.f, "Command7");
+            QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '05' AND 岗位代号 = 'P2' AND 授权 = 1"), 1);
+            QVERIFY(DialogHooks::Messages().isEmpty());
+            s.f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // The holder signs in.
+            frmLogin* login = ShellFixture::OpenLogin();
+            QVERIFY(login);
+            ShellFixture::SignIn(login, "E2", "pw2");
+            MDIForm1* main = MDIForm1::Instance();
+            QVERIFY(main);
+            QCOMPARE(CurrentPostCode, QString("P2"));
+            QVERIFY(main->Granted("基础信息设置"));
+            QVERIFY(main->Granted("收费项目设置"));
+            QVERIFY(!main->Granted("会计科目设置"));
+            QVERIFY(main->Granted("系统权限设置"));
+            QVERIFY(!main->Granted("流程设置"));
+            QVERIFY(!main->Granted("专项权限设置"));
+            QVERIFY(main->MenuAction("组策略")->isEnabled());
+            QVERIFY(!main->MenuAction("会计科目设置")->isEnabled());
+            // The menu item opens the screen inside the main window.
+            main->MenuAction("组策略")->trigger();
+            auto* role = qobject_cast<frmRole*>(Screens::Get("frmRole"));
+            QVERIFY(role);
+            QVERIFY(role->Window() != role);
+            QCOMPARE(Control<QListWidget>(role, "List1")->count(), 3);
+            ShellFixture::CleanupWindows();
+        }
+        CurrentUserNo = "8001";
+    }
+};
+
+QTEST_MAIN(TestRole)
+#include "tst_role.moc"

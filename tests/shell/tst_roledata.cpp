@@ -1,0 +1,384 @@
+// Data access of the permission groups, their bound positions, the module and menu
+// tree and the menu grants.
+#include "TestSupport.h"
+
+#include "db/Session.h"
+#include "db/Sql.h"
+#include "shell/RoleData.h"
+
+using namespace RoleData;
+
+namespace {
+// Two departments, three positions (one vacant), two employees.
+void Organisation(const TestDb& db) {
+    db.Script(R"(
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('01', '总部', 'A', 1);
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('0101', '财务部', 'A', 2);
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P1', '经理', '01', 'C', 'E1');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P2', '会计', '0101', 'C', 'E2');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P3', '出纳', '0101', 'C', NULL);
+INSERT INTO 员工档案 (工号, 姓名) VALUES ('E1', '王伟');
+INSERT INTO 员工档案 (工号, 姓名) VALUES ('E2', '李娜');
+)");
+}
+
+void Group(const TestDb& db, const QString& id, const QString& name) {
+    db.Exec("INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES (?, ?, '', 1)", {id, name});
+}
+
+void Bind(const TestDb& db, const QString& group, const QString& post) {
+    db.Exec("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)", {group, post});
+}
+
+void AddGrant(const TestDb& db, const QString& group, const QString& form, const QVariant& memo, const QVariant& popedom) {
+    db.Exec("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES (?, ?, ?, ?)", {group, form, memo, popedom});
+}
+
+qint64 Module(const TestDb& db, const QString& label, const QString& name, const QVariant& superior, const QString& memo) {
+    db.Exec("INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?, ?, ?, ?)",
+            {label, name, superior, memo});
+    return db.Value("SELECT MAX(UniqueID) FROM ApplicationModule").toLongLong();
+}
+
+// "child>parent" pairs of the loaded tree, by label; "x>" for a top-level node.
+QStringList Shape(const QList<ModuleRow>& rows) {
+    const QList<int> parent = ModuleParents(rows);
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i)
+        out << rows[i].moduleId + ">" + (parent[i] < 0 ? QString() : rows[parent[i]].moduleId);
+    out.sort();
+    return out;
+}
+
+// Makes every delete from the table fail.
+void LockDeletes(const TestDb& db, const QString& table) {
+    db.Exec("CREATE TRIGGER lock_" + table + " BEFORE DELETE ON " + table + " BEGIN SELECT RAISE(ABORT, 'locked'); END");
+}
+}
+
+class TestRoleData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitEnvironment();
+        CurrentUserNo = "8001";
+    }
+
+    // ---- groups ----
+
+    void groupChecks_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<int>("expected");
+        using C = GroupCheck;
+        QTest::newRow("empty number") << "" << "甲" << "1" << true << int(C::EmptyNumber);
+        QTest::newRow("blank number") << "   " << "甲" << "1" << true << int(C::EmptyNumber);
+        QTest::newRow("eleven characters") << "12345678901" << "甲" << "1" << true << int(C::NumberTooLong);
+        QTest::newRow("ten characters") << "1234567890" << "甲" << "1" << true << int(C::Ok);
+        QTest::newRow("empty name") << "09" << "" << "1" << true << int(C::EmptyName);
+        QTest::newRow("blank name") << "09" << "  " << "1" << true << int(C::EmptyName);
+        QTest::newRow("empty level") << "09" << "甲" << "" << true << int(C::EmptyFileLevel);
+        QTest::newRow("number taken, add") << "01" << "甲" << "1" << true << int(C::NumberTaken);
+        QTest::newRow("number taken trimmed") << " 01 " << "甲" << "1" << true << int(C::NumberTaken);
+        QTest::newRow("name taken, add") << "09" << "财务组" << "1" << true << int(C::NameTaken);
+        QTest::newRow("name taken, edit") << "01" << "财务组" << "1" << false << int(C::NameTaken);
+        QTest::newRow("own name, edit") << "01" << " 管理组 " << "1" << false << int(C::Ok);
+    }
+    void groupChecks() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, level);
+        QFETCH(bool, adding);
+        QFETCH(int, expected);
+        TestDb db;
+        Group(db, "01", "管理组");
+        Group(db, "02", "财务组");
+        const GroupCheck got = CheckGroup({number, name, "", level}, adding, adding ? QString() : "01");
+        QCOMPARE(int(got), expected);
+        if (got != GroupCheck::Ok) QVERIFY(!CheckMessage(got).isEmpty());
+    }
+
+    void fileLevel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("letters") << "abc" << QVariant(1);
+        QTest::newRow("zero") << "0" << QVariant(1);
+        QTest::newRow("fraction") << "2.5" << QVariant(2.5);
+        QTest::newRow("leading blank") << " 3" << QVariant(3);
+        QTest::newRow("trailing text") << "7级" << QVariant(7);
+        QTest::newRow("blank only") << " " << QVariant(1);
+    }
+    void fileLevel() {
+        QFETCH(QString, text);
+        QFETCH(QVariant, expected);
+        QCOMPARE(FileLevelValue(text).toDouble(), expected.toDouble());
+    }
+
+    void insertTrimsAndStamps() {
+        TestDb db;
+        const qint64 id = InsertGroup({" 07 ", " 审计组 ", " 说明 ", "0"});
+        QVERIFY(id > 0);
+        const auto g = GroupByUniqueId(id);
+        QVERIFY(g.has_value());
+        QCOMPARE(g->groupId, QString("07"));
+        QCOMPARE(g->groupName, QString("审计组"));
+        QCOMPARE(g->memo, QString("说明"));
+        QCOMPARE(g->fileLevel.toInt(), 1);
+        QCOMPARE(db.Value("SELECT CzyDH FROM [Group] WHERE UniqueID = ?", {id}).toString(), QString("8001"));
+        QVERIFY(db.Value("SELECT Updatedate FROM [Group] WHERE UniqueID = ?", {id}).toString().contains('/'));
+    }
+
+    void updateReportsMissingRow() {
+        TestDb db;
+        const qint64 id = InsertGroup({"07", "审计组", "", "1"});
+        QVERIFY(UpdateGroup(id, {"07", "稽核组", "新", "2"}));
+        QCOMPARE(db.Value("SELECT GroupName FROM [Group] WHERE UniqueID = ?", {id}).toString(), QString("稽核组"));
+        QCOMPARE(db.Value("SELECT FileLevel FROM [Group] WHERE UniqueID = ?", {id}).toInt(), 2);
+        db.Exec("DELETE FROM [Group]");
+        QVERIFY(!UpdateGroup(id, {"07", "稽核组", "", "1"}));
+        QCOMPARE(db.Count("[Group]"), 0);
+    }
+
+    void deleteRemovesGroupGrantsAndBindings() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        Group(db, "02", "财务组");
+        Bind(db, "01", "P1");
+        Bind(db, "02", "P2");
+        AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
+        AddGrant(db, "02", "收费项目设置", "TarnwickConsole", 1);
+        DeleteGroup("01");
+        QCOMPARE(db.Count("[Group]", "GroupID = '01'"), 0);
+        QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01'"), 0);
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 0);
+        QCOMPARE(db.Count("[Group]"), 1);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Count("岗位权限设置"), 1);
+        // A group created later under the same number starts empty.
+        InsertGroup({"01", "新组", "", "1"});
+        QVERIFY(BoundPositions("01").isEmpty());
+        QVERIFY(GroupGrants("01").isEmpty());
+    }
+
+    void failingDeleteChangesNothing() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        Bind(db, "01", "P1");
+        AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
+        LockDeletes(db, "岗位权限设置");
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteGroup("01"));
+        QCOMPARE(db.Count("[Group]"), 1);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Count("岗位权限设置"), 1);
+    }
+
+    // ---- bound positions ----
+
+    void boundPositionsJoinOrganisation() {
+        TestDb db;
+        Organisation(db);
+        Bind(db, "01", "P1");
+        Bind(db, "01", "P3");
+        Bind(db, "01", "GONE");   // position row missing: not listed
+        db.Exec("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P2', 0)");  // not in force
+        const auto list = BoundPositions("01");
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].postCode, QString("P1"));
+        QCOMPARE(list[0].holder, QString("王伟"));
+        QCOMPARE(list[0].deptCode, QString("01"));
+        QCOMPARE(list[1].postCode, QString("P3"));
+        QCOMPARE(list[1].holder, QString());
+        QCOMPARE(list[1].deptName, QString("财务部"));
+    }
+
+    void saveBindingsReplacesAll() {
+        TestDb db;
+        Organisation(db);
+        Bind(db, "01", "P1");
+        Bind(db, "02", "P1");
+        SaveBoundPositions("01", {"P2", "P3"});
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 2);
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01' AND 岗位代号 = 'P1'"), 0);
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01' AND 授权 = 1"), 2);
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '02'"), 1);
+        SaveBoundPositions("01", {});
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 0);
+    }
+
+    void failingSaveKeepsOldBindings() {
+        TestDb db;
+        Bind(db, "01", "P1");
+        Bind(db, "01", "P2");
+        db.Exec("CREATE TRIGGER no_p9 BEFORE INSERT ON 岗位权限设置 WHEN NEW.岗位代号 = 'P9'"
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveBoundPositions("01", {"P3", "P9"}));
+        QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 2);
+        QCOMPARE(db.Count("岗位权限设置", "岗位代号 IN ('P1', 'P2')"), 2);
+    }
+
+    void boundLinePadding_data() {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("holder") << "1001 经理" << "01 财务部" << "王伟"
+                                << "1001 经理" + QString(16, ' ') + "01 财务部" + QString(38, ' ') + "·王伟";
+        QTest::newRow("vacant") << "1001 经理" << "01 总部" << ""
+                                << "1001 经理" + QString(16, ' ') + "01 总部" + QString(40, ' ');
+        QTest::newRow("long position") << "123456789012345" << "01 总部" << "甲"
+                                       << "123456789012345" "01 总部" + QString(40, ' ') + "·甲";
+        QTest::newRow("fourteen characters") << "12345678901234" << "x" << ""
+                                             << "12345678901234" "  " "x" + QString(48, ' ');
+    }
+    void boundLinePadding() {
+        QFETCH(QString, position);
+        QFETCH(QString, dept);
+        QFETCH(QString, holder);
+        QFETCH(QString, expected);
+        QCOMPARE(BoundLine(position, dept, holder), expected);
+    }
+
+    // ---- module tree ----
+
+    void loadShapesTree() {
+        TestDb db;
+        const QString app = "TarnwickConsole";
+        Module(db, app, app, QVariant(), app);
+        Module(db, "基础信息设置", "基础信息设置", app, app);
+        Module(db, "收费项目设置", "收费项目设置", "基础信息设置", app);
+        Module(db, "流程设置", "流程设置", app, app);
+        Module(db, "Billing", "Billing", QVariant(), "Billing");
+        Module(db, "收费", "基础信息设置", "Billing", "Billing");          // same name, other program
+        Module(db, "孤儿", "孤儿", "不存在", app);                           // superior names no node
+        Module(db, "自指", "自指", "自指", app);                             // names itself
+        Module(db, "甲", "甲", "乙", app);                                   // a circle of two
+        Module(db, "乙", "乙", "甲", app);
+        const auto rows = LoadModules();
+        QCOMPARE(rows.size(), 10);
+        QVERIFY(rows[0].isModule && rows[1].isModule);
+        QCOMPARE(rows[0].moduleId, QString("Billing"));  // modules ordered by label
+        const QStringList shape = Shape(rows);
+        QVERIFY2(shape.contains("基础信息设置>" + app), qPrintable(shape.join(' ')));
+        QVERIFY(shape.contains("收费项目设置>基础信息设置"));
+        QVERIFY(shape.contains("流程设置>" + app));
+        QVERIFY(shape.contains("收费>Billing"));
+        QVERIFY(shape.contains("孤儿>"));
+        QVERIFY(shape.contains("自指>"));
+        // Exactly one of the pair hangs under the other; no circle.
+        QCOMPARE(int(shape.contains("甲>乙")) + int(shape.contains("乙>甲")), 1);
+        const QList<int> parent = ModuleParents(rows);
+        for (int i = 0; i < rows.size(); ++i) {
+            int steps = 0;
+            for (int k = i; k >= 0; k = parent[k]) QVERIFY(++steps <= rows.size());
+        }
+    }
+
+    void tickUntickKeepsOneRow() {
+        TestDb db;
+        const QString app = "TarnwickConsole";
+        SaveGroupPrivilege("01", "收费项目设置", app, true);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 1);
+        SaveGroupPrivilege("01", "收费项目设置", app, false);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 0);
+        SaveGroupPrivilege("01", "收费项目设置", app, true);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 1);
+        QCOMPARE(db.Value("SELECT czydh FROM GroupPrivilege").toString(), QString("8001"));
+        // Another group, another program: rows of their own.
+        SaveGroupPrivilege("02", "收费项目设置", app, true);
+        SaveGroupPrivilege("01", "收费项目设置", "Billing", false);
+        QCOMPARE(db.Count("GroupPrivilege"), 3);
+        QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Memo = ? AND FormName = ?", {app, "收费项目设置"}), 1);
+    }
+
+    void grantsIgnoreRowsWithoutProgram() {
+        TestDb db;
+        AddGrant(db, "01", "甲", "TarnwickConsole", 1);
+        AddGrant(db, "01", "乙", "TarnwickConsole", QVariant(QMetaType::fromType<bool>()));
+        AddGrant(db, "01", "丙", Sql::NullText(), 1);
+        AddGrant(db, "02", "丁", "TarnwickConsole", 1);
+        const auto grants = GroupGrants("01");
+        QCOMPARE(grants.size(), 2);
+        for (const RoleData::Grant& g : grants) QCOMPARE(g.granted, g.formName == "甲");
+    }
+
+    void renameCarriesChildrenAndGrants() {
+        TestDb db;
+        const QString app = "TarnwickConsole";
+        Module(db, app, app, QVariant(), app);
+        const qint64 menu = Module(db, "基础设置", "基础设置", app, app);
+        Module(db, "收费项目设置", "收费项目设置", "基础设置", app);
+        Module(db, "B", "B", QVariant(), "B");
+        Module(db, "x", "基础设置", "B", "B");
+        Module(db, "y", "y", "基础设置", "B");          // child in the other program
+        AddGrant(db, "01", "基础设置", app, 1);
+        AddGrant(db, "02", "基础设置", app, 0);
+        AddGrant(db, "01", "基础设置", "B", 1);
+        AddGrant(db, "01", "基础信息设置", app, 0);        // stale row under the new name
+        RenameModuleNode(menu, "基础设置", "基础设置", app, "基础信息设置");
+        QCOMPARE(db.Value("SELECT Name FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("基础信息设置"));
+        QCOMPARE(db.Value("SELECT ApplicationModuleID FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("基础信息设置"));
+        QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = '收费项目设置'").toString(), QString("基础信息设置"));
+        QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = 'y'").toString(), QString("基础设置"));
+        QCOMPARE(db.Count("GroupPrivilege", "FormName = '基础信息设置' AND Memo = ?", {app}), 2);
+        QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '基础信息设置' AND Memo = ? AND Popedom = 1", {app}), 1);
+        QCOMPARE(db.Count("GroupPrivilege", "FormName = '基础设置' AND Memo = 'B'"), 1);
+        // The renamed node keeps its children when the tree is next built.
+        QVERIFY(Shape(LoadModules()).contains("收费项目设置>基础信息设置"));
+    }
+
+    void renameOfModuleKeepsTree() {
+        TestDb db;
+        const qint64 mod = Module(db, "Old", "Old", QVariant(), "Old");
+        Module(db, "m1", "m1", "Old", "Old");
+        Module(db, "m2", "m2", "m1", "Old");
+        RenameModuleNode(mod, "Old", "Old", "Old", "New");
+        const QStringList shape = Shape(LoadModules());
+        QVERIFY2(shape.contains("m1>New") && shape.contains("m2>m1"), qPrintable(shape.join(' ')));
+    }
+
+    void failingRenameChangesNothing() {
+        TestDb db;
+        const qint64 menu = Module(db, "甲", "甲", "App", "App");
+        Module(db, "乙", "乙", "甲", "App");
+        AddGrant(db, "01", "甲", "App", 1);
+        db.Exec("CREATE TRIGGER no_rename BEFORE UPDATE ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, RenameModuleNode(menu, "甲", "甲", "App", "丙"));
+        QCOMPARE(db.Value("SELECT Name FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("甲"));
+        QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = '乙'").toString(), QString("甲"));
+    }
+
+    void addAndDeleteNodes() {
+        TestDb db;
+        const qint64 mod = AddModule("Billing");
+        QCOMPARE(db.Value("SELECT Memo FROM ApplicationModule WHERE UniqueID = ?", {mod}).toString(), QString("Billing"));
+        QVERIFY(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE UniqueID = ?", {mod}).isNull());
+        const qint64 item = AddMenuItem("收费", "Billing", "Billing");
+        QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE UniqueID = ?", {item}).toString(), QString("Billing"));
+        QVERIFY(Shape(LoadModules()).contains("收费>Billing"));
+        Module(db, "收费", "收费", "X", "Other");
+        AddGrant(db, "01", "收费", "Billing", 1);
+        AddGrant(db, "02", "收费", "Billing", 0);
+        AddGrant(db, "01", "收费", "Other", 1);
+        DeleteModuleNode(item, "收费", "Billing");
+        QCOMPARE(db.Count("ApplicationModule", "UniqueID = ?", {item}), 0);
+        QCOMPARE(db.Count("GroupPrivilege", "Memo = 'Billing'"), 0);
+        QCOMPARE(db.Count("GroupPrivilege", "Memo = 'Other'"), 1);
+    }
+
+    void deleteKeepsGrantsOfTwinNode() {
+        TestDb db;
+        const qint64 a = Module(db, "收费", "收费", "App", "App");
+        Module(db, "收费", "收费", "App", "App");
+        AddGrant(db, "01", "收费", "App", 1);
+        DeleteModuleNode(a, "收费", "App");
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+    }
+};
+
+QTEST_MAIN(TestRoleData)
+#include "tst_roledata.moc"
