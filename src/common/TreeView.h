@@ -37,6 +37,7 @@ public:
 
     // Images are kept by key, as in an image list.
     void SetImage(const QString& imageKey, const QIcon& icon) { images_.insert(imageKey, icon); }
+    bool HasImage(const QString& imageKey) const { return images_.contains(imageKey); }
     void SetNodeImage(QTreeWidgetItem* item, const QString& imageKey);
 
     // Check boxes on every node.

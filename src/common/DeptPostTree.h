@@ -1,0 +1,175 @@
+#pragma once
+// DeptPostTree: the organisation as a tree on a TreeView: the active departments,
+// each under its current superior, and (where a screen wants them) the active
+// positions under their department.
+//
+// Nodes: a department is keyed "$" + 职能部门编号 with the text code + " " + name;
+// a position is keyed "G" + 岗位代号 with the text PositionText chooses, image "2".
+// A department node's tag becomes "OK" once its positions are loaded.
+//
+// Usage (a screen owns one instance per tree control that shows departments):
+//
+//     TreeView1 = new TreeView(this);  TreeView1->setObjectName("TreeView1");
+//     deptTree_ = new DeptPostTree(TreeView1);             // a child of the tree
+//     deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
+//     deptTree_->options.order = DeptPostTree::ByCodeLength;
+//     deptTree_->options.rootImage = 1;  deptTree_->options.childImage = 1;
+//     deptTree_->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+//     deptTree_->options.positionText = DeptPostTree::PostNameHolder;
+//     connect(deptTree_, &DeptPostTree::NodeClick, this, &frmX::TreeView1_NodeClick);
+//     ...
+//     deptTree_->ReloadDepartments();           // in Form_Load (clears, builds, selects)
+//     // or: TreeView1->ClearNodes(); deptTree_->LoadDepartments();
+//
+//     void frmX::TreeView1_NodeClick(QTreeWidgetItem* node) {   // positions already loaded
+//         if (DeptPostTree::IsDepartment(node)) show(DeptPostTree::Code(node), DeptPostTree::Name(node));
+//     }
+//
+// A second tree built alike: options.secondTree = TreeView2 (every department node goes
+// into both). When the second tree has options of its own (check boxes, cascading ticks,
+// a later rebuild without some departments), give it its own instance as well:
+//
+//     tree1_ = new DeptPostTree(TreeView1);  tree1_->options = opts;  tree1_->options.secondTree = TreeView2;
+//     tree2_ = new DeptPostTree(TreeView2);  tree2_->options = opts;
+//     tree2_->options.checkBoxes = true;     tree2_->options.cascadeChecks = true;
+//     tree1_->LoadDepartments();                             // builds both trees
+//     TreeView2->ClearNodes(); tree2_->options.excludedDepartments = own;
+//     tree2_->LoadDepartments();                             // rebuilds TreeView2 alone
+//
+// Database errors propagate as DbError (the screen shows its own error box), except that
+// an OpenSuperior build whose department query fails adds nothing and returns false.
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "common/TreeView.h"
+
+class DeptPostTree : public QObject {
+    Q_OBJECT
+public:
+    // Which link row of 上级部门new names a department's current superior.
+    enum SuperiorRule {
+        LatestSuperior,  // the row with the latest 起始日期, whatever its 终止日期
+        OpenSuperior,    // the row without 终止日期; a department with only ended rows drops out
+    };
+    // The order of the departments (top-level nodes and the children of each node).
+    enum DepartmentOrder {
+        BySerial,           // 序号
+        ByDisplayPosition,  // 显示协调位置
+        ByCodeLength,       // length of 职能部门编号, then 职能部门编号 (9 before 10)
+        ByCode,             // 职能部门编号 as text
+    };
+    enum PositionNodes {
+        NoPositionNodes,        // departments only
+        PositionsOnFirstClick,  // a department's positions appear when it is first clicked
+        AllPositionsAtOnce,     // every active position, right after the departments
+    };
+    enum PositionText {
+        PostName,            // 岗位名称
+        PostNameHolder,      // 岗位名称 + " " + the holder's 姓名 (a vacant post ends in a blank)
+        PostCodeName,        // 岗位代号 + " " + 岗位名称
+        PostCodeNameHolder,  // 岗位代号 + " " + 岗位名称 + " " + 姓名
+    };
+
+    // Options, set by the screen before the first build (plain values).
+    struct Options {
+        SuperiorRule superiorRule = LatestSuperior;
+        DepartmentOrder order = ByCodeLength;   // OpenSuperior always orders ByCodeLength
+        // Departments left out (OpenSuperior only). When not empty the build puts every
+        // department whose superior is not shown at the top level, with its subtree, so
+        // that every listed department appears exactly once.
+        QStringList excludedDepartments;
+        bool cleanNames = false;                // remove each CR LF pair from department names
+        int rootImage = 1;                      // image of top-level department nodes (1 or 2)
+        int childImage = 1;                     // image of the other department nodes (1 or 2)
+        QPointer<TreeView> secondTree;          // every department node is added here too
+        bool expandFirstNode = false;           // after a build, expand the first node of each
+                                                // tree that holds at least two nodes
+        PositionNodes positionNodes = NoPositionNodes;
+        PositionText positionText = PostName;
+        bool checkBoxes = false;                // the build turns the tree's check boxes on
+        bool cascadeChecks = false;             // a user tick on a node is given to all its descendants
+    };
+
+    // One row of the department query.
+    struct DepartmentEntry {
+        QString code;
+        QString name;       // cleaned when cleanNames is on; null gives ""
+        QString superior;   // "" when the department has no superior
+    };
+
+    // The instance is a child of the tree unless another parent is given.
+    explicit DeptPostTree(TreeView* tree, QObject* parent = nullptr);
+    ~DeptPostTree() override;
+
+    Options options;
+
+    TreeView* Tree() const { return tree_; }
+
+    // Runs the department query, replaces the department list and adds the department
+    // nodes to the tree and to the second tree (the trees are not cleared first; a
+    // department already in a tree is not added again). Then adds all positions when
+    // positionNodes is AllPositionsAtOnce, and applies expandFirstNode. Linear in the
+    // number of departments. Returns false only when an OpenSuperior query failed.
+    bool LoadDepartments();
+    // Adds below the node "$" + code the departments whose superior is code, each with
+    // its whole subtree (depth first, in list order), from the current department list.
+    void AddChildDepartments(const QString& code);
+    // Empties the tree (and the second tree), LoadDepartments, selects the first node
+    // when there is one, and puts the screen's mouse pointer back to the default.
+    bool ReloadDepartments();
+
+    // Adds the active positions of the department node with this key ("$" + code) as
+    // its last children and tags the node "OK" (also when it has none).
+    void AddPositions(const QString& departmentKey);
+    void 添加岗位信息(const QString& departmentKey) { AddPositions(departmentKey); }
+    // Adds every active position under its department node (one query); positions of
+    // departments that are not shown get no node. Department tags stay as they are.
+    void AddAllPositions();
+
+    // Gives every descendant of node the node's own check state. Ancestors keep theirs.
+    void CascadeCheck(QTreeWidgetItem* node);
+
+    // The department list of the last build, in query order (repeats included).
+    const QList<DepartmentEntry>& Departments() const { return departments_; }
+    // Keys of the nodes this instance added to its tree, in the order added, since the
+    // tree was last found empty at a build (departments depth first, then positions).
+    QStringList AddedKeys() const;
+    // Ticked nodes of the tree, top to bottom.
+    QList<QTreeWidgetItem*> CheckedNodes() const;
+
+    // Reading a node back: the code is the key without its first character, the name
+    // is the text after the first blank.
+    static QString Code(const QTreeWidgetItem* node);
+    static QString Name(const QTreeWidgetItem* node);
+    static bool IsDepartment(const QTreeWidgetItem* node);  // key starts with "$"
+    static bool IsPosition(const QTreeWidgetItem* node);    // key starts with "G"
+    static QString DepartmentKey(const QString& code) { return QStringLiteral("$") + code; }
+    static QString PositionKey(const QString& code) { return QStringLiteral("G") + code; }
+    QTreeWidgetItem* SelectedNode() const { return tree_ ? tree_->SelectedItem() : nullptr; }
+    QString SelectedCode() const { return Code(SelectedNode()); }
+    QString SelectedName() const { return Name(SelectedNode()); }
+
+signals:
+    // A click on a node, after the department's positions were loaded (first click).
+    void NodeClick(QTreeWidgetItem* node);
+    // The user ticked or unticked a node, after cascadeChecks passed the state down.
+    void NodeCheck(QTreeWidgetItem* node);
+
+private:
+    void OnNodeClick(QTreeWidgetItem* node);
+    void OnNodeCheck(QTreeWidgetItem* node);
+    void PrepareTree(TreeView* tree, bool checkBoxes);
+    void IndexChildren();
+    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, const QString& code);
+    QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;
+
+    QPointer<TreeView> tree_;
+    QList<DepartmentEntry> departments_;
+    QList<int> unique_;                              // first entry of each code, list order
+    QHash<QString, QList<int>> children_;            // superior code -> entries, list order
+    QStringList added_;
+};

@@ -1,0 +1,102 @@
+#include "common/DeptPostTreeData.h"
+
+#include "db/Sql.h"
+
+namespace DeptPostData {
+namespace {
+QString OrderClause(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order) {
+    if (rule == DeptPostTree::OpenSuperior) order = DeptPostTree::ByCodeLength;
+    switch (order) {
+    case DeptPostTree::BySerial: return QStringLiteral(" order by 职能部门new.序号");
+    case DeptPostTree::ByDisplayPosition: return QStringLiteral(" order by 职能部门new.显示协调位置");
+    case DeptPostTree::ByCode: return QStringLiteral(" order by 职能部门new.职能部门编号");
+    case DeptPostTree::ByCodeLength: break;
+    }
+    return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号");
+}
+
+// " and 职能部门new.职能部门编号 not in (?,?,...)" with one bound value per distinct code.
+QString ExclusionClause(const QStringList& excluded, QVariantList& params) {
+    if (excluded.isEmpty()) return QString();
+    QStringList marks;
+    QStringList seen;
+    for (const QString& code : excluded) {
+        if (seen.contains(code)) continue;
+        seen << code;
+        marks << QStringLiteral("?");
+        params << code;
+    }
+    return QStringLiteral(" and 职能部门new.职能部门编号 not in (") + marks.join(',') + QStringLiteral(")");
+}
+
+QString PositionSelect(bool withHolder) {
+    QString sql = QStringLiteral(
+        "select 职能部门new.职能部门编号, 岗位信息new.岗位代号, 岗位信息new.岗位名称");
+    if (withHolder) sql += QStringLiteral(", 员工档案.姓名");
+    sql += QStringLiteral(
+        " from 职能部门new inner join 岗位信息new on 职能部门new.职能部门编号 = 岗位信息new.职能部门代号"
+        " inner join 职能部门类别 on 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+        " inner join 岗位类别 on 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号");
+    if (withHolder) sql += QStringLiteral(" left join 员工档案 on 员工档案.工号 = 岗位信息new.工号");
+    sql += QStringLiteral(" where 职能部门new.终止日期 is null and 岗位信息new.终止日期 is null");
+    return sql;
+}
+
+QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& params, bool withHolder) {
+    QSqlQuery q = Sql::Query(sql, params);
+    QList<PositionRow> rows;
+    while (q.next()) {
+        PositionRow r;
+        r.department = Sql::Text(q.value(0));
+        r.code = Sql::Text(q.value(1));
+        r.name = Sql::Text(q.value(2));
+        if (withHolder) r.holder = Sql::Text(q.value(3));
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+}
+
+QList<DeptPostTree::DepartmentEntry> ReadDepartments(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order,
+                                                     const QStringList& excluded) {
+    QVariantList params;
+    QString sql;
+    if (rule == DeptPostTree::LatestSuperior) {
+        sql = QStringLiteral(
+            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 from 职能部门new left join"
+            " (select 上级部门new.职能部门编号,上级部门new.上级部门编号 from 上级部门new,"
+            " (select 职能部门编号,max(起始日期) as 设置日期 from 上级部门new group by 职能部门编号) as table1"
+            " where 上级部门new.职能部门编号 = table1.职能部门编号 and 上级部门new.起始日期 = table1.设置日期) as table2"
+            " on 职能部门new.职能部门编号 = table2.职能部门编号 where 职能部门new.终止日期 is null");
+    } else {
+        sql = QStringLiteral(
+            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
+            " from 职能部门new"
+            " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
+            " where 职能部门new.终止日期 is null"
+            " and 上级部门new.终止日期 is null");
+    }
+    sql += ExclusionClause(excluded, params);
+    sql += OrderClause(rule, order);
+    QSqlQuery q = Sql::Query(sql, params);
+    QList<DeptPostTree::DepartmentEntry> rows;
+    while (q.next()) {
+        DeptPostTree::DepartmentEntry e;
+        e.code = Sql::Text(q.value(0));
+        e.name = Sql::Text(q.value(1));
+        e.superior = Sql::Text(q.value(2));
+        rows.append(std::move(e));
+    }
+    return rows;
+}
+
+QList<PositionRow> ReadPositions(const QString& departmentCode, bool withHolder) {
+    const QString sql = PositionSelect(withHolder) +
+                        QStringLiteral(" and 职能部门new.职能部门编号 = ? order by 岗位信息new.岗位代号");
+    return ReadPositionRows(sql, {departmentCode}, withHolder);
+}
+
+QList<PositionRow> ReadAllPositions(bool withHolder) {
+    return ReadPositionRows(PositionSelect(withHolder) + QStringLiteral(" order by 岗位信息new.岗位代号"), {}, withHolder);
+}
+}
