@@ -8,7 +8,13 @@
 #include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
 
+#include "common/StatusBar.h"
+#include "db/Session.h"
+
+#include <QCheckBox>
+#include <QDateTime>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -150,6 +156,29 @@ void EmployeeFinder::Reset() {
 
 QString EmployeeFinder::Text() const { return Text1->text(); }
 
+QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
+    if (cleared) *cleared = false;
+    QString text = Text1->text();
+    while (text.endsWith(' ')) text.chop(1);
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
+        Text1->setFocus();
+        return {};
+    }
+    if (!Text1->text().contains(' ')) {
+        ForgetEmployee();
+        if (cleared) *cleared = true;
+        return {};
+    }
+    if (chosenNo_.isEmpty() || !AuthorisationData::EmployeeExists(chosenNo_)) {
+        chosenNo_.clear();
+        MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
+        Text1->setFocus();
+        return {};
+    }
+    return chosenNo_;
+}
+
 void EmployeeFinder::ForgetEmployee() {
     chosenNo_.clear();
     Text1->clear();
@@ -234,8 +263,7 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
     try {
         rows = AuthorisationData::DepartmentEmployees(deptCode);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description, vbInformation,
-               QStringLiteral("系统提示"));
+        ShowAuthorisationError(e);
         return;
     }
     MSFlexGrid1->setRedraw(false);
@@ -244,4 +272,66 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
         MSFlexGrid1->AddItem(QString::number(i + 1) + '\t' + rows[i].no + '\t' + rows[i].name + '\t' + rows[i].postName);
     MSFlexGrid1->setRedraw(true);
     if (!rows.isEmpty()) SelectWholeRow(MSFlexGrid1, 1);
+}
+
+QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry) {
+    auto* list = new QListWidget(screen);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    return list;
+}
+
+void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const CheckListItem& i : items) {
+        auto* item = new QListWidgetItem(i.text, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(Qt::UserRole, i.code);
+        item->setData(Qt::UserRole + 1, i.id);
+        if (i.dimmed) item->setForeground(list->palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    list->setUpdatesEnabled(true);
+}
+
+QStringList TickedCodes(const QListWidget* list) {
+    QStringList codes;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) codes << list->item(i)->data(Qt::UserRole).toString();
+    return codes;
+}
+
+void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty) {
+    if (list->count() == 0) {
+        if (springBackWhenEmpty) box->setChecked(false);
+        return;
+    }
+    const Qt::CheckState state = box->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
+}
+
+QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& geometry) {
+    auto* box = new QCheckBox(QStringLiteral("全选"), screen);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+PanelStatusBar* NewOperatorStatusBar(QWidget* screen) {
+    auto* bar = new PanelStatusBar(screen);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->SetPanelCount(7);
+    bar->SetPanelText(1, QStringLiteral("操作员"));
+    bar->SetPanelText(3, QStringLiteral("部门"));
+    bar->SetPanelText(5, QStringLiteral("岗位"));
+    OperatorStatusBar(bar, true);
+    bar->SetPanelText(7, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return bar;
+}
+
+void ShowAuthorisationError(const DbError& e) {
+    MsgBox(QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description, vbInformation,
+           QStringLiteral("系统提示"));
 }

@@ -4,10 +4,16 @@
 // department's employees). It builds its controls on the screen it is given, keeps
 // the employee chosen from a list, and tells the screen what happened.
 #include <QObject>
+#include <QRect>
+#include <QStringList>
 #include <QString>
 
+class DbError;
 class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
 class QFrame;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +40,11 @@ public:
     void ForgetEmployee();
     // The text of the employee box.
     QString Text() const;
+    // The employee a grant or revocation writes for, after the checks every write makes:
+    // an empty box asks "请选择员工！"; a box without a blank is emptied (the screen
+    // empties its granted list when cleared is set); a typed employee, or one no longer
+    // in the archive, is refused with "请选择员工！". Empty when the write must stop.
+    QString EmployeeForWrite(bool* cleared);
 
     void Search();                       // 快速查找
     void ChooseFromSearch();             // double click on the hits
@@ -80,3 +91,26 @@ private:
 
 // Selects a grid's row across all its columns.
 void SelectWholeRow(FlexGrid* grid, int row);
+
+// ---- the check lists and boxes both screens share ----
+
+// One item of a list with check boxes: its text, and the code and row key it stands for.
+struct CheckListItem {
+    QString text;
+    QString code;
+    qint64 id = 0;
+    bool dimmed = false;  // shown in grey (a grant of an office no longer in use)
+};
+QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry);
+// Replaces the items (none ticked) and makes the first one current.
+void FillCheckList(QListWidget* list, const QList<CheckListItem>& items);
+// Codes of the ticked items, in list order.
+QStringList TickedCodes(const QListWidget* list);
+// Ticks or unticks every item as the box now says; an empty list springs the box back.
+void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty = true);
+QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& geometry);
+
+// The status bar: operator, department and position of the signed-in user, date and time.
+PanelStatusBar* NewOperatorStatusBar(QWidget* screen);
+// A database failure of a list load or a write: "错误号: n 错误描述: text".
+void ShowAuthorisationError(const DbError& e);
