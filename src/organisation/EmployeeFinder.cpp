@@ -170,7 +170,14 @@ QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
         if (cleared) *cleared = true;
         return {};
     }
-    if (chosenNo_.isEmpty() || !AuthorisationData::EmployeeExists(chosenNo_)) {
+    bool known = false;
+    try {
+        known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_);
+    } catch (const DbError& e) {
+        ShowAuthorisationError(e);
+        return {};
+    }
+    if (!known) {
         chosenNo_.clear();
         MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
         Text1->setFocus();
@@ -194,7 +201,13 @@ void EmployeeFinder::Search() {
     if (text.isEmpty()) return;
     Picture1->hide();
     emit SearchStarting();
-    const QList<AuthorisationData::EmployeeHit> hits = AuthorisationData::FindEmployees(text);
+    QList<AuthorisationData::EmployeeHit> hits;
+    try {
+        hits = AuthorisationData::FindEmployees(text);
+    } catch (const DbError& e) {
+        ShowAuthorisationError(e);
+        return;
+    }
 
     MSFlexGrid2->setRedraw(false);
     ResetToHeader(MSFlexGrid2);
