@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 const QColor kPickedDepartment(0, 192, 192);
@@ -149,6 +150,10 @@ void EmployeeFinder::Reset() {
     ResetToHeader(MSFlexGrid1);
     ResetToHeader(MSFlexGrid2);
     MSFlexGrid2->setColWidth(MSFlexGrid2->Cols() - 1, 0);
+    // The drop-down is as wide as its columns (and room for a scroll bar).
+    int width = 2 * MSFlexGrid2->frameWidth() + MSFlexGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < MSFlexGrid2->Cols(); ++c) width += TwipsToPx(MSFlexGrid2->ColWidth(c));
+    MSFlexGrid2->resize(width, MSFlexGrid2->height());
     MSFlexGrid2->hide();
     Picture1->hide();
     Command4->raise();
@@ -303,7 +308,7 @@ void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, i.code);
         item->setData(Qt::UserRole + 1, i.id);
-        if (i.dimmed) item->setForeground(list->palette().color(QPalette::Disabled, QPalette::Text));
+        if (i.dimmed) item->setForeground(QColor(Qt::darkGray));
     }
     if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     list->setUpdatesEnabled(true);
