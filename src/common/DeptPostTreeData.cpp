@@ -4,15 +4,22 @@
 
 namespace DeptPostData {
 namespace {
+// The order asked for; rows that tie keep a fixed order (by code, then superior), so
+// that the first row of a department given twice is always the same one.
 QString OrderClause(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order) {
+    const QString superior = rule == DeptPostTree::OpenSuperior ? QStringLiteral("上级部门new.上级部门编号")
+                                                                 : QStringLiteral("table2.上级部门编号");
     if (rule == DeptPostTree::OpenSuperior) order = DeptPostTree::ByCodeLength;
     switch (order) {
-    case DeptPostTree::BySerial: return QStringLiteral(" order by 职能部门new.序号");
-    case DeptPostTree::ByDisplayPosition: return QStringLiteral(" order by 职能部门new.显示协调位置");
-    case DeptPostTree::ByCode: return QStringLiteral(" order by 职能部门new.职能部门编号");
+    case DeptPostTree::BySerial:
+        return QStringLiteral(" order by 职能部门new.序号,职能部门new.职能部门编号,") + superior;
+    case DeptPostTree::ByDisplayPosition:
+        return QStringLiteral(" order by 职能部门new.显示协调位置,职能部门new.职能部门编号,") + superior;
+    case DeptPostTree::ByCode:
+        return QStringLiteral(" order by 职能部门new.职能部门编号,") + superior;
     case DeptPostTree::ByCodeLength: break;
     }
-    return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号");
+    return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,") + superior;
 }
 
 // " and 职能部门new.职能部门编号 not in (?,?,...)" with one bound value per distinct code.

@@ -1,0 +1,447 @@
+// The department and position tree: both superior rules on small organisations,
+// ordering, name cleaning, exclusion, positions, second tree and cascading ticks.
+#include "TestSupport.h"
+
+#include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
+#include "common/MsgBox.h"
+#include "db/Sql.h"
+
+#include <QRegularExpression>
+
+namespace {
+// Departments: "code" or "code!" (ended), blank separated; named "名" + code, category "01".
+// Links: "dept>superior[@start][~end]" separated by ";"; no "@" means 2020-01-01, "@"
+// alone a null start; "~date" ends the link.
+void Org(const QString& depts, const QString& links) {
+    int seq = 0;
+    for (const QString& t : depts.split(' ', Qt::SkipEmptyParts)) {
+        const bool ended = t.endsWith('!');
+        const QString code = ended ? t.chopped(1) : t;
+        ++seq;
+        Sql::Execute("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)",
+                     {code, "名" + code, "01", seq, 1000 - seq, ended ? QVariant("2021-06-30") : Sql::NullText()});
+    }
+    static const QRegularExpression re(QStringLiteral("^(\\w+)>(\\w*)(@([\\d-]*))?(~([\\d-]+))?$"));
+    for (const QString& l : links.split(';', Qt::SkipEmptyParts)) {
+        const auto m = re.match(l.trimmed());
+        QVERIFY2(m.hasMatch(), qPrintable(l));
+        const QString start = m.captured(3).isEmpty() ? QStringLiteral("2020-01-01") : m.captured(4);
+        const QString end = m.captured(6);
+        Sql::Execute("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)",
+                     {m.captured(1), m.captured(2).isEmpty() ? Sql::NullText() : QVariant(m.captured(2)),
+                      start.isEmpty() ? Sql::NullText() : QVariant(start), end.isEmpty() ? Sql::NullText() : QVariant(end)});
+    }
+}
+
+void Dump(const QTreeWidgetItem* item, int depth, QStringList& lines) {
+    lines << QString(depth * 2, ' ') + TreeView::Key(item);
+    for (int i = 0; i < item->childCount(); ++i) Dump(item->child(i), depth + 1, lines);
+}
+// The tree as indented keys, one node a line.
+QString Text(const QTreeWidget* tree) {
+    QStringList lines;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) Dump(tree->topLevelItem(i), 0, lines);
+    return lines.join('\n');
+}
+
+QStringList ChildKeys(const QTreeWidgetItem* item) {
+    QStringList keys;
+    for (int i = 0; i < item->childCount(); ++i) keys << TreeView::Key(item->child(i));
+    return keys;
+}
+
+void Click(TreeView* tree, QTreeWidgetItem* node) { emit tree->itemClicked(node, 0); }
+// A tick or untick as the user gives it (raises NodeCheck).
+void UserCheck(QTreeWidgetItem* node, bool on) { node->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+
+void Positions() {
+    // Department 1: two posts (entered out of order), one ended, one without category.
+    // Department 2 has none. Department 3's category row is missing.
+    Sql::Execute("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '本部')");
+    Sql::Execute("INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理类')");
+    Sql::Execute("UPDATE 职能部门new SET 职能部门类别代号 = '99' WHERE 职能部门编号 = '3'");
+    const char* sql = "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 终止日期) VALUES (?,?,?,?,?,?)";
+    Sql::Execute(sql, {"P2", "出纳", "1", "01", "E2", Sql::NullText()});
+    Sql::Execute(sql, {"P1", "经理", "1", "01", Sql::NullText(), Sql::NullText()});
+    Sql::Execute(sql, {"P3", "旧岗", "1", "01", "E2", "2022-01-01"});
+    Sql::Execute(sql, {"P4", "无类别", "1", "77", "E2", Sql::NullText()});
+    Sql::Execute(sql, {"P5", "三部岗", "3", "01", "E2", Sql::NullText()});
+    Sql::Execute(sql, {"P6", "子部岗", "11", "01", Sql::NullText(), Sql::NullText()});
+    Sql::Execute("INSERT INTO 员工档案 (工号, 姓名) VALUES ('E2', '王五')");
+}
+}
+
+class TestDeptPostTree : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void superiorRules_data() {
+        QTest::addColumn<QString>("depts");
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("top level without links") << "2 1 10" << "" << "$1\n$2\n$10" << "$1\n$2\n$10";
+        QTest::newRow("deep chain and siblings")
+            << "1 11 111 1111 12" << "11>1;111>11;1111>111;12>1"
+            << "$1\n  $11\n    $111\n      $1111\n  $12" << "$1\n  $11\n    $111\n      $1111\n  $12";
+        QTest::newRow("superior missing") << "1 2 21" << "2>9;21>2" << "$1" << "$1";
+        QTest::newRow("superior is an ended department") << "1! 11 111 2" << "11>1;111>11" << "$2" << "$2";
+        QTest::newRow("circles and self") << "1 2 3 4 5 6" << "2>3;3>2;4>2;5>5;6>1" << "$1\n  $6" << "$1\n  $6";
+        QTest::newRow("ended link") << "1 2 21" << "2>1~2021-01-01;21>2"
+                                    << "$1\n  $2\n    $21" << "$1";
+        QTest::newRow("latest link ended, older one open")
+            << "1 2 3" << "3>1@2019-01-01;3>2@2021-01-01~2022-01-01" << "$1\n$2\n  $3" << "$1\n  $3\n$2";
+        QTest::newRow("link without start date") << "1 2" << "2>1@" << "$1\n$2" << "$1\n  $2";
+        QTest::newRow("two open links")
+            << "1 2 3 31" << "3>1@2019-01-01;3>2@2021-01-01;31>3" << "$1\n$2\n  $3\n    $31" << "$1\n  $3\n    $31\n$2";
+        QTest::newRow("two links with the same latest start")
+            << "1 2 4 41" << "4>1@2021-01-01;4>2@2021-01-01;41>4" << "$1\n  $4\n    $41\n$2" << "$1\n  $4\n    $41\n$2";
+        // Rows of one department come by superior code: "10" before "2", so 3 belongs to
+        // the later top department although the walk reaches it under 2 first.
+        QTest::newRow("first row wins over the walk")
+            << "2 10 3 31" << "3>2;3>10;31>3" << "$2\n$10\n  $3\n    $31" << "$2\n$10\n  $3\n    $31";
+    }
+    void superiorRules() {
+        QFETCH(QString, depts);
+        QFETCH(QString, links);
+        QFETCH(QString, latest);
+        QFETCH(QString, open);
+        TestDb db;
+        Org(depts, links);
+        for (auto rule : {DeptPostTree::LatestSuperior, DeptPostTree::OpenSuperior}) {
+            TreeView view;
+            DeptPostTree tree(&view);
+            tree.options.superiorRule = rule;
+            QVERIFY(tree.LoadDepartments());
+            QCOMPARE(Text(&view), rule == DeptPostTree::LatestSuperior ? latest : open);
+            QCOMPARE(view.Count(), view.topLevelItemCount() == 0 ? 0 : int(Text(&view).count('\n') + 1));
+        }
+    }
+
+    void textAndReadBack() {
+        TestDb db;
+        Org("1 11", "11>1");
+        Sql::Execute("UPDATE 职能部门new SET 职能部门名称 = NULL WHERE 职能部门编号 = '11'");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.rootImage = 2;
+        tree.options.childImage = 1;
+        tree.LoadDepartments();
+        QTreeWidgetItem* top = view.Node("$1");
+        QCOMPARE(top->text(0), QString("1 名1"));
+        QCOMPARE(view.Node("$11")->text(0), QString("11 "));
+        QCOMPARE(DeptPostTree::Code(top), QString("1"));
+        QCOMPARE(DeptPostTree::Name(top), QString("名1"));
+        QCOMPARE(DeptPostTree::Name(view.Node("$11")), QString());
+        QVERIFY(DeptPostTree::IsDepartment(top) && !DeptPostTree::IsPosition(top));
+        QVERIFY(top->icon(0).cacheKey() != view.Node("$11")->icon(0).cacheKey());
+        QCOMPARE(tree.Departments().size(), 2);
+        QCOMPARE(tree.Departments().at(1).superior, QString("1"));
+    }
+
+    void order_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("expected");
+        // Entered as 10 9 B A; 序号 rises and 显示协调位置 falls in that order.
+        const int latest = DeptPostTree::LatestSuperior, open = DeptPostTree::OpenSuperior;
+        QTest::newRow("serial") << latest << int(DeptPostTree::BySerial) << "$10\n$9\n$B\n  $B2\n  $B1\n$A";
+        QTest::newRow("display position") << latest << int(DeptPostTree::ByDisplayPosition) << "$A\n$B\n  $B1\n  $B2\n$9\n$10";
+        QTest::newRow("length then code") << latest << int(DeptPostTree::ByCodeLength) << "$9\n$A\n$B\n  $B1\n  $B2\n$10";
+        QTest::newRow("code") << latest << int(DeptPostTree::ByCode) << "$10\n$9\n$A\n$B\n  $B1\n  $B2";
+        QTest::newRow("open ignores the order") << open << int(DeptPostTree::BySerial) << "$9\n$A\n$B\n  $B1\n  $B2\n$10";
+    }
+    void order() {
+        QFETCH(int, rule);
+        QFETCH(int, order);
+        QFETCH(QString, expected);
+        TestDb db;
+        Org("10 9 B B2 B1 A", "B1>B;B2>B");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.superiorRule = DeptPostTree::SuperiorRule(rule);
+        tree.options.order = DeptPostTree::DepartmentOrder(order);
+        tree.LoadDepartments();
+        QCOMPARE(Text(&view), expected);
+    }
+
+    void cleanNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("CR LF removed") << "财务\r\n部" << "财务部";
+        QTest::newRow("two pairs") << "a\r\nb\r\nc" << "abc";
+        QTest::newRow("lone LF kept") << "财务\n部" << "财务\n部";
+        QTest::newRow("lone CR kept") << "财务\r部" << "财务\r部";
+        QTest::newRow("LF CR kept") << "a\n\rb" << "a\n\rb";
+    }
+    void cleanNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, cleaned);
+        TestDb db;
+        Org("1", "");
+        Sql::Execute("UPDATE 职能部门new SET 职能部门名称 = ?", {name});
+        for (bool clean : {true, false}) {
+            TreeView view;
+            DeptPostTree tree(&view);
+            tree.options.superiorRule = DeptPostTree::OpenSuperior;
+            tree.options.cleanNames = clean;
+            tree.LoadDepartments();
+            QCOMPARE(view.Node("$1")->text(0), "1 " + (clean ? cleaned : name));
+        }
+    }
+
+    void exclusionPlacesTheRestOnce_data() {
+        QTest::addColumn<QStringList>("excluded");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a middle department") << QStringList{"11"} << "$1\n  $12\n$2\n$55\n  $66\n$77\n$111\n  $1111";
+        QTest::newRow("repeats and a quote")
+            << QStringList{"11", "x') or ('1'='1", "11"} << "$1\n  $12\n$2\n$55\n  $66\n$77\n$111\n  $1111";
+        QTest::newRow("a top department") << QStringList{"1"} << "$2\n$11\n  $111\n    $1111\n$12\n$55\n  $66\n$77";
+        // A circle still shows, broken at its first listed member; a missing superior
+        // puts its department at the top.
+        QTest::newRow("nothing of the list")
+            << QStringList{"Z"} << "$1\n  $11\n    $111\n      $1111\n  $12\n$2\n$55\n  $66\n$77";
+    }
+    void exclusionPlacesTheRestOnce() {
+        QFETCH(QStringList, excluded);
+        QFETCH(QString, expected);
+        TestDb db;
+        Org("1 2 11 12 111 1111 55 66 77", "11>1;12>1;111>11;1111>111;55>66;66>55;77>99");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.superiorRule = DeptPostTree::OpenSuperior;
+        tree.options.excludedDepartments = excluded;
+        QVERIFY(tree.LoadDepartments());
+        QCOMPARE(Text(&view), expected);
+    }
+
+    void positionsOnFirstClick_data() {
+        QTest::addColumn<int>("text");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("name") << int(DeptPostTree::PostName) << QStringList{"经理", "出纳"};
+        QTest::newRow("name and holder") << int(DeptPostTree::PostNameHolder) << QStringList{"经理 ", "出纳 王五"};
+        QTest::newRow("code and name") << int(DeptPostTree::PostCodeName) << QStringList{"P1 经理", "P2 出纳"};
+        QTest::newRow("code, name, holder") << int(DeptPostTree::PostCodeNameHolder) << QStringList{"P1 经理 ", "P2 出纳 王五"};
+    }
+    void positionsOnFirstClick() {
+        QFETCH(int, text);
+        QFETCH(QStringList, texts);
+        TestDb db;
+        Org("1 2 3 11", "11>1");
+        Positions();
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+        tree.options.positionText = DeptPostTree::PositionText(text);
+        QList<QTreeWidgetItem*> clicked;
+        connect(&tree, &DeptPostTree::NodeClick, [&](QTreeWidgetItem* n) {
+            clicked << n;
+            QCOMPARE(TreeView::Tag(n), DeptPostTree::IsDepartment(n) ? QString("OK") : QString());
+        });
+        tree.ReloadDepartments();
+        QCOMPARE(view.SelectedItem(), view.Node("$1"));
+        QCOMPARE(view.Node("$1")->childCount(), 1);  // positions are not read at the build
+
+        QTreeWidgetItem* d1 = view.Node("$1");
+        Click(&view, d1);
+        QCOMPARE(ChildKeys(d1), (QStringList{"$11", "GP1", "GP2"}));
+        QCOMPARE(d1->child(1)->text(0), texts[0]);
+        QCOMPARE(d1->child(2)->text(0), texts[1]);
+        QCOMPARE(TreeView::Tag(d1), QString("OK"));
+        QCOMPARE(DeptPostTree::Code(d1->child(2)), QString("P2"));
+        QVERIFY(DeptPostTree::IsPosition(d1->child(2)));
+
+        // A second click reads nothing, nor does a click on a position.
+        Sql::Execute("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P0', '新岗', '1', '01')");
+        Click(&view, d1);
+        Click(&view, view.Node("GP1"));
+        QCOMPARE(d1->childCount(), 3);
+        QCOMPARE(view.Node("GP1")->childCount(), 0);
+
+        // Without positions, or with the department category missing: tagged all the same.
+        for (const char* key : {"$2", "$3"}) {
+            Click(&view, view.Node(key));
+            QCOMPARE(view.Node(key)->childCount(), 0);
+            QCOMPARE(TreeView::Tag(view.Node(key)), QString("OK"));
+        }
+        QCOMPARE(clicked.size(), 5);
+    }
+
+    void positionsNeverLoadedWhenNotAsked() {
+        TestDb db;
+        Org("1", "");
+        Positions();
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.LoadDepartments();
+        Click(&view, view.Node("$1"));
+        QCOMPARE(view.Node("$1")->childCount(), 0);
+        QVERIFY(TreeView::Tag(view.Node("$1")).isEmpty());
+        tree.添加岗位信息("$1");
+        QCOMPARE(ChildKeys(view.Node("$1")), (QStringList{"GP1", "GP2"}));
+        QCOMPARE(TreeView::Tag(view.Node("$1")), QString("OK"));
+    }
+
+    void allPositionsAtOnce() {
+        TestDb db;
+        Org("1 2 3 11 4", "11>1;4>9");
+        Positions();
+        Sql::Execute("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P0', '不显示部门的岗', '4', '01')");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.positionNodes = DeptPostTree::AllPositionsAtOnce;
+        tree.options.positionText = DeptPostTree::PostCodeName;
+        tree.LoadDepartments();
+        QCOMPARE(tree.AddedKeys(), (QStringList{"$1", "$11", "$2", "$3", "GP1", "GP2", "GP6"}));
+        QCOMPARE(ChildKeys(view.Node("$11")), QStringList{"GP6"});
+        QVERIFY(TreeView::Tag(view.Node("$1")).isEmpty());
+        Click(&view, view.Node("$1"));
+        QCOMPARE(view.Node("$1")->childCount(), 3);
+    }
+
+    void positionQueryErrorOnClickIsShown() {
+        TestDb db;
+        Org("1", "");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+        tree.LoadDepartments();
+        Sql::Execute("DROP TABLE 岗位类别");
+        DialogHooks::Clear();
+        Click(&view, view.Node("$1"));
+        QCOMPARE(DialogHooks::History().size(), 1);
+        QVERIFY(TreeView::Tag(view.Node("$1")).isEmpty());
+    }
+
+    void secondTreeAndExpandFirstNode_data() {
+        QTest::addColumn<QString>("depts");
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("one node stays collapsed") << "1" << "" << false;
+        QTest::newRow("two top nodes") << "1 2" << "" << true;
+        QTest::newRow("a child") << "1 11" << "11>1" << true;
+    }
+    void secondTreeAndExpandFirstNode() {
+        QFETCH(QString, depts);
+        QFETCH(QString, links);
+        QFETCH(bool, expanded);
+        TestDb db;
+        Org(depts, links);
+        TreeView view1, view2;
+        DeptPostTree tree(&view1);
+        tree.options.superiorRule = DeptPostTree::OpenSuperior;
+        tree.options.expandFirstNode = true;
+        tree.options.rootImage = 1;
+        tree.options.childImage = 2;
+        tree.options.secondTree = &view2;
+        tree.LoadDepartments();
+        QCOMPARE(Text(&view2), Text(&view1));
+        QCOMPARE(view1.topLevelItem(0)->isExpanded(), expanded);
+        QCOMPARE(view2.topLevelItem(0)->isExpanded(), expanded);
+        QCOMPARE(view2.topLevelItem(0)->text(0), view1.topLevelItem(0)->text(0));
+    }
+
+    void emptyTable() {
+        TestDb db;
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.expandFirstNode = true;
+        QVERIFY(tree.ReloadDepartments());
+        QCOMPARE(view.topLevelItemCount(), 0);
+        QVERIFY(!view.SelectedItem());
+    }
+
+    void reloadReplacesAndLoadAddsNothingTwice() {
+        TestDb db;
+        Org("1 11", "11>1");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.ReloadDepartments();
+        tree.LoadDepartments();  // not cleared: nothing is added a second time
+        QCOMPARE(Text(&view), QString("$1\n  $11"));
+        Org("2", "");
+        tree.ReloadDepartments();
+        QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
+        view.Remove("$11");
+        tree.AddChildDepartments("1");
+        QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
+    }
+
+    void cascadeChecks() {
+        TestDb db;
+        Org("1 11 111 1111 12 2", "11>1;111>11;1111>111;12>1");
+        TreeView view1, view2;
+        DeptPostTree tree1(&view1);
+        tree1.options.secondTree = &view2;
+        DeptPostTree tree2(&view2);
+        tree2.options.checkBoxes = true;
+        tree2.options.cascadeChecks = true;
+        int checks = 0;
+        connect(&tree2, &DeptPostTree::NodeCheck, [&](QTreeWidgetItem*) { ++checks; });
+        tree1.LoadDepartments();
+        QVERIFY(!view1.CheckBoxes());
+        QVERIFY(view2.CheckBoxes());
+
+        UserCheck(view2.Node("$1"), true);
+        for (const char* key : {"$1", "$11", "$111", "$1111", "$12"}) QVERIFY2(TreeView::Checked(view2.Node(key)), key);
+        QVERIFY(!TreeView::Checked(view2.Node("$2")));
+        UserCheck(view2.Node("$11"), false);
+        for (const char* key : {"$11", "$111", "$1111"}) QVERIFY2(!TreeView::Checked(view2.Node(key)), key);
+        QVERIFY(TreeView::Checked(view2.Node("$1")));
+        QVERIFY(TreeView::Checked(view2.Node("$12")));
+        QCOMPARE(checks, 2);
+        QCOMPARE(tree2.CheckedNodes(), (QList<QTreeWidgetItem*>{view2.Node("$1"), view2.Node("$12")}));
+
+        // Without cascading a tick stays on its node.
+        tree2.options.cascadeChecks = false;
+        UserCheck(view2.Node("$11"), true);
+        QVERIFY(!TreeView::Checked(view2.Node("$111")));
+    }
+
+    void openQueryFailureLeavesTreeAlone() {
+        TestDb db;
+        Org("1", "");
+        Sql::Execute("DROP TABLE 上级部门new");
+        TreeView view;
+        DeptPostTree open(&view);
+        open.options.superiorRule = DeptPostTree::OpenSuperior;
+        QVERIFY(!open.LoadDepartments());
+        QCOMPARE(view.Count(), 0);
+        DeptPostTree latest(&view);
+        QVERIFY_THROWS_EXCEPTION(DbError, latest.LoadDepartments());
+    }
+
+    void deepChainAndLongCircle() {
+        // Deeper than any recursion would survive comfortably; a long circle hangs off nothing.
+        TestDb db;
+        Sql::Transaction tx;
+        const int depth = 3000;
+        QStringList links;
+        for (int i = 0; i < depth; ++i) {
+            Sql::Execute("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)", {QString("D%1").arg(i), "x"});
+            Sql::Execute("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)", {QString("C%1").arg(i), "x"});
+            if (i > 0) Sql::Execute("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?,?,'2020-01-01')",
+                                    {QString("D%1").arg(i), QString("D%1").arg(i - 1)});
+            Sql::Execute("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?,?,'2020-01-01')",
+                         {QString("C%1").arg(i), QString("C%1").arg((i + 1) % depth)});
+        }
+        tx.Commit();
+        for (auto rule : {DeptPostTree::LatestSuperior, DeptPostTree::OpenSuperior}) {
+            TreeView view;
+            DeptPostTree tree(&view);
+            tree.options.superiorRule = rule;
+            tree.LoadDepartments();
+            QCOMPARE(view.Count(), depth);
+            QTreeWidgetItem* n = view.Node(QString("D%1").arg(depth - 1).prepend('$'));
+            int level = 0;
+            for (; n; n = n->parent()) ++level;
+            QCOMPARE(level, depth);
+        }
+    }
+};
+
+QTEST_MAIN(TestDeptPostTree)
+#include "tst_deptposttree.moc"
