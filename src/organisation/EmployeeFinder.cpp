@@ -67,6 +67,7 @@ void PlaceUnder(QWidget* w, const QLineEdit* box) {
 }
 }
 
+namespace AuthorisationUi {
 void SelectWholeRow(FlexGrid* grid, int row) {
     if (!grid || row < grid->FixedRows() || row >= grid->Rows()) return;
     grid->setRedraw(false);
@@ -76,6 +77,9 @@ void SelectWholeRow(FlexGrid* grid, int row) {
                                    QItemSelectionModel::ClearAndSelect);
     grid->setRedraw(true);
 }
+}
+
+using namespace AuthorisationUi;
 
 EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton* revoke)
     : QObject(screen), screen_(screen), grant_(grant), revoke_(revoke) {
@@ -292,6 +296,7 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
     if (!rows.isEmpty()) SelectWholeRow(MSFlexGrid1, 1);
 }
 
+namespace AuthorisationUi {
 QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry) {
     auto* list = new QListWidget(screen);
     list->setObjectName(name);
@@ -352,4 +357,5 @@ PanelStatusBar* NewOperatorStatusBar(QWidget* screen) {
 void ShowAuthorisationError(const DbError& e) {
     MsgBox(QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description, vbInformation,
            QStringLiteral("系统提示"));
+}
 }

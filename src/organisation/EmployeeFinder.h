@@ -89,6 +89,7 @@ private:
     QString highlightedKey_;
 };
 
+namespace AuthorisationUi {
 // Selects a grid's row across all its columns.
 void SelectWholeRow(FlexGrid* grid, int row);
 
@@ -114,3 +115,4 @@ QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& ge
 PanelStatusBar* NewOperatorStatusBar(QWidget* screen);
 // A database failure of a list load or a write: "错误号: n 错误描述: text".
 void ShowAuthorisationError(const DbError& e);
+}

@@ -19,6 +19,8 @@
 
 REGISTER_SCREEN(frm授权处理项目设置, ScreenKind::Child);
 
+using namespace AuthorisationUi;
+
 namespace {
 QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
     auto* b = new QPushButton(caption, screen);

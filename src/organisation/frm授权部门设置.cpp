@@ -20,6 +20,8 @@
 
 REGISTER_SCREEN(frm授权部门设置, ScreenKind::Child);
 
+using namespace AuthorisationUi;
+
 namespace {
 QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
     auto* b = new QPushButton(caption, screen);
