@@ -4,6 +4,9 @@
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 #include <QVector>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "common/DeptPostTreeData.h"
 #include "common/MsgBox.h"
@@ -23,7 +26,26 @@ DeptPostTree* InstanceOf(TreeView* tree) {
 }
 }
 
-DeptPostTree::DeptPostTree(TreeView* tree, QObject* parent) : QObject(parent ? parent : tree), tree_(tree) {
+namespace {
+// A plain string hash: the build looks codes up tens of thousands of times.
+struct CodeHash {
+    size_t operator()(const QString& s) const {
+        return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+    }
+};
+}
+
+// The department list indexed for the build, by position in the list. A code that the
+// list gives more than once counts by its first row only.
+struct DeptPostTree::Index {
+    std::vector<int> unique;                          // first row of each code, list order
+    std::vector<int> roots;                           // of those, the rows without a superior
+    std::vector<std::vector<int>> children;           // row -> rows whose superior it is, list order
+    std::unordered_map<QString, int, CodeHash> row;   // code -> its first row
+};
+
+DeptPostTree::DeptPostTree(TreeView* tree, QObject* parent)
+    : QObject(parent ? parent : tree), tree_(tree), index_(std::make_unique<Index>()) {
     if (!tree_) return;
     tree_->setProperty(kInstanceProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     connect(tree_, &TreeView::NodeClick, this, &DeptPostTree::OnNodeClick);
@@ -45,57 +67,61 @@ void DeptPostTree::PrepareTree(TreeView* tree, bool checkBoxes) {
 }
 
 // A department occurs once in the build: the first row of a code wins. Children are
-// indexed by superior, each list in list order.
+// indexed by superior, each list in list order. Linear in the number of rows.
 void DeptPostTree::IndexChildren() {
-    unique_.clear();
-    children_.clear();
-    QSet<QString> seen;
-    seen.reserve(departments_.size());
-    unique_.reserve(departments_.size());
-    for (int i = 0; i < departments_.size(); ++i) {
-        const QString& code = departments_[i].code;
-        if (seen.contains(code)) continue;
-        seen.insert(code);
-        unique_.append(i);
-        children_[departments_[i].superior].append(i);
+    Index& x = *index_;
+    const int n = int(departments_.size());
+    x.unique.clear();
+    x.roots.clear();
+    x.row.clear();
+    x.children.assign(size_t(n), {});
+    x.unique.reserve(size_t(n));
+    x.row.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        if (x.row.emplace(departments_[i].code, i).second) x.unique.push_back(i);
+    for (int i : x.unique) {
+        const QString& superior = departments_[i].superior;
+        if (superior.isEmpty()) {
+            x.roots.push_back(i);
+            continue;
+        }
+        const auto it = x.row.find(superior);
+        if (it != x.row.end()) x.children[size_t(it->second)].push_back(i);
+        // else: the superior is not in the list; the department is not reachable
     }
 }
 
 // Depth first below the given parents, without recursion (chains may be deep). A
 // department already in the tree is passed over; so is anything that cannot be
 // reached from the parent, such as a circle of superiors.
-void DeptPostTree::AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, const QString& code) {
+void DeptPostTree::AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, int entry) {
     TreeView* second = (options.secondTree && options.secondTree != tree_) ? options.secondTree.data() : nullptr;
+    const Index& x = *index_;
     struct Frame {
         QTreeWidgetItem* p1;
         QTreeWidgetItem* p2;
-        const QList<int>* kids;
-        int next;
+        const std::vector<int>* kids;
+        size_t next;
     };
-    auto childrenOf = [this](const QString& c) -> const QList<int>* {
-        auto it = children_.constFind(c);
-        return it == children_.constEnd() ? nullptr : &it.value();
-    };
-    const QList<int>* first = childrenOf(code);
-    if (!first) return;
+    if (x.children[size_t(entry)].empty()) return;
     const QString image = ImageKey(options.childImage);
-    QVector<Frame> stack;
-    stack.append(Frame{parent1, parent2, first, 0});
-    while (!stack.isEmpty()) {
-        Frame& top = stack.last();
+    std::vector<Frame> stack;
+    stack.push_back(Frame{parent1, parent2, &x.children[size_t(entry)], 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
         if (top.next >= top.kids->size()) {
-            stack.removeLast();
+            stack.pop_back();
             continue;
         }
-        const DepartmentEntry& e = departments_[top.kids->at(top.next++)];
+        const int i = (*top.kids)[top.next++];
+        const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        if (tree_->Exists(key)) continue;
         const QString text = e.code + QLatin1Char(' ') + e.name;
         QTreeWidgetItem* n1 = tree_->AddNode(top.p1, key, text, image);
-        if (!n1) continue;
+        if (!n1) continue;  // already in the tree
         added_.append(key);
         QTreeWidgetItem* n2 = (second && top.p2) ? second->AddNode(top.p2, key, text, image) : nullptr;
-        if (const QList<int>* kids = childrenOf(e.code)) stack.append(Frame{n1, n2, kids, 0});  // invalidates top
+        if (!x.children[size_t(i)].empty()) stack.push_back(Frame{n1, n2, &x.children[size_t(i)], 0});  // invalidates top
     }
 }
 
@@ -125,25 +151,25 @@ bool DeptPostTree::LoadDepartments() {
     }
 
     const QString rootImage = ImageKey(options.rootImage);
-    auto addRoot = [&](const DepartmentEntry& e) {
+    tree_->ReserveKeys(int(index_->unique.size()));
+    if (second) second->ReserveKeys(int(index_->unique.size()));
+    auto addRoot = [&](int i) {
+        const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        if (tree_->Exists(key)) return;
         const QString text = e.code + QLatin1Char(' ') + e.name;
         QTreeWidgetItem* n1 = tree_->AddNode(nullptr, key, text, rootImage);
-        if (!n1) return;
+        if (!n1) return;  // already in the tree
         added_.append(key);
         QTreeWidgetItem* n2 = second ? second->AddNode(nullptr, key, text, rootImage) : nullptr;
-        AddSubtrees(n1, n2, e.code);
+        AddSubtrees(n1, n2, i);
     };
     if (options.excludedDepartments.isEmpty()) {
         // Departments without a superior at the top, each followed by its subtree.
-        const auto roots = children_.constFind(QString());
-        if (roots != children_.constEnd())
-            for (int i : roots.value()) addRoot(departments_[i]);
+        for (int i : index_->roots) addRoot(i);
     } else {
         // Every department of the list once: one not yet placed under its superior
         // stands at the top with its subtree.
-        for (int i : std::as_const(unique_)) addRoot(departments_[i]);
+        for (int i : index_->unique) addRoot(i);
     }
 
     if (options.positionNodes == AllPositionsAtOnce) AddAllPositions();
@@ -159,8 +185,9 @@ void DeptPostTree::AddChildDepartments(const QString& code) {
     if (!tree_) return;
     TreeView* second = (options.secondTree && options.secondTree != tree_) ? options.secondTree.data() : nullptr;
     QTreeWidgetItem* p1 = tree_->Node(DepartmentKey(code));
-    if (!p1) return;
-    AddSubtrees(p1, second ? second->Node(DepartmentKey(code)) : nullptr, code);
+    const auto it = index_->row.find(code);
+    if (!p1 || it == index_->row.end()) return;
+    AddSubtrees(p1, second ? second->Node(DepartmentKey(code)) : nullptr, it->second);
 }
 
 bool DeptPostTree::ReloadDepartments() {
@@ -204,11 +231,19 @@ void DeptPostTree::AddPositions(const QString& departmentKey) {
 void DeptPostTree::AddAllPositions() {
     if (!tree_) return;
     const auto rows = DeptPostData::ReadAllPositions(WithHolder(options.positionText));
+    // Department nodes by code, gathered once from the tree.
+    std::unordered_map<QString, QTreeWidgetItem*, CodeHash> departments;
+    departments.reserve(size_t(tree_->Count()));
+    for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it) {
+        const QString key = TreeView::Key(*it);
+        if (key.startsWith(QLatin1Char('$'))) departments.emplace(key.mid(1), *it);
+    }
+    tree_->ReserveKeys(int(rows.size()));
     for (const DeptPostData::PositionRow& r : rows) {
-        QTreeWidgetItem* node = tree_->Node(DepartmentKey(r.department));
-        if (!node) continue;
+        const auto node = departments.find(r.department);
+        if (node == departments.end()) continue;
         const QString key = PositionKey(r.code);
-        if (tree_->AddNode(node, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
+        if (tree_->AddNode(node->second, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
     }
 }
 

@@ -38,12 +38,12 @@
 //
 // Database errors propagate as DbError (the screen shows its own error box), except that
 // an OpenSuperior build whose department query fails adds nothing and returns false.
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "common/TreeView.h"
 
@@ -164,12 +164,12 @@ private:
     void OnNodeCheck(QTreeWidgetItem* node);
     void PrepareTree(TreeView* tree, bool checkBoxes);
     void IndexChildren();
-    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, const QString& code);
+    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, int entry);
     QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;
 
     QPointer<TreeView> tree_;
     QList<DepartmentEntry> departments_;
-    QList<int> unique_;                              // first entry of each code, list order
-    QHash<QString, QList<int>> children_;            // superior code -> entries, list order
+    struct Index;                                    // children of each department
+    std::unique_ptr<Index> index_;
     QStringList added_;
 };

@@ -21,6 +21,8 @@ public:
     QTreeWidgetItem* Node(const QString& key) const { return keys_.value(key, nullptr); }
     bool Exists(const QString& key) const { return keys_.contains(key); }
     int Count() const { return keys_.size(); }
+    // Makes room for n more keys ahead of adding many nodes.
+    void ReserveKeys(int n) { keys_.reserve(keys_.size() + n); }
     // Removes a node and everything below it.
     void Remove(QTreeWidgetItem* item);
     void Remove(const QString& key) { Remove(Node(key)); }

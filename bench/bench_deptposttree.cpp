@@ -1,0 +1,125 @@
+// Department and position tree on the bulk organisation (20,000 departments, 100,000
+// positions): the bare read of the department rows, the whole tree build into a real
+// tree view, and all positions at once. Prints the best and the median of a few runs.
+#include "TestSupport.h"
+
+#include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
+#include "db/Connection.h"
+#include "db/DemoData.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+struct Figures { double best = 0, median = 0; };
+
+// Runs prepare (untimed) and then body (timed) several times.
+Figures Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& body,
+                const std::function<void()>& cleanup = {}) {
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms << t.nsecsElapsed() / 1e6;
+        if (cleanup) cleanup();
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2)};
+}
+
+void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestSupport::InitEnvironment();
+    TestDb db;
+    DemoData::BulkSize size;
+    QElapsedTimer fill;
+    fill.start();
+    DemoData::PopulateBulk(DbConnection(), size);
+    std::printf("bulk data: %d departments, %d levels, %d positions (filled in %.1f s)\n", size.departments, size.levels,
+                size.positions, fill.elapsed() / 1000.0);
+    const int runs = 5;
+
+    for (auto rule : {DeptPostTree::LatestSuperior, DeptPostTree::OpenSuperior}) {
+        const char* name = rule == DeptPostTree::LatestSuperior ? "LatestSuperior" : "OpenSuperior";
+        std::printf("\n%s, order by code length then code\n", name);
+        int rows = 0;
+        const Figures read = Measure(runs, {}, [&] {
+            rows = DeptPostData::ReadDepartments(rule, DeptPostTree::ByCodeLength).size();
+        });
+        Print("read the department rows alone", read);
+
+        std::unique_ptr<TreeView> view;
+        std::unique_ptr<DeptPostTree> tree;
+        int nodes = 0;
+        auto prepare = [&] {
+            view = std::make_unique<TreeView>();
+            view->resize(400, 600);
+            view->show();
+            tree = std::make_unique<DeptPostTree>(view.get(), nullptr);
+            tree->options.superiorRule = rule;
+            tree->options.order = DeptPostTree::ByCodeLength;
+            tree->options.expandFirstNode = true;
+        };
+        auto cleanup = [&] { nodes = view->Count(); tree.reset(); view.reset(); };
+        const Figures build = Measure(runs, prepare, [&] { tree->LoadDepartments(); }, cleanup);
+        Print("LoadDepartments into a shown tree view", build);
+        std::printf("  %d rows, %d nodes; build / bare read = %.2f (best), %.2f (median)\n", rows, nodes,
+                    build.best / read.best, build.median / read.median);
+
+        prepare();
+        tree->LoadDepartments();
+        QElapsedTimer paint;
+        paint.start();
+        QApplication::processEvents();
+        std::printf("  first paint of the built tree: %.1f ms\n", paint.nsecsElapsed() / 1e6);
+        cleanup();
+    }
+
+    std::printf("\nPositions (LatestSuperior tree, text = name + holder)\n");
+    const Figures readPos = Measure(runs, {}, [&] { DeptPostData::ReadAllPositions(true); });
+    Print("read all position rows alone", readPos);
+    std::unique_ptr<TreeView> view;
+    std::unique_ptr<DeptPostTree> tree;
+    int nodes = 0;
+    auto prepare = [&] {
+        view = std::make_unique<TreeView>();
+        view->show();
+        tree = std::make_unique<DeptPostTree>(view.get(), nullptr);
+        tree->options.positionText = DeptPostTree::PostNameHolder;
+        tree->LoadDepartments();
+    };
+    auto cleanup = [&] { nodes = view->Count(); tree.reset(); view.reset(); };
+    const Figures all = Measure(runs, prepare, [&] { tree->AddAllPositions(); }, cleanup);
+    Print("AddAllPositions (all positions at once)", all);
+    std::printf("  %d nodes in the tree afterwards\n", nodes);
+    const Figures build = Measure(runs, [&] {
+        view = std::make_unique<TreeView>();
+        view->show();
+        tree = std::make_unique<DeptPostTree>(view.get(), nullptr);
+        tree->options.positionNodes = DeptPostTree::AllPositionsAtOnce;
+        tree->options.positionText = DeptPostTree::PostNameHolder;
+    }, [&] { tree->LoadDepartments(); }, cleanup);
+    Print("LoadDepartments with AllPositionsAtOnce", build);
+
+    // Positions of one department on its first click.
+    prepare();
+    const QString key = tree->AddedKeys().value(tree->AddedKeys().size() / 2);
+    QElapsedTimer click;
+    click.start();
+    emit view->itemClicked(view->Node(key), 0);
+    tree->AddPositions(key);
+    std::printf("%-58s %8.2f ms\n", "positions of one department (first click)", click.nsecsElapsed() / 1e6);
+    cleanup();
+    return 0;
+}
