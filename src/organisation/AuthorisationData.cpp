@@ -55,8 +55,17 @@ WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QString
     WriteResult result;
     result.employeeKnown = EmployeeExists(employeeNo);
     if (!result.employeeKnown) return result;
-    Batch del(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND 工号 = ?").arg(t.table, t.codeColumn));
-    for (const QString& code : codes) del.Run({code, employeeNo});
+    // Every row of the employee that holds one of the codes goes, found with one read
+    // and deleted by its key, so that a long list costs no scan per code.
+    const QSet<QString> wanted(codes.cbegin(), codes.cend());
+    QList<qint64> ids;
+    {
+        QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
+        while (q.next())
+            if (wanted.contains(Sql::Text(q.value(1)))) ids << q.value(0).toLongLong();
+    }
+    Batch del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
+    for (qint64 id : std::as_const(ids)) del.Run({id});
     tx.Commit();
     result.changed = del.Affected();
     return result;
