@@ -82,7 +82,7 @@ void SelectWholeRow(FlexGrid* grid, int row) {
 using namespace AuthorisationUi;
 
 EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton* revoke)
-    : QObject(screen), screen_(screen), grant_(grant), revoke_(revoke) {
+    : QObject(screen), grant_(grant), revoke_(revoke) {
     Label1_1 = new QLabel(QStringLiteral("选择员工"), screen);
     Label1_1->setObjectName(QStringLiteral("Label1(1)"));
     Label1_1->setGeometry(10, 13, 60, 20);

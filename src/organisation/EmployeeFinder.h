@@ -81,7 +81,6 @@ signals:
 private:
     void SetActions(bool enabled);
     void Choose(FlexGrid* grid, bool fromSearch);
-    QWidget* screen_;
     QPushButton* grant_;
     QPushButton* revoke_;
     bool enterSearches_ = false;
