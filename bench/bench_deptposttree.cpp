@@ -114,12 +114,14 @@ int main(int argc, char** argv) {
 
     // Positions of one department on its first click.
     prepare();
-    const QString key = tree->AddedKeys().value(tree->AddedKeys().size() / 2);
+    tree->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+    const QStringList keys = tree->AddedKeys();
+    QTreeWidgetItem* node = view->Node(keys.value(keys.size() / 2));
     QElapsedTimer click;
     click.start();
-    emit view->itemClicked(view->Node(key), 0);
-    tree->AddPositions(key);
-    std::printf("%-58s %8.2f ms\n", "positions of one department (first click)", click.nsecsElapsed() / 1e6);
+    emit view->itemClicked(node, 0);
+    std::printf("%-58s %8.2f ms (%d positions)\n", "first click on a department (its positions)", click.nsecsElapsed() / 1e6,
+                int(node->childCount()));
     cleanup();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "common/DeptPostTree.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 #include <QVector>
@@ -225,6 +226,8 @@ void DeptPostTree::AddPositions(const QString& departmentKey) {
         const QString key = PositionKey(r.code);
         if (tree_->AddNode(node, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
     }
+    // A tag is no tick: keep the tree from reporting the change as one.
+    const QSignalBlocker quiet(tree_.data());
     TreeView::SetTag(node, kLoaded);
 }
 

@@ -78,9 +78,9 @@ public:
     struct Options {
         SuperiorRule superiorRule = LatestSuperior;
         DepartmentOrder order = ByCodeLength;   // OpenSuperior always orders ByCodeLength
-        // Departments left out (OpenSuperior only). When not empty the build puts every
-        // department whose superior is not shown at the top level, with its subtree, so
-        // that every listed department appears exactly once.
+        // Departments left out of the query (the OpenSuperior screens use this). When not
+        // empty the build puts every department whose superior is not shown at the top
+        // level, with its subtree, so that every listed department appears exactly once.
         QStringList excludedDepartments;
         bool cleanNames = false;                // remove each CR LF pair from department names
         int rootImage = 1;                      // image of top-level department nodes (1 or 2)

@@ -401,6 +401,28 @@ private slots:
         QVERIFY(!TreeView::Checked(view2.Node("$111")));
     }
 
+    void loadingPositionsRaisesNoTick() {
+        TestDb db;
+        Org("1 2 3 11", "11>1");
+        Positions();
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.checkBoxes = true;
+        tree.options.cascadeChecks = true;
+        tree.options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+        int checks = 0;
+        connect(&tree, &DeptPostTree::NodeCheck, [&](QTreeWidgetItem*) { ++checks; });
+        tree.LoadDepartments();
+        UserCheck(view.Node("$1"), true);
+        UserCheck(view.Node("$11"), false);
+        QCOMPARE(checks, 2);
+        Click(&view, view.Node("$1"));
+        QCOMPARE(checks, 2);
+        QCOMPARE(view.Node("$1")->childCount(), 3);
+        QVERIFY(!TreeView::Checked(view.Node("$11")));
+        QVERIFY(!TreeView::Checked(view.Node("GP1")));
+    }
+
     void openQueryFailureLeavesTreeAlone() {
         TestDb db;
         Org("1", "");
