@@ -1,0 +1,223 @@
+#include "organisation/AuthorisationData.h"
+
+#include "db/Connection.h"
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace AuthorisationData {
+namespace {
+
+// One statement prepared once and run for many rows of a batch.
+class Batch {
+public:
+    explicit Batch(const QString& sql) : q_(DbConnection()) {
+        if (!q_.prepare(sql)) Fail();
+    }
+    void Run(const QVariantList& params) {
+        for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
+        if (!q_.exec()) Fail();
+        const int n = q_.numRowsAffected();
+        if (n > 0) affected_ += n;
+    }
+    int Affected() const { return affected_; }
+
+private:
+    [[noreturn]] void Fail() {
+        const QSqlError e = q_.lastError();
+        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw DbError(e.nativeErrorCode(), text.trimmed());
+    }
+    QSqlQuery q_;
+    int affected_ = 0;
+};
+
+// The two grant tables differ only in their names; both come from this fixed list.
+struct GrantTable {
+    const char* table;
+    const char* codeColumn;
+};
+constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号"};
+constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
+
+QSet<QString> GrantedCodes(const GrantTable& t, const QString& employeeNo) {
+    QSet<QString> codes;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
+    while (q.next()) codes.insert(Sql::Text(q.value(0)));
+    return codes;
+}
+
+WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QStringList& codes) {
+    Sql::Transaction tx;
+    WriteResult result;
+    result.employeeKnown = EmployeeExists(employeeNo);
+    if (!result.employeeKnown) return result;
+    // Every row of the employee that holds one of the codes goes, found with one read
+    // and deleted by its key, so that a long list costs no scan per code.
+    const QSet<QString> wanted(codes.cbegin(), codes.cend());
+    QList<qint64> ids;
+    {
+        QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
+        while (q.next())
+            if (wanted.contains(Sql::Text(q.value(1)))) ids << q.value(0).toLongLong();
+    }
+    Batch del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
+    for (qint64 id : std::as_const(ids)) del.Run({id});
+    tx.Commit();
+    result.changed = del.Affected();
+    return result;
+}
+}
+
+QList<EmployeeHit> FindEmployees(const QString& text) {
+    QList<EmployeeHit> hits;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT 员工档案.工号, 员工档案.姓名, 职能部门new.职能部门名称, 职能部门new.职能部门编号"
+        " FROM 员工档案"
+        " INNER JOIN 岗位信息new ON 员工档案.岗位编号 = 岗位信息new.岗位代号"
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " WHERE (员工档案.姓名 = ? OR 员工档案.工号 = ?)"
+        " AND 员工档案.离职日期 IS NULL"
+        " AND 员工档案.岗位编号 IS NOT NULL"
+        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {text, text});
+    while (q.next())
+        hits << EmployeeHit{Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2)), Sql::Text(q.value(3))};
+    return hits;
+}
+
+QList<DepartmentEmployee> DepartmentEmployees(const QString& deptCode) {
+    QList<DepartmentEmployee> rows;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT 员工档案.工号, 员工档案.姓名, 岗位信息new.岗位名称"
+        " FROM 员工档案"
+        " INNER JOIN 岗位信息new ON 员工档案.工号 = 岗位信息new.工号"
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " WHERE 岗位信息new.职能部门代号 = ?"
+        " AND 员工档案.离职日期 IS NULL"
+        " AND 员工档案.岗位编号 IS NOT NULL"
+        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {deptCode});
+    while (q.next()) rows << DepartmentEmployee{Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
+    return rows;
+}
+
+bool EmployeeExists(const QString& employeeNo) {
+    if (employeeNo.isEmpty()) return false;
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 员工档案 WHERE 工号 = ?"), {employeeNo});
+}
+
+QList<DepartmentGrant> DepartmentGrants(const QString& employeeNo) {
+    QList<DepartmentGrant> rows;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT ID, 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = ? ORDER BY LEN(部门代号), 部门代号"), {employeeNo});
+    while (q.next()) rows << DepartmentGrant{q.value(0).toLongLong(), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
+    return rows;
+}
+
+QList<Department> OwnDepartments(const QString& employeeNo) {
+    QList<Department> rows;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称"
+        " FROM 岗位员工new"
+        " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+        " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+        " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+        " WHERE 岗位员工new.员工代号 = ?"
+        " AND 员工档案.离职日期 IS NULL"
+        " AND 岗位员工new.离岗日期 IS NULL"), {employeeNo});
+    while (q.next()) rows << Department{Sql::Text(q.value(0)), Sql::Text(q.value(1))};
+    return rows;
+}
+
+WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>& departments,
+                             const QString& operatorNo, const QDateTime& when) {
+    Sql::Transaction tx;
+    WriteResult result;
+    result.employeeKnown = EmployeeExists(employeeNo);
+    if (!result.employeeKnown) return result;
+    QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
+    Batch insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
+    const QVariant stamp = Sql::DateTimeValue(when);
+    for (const Department& d : departments) {
+        if (granted.contains(d.code)) continue;
+        insert.Run({employeeNo, d.code, d.name, operatorNo, stamp});
+        granted.insert(d.code);
+        ++result.changed;
+    }
+    tx.Commit();
+    return result;
+}
+
+WriteResult RevokeDepartments(const QString& employeeNo, const QStringList& deptCodes) {
+    return Revoke(kDepartmentGrants, employeeNo, deptCodes);
+}
+
+QList<Office> OfferedOffices(const QString& deptCode) {
+    QList<Office> rows;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT GYD_ID, GYD_DH, GYD_Name FROM 设置管理处"
+        " WHERE 终止日期 IS NULL"
+        " AND GYD_DH NOT IN (SELECT 设置管理处.GYD_DH FROM 职能部门new"
+        " INNER JOIN 设置管理处 ON 职能部门new.职能部门编号 = 设置管理处.对应部门代号"
+        " WHERE 职能部门new.职能部门编号 = ?)"
+        " ORDER BY LEN(GYD_DH), GYD_DH"), {deptCode});
+    while (q.next()) rows << Office{q.value(0).toLongLong(), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
+    return rows;
+}
+
+QList<OfficeGrant> OfficeGrants(const QString& employeeNo) {
+    // Every grant row is listed, also when its office has ended or is gone, so that
+    // it can still be revoked. Should two office rows carry one code, the live one names it.
+    QList<OfficeGrant> rows;
+    QHash<qint64, int> byId;
+    QSqlQuery q = Sql::Query(QStringLiteral(
+        "SELECT 授权小区.ID, 授权小区.管理处代号, 设置管理处.GYD_Name, 设置管理处.终止日期, 设置管理处.GYD_ID"
+        " FROM 授权小区"
+        " LEFT JOIN 设置管理处 ON 授权小区.管理处代号 = 设置管理处.GYD_DH"
+        " WHERE 授权小区.工号 = ?"
+        " ORDER BY LEN(授权小区.管理处代号), 授权小区.管理处代号, 授权小区.ID"), {employeeNo});
+    while (q.next()) {
+        OfficeGrant g;
+        g.id = q.value(0).toLongLong();
+        g.code = Sql::Text(q.value(1));
+        g.name = Sql::Text(q.value(2));
+        g.missing = q.value(4).isNull();
+        g.ended = !g.missing && !q.value(3).isNull();
+        auto it = byId.constFind(g.id);
+        if (it == byId.constEnd()) {
+            byId.insert(g.id, int(rows.size()));
+            rows << g;
+        } else if (rows[*it].ended && !g.ended) {
+            rows[*it] = g;
+        }
+    }
+    return rows;
+}
+
+WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCodes,
+                         const QString& operatorNo, const QDateTime& when) {
+    Sql::Transaction tx;
+    WriteResult result;
+    result.employeeKnown = EmployeeExists(employeeNo);
+    if (!result.employeeKnown) return result;
+    QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
+    Batch insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
+    const QVariant stamp = Sql::DateTimeValue(when);
+    for (const QString& code : officeCodes) {
+        if (granted.contains(code)) continue;
+        insert.Run({employeeNo, code, operatorNo, stamp});
+        granted.insert(code);
+        ++result.changed;
+    }
+    tx.Commit();
+    return result;
+}
+
+WriteResult RevokeOffices(const QString& employeeNo, const QStringList& officeCodes) {
+    return Revoke(kOfficeGrants, employeeNo, officeCodes);
+}
+}

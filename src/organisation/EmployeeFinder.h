@@ -1,0 +1,117 @@
+#pragma once
+// The employee finder of the authorisation screens: the employee box with its quick
+// search (a drop-down grid of hits) and the picker panel (department tree and the
+// department's employees). It builds its controls on the screen it is given, keeps
+// the employee chosen from a list, and tells the screen what happened.
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <QString>
+
+class DbError;
+class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QFrame;
+class QListWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class QWidget;
+class TreeView;
+
+class EmployeeFinder : public QObject {
+    Q_OBJECT
+public:
+    // Creates the controls on screen; grant and revoke are the screen's two buttons,
+    // which the finder disables while its drop-down or panel is open.
+    EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton* revoke);
+
+    // Load state: empty employee box, grids with their header row alone, panels hidden.
+    void Reset();
+    // Enter in the employee box starts the search.
+    void SetEnterSearches(bool on) { enterSearches_ = on; }
+
+    // The employee chosen from one of the grids, while the employee box still shows
+    // that choice; empty otherwise (nothing chosen, typed over, or a failed search).
+    QString ChosenEmployeeNo() const { return chosenNo_; }
+    // Forgets the chosen employee and empties the employee box.
+    void ForgetEmployee();
+    // The text of the employee box.
+    QString Text() const;
+    // The employee a grant or revocation writes for, after the checks every write makes:
+    // an empty box asks "请选择员工！"; a box without a blank is emptied (the screen
+    // empties its granted list when cleared is set); a typed employee, or one no longer
+    // in the archive, is refused with "请选择员工！". Empty when the write must stop.
+    QString EmployeeForWrite(bool* cleared);
+
+    void Search();                       // 快速查找
+    void ChooseFromSearch();             // double click on the hits
+    void ChooseFromPicker();             // double click on the department's employees, or 确定
+    void TogglePicker();                 // the small button at the end of the employee box
+    void ClosePicker();                  // 关闭
+    void DepartmentNodeClicked(QTreeWidgetItem* node);
+    void LoadDepartmentEmployees(const QString& deptCode);
+
+    QLabel* Label1_1;
+    QLineEdit* Text1;
+    QPushButton* Command4;
+    QPushButton* Command7;
+    FlexGrid* MSFlexGrid2;   // search hits
+    QFrame* Picture1;        // picker panel
+    QLabel* Label3;
+    TreeView* TreeView1;     // departments of the picker (built by the screen)
+    FlexGrid* MSFlexGrid1;   // employees of the clicked department
+    QPushButton* Command5;
+    QPushButton* Command6;
+
+signals:
+    // A search is about to run (the picker panel is already hidden).
+    void SearchStarting();
+    // A search found nobody: the message was shown and the employee box emptied.
+    void SearchFoundNothing();
+    // An employee was chosen from a grid; deptCode is the department of the main
+    // position for a search hit, empty for a choice in the picker. Emitted after the
+    // employee box is filled and the buttons enabled, before the grid is put away.
+    void EmployeeChosen(const QString& employeeNo, const QString& deptCode, bool fromSearch);
+    // A department of the picker tree was clicked (after its employees were listed).
+    void DepartmentClicked(const QString& deptCode);
+
+private:
+    void SetActions(bool enabled);
+    void Choose(FlexGrid* grid, bool fromSearch);
+    QPushButton* grant_;
+    QPushButton* revoke_;
+    bool enterSearches_ = false;
+    QString chosenNo_;
+    QString highlightedKey_;
+};
+
+namespace AuthorisationUi {
+// Selects a grid's row across all its columns.
+void SelectWholeRow(FlexGrid* grid, int row);
+
+// ---- the check lists and boxes both screens share ----
+
+// One item of a list with check boxes: its text, and the code and row key it stands for.
+struct CheckListItem {
+    QString text;
+    QString code;
+    qint64 id = 0;
+    bool dimmed = false;  // shown in grey (a grant of an office no longer in use)
+};
+QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry);
+// Replaces the items (none ticked) and makes the first one current.
+void FillCheckList(QListWidget* list, const QList<CheckListItem>& items);
+// Codes of the ticked items, in list order.
+QStringList TickedCodes(const QListWidget* list);
+// Ticks or unticks every item as the box now says; an empty list springs the box back.
+void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty = true);
+QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& geometry);
+
+// The status bar: operator, department and position of the signed-in user, date and time.
+PanelStatusBar* NewOperatorStatusBar(QWidget* screen);
+// A database failure of a list load or a write: "错误号: n 错误描述: text".
+void ShowAuthorisationError(const DbError& e);
+}

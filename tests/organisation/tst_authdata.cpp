@@ -1,0 +1,222 @@
+// Reads and batch writes of the employee-authorisation screens, without widgets.
+#include "AuthFixture.h"
+#include "TestSupport.h"
+
+#include "db/Sql.h"
+#include "organisation/AuthorisationData.h"
+
+using namespace AuthorisationData;
+
+namespace {
+QStringList Nos(const QList<EmployeeHit>& hits) {
+    QStringList out;
+    for (const auto& h : hits) out << h.no;
+    return out;
+}
+QStringList Codes(const QList<Office>& offices) {
+    QStringList out;
+    for (const auto& o : offices) out << o.code;
+    return out;
+}
+QStringList GrantedCodes(const TestDb& db, const QString& table, const QString& column, const QString& employeeNo) {
+    QStringList out;
+    for (const auto& r : db.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE 工号 = ? ORDER BY %1").arg(column, table), {employeeNo}))
+        out << r.value(0).toString();
+    return out;
+}
+}
+
+class TestAuthData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void searchMatchesWholeNameOrNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("shared name") << "李四" << QStringList{"1002", "1004"};
+        QTest::newRow("number") << "1003" << QStringList{"1003"};
+        QTest::newRow("part of a name") << "李" << QStringList{};
+        QTest::newRow("leading blank") << " 李四" << QStringList{};
+        QTest::newRow("employee who left") << "1005" << QStringList{};
+        QTest::newRow("no main position") << "钱七" << QStringList{};
+        QTest::newRow("quote in the text") << "x' OR '1'='1" << QStringList{};
+        QTest::newRow("code-name text") << "1002 李四" << QStringList{};
+    }
+    void searchMatchesWholeNameOrNumber() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        TestDb db;
+        LoadAuthFixture(db);
+        QCOMPARE(Nos(FindEmployees(text)), expected);
+    }
+
+    void searchShowsDepartmentOfMainPosition() {
+        TestDb db;
+        LoadAuthFixture(db);
+        const auto hits = FindEmployees("李四");
+        QCOMPARE(hits.size(), 2);
+        QCOMPARE(hits[0].name, QString("李四"));
+        QCOMPARE(hits[0].deptName, QString("工程部"));
+        QCOMPARE(hits[0].deptCode, QString("0102"));
+        QCOMPARE(hits[1].deptCode, QString("0201"));
+    }
+
+    void departmentEmployeesOncePerPositionHeld() {
+        TestDb db;
+        LoadAuthFixture(db);
+        const auto rows = DepartmentEmployees("0201");
+        QStringList got;
+        for (const auto& r : rows) got << r.no + ":" + r.postName;
+        got.sort();  // equal numbers may come in either order
+        QCOMPARE(got, (QStringList{"1003:客服主管", "1004:回访专员", "1004:客服专员"}));
+        QVERIFY(DepartmentEmployees("0101").isEmpty());  // vacant position
+        QVERIFY(DepartmentEmployees("x' OR '1'='1").isEmpty());
+    }
+
+    void ownDepartmentsAreTheCurrentPositions() {
+        TestDb db;
+        LoadAuthFixture(db);
+        auto own = OwnDepartments("1002");
+        QCOMPARE(own.size(), 1);  // the ended assignment in 0101 does not count
+        QCOMPARE(own[0].code, QString("0102"));
+        QCOMPARE(own[0].name, QString("工程部"));
+        QCOMPARE(OwnDepartments("1004").size(), 2);  // one department, two positions
+        QVERIFY(OwnDepartments("1007").isEmpty());
+    }
+
+    void departmentGrantRoundTrip() {
+        TestDb db;
+        LoadAuthFixture(db);
+        const QDateTime first(QDate(2026, 1, 2), QTime(8, 30, 0));
+        auto r = GrantDepartments("1002", {{"010201", "工程一组"}, {"0101", "财务部"}, {"010202", "工程二组"}}, "8001", first);
+        QVERIFY(r.employeeKnown);
+        QCOMPARE(r.changed, 3);
+        const auto grants = DepartmentGrants("1002");
+        QStringList order;
+        for (const auto& g : grants) order << g.code + " " + g.name;
+        QCOMPARE(order, (QStringList{"0101 财务部", "010201 工程一组", "010202 工程二组"}));
+        QVERIFY(grants[0].id > 0);
+        QCOMPARE(db.Value("SELECT CzyDH FROM 授权部门 WHERE 部门代号 = '0101'").toString(), QString("8001"));
+        QCOMPARE(db.Value("SELECT Updatedate FROM 授权部门 WHERE 部门代号 = '0101'").toDateTime(), first);
+
+        // Already granted and twice in one batch: inserted once, old name and stamp kept.
+        r = GrantDepartments("1002", {{"0101", "新名称"}, {"0201", "客服部"}, {"0201", "客服部"}}, "9002");
+        QCOMPARE(r.changed, 1);
+        QCOMPARE(db.Count("授权部门", "工号 = '1002'"), 4);
+        QCOMPARE(db.Value("SELECT 部门名称 FROM 授权部门 WHERE 部门代号 = '0101'").toString(), QString("财务部"));
+        QCOMPARE(db.Value("SELECT CzyDH FROM 授权部门 WHERE 部门代号 = '0101'").toString(), QString("8001"));
+        QCOMPARE(db.Value("SELECT Updatedate FROM 授权部门 WHERE 部门代号 = '0101'").toDateTime(), first);
+
+        // Revoking removes every row of the code (a duplicate left by older data too).
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1003', '0101', '财务部')");
+        r = RevokeDepartments("1002", {"0101", "0201"});
+        QVERIFY(r.employeeKnown);
+        QCOMPARE(r.changed, 3);
+        QCOMPARE(GrantedCodes(db, "授权部门", "部门代号", "1002"), (QStringList{"010201", "010202"}));
+        QCOMPARE(db.Count("授权部门", "工号 = '1003'"), 1);  // another employee's grant stays
+    }
+
+    void officeQueries() {
+        TestDb db;
+        LoadAuthFixture(db);
+        // The department's own offices, live or ended, are never offered; length, then code.
+        QCOMPARE(Codes(OfferedOffices("0102")), (QStringList{"GL02", "GL04", "GL10"}));
+        QCOMPARE(Codes(OfferedOffices("0201")), (QStringList{"GL01", "GL04", "GL10"}));
+        QCOMPARE(Codes(OfferedOffices("nowhere")), (QStringList{"GL01", "GL02", "GL04", "GL10"}));
+        QCOMPARE(Codes(OfferedOffices("x' OR '1'='1")), (QStringList{"GL01", "GL02", "GL04", "GL10"}));
+        QCOMPARE(OfferedOffices("0102").first().name, QString("二号项目"));
+    }
+
+    void officeGrantRoundTripWithEndedOffices() {
+        TestDb db;
+        LoadAuthFixture(db);
+        auto r = GrantOffices("1003", {"GL10", "GL01", "GL03"}, "8001");
+        QVERIFY(r.employeeKnown);
+        QCOMPARE(r.changed, 3);
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1003', 'GL77')");  // office since deleted
+
+        auto grants = OfficeGrants("1003");
+        QStringList got;
+        for (const auto& g : grants)
+            got << g.code + "|" + g.name + "|" + (g.ended ? "ended" : g.missing ? "missing" : "live");
+        QCOMPARE(got, (QStringList{"GL01|一号项目|live", "GL03|三号项目|ended", "GL10|十号项目|live", "GL77||missing"}));
+
+        // Granting again inserts only what is new and keeps the old stamp.
+        const QString stamp = db.Value("SELECT Updatedate FROM 授权小区 WHERE 管理处代号 = 'GL01'").toString();
+        r = GrantOffices("1003", {"GL01", "GL04"}, "9002");
+        QCOMPARE(r.changed, 1);
+        QCOMPARE(db.Value("SELECT CzyDH FROM 授权小区 WHERE 管理处代号 = 'GL01'").toString(), QString("8001"));
+        QCOMPARE(db.Value("SELECT Updatedate FROM 授权小区 WHERE 管理处代号 = 'GL01'").toString(), stamp);
+
+        // Ended and deleted offices can be revoked.
+        r = RevokeOffices("1003", {"GL03", "GL77"});
+        QCOMPARE(r.changed, 2);
+        QCOMPARE(GrantedCodes(db, "授权小区", "管理处代号", "1003"), (QStringList{"GL01", "GL04", "GL10"}));
+    }
+
+    void unknownEmployeeIsRefused_data() {
+        QTest::addColumn<QString>("employee");
+        QTest::newRow("not in the archive") << "9999";
+        QTest::newRow("empty") << "";
+        QTest::newRow("quote") << "1001' OR '1'='1";
+    }
+    void unknownEmployeeIsRefused() {
+        QFETCH(QString, employee);
+        TestDb db;
+        LoadAuthFixture(db);
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号) VALUES (?, '0101')", {employee});
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES (?, 'GL01')", {employee});
+        QVERIFY(!GrantDepartments(employee, {{"0201", "客服部"}}, "8001").employeeKnown);
+        QVERIFY(!GrantOffices(employee, {"GL02"}, "8001").employeeKnown);
+        QVERIFY(!RevokeDepartments(employee, {"0101"}).employeeKnown);
+        QVERIFY(!RevokeOffices(employee, {"GL01"}).employeeKnown);
+        QCOMPARE(db.Count("授权部门"), 1);
+        QCOMPARE(db.Count("授权小区"), 1);
+    }
+
+    void failingWriteLeavesNoPartialGrant_data() {
+        QTest::addColumn<bool>("offices");
+        QTest::newRow("departments") << false;
+        QTest::newRow("offices") << true;
+    }
+    void failingWriteLeavesNoPartialGrant() {
+        QFETCH(bool, offices);
+        TestDb db;
+        LoadAuthFixture(db);
+        GrantDepartments("1001", {{"0201", "客服部"}}, "8001");
+        GrantOffices("1001", {"GL02"}, "8001");
+        // The third row of each batch is refused by the database.
+        db.Exec("CREATE TRIGGER refuse_dept BEFORE INSERT ON 授权部门 WHEN NEW.部门代号 = '010202' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db.Exec("CREATE TRIGGER refuse_office BEFORE INSERT ON 授权小区 WHEN NEW.管理处代号 = 'GL10' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        bool threw = false;
+        try {
+            if (offices) GrantOffices("1001", {"GL01", "GL04", "GL10"}, "8001");
+            else GrantDepartments("1001", {{"0101", "财务部"}, {"010201", "工程一组"}, {"010202", "工程二组"}}, "8001");
+        } catch (const DbError& e) {
+            threw = true;
+            QVERIFY(e.description.contains("refused"));
+        }
+        QVERIFY(threw);
+        QCOMPARE(GrantedCodes(db, "授权部门", "部门代号", "1001"), QStringList{"0201"});
+        QCOMPARE(GrantedCodes(db, "授权小区", "管理处代号", "1001"), QStringList{"GL02"});
+        // The connection is usable afterwards: no transaction was left open.
+        QCOMPARE(GrantOffices("1001", {"GL04"}, "8001").changed, 1);
+    }
+
+    void failingRevocationRemovesNothing() {
+        TestDb db;
+        LoadAuthFixture(db);
+        GrantDepartments("1001", {{"0101", "财务部"}, {"0201", "客服部"}}, "8001");
+        db.Exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON 授权部门 WHEN OLD.部门代号 = '0201' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, RevokeDepartments("1001", {"0101", "0201"}));
+        QCOMPARE(GrantedCodes(db, "授权部门", "部门代号", "1001"), (QStringList{"0101", "0201"}));
+    }
+};
+
+QTEST_MAIN(TestAuthData)
+#include "tst_authdata.moc"
