@@ -1,3 +1,4 @@
+#include "common/EnterAsTab.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    EnterClicksButton::Install();
     if (!Screens::IsRegistered(QStringLiteral("frmLogin"))) {
         QTextStream(stderr) << "The sign-in window is not part of this build.\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 void EnterAsTab::Install(std::initializer_list<QWidget*> widgets) {
@@ -19,6 +20,27 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             if (w) QApplication::sendEvent(w, &tab);
             return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EnterClicksButton::Install() {
+    static EnterClicksButton* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new EnterClicksButton(qApp);
+    qApp->installEventFilter(filter);
+}
+
+bool EnterClicksButton::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if (button && button->hasFocus() && button->isEnabled() && !button->autoDefault()) {
+                button->click();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

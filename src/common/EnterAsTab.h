@@ -13,3 +13,14 @@ protected:
 private:
     using QObject::QObject;
 };
+
+// Enter on a focused push button clicks it, as Space does (installed on the application).
+class EnterClicksButton : public QObject {
+    Q_OBJECT
+public:
+    static void Install();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+private:
+    using QObject::QObject;
+};

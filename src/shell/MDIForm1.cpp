@@ -193,11 +193,14 @@ void BannerStrip::paintEvent(QPaintEvent*) {
 MDIForm1* MDIForm1::Instance() { return g_main; }
 
 MDIForm1* MDIForm1::ShowMain() {
+    bool first = false;
     if (!g_main) {
         g_main = new MDIForm1;
         g_main->Form_Load();
+        first = true;
     }
-    g_main->show();
+    if (first) g_main->showMaximized();  // the console takes the whole screen at start
+    else g_main->show();
     g_main->raise();
     g_main->activateWindow();
     return g_main;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -205,6 +206,22 @@ private slots:
         QTest::keyClick(a, Qt::Key_Return);
         QVERIFY(b->hasFocus());
         QCOMPARE(a->text(), QString());
+    }
+
+    void enterClicksFocusedButton() {
+        EnterClicksButton::Install();
+        QWidget w;
+        auto* b = new QPushButton("确定", &w);
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+        b->setEnabled(false);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
     }
 
     void typingChineseText() {
