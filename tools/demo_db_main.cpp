@@ -2,12 +2,16 @@
 //   console-demo-db --demo PATH [--reset]   demo organisation; points the settings
 //                                           store at PATH when no database is configured
 //   console-demo-db --bulk PATH [DEPTS POSITIONS]
+//   console-demo-db --hash-password              reads a password from standard input and
+//                                                prints the value for Master/PasswordHash
 #include "common/Settings.h"
 #include "db/DemoData.h"
+#include "shell/MasterSignIn.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,6 +47,13 @@ static bool Fill(const QString& path, bool bulk, const DemoData::BulkSize& size,
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 && args[1] == "--hash-password") {
+        const QString password = QTextStream(stdin).readLine();
+        QByteArray salt(16, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+        QTextStream(stdout) << MasterSignIn::HashPassword(password, salt) << '\n';
+        return 0;
+    }
     if (args.size() < 3) return Fail("usage: console-demo-db --demo PATH [--reset] | --bulk PATH [DEPTS POSITIONS]");
     const QString mode = args[1];
     const QString path = QFileInfo(args[2]).absoluteFilePath();
