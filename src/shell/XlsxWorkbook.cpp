@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -35,21 +36,49 @@ QString ColumnLetters(int column) {
 }
 
 bool ReadsAsNumber(const QString& text, double* value) {
-    static const QRegularExpression plain(QStringLiteral(
-        "^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    static const QRegularExpression grouped(QStringLiteral(
-        "^\\s*[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?\\s*$"));
-    if (text.isEmpty()) return false;
-    // Quick rejection before the expressions: most texts start with a letter.
-    const QChar first = text.trimmed().isEmpty() ? QChar() : text.trimmed().at(0);
-    if (!(first.isDigit() || first == '+' || first == '-' || first == '.')) return false;
-    QString t;
-    if (plain.match(text).hasMatch()) t = text.trimmed();
-    else if (grouped.match(text).hasMatch()) t = text.trimmed().remove(',');
-    else return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    // A hand-written scanner: this runs for every cell of a numeric column.
+    const QChar* p = text.constData();
+    qsizetype b = 0, e = text.size();
+    while (b < e && p[b].isSpace()) ++b;
+    while (e > b && p[e - 1].isSpace()) --e;
+    if (b == e) return false;
+    auto digit = [&](qsizetype i) { return p[i].unicode() >= '0' && p[i].unicode() <= '9'; };
+    qsizetype i = b;
+    if (p[i] == '+' || p[i] == '-') ++i;
+    int digits = 0, groupLen = 0, fraction = 0;
+    bool grouped = false;
+    for (; i < e && (digit(i) || p[i] == ','); ++i) {
+        if (p[i] == ',') {
+            // Thousands separators: a first group of 1 to 3 digits, then groups of 3.
+            if (digits == 0 || (grouped ? groupLen != 3 : groupLen > 3)) return false;
+            grouped = true;
+            groupLen = 0;
+        } else {
+            ++digits;
+            ++groupLen;
+        }
+    }
+    if (grouped && groupLen != 3) return false;
+    if (i < e && p[i] == '.')
+        for (++i; i < e && digit(i); ++i) ++fraction;
+    if (digits + fraction == 0) return false;
+    if (i < e && (p[i] == 'e' || p[i] == 'E')) {
+        if (grouped) return false;
+        ++i;
+        if (i < e && (p[i] == '+' || p[i] == '-')) ++i;
+        int expDigits = 0;
+        for (; i < e && digit(i); ++i) ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != e) return false;
+    char buf[400];
+    if (e - b >= qsizetype(sizeof buf)) return false;
+    int n = 0;
+    for (qsizetype k = b; k < e; ++k)
+        if (p[k] != ',' && p[k] != '+') buf[n++] = char(p[k].unicode());
+    double v = 0;
+    const auto [end, ec] = std::from_chars(buf, buf + n, v);
+    if (ec != std::errc() || end != buf + n || !std::isfinite(v)) return false;
     if (value) *value = v;
     return true;
 }
@@ -267,8 +296,12 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
     return QString();
 }
 
-// Moves a finished temporary file over the target (replacing it in one step).
+// Moves a finished temporary file over the target (replacing it in one step). The file
+// keeps the permissions of the one it replaces; a new file gets the usual ones.
 QString ReplaceFile(const QString& from, const QString& to) {
+    const QFile::Permissions usual = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                     QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(from, QFileInfo::exists(to) ? QFile::permissions(to) : usual);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
                             std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
