@@ -77,8 +77,7 @@ frmToExcel::frmToExcel() {
     Grid1->setCols(1);
     Grid1->setFixedRows(1);
     Grid1->setFixedCols(0);
-    Grid1->setMinimumHeight(60);
-    Grid1->setMaximumHeight(80);
+    Grid1->setFixedHeight(58);  // the two rows and room for a horizontal scroll bar
     root->addWidget(Grid1);
 
     auto* buttons = new QHBoxLayout;
@@ -98,7 +97,7 @@ frmToExcel::frmToExcel() {
     hint->setObjectName(QStringLiteral("StatusBar1Text"));
     StatusBar1->addWidget(hint, 1);
     root->addWidget(StatusBar1);
-    resize(560, 300);
+    resize(560, 250);
 
     connect(Command1, &QToolButton::clicked, this, &frmToExcel::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmToExcel::Command2_Click);

@@ -47,52 +47,72 @@ QByteArray RunPython(const QString& script, const QStringList& args) {
 }
 
 // Everything the tests look at in a workbook, as JSON.
-const char* kDump = R"PY(
-import json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-out = []
-for ws in wb.worksheets:
-    cells = {}
-    for row in ws.iter_rows():
-        for c in row:
-            if c.value is None and not c.has_style:
-                continue
-            cells[c.coordinate] = {
-                "v": c.value, "fmt": c.number_format, "size": c.font.sz, "bold": bool(c.font.b),
-                "h": c.alignment.horizontal, "vert": c.alignment.vertical,
-                "border": c.border.left.style, "fill": c.fill.fgColor.rgb if c.fill and c.fill.fill_type else None}
-    widths = {k: v.width for k, v in ws.column_dimensions.items()}
-    out.append({"name": ws.title, "state": ws.sheet_state, "cells": cells, "widths": widths,
-                "merges": sorted(str(r) for r in ws.merged_cells.ranges),
-                "maxRow": ws.max_row, "maxCol": ws.max_column})
-print(json.dumps(out, default=str))
-)PY";
+const char* kDump =
+    "import json, sys, openpyxl\n"
+    "wb = openpyxl.load_workbook(sys.argv[1])\n"
+    "out = []\n"
+    "for ws in wb.worksheets:\n"
+    "    cells = {}\n"
+    "    for row in ws.iter_rows():\n"
+    "        for c in row:\n"
+    "            if c.value is None and not c.has_style:\n"
+    "                continue\n"
+    "            cells[c.coordinate] = {\n"
+    "                \"v\": c.value, \"fmt\": c.number_format, \"size\": c.font.sz, \"bold\": bool(c.font.b),\n"
+    "                \"h\": c.alignment.horizontal, \"vert\": c.alignment.vertical,\n"
+    "                \"border\": c.border.left.style, \"fill\": c.fill.fgColor.rgb if c.fill and c.fill.fill_type else None}\n"
+    "    widths = {k: v.width for k, v in ws.column_dimensions.items()}\n"
+    "    out.append({\"name\": ws.title, \"state\": ws.sheet_state, \"cells\": cells, \"widths\": widths,\n"
+    "                \"merges\": sorted(str(r) for r in ws.merged_cells.ranges),\n"
+    "                \"maxRow\": ws.max_row, \"maxCol\": ws.max_column})\n"
+    "print(json.dumps(out, default=str))\n"
+    "\n";
 
 // A workbook made by openpyxl: a cover sheet with formatting, a data sheet, a hidden sheet.
-const char* kMakeBook = R"PY(
-import sys, openpyxl
-from openpyxl.styles import Font, PatternFill, Alignment
-wb = openpyxl.Workbook()
-ws = wb.active
-ws.title = "封面"
-ws["A1"] = "年度报表"
-ws["A1"].font = Font(bold=True, size=16)
-ws["B2"] = 1234.5
-ws["B2"].number_format = "#,##0.000"
-ws["B2"].fill = PatternFill("solid", fgColor="FFFFCC00")
-ws["C3"] = "居中"
-ws["C3"].alignment = Alignment(horizontal="center")
-ws.column_dimensions["B"].width = 31
-ws.merge_cells("A5:C6")
-ws2 = wb.create_sheet("管理处")
-ws2["A1"] = "旧内容"
-ws2["Z50"] = "远处的旧值"
-ws2["Z50"].font = Font(italic=True)
-ws2.sheet_state = "hidden"
-ws3 = wb.create_sheet("其他")
-ws3["A1"] = 42
-wb.save(sys.argv[1])
-)PY";
+const char* kMakeBook =
+    "import sys, openpyxl\n"
+    "from openpyxl.styles import Font, PatternFill, Alignment\n"
+    "wb = openpyxl.Workbook()\n"
+    "ws = wb.active\n"
+    "ws.title = \"封面\"\n"
+    "ws[\"A1\"] = \"年度报表\"\n"
+    "ws[\"A1\"].font = Font(bold=True, size=16)\n"
+    "ws[\"B2\"] = 1234.5\n"
+    "ws[\"B2\"].number_format = \"#,##0.000\"\n"
+    "ws[\"B2\"].fill = PatternFill(\"solid\", fgColor=\"FFFFCC00\")\n"
+    "ws[\"C3\"] = \"居中\"\n"
+    "ws[\"C3\"].alignment = Alignment(horizontal=\"center\")\n"
+    "ws.column_dimensions[\"B\"].width = 31\n"
+    "ws.merge_cells(\"A5:C6\")\n"
+    "ws2 = wb.create_sheet(\"管理处\")\n"
+    "ws2[\"A1\"] = \"旧内容\"\n"
+    "ws2[\"Z50\"] = \"远处的旧值\"\n"
+    "ws2[\"Z50\"].font = Font(italic=True)\n"
+    "ws2.sheet_state = \"hidden\"\n"
+    "ws3 = wb.create_sheet(\"其他\")\n"
+    "ws3[\"A1\"] = 42\n"
+    "wb.create_sheet(\"Summary\")[\"B2\"] = \"s\"\n"
+    "wb.save(sys.argv[1])\n"
+    "\n";
+
+// Adds a calculation chain naming a formula cell of the second sheet.
+const char* kAddCalcChain =
+    "import sys, zipfile, shutil\n"
+    "def x(text):\n"
+    "    return text.replace(\"~\", chr(34)).encode()\n"
+    "src = sys.argv[1]\n"
+    "tmp = src + \".tmp\"\n"
+    "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(tmp, \"w\", zipfile.ZIP_DEFLATED) as zout:\n"
+    "    for item in zin.infolist():\n"
+    "        data = zin.read(item.filename)\n"
+    "        if item.filename == \"[Content_Types].xml\":\n"
+    "            data = data.replace(b\"</Types>\", x(\"<Override PartName=~/xl/calcChain.xml~ ContentType=~application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml~/></Types>\"))\n"
+    "        if item.filename == \"xl/_rels/workbook.xml.rels\":\n"
+    "            data = data.replace(b\"</Relationships>\", x(\"<Relationship Id=~rId99~ Type=~http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain~ Target=~calcChain.xml~/></Relationships>\"))\n"
+    "        zout.writestr(item, data)\n"
+    "    zout.writestr(\"xl/calcChain.xml\", x(\"<calcChain xmlns=~http://schemas.openxmlformats.org/spreadsheetml/2006/main~><c r=~Z50~ i=~2~/></calcChain>\"))\n"
+    "shutil.move(tmp, src)\n"
+    "\n";
 
 QJsonArray ReadBook(const QString& path) {
     const QByteArray json = RunPython(QString::fromUtf8(kDump), {path});
@@ -471,6 +491,9 @@ private slots:
     void reusedSheetIsClearedFirst() {
         const QString path = Path("reuse.xlsx");
         RunPython(QString::fromUtf8(kMakeBook), {path});
+        RunPython(QString::fromUtf8(kAddCalcChain), {path});
+        QByteArray chain;
+        QVERIFY(Zip::ReadEntry(path, "xl/calcChain.xml", &chain));
         const QJsonArray before = ReadBook(path);
         QCOMPARE(Sheet(before, "管理处").value("state").toString(), QString("hidden"));
         auto grid = MakeGrid(OfficeGrid());
@@ -485,6 +508,14 @@ private slots:
         QCOMPARE(s.value("maxCol").toInt(), 2);
         QCOMPARE(Sheet(after, "封面"), Sheet(before, "封面"));
         QCOMPARE(Sheet(after, "其他"), Sheet(before, "其他"));
+        // The calculation chain named cells of the replaced sheet: it is dropped, with
+        // its relationship and content type.
+        QVERIFY(!Zip::ReadEntry(path, "xl/calcChain.xml", &chain));
+        QByteArray rels, types;
+        QVERIFY(Zip::ReadEntry(path, "xl/_rels/workbook.xml.rels", &rels));
+        QVERIFY(Zip::ReadEntry(path, "[Content_Types].xml", &types));
+        QVERIFY(!rels.contains("calcChain"));
+        QVERIFY(!types.contains("calcChain"));
     }
 
     void refusalsWriteNothing_data() {
@@ -521,14 +552,17 @@ private slots:
 
     void failureLeavesExistingFileIntact_data() {
         QTest::addColumn<bool>("validWorkbook");
+        QTest::addColumn<QString>("sheetName");
         QTest::addColumn<QString>("reasonPart");
-        QTest::newRow("cell text too long") << true << "单元格B6的文字超过32767个字符";
-        QTest::newRow("file is no workbook") << false << "不是Excel工作簿";
+        QTest::newRow("cell text too long") << true << "管理处" << "单元格B6的文字超过32767个字符";
+        QTest::newRow("file is no workbook") << false << "管理处" << "不是Excel工作簿";
+        QTest::newRow("name differs only in case") << true << "SUMMARY" << "已有名为“Summary”的工作表";
     }
     void failureLeavesExistingFileIntact() {
         QFETCH(bool, validWorkbook);
+        QFETCH(QString, sheetName);
         QFETCH(QString, reasonPart);
-        const QString path = Path(validWorkbook ? "intact.xlsx" : "intact.txt");
+        const QString path = Path(QStringLiteral("intact-%1.%2").arg(QTest::currentDataTag()).arg(validWorkbook ? "xlsx" : "txt"));
         if (validWorkbook) {
             RunPython(QString::fromUtf8(kMakeBook), {path});
         } else {
@@ -540,7 +574,7 @@ private slots:
         GridSpec spec = OfficeGrid();
         spec.rows[2][1] = QString(40000, QChar('x'));  // row 6 of the sheet, second written column
         auto grid = MakeGrid(spec);
-        frmToExcel* f = OpenScreen(grid.get(), "管理处", "题");
+        frmToExcel* f = OpenScreen(grid.get(), sheetName, "题");
         TypeText(f, "Text1(0)", path);
         ClickButton(f, "Command2");
         QCOMPARE(DialogHooks::Messages().size(), 1);
