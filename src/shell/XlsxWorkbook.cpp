@@ -345,7 +345,6 @@ XmlMap MapXml(const QString& xml) {
     int depth = 0;
     QString section;
     Span current, child;
-    qsizetype before = 0;
     while (!r.atEnd()) {
         const auto token = r.readNext();
         const qsizetype after = r.characterOffset();
@@ -378,9 +377,7 @@ XmlMap MapXml(const QString& xml) {
             }
             --depth;
         }
-        before = after;
     }
-    Q_UNUSED(before);
     if (r.hasError()) map.error = r.errorString();
     return map;
 }
@@ -666,7 +663,8 @@ void RemoveElements(QByteArray& xml, const QString& localName, const QString& ma
 
 // Streams the written sheet into the package, its style indexes remapped.
 bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name, const QVector<int>& map) {
-    if (!out.Begin(name)) return false;
+    // The sheet is the bulk of the package: compressed for speed.
+    if (!out.Begin(name, 1)) return false;
     StyleRemapper remap(map);
     QByteArray result;
     bool first = true;

@@ -79,12 +79,12 @@ Writer::~Writer() {
     if (zf_) zipClose(zf_, nullptr);
 }
 
-bool Writer::Begin(const QString& name) {
+bool Writer::Begin(const QString& name, int level) {
     if (!zf_) return false;
     const QByteArray n = name.toUtf8();
     const zip_fileinfo fi = Now();
     const int rc = zipOpenNewFileInZip4_64(zf_, n.constData(), &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                           level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                            nullptr, 0, 0, IsAscii(n) ? 0 : kUtf8Flag, 0);
     if (rc != ZIP_OK) ok_ = false;
     return rc == ZIP_OK;

@@ -36,8 +36,8 @@ public:
     Writer& operator=(const Writer&) = delete;
     bool IsOpen() const { return zf_ != nullptr; }
     bool Add(const QString& name, const QByteArray& data);
-    // A streamed entry: Begin, any number of Write, End.
-    bool Begin(const QString& name);
+    // A streamed entry: Begin, any number of Write, End. level: zlib's 1 (fastest) to 9, or -1 (default).
+    bool Begin(const QString& name, int level = -1);
     bool Write(const char* data, qint64 size);
     bool End();
     // Copies an entry of reader as it is stored, without recompressing it.

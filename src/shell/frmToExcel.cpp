@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
+#include "common/Twips.h"
 #include "shell/XlsxWorkbook.h"
 
 #include <QCheckBox>
@@ -136,6 +137,12 @@ void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString
             }
         }
         AutoFitGrid(Grid1, this);
+        // The fitted width leaves no room for the cell margins a table view draws, so
+        // the texts would be elided: add them.
+        const int margin = PxToTwips(2 * (Grid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid1) + 1));
+        for (int c = 0; c < cols; ++c)
+            if (Grid1->FixedAlignment(c) != flexAlignGeneral && Grid1->ColWidth(c) > 0)
+                Grid1->setColWidth(c, Grid1->ColWidth(c) + margin);
         // Columns without a header can never be exported.
         for (int c = 0; c < cols; ++c) {
             if (Grid1->TextMatrix(0, c).isEmpty()) {
