@@ -1,0 +1,71 @@
+#pragma once
+// Writing a grid into one worksheet of an .xlsx workbook.
+//
+// The sheet is written with libxlsxwriter in constant-memory mode (rows stream to
+// disk as they are written). A new file gets that workbook as it is. When the file
+// already holds a workbook, the package is edited instead: the written sheet and its
+// cell styles are moved into the existing workbook, replacing the worksheet of the
+// same name or added after the last one; every other part of the package is copied
+// byte for byte. Either way the result is assembled in a temporary file beside the
+// target and only then moved over it, so a failure never leaves half a file behind.
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class FlexGrid;
+
+namespace Xlsx {
+
+// Column letters of a zero-based column: 0 "A", 25 "Z", 26 "AA", 701 "ZZ", 702 "AAA".
+// Empty for a negative column.
+QString ColumnLetters(int column);
+
+// True when the text reads as a plain decimal number (sign, digits with optional
+// thousands separators, decimals, exponent), the way a spreadsheet turns typed text
+// into a number; value receives it.
+bool ReadsAsNumber(const QString& text, double* value);
+
+// A cell as the worksheet holds it: a number, or a text (empty = blank cell).
+struct CellValue {
+    bool isNumber = false;
+    double number = 0;
+    QString text;
+    bool operator==(const CellValue& o) const {
+        return isNumber == o.isNumber && (isNumber ? number == o.number : text == o.text);
+    }
+    bool operator!=(const CellValue& o) const { return !(*this == o); }
+};
+// The value a grid text becomes in a number-formatted (numeric) or text-formatted column.
+CellValue ToCellValue(const QString& text, bool numericColumn);
+
+// A rectangle of merged cells, 1-based, inclusive.
+struct Merge {
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    bool operator==(const Merge& o) const { return row1 == o.row1 && col1 == o.col1 && row2 == o.row2 && col2 == o.col2; }
+};
+
+// Merges of a two-row grid header written in worksheet rows 4 and 5 (columns 1..n):
+// neighbouring equal values of the first header row are merged across (the later
+// cells of the run emptied), and a column whose two header values are equal is
+// merged down (its second value emptied). A merge is never planned over a cell that
+// already belongs to another merge. first and second are changed in place.
+QVector<Merge> PlanHeaderMerges(QVector<CellValue>& first, QVector<CellValue>& second);
+
+struct GridSheet {
+    const FlexGrid* grid = nullptr;
+    QVector<int> columns;   // source columns to write, in order
+    QString sheetName;
+    QString title;          // A1
+    QString subtitle;       // A2
+    QString printDate;      // A3
+};
+
+// Writes the grid into the workbook at path: row 1 title, row 2 subtitle, row 3 the
+// print date (each merged across the written columns), the grid from row 4 with every
+// row (header rows included), column widths of ColWidth / 100, number format "0.00_ "
+// for right-aligned and general columns and "@" for the others, thin borders, and
+// for two fixed rows the merged header. An existing workbook keeps its other sheets.
+// Returns an empty text on success, else the reason; the file at path is then as it was.
+QString WriteGridSheet(const QString& path, const GridSheet& sheet);
+
+}  // namespace Xlsx
