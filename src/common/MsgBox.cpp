@@ -99,9 +99,11 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
     if (g_hooks) return Hooked(DialogHooks::Shown::OpenFile, caption);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        bool confirmOverwrite) {
     if (g_hooks) return Hooked(DialogHooks::Shown::SaveFile, caption);
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    const QFileDialog::Options options = confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, options);
 }
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
     if (g_hooks) return Hooked(DialogHooks::Shown::Directory, caption);

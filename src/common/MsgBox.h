@@ -29,7 +29,10 @@ QString InputBox(const QString& prompt, const QString& title = QString(), const 
 
 namespace FileDialogs {
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// confirmOverwrite false: no "replace the existing file?" question (for saves that
+// update an existing file rather than replace it).
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        bool confirmOverwrite = true);
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/MDIForm1.h"
+#include "shell/StripBitmap.h"
 
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
@@ -134,36 +135,7 @@ const QList<MDIForm1::MenuItem>& MDIForm1::ScreenItems() {
 
 // ---- banner strip ----
 
-QPixmap BannerStrip::Picture() {
-    constexpr int w = 1028, h = 54, middle = 590;
-    QPixmap pm(w, h);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor dark(0x17, 0x3F, 0x73), mid(0x2F, 0x6C, 0xB3), light(0x4B, 0x8E, 0xD6);
-    // Uniform across from the middle on, so that any slice there repeats seamlessly;
-    // the left part darkens towards the edge.
-    QLinearGradient down(0, 0, 0, h);
-    down.setColorAt(0, light);
-    down.setColorAt(1, mid);
-    p.fillRect(pm.rect(), down);
-    QLinearGradient left(0, 0, middle, 0);
-    left.setColorAt(0, dark);
-    left.setColorAt(1, QColor(dark.red(), dark.green(), dark.blue(), 0));
-    p.fillRect(QRect(0, 0, middle, h), left);
-    // Rings at the right end.
-    p.setPen(QPen(QColor(255, 255, 255, 70), 2));
-    for (int i = 0; i < 5; ++i) p.drawEllipse(QPoint(w - 50, h / 2), 10 + i * 12, 10 + i * 12);
-    // Title at the left.
-    QFont title = p.font();
-    title.setPixelSize(22);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(Qt::white);
-    p.drawText(QRect(20, 0, 540, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tarnwick 物业管理信息系统"));
-    p.setPen(QColor(255, 255, 255, 40));
-    p.drawLine(0, h - 1, w, h - 1);
-    return pm;
-}
+QPixmap BannerStrip::Picture() { return StripBitmap(); }
 
 BannerStrip::BannerStrip(QWidget* parent) : QWidget(parent), picture_(Picture()) {
     setFixedHeight(TwipsToPx(810));

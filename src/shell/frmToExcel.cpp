@@ -176,7 +176,8 @@ void frmToExcel::Grid1_DblClick() {
 
 void frmToExcel::Command1_Click() {
     QString file = FileDialogs::GetSaveFileName(this, QString(), QCoreApplication::applicationDirPath(),
-                                                QStringLiteral("Excel File (*.xlsx);;All File (*.*)"));
+                                                QStringLiteral("Excel File (*.xlsx);;All File (*.*)"),
+                                                false);  // an existing workbook keeps its other sheets
     if (file.isEmpty()) return;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".xlsx");
     Text1[0]->setText(file);
