@@ -154,19 +154,19 @@ struct GridSpec {
     QList<int> alignments;     // column alignment per column
     QList<int> widths;         // twips
 };
-std::unique_ptr<FlexGrid> MakeGrid(const GridSpec& spec) {
+std::unique_ptr<FlexGrid> MakeGrid(const GridSpec& shape) {
     auto grid = std::make_unique<FlexGrid>();
-    grid->setCols(spec.rows.first().size());
-    grid->setRows(spec.rows.size());
-    grid->setFixedRows(spec.fixedRows);
+    grid->setCols(shape.rows.first().size());
+    grid->setRows(shape.rows.size());
+    grid->setFixedRows(shape.fixedRows);
     grid->setFixedCols(0);
-    for (int r = 0; r < spec.rows.size(); ++r)
-        for (int c = 0; c < spec.rows[r].size(); ++c) grid->setTextMatrix(r, c, spec.rows[r][c]);
-    for (int c = 0; c < spec.alignments.size(); ++c) {
-        grid->setColAlignment(c, spec.alignments[c]);
+    for (int r = 0; r < shape.rows.size(); ++r)
+        for (int c = 0; c < shape.rows[r].size(); ++c) grid->setTextMatrix(r, c, shape.rows[r][c]);
+    for (int c = 0; c < shape.alignments.size(); ++c) {
+        grid->setColAlignment(c, shape.alignments[c]);
         grid->setFixedAlignment(c, flexAlignCenterCenter);
     }
-    for (int c = 0; c < spec.widths.size(); ++c) grid->setColWidth(c, spec.widths[c]);
+    for (int c = 0; c < shape.widths.size(); ++c) grid->setColWidth(c, shape.widths[c]);
     return grid;
 }
 
@@ -303,11 +303,11 @@ private slots:
     }
 
     void configFillsChooser() {
-        GridSpec spec;
-        spec.fixedRows = 2;
-        spec.rows = {{"编号", "金额", "金额", ""}, {"编号", "本期", "累计", "隐"}, {"1", "2", "3", "4"}};
-        spec.alignments = {flexAlignLeftCenter, flexAlignRightCenter, flexAlignRightCenter, flexAlignLeftCenter};
-        auto grid = MakeGrid(spec);
+        GridSpec shape;
+        shape.fixedRows = 2;
+        shape.rows = {{"编号", "金额", "金额", ""}, {"编号", "本期", "累计", "隐"}, {"1", "2", "3", "4"}};
+        shape.alignments = {flexAlignLeftCenter, flexAlignRightCenter, flexAlignRightCenter, flexAlignLeftCenter};
+        auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), "表一", "标题一");
         QVERIFY(f);
         auto* chooser = Control<FlexGrid>(f, "Grid1");
@@ -402,11 +402,11 @@ private slots:
     }
 
     void exportMergesTwoHeaderRows() {
-        GridSpec spec;
-        spec.fixedRows = 2;
-        spec.rows = {{"编号", "费用", "费用", "备注"}, {"编号", "单价", "数量", "说明"}, {"1", "2.5", "4", "x"}};
-        spec.alignments = {flexAlignLeftCenter, flexAlignRightCenter, flexAlignRightCenter, flexAlignLeftCenter};
-        auto grid = MakeGrid(spec);
+        GridSpec shape;
+        shape.fixedRows = 2;
+        shape.rows = {{"编号", "费用", "费用", "备注"}, {"编号", "单价", "数量", "说明"}, {"1", "2.5", "4", "x"}};
+        shape.alignments = {flexAlignLeftCenter, flexAlignRightCenter, flexAlignRightCenter, flexAlignLeftCenter};
+        auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), "收费", "收费项目");
         Control<QCheckBox>(f, "Check1")->setChecked(false);
         const QString path = Path("two.xlsx");
@@ -425,8 +425,8 @@ private slots:
         QCOMPARE(Cell(s, "A6").value("v").toString(), QString("1"));
 
         // With one fixed row nothing below row 3 is merged.
-        spec.fixedRows = 1;
-        auto grid1 = MakeGrid(spec);
+        shape.fixedRows = 1;
+        auto grid1 = MakeGrid(shape);
         Xlsx::GridSheet sheet{grid1.get(), {0, 1, 2, 3}, "一行", "t", "", "d"};
         QCOMPARE(Xlsx::WriteGridSheet(Path("one-header.xlsx"), sheet), QString());
         QCOMPARE(Merges(Sheet(ReadBook(Path("one-header.xlsx")), "一行")), (QStringList{"A1:D1", "A2:D2", "A3:D3"}));
@@ -571,9 +571,9 @@ private slots:
             file.write("plain text, not a workbook\n");
         }
         const QByteArray hash = FileHash(path);
-        GridSpec spec = OfficeGrid();
-        spec.rows[2][1] = QString(40000, QChar('x'));  // row 6 of the sheet, second written column
-        auto grid = MakeGrid(spec);
+        GridSpec shape = OfficeGrid();
+        shape.rows[2][1] = QString(40000, QChar('x'));  // row 6 of the sheet, second written column
+        auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), sheetName, "题");
         TypeText(f, "Text1(0)", path);
         ClickButton(f, "Command2");
