@@ -70,6 +70,7 @@ protected:
 private:
     void Forget(QTreeWidgetItem* item);
     void PrepareItem(QTreeWidgetItem* item);
+    void RememberTick(QTreeWidgetItem* item, bool on);
     QHash<QString, QTreeWidgetItem*> keys_;
     QHash<QString, QIcon> images_;
     bool checkBoxes_ = false;
