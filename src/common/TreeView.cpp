@@ -17,9 +17,10 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (quiet_) return;
-        if (editing_ == item) {
+        // A label being edited reports its new text once; any other change of the node
+        // (a tick among them) is handled below as usual.
+        if (editing_ == item && item->text(0) != textBeforeEdit_) {
             const QString newText = item->text(0);
-            if (newText == textBeforeEdit_) { editing_ = nullptr; return; }
             bool cancel = false;
             QTreeWidgetItem* edited = editing_;
             editing_ = nullptr;
@@ -210,3 +211,10 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* e) { QTreeWidget::mouseDoubleClickEvent(e); }
+
+// The label editor has gone (committed or left with Esc): later changes of the node
+// are no label edit.
+void TreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeWidget::closeEditor(editor, hint);
+    editing_ = nullptr;
+}

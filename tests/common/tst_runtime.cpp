@@ -194,6 +194,36 @@ private slots:
         QCOMPARE(a->text(0), QString("new"));
     }
 
+    // A tick given while a label is being edited is a node check, and an edit left
+    // with Esc makes no later change of the node a label edit.
+    void treeLabelEditAndTicksStayApart() {
+        TreeView t;
+        t.SetCheckBoxes(true);
+        t.SetLabelEdit(true);
+        auto* a = t.AddNode(nullptr, "a", "old");
+        auto* b = t.AddNode(nullptr, "b", "other");
+        QSignalSpy checks(&t, &TreeView::NodeCheck);
+        QSignalSpy edits(&t, &TreeView::AfterLabelEdit);
+        t.StartLabelEdit(a);
+        a->setCheckState(0, Qt::Checked);
+        QCOMPARE(checks.count(), 1);
+        QCOMPARE(edits.count(), 0);
+        a->setText(0, "new");
+        QCOMPARE(edits.count(), 1);
+
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.SelectNode(b);
+        t.StartLabelEdit(b);
+        auto* editor = t.findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        b->setText(0, "renamed by the program");
+        QCOMPARE(edits.count(), 1);
+        b->setCheckState(0, Qt::Checked);
+        QCOMPARE(checks.count(), 2);
+    }
+
     void dialogHooksAnswerAndRecord() {
         DialogHooks::QueueAnswer(vbNo);
         QCOMPARE(MsgBox("确认要退出系统吗？", vbYesNo + vbInformation), int(vbNo));
