@@ -116,8 +116,10 @@ void FlexGridModel::InsertRow(int at) {
     beginInsertRows(QModelIndex(), at, at);
     cells_.insert(at, QVector<QString>(cols_));
     rowData_.insert(at, 0);
+    // Only rows below the new one move; a row added at the end moves none, so that
+    // filling a coloured grid row by row stays linear.
+    if (at < rows_) ShiftCellMaps(at, 1);
     ++rows_;
-    ShiftCellMaps(at, 1);
     endInsertRows();
 }
 
@@ -128,7 +130,7 @@ void FlexGridModel::RemoveRow(int at) {
     cells_.remove(at);
     rowData_.remove(at);
     --rows_;
-    ShiftCellMaps(at + 1, -1);
+    if (at < rows_) ShiftCellMaps(at + 1, -1);  // the last row has none below it
     endRemoveRows();
 }
 

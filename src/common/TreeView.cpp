@@ -6,6 +6,7 @@
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
+constexpr int kTickRole = Qt::UserRole + 3;  // the tick last seen, to tell a tick from other changes
 }
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
@@ -16,9 +17,10 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (quiet_) return;
-        if (editing_ == item) {
+        // A label being edited reports its new text once; any other change of the node
+        // (a tick among them) is handled below as usual.
+        if (editing_ == item && item->text(0) != textBeforeEdit_) {
             const QString newText = item->text(0);
-            if (newText == textBeforeEdit_) { editing_ = nullptr; return; }
             bool cancel = false;
             QTreeWidgetItem* edited = editing_;
             editing_ = nullptr;
@@ -30,8 +32,21 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
             }
             return;
         }
-        if (checkBoxes_) emit NodeCheck(item);
+        if (!checkBoxes_) return;
+        // The tree reports every change of a node (colour, text, data); only a changed
+        // tick is a node check.
+        const bool on = Checked(item);
+        const QVariant seen = item->data(0, kTickRole);
+        if (seen.isValid() && seen.toBool() == on) return;
+        RememberTick(item, on);
+        emit NodeCheck(item);
     });
+}
+
+void TreeView::RememberTick(QTreeWidgetItem* item, bool on) {
+    ++quiet_;
+    item->setData(0, kTickRole, on);
+    --quiet_;
 }
 
 void TreeView::PrepareItem(QTreeWidgetItem* item) {
@@ -39,6 +54,7 @@ void TreeView::PrepareItem(QTreeWidgetItem* item) {
     if (checkBoxes_) {
         f |= Qt::ItemIsUserCheckable;
         item->setCheckState(0, Qt::Unchecked);
+        RememberTick(item, false);
     }
     item->setFlags(f);
 }
@@ -150,6 +166,7 @@ void TreeView::SetCheckBoxes(bool on) {
         if (on) {
             (*it)->setFlags(f | Qt::ItemIsUserCheckable);
             if ((*it)->data(0, Qt::CheckStateRole).isNull()) (*it)->setCheckState(0, Qt::Unchecked);
+            RememberTick(*it, Checked(*it));
         } else {
             (*it)->setFlags(f & ~Qt::ItemIsUserCheckable);
             (*it)->setData(0, Qt::CheckStateRole, QVariant());
@@ -162,6 +179,7 @@ void TreeView::SetChecked(QTreeWidgetItem* item, bool on) {
     if (!item) return;
     ++quiet_;
     item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, kTickRole, on);
     --quiet_;
 }
 
@@ -193,3 +211,10 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* e) { QTreeWidget::mouseDoubleClickEvent(e); }
+
+// The label editor has gone (committed or left with Esc): later changes of the node
+// are no label edit.
+void TreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeWidget::closeEditor(editor, hint);
+    editing_ = nullptr;
+}

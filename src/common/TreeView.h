@@ -66,10 +66,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void Forget(QTreeWidgetItem* item);
     void PrepareItem(QTreeWidgetItem* item);
+    void RememberTick(QTreeWidgetItem* item, bool on);
     QHash<QString, QTreeWidgetItem*> keys_;
     QHash<QString, QIcon> images_;
     bool checkBoxes_ = false;

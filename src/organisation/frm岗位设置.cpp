@@ -40,6 +40,12 @@ QLabel* Mark(QWidget* parent, int left, int top) {
     l->setStyleSheet(QStringLiteral("color: red;"));
     return l;
 }
+// Shows a stored text in full: the limit holds typing only, so that a longer value
+// written elsewhere is not cut short and then saved back cut.
+void ShowStored(QLineEdit* box, const QString& text) {
+    box->setMaxLength(qMax(kTextLimit, int(text.size())));
+    box->setText(text);
+}
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height = 375) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromUtf8(name));
@@ -269,9 +275,13 @@ void frm岗位设置::ShowCategory(const QString& code) {
     const auto category = PostCategoryData::LoadPostCategory(code);
     if (!category) return;
     loadedCode_ = category->code;
-    txtNumber->setText(category->code);
-    txtName->setText(category->name);
-    txtMemo->setPlainText(category->memo);
+    ShowStored(txtNumber, category->code);
+    ShowStored(txtName, category->name);
+    {
+        const QSignalBlocker loading(txtMemo);
+        txtMemo->setPlainText(category->memo);
+    }
+    memoShown_ = category->memo;
     Check2->setChecked(category->approvalHire);
     Check3->setChecked(category->approvalChange);
     Check4->setChecked(category->notReader);
@@ -304,13 +314,22 @@ void frm岗位设置::ClearEditorTexts() {
     txtNumber->clear();
     txtName->clear();
     txtMemo->clear();
+    txtNumber->setMaxLength(kTextLimit);
+    txtName->setMaxLength(kTextLimit);
 }
 
+// Typing stops at the limit; a longer description loaded from the table may be
+// shortened by hand but does not grow.
 void frm岗位设置::LimitMemo() {
     const QString text = txtMemo->toPlainText();
-    if (text.size() <= kTextLimit) return;
+    if (text.size() <= kTextLimit || text.size() <= memoShown_.size()) {
+        memoShown_ = text;
+        return;
+    }
+    const QString kept = memoShown_.size() > kTextLimit ? memoShown_ : text.left(kTextLimit);
+    memoShown_ = kept;
     QSignalBlocker block(txtMemo);
-    txtMemo->setPlainText(text.left(kTextLimit));
+    txtMemo->setPlainText(kept);
     QTextCursor c = txtMemo->textCursor();
     c.movePosition(QTextCursor::End);
     txtMemo->setTextCursor(c);

@@ -82,6 +82,7 @@ private:
 
     bool adding_ = false;         // category editor: adding a new category
     QString loadedCode_;          // the category shown in the editor fields
+    QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
     QString pickedAttribute_;     // attribute code shown in Text2
     bool attributeAdding_ = false;// attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor

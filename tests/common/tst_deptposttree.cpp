@@ -394,6 +394,11 @@ private slots:
         QVERIFY(TreeView::Checked(view2.Node("$12")));
         QCOMPARE(checks, 2);
         QCOMPARE(tree2.CheckedNodes(), (QList<QTreeWidgetItem*>{view2.Node("$1"), view2.Node("$12")}));
+        // Marking a node (a colour, a new text) is no tick: the hand-made unticks below stay.
+        view2.Node("$1")->setBackground(0, QColor(0, 192, 192));
+        view2.Node("$1")->setText(0, QStringLiteral("1 总部"));
+        QCOMPARE(checks, 2);
+        QVERIFY(!TreeView::Checked(view2.Node("$11")));
 
         // Without cascading a tick stays on its node.
         tree2.options.cascadeChecks = false;

@@ -71,6 +71,18 @@ private slots:
         QCOMPARE(g.TextMatrix(2, 1), QString("B"));
         QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
         QCOMPARE(g.RowData(3), 42);
+        // Rows added or removed at the end move no cell of the others.
+        g.AddItem("\tY\t9");
+        g.setCellBackColor(4, 2, Qt::blue);
+        g.AddItem("\tX\t8");
+        QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
+        QCOMPARE(g.CellBackColor(4, 2), QColor(Qt::blue));
+        QCOMPARE(g.CellBackColor(5, 2), QColor(Qt::white));
+        g.RemoveItem(5);
+        g.RemoveItem(4);
+        QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
+        g.AddItem("\tW\t7");
+        QCOMPARE(g.CellBackColor(4, 2), QColor(Qt::white));
         g.setRows(2);
         QCOMPARE(g.Rows(), 2);
         g.setRows(4);
@@ -158,9 +170,15 @@ private slots:
         QVERIFY(TreeView::Checked(a));
         TreeView::SetTag(a, "OK");
         t.SetNodeImage(a, "x");
+        a->setBackground(0, Qt::cyan);
+        a->setText(0, "a2");
         QCOMPARE(spy.count(), 0);
         a->setCheckState(0, Qt::Unchecked);  // as a click on the box does
         QCOMPARE(spy.count(), 1);
+        a->setForeground(0, Qt::red);
+        QCOMPARE(spy.count(), 1);
+        a->setCheckState(0, Qt::Checked);
+        QCOMPARE(spy.count(), 2);
     }
 
     void treeLabelEditCanBeCancelled() {
@@ -174,6 +192,36 @@ private slots:
         t.StartLabelEdit(a);
         a->setText(0, "new");
         QCOMPARE(a->text(0), QString("new"));
+    }
+
+    // A tick given while a label is being edited is a node check, and an edit left
+    // with Esc makes no later change of the node a label edit.
+    void treeLabelEditAndTicksStayApart() {
+        TreeView t;
+        t.SetCheckBoxes(true);
+        t.SetLabelEdit(true);
+        auto* a = t.AddNode(nullptr, "a", "old");
+        auto* b = t.AddNode(nullptr, "b", "other");
+        QSignalSpy checks(&t, &TreeView::NodeCheck);
+        QSignalSpy edits(&t, &TreeView::AfterLabelEdit);
+        t.StartLabelEdit(a);
+        a->setCheckState(0, Qt::Checked);
+        QCOMPARE(checks.count(), 1);
+        QCOMPARE(edits.count(), 0);
+        a->setText(0, "new");
+        QCOMPARE(edits.count(), 1);
+
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        t.SelectNode(b);
+        t.StartLabelEdit(b);
+        auto* editor = t.findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        b->setText(0, "renamed by the program");
+        QCOMPARE(edits.count(), 1);
+        b->setCheckState(0, Qt::Checked);
+        QCOMPARE(checks.count(), 2);
     }
 
     void dialogHooksAnswerAndRecord() {

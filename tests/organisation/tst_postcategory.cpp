@@ -554,6 +554,37 @@ private slots:
         f->txtMemo->setPlainText(QString(60, QChar(u'描')));
         QCOMPARE(f->txtMemo->toPlainText().size(), 50);
     }
+
+    // The limits hold typing only: a longer name or description stored by another
+    // program is shown whole and saved back whole when only a flag changes.
+    void longStoredTextsSurviveAnEdit() {
+        TestDb db;
+        Fixture(db);
+        const QString name = QString(60, QChar(u'名'));
+        const QString memo = QString(80, QChar(u'职'));
+        db.Exec("UPDATE 岗位类别 SET 岗位类别名称 = ?, 备注 = ? WHERE 岗位类别编号 = '01'", {name, memo});
+        OpenScreen f;
+        ChooseAttribute(f.f, "0001");
+        ChooseCategory(f.f, "01");
+        QCOMPARE(f->txtName->text(), name);
+        QCOMPARE(f->txtMemo->toPlainText(), memo);
+        f->Check3->setChecked(true);
+        ClickButton(f.f, "cmdOk");
+        QCOMPARE(DialogHooks::Messages(), QStringList());
+        QCOMPARE(db.Value("SELECT 岗位类别名称 FROM 岗位类别 WHERE 岗位类别编号 = '01'").toString(), name);
+        QCOMPARE(db.Value("SELECT 备注 FROM 岗位类别 WHERE 岗位类别编号 = '01'").toString(), memo);
+        QCOMPARE(db.Value("SELECT 部门主管审批X FROM 岗位类别 WHERE 岗位类别编号 = '01'").toInt(), 1);
+        // The long description may be shortened but does not grow; a new category types at most 50 again.
+        ChooseCategory(f.f, "01");
+        f->txtMemo->setPlainText(memo + QStringLiteral("多"));
+        QCOMPARE(f->txtMemo->toPlainText(), memo);
+        f->txtMemo->setPlainText(memo.left(70));
+        QCOMPARE(f->txtMemo->toPlainText(), memo.left(70));
+        ClickButton(f.f, "cmdAdd");
+        QCOMPARE(f->txtName->maxLength(), 50);
+        f->txtMemo->setPlainText(memo);
+        QCOMPARE(f->txtMemo->toPlainText().size(), 50);
+    }
 };
 
 QTEST_MAIN(TestPostCategory)
