@@ -1,5 +1,8 @@
 #include "common/Screens.h"
 
+#include "common/MsgBox.h"
+#include "db/Sql.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -59,26 +62,45 @@ QWidget* Get(const QString& name) {
     return it == Table().end() ? nullptr : it->instance.data();
 }
 
-QWidget* Load(const QString& name) {
+namespace {
+// Creates the screen, in the main window or as a window of its own, and runs its load.
+// A database error in the load is reported and the half-loaded screen is discarded.
+QWidget* Create(const QString& name, bool separate) {
     auto it = Table().find(name);
-    if (it == Table().end()) return nullptr;
-    if (it->instance) return it->instance;
-    if (!Allowed(name)) return nullptr;
     QWidget* w = it->factory();
     w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     it->instance = w;
-    if (it->kind == ScreenKind::Child && g_area) {
-        auto* sub = g_area->addSubWindow(w);
+    QMdiSubWindow* sub = nullptr;
+    if (it->kind == ScreenKind::Child && g_area && !separate) {
+        sub = g_area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(QIcon());
         sub->resize(sub->sizeHint().expandedTo(w->size() + QSize(8, 30)));
     } else {
         w->setWindowFlag(Qt::Window, true);
     }
-    if (auto* f = qobject_cast<Form*>(w)) f->Form_Load();
+    try {
+        if (auto* f = qobject_cast<Form*>(w)) f->Form_Load();
+    } catch (const DbError& e) {
+        QWidget* container = sub ? static_cast<QWidget*>(sub) : w;
+        delete container;
+        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation);
+        return nullptr;
+    }
     return Table().value(name).instance;  // the load may have closed the screen
 }
+
+QWidget* Open(const QString& name, bool separate) {
+    auto it = Table().find(name);
+    if (it == Table().end()) return nullptr;
+    if (it->instance) return it->instance;
+    if (!Allowed(name)) return nullptr;
+    return Create(name, separate);
+}
+}
+
+QWidget* Load(const QString& name) { return Open(name, false); }
 
 QWidget* Show(const QString& name) {
     QWidget* w = Load(name);
@@ -102,7 +124,8 @@ void ExecModal(QWidget* w) {
     loop.exec();
 }
 
-void ShowModal(const QString& name) { ExecModal(Load(name)); }
+// A modal screen is a window of its own, also when it otherwise opens in the main window.
+void ShowModal(const QString& name) { ExecModal(Open(name, true)); }
 
 void SetMdiArea(QMdiArea* area) { g_area = area; }
 QMdiArea* MdiArea() { return g_area; }

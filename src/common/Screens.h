@@ -48,12 +48,13 @@ bool Allowed(const QString& name);
 QWidget* Get(const QString& name);
 template <class T> T* Get(const char* name) { return qobject_cast<T*>(Get(QString::fromUtf8(name))); }
 // The open instance, created (and its Form_Load run) when not open. Not shown.
-// Returns nullptr when the screen is unknown or not allowed.
+// Returns nullptr when the screen is unknown or not allowed, or when its load failed
+// with a database error (shown as number and description; the screen is discarded).
 QWidget* Load(const QString& name);
 template <class T> T* Load(const char* name) { return qobject_cast<T*>(Load(QString::fromUtf8(name))); }
 // Shows the screen modelessly and brings it to the front (loading it first).
 QWidget* Show(const QString& name);
-// Shows the screen modally and returns when it has closed.
+// Shows the screen modally, as a window of its own, and returns when it has closed.
 void ShowModal(const QString& name);
 // Shows an already created screen modally and returns when it has closed.
 void ExecModal(QWidget* screen);

@@ -58,6 +58,7 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, QSqlDatabase 
         const QVariant id = q.lastInsertId();
         if (id.isValid()) return id.toLongLong();
     }
+    q.finish();  // free the statement before the next one runs on the connection
     return Scalar(Dialect::IdentityQuery(db), {}, db).toLongLong();
 }
 

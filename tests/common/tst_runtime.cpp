@@ -13,6 +13,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include "db/Sql.h"
 
 namespace {
 int g_loads = 0;
@@ -24,6 +27,11 @@ public:
 class frmGuarded : public Form {
     Q_OBJECT
 };
+class frmFailingLoad : public Form {
+    Q_OBJECT
+public:
+    void Form_Load() override { throw DbError("208", "Invalid object name"); }
+};
 class frmKeepOpen : public Form {
     Q_OBJECT
 public:
@@ -34,6 +42,7 @@ public:
 REGISTER_SCREEN(frmProbe, ScreenKind::Child);
 REGISTER_SCREEN(frmGuarded, ScreenKind::Separate);
 REGISTER_SCREEN(frmKeepOpen, ScreenKind::Child);
+REGISTER_SCREEN(frmFailingLoad, ScreenKind::Child);
 
 QString TreeText(const QTreeWidgetItem* item, int depth = 0) {
     QString s = QString(depth * 2, ' ') + TreeView::Key(item) + '\n';
@@ -300,6 +309,32 @@ private slots:
         QCOMPARE(g_loads, 2);
         Screens::CloseAll();
         QTRY_VERIFY(!Screens::Get("frmProbe"));
+        Screens::SetMdiArea(nullptr);
+    }
+
+    void failedLoadIsReportedAndDiscarded() {
+        QMdiArea area;
+        Screens::SetMdiArea(&area);
+        QVERIFY(!Screens::Show("frmFailingLoad"));
+        QCOMPARE(DialogHooks::Messages(), QStringList{"208 Invalid object name"});
+        QVERIFY(!Screens::Get("frmFailingLoad"));
+        QCOMPARE(area.subWindowList().size(), 0);
+        Screens::SetMdiArea(nullptr);
+    }
+
+    void modalChildScreenIsAWindowOfItsOwn() {
+        QMdiArea area;
+        Screens::SetMdiArea(&area);
+        bool wasWindow = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = Screens::Get("frmProbe");
+            wasWindow = w && w->isWindow() && w->isModal();
+            if (w) w->close();
+        });
+        Screens::ShowModal("frmProbe");
+        QVERIFY(wasWindow);
+        QCOMPARE(area.subWindowList().size(), 0);
+        QVERIFY(!Screens::Get("frmProbe"));
         Screens::SetMdiArea(nullptr);
     }
 
