@@ -218,7 +218,11 @@ void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& o
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
                  {newText, oldLabel, program});
     if (oldName != newText) {
-        Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?", {newText, program});
+        // Under a case-insensitive collation (the server's usual one) a new name that
+        // differs only in letter case matches the node's own rows: those are renamed,
+        // never dropped.
+        Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ? AND NOT FormName = ?",
+                     {newText, program, oldName});
         Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
     }
     tx.Commit();

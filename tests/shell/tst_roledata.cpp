@@ -331,6 +331,24 @@ private slots:
         QVERIFY(Shape(LoadModules()).contains("收费项目设置>基础信息设置"));
     }
 
+    // The server compares names without regard to letter case: a rename that changes
+    // only the case must keep the node's grants.
+    void renameChangingCaseKeepsGrants() {
+        TestDb db;
+        db.Exec("DROP TABLE GroupPrivilege");
+        db.Exec("CREATE TABLE GroupPrivilege (ID INTEGER PRIMARY KEY AUTOINCREMENT, GroupID TEXT NOT NULL,"
+                " FormName TEXT COLLATE NOCASE, Memo TEXT COLLATE NOCASE, Popedom INTEGER, czydh TEXT, updatedate TEXT)");
+        const QString app = "TarnwickConsole";
+        Module(db, app, app, QVariant(), app);
+        const qint64 node = Module(db, "hb201912", "hb201912", app, app);
+        AddGrant(db, "01", "hb201912", app, 1);
+        AddGrant(db, "02", "hb201912", app, 0);
+        RenameModuleNode(node, "hb201912", "hb201912", app, "HB201912");
+        QCOMPARE(db.Count("GroupPrivilege", "FormName = 'HB201912' COLLATE BINARY"), 2);
+        QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Popedom = 1"), 1);
+        QCOMPARE(db.Count("GroupPrivilege", "GroupID = '02' AND Popedom = 0"), 1);
+    }
+
     void renameOfModuleKeepsTree() {
         TestDb db;
         const qint64 mod = Module(db, "Old", "Old", QVariant(), "Old");
