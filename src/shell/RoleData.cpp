@@ -211,10 +211,12 @@ void SaveGroupPrivilege(const QString& groupId, const QString& formName, const Q
     tx.Commit();
 }
 
-void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
                       const QString& newText) {
     Sql::Transaction tx;
-    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?", {newText, newText, uniqueId});
+    if (Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?",
+                     {newText, newText, uniqueId}) <= 0)
+        return false;  // deleted meanwhile: its children and grants are not touched
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
                  {newText, oldLabel, program});
     if (oldName != newText) {
@@ -226,6 +228,7 @@ void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& o
         Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
     }
     tx.Commit();
+    return true;
 }
 
 qint64 AddModule(const QString& name) {
