@@ -61,8 +61,13 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     if (mode == "--bulk") {
         DemoData::BulkSize size;
-        if (args.size() > 3) size.departments = args[3].toInt();
-        if (args.size() > 4) size.positions = size.employees = args[4].toInt();
+        // A count that is not a number, or no department at all, would leave nothing
+        // to hang the positions on.
+        bool ok = true;
+        if (args.size() > 3) size.departments = args[3].toInt(&ok);
+        if (!ok || size.departments < 1) return Fail("DEPTS must be a whole number of at least 1");
+        if (args.size() > 4) size.positions = size.employees = args[4].toInt(&ok);
+        if (!ok || size.positions < 0) return Fail("POSITIONS must be a whole number of at least 0");
         if (!Fill(path, true, size, &error)) return Fail(error);
         out << "Bulk database written to " << path << '\n';
         return 0;

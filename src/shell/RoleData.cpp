@@ -211,17 +211,24 @@ void SaveGroupPrivilege(const QString& groupId, const QString& formName, const Q
     tx.Commit();
 }
 
-void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
                       const QString& newText) {
     Sql::Transaction tx;
-    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?", {newText, newText, uniqueId});
+    if (Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?",
+                     {newText, newText, uniqueId}) <= 0)
+        return false;  // deleted meanwhile: its children and grants are not touched
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
                  {newText, oldLabel, program});
     if (oldName != newText) {
-        Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?", {newText, program});
+        // Under a case-insensitive collation (the server's usual one) a new name that
+        // differs only in letter case matches the node's own rows: those are renamed,
+        // never dropped.
+        Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ? AND NOT FormName = ?",
+                     {newText, program, oldName});
         Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
     }
     tx.Commit();
+    return true;
 }
 
 qint64 AddModule(const QString& name) {

@@ -91,7 +91,8 @@ void SaveGroupPrivilege(const QString& groupId, const QString& formName, const Q
 // Renames a node: its label and name, the superior of the rows below it and the
 // grants made under its old name, all or nothing. A stale grant already held under
 // the new name in the same program is dropped so that each group keeps one row.
-void RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+// False, with nothing written, when the node's row no longer exists.
+bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
                       const QString& newText);
 // Adds a module (label, name and program all the given name) and returns its UniqueID.
 qint64 AddModule(const QString& name);

@@ -619,7 +619,11 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         return;
     }
     try {
-        RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
+        if (!RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText)) {
+            MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
+            cancel = true;
+            return;
+        }
     } catch (const DbError& e) {
         MsgBox(e.description, vbInformation);
         cancel = true;

@@ -461,6 +461,20 @@ private slots:
         QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础信息设置'"), 1);
     }
 
+    void renameOfNodeDeletedElsewhereIsRefused() {
+        Screen s;
+        QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
+        s.db.Exec("DELETE FROM ApplicationModule WHERE Name = '基础信息设置'");   // another console
+        DialogHooks::QueueAnswer(vbYes);
+        DialogHooks::QueueAnswer(vbYes);
+        s.tree1()->StartLabelEdit(n);
+        n->setText(0, "基础设置");
+        QCOMPARE(LastMessage(), QString("修改失败，该菜单项已不存在"));
+        QCOMPARE(n->text(0), QString("基础信息设置"));
+        QCOMPARE(s.db.Count("ApplicationModule", "SuperiorModuleID = '基础设置'"), 0);
+        QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '基础设置'"), 0);
+    }
+
     void rightClickAddsAndDeletesNodes() {
         Screen s;
         s.select("01");
