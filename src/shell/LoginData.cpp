@@ -1,5 +1,6 @@
 #include "shell/LoginData.h"
 
+#include "db/Session.h"
 #include "db/Sql.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@ const QString kPositionsFrom = QStringLiteral(
 }
 
 bool PasswordMatches(const QString& employeeNo, const QString& password) {
+    // The master user's marker is never an employee: such a number would skip the
+    // menu permissions.
+    if (employeeNo.trimmed() == kMasterUserNo) return false;
     return Sql::Exists(QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"),
                        {employeeNo, password});
 }

@@ -289,6 +289,10 @@ private slots:
         QVERIFY(LoginData::PasswordMatches("E9", "x' or '1'='1"));
         QVERIFY(!LoginData::PasswordMatches("E2", "x' or '1'='1"));
         QVERIFY(!LoginData::PasswordMatches("x' or '1'='1", "x' or '1'='1"));
+        // An employee row numbered like the master user's marker never signs in.
+        db->Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES (?, ?, ?)", {QStringLiteral("超级用户"), "X", "pw"});
+        QVERIFY(!LoginData::PasswordMatches(QStringLiteral("超级用户"), "pw"));
+        QVERIFY(!LoginData::PasswordMatches(QStringLiteral(" 超级用户 "), "pw"));
         QVERIFY(LoginData::CurrentPositions("' or 1=1 --").isEmpty());
         QVERIFY(!LoginData::HoldsCurrentPosition("E2' --", "P3"));
         QVERIFY(LoginData::HoldsCurrentPosition("E2", "P3"));
