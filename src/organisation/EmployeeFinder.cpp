@@ -1,5 +1,6 @@
 #include "organisation/EmployeeFinder.h"
 
+#include "common/DeptPostTree.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -297,6 +298,29 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
 }
 
 namespace AuthorisationUi {
+void SetTreeOptions(DeptPostTree* tree) {
+    tree->options.superiorRule = DeptPostTree::OpenSuperior;
+    tree->options.order = DeptPostTree::ByCodeLength;
+    tree->options.rootImage = 1;
+    tree->options.childImage = 2;
+    tree->options.positionNodes = DeptPostTree::NoPositionNodes;
+    tree->options.cleanNames = true;
+    tree->options.expandFirstNode = true;
+}
+
+QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
+    auto* b = new QPushButton(caption, screen);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
+    auto* l = new QLabel(caption, screen);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
 QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry) {
     auto* list = new QListWidget(screen);
     list->setObjectName(name);

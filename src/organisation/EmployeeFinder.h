@@ -14,6 +14,7 @@ class PanelStatusBar;
 class QCheckBox;
 class QFrame;
 class QListWidget;
+class DeptPostTree;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -92,7 +93,13 @@ namespace AuthorisationUi {
 // Selects a grid's row across all its columns.
 void SelectWholeRow(FlexGrid* grid, int row);
 
-// ---- the check lists and boxes both screens share ----
+// ---- the controls both screens share ----
+
+// The department trees of both screens: open superior links, by code length, CR LF
+// removed from names, no position nodes, the first node expanded.
+void SetTreeOptions(DeptPostTree* tree);
+QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry);
+QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry);
 
 // One item of a list with check boxes: its text, and the code and row key it stands for.
 struct CheckListItem {

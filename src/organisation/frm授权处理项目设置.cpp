@@ -21,21 +21,6 @@ REGISTER_SCREEN(frm授权处理项目设置, ScreenKind::Child);
 
 using namespace AuthorisationUi;
 
-namespace {
-QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* l = new QLabel(caption, screen);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
-}
-
 frm授权处理项目设置::frm授权处理项目设置() {
     setWindowTitle(QStringLiteral("员工授权管理处(项目)设置"));
     resize(640, 470);
@@ -53,13 +38,7 @@ frm授权处理项目设置::frm授权处理项目设置() {
     finder = new EmployeeFinder(this, Command1, Command2);
 
     deptTree_ = new DeptPostTree(finder->TreeView1);
-    deptTree_->options.superiorRule = DeptPostTree::OpenSuperior;
-    deptTree_->options.order = DeptPostTree::ByCodeLength;
-    deptTree_->options.rootImage = 1;
-    deptTree_->options.childImage = 2;
-    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
-    deptTree_->options.cleanNames = true;
-    deptTree_->options.expandFirstNode = true;
+    SetTreeOptions(deptTree_);
 
     connect(finder, &EmployeeFinder::SearchFoundNothing, this, [this] { List2->clear(); });
     connect(finder, &EmployeeFinder::EmployeeChosen, this, [this](const QString& no, const QString& deptCode, bool fromSearch) {

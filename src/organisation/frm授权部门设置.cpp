@@ -22,29 +22,6 @@ REGISTER_SCREEN(frm授权部门设置, ScreenKind::Child);
 
 using namespace AuthorisationUi;
 
-namespace {
-QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* l = new QLabel(caption, screen);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
-void SetTreeOptions(DeptPostTree* tree) {
-    tree->options.superiorRule = DeptPostTree::OpenSuperior;
-    tree->options.order = DeptPostTree::ByCodeLength;
-    tree->options.rootImage = 1;
-    tree->options.childImage = 2;
-    tree->options.positionNodes = DeptPostTree::NoPositionNodes;
-    tree->options.cleanNames = true;
-    tree->options.expandFirstNode = true;
-}
-}
 
 frm授权部门设置::frm授权部门设置() {
     setWindowTitle(QStringLiteral("员工授权部门设置"));
