@@ -55,19 +55,6 @@ const QList<MenuEntry>& MenuEntries() {
 }
 
 namespace {
-// Prepared insert reused for many rows.
-class Inserter {
-public:
-    Inserter(QSqlDatabase db, const QString& sql) : q_(db) {
-        if (!q_.prepare(sql)) throw DbError("-1", q_.lastError().text());
-    }
-    void Row(const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
-        if (!q_.exec()) throw DbError("-1", q_.lastError().text());
-    }
-private:
-    QSqlQuery q_;
-};
 
 QString D(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
@@ -82,24 +69,24 @@ QString Name(std::mt19937& rng) {
 struct Dept { QString code, name, category, superior; int level; };
 
 void InsertCommon(QSqlDatabase db) {
-    Inserter cat(db, "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称, 终止日期) VALUES (?,?,?)");
-    cat.Row({"01", "公司本部", Sql::NullText()});
-    cat.Row({"02", "职能部门", Sql::NullText()});
-    cat.Row({"03", "管理处", Sql::NullText()});
-    cat.Row({"04", "班组", Sql::NullText()});
-    cat.Row({"09", "撤销部门类别", "2019-12-31"});
-    Inserter attr(db, "INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES (?,?,?)");
-    attr.Row({"0001", "管理岗", 1});
-    attr.Row({"0002", "业务岗", 2});
-    attr.Row({"0003", "操作岗", 3});
-    Inserter pc(db, "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate) VALUES (?,?,?,?,?,?,?,?,?)");
+    Sql::Prepared cat("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称, 终止日期) VALUES (?,?,?)", db);
+    cat.Run({"01", "公司本部", Sql::NullText()});
+    cat.Run({"02", "职能部门", Sql::NullText()});
+    cat.Run({"03", "管理处", Sql::NullText()});
+    cat.Run({"04", "班组", Sql::NullText()});
+    cat.Run({"09", "撤销部门类别", "2019-12-31"});
+    Sql::Prepared attr("INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES (?,?,?)", db);
+    attr.Run({"0001", "管理岗", 1});
+    attr.Run({"0002", "业务岗", 2});
+    attr.Run({"0003", "操作岗", 3});
+    Sql::Prepared pc("INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate) VALUES (?,?,?,?,?,?,?,?,?)", db);
     const QString stamp = "2024/01/02 09:00:00";
-    pc.Row({"01", "管理类", "部门及公司管理", 1, 1, 0, "0001", "8001", stamp});
-    pc.Row({"02", "财务类", "会计、出纳及财务管理", 1, 0, 0, "0002", "8001", stamp});
-    pc.Row({"03", "工程类", "设备维护与工程管理", 0, 0, 0, "0003", "8001", stamp});
-    pc.Row({"04", "客服类", "业户服务与收费", 0, 0, 0, "0002", "8001", stamp});
-    pc.Row({"05", "行政类", "行政、人事与后勤", 1, 1, 0, "0002", "8001", stamp});
-    pc.Row({"06", "安保类", "秩序维护", 0, 0, 1, "0003", "8001", stamp});
+    pc.Run({"01", "管理类", "部门及公司管理", 1, 1, 0, "0001", "8001", stamp});
+    pc.Run({"02", "财务类", "会计、出纳及财务管理", 1, 0, 0, "0002", "8001", stamp});
+    pc.Run({"03", "工程类", "设备维护与工程管理", 0, 0, 0, "0003", "8001", stamp});
+    pc.Run({"04", "客服类", "业户服务与收费", 0, 0, 0, "0002", "8001", stamp});
+    pc.Run({"05", "行政类", "行政、人事与后勤", 1, 1, 0, "0002", "8001", stamp});
+    pc.Run({"06", "安保类", "秩序维护", 0, 0, 1, "0003", "8001", stamp});
 }
 }
 
@@ -138,37 +125,37 @@ void Populate(QSqlDatabase db) {
             }
         }
     }
-    Inserter dept(db, "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)");
-    Inserter link(db, "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)");
+    Sql::Prepared dept("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)", db);
+    Sql::Prepared link("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)", db);
     int seq = 0;
     for (const Dept& d : depts) {
         ++seq;
-        dept.Row({d.code, d.name, d.category, seq, 1000 - seq, Sql::NullText()});
-        if (!d.superior.isEmpty()) link.Row({d.code, d.superior, "2015-01-01", Sql::NullText()});
+        dept.Run({d.code, d.name, d.category, seq, 1000 - seq, Sql::NullText()});
+        if (!d.superior.isEmpty()) link.Run({d.code, d.superior, "2015-01-01", Sql::NullText()});
     }
     // History: the quality department moved from head office to the general manager's office in 2020.
-    link.Row({"0106", "01", "2010-01-01", "2019-12-31"});
+    link.Run({"0106", "01", "2010-01-01", "2019-12-31"});
     // Departments that were closed.
-    dept.Row({"0199", "原企划部", "02", ++seq, 0, "2018-06-30"});
-    link.Row({"0199", "01", "2012-01-01", "2018-06-30"});
-    dept.Row({"019901", "原企划部市场科", "02", ++seq, 0, "2018-06-30"});
-    link.Row({"019901", "0199", "2012-01-01", "2018-06-30"});
+    dept.Run({"0199", "原企划部", "02", ++seq, 0, "2018-06-30"});
+    link.Run({"0199", "01", "2012-01-01", "2018-06-30"});
+    dept.Run({"019901", "原企划部市场科", "02", ++seq, 0, "2018-06-30"});
+    link.Run({"019901", "0199", "2012-01-01", "2018-06-30"});
 
     // Management offices: one per management-office department.
-    Inserter gyd(db, "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 开始日期, 终止日期, 办公地址, 联系电话1, 单位名称) VALUES (?,?,?,?,?,?,?,?)");
+    Sql::Prepared gyd("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 开始日期, 终止日期, 办公地址, 联系电话1, 单位名称) VALUES (?,?,?,?,?,?,?,?)", db);
     int gydNo = 0;
     for (const Dept& d : depts) {
         if (d.category != "03") continue;
         ++gydNo;
-        gyd.Row({QStringLiteral("GL%1").arg(gydNo, 2, 10, QChar('0')), d.name + QStringLiteral("项目"), d.code, "2015-01-01",
+        gyd.Run({QStringLiteral("GL%1").arg(gydNo, 2, 10, QChar('0')), d.name + QStringLiteral("项目"), d.code, "2015-01-01",
                  Sql::NullText(), d.name + QStringLiteral("服务中心"), QStringLiteral("0755-8600%1").arg(gydNo, 4, 10, QChar('0')), d.name});
     }
-    gyd.Row({"GL99", "已撤场项目", "010801", "2012-01-01", "2020-12-31", "", "", ""});
+    gyd.Run({"GL99", "已撤场项目", "010801", "2012-01-01", "2020-12-31", "", "", ""});
 
     // Positions and employees.
-    Inserter pos(db, "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 主要职责, 起始日期, 终止日期, 备注, 非本部门制单) VALUES (?,?,?,?,?,?,?,?,?,?)");
-    Inserter emp(db, "INSERT INTO 员工档案 (工号, 姓名, 性别, 帐号密码, 岗位编号, 入职日期, 离职日期, 联系电话) VALUES (?,?,?,?,?,?,?,?)");
-    Inserter asg(db, "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES (?,?,?,?,?)");
+    Sql::Prepared pos("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 主要职责, 起始日期, 终止日期, 备注, 非本部门制单) VALUES (?,?,?,?,?,?,?,?,?,?)", db);
+    Sql::Prepared emp("INSERT INTO 员工档案 (工号, 姓名, 性别, 帐号密码, 岗位编号, 入职日期, 离职日期, 联系电话) VALUES (?,?,?,?,?,?,?,?)", db);
+    Sql::Prepared asg("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES (?,?,?,?,?)", db);
     struct PostKind { const char* name; const char* category; };
     const PostKind managerPosts[] = {{"经理", "01"}, {"副经理", "01"}, {"主管", "01"}};
     const PostKind staffPosts[] = {{"专员", "05"}, {"会计", "02"}, {"出纳", "02"}, {"工程师", "03"}, {"客服专员", "04"}, {"秩序维护员", "06"}};
@@ -181,17 +168,17 @@ void Populate(QSqlDatabase db) {
             const PostKind& k = i == 0 ? managerPosts[qMin(d.level, 2)] : staffPosts[std::uniform_int_distribution<int>(0, 5)(rng)];
             const QString code = QString::number(++postNo);
             const QString holder = QString::number(++empNo);
-            pos.Row({code, d.name + QString::fromUtf8(k.name), d.code, QString::fromUtf8(k.category), holder, QString(), "2015-01-01", Sql::NullText(), QString(), 0});
-            emp.Row({holder, Name(rng), std::uniform_int_distribution<int>(0, 1)(rng) ? "男" : "女", "123456", code, "2015-03-01", Sql::NullText(),
+            pos.Run({code, d.name + QString::fromUtf8(k.name), d.code, QString::fromUtf8(k.category), holder, QString(), "2015-01-01", Sql::NullText(), QString(), 0});
+            emp.Run({holder, Name(rng), std::uniform_int_distribution<int>(0, 1)(rng) ? "男" : "女", "123456", code, "2015-03-01", Sql::NullText(),
                      QStringLiteral("139%1").arg(empNo * 7919 % 100000000, 8, 10, QChar('0'))});
-            asg.Row({holder, code, true, "2015-03-01", Sql::NullText()});
+            asg.Run({holder, code, true, "2015-03-01", Sql::NullText()});
             postCodes << code;
             postDept.append({code, d.code});
         }
     }
     // Part-time holders: every 9th employee also holds the next department's first post.
     for (int i = 9; i + 3 < postCodes.size(); i += 9)
-        asg.Row({QString::number(10000 + i), postCodes[i + 3], false, "2020-01-01", Sql::NullText()});
+        asg.Run({QString::number(10000 + i), postCodes[i + 3], false, "2020-01-01", Sql::NullText()});
     // Left employees and ended assignments.
     Sql::Execute("UPDATE 员工档案 SET 离职日期 = ? WHERE 工号 IN ('10030', '10031', '10032')", {"2023-06-30"}, db);
     Sql::Execute("UPDATE 岗位员工new SET 离岗日期 = ? WHERE 员工代号 IN ('10030', '10031', '10032')", {"2023-06-30"}, db);
@@ -202,34 +189,34 @@ void Populate(QSqlDatabase db) {
         return QString();
     };
     // The administrator: a main post in the information centre and a part-time post in finance.
-    pos.Row({"900001", "系统管理员", "0107", "01", kAdminNo, "系统配置与权限管理", "2016-01-01", Sql::NullText(), QString(), 0});
-    emp.Row({kAdminNo, "陈启明", "男", kAdminPassword, "900001", "2016-01-01", Sql::NullText(), "13900008001"});
-    asg.Row({kAdminNo, "900001", true, "2016-01-01", Sql::NullText()});
-    asg.Row({kAdminNo, firstPostOf("0102"), false, "2021-01-01", Sql::NullText()});
+    pos.Run({"900001", "系统管理员", "0107", "01", kAdminNo, "系统配置与权限管理", "2016-01-01", Sql::NullText(), QString(), 0});
+    emp.Run({kAdminNo, "陈启明", "男", kAdminPassword, "900001", "2016-01-01", Sql::NullText(), "13900008001"});
+    asg.Run({kAdminNo, "900001", true, "2016-01-01", Sql::NullText()});
+    asg.Run({kAdminNo, firstPostOf("0102"), false, "2021-01-01", Sql::NullText()});
 
     // Permission groups, the module and menu tree, and the grants.
     const QString stamp = "2024/01/02 09:00:00";
-    Inserter grp(db, "INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel, CzyDH, Updatedate) VALUES (?,?,?,?,?,?)");
-    grp.Row({"01", "系统管理员组", "全部设置", 1, kAdminNo, stamp});
-    grp.Row({"02", "财务设置组", "科目、收费与开票设置", 1, kAdminNo, stamp});
-    grp.Row({"03", "行政设置组", "文件、印章与合同设置", 1, kAdminNo, stamp});
-    Inserter mod(db, "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?,?,?,?)");
-    Inserter gp(db, "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?,?,?,?,?,?)");
-    mod.Row({kModuleName, kModuleName, Sql::NullText(), kModuleName});
+    Sql::Prepared grp("INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel, CzyDH, Updatedate) VALUES (?,?,?,?,?,?)", db);
+    grp.Run({"01", "系统管理员组", "全部设置", 1, kAdminNo, stamp});
+    grp.Run({"02", "财务设置组", "科目、收费与开票设置", 1, kAdminNo, stamp});
+    grp.Run({"03", "行政设置组", "文件、印章与合同设置", 1, kAdminNo, stamp});
+    Sql::Prepared mod("INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?,?,?,?)", db);
+    Sql::Prepared gp("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?,?,?,?,?,?)", db);
+    mod.Run({kModuleName, kModuleName, Sql::NullText(), kModuleName});
     const QSet<QString> finance = {"基础信息设置", "会计科目类别设置", "会计科目设置", "收费项目设置", "收费方式设置", "收费年月性质对应科目设置", "增票开票项目设置", "票据类型设置"};
     const QSet<QString> admin = {"基础信息设置", "文件类型及名称设置", "印章设置", "合同类型设置", "合同事务处理人设置", "合同类型对应标的模板设置", "文件紧急程度及处理时限设置", "流程设置", "签报流程设置"};
     for (const MenuEntry& m : MenuEntries()) {
         if (m.separator) continue;
-        mod.Row({m.name, m.name, m.parent.isEmpty() ? kModuleName : m.parent, kModuleName});
-        gp.Row({"01", m.name, kModuleName, true, kAdminNo, stamp});
-        if (finance.contains(m.name)) gp.Row({"02", m.name, kModuleName, true, kAdminNo, stamp});
-        if (admin.contains(m.name)) gp.Row({"03", m.name, kModuleName, true, kAdminNo, stamp});
+        mod.Run({m.name, m.name, m.parent.isEmpty() ? kModuleName : m.parent, kModuleName});
+        gp.Run({"01", m.name, kModuleName, true, kAdminNo, stamp});
+        if (finance.contains(m.name)) gp.Run({"02", m.name, kModuleName, true, kAdminNo, stamp});
+        if (admin.contains(m.name)) gp.Run({"03", m.name, kModuleName, true, kAdminNo, stamp});
     }
-    Inserter bind(db, "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?,?,?)");
-    bind.Row({"01", "900001", 1});
-    bind.Row({"02", firstPostOf("0102"), 1});
-    bind.Row({"02", firstPostOf("010201"), 1});
-    bind.Row({"03", firstPostOf("0101"), 1});
+    Sql::Prepared bind("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?,?,?)", db);
+    bind.Run({"01", "900001", 1});
+    bind.Run({"02", firstPostOf("0102"), 1});
+    bind.Run({"02", firstPostOf("010201"), 1});
+    bind.Run({"03", firstPostOf("0101"), 1});
 
     // Special right of the administrator's post.
     Sql::Execute("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?,?,?)", {"项目管理", "0107", "900001"}, db);
@@ -245,8 +232,8 @@ void PopulateBulk(QSqlDatabase db, const BulkSize& size) {
     std::mt19937 rng(42);
     Sql::Transaction tx(db);
     InsertCommon(db);
-    Inserter dept(db, "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)");
-    Inserter link(db, "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)");
+    Sql::Prepared dept("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)", db);
+    Sql::Prepared link("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)", db);
     // A tree of the requested depth: level sizes grow geometrically to the total.
     const int n = size.departments;
     QStringList codes;
@@ -271,24 +258,24 @@ void PopulateBulk(QSqlDatabase db, const BulkSize& size) {
     }
     const QDate start(2015, 1, 1);
     for (int i = 0; i < n; ++i) {
-        dept.Row({codes[i], QStringLiteral("部门%1").arg(i + 1), i == 0 ? "01" : "02", i + 1, n - i, Sql::NullText()});
+        dept.Run({codes[i], QStringLiteral("部门%1").arg(i + 1), i == 0 ? "01" : "02", i + 1, n - i, Sql::NullText()});
         if (parentOf[i] >= 0) {
-            link.Row({codes[i], codes[parentOf[i]], D(start), Sql::NullText()});
+            link.Run({codes[i], codes[parentOf[i]], D(start), Sql::NullText()});
             if (i % 10 == 0 && parentOf[i] > 0)  // an older, ended link under another superior
-                link.Row({codes[i], codes[parentOf[i] - 1], D(start.addYears(-3)), D(start.addDays(-1))});
+                link.Run({codes[i], codes[parentOf[i] - 1], D(start.addYears(-3)), D(start.addDays(-1))});
         }
     }
-    Inserter pos(db, "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 起始日期, 终止日期, 非本部门制单) VALUES (?,?,?,?,?,?,?,?)");
-    Inserter emp(db, "INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号, 离职日期) VALUES (?,?,?,?,?)");
-    Inserter asg(db, "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES (?,?,?,?,?)");
+    Sql::Prepared pos("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 起始日期, 终止日期, 非本部门制单) VALUES (?,?,?,?,?,?,?,?)", db);
+    Sql::Prepared emp("INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号, 离职日期) VALUES (?,?,?,?,?)", db);
+    Sql::Prepared asg("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES (?,?,?,?,?)", db);
     for (int p = 0; p < size.positions; ++p) {
         const QString code = QStringLiteral("P%1").arg(p + 1, 7, 10, QChar('0'));
         const QString holder = p < size.employees ? QStringLiteral("E%1").arg(p + 1, 7, 10, QChar('0')) : QString();
-        pos.Row({code, QStringLiteral("岗位%1").arg(p + 1), codes[p % n], QStringLiteral("0%1").arg(p % 6 + 1),
+        pos.Run({code, QStringLiteral("岗位%1").arg(p + 1), codes[p % n], QStringLiteral("0%1").arg(p % 6 + 1),
                  holder.isEmpty() ? Sql::NullText() : QVariant(holder), D(start), Sql::NullText(), 0});
         if (!holder.isEmpty()) {
-            emp.Row({holder, Name(rng), "123456", code, Sql::NullText()});
-            asg.Row({holder, code, true, D(start), Sql::NullText()});
+            emp.Run({holder, Name(rng), "123456", code, Sql::NullText()});
+            asg.Run({holder, code, true, D(start), Sql::NullText()});
         }
     }
     tx.Commit();

@@ -78,6 +78,17 @@ QVariant DateTimeValue(const QDateTime& dt) {
 QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
+    if (!q_.prepare(sql)) Throw(q_.lastError());
+}
+
+void Prepared::Run(const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
+    if (!q_.exec()) Throw(q_.lastError());
+    const int n = q_.numRowsAffected();
+    if (n > 0) affected_ += n;
+}
+
 Transaction::Transaction(QSqlDatabase db) : db_(Use(db)) {
     if (!db_.transaction()) Throw(db_.lastError());
 }

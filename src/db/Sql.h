@@ -39,6 +39,19 @@ QVariant DateTimeValue(const QDateTime& dt);
 QString AuditNow();                        // current time as "yyyy/MM/dd HH:mm:ss"
 QString Text(const QVariant& v);           // a column as text; null -> empty
 
+// One statement prepared once and run for many rows (inside a transaction, for speed).
+class Prepared {
+public:
+    explicit Prepared(const QString& sql, QSqlDatabase db = QSqlDatabase());
+    // Binds the values in order and runs the statement; throws DbError on failure.
+    void Run(const QVariantList& params);
+    // Rows changed by all runs so far.
+    int Affected() const { return affected_; }
+private:
+    QSqlQuery q_;
+    int affected_ = 0;
+};
+
 // A transaction that rolls back unless committed.
 class Transaction {
 public:

@@ -10,31 +10,6 @@
 
 namespace AuthorisationData {
 namespace {
-
-// One statement prepared once and run for many rows of a batch.
-class Batch {
-public:
-    explicit Batch(const QString& sql) : q_(DbConnection()) {
-        if (!q_.prepare(sql)) Fail();
-    }
-    void Run(const QVariantList& params) {
-        for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
-        if (!q_.exec()) Fail();
-        const int n = q_.numRowsAffected();
-        if (n > 0) affected_ += n;
-    }
-    int Affected() const { return affected_; }
-
-private:
-    [[noreturn]] void Fail() {
-        const QSqlError e = q_.lastError();
-        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(e.nativeErrorCode(), text.trimmed());
-    }
-    QSqlQuery q_;
-    int affected_ = 0;
-};
-
 // The two grant tables differ only in their names; both come from this fixed list.
 struct GrantTable {
     const char* table;
@@ -64,7 +39,7 @@ WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QString
         while (q.next())
             if (wanted.contains(Sql::Text(q.value(1)))) ids << q.value(0).toLongLong();
     }
-    Batch del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
+    Sql::Prepared del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
     for (qint64 id : std::as_const(ids)) del.Run({id});
     tx.Commit();
     result.changed = del.Affected();
@@ -140,7 +115,7 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     result.employeeKnown = EmployeeExists(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
-    Batch insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
+    Sql::Prepared insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
     for (const Department& d : departments) {
         if (granted.contains(d.code)) continue;
@@ -205,7 +180,7 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     result.employeeKnown = EmployeeExists(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
-    Batch insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
+    Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
     for (const QString& code : officeCodes) {
         if (granted.contains(code)) continue;
