@@ -1,6 +1,7 @@
 #include "organisation/AuthorisationData.h"
 
 #include "db/Connection.h"
+#include "db/OrgQueries.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -93,17 +94,8 @@ QList<DepartmentGrant> DepartmentGrants(const QString& employeeNo) {
 
 QList<Department> OwnDepartments(const QString& employeeNo) {
     QList<Department> rows;
-    QSqlQuery q = Sql::Query(QStringLiteral(
-        "SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称"
-        " FROM 岗位员工new"
-        " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-        " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
-        " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
-        " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-        " WHERE 岗位员工new.员工代号 = ?"
-        " AND 员工档案.离职日期 IS NULL"
-        " AND 岗位员工new.离岗日期 IS NULL"), {employeeNo});
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称") +
+                                 OrgQueries::kCurrentPositionsFrom, {employeeNo});
     while (q.next()) rows << Department{Sql::Text(q.value(0)), Sql::Text(q.value(1))};
     return rows;
 }

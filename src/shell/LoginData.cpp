@@ -1,5 +1,6 @@
 #include "shell/LoginData.h"
 
+#include "db/OrgQueries.h"
 #include "db/Session.h"
 #include "db/Sql.h"
 
@@ -12,14 +13,7 @@ QString PostChoice::Line() const {
 
 namespace LoginData {
 namespace {
-const QString kPositionsFrom = QStringLiteral(
-    " FROM 岗位员工new"
-    " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-    " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-    " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
-    " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
-    " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-    " WHERE 岗位员工new.员工代号 = ? AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL");
+const QString& kPositionsFrom = OrgQueries::kCurrentPositionsFrom;
 }
 
 bool PasswordMatches(const QString& employeeNo, const QString& password) {
