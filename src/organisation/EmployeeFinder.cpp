@@ -382,4 +382,24 @@ void ShowAuthorisationError(const DbError& e) {
     MsgBox(QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description, vbInformation,
            QStringLiteral("系统提示"));
 }
+
+QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
+                     int questionIcon, const RevokeFunction& revoke) {
+    const QStringList codes = TickedCodes(grants);
+    if (codes.isEmpty()) {
+        MsgBox(noneTicked, vbInformation, QStringLiteral("系统提示"));
+        return QString();
+    }
+    if (MsgBox(question, vbYesNo + questionIcon, QStringLiteral("系统提示")) == vbNo) return QString();
+    bool cleared = false;
+    const QString no = finder->EmployeeForWrite(&cleared);
+    if (cleared) grants->clear();
+    if (no.isEmpty()) return QString();
+    try {
+        if (!revoke(no, codes).employeeKnown) return QString();
+    } catch (const DbError& e) {
+        ShowAuthorisationError(e);
+    }
+    return no;
+}
 }

@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QStringList>
 #include <QString>
+#include <functional>
+
+#include "organisation/AuthorisationData.h"
 
 class DbError;
 class FlexGrid;
@@ -121,4 +124,10 @@ QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& ge
 PanelStatusBar* NewOperatorStatusBar(QWidget* screen);
 // A database failure of a list load or a write: "错误号: n 错误描述: text".
 void ShowAuthorisationError(const DbError& e);
+
+// Revokes the ticked grants of the chosen employee, after the question, through revoke.
+// Returns the employee whose grants are to be shown again (empty: nothing to show).
+using RevokeFunction = std::function<AuthorisationData::WriteResult(const QString&, const QStringList&)>;
+QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
+                     int questionIcon, const RevokeFunction& revoke);
 }

@@ -118,21 +118,7 @@ void frm授权处理项目设置::Command1_Click() {
 }
 
 void frm授权处理项目设置::Command2_Click() {
-    const QStringList codes = TickedCodes(List2);
-    if (codes.isEmpty()) {
-        MsgBox(QStringLiteral("请勾选要移除的管理处!"), vbInformation, QStringLiteral("系统提示"));
-        return;
-    }
-    if (MsgBox(QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbYesNo + vbExclamation, QStringLiteral("系统提示")) == vbNo)
-        return;
-    bool cleared = false;
-    const QString no = finder->EmployeeForWrite(&cleared);
-    if (cleared) List2->clear();
-    if (no.isEmpty()) return;
-    try {
-        if (!AuthorisationData::RevokeOffices(no, codes).employeeKnown) return;
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-    }
-    LoadGrants(no);
+    const QString no = RevokeTicked(List2, finder, QStringLiteral("请勾选要移除的管理处!"), QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbExclamation,
+                                    AuthorisationData::RevokeOffices);
+    if (!no.isEmpty()) LoadGrants(no);
 }
