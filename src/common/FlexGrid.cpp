@@ -343,3 +343,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && cur.row() * 100000 + cur.column() != before) SetCurrent(cur.row(), cur.column(), true);
 }
+
+void FlexGrid::SetHeaders(const QStringList& texts, const QList<int>& widthsTwips, int headerRow) {
+    setCols(int(texts.size()));
+    if (Rows() <= headerRow) setRows(headerRow + 1);
+    for (int c = 0; c < texts.size(); ++c) setTextMatrix(headerRow, c, texts[c]);
+    for (int c = 0; c < widthsTwips.size() && c < texts.size(); ++c)
+        if (widthsTwips[c] >= 0) setColWidth(c, widthsTwips[c]);
+}

@@ -71,6 +71,10 @@ public:
     int FixedCols() const { return model_->fixedCols; }
     void setFixedCols(int n);
 
+    // Sets the number of columns to the number of texts, writes them into the header
+    // row and sets the widths in twips that are given (-1 leaves a width alone).
+    void SetHeaders(const QStringList& texts, const QList<int>& widthsTwips = {}, int headerRow = 0);
+
     QString TextMatrix(int r, int c) const { return model_->Text(r, c); }
     void setTextMatrix(int r, int c, const QString& text) { model_->SetText(r, c, text); }
     // Current cell (the flex grid's Row and Col).

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 Form::Form(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose); }
 
@@ -18,6 +19,12 @@ QWidget* Form::Window() const {
 }
 
 void Form::Unload() { Window()->close(); }
+
+void Form::OnClick(const char* name, std::function<void()> handler) {
+    auto* b = Find<QAbstractButton>(name);
+    if (!b) qFatal("OnClick: %s has no button %s", qPrintable(objectName()), name);
+    QObject::connect(b, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { Guard(handler); });
+}
 
 void Form::closeEvent(QCloseEvent* e) {
     bool cancel = false;
@@ -145,10 +152,23 @@ void CloseAll() {
 }
 
 void CentreForm(QWidget* screen) {
-    if (!screen) return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
     QMdiArea* area = Screens::MdiArea();
-    if (!sub || !area) return;
+    if (!screen || !area) return;
     const QSize client = area->viewport()->size();
-    sub->move((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+        sub->move((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2);
+        return;
+    }
+    const QPoint origin = area->viewport()->mapToGlobal(QPoint(0, 0));
+    const QSize size = screen->frameGeometry().size();
+    screen->move(origin.x() + (client.width() - size.width()) / 2, origin.y() + (client.height() - size.height()) / 2);
+}
+
+void CentreOnDesktop(QWidget* screen) {
+    if (!screen) return;
+    const QScreen* s = screen->screen();
+    if (!s) return;
+    const QRect desk = s->availableGeometry();
+    const QSize size = screen->frameGeometry().size();
+    screen->move(desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2);
 }

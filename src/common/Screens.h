@@ -1,6 +1,10 @@
 #pragma once
 // Screens of the console: one class per screen, at most one instance of each at a
 // time, created when first shown or touched, destroyed when closed.
+#include "common/Controls.h"
+#include "common/Errors.h"
+
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -24,6 +28,16 @@ public:
     // The window that holds the screen: its sub-window in the main window, or itself.
     QWidget* Window() const;
     QString Tag;
+
+    // The control of that name on this screen (nullptr when absent or of another type).
+    template <class T> T* Find(const QString& name) const { return ::Find<T>(this, name); }
+    template <class T> T* Find(const char* name) const { return ::Find<T>(this, QString::fromUtf8(name)); }
+    // Connects the named button's click to a handler run under the screen's error box.
+    void OnClick(const char* name, std::function<void()> handler);
+    // Runs a handler under the screen's error box; true when it ran through.
+    bool Guard(const std::function<void()>& handler) const { return Guarded(errorBox, handler); }
+    // How this screen shows a database error from its handlers.
+    ErrorBox errorBox;
 protected:
     void closeEvent(QCloseEvent* e) override;
 };
@@ -44,14 +58,15 @@ ScreenKind KindOf(const QString& name);
 void SetGate(std::function<bool(const QString&)> gate);
 bool Allowed(const QString& name);
 
-// The open instance, or nullptr.
+// The open instance, or nullptr. The typed forms work for every screen class, also
+// those that cannot carry Q_OBJECT (class names outside ASCII).
 QWidget* Get(const QString& name);
-template <class T> T* Get(const char* name) { return qobject_cast<T*>(Get(QString::fromUtf8(name))); }
+template <class T> T* Get(const char* name) { return dynamic_cast<T*>(Get(QString::fromUtf8(name))); }
 // The open instance, created (and its Form_Load run) when not open. Not shown.
 // Returns nullptr when the screen is unknown or not allowed, or when its load failed
 // with a database error (shown as number and description; the screen is discarded).
 QWidget* Load(const QString& name);
-template <class T> T* Load(const char* name) { return qobject_cast<T*>(Load(QString::fromUtf8(name))); }
+template <class T> T* Load(const char* name) { return dynamic_cast<T*>(Load(QString::fromUtf8(name))); }
 // Shows the screen modelessly and brings it to the front (loading it first).
 QWidget* Show(const QString& name);
 // Shows the screen modally, as a window of its own, and returns when it has closed.
@@ -72,5 +87,10 @@ void CloseAll();
 #define REGISTER_SCREEN(cls, kind) \
     static const bool cls##_registered = Screens::Register(QStringLiteral(#cls), kind, []() -> QWidget* { return new cls; })
 
-// Centres a screen in the main window's client area.
+// Centres a screen in the main window's client area: ((client width − width) / 2,
+// (client height − height) / 2). A screen in the main window moves within it; a
+// window of its own moves over the same place on the desktop. Nothing happens
+// without a main window.
 void CentreForm(QWidget* screen);
+// Centres a window of its own on the desktop.
+void CentreOnDesktop(QWidget* screen);

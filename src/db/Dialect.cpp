@@ -50,10 +50,6 @@ QString Concat(const QSqlDatabase& db, const QStringList& parts) {
     return parts.join(IsSqlite(db) ? QStringLiteral(" || ") : QStringLiteral(" + "));
 }
 
-QString IdentityQuery(const QSqlDatabase& db) {
-    return IsSqlite(db) ? QStringLiteral("SELECT last_insert_rowid()") : QStringLiteral("SELECT CAST(@@IDENTITY AS BIGINT)");
-}
-
 QStringList DdlStatements(const QSqlDatabase& db, const QString& ddl) {
     QStringList out;
     static const QRegularExpression goLine(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);

@@ -16,8 +16,6 @@ void Prepare(QSqlDatabase& db);
 
 // String concatenation of SQL expressions: a + b on SQL Server, a || b on SQLite.
 QString Concat(const QSqlDatabase& db, const QStringList& parts);
-// Statement that reads back the identity of the last insert on the connection.
-QString IdentityQuery(const QSqlDatabase& db);
 // Turns SQL Server DDL (statements separated by GO lines) into statements for db.
 QStringList DdlStatements(const QSqlDatabase& db, const QString& sqlServerDdl);
 }

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 DbError::DbError(const QString& num, const QString& desc)
@@ -51,15 +52,59 @@ QList<QSqlRecord> Rows(const QString& sql, const QVariantList& params, QSqlDatab
     return out;
 }
 
-qint64 InsertGetId(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+QString InsertReturning(const QString& insertSql, const QString& idColumn, const QSqlDatabase& db) {
+    const QString column = QLatin1Char('[') + idColumn + QLatin1Char(']');
+    if (Dialect::IsSqlite(db)) return insertSql + QStringLiteral(" RETURNING ") + column;
+    // OUTPUT stands between the column list and VALUES / SELECT.
+    static const QRegularExpression at(QStringLiteral("\\b(VALUES|SELECT)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = at.match(insertSql);
+    if (!m.hasMatch()) throw DbError("-1", QStringLiteral("INSERT without VALUES or SELECT"));
+    QString sql = insertSql;
+    sql.insert(m.capturedStart(), QStringLiteral("OUTPUT INSERTED.") + column + QLatin1Char(' '));
+    return sql;
+}
+
+qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString& idColumn, QSqlDatabase db) {
     db = Use(db);
-    QSqlQuery q = Query(sql, params, db);
-    if (Dialect::IsSqlite(db)) {
-        const QVariant id = q.lastInsertId();
-        if (id.isValid()) return id.toLongLong();
+    Q_ASSERT(!idColumn.contains(QLatin1Char(']')));
+    QSqlQuery q = Query(InsertReturning(sql, idColumn, db), params, db);
+    if (!q.next()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
+    return q.value(0).toLongLong();
+}
+
+QString Row::Text(int i) const { return q_.isNull(i) ? QString() : q_.value(i).toString(); }
+
+bool Row::Flag(int i) const {
+    const QVariant v = q_.value(i);
+    if (v.isNull()) return false;
+    const QString t = v.toString().trimmed();
+    if (t == QLatin1String("true") || t == QStringLiteral("是")) return true;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok && d != 0;
+}
+
+QDateTime Row::DateTime(int i) const {
+    const QVariant v = q_.value(i);
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed().replace(QLatin1Char('/'), QLatin1Char('-'));
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
     }
-    q.finish();  // free the statement before the next one runs on the connection
-    return Scalar(Dialect::IdentityQuery(db), {}, db).toLongLong();
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-M-d"));
+    return d.isValid() ? d.startOfDay() : QDateTime();
+}
+
+QDate Row::Date(int i) const { return DateTime(i).date(); }
+
+QString Placeholders(int n) {
+    QString s;
+    s.reserve(n * 3);
+    for (int k = 0; k < n; ++k) s += k ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s;
 }
 
 QVariant NullText() { return QVariant(QMetaType::fromType<QString>()); }

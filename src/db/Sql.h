@@ -9,14 +9,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <stdexcept>
+#include <optional>
+#include <type_traits>
 
-class DbError : public std::runtime_error {
-public:
-    DbError(const QString& number, const QString& description);
-    QString number;       // native error code, or "-1"
-    QString description;
-};
+#include "db/DbError.h"
 
 namespace Sql {
 // Prepares, binds and executes; throws DbError on failure. Forward-only.
@@ -28,8 +24,52 @@ QVariant Scalar(const QString& sql, const QVariantList& params = {}, QSqlDatabas
 bool Exists(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
 // All rows as records.
 QList<QSqlRecord> Rows(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
-// Executes an INSERT and returns the identity of the new row.
-qint64 InsertGetId(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
+// Executes an INSERT (… VALUES … or … SELECT …) and returns the identity column
+// idColumn of the new row, read in the same statement (OUTPUT INSERTED on SQL Server,
+// RETURNING on SQLite), so a trigger's insert can never hand back another table's id.
+// idColumn is a name from the code, never from input.
+qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString& idColumn,
+                   QSqlDatabase db = QSqlDatabase());
+// The statement InsertGetId runs for the connection's dialect.
+QString InsertReturning(const QString& insertSql, const QString& idColumn, const QSqlDatabase& db);
+
+// One row of a result, with null-safe typed reads (a null reads as empty, 0 or false).
+class Row {
+public:
+    explicit Row(const QSqlQuery& q) : q_(q) {}
+    QVariant Value(int i) const { return q_.value(i); }
+    bool IsNull(int i) const { return q_.isNull(i); }
+    QString Text(int i) const;          // null -> empty
+    QString Trimmed(int i) const { return Text(i).trimmed(); }
+    int Int(int i) const { return q_.value(i).toInt(); }
+    qint64 Long(int i) const { return q_.value(i).toLongLong(); }
+    double Double(int i) const { return q_.value(i).toDouble(); }
+    bool Flag(int i) const;             // numbers: non-zero; texts "1"/"true"/"是"
+    QDate Date(int i) const;            // a date, date-time or "yyyy-MM-dd…" text; invalid when null
+    QDateTime DateTime(int i) const;
+private:
+    const QSqlQuery& q_;
+};
+
+// Runs a query and maps every row: List(sql, params, [](const Sql::Row& r) { return T{…}; }).
+template <class Map>
+auto List(const QString& sql, const QVariantList& params, Map&& map, QSqlDatabase db = QSqlDatabase())
+    -> QList<std::decay_t<std::invoke_result_t<Map, const Row&>>> {
+    QList<std::decay_t<std::invoke_result_t<Map, const Row&>>> out;
+    QSqlQuery q = Query(sql, params, db);
+    while (q.next()) out.append(map(Row(q)));
+    return out;
+}
+// The first row mapped, or nothing.
+template <class Map>
+auto First(const QString& sql, const QVariantList& params, Map&& map, QSqlDatabase db = QSqlDatabase())
+    -> std::optional<std::decay_t<std::invoke_result_t<Map, const Row&>>> {
+    QSqlQuery q = Query(sql, params, db);
+    if (!q.next()) return std::nullopt;
+    return map(Row(q));
+}
+// "?, ?, ?" for n bound values (an IN list).
+QString Placeholders(int n);
 
 // Values for parameters.
 QVariant NullText();                       // a typed null text

@@ -65,7 +65,8 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     if (exists)
         Sql::Execute("UPDATE 专项审核权限表 SET 类型 = ?, 部门代号 = ?, 岗位代号 = ? WHERE ID = ?", {type, deptCode, postCode, id});
     else
-        id = Sql::InsertGetId("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)", {type, deptCode, postCode});
+        id = Sql::InsertGetId("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)", {type, deptCode, postCode},
+                              QStringLiteral("ID"));
     tx.Commit();
     return SaveResult::Saved;
 }

@@ -74,7 +74,8 @@ QVariant FileLevelValue(const QString& text) {
 qint64 InsertGroup(const GroupInput& in) {
     return Sql::InsertGetId(
         "INSERT INTO [Group] (GroupID, GroupName, Memo, CzyDH, Updatedate, FileLevel) VALUES (?, ?, ?, ?, ?, ?)",
-        {in.number.trimmed(), in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)});
+        {in.number.trimmed(), in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)},
+        QStringLiteral("UniqueID"));
 }
 
 bool UpdateGroup(qint64 uniqueId, const GroupInput& in) {
@@ -232,13 +233,14 @@ bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& o
 }
 
 qint64 AddModule(const QString& name) {
-    return Sql::InsertGetId("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)", {name, name, name});
+    return Sql::InsertGetId("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)", {name, name, name},
+                            QStringLiteral("UniqueID"));
 }
 
 qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program) {
     return Sql::InsertGetId(
         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?, ?, ?, ?)",
-        {name, name, parentLabel, program});
+        {name, name, parentLabel, program}, QStringLiteral("UniqueID"));
 }
 
 void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program) {

@@ -50,11 +50,57 @@ private slots:
 
     void insertReadsIdentityBack() {
         TestDb db;
-        const qint64 a = Sql::InsertGetId("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"01", "A"});
-        const qint64 b = Sql::InsertGetId("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"02", "B"});
-        QVERIFY(a > 0);
-        QCOMPARE(b, a + 1);
+        // A trigger that inserts into another table must not hand back that table's id.
+        db.Exec("INSERT INTO ApplicationModule (ApplicationModuleID) VALUES ('x'), ('y'), ('z')");
+        db.Exec("CREATE TRIGGER log_group AFTER INSERT ON [Group] BEGIN "
+                "INSERT INTO ApplicationModule (ApplicationModuleID) VALUES (NEW.GroupID); END");
+        const qint64 a = Sql::InsertGetId("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"01", "A"}, "UniqueID");
+        const qint64 b = Sql::InsertGetId("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"02", "B"}, "UniqueID");
+        QCOMPARE(a, 1);
+        QCOMPARE(b, 2);
         QCOMPARE(db.Value("SELECT GroupID FROM [Group] WHERE UniqueID = ?", {b}).toString(), QString("02"));
+    }
+
+    void insertReturningPerDialect() {
+        QSqlDatabase none;  // not SQLite: the SQL Server form
+        QCOMPARE(Sql::InsertReturning("INSERT INTO t (a, b) VALUES (?, ?)", "ID", none),
+                 QString("INSERT INTO t (a, b) OUTPUT INSERTED.[ID] VALUES (?, ?)"));
+        QCOMPARE(Sql::InsertReturning("insert into t (a) select a from u", "编号", none),
+                 QString("insert into t (a) OUTPUT INSERTED.[编号] select a from u"));
+        TestDb db;
+        QCOMPARE(Sql::InsertReturning("INSERT INTO t (a) VALUES (?)", "ID", DbConnection()),
+                 QString("INSERT INTO t (a) VALUES (?) RETURNING [ID]"));
+    }
+
+    void listMapsRowsNullSafe() {
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES ('01', NULL, 3), ('02', 'B', NULL)");
+        struct G { QString id, name; int level; };
+        const auto rows = Sql::List("SELECT GroupID, GroupName, FileLevel FROM [Group] WHERE GroupID <> ? ORDER BY GroupID",
+                                    {"x' OR '1'='1"}, [](const Sql::Row& r) { return G{r.Text(0), r.Text(1), r.Int(2)}; });
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].name, QString());
+        QCOMPARE(rows[0].level, 3);
+        QCOMPARE(rows[1].level, 0);
+        const auto none = Sql::First("SELECT GroupID FROM [Group] WHERE GroupID = ?", {"zz"}, [](const Sql::Row& r) { return r.Text(0); });
+        QVERIFY(!none.has_value());
+    }
+
+    void rowReadsDatesOfEitherForm_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("date") << "2024-03-05" << QDate(2024, 3, 5);
+        QTest::newRow("date-time") << "2024-03-05 10:20:30" << QDate(2024, 3, 5);
+        QTest::newRow("slashes") << "2024/03/05 10:20:30" << QDate(2024, 3, 5);
+        QTest::newRow("short") << "2024-3-5" << QDate(2024, 3, 5);
+        QTest::newRow("not a date") << "abc" << QDate();
+    }
+    void rowReadsDatesOfEitherForm() {
+        QFETCH(QString, stored);
+        QFETCH(QDate, expected);
+        TestDb db;
+        const auto d = Sql::First("SELECT ?", {stored}, [](const Sql::Row& r) { return r.Date(0); });
+        QCOMPARE(*d, expected);
     }
 
     void tsqlFunctionsOnSqlite_data() {

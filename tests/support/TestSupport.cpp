@@ -86,14 +86,6 @@ QList<QSqlRecord> TestDb::Rows(const QString& sql, const QVariantList& params) c
 
 void TestDb::LoadDemo() const { DemoData::Populate(DbConnection()); }
 
-QWidget* FindControl(QWidget* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    QWidget* w = root->findChild<QWidget*>(name);
-    if (!w) qWarning("no control named %s under %s", qPrintable(name), qPrintable(root->objectName()));
-    return w;
-}
-
 void ClickButton(QWidget* root, const QString& name) {
     auto* b = Control<QAbstractButton>(root, name);
     if (b) b->click();

@@ -1,6 +1,8 @@
 #pragma once
 // Shared test fixtures: a temporary SQLite database built from the schema, an
 // isolated settings store, answered dialogs, and finding controls by objectName.
+#include "common/Controls.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -39,10 +41,10 @@ private:
     QString path_;
 };
 
-// Finds a control by objectName below root (QTest failure when absent).
-QWidget* FindControl(QWidget* root, const QString& name);
+// Finds a control by objectName below root (a warning when absent or of another type).
 template <class T> T* Control(QWidget* root, const QString& name) {
     QWidget* w = FindControl(root, name);
+    if (!w) qWarning("no control named %s", qPrintable(name));
     T* t = qobject_cast<T*>(w);
     if (!t) qWarning("control %s is not of the expected type", qPrintable(name));
     return t;

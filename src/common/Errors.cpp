@@ -1,0 +1,29 @@
+#include "common/Errors.h"
+
+#include <QAbstractButton>
+
+QString ErrorText(const DbError& e, ErrorStyle style) {
+    switch (style) {
+    case ErrorStyle::NumberAndText: return e.number + QLatin1Char(' ') + e.description;
+    case ErrorStyle::Labelled:
+        return QStringLiteral("错误号：") + e.number + QLatin1Char('\n') + QStringLiteral("错误描述：") + e.description;
+    case ErrorStyle::Text: return e.description;
+    }
+    return e.description;
+}
+
+void ShowDbError(const DbError& e, const ErrorBox& box) { MsgBox(ErrorText(e, box.style), box.icon, box.title); }
+
+bool Guarded(const ErrorBox& box, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const DbError& e) {
+        ShowDbError(e, box);
+        return false;
+    }
+}
+
+void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [box, handler = std::move(handler)] { Guarded(box, handler); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The error boxes of the screens. A handler never catches DbError itself: it runs
+// inside Guarded (or is connected with OnClick / OnEvent), which shows the box its
+// screen uses and leaves the screen as it was.
+#include "common/MsgBox.h"
+#include "db/DbError.h"
+
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+enum class ErrorStyle {
+    NumberAndText,  // number, a blank, description
+    Labelled,       // "错误号：" + number, a line break, "错误描述：" + description
+    Text,           // description alone
+};
+
+// How a screen shows a database error: the text's form, the title (empty = program
+// name) and the icon.
+struct ErrorBox {
+    ErrorStyle style = ErrorStyle::Labelled;
+    QString title;
+    int icon = vbInformation;
+};
+
+// The text of the box for an error.
+QString ErrorText(const DbError& e, ErrorStyle style);
+void ShowDbError(const DbError& e, const ErrorBox& box = {});
+inline void ShowDbError(const DbError& e, ErrorStyle style, const QString& title = QString(), int icon = vbInformation) {
+    ShowDbError(e, ErrorBox{style, title, icon});
+}
+
+// Runs a handler; a DbError it throws is shown in the given box. True when the
+// handler ran through.
+bool Guarded(const ErrorBox& box, const std::function<void()>& handler);
+
+// Connects a button's click to a guarded handler.
+void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler);
+// Connects any signal to a guarded handler: OnEvent(list, &QListWidget::itemClicked, box, [this] { … }).
+template <class Sender, class Signal, class Handler>
+void OnEvent(Sender* sender, Signal signal, const ErrorBox& box, Handler handler) {
+    QObject::connect(sender, signal, sender, [box, handler](auto&&... args) {
+        Guarded(box, [&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>) handler(std::forward<decltype(args)>(args)...);
+            else handler();
+        });
+    });
+}
