@@ -51,6 +51,12 @@ DeptPostTree::DeptPostTree(TreeView* tree, QObject* parent)
     tree_->setProperty(kInstanceProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     connect(tree_, &TreeView::NodeClick, this, &DeptPostTree::OnNodeClick);
     connect(tree_, &TreeView::NodeCheck, this, &DeptPostTree::OnNodeCheck);
+    // The tree may be destroyed before this helper (also when the helper is its child):
+    // forget it while it is still whole.
+    connect(tree_, &TreeView::Destroying, this, [this] {
+        if (tree_ && InstanceOf(tree_) == this) tree_->setProperty(kInstanceProperty, QVariant());
+        tree_ = nullptr;
+    });
 }
 
 DeptPostTree::~DeptPostTree() {

@@ -295,7 +295,7 @@ void FlexGrid::AddItem(const QString& tabText, int index) {
 
 void FlexGrid::RemoveItem(int r) {
     model_->RemoveRow(r);
-    if (row_ >= Rows()) row_ = qMax(0, Rows() - 1);
+    if (row_ >= Rows()) row_ = qMax(qMin(FixedRows(), Rows() - 1), Rows() - 1);
 }
 
 void FlexGrid::setRedraw(bool on) {
@@ -322,8 +322,16 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     mouseRow_ = idx.isValid() ? idx.row() : -1;
     mouseCol_ = idx.isValid() ? idx.column() : -1;
     QTableView::mousePressEvent(e);
+    const bool fixedCell = idx.isValid() && (idx.row() < FixedRows() || idx.column() < FixedCols());
+    if (fixedCell && row_ < Rows() && col_ < Cols()) {
+        // A click on a fixed cell leaves the current cell where it was.
+        if (row_ >= FixedRows() && col_ >= FixedCols())
+            selectionModel()->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::ClearAndSelect);
+        else
+            selectionModel()->clearCurrentIndex();
+    }
     if (e->button() != Qt::LeftButton) return;
-    if (idx.isValid() && idx.row() >= FixedRows() && idx.column() >= FixedCols()) SetCurrent(idx.row(), idx.column(), true);
+    if (idx.isValid() && !fixedCell) SetCurrent(idx.row(), idx.column(), true);
     emit Click();
 }
 
@@ -341,7 +349,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     const int before = row_ * 100000 + col_;
     QTableView::keyPressEvent(e);
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() * 100000 + cur.column() != before) SetCurrent(cur.row(), cur.column(), true);
+    if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && cur.row() * 100000 + cur.column() != before)
+        SetCurrent(cur.row(), cur.column(), true);
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex idx = QTableView::moveCursor(action, modifiers);
+    if (!idx.isValid()) return idx;
+    const int r = qMax(idx.row(), FixedRows()), c = qMax(idx.column(), FixedCols());
+    if (r >= Rows() || c >= Cols()) return currentIndex();
+    return model_->index(r, c);
 }
 
 void FlexGrid::SetHeaders(const QStringList& texts, const QList<int>& widthsTwips, int headerRow) {

@@ -141,6 +141,8 @@ signals:
     void KeyPress(int& keyAscii);
 
 protected:
+    // Keyboard moves never enter a fixed row or column.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +45,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     }
     QMessageBox box(ParentWindow());
     box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);  // typed or stored text is shown as it is, never as markup
     box.setText(prompt);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -86,7 +88,13 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         return a.cancelled ? QString() : a.text;
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(ParentWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    QInputDialog dlg(ParentWindow());
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    for (QLabel* l : dlg.findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+    ok = dlg.exec() == QDialog::Accepted;
+    const QString text = dlg.textValue();
     return ok ? text : QString();
 }
 

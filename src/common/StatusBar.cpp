@@ -7,6 +7,7 @@ PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGr
 void PanelStatusBar::SetPanelCount(int n) {
     while (panels_.size() < n) {
         auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
         l->setObjectName(QStringLiteral("Panel%1").arg(panels_.size() + 1));
         l->setFrameShape(QFrame::StyledPanel);
         addWidget(l, 1);

@@ -9,6 +9,8 @@ constexpr int kTagRole = Qt::UserRole + 2;
 constexpr int kTickRole = Qt::UserRole + 3;  // the tick last seen, to tell a tick from other changes
 }
 
+TreeView::~TreeView() { emit Destroying(); }
+
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);

@@ -11,6 +11,7 @@ class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TreeView(QWidget* parent = nullptr);
+    ~TreeView() override;
 
     // Adds a node. relativeKey empty: a top-level node. Returns nullptr when the key is
     // already used or the relative node does not exist (nothing is added then).
@@ -58,6 +59,9 @@ public:
     void SelectNode(QTreeWidgetItem* item);
 
 signals:
+    // Raised first thing in the destructor, while the tree is still whole: helpers that
+    // drive the tree let go of it here.
+    void Destroying();
     void NodeClick(QTreeWidgetItem* node);
     void NodeCheck(QTreeWidgetItem* node);          // the user ticked or unticked a node
     void BeforeLabelEdit(QTreeWidgetItem* node, bool& cancel);
