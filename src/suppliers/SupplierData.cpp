@@ -1,0 +1,163 @@
+#include "suppliers/SupplierData.h"
+
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+namespace SupplierData {
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate Numeric(const QString& text, QChar sep) {
+    const QStringList parts = text.split(sep);
+    if (parts.size() != 3 || parts[0].size() != 4) return {};
+    bool okY = false, okM = false, okD = false;
+    const int y = parts[0].toInt(&okY), m = parts[1].toInt(&okM), d = parts[2].toInt(&okD);
+    if (!okY || !okM || !okD || parts[1].size() > 2 || parts[2].size() > 2) return {};
+    return QDate(y, m, d);  // invalid when the day does not exist
+}
+}
+
+QString Today() { return QDate::currentDate().toString(kDateFormat); }
+
+QDate ParseDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    QDate d = Numeric(t, QLatin1Char('-'));
+    if (!d.isValid()) d = Numeric(t, QLatin1Char('/'));
+    if (!d.isValid()) d = QLocale().toDate(t, QLocale::ShortFormat);
+    if (!d.isValid()) d = QLocale::system().toDate(t, QLocale::ShortFormat);
+    return d;
+}
+
+QString DateText(const QString& text) {
+    const QDate d = ParseDate(text);
+    return d.isValid() ? d.toString(kDateFormat) : text;
+}
+
+bool IsTerminated(const QString& endDate, const QString& today) {
+    const QString end = endDate.trimmed();
+    return !end.isEmpty() && DateText(end) <= today;
+}
+
+QList<CategoryEntry> LoadCategoryEntries() {
+    return Sql::List(QStringLiteral("SELECT 供方类别编号, 类别名称 FROM 供方类别"), {},
+                     [](const Sql::Row& r) { return CategoryEntry{r.Text(0), r.Text(1)}; });
+}
+
+QList<Supplier> LoadSuppliers(bool terminated, const QString& today) {
+    const QString select = QStringLiteral(
+        "SELECT 供方信息.ID, 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.类别, 供方类别.类别名称,"
+        " 供方信息.开始日期, 供方信息.结束日期, 供方信息.备注 FROM 供方信息"
+        " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号");
+    const QString where = terminated
+        ? QStringLiteral(" WHERE 供方信息.结束日期 <> '' AND 供方信息.结束日期 <= ?")
+        : QStringLiteral(" WHERE 供方信息.结束日期 IS NULL OR 供方信息.结束日期 = '' OR 供方信息.结束日期 > ?");
+    return Sql::List(select + where, {today}, [](const Sql::Row& r) {
+        return Supplier{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6), r.Text(7)};
+    });
+}
+
+bool CodeTaken(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
+}
+
+qint64 InsertSupplier(const SupplierInput& in) {
+    return Sql::InsertGetId(
+        QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
+        {in.code, in.name, Sql::TextOrNull(in.category), in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note)},
+        QStringLiteral("ID"));
+}
+
+void UpdateSupplier(qint64 id, const SupplierInput& in) {
+    const int n = Sql::Execute(
+        QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, 结束日期 = ?, 备注 = ? WHERE ID = ?"),
+        {in.name, Sql::TextOrNull(in.category), in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note), id});
+    if (n == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该供应商已不存在，请重新打开供应商设置。"));
+}
+
+void TerminateSupplier(qint64 id, const QString& today) {
+    const int n = Sql::Execute(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"), {today, id});
+    if (n == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该供应商已不存在，请重新打开供应商设置。"));
+}
+
+QList<Category> LoadCategories() {
+    return Sql::List(QStringLiteral("SELECT ID, 供方类别编号, 类别名称, 物资, 服务 FROM 供方类别 ORDER BY 供方类别编号"), {},
+                     [](const Sql::Row& r) { return Category{r.Long(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4)}; });
+}
+
+CategorySave SaveCategories(const QList<Category>& categories) {
+    CategorySave result;
+    if (categories.isEmpty()) return result;
+    Sql::Transaction tx;
+
+    // The stored codes of the categories being edited, to carry a changed code.
+    QVariantList editedIds;
+    for (const Category& c : categories)
+        if (c.id != 0) editedIds << c.id;
+    QHash<qint64, QString> storedCode;
+    if (!editedIds.isEmpty()) {
+        QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, 供方类别编号 FROM 供方类别 WHERE ID IN (") +
+                                 Sql::Placeholders(int(editedIds.size())) + QLatin1Char(')'), editedIds);
+        while (q.next()) storedCode.insert(q.value(0).toLongLong(), Sql::Text(q.value(1)));
+    }
+
+    QList<QPair<QString, QString>> renamed;  // stored code -> new code
+    for (int i = 0; i < categories.size(); ++i) {
+        const Category& c = categories[i];
+        const QVariantList values{c.code, c.name, c.goods ? 1 : 0, c.service ? 1 : 0};
+        if (c.id == 0) {
+            result.ids << Sql::InsertGetId(
+                QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, ?, ?)"), values, QStringLiteral("ID"));
+            continue;
+        }
+        if (!storedCode.contains(c.id)) return {CategorySave::NotFound, i, {}};
+        Sql::Execute(QStringLiteral("UPDATE 供方类别 SET 供方类别编号 = ?, 类别名称 = ?, 物资 = ?, 服务 = ? WHERE ID = ?"),
+                     values + QVariantList{c.id});
+        result.ids << c.id;
+        const QString old = storedCode.value(c.id);
+        if (!old.isEmpty() && old != c.code) renamed.append({old, c.code});
+    }
+
+    // No code may end up on two categories.
+    QVariantList codes;
+    QSet<QString> seen;
+    for (const Category& c : categories)
+        if (!seen.contains(c.code)) seen.insert(c.code), codes << c.code;
+    const QVariant taken = Sql::Scalar(QStringLiteral("SELECT MIN(供方类别编号) FROM (SELECT 供方类别编号 FROM 供方类别 WHERE 供方类别编号 IN (") +
+                                       Sql::Placeholders(int(codes.size())) +
+                                       QStringLiteral(") GROUP BY 供方类别编号 HAVING COUNT(*) > 1) AS taken"), codes);
+    if (taken.isValid() && !taken.isNull()) {
+        const QString code = taken.toString();
+        // The category that newly took the code, before one that already had it.
+        for (int i = 0; i < categories.size(); ++i)
+            if (categories[i].code == code && (categories[i].id == 0 || storedCode.value(categories[i].id) != code))
+                return {CategorySave::CodeTaken, i, {}};
+        for (int i = 0; i < categories.size(); ++i)
+            if (categories[i].code == code) return {CategorySave::CodeTaken, i, {}};
+        return {CategorySave::CodeTaken, 0, {}};
+    }
+
+    // Suppliers follow their category to its new code, in one statement so that two
+    // categories may swap their codes.
+    if (!renamed.isEmpty()) {
+        QString cases;
+        QVariantList params;
+        QVariantList olds;
+        for (const auto& [from, to] : renamed) {
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            params << from << to;
+            olds << from;
+        }
+        Sql::Execute(QStringLiteral("UPDATE 供方信息 SET 类别 = CASE 类别") + cases + QStringLiteral(" END WHERE 类别 IN (") +
+                         Sql::Placeholders(int(olds.size())) + QLatin1Char(')'),
+                     params + olds);
+    }
+    tx.Commit();
+    return result;
+}
+
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Data access of the supplier register (供方信息) and the supplier categories (供方类别).
+// Dates are kept as the text "yyyy-MM-dd"; a supplier is terminated when its end date
+// is not later than today. Every function runs on the shared connection and throws
+// DbError on failure.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace SupplierData {
+
+// ---- dates ----
+// Today as "yyyy-MM-dd".
+QString Today();
+// A typed date: yyyy-M-d, yyyy/M/d or the locale's short date (blanks around it
+// ignored); invalid when the text is none of these.
+QDate ParseDate(const QString& text);
+// The "yyyy-MM-dd" form of a date text; a text that is not a date is returned as is.
+QString DateText(const QString& text);
+// True when the end date is given and its "yyyy-MM-dd" form is not later than today.
+bool IsTerminated(const QString& endDate, const QString& today);
+
+// ---- categories as the register offers them ----
+struct CategoryEntry {
+    QString code;  // 供方类别编号
+    QString name;  // 类别名称
+};
+// Every category, in the order the database returns them.
+QList<CategoryEntry> LoadCategoryEntries();
+
+// ---- suppliers ----
+struct Supplier {
+    qint64 id = 0;
+    QString code;          // 供应商编号
+    QString name;          // 供应商名称
+    QString category;      // 类别 (empty when Null)
+    QString categoryName;  // 类别名称 of the category (empty when none)
+    QString start;         // 开始日期
+    QString end;           // 结束日期
+    QString note;          // 备注
+};
+// The active suppliers (no end date, or one later than today), or the terminated
+// ones (an end date not later than today), in the order the database returns them.
+QList<Supplier> LoadSuppliers(bool terminated, const QString& today);
+
+// What a save writes; empty category, end date and note are stored as Null.
+struct SupplierInput {
+    QString code;
+    QString name;
+    QString category;
+    QString start;  // "yyyy-MM-dd"
+    QString end;    // "yyyy-MM-dd" or empty
+    QString note;
+};
+// True when any supplier, terminated ones included, has this code.
+bool CodeTaken(const QString& code);
+// Inserts a supplier and returns its ID.
+qint64 InsertSupplier(const SupplierInput& in);
+// Rewrites name, category, dates and note of the supplier (never its code); throws
+// when the supplier no longer exists.
+void UpdateSupplier(qint64 id, const SupplierInput& in);
+// Sets the end date of the supplier; throws when it no longer exists.
+void TerminateSupplier(qint64 id, const QString& today);
+
+// ---- the category screen ----
+struct Category {
+    qint64 id = 0;  // 0: not stored yet
+    QString code;
+    QString name;
+    bool goods = false;    // 物资
+    bool service = false;  // 服务
+};
+// Every category ordered by code.
+QList<Category> LoadCategories();
+
+struct CategorySave {
+    enum Outcome { Saved, CodeTaken, NotFound } outcome = Saved;
+    int index = -1;          // the category the outcome is about
+    QList<qint64> ids;       // on Saved: the ID of every category given, new ones included
+};
+// Writes the given categories in one transaction: new ones (id 0) are inserted, the
+// others updated. A changed code is carried to the suppliers of that category. Refused
+// (nothing written) when a code ends up on two categories or an edited category no
+// longer exists.
+CategorySave SaveCategories(const QList<Category>& categories);
+
+}

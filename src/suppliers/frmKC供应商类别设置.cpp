@@ -1,0 +1,214 @@
+#include "suppliers/frmKC供应商类别设置.h"
+
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
+#include "suppliers/SupplierData.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QPushButton>
+
+REGISTER_SCREEN(frmKC供应商类别设置, ScreenKind::Separate);
+
+namespace {
+constexpr int kCodeCol = 1, kNameCol = 2, kGoodsCol = 3, kServiceCol = 4, kIdCol = 5;
+const QString kOn = QStringLiteral("●");
+const QString kOff = QStringLiteral("○");
+QString Flag(bool on) { return on ? kOn : kOff; }
+}
+
+frmKC供应商类别设置::frmKC供应商类别设置() {
+    setWindowTitle(QStringLiteral("供应商类别设置"));
+    SetClientSize(this, 6300, 4800, true);
+    Build(this, {
+        {"MSFlexGrid1", Kind::Grid, "", {120, 120, 6060, 3900}},
+        {"Text1", Kind::Text, "", {0, 0, 1200, 255}, {.hidden = true}},
+        {"Text2", Kind::Text, "", {0, 0, 1800, 255}, {.hidden = true}},
+        {"Command1", Kind::Button, "新增", {2160, 4200, 1200, 400}},
+        {"Command2", Kind::Button, "确定", {3540, 4200, 1200, 400}},
+        {"Command3", Kind::Button, "退出", {4920, 4200, 1200, 400}},
+    });
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    codeEditor_ = Find<QLineEdit>("Text1");
+    nameEditor_ = Find<QLineEdit>("Text2");
+    grid_->SetHeaders({"序", "代号", "类别", "物资", "服务", ""}, {450, 1200, 2400, 750, 750, 0});
+    grid_->setRows(1);
+    grid_->setColAlignment(kCodeCol, flexAlignLeftCenter);
+    grid_->setColAlignment(kNameCol, flexAlignLeftCenter);
+    grid_->setColAlignment(kGoodsCol, flexAlignCenterCenter);
+    grid_->setColAlignment(kServiceCol, flexAlignCenterCenter);
+
+    errorBox = {ErrorStyle::Text, QString(), vbInformation};
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+
+    // What is typed goes straight into the cell under the editor.
+    const auto follow = [this](QLineEdit* editor, int col) {
+        connect(editor, &QLineEdit::textEdited, this, [this, col](const QString& text) {
+            const int r = grid_->Row();
+            if (r < grid_->FixedRows()) return;
+            grid_->setTextMatrix(r, col, text);
+            edited_.insert(r);
+        });
+    };
+    follow(codeEditor_, kCodeCol);
+    follow(nameEditor_, kNameCol);
+    connect(codeEditor_, &QLineEdit::returnPressed, this, [this] { Text1_KeyEnter(); });
+    connect(nameEditor_, &QLineEdit::returnPressed, this, [this] { Text2_KeyEnter(); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Unload(); });
+}
+
+void frmKC供应商类别设置::Form_Load() {
+    CentreForm(this);
+    Guard([this] {
+        const QList<SupplierData::Category> categories = SupplierData::LoadCategories();
+        grid_->setRedraw(false);
+        grid_->setRows(1 + int(categories.size()));
+        for (int i = 0; i < categories.size(); ++i) {
+            const SupplierData::Category& c = categories[i];
+            const QStringList cells{QString::number(i + 1), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
+            for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
+        }
+        grid_->setRedraw(true);
+        if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    });
+    // With no category yet, the screen starts on a blank first row.
+    if (grid_->Rows() == grid_->FixedRows()) {
+        AppendBlankRow();
+        addMode_.Set(true);
+    }
+}
+
+void frmKC供应商类别设置::AppendBlankRow() {
+    const int r = grid_->Rows();
+    grid_->setRows(r + 1);
+    grid_->setTextMatrix(r, 0, QString::number(r));
+    grid_->setTextMatrix(r, kGoodsCol, kOff);
+    grid_->setTextMatrix(r, kServiceCol, kOff);
+    grid_->setRow(r);
+    grid_->setCol(kCodeCol);
+    OpenEditor(codeEditor_, r, kCodeCol);
+    codeEditor_->setFocus();
+}
+
+void frmKC供应商类别设置::OpenEditor(QLineEdit* editor, int row, int col) {
+    QLineEdit* other = editor == codeEditor_ ? nameEditor_ : codeEditor_;
+    other->hide();
+    grid_->scrollTo(grid_->model()->index(row, col));
+    const QRect cell = grid_->CellRect(row, col);
+    editor->setGeometry(QRect(grid_->geometry().topLeft() + cell.topLeft(), cell.size()));
+    editor->setText(grid_->TextMatrix(row, col));
+    editor->show();
+    editor->raise();
+}
+
+void frmKC供应商类别设置::HideEditors() {
+    codeEditor_->hide();
+    nameEditor_->hide();
+}
+
+void frmKC供应商类别设置::Command1_Click() {
+    HideEditors();
+    if (!addMode_.On()) {
+        AppendBlankRow();
+        addMode_.Set(true);
+        return;
+    }
+    // The only row cannot be taken back: the screen stays on it.
+    if (grid_->Rows() - grid_->FixedRows() <= 1) return;
+    const int last = grid_->Rows() - 1;
+    edited_.remove(last);
+    grid_->RemoveItem(last);
+    addMode_.Set(false);
+}
+
+void frmKC供应商类别设置::MSFlexGrid1_Click() {
+    const int r = grid_->MouseRow(), c = grid_->MouseCol();
+    if (r < grid_->FixedRows() || c < grid_->FixedCols()) return;
+    const int last = grid_->Rows() - 1;
+    if (addMode_.On() && r != last) {
+        HideEditors();
+        edited_.remove(last);
+        grid_->RemoveItem(last);
+        addMode_.Set(false);
+        grid_->setRow(r);
+        grid_->setCol(c);
+    }
+    switch (c) {
+    case kCodeCol: OpenEditor(codeEditor_, r, c); break;
+    case kNameCol: OpenEditor(nameEditor_, r, c); break;
+    case kGoodsCol:
+    case kServiceCol: ToggleFlag(r, c); break;
+    default: break;
+    }
+}
+
+void frmKC供应商类别设置::ToggleFlag(int row, int col) {
+    grid_->setTextMatrix(row, col, grid_->TextMatrix(row, col) == kOn ? kOff : kOn);
+    edited_.insert(row);
+}
+
+void frmKC供应商类别设置::Text1_KeyEnter() {
+    const int r = grid_->Row();
+    codeEditor_->hide();
+    grid_->setCol(kNameCol);
+    OpenEditor(nameEditor_, r, kNameCol);
+    nameEditor_->setFocus();
+}
+
+void frmKC供应商类别设置::Text2_KeyEnter() {
+    nameEditor_->hide();
+    grid_->setCol(kGoodsCol);
+    grid_->setFocus();
+}
+
+void frmKC供应商类别设置::Refuse(const QString& message, int row, int col) {
+    MsgBox(message, vbInformation);
+    grid_->setRow(row);
+    grid_->setCol(col);
+    QLineEdit* editor = col == kCodeCol ? codeEditor_ : nameEditor_;
+    OpenEditor(editor, row, col);
+    editor->setFocus();
+}
+
+// Writes every row changed since the screen opened (and the row being added), after
+// checking them all; nothing is written when one is refused.
+void frmKC供应商类别设置::Command2_Click() {
+    QList<int> rows(edited_.cbegin(), edited_.cend());
+    const int last = grid_->Rows() - 1;
+    if (addMode_.On() && !rows.contains(last)) rows << last;
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty()) return;
+
+    const QString taken = QStringLiteral("类别代号已存在，请重新输入！");
+    QList<SupplierData::Category> categories;
+    for (int r : rows) {
+        const QString code = grid_->TextMatrix(r, kCodeCol);
+        const QString name = grid_->TextMatrix(r, kNameCol);
+        if (code.isEmpty()) return Refuse(QStringLiteral("请输入类别代号！"), r, kCodeCol);
+        if (code.contains(QRegularExpression(QStringLiteral("\\s")))) return Refuse(QStringLiteral("类别代号不能含有空格！"), r, kCodeCol);
+        if (name.trimmed().isEmpty()) return Refuse(QStringLiteral("请输入类别名称！"), r, kNameCol);
+        for (int other = grid_->FixedRows(); other < grid_->Rows(); ++other)
+            if (other != r && grid_->TextMatrix(other, kCodeCol) == code) return Refuse(taken, r, kCodeCol);
+        SupplierData::Category c;
+        c.id = grid_->TextMatrix(r, kIdCol).toLongLong();
+        c.code = code;
+        c.name = name;
+        c.goods = grid_->TextMatrix(r, kGoodsCol) == kOn;
+        c.service = grid_->TextMatrix(r, kServiceCol) == kOn;
+        categories << c;
+    }
+    const SupplierData::CategorySave saved = SupplierData::SaveCategories(categories);
+    switch (saved.outcome) {
+    case SupplierData::CategorySave::CodeTaken: return Refuse(taken, rows[saved.index], kCodeCol);
+    case SupplierData::CategorySave::NotFound:
+        MsgBox(QStringLiteral("类别已被删除，请重新打开本窗口。"), vbInformation);
+        return;
+    case SupplierData::CategorySave::Saved: break;
+    }
+    for (int i = 0; i < rows.size(); ++i) grid_->setTextMatrix(rows[i], kIdCol, QString::number(saved.ids[i]));
+    edited_.clear();
+    if (addMode_.On()) addMode_.Set(false);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Supplier categories: one grid edited in place (code and name through text boxes
+// laid over the cell, the goods and service flags by a click), "新增" / "取消",
+// "确定" for every edited row and "退出". Opened modally by the supplier register.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QSet>
+
+class FlexGrid;
+class QLineEdit;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII.
+class frmKC供应商类别设置 : public Form {
+public:
+    frmKC供应商类别设置();
+    void Form_Load() override;
+
+private:
+    void Command1_Click();
+    void Command2_Click();
+    void MSFlexGrid1_Click();
+    void Text1_KeyEnter();
+    void Text2_KeyEnter();
+
+    void AppendBlankRow();
+    // Lays an editor over a cell with the cell's text and shows it.
+    void OpenEditor(QLineEdit* editor, int row, int col);
+    void HideEditors();
+    void ToggleFlag(int row, int col);
+    // Shows a refusal and puts the editor of the offending cell on it.
+    void Refuse(const QString& message, int row, int col);
+
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* codeEditor_ = nullptr;
+    QLineEdit* nameEditor_ = nullptr;
+    AddMode addMode_;
+    QSet<int> edited_;  // grid rows changed since they were loaded or saved
+};
