@@ -1,0 +1,160 @@
+#include "approval/BonusFlowData.h"
+
+#include "common/Helpers.h"
+#include "common/NextCode.h"
+#include "db/Sql.h"
+
+#include <QHash>
+
+namespace BonusFlowData {
+QString JoinDepartments(const QStringList& departmentTexts) {
+    QString out;
+    for (const QString& t : departmentTexts) out += QLatin1Char('|') + t;
+    return out;
+}
+
+QStringList SplitDepartments(const QString& stored) { return stored.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+
+QList<Flow> LoadFlows() {
+    return Sql::List("SELECT ID, 编号, 提交部门 FROM 奖金类审批流程设置 ORDER BY ID", {},
+                     [](const Sql::Row& r) { return Flow{r.Long(0), r.Text(1), SplitDepartments(r.Text(2))}; });
+}
+
+namespace {
+bool PositionExists(const QString& position) {
+    return Sql::Exists("SELECT p.岗位代号 FROM 岗位信息new p INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号"
+                       " WHERE p.岗位代号 = ?",
+                       {position});
+}
+bool FlowExists(const QString& flowCode) {
+    return Sql::Exists("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {flowCode});
+}
+}
+
+FlowSave SaveFlow(const QString& flowCode, const QStringList& departmentTexts) {
+    FlowSave out;
+    Sql::Transaction tx;
+    // Each department submits through one flow: compare the codes with every other flow.
+    QHash<QString, QString> owner;  // department code -> flow code
+    for (const Flow& f : LoadFlows()) {
+        if (!flowCode.isEmpty() && f.code == flowCode) continue;
+        for (const QString& d : f.departments) owner.insert(CodeOf(d), f.code);
+    }
+    for (const QString& d : departmentTexts) {
+        const auto it = owner.constFind(CodeOf(d));
+        if (it == owner.constEnd()) continue;
+        out.result = SaveResult::DepartmentTaken;
+        out.conflict = {it.key(), it.value()};
+        return out;
+    }
+    const QVariant departments = Sql::TextOrNull(JoinDepartments(departmentTexts));
+    if (flowCode.isEmpty()) {
+        const NextCode::Code code = NextCode::Next("奖金类审批流程设置", "流水号", "编号", kCodePrefix, kCodeDigits);
+        Sql::Execute("INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES (?, ?, ?)", {code.text, departments, code.serial});
+        out.code = code.text;
+    } else {
+        if (Sql::Execute("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE 编号 = ?", {departments, flowCode}) == 0) {
+            out.result = SaveResult::NotFound;
+            return out;
+        }
+        out.code = flowCode;
+    }
+    tx.Commit();
+    return out;
+}
+
+void DeleteFlow(qint64 id, const QString& flowCode) {
+    Sql::Transaction tx;
+    Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {id});
+    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode});
+    tx.Commit();
+}
+
+QList<Step> LoadSteps(const QString& flowCode) {
+    return Sql::List(
+        "SELECT s.ID, s.序, s.部门, s.岗位, p.岗位名称, e.姓名, d.职能部门名称"
+        " FROM 奖金类审批流程详细 s"
+        " INNER JOIN 岗位信息new p ON s.岗位 = p.岗位代号"
+        " INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号"
+        " LEFT JOIN 员工档案 e ON p.工号 = e.工号"
+        " WHERE s.编号 = ? ORDER BY s.序, s.ID",
+        {flowCode}, [](const Sql::Row& r) {
+            return Step{r.Long(0), r.Int(1), r.Text(2), r.Text(6), r.Text(3), r.Text(4), r.Text(5)};
+        });
+}
+
+QList<Holder> LoadHolders(const QString& departmentCode) {
+    return Sql::List(
+        "SELECT p.岗位代号, p.岗位名称, e.姓名"
+        " FROM 岗位员工new a INNER JOIN 岗位信息new p ON a.岗位代号 = p.岗位代号"
+        " INNER JOIN 员工档案 e ON a.员工代号 = e.工号"
+        " WHERE p.职能部门代号 = ? AND p.终止日期 IS NULL AND a.离岗日期 IS NULL"
+        " ORDER BY LEN(p.岗位代号), p.岗位代号",
+        {departmentCode}, [](const Sql::Row& r) { return Holder{r.Text(0), r.Text(1), r.Text(2)}; });
+}
+
+StepSave AddStep(const QString& flowCode, const QString& department, const QString& position) {
+    StepSave out;
+    Sql::Transaction tx;
+    if (!FlowExists(flowCode)) {
+        out.result = StepResult::FlowGone;
+        return out;
+    }
+    if (!PositionExists(position)) {
+        out.result = StepResult::PositionUnknown;
+        return out;
+    }
+    const QVariant max = Sql::Scalar("SELECT MAX(序) FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode});
+    out.number = (max.isValid() && !max.isNull()) ? max.toInt() + 1 : 1;
+    out.id = Sql::InsertGetId("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES (?, ?, ?, ?)",
+                              {flowCode, out.number, department, position}, "ID");
+    tx.Commit();
+    return out;
+}
+
+StepResult UpdateStep(qint64 id, const QString& department, const QString& position) {
+    Sql::Transaction tx;
+    if (!PositionExists(position)) return StepResult::PositionUnknown;
+    if (Sql::Execute("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? WHERE ID = ?", {department, position, id}) == 0)
+        return StepResult::NotFound;
+    tx.Commit();
+    return StepResult::Saved;
+}
+
+StepResult DeleteStep(qint64 id) {
+    Sql::Transaction tx;
+    struct Stored {
+        QString flow;
+        int number;
+    };
+    const auto step = Sql::First("SELECT 编号, 序 FROM 奖金类审批流程详细 WHERE ID = ?", {id},
+                                 [](const Sql::Row& r) { return Stored{r.Text(0), r.Int(1)}; });
+    if (!step) return StepResult::NotFound;
+    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE ID = ?", {id});
+    Sql::Execute("UPDATE 奖金类审批流程详细 SET 序 = 序 - 1 WHERE 编号 = ? AND 序 > ?", {step->flow, step->number});
+    tx.Commit();
+    return StepResult::Saved;
+}
+
+StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId) {
+    Sql::Transaction tx;
+    struct Stored {
+        qint64 id;
+        int number;
+    };
+    QList<Stored> steps = Sql::List("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY 序, ID", {flowCode},
+                                    [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
+    qsizetype a = -1, b = -1;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps[i].id == stepId) a = i;
+        if (steps[i].id == otherId) b = i;
+    }
+    if (a < 0 || b < 0 || a == b) return StepResult::NotFound;
+    steps.swapItemsAt(a, b);
+    Sql::Prepared renumber("UPDATE 奖金类审批流程详细 SET 序 = ? WHERE ID = ?");
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps[i].number != int(i) + 1) renumber.Run({int(i) + 1, steps[i].id});
+    tx.Commit();
+    return StepResult::Saved;
+}
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Bonus approval flows and their steps. A flow is a generated code ("JL-000001") with
+// the departments that submit bonus requests through it; each flow has approval steps
+// 1 … n, each a department and one of its positions.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace BonusFlowData {
+// The flow code's prefix and number of digits.
+inline const QString kCodePrefix = QStringLiteral("JL-");
+constexpr int kCodeDigits = 6;
+
+// Submitting departments are stored as one text: "|" before each department's
+// "code name" text ("|0102 财务部|0103 人力资源部").
+QString JoinDepartments(const QStringList& departmentTexts);
+// The department texts of a stored value (empty pieces left out).
+QStringList SplitDepartments(const QString& stored);
+
+struct Flow {
+    qint64 id = 0;
+    QString code;
+    QStringList departments;  // "code name" texts, in stored order
+};
+// Every flow, in the order they were created.
+QList<Flow> LoadFlows();
+
+// A department that another flow already lists.
+struct Conflict {
+    QString department;  // the department's code
+    QString flow;        // the other flow's code
+};
+enum class SaveResult { Saved, DepartmentTaken, NotFound };
+struct FlowSave {
+    SaveResult result = SaveResult::Saved;
+    QString code;        // the flow's code (the new code for a new flow)
+    Conflict conflict;   // DepartmentTaken: the first department found in another flow
+};
+// Stores the submitting departments of a flow: a new flow when flowCode is empty
+// (given the next free code), else the flow of that code. Refused, with nothing
+// written, when one of the departments (compared by code) is listed by another flow.
+FlowSave SaveFlow(const QString& flowCode, const QStringList& departmentTexts);
+// Deletes a flow and its steps together.
+void DeleteFlow(qint64 id, const QString& flowCode);
+
+struct Step {
+    qint64 id = 0;
+    int number = 0;          // stored 序
+    QString department;      // stored department code
+    QString departmentName;  // name of the department that owns the position
+    QString position;        // stored position code
+    QString positionName;
+    QString holder;          // name of the position's holder; "" when vacant
+};
+// The steps of a flow by their stored number. A step whose position (or the position's
+// department) no longer exists is not listed.
+QList<Step> LoadSteps(const QString& flowCode);
+
+// One current holder of an active position of a department.
+struct Holder {
+    QString position;
+    QString positionName;
+    QString name;
+};
+// The current holders of the active positions of a department, by position code.
+QList<Holder> LoadHolders(const QString& departmentCode);
+
+enum class StepResult {
+    Saved,
+    FlowGone,         // the flow no longer exists
+    PositionUnknown,  // no such position (with an existing department)
+    NotFound,         // the step no longer exists
+};
+struct StepSave {
+    StepResult result = StepResult::Saved;
+    qint64 id = 0;
+    int number = 0;  // the new step's stored number
+};
+// Adds a step at the end of a flow: its number is the largest stored number + 1.
+StepSave AddStep(const QString& flowCode, const QString& department, const QString& position);
+// Gives a step another department and position; its number stays.
+StepResult UpdateStep(qint64 id, const QString& department, const QString& position);
+// Deletes a step; the later steps of its flow move up one place by their stored numbers.
+StepResult DeleteStep(qint64 id);
+// Exchanges the places of two steps of a flow, then numbers all steps of the flow
+// 1 … n in their stored order. NotFound when either step is not in the flow.
+StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId);
+}

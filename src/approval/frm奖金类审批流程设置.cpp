@@ -1,0 +1,480 @@
+#include "approval/frm奖金类审批流程设置.h"
+
+#include "common/Controls.h"
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+
+// GCC 12 counts the options a designated initialiser leaves out as missing.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+REGISTER_SCREEN(frm奖金类审批流程设置, ScreenKind::Child);
+
+using namespace BonusFlowData;
+
+namespace {
+const QColor kFlowColour(128, 128, 255);  // the rows of the clicked flow
+constexpr int kFlowIdCol = 3;
+constexpr int kStepIdCol = 4;
+const QString kTitleBar = QStringLiteral("background-color: #0a246a; color: white; padding-left: 4px;");
+
+void UntickAll(TreeView* tree) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TreeView::Checked(*it)) tree->SetChecked(*it, false);
+}
+}
+
+frm奖金类审批流程设置::frm奖金类审批流程设置() {
+    setWindowTitle(QStringLiteral("奖金类审批流程设置"));
+    SetClientSize(this, 11715, 9330, true);
+    Build(this, {
+        {"Label1(0)", Kind::Label, "审批流程", {60, 150, 2000, 240}},
+        {"MSFlexGrid1", Kind::Grid, "", {60, 390, 5655, 8055}},
+        {"Command4", Kind::Button, "新增流程", {1230, 8580, 1100, 375}},
+        {"Command7", Kind::Button, "编辑提交部门", {2430, 8580, 1500, 375}, {.disabled = true}},
+        {"Command5", Kind::Button, "删除流程", {4050, 8580, 1100, 375}, {.disabled = true}},
+        {"Label1(1)", Kind::Label, "审批流程", {5790, 150, 2000, 240}},
+        {"MSFlexGrid2", Kind::Grid, "", {5790, 390, 5865, 6135}},
+        {"Label1(6)", Kind::Label, "序号", {5850, 6600, 550, 255}},
+        {"Text1(2)", Kind::Text, "", {6450, 6570, 1695, 300}, {.readOnly = true}},
+        {"Label1(3)", Kind::Label, "部门", {5850, 7080, 550, 255}},
+        {"Text1(0)", Kind::Text, "", {6450, 7050, 5175, 300}},
+        {"Command11(0)", Kind::Button, "▼", {11310, 7080, 300, 240}},
+        {"Label1(4)", Kind::Label, "岗位", {5850, 7560, 550, 255}},
+        {"Text1(1)", Kind::Text, "", {6450, 7530, 5175, 300}},
+        {"Command11(1)", Kind::Button, "▼", {11310, 7560, 300, 240}},
+        {"Label1(5)", Kind::Label, "审批顺序调整", {6000, 8070, 1150, 255}},
+        {"Command8(1)", Kind::Button, "▲", {7170, 8040, 315, 315}},
+        {"Command8(0)", Kind::Button, "▼", {7560, 8040, 315, 315}},
+        // Steps can be added once a flow is chosen.
+        {"Command6", Kind::Button, "新增", {6030, 8520, 1100, 375}, {.disabled = true}},
+        {"Command2", Kind::Button, "保存", {7260, 8520, 1100, 375}, {.disabled = true}},
+        {"Command3", Kind::Button, "删除", {8490, 8520, 1100, 375}, {.disabled = true}},
+        {"Command1", Kind::Button, "关闭", {10410, 8520, 1100, 375}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 9030, 11715, 300}, {.panels = 1}},
+        {"TreeView1", Kind::Tree, "", {6450, 1065, 5175, 5985}, {.hidden = true}},
+        {"List1", Kind::List, "", {6450, 3930, 5175, 3600}, {.hidden = true}},
+        {"Picture1", Kind::Panel, "", {60, 390, 5655, 8565}, {.hidden = true, .border = true}},
+        {"Label1(2)", Kind::Label, "审批流程", {0, 0, 5655, 330}, {.parent = "Picture1", .styleSheet = kTitleBar}},
+        {"Image1", Kind::Button, "×", {5325, 15, 300, 300}, {.parent = "Picture1", .styleSheet = "border: none; color: white;"}},
+        {"TreeView2", Kind::Tree, "", {60, 420, 5505, 7575}, {.parent = "Picture1", .checkBoxes = true}},
+        {"Command9", Kind::Button, "保存", {2820, 8100, 1100, 375}, {.parent = "Picture1"}},
+        {"Command10", Kind::Button, "关闭", {3990, 8100, 1100, 375}, {.parent = "Picture1"}},
+        {"Picture2", Kind::Panel, "", {3570, 3120, 5835, 2475}, {.hidden = true, .border = true}},
+        {"Label1(7)", Kind::Label, "系统设置", {0, 0, 5835, 330}, {.parent = "Picture2", .styleSheet = kTitleBar}},
+        {"Label1(8)", Kind::Label, "", {90, 660, 5640, 675}, {.parent = "Picture2", .wordWrap = true, .align = Qt::AlignCenter}},
+        {"Command12", Kind::Button, "确定", {4500, 1920, 1100, 375}, {.parent = "Picture2"}},
+    });
+    errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
+
+    grid1_ = Find<FlexGrid>("MSFlexGrid1");
+    grid2_ = Find<FlexGrid>("MSFlexGrid2");
+    tree1_ = Find<TreeView>("TreeView1");
+    tree2_ = Find<TreeView>("TreeView2");
+    list1_ = Find<QListWidget>("List1");
+    department_ = Find<QLineEdit>("Text1(0)");
+    position_ = Find<QLineEdit>("Text1(1)");
+    number_ = Find<QLineEdit>("Text1(2)");
+    panel_ = Find<QWidget>("Picture1");
+    warning_ = Find<QWidget>("Picture2");
+    warningText_ = Find<QLabel>("Label1(8)");
+
+    grid1_->SetHeaders({"序", "编号", "提交部门", ""}, {450, 1300, 3700, 0});
+    grid2_->SetHeaders({"序", "部门", "岗位", "审批人", ""}, {450, 2200, 2200, 900, 0});
+    grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // Both trees hold the active departments under their latest superior, in display order.
+    deptTree2_ = new DeptPostTree(tree2_);
+    deptTree2_->options.order = DeptPostTree::ByDisplayPosition;
+    deptTree2_->options.checkBoxes = true;
+    deptTree1_ = new DeptPostTree(tree1_);
+    deptTree1_->options.superiorRule = DeptPostTree::LatestSuperior;
+    deptTree1_->options.order = DeptPostTree::ByDisplayPosition;
+    deptTree1_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    deptTree1_->options.secondTree = tree2_;
+
+    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
+
+    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command10", [this] { Command10_Click(); });
+    OnClick("Image1", [this] { Command10_Click(); });
+    OnClick("Command12", [this] { Command12_Click(); });
+    OnEvent(deptTree2_, &DeptPostTree::NodeCheck, errorBox, [this](QTreeWidgetItem* node) { TreeView2_NodeCheck(node); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command8(1)", [this] { MoveStep(true); });
+    OnClick("Command8(0)", [this] { MoveStep(false); });
+    OnClick("Command11(0)", [this] { Command11_Click(0); });
+    OnClick("Command11(1)", [this] { Command11_Click(1); });
+    OnEvent(deptTree1_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this] { List1_Click(); });
+    // A department typed by hand leaves the position of the former one behind.
+    connect(department_, &QLineEdit::textEdited, this, [this] { position_->clear(); });
+    OnClick("Command1", [this] { Unload(); });
+}
+
+void frm奖金类审批流程设置::Form_Load() {
+    for (FlexGrid* g : {grid2_, grid1_}) {
+        g->setRows(1);
+        for (int c = 0; c < g->Cols(); ++c) g->setFixedAlignment(c, flexAlignCenterCenter);
+        g->setColWidth(g->Cols() - 1, 0);
+    }
+    tree1_->ClearNodes();
+    tree2_->ClearNodes();
+    deptTree1_->LoadDepartments();
+    刷新审批流程();
+}
+
+// ---- flows ----
+
+void frm奖金类审批流程设置::刷新审批流程() {
+    flows_ = LoadFlows();
+    flowsOfDept_.clear();
+    int rows = 1;
+    for (const Flow& f : flows_) {
+        rows += qMax(1, int(f.departments.size()));
+        for (const QString& d : f.departments) flowsOfDept_[CodeOf(d)].append(f.code);
+    }
+    grid1_->setRedraw(false);
+    grid1_->setRows(1);
+    grid1_->setRows(rows);
+    int row = 1, n = 0;
+    for (const Flow& f : flows_) {
+        ++n;
+        const QStringList departments = f.departments.isEmpty() ? QStringList{QString()} : f.departments;
+        for (const QString& d : departments) {
+            grid1_->setTextMatrix(row, 0, QString::number(n));
+            grid1_->setTextMatrix(row, 1, f.code);
+            grid1_->setTextMatrix(row, 2, d);
+            grid1_->setTextMatrix(row, kFlowIdCol, QString::number(f.id));
+            ++row;
+        }
+    }
+    grid1_->setMergeCells(true);
+    grid1_->setMergeCol(1, true);
+    grid1_->setMergeCol(0, true);
+    grid1_->setRedraw(true);
+}
+
+void frm奖金类审批流程设置::MSFlexGrid1_Click() {
+    if (grid1_->Rows() <= 1) return;
+    const int row = grid1_->MouseRow();
+    if (row < grid1_->FixedRows()) return;
+    SelectFlowRow(row);
+}
+
+// The flow of a row becomes current: its rows are highlighted and its steps listed.
+void frm奖金类审批流程设置::SelectFlowRow(int row) {
+    const QString code = grid1_->TextMatrix(row, 1);
+    const QPalette pal = grid1_->palette();
+    grid1_->setRedraw(false);
+    for (int r = 1; r < grid1_->Rows(); ++r) {
+        const bool same = grid1_->TextMatrix(r, 1) == code;
+        for (int c : {1, 2}) {
+            grid1_->setCellBackColor(r, c, same ? kFlowColour : pal.color(QPalette::Base));
+            grid1_->setCellForeColor(r, c, same ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+        }
+    }
+    grid1_->setRow(row);
+    grid1_->setRedraw(true);
+
+    currentFlow_ = code;
+    selectedStep_ = 0;
+    SetEnabled(this, {"Command5", "Command7", "Command6"}, true);
+    SetEnabled(this, {"Command2", "Command3", "Command8(0)", "Command8(1)"}, false);
+    刷新审批环节(code);
+}
+
+void frm奖金类审批流程设置::Command4_Click() {
+    panel_->show();
+    panel_->raise();
+    SetEnabled(this, {"Command3", "Command2", "Command6", "Command8(0)", "Command8(1)"}, false);
+    UntickAll(tree2_);
+    panelNew_ = true;
+    panelFlow_.clear();
+}
+
+void frm奖金类审批流程设置::Command7_Click() {
+    if (currentFlow_.isEmpty()) return;
+    panel_->show();
+    panel_->raise();
+    UntickAll(tree2_);
+    panelNew_ = false;
+    panelFlow_ = currentFlow_;
+    // The flow's departments are found by code, so a renamed department stays ticked.
+    for (const Flow& f : flows_) {
+        if (f.code != currentFlow_) continue;
+        for (const QString& d : f.departments) {
+            if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(CodeOf(d)))) {
+                tree2_->SetChecked(node, true);
+                tree2_->scrollToItem(node);
+            }
+        }
+        break;
+    }
+    tree2_->raise();
+}
+
+void frm奖金类审批流程设置::TreeView2_NodeCheck(QTreeWidgetItem* node) {
+    if (!node || !TreeView::Checked(node)) return;
+    for (const QString& other : flowsOfDept_.value(DeptPostTree::Code(node))) {
+        if (panelNew_ || other != panelFlow_) {
+            ShowDuplicateWarning(node, other);
+            return;
+        }
+    }
+}
+
+void frm奖金类审批流程设置::ShowDuplicateWarning(QTreeWidgetItem* node, const QString& otherFlow) {
+    warnedNode_ = TreeView::Key(node);
+    warningText_->setText(node->text(0) + QStringLiteral("已经在") + otherFlow + QStringLiteral("提交部门之中，不能重复"));
+    warning_->show();
+    warning_->raise();
+}
+
+void frm奖金类审批流程设置::Command12_Click() {
+    if (QTreeWidgetItem* node = tree2_->Node(warnedNode_)) tree2_->SetChecked(node, false);
+    warnedNode_.clear();
+    warning_->hide();
+}
+
+void frm奖金类审批流程设置::Command9_Click() {
+    QStringList departments;
+    for (QTreeWidgetItem* node : deptTree2_->CheckedNodes()) departments << node->text(0);
+    const FlowSave saved = SaveFlow(panelNew_ ? QString() : panelFlow_, departments);
+    if (saved.result == SaveResult::DepartmentTaken) {
+        // Another flow took the department meanwhile, or the warning was not confirmed.
+        if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(saved.conflict.department)))
+            ShowDuplicateWarning(node, saved.conflict.flow);
+        return;
+    }
+    刷新审批流程();
+    if (saved.result == SaveResult::NotFound) {
+        FlowGone();  // deleted by another console
+    } else {
+        for (int r = 1; r < grid1_->Rows(); ++r) {
+            if (grid1_->TextMatrix(r, 1) != saved.code) continue;
+            if (r < grid1_->TopRow() || grid1_->rowAt(grid1_->viewport()->height() - 1) < r) grid1_->setTopRow(r);
+            SelectFlowRow(r);
+            break;
+        }
+    }
+    panel_->hide();
+}
+
+void frm奖金类审批流程设置::Command10_Click() { panel_->hide(); }
+
+void frm奖金类审批流程设置::Command5_Click() {
+    if (currentFlow_.isEmpty()) return;
+    qint64 id = 0;
+    for (const Flow& f : flows_)
+        if (f.code == currentFlow_) id = f.id;
+    if (MsgBox(QStringLiteral("确认要删除第 ") + currentFlow_ + QStringLiteral(" 个审批流程？ "), vbYesNo) != vbYes) return;
+    DeleteFlow(id, currentFlow_);
+    刷新审批流程();
+    FlowGone();
+}
+
+void frm奖金类审批流程设置::FlowGone() {
+    currentFlow_.clear();
+    selectedStep_ = 0;
+    addMode_.Set(false);
+    SetEnabled(this, {"Command2", "Command3", "Command7", "Command5", "Command6"}, false);
+    grid2_->setRows(1);
+    ClearStepBoxes();
+}
+
+// ---- steps ----
+
+void frm奖金类审批流程设置::刷新审批环节(const QString& flowCode) {
+    const QList<Step> steps = LoadSteps(flowCode);
+    grid2_->setRedraw(false);
+    grid2_->setRows(1);
+    grid2_->setRows(1 + int(steps.size()));
+    int row = 0;
+    for (const Step& s : steps) {
+        ++row;
+        grid2_->setTextMatrix(row, 0, QString::number(row));
+        grid2_->setTextMatrix(row, 1, s.department + QLatin1Char(' ') + s.departmentName);
+        grid2_->setTextMatrix(row, 2, s.position + QLatin1Char(' ') + s.positionName);
+        grid2_->setTextMatrix(row, 3, s.holder);
+        grid2_->setTextMatrix(row, kStepIdCol, QString::number(s.id));
+    }
+    if (row > 0) grid2_->setRow(row);
+    grid2_->setRedraw(true);
+}
+
+qint64 frm奖金类审批流程设置::StepId(int row) const { return grid2_->TextMatrix(row, kStepIdCol).toLongLong(); }
+
+int frm奖金类审批流程设置::StepRowOf(qint64 id) const {
+    if (id == 0) return -1;
+    for (int r = 1; r < grid2_->Rows(); ++r)
+        if (StepId(r) == id) return r;
+    return -1;
+}
+
+void frm奖金类审批流程设置::MSFlexGrid2_Click() {
+    if (grid2_->Rows() <= 1) return;
+    const int row = grid2_->MouseRow();
+    if (row < grid2_->FixedRows()) return;
+    SelectStepRow(row);
+}
+
+void frm奖金类审批流程设置::SelectStepRow(int row) {
+    addMode_.Set(false);
+    SetEnabled(this, {"Command2", "Command3", "Command8(0)", "Command8(1)"}, true);
+    department_->setText(grid2_->TextMatrix(row, 1));
+    position_->setText(grid2_->TextMatrix(row, 2));
+    number_->setText(QString::number(row));
+    selectedStep_ = StepId(row);
+    grid2_->setRow(row);
+    grid2_->selectRow(row);
+}
+
+void frm奖金类审批流程设置::ClearStepBoxes() {
+    department_->clear();
+    position_->clear();
+    number_->clear();
+}
+
+void frm奖金类审批流程设置::Command6_Click() {
+    tree1_->hide();
+    list1_->hide();
+    department_->clear();
+    position_->clear();
+    if (!addMode_.On()) {
+        SetEnabled(this, {"Command2"}, true);
+        SetEnabled(this, {"Command3", "Command8(0)", "Command8(1)"}, false);
+        addMode_.Set(true);
+        number_->setText(QString::number(grid2_->Rows()));  // the row the new step will take
+    } else {
+        addMode_.Set(false);
+        SetEnabled(this, {"Command2", "Command3"}, false);
+    }
+}
+
+void frm奖金类审批流程设置::Command2_Click() {
+    if (currentFlow_.isEmpty()) return;
+    const QString department = CodeOf(department_->text().trimmed());
+    if (department.isEmpty() || !tree1_->Exists(DeptPostTree::DepartmentKey(department))) {
+        MsgBox(QStringLiteral("请选择部门"), vbInformation);
+        return;
+    }
+    const QString position = CodeOf(position_->text().trimmed());
+    if (position.isEmpty()) {
+        MsgBox(QStringLiteral("请选择岗位"), vbInformation);
+        return;
+    }
+    qint64 id = 0;
+    StepResult result = StepResult::Saved;
+    if (addMode_.On()) {
+        const StepSave s = AddStep(currentFlow_, department, position);
+        result = s.result;
+        id = s.id;
+    } else {
+        if (selectedStep_ == 0) return;
+        result = UpdateStep(selectedStep_, department, position);
+        id = selectedStep_;
+    }
+    if (result == StepResult::PositionUnknown) {
+        MsgBox(QStringLiteral("请选择岗位"), vbInformation);
+        return;
+    }
+    if (result == StepResult::FlowGone) {  // deleted by another console
+        刷新审批流程();
+        FlowGone();
+        return;
+    }
+    刷新审批环节(currentFlow_);
+    const int row = StepRowOf(id);
+    if (row > 0) {
+        SelectStepRow(row);
+    } else {  // deleted by another console
+        selectedStep_ = 0;
+        addMode_.Set(false);
+        SetEnabled(this, {"Command2", "Command3"}, false);
+        ClearStepBoxes();
+    }
+}
+
+void frm奖金类审批流程设置::Command3_Click() {
+    if (selectedStep_ == 0) return;
+    if (MsgBox(QStringLiteral("确认要删除第 ") + number_->text() + QStringLiteral(" 个审批环节？ "), vbYesNo) != vbYes) return;
+    DeleteStep(selectedStep_);
+    selectedStep_ = 0;
+    刷新审批环节(currentFlow_);
+    SetEnabled(this, {"Command2", "Command3"}, false);
+    ClearStepBoxes();
+}
+
+void frm奖金类审批流程设置::MoveStep(bool up) {
+    const int row = StepRowOf(selectedStep_);
+    if (row < 1) return;
+    const int other = up ? row - 1 : row + 1;
+    if (other < 1 || other >= grid2_->Rows()) {  // first row up, last row down
+        grid2_->selectRow(row);
+        return;
+    }
+    const qint64 moved = selectedStep_;
+    SwapSteps(currentFlow_, moved, StepId(other));
+    刷新审批环节(currentFlow_);
+    const int now = StepRowOf(moved);
+    if (now > 0) SelectStepRow(now);
+}
+
+void frm奖金类审批流程设置::Command11_Click(int index) {
+    if (index == 0) {
+        tree1_->move(department_->x(), tree1_->y());
+        tree1_->setVisible(!tree1_->isVisible());
+        tree1_->raise();
+        if (!department_->text().isEmpty()) {
+            if (QTreeWidgetItem* node = tree1_->Node(DeptPostTree::DepartmentKey(CodeOf(department_->text())))) {
+                tree1_->SelectNode(node);
+                tree1_->scrollToItem(node);
+            }
+        }
+        return;
+    }
+    list1_->move(position_->x(), list1_->y());
+    list1_->setVisible(!list1_->isVisible());
+    list1_->raise();
+    if (!position_->text().isEmpty()) {
+        const auto found = list1_->findItems(position_->text(), Qt::MatchExactly);
+        if (!found.isEmpty()) list1_->setCurrentItem(found.first());
+    }
+}
+
+void frm奖金类审批流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    const QString text = node->text(0);
+    // Another department: the position chosen for the former one no longer applies.
+    if (CodeOf(text) != CodeOf(department_->text())) position_->clear();
+    department_->setText(text);
+    员工列表(text);
+    tree1_->hide();
+}
+
+void frm奖金类审批流程设置::员工列表(const QString& departmentText) {
+    list1_->clear();
+    for (const Holder& h : LoadHolders(CodeOf(departmentText)))
+        list1_->addItem(h.position + QLatin1Char(' ') + h.positionName + QLatin1Char('[') + h.name + QLatin1Char(']'));
+}
+
+void frm奖金类审批流程设置::List1_Click() {
+    if (QListWidgetItem* item = list1_->currentItem()) position_->setText(item->text());
+    list1_->hide();
+}

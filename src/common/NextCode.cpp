@@ -1,0 +1,40 @@
+#include "common/NextCode.h"
+
+#include "db/Sql.h"
+
+#include <QSet>
+
+namespace NextCode {
+QString Format(const QString& prefix, qint64 serial, int digits) {
+    return prefix + QStringLiteral("%1").arg(serial, digits, 10, QLatin1Char('0'));
+}
+
+namespace {
+// A LIKE pattern matching the texts that begin with prefix (escape character "\").
+QString StartsWithPattern(const QString& prefix) {
+    QString p;
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            p += QLatin1Char('\\');
+        p += c;
+    }
+    return p + QLatin1Char('%');
+}
+}
+
+Code Next(const QString& table, const QString& serialColumn, const QString& codeColumn, const QString& prefix,
+          int digits) {
+    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(serialColumn, table));
+    qint64 serial = (max.isValid() && !max.isNull()) ? max.toLongLong() + 1 : 1;
+    const QString first = Format(prefix, serial, digits);
+    // The codes from the first candidate on, read once: bumping past them needs no
+    // further query.
+    QSet<QString> taken;
+    const auto codes = Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND %1 >= ?").arg(codeColumn, table),
+                                 {StartsWithPattern(prefix), first}, [](const Sql::Row& r) { return r.Text(0); });
+    for (const QString& c : codes) taken.insert(c.toCaseFolded());  // keys may ignore letter case
+    QString code = first;
+    while (taken.contains(code.toCaseFolded())) code = Format(prefix, ++serial, digits);
+    return {code, serial};
+}
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Generated codes: a prefix followed by a serial written with leading zeros
+// ("JL-000001"). The next serial is the largest stored serial + 1, bumped while a
+// row already holds its code (a code written by another program, for instance).
+//
+//     Sql::Transaction tx;
+//     const NextCode::Code c = NextCode::Next("奖金类审批流程设置", "流水号", "编号", "JL-", 6);
+//     ... insert c.text and c.serial ...
+//     tx.Commit();
+//
+// Call it inside the transaction of the insert, and give the code column a unique key,
+// so that two consoles saving at the same moment can never store the same code (the
+// later insert fails and is rolled back).
+#include <QString>
+
+namespace NextCode {
+struct Code {
+    QString text;        // prefix + serial
+    qint64 serial = 0;
+};
+
+// prefix + serial with at least `digits` digits.
+QString Format(const QString& prefix, qint64 serial, int digits);
+
+// The next free code of a table. table, serialColumn and codeColumn are names from the
+// caller's code, never from input. Throws DbError.
+Code Next(const QString& table, const QString& serialColumn, const QString& codeColumn, const QString& prefix,
+          int digits);
+}

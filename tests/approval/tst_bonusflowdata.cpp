@@ -1,0 +1,191 @@
+// Bonus approval flows and steps without widgets: generated flow codes, submitting
+// departments (one flow per department, by code), step numbers from stored numbers.
+#include "tst_bonusfixture.h"
+
+#include "approval/BonusFlowData.h"
+#include "db/Sql.h"
+
+using namespace BonusFlowData;
+
+namespace {
+const QString kFlow = QStringLiteral("JL-000001");
+const QString kOther = QStringLiteral("JL-000002");
+
+// Steps of kFlow given as letter + stored number ("A1 B2 H3"); H names a position that
+// does not exist. kOther always holds X1 and Y2. Returns letter -> ID.
+QHash<QString, qint64> LoadSteps(const TestDb& db, const QString& steps) {
+    LoadBonusFlows(db, {kFlow + "#1=", kOther + "#2="});
+    QHash<QString, qint64> ids;
+    auto add = [&](const QString& flow, const QString& token) {
+        const QString letter = token.left(1);
+        db.Exec("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES (?, ?, ?, ?)",
+                {flow, token.mid(1).toInt(), "01", letter == "H" ? "PX" : "P1"});
+        ids.insert(letter, db.Value("SELECT MAX(ID) FROM 奖金类审批流程详细").toLongLong());
+    };
+    for (const QString& t : steps.split(' ', Qt::SkipEmptyParts)) add(kFlow, t);
+    add(kOther, "X1");
+    add(kOther, "Y2");
+    return ids;
+}
+
+// The stored steps of a flow as letter + number, by number; N is a step added since.
+QString StoredSteps(const TestDb& db, const QHash<QString, qint64>& ids, const QString& flow) {
+    QStringList out;
+    for (const auto& r : db.Rows("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY 序, ID", {flow}))
+        out << ids.key(r.value(0).toLongLong(), "N") + r.value(1).toString();
+    return out.join(' ');
+}
+}
+
+class TestBonusFlowData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void saveFlow_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("flow");           // "" = a new flow
+        QTest::addColumn<QStringList>("departments");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("conflict");       // department@flow
+        QTest::addColumn<QStringList>("stored");
+        const int saved = int(SaveResult::Saved), taken = int(SaveResult::DepartmentTaken), gone = int(SaveResult::NotFound);
+        QTest::newRow("first flow, no department") << QStringList{} << "" << QStringList{} << saved << ""
+                                                   << QStringList{"JL-000001#1=NULL"};
+        QTest::newRow("departments in the given order")
+            << QStringList{} << "" << QStringList{"0102 人事部", "0101 财务部"} << saved << ""
+            << QStringList{"JL-000001#1=|0102 人事部|0101 财务部"};
+        QTest::newRow("code after the largest serial, bumped past a taken code")
+            << QStringList{"JL-000001#41=", "JL-000042#="} << "" << QStringList{"01 总公司"} << saved << ""
+            << QStringList{"JL-000001#41=NULL", "JL-000042#NULL=NULL", "JL-000043#43=|01 总公司"};
+        QTest::newRow("codes taken one after another")
+            << QStringList{"JL-000001#1=", "JL-000002#=", "JL-000003#="} << "" << QStringList{} << saved << ""
+            << QStringList{"JL-000001#1=NULL", "JL-000002#NULL=NULL", "JL-000003#NULL=NULL", "JL-000004#4=NULL"};
+        QTest::newRow("department of another flow found by code, though renamed")
+            << QStringList{"JL-000001#1=|0101 旧财务部"} << "" << QStringList{"01 总公司", "0101 财务部"} << taken
+            << "0101@JL-000001" << QStringList{"JL-000001#1=|0101 旧财务部"};
+        QTest::newRow("a code that only begins alike is another department")
+            << QStringList{"JL-000001#1=|010 旧部"} << "" << QStringList{"0101 财务部"} << saved << ""
+            << QStringList{"JL-000001#1=|010 旧部", "JL-000002#2=|0101 财务部"};
+        QTest::newRow("a flow keeps its own departments")
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部", "0102 人事部"} << saved
+            << "" << QStringList{"JL-000001#1=|0101 财务部|0102 人事部"};
+        QTest::newRow("editing takes another flow's department")
+            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0102 人事部"} << "JL-000002"
+            << QStringList{"0102 人事部", "0101 财务部"} << taken << "0101@JL-000001"
+            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0102 人事部"};
+        QTest::newRow("no department left stores null")
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{} << saved << ""
+            << QStringList{"JL-000001#1=NULL"};
+        QTest::newRow("a flow deleted meanwhile") << QStringList{} << "JL-000009" << QStringList{"01 总公司"} << gone << ""
+                                                  << QStringList{};
+        QTest::newRow("a quote in a department name")
+            << QStringList{} << "" << QStringList{"01 O'Brien's"} << saved << "" << QStringList{"JL-000001#1=|01 O'Brien's"};
+    }
+    void saveFlow() {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, flow);
+        QFETCH(QStringList, departments);
+        QFETCH(int, result);
+        QFETCH(QString, conflict);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        LoadBonusFlows(db, existing);
+        const FlowSave s = SaveFlow(flow, departments);
+        QCOMPARE(int(s.result), result);
+        if (s.result == SaveResult::DepartmentTaken) QCOMPARE(s.conflict.department + '@' + s.conflict.flow, conflict);
+        QCOMPARE(StoredBonusFlows(db), stored);
+    }
+
+    void storedDepartmentsAreListed_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("two departments") << "|01 总公司|0101 财务部" << QStringList{"01 总公司", "0101 财务部"};
+        QTest::newRow("none") << "" << QStringList{};
+        QTest::newRow("without the leading separator") << "01 总公司|0101 财务部" << QStringList{"01 总公司", "0101 财务部"};
+    }
+    void storedDepartmentsAreListed() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, listed);
+        QCOMPARE(SplitDepartments(stored), listed);
+        if (stored.startsWith('|')) QCOMPARE(JoinDepartments(listed), stored);
+    }
+
+    void stepNumbers_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("action");  // "add", "del B", "swap B C"
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("after");
+        const int ok = int(StepResult::Saved), notFound = int(StepResult::NotFound);
+        QTest::newRow("add to an empty flow") << "" << "add" << ok << "N1";
+        QTest::newRow("add after the largest stored number") << "A1 B2 C5" << "add" << ok << "A1 B2 C5 N6";
+        QTest::newRow("add after a step that is not listed") << "A1 B2 H3" << "add" << ok << "A1 B2 H3 N4";
+        QTest::newRow("delete the second of four") << "A1 B2 C3 D4" << "del B" << ok << "A1 C2 D3";
+        QTest::newRow("delete renumbers by stored number") << "A1 B3 C5" << "del B" << ok << "A1 C4";
+        QTest::newRow("delete the last") << "A1 B2" << "del B" << ok << "A1";
+        QTest::newRow("delete a step deleted meanwhile") << "A1 B2" << "del Z" << notFound << "A1 B2";
+        QTest::newRow("swap two neighbours") << "A1 B2 C3 D4" << "swap B C" << ok << "A1 C2 B3 D4";
+        QTest::newRow("swap across a step that is not listed") << "A1 H2 B3" << "swap A B" << ok << "B1 H2 A3";
+        QTest::newRow("swap numbers the flow 1 to n") << "A1 B1 C4" << "swap B C" << ok << "A1 C2 B3";
+        QTest::newRow("swap with a step of another flow") << "A1 B2" << "swap A X" << notFound << "A1 B2";
+    }
+    void stepNumbers() {
+        QFETCH(QString, steps);
+        QFETCH(QString, action);
+        QFETCH(int, result);
+        QFETCH(QString, after);
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, steps);
+        const QStringList a = action.split(' ');
+        StepResult r = StepResult::Saved;
+        if (a[0] == "add") {
+            const StepSave s = AddStep(kFlow, "0101", "P2");
+            r = s.result;
+            QCOMPARE(s.number, after.split(' ').last().mid(1).toInt());
+        } else if (a[0] == "del") {
+            r = DeleteStep(ids.value(a[1], 999999));
+        } else {
+            r = SwapSteps(kFlow, ids.value(a[1]), ids.value(a[2]));
+        }
+        QCOMPARE(int(r), result);
+        QCOMPARE(StoredSteps(db, ids, kFlow), after);
+        QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+
+    void stepNeedsFlowAndPosition_data() {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<int>("result");
+        QTest::newRow("listed") << kFlow << "P3" << int(StepResult::Saved);
+        QTest::newRow("no such position") << kFlow << "P9" << int(StepResult::PositionUnknown);
+        QTest::newRow("position of a department that is gone") << kFlow << "P5" << int(StepResult::PositionUnknown);
+        QTest::newRow("no such flow") << "JL-000009" << "P3" << int(StepResult::FlowGone);
+    }
+    void stepNeedsFlowAndPosition() {
+        QFETCH(QString, flow);
+        QFETCH(QString, position);
+        QFETCH(int, result);
+        TestDb db;
+        LoadBonusOrg(db);
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P5', '旧岗', '0199')");
+        LoadBonusFlows(db, {kFlow + "#1="});
+        QCOMPARE(int(AddStep(flow, "0101", position).result), result);
+        QCOMPARE(db.Count("奖金类审批流程详细"), result == int(StepResult::Saved) ? 1 : 0);
+        QCOMPARE(LoadSteps(kFlow).size(), db.Count("奖金类审批流程详细"));
+    }
+
+    void deleteFlowTakesItsStepsOnly() {
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 B2");
+        const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
+        DeleteFlow(id, kFlow);
+        QCOMPARE(StoredBonusFlows(db), QStringList{kOther + "#2=NULL"});
+        QCOMPARE(StoredSteps(db, ids, kFlow), QString());
+        QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+};
+
+QTEST_MAIN(TestBonusFlowData)
+#include "tst_bonusflowdata.moc"
