@@ -1,0 +1,119 @@
+#include "approval/SignOffData.h"
+
+#include "db/Sql.h"
+
+namespace SignOffData {
+
+QList<Category> LoadCategories() {
+    return Sql::List(QStringLiteral("SELECT 部门类别代号, 部门类别名称 FROM 职能部门类别"
+                                    " WHERE 终止日期 IS NULL ORDER BY 部门类别代号"),
+                     {}, [](const Sql::Row& r) { return Category{r.Text(0), r.Text(1)}; });
+}
+
+QList<Flow> LoadFlows(const QString& type) {
+    return Sql::List(QStringLiteral("SELECT ID, 流程代号, 流程名称, 签报类别, 部门类别, 设置日期, 终止日期 FROM 签报流程"
+                                    " WHERE 签报类别 = ? AND 终止日期 IS NULL ORDER BY 流程代号"),
+                     {type}, [](const Sql::Row& r) {
+                         return Flow{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Date(5), r.Date(6)};
+                     });
+}
+
+bool IsValidCode(const QString& code) {
+    if (code.isEmpty()) return false;
+    for (QChar ch : code)
+        if (ch.isSpace()) return false;
+    return true;
+}
+
+AddResult AddFlow(Flow& flow) {
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flow.code})) return AddResult::CodeTaken;
+    flow.id = Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期)"
+                                              " VALUES (?, ?, ?, ?, ?)"),
+                               {flow.code, flow.name, flow.type, flow.category, Sql::DateValue(flow.setUp)},
+                               QStringLiteral("ID"));
+    tx.Commit();
+    flow.ended = QDate();
+    return AddResult::Added;
+}
+
+namespace {
+void MustHit(int changed) {
+    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该流程已不存在"));
+}
+}
+
+void EditFlow(qint64 id, const QString& name, const QDate& setUp) {
+    Sql::Transaction tx;
+    MustHit(Sql::Execute(QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
+                         {name, Sql::DateValue(setUp), id}));
+    tx.Commit();
+}
+
+void TerminateFlow(const QString& code, const QDate& end) {
+    MustHit(Sql::Execute(QStringLiteral("UPDATE 签报流程 SET 终止日期 = ? WHERE 流程代号 = ?"), {Sql::DateValue(end), code}));
+}
+
+void DeleteFlow(const QString& code) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = ?"), {code});
+    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"), {code});
+    tx.Commit();
+}
+
+QList<Position> LoadPositions(const QString& deptCode) {
+    return Sql::List(
+        QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名"
+                       " FROM 职能部门new INNER JOIN 岗位信息new ON 职能部门new.职能部门编号 = 岗位信息new.职能部门代号"
+                       " LEFT JOIN 员工档案 ON 员工档案.工号 = 岗位信息new.工号"
+                       " WHERE 职能部门new.职能部门编号 = ? AND 职能部门new.终止日期 IS NULL AND 岗位信息new.终止日期 IS NULL"
+                       " ORDER BY LEN(岗位信息new.岗位代号), 岗位信息new.岗位代号"),
+        {deptCode}, [](const Sql::Row& r) { return Position{r.Text(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4)}; });
+}
+
+QList<Node> LoadNodes(const QString& flowCode) {
+    return Sql::List(
+        QStringLiteral("SELECT s.ID, s.部门编号, s.岗位编号, s.顺序, d.职能部门编号, d.职能部门名称, p.岗位代号, p.岗位名称, e.姓名"
+                       " FROM 签报流程设置 s"
+                       " LEFT JOIN 职能部门new d ON s.部门编号 = d.职能部门编号"
+                       " LEFT JOIN 岗位信息new p ON s.岗位编号 = p.岗位代号"
+                       " LEFT JOIN 员工档案 e ON p.工号 = e.工号"
+                       " WHERE s.流程代号 = ? ORDER BY s.顺序, s.ID"),
+        {flowCode}, [](const Sql::Row& r) {
+            Node n;
+            n.id = r.Long(0);
+            n.dept = r.Text(1);
+            n.post = r.Text(2);
+            n.order = r.Int(3);
+            n.deptName = r.IsNull(4) ? n.dept : r.Text(5);
+            n.postName = r.IsNull(6) ? n.post : r.Text(7);
+            n.holder = r.Text(8);
+            return n;
+        });
+}
+
+qint64 AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post, int order) {
+    return Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称)"
+                                           " VALUES (?, ?, ?, ?, ?)"),
+                            {flowCode, dept, post, order, type}, QStringLiteral("ID"));
+}
+
+void RemoveNode(const QString& flowCode, qint64 id) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = ?"), {id});
+    const QList<qint64> rest = Sql::List(QStringLiteral("SELECT ID FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID"),
+                                         {flowCode}, [](const Sql::Row& r) { return r.Long(0); });
+    Sql::Prepared number(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = ? WHERE ID = ?"));
+    for (int i = 0; i < rest.size(); ++i) number.Run({i + 1, rest[i]});
+    tx.Commit();
+}
+
+void SaveOrder(const QList<qint64>& ids) {
+    if (ids.isEmpty()) return;
+    Sql::Transaction tx;
+    Sql::Prepared number(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = ? WHERE ID = ?"));
+    for (int i = 0; i < ids.size(); ++i) number.Run({i + 1, ids[i]});
+    tx.Commit();
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Sign-off request flows (签报流程) and their approval nodes (签报流程设置).
+// A flow is found by its code 流程代号, which is unique over all flows, live or ended,
+// of every sign-off type; a node belongs to its flow through that code.
+// Every function runs on the shared connection and throws DbError on failure.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace SignOffData {
+
+// A live department category of 职能部门类别.
+struct Category {
+    QString code;   // 部门类别代号
+    QString name;   // 部门类别名称
+};
+// The live categories, by code.
+QList<Category> LoadCategories();
+
+struct Flow {
+    qint64 id = 0;
+    QString code;       // 流程代号
+    QString name;       // 流程名称
+    QString type;       // 签报类别
+    QString category;   // 部门类别 (a category code)
+    QDate setUp;        // 设置日期
+    QDate ended;        // 终止日期; invalid while live
+};
+// The live flows of one sign-off type, by code.
+QList<Flow> LoadFlows(const QString& type);
+
+// A flow code holds no blank: the screen shows code and name as one text and reads
+// the code back as the text before the first blank.
+bool IsValidCode(const QString& code);
+
+enum class AddResult { Added, CodeTaken };
+// Inserts a new flow (code, name, type, category, set-up date) unless any flow already
+// has the code; the test and the insert run in one transaction. Sets flow.id.
+AddResult AddFlow(Flow& flow);
+// Changes the name and the set-up date of the flow with this ID. A flow that is no
+// longer there is an error.
+void EditFlow(qint64 id, const QString& name, const QDate& setUp);
+// Ends the flow on the given date. A flow that is no longer there is an error.
+void TerminateFlow(const QString& code, const QDate& end);
+// Deletes the flow and all its nodes in one transaction.
+void DeleteFlow(const QString& code);
+
+// A position that can be made a node: an active position of an active department.
+struct Position {
+    QString dept;       // 职能部门编号
+    QString deptName;   // 职能部门名称
+    QString post;       // 岗位代号
+    QString postName;   // 岗位名称
+    QString holder;     // 姓名 of the holder; "" when vacant
+};
+// The active positions of one active department, by the code's length, then the code.
+QList<Position> LoadPositions(const QString& deptCode);
+
+struct Node {
+    qint64 id = 0;
+    QString dept;       // 部门编号
+    QString deptName;   // the department's name; its code when the department row is gone
+    QString post;       // 岗位编号
+    QString postName;   // the position's name; its code when the position row is gone
+    QString holder;     // 姓名 of the position's holder; "" when none
+    int order = 0;      // 顺序
+};
+// Every node of the flow, by 顺序 (then by ID), also those whose department or
+// position no longer exists.
+QList<Node> LoadNodes(const QString& flowCode);
+// Appends a node to the flow at the given place; returns its ID.
+qint64 AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post, int order);
+// Deletes the node and numbers the remaining nodes of the flow 1 … n in their stored
+// order, in one transaction.
+void RemoveNode(const QString& flowCode, qint64 id);
+// Stores the nodes in the given order as 1 … n, in one transaction.
+void SaveOrder(const QList<qint64>& ids);
+
+}

@@ -1,0 +1,453 @@
+#include "approval/frm签报流程设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+REGISTER_SCREEN(frm签报流程设置, ScreenKind::Child);
+
+// The control table and the add-mode table name only the options they set.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+constexpr int kIdColumn = 5;
+
+QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
+
+// Code-name text: the code is the text before the first blank, the name what follows it.
+QString CodePart(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+QString NamePart(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : text.mid(blank + 1);
+}
+
+QString PositionEntry(const SignOffData::Position& p) {
+    QString text = p.deptName.trimmed() + QLatin1Char(' ') + p.postName.trimmed() + QLatin1Char(' ');
+    if (!p.holder.isEmpty()) text += QLatin1Char('[') + p.holder + QLatin1Char(']');
+    return text;
+}
+QString NodeEntry(const SignOffData::Node& n) {
+    QString text = n.deptName + QLatin1Char(' ') + n.postName;
+    if (!n.holder.isEmpty()) text += QStringLiteral(" [") + n.holder + QLatin1Char(']');
+    return text;
+}
+
+const QStringList kHeaders = {QStringLiteral("序"), QStringLiteral("流程代号及名称     "), QStringLiteral("部门类别              "),
+                              QStringLiteral("设置日期     "), QStringLiteral("终止日期     "), QString()};
+}
+
+frm签报流程设置::frm签报流程设置() {
+    setWindowTitle(QStringLiteral("签报流程设置"));
+    SetClientSize(this, 10980, 8115, true);
+    Build(this, {
+        {"Frame1", Kind::Frame, "", {60, 0, 10860, 7290}},
+        {"MSFlexGrid1", Kind::Grid, "", {60, 150, 10755, 1755}, {.parent = "Frame1"}},
+        {"Frame2", Kind::Frame, "流转节点设置", {60, 1980, 7665, 5145}, {.parent = "Frame1", .disabled = true}},
+        {"Label3(0)", Kind::Label, "职能部门及岗位", {120, 260, 3000, 255}, {.parent = "Frame2"}},
+        {"TreeView1", Kind::Tree, "", {120, 520, 3240, 2760}, {.parent = "Frame2"}},
+        {"List1", Kind::List, "", {120, 3360, 3240, 1650}, {.parent = "Frame2"}},
+        {"Command1", Kind::Button, "→", {3480, 1200, 600, 375}, {.parent = "Frame2"}},
+        {"Command2", Kind::Button, "←", {3480, 1700, 600, 375}, {.parent = "Frame2"}},
+        {"Command3", Kind::Button, "↑", {3480, 2400, 600, 375}, {.parent = "Frame2"}},
+        {"Command4", Kind::Button, "↓", {3480, 2900, 600, 375}, {.parent = "Frame2"}},
+        {"Command10", Kind::Button, "OK", {3480, 3600, 600, 375}, {.parent = "Frame2", .disabled = true}},
+        {"Label1", Kind::Label, "流转节点", {4200, 260, 3000, 255}, {.parent = "Frame2"}},
+        {"List2", Kind::List, "", {4200, 520, 3345, 4490}, {.parent = "Frame2"}},
+        {"Frame3", Kind::Frame, "", {7800, 1980, 3015, 1965}, {.parent = "Frame1"}},
+        {"Label3(3)", Kind::Label, "流程代号", {120, 260, 900, 255}, {.parent = "Frame3"}},
+        {"Text1", Kind::Text, "", {1020, 220, 1875, 300}, {.parent = "Frame3", .maxLength = 50}},
+        {"Label3(4)", Kind::Label, "流程名称", {120, 640, 900, 255}, {.parent = "Frame3"}},
+        {"Text2", Kind::Text, "", {1020, 600, 1875, 300}, {.parent = "Frame3", .maxLength = 200}},
+        {"Label3(2)", Kind::Label, "部门类别", {120, 980, 900, 255}, {.parent = "Frame3"}},
+        {"Combo2", Kind::Combo, "", {120, 1230, 2775, 300}, {.parent = "Frame3"}},
+        {"Label3(5)", Kind::Label, "设置日期", {120, 1620, 900, 255}, {.parent = "Frame3"}},
+        {"DTPicker1", Kind::Date, "", {1020, 1580, 1875, 300}, {.parent = "Frame3"}},
+        {"Command7", Kind::Button, "新增", {8745, 4140, 1125, 345}, {.parent = "Frame1", .disabled = true}},
+        {"Command6", Kind::Button, "存盘", {8745, 4605, 1125, 345}, {.parent = "Frame1", .disabled = true}},
+        {"Command9", Kind::Button, "删除", {8745, 5070, 1125, 345}, {.parent = "Frame1", .disabled = true}},
+        {"Command8", Kind::Button, "终止", {8745, 5535, 1125, 345}, {.parent = "Frame1", .disabled = true}},
+        {"Label3(1)", Kind::Label, "终止日期", {7800, 6120, 900, 255}, {.parent = "Frame1"}},
+        {"DTPicker2", Kind::Date, "", {8745, 6080, 1875, 300}, {.parent = "Frame1"}},
+        {"Label2", Kind::Label, "签报类型", {180, 7440, 900, 255}},
+        {"Combo1", Kind::Combo, "", {1080, 7400, 2400, 300}},
+        {"Command5", Kind::Button, "关闭", {9735, 7380, 1125, 345}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 7800, 10980, 315}},
+    });
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    Combo1 = Find<QComboBox>("Combo1");
+    Combo2 = Find<QComboBox>("Combo2");
+    Text1 = Find<QLineEdit>("Text1");
+    Text2 = Find<QLineEdit>("Text2");
+    DTPicker1 = Find<QDateEdit>("DTPicker1");
+    DTPicker2 = Find<QDateEdit>("DTPicker2");
+    Frame2 = Find<QGroupBox>("Frame2");
+    Frame3 = Find<QGroupBox>("Frame3");
+    TreeView1 = Find<TreeView>("TreeView1");
+    List1 = Find<QListWidget>("List1");
+    List2 = Find<QListWidget>("List2");
+
+    Combo1->addItems({QStringLiteral("减免签报"), QStringLiteral("收费标准调整签报"), QStringLiteral("更名签报")});
+    Combo1->setCurrentIndex(-1);
+
+    // Six left-aligned columns; the header texts give the starting widths, the last
+    // column holds the flow's ID and is not shown.
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    grid_->SetHeaders(kHeaders);
+    grid_->setRows(1);
+    const QFontMetrics fm(font());
+    grid_->setColWidth(0, 450);
+    for (int c = 1; c < kIdColumn; ++c) grid_->setColWidth(c, PxToTwips(fm.horizontalAdvance(kHeaders[c])) + 90);
+    grid_->setColWidth(kIdColumn, 0);
+    for (int c = 0; c < grid_->Cols(); ++c) {
+        grid_->setColAlignment(c, flexAlignLeftCenter);
+        grid_->setFixedAlignment(c, flexAlignLeftCenter);
+    }
+
+    deptTree_ = new DeptPostTree(TreeView1);
+    deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
+    deptTree_->options.order = DeptPostTree::ByDisplayPosition;
+    deptTree_->options.rootImage = 1;
+    deptTree_->options.childImage = 1;
+    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+
+    errorBox = {ErrorStyle::Labelled, QString(), vbOKOnly};
+    addMode_.Bind(this, {.captions = {{"Command7", "新增", "取消"}}});
+
+    OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command8", [this] { Command8_Click(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command5", [this] { Unload(); });
+    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Move(-1); });
+    OnClick("Command4", [this] { Move(1); });
+    OnClick("Command10", [this] { Command10_Click(); });
+}
+
+void frm签报流程设置::Form_Load() {
+    Guard([this] {
+        CentreForm(this);
+        LoadDepartments();
+        部门类别类别();
+        grid_->setRows(1);
+    });
+}
+
+void frm签报流程设置::部门类别类别() {
+    Combo2->clear();
+    for (const SignOffData::Category& c : SignOffData::LoadCategories()) Combo2->addItem(c.code + QLatin1Char(' ') + c.name);
+    Combo2->setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------------------------
+// Flows
+
+void frm签报流程设置::ClearNodeLists() {
+    List1->clear();
+    positions_.clear();
+    List2->clear();
+    nodes_.clear();
+}
+
+// The editors after a flow has gone (terminated or deleted), with flows still listed.
+void frm签报流程设置::ResetEditors() {
+    addMode_.Set(false);
+    SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
+    Text1->clear();
+    Text2->clear();
+    Combo2->setCurrentIndex(-1);
+    DTPicker1->setDate(QDate::currentDate());
+    ClearNodeLists();
+    Frame3->setEnabled(false);
+    Frame2->setEnabled(false);
+}
+
+// Add mode: an empty header to be typed; the category list keeps its item when the
+// mode starts because a type has no flows.
+void frm签报流程设置::EnterAddMode(bool clearCategory) {
+    addMode_.Set(true);
+    SetEnabled(this, {"Command7", "Command6"}, true);
+    SetEnabled(this, {"Command8", "Command9"}, false);
+    if (clearCategory) Combo2->setCurrentIndex(-1);
+    Combo2->setEnabled(true);
+    Text1->clear();
+    Text2->clear();
+    if (clearCategory) DTPicker1->setDate(QDate::currentDate());
+    Frame2->setEnabled(false);
+    ClearNodeLists();
+    Frame3->setEnabled(true);
+    Text1->setReadOnly(false);
+    Text1->setFocus();
+}
+
+// The width of each text column grows to its widest text (plus a margin); it never narrows.
+void frm签报流程设置::WidenColumns(int row) {
+    const QFontMetrics fm(font());
+    for (int c = 1; c < kIdColumn; ++c) {
+        const int wanted = PxToTwips(fm.horizontalAdvance(grid_->TextMatrix(row, c))) + 90;
+        if (wanted > grid_->ColWidth(c)) grid_->setColWidth(c, wanted);
+    }
+}
+
+void frm签报流程设置::WriteFlowRow(int row, const SignOffData::Flow& flow, const QString& categoryText) {
+    grid_->setTextMatrix(row, 0, QString::number(row));
+    grid_->setTextMatrix(row, 1, flow.code + QLatin1Char(' ') + flow.name);
+    grid_->setTextMatrix(row, 2, categoryText);
+    grid_->setTextMatrix(row, 3, DateText(flow.setUp));
+    grid_->setTextMatrix(row, 4, DateText(flow.ended));
+    grid_->setTextMatrix(row, kIdColumn, QString::number(flow.id));
+    WidenColumns(row);
+}
+
+void frm签报流程设置::Combo1_Click() {
+    ClearNodeLists();
+    Text1->clear();
+    Text2->clear();
+    Frame2->setEnabled(false);
+    Frame3->setEnabled(false);
+    SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
+    DTPicker1->setDate(QDate::currentDate());
+    DTPicker2->setDate(QDate::currentDate());
+    if (Combo1->currentIndex() < 0) return;
+
+    // Until the listing has come through, nothing of the former type stays usable.
+    addMode_.Set(false);
+    SetEnabled(this, {"Command7"}, false);
+    grid_->setRows(1);
+    const QList<SignOffData::Flow> flows = SignOffData::LoadFlows(Combo1->currentText());
+
+    // A flow shows the category list's entry for its category code (the first one).
+    QHash<QString, QString> categoryText;
+    for (int i = Combo2->count() - 1; i >= 0; --i) categoryText.insert(CodePart(Combo2->itemText(i)), Combo2->itemText(i));
+
+    SetEnabled(this, {"Command7"}, true);
+    grid_->setRedraw(false);
+    grid_->setRows(1 + int(flows.size()));
+    for (int i = 0; i < flows.size(); ++i) WriteFlowRow(i + 1, flows[i], categoryText.value(flows[i].category));
+    if (!flows.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    grid_->setRedraw(true);
+
+    if (flows.isEmpty()) {
+        EnterAddMode(false);
+        return;
+    }
+    addMode_.Set(false);
+    Text1->clear();
+    Text2->clear();
+    Frame2->setEnabled(false);
+}
+
+void frm签报流程设置::MSFlexGrid1_Click() {
+    if (grid_->Rows() <= grid_->FixedRows()) return;
+    const int row = grid_->Row();
+    addMode_.Set(false);
+    SetEnabled(this, {"Command7", "Command6", "Command8", "Command9"}, true);
+    Frame3->setEnabled(true);
+    Text1->setReadOnly(true);
+
+    const QString codeName = grid_->TextMatrix(row, 1);
+    Text1->setText(CodePart(codeName));
+    Text2->setText(NamePart(codeName));
+    const int category = Combo2->findText(grid_->TextMatrix(row, 2), Qt::MatchExactly);
+    if (category >= 0 && !grid_->TextMatrix(row, 2).isEmpty()) Combo2->setCurrentIndex(category);
+    const QDate setUp = QDate::fromString(grid_->TextMatrix(row, 3), kDateFormat);
+    if (setUp.isValid()) DTPicker1->setDate(setUp);
+
+    LoadFlowNodes();
+    Frame2->setEnabled(true);
+}
+
+void frm签报流程设置::Command7_Click() {
+    if (!addMode_.On()) {
+        EnterAddMode(true);
+        return;
+    }
+    MSFlexGrid1_Click();
+}
+
+void frm签报流程设置::Command6_Click() {
+    const bool adding = addMode_.On();
+    if (Text1->text().isEmpty()) {
+        MsgBox(QStringLiteral("请输入流程代号"), vbOKOnly);
+        return;
+    }
+    if (adding && !SignOffData::IsValidCode(Text1->text())) {
+        MsgBox(QStringLiteral("流程代号不能包含空格"), vbOKOnly);
+        return;
+    }
+    if (Text2->text().isEmpty()) {
+        MsgBox(QStringLiteral("请输入流程名称"), vbOKOnly);
+        return;
+    }
+    // The category is written by an insert only; an edit keeps the stored one, even
+    // when that category has ended since.
+    if (adding && Combo2->currentIndex() < 0) {
+        MsgBox(QStringLiteral("请选择部门类别"), vbOKOnly);
+        return;
+    }
+
+    if (!adding) {
+        const int row = grid_->Row();
+        if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
+        {
+            Hourglass wait;
+            SignOffData::EditFlow(grid_->TextMatrix(row, kIdColumn).toLongLong(), Text2->text(), DTPicker1->date());
+        }
+        grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
+        grid_->setTextMatrix(row, 3, DateText(DTPicker1->date()));
+        WidenColumns(row);
+        return;
+    }
+
+    SignOffData::Flow flow;
+    flow.code = Text1->text();
+    flow.name = Text2->text();
+    flow.type = Combo1->currentText();
+    flow.category = CodePart(Combo2->currentText());
+    flow.setUp = DTPicker1->date();
+    SignOffData::AddResult result;
+    {
+        Hourglass wait;
+        result = SignOffData::AddFlow(flow);
+    }
+    if (result == SignOffData::AddResult::CodeTaken) {
+        MsgBox(QStringLiteral("流程代号已经被使用，请输入其他的代号！"), vbOKOnly);
+        return;
+    }
+    const int row = grid_->Rows();
+    grid_->setRows(row + 1);
+    WriteFlowRow(row, flow, Combo2->currentText());
+    grid_->setRow(row);
+    Frame2->setEnabled(false);
+    Combo2->setEnabled(false);
+    Text1->setReadOnly(true);
+    SetEnabled(this, {"Command8", "Command9"}, true);
+    addMode_.Set(false);
+}
+
+void frm签报流程设置::Command8_Click() {
+    const QDate end = DTPicker2->date();
+    if (MsgBox(QStringLiteral("确认要终止 “") + Text1->text() + QLatin1Char(' ') + Text2->text() + QStringLiteral("” 的审批路径，终止日期为") +
+                   DateText(end) + QStringLiteral("？"),
+               vbYesNo) != vbYes)
+        return;
+    SignOffData::TerminateFlow(Text1->text(), end);
+    const int row = grid_->Row();
+    if (row >= grid_->FixedRows() && row < grid_->Rows()) grid_->setTextMatrix(row, 4, DateText(end));
+    ResetEditors();
+}
+
+void frm签报流程设置::Command9_Click() {
+    if (MsgBox(QStringLiteral("确认要删除 “") + Text1->text() + QLatin1Char(' ') + Text2->text() + QStringLiteral("” 的审批路径？"), vbYesNo) !=
+        vbYes)
+        return;
+    SignOffData::DeleteFlow(Text1->text());
+    if (grid_->Rows() <= grid_->FixedRows() + 1) {
+        grid_->setRows(grid_->FixedRows());
+        EnterAddMode(true);
+        return;
+    }
+    const int row = grid_->Row();
+    if (row >= grid_->FixedRows() && row < grid_->Rows()) {
+        grid_->RemoveItem(row);
+        for (int r = row; r < grid_->Rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
+    }
+    ResetEditors();
+}
+
+// ---------------------------------------------------------------------------------
+// Nodes
+
+void frm签报流程设置::LoadDepartments() { deptTree_->LoadDepartments(); }
+
+void frm签报流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (DeptPostTree::IsDepartment(node)) 添加岗位信息(TreeView::Key(node));
+}
+
+void frm签报流程设置::添加岗位信息(const QString& departmentKey) {
+    const QList<SignOffData::Position> positions = SignOffData::LoadPositions(departmentKey.mid(1));
+    List1->clear();
+    positions_ = positions;
+    for (const SignOffData::Position& p : positions_) List1->addItem(PositionEntry(p));
+}
+
+void frm签报流程设置::LoadFlowNodes() {
+    const QList<SignOffData::Node> nodes = SignOffData::LoadNodes(Text1->text());
+    List2->clear();
+    nodes_ = nodes;
+    for (const SignOffData::Node& n : nodes_) {
+        auto* item = new QListWidgetItem(NodeEntry(n), List2);
+        item->setData(Qt::UserRole, n.id);
+    }
+    List2->setCurrentRow(-1);
+}
+
+// "→": the selected position becomes the flow's last node; it is listed once stored.
+void frm签报流程设置::Command1_Click() {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= positions_.size() || !List1->item(row)->isSelected()) return;
+    const SignOffData::Position& p = positions_[row];
+    const int order = List2->count() + 1;
+    const qint64 id = SignOffData::AddNode(Text1->text(), Combo1->currentText(), p.dept, p.post, order);
+    SignOffData::Node n{id, p.dept, p.deptName, p.post, p.postName, p.holder, order};
+    auto* item = new QListWidgetItem(List1->item(row)->text(), List2);
+    item->setData(Qt::UserRole, id);
+    nodes_.append(n);
+}
+
+// "←": the selected node is removed and the remaining nodes are numbered 1 … n again.
+void frm签报流程设置::Command2_Click() {
+    const int row = List2->currentRow();
+    if (row < 0 || row >= List2->count() || !List2->item(row)->isSelected()) return;
+    SignOffData::RemoveNode(Text1->text(), List2->item(row)->data(Qt::UserRole).toLongLong());
+    LoadFlowNodes();
+}
+
+// "↑" (step −1) and "↓" (step 1): the selected node changes places with its neighbour
+// in the list; the order is stored by "OK".
+void frm签报流程设置::Move(int step) {
+    Find<QPushButton>("Command10")->setEnabled(true);
+    const int k = List2->currentRow();
+    const int j = k + step;
+    if (k < 0 || !List2->item(k)->isSelected() || j < 0 || j >= List2->count() || k >= nodes_.size() || j >= nodes_.size()) return;
+    // Each place keeps its 顺序; everything else changes places.
+    std::swap(nodes_[k], nodes_[j]);
+    std::swap(nodes_[k].order, nodes_[j].order);
+    for (int i : {k, j}) {
+        List2->item(i)->setText(NodeEntry(nodes_[i]));
+        List2->item(i)->setData(Qt::UserRole, nodes_[i].id);
+    }
+    List2->setCurrentRow(j);
+}
+
+// "OK": the listed nodes are stored as 1 … n in list order.
+void frm签报流程设置::Command10_Click() {
+    QList<qint64> ids;
+    ids.reserve(List2->count());
+    for (int i = 0; i < List2->count(); ++i) ids.append(List2->item(i)->data(Qt::UserRole).toLongLong());
+    SignOffData::SaveOrder(ids);
+    for (int i = 0; i < nodes_.size(); ++i) nodes_[i].order = i + 1;
+    Find<QPushButton>("Command10")->setEnabled(false);
+}

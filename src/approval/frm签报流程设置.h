@@ -1,0 +1,75 @@
+#pragma once
+// Sign-off request flows: the flows of each sign-off type with their header (code,
+// name, department category, set-up date), and the ordered approval nodes of the
+// selected flow, each a department and one of its positions.
+#include "approval/SignOffData.h"
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QList>
+#include <QString>
+
+class DeptPostTree;
+class FlexGrid;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class frm签报流程设置 : public Form {
+public:
+    frm签报流程设置();
+    void Form_Load() override;
+
+    // Fills the department-category list with the live categories.
+    void 部门类别类别();
+    // Builds the department tree.
+    void LoadDepartments();
+    // Lists the active positions of the department whose node key is given.
+    void 添加岗位信息(const QString& departmentKey);
+    // Reads the nodes of the flow whose code is in the code box into the node list.
+    void LoadFlowNodes();
+
+private:
+    // Flow header.
+    void Combo1_Click();
+    void MSFlexGrid1_Click();
+    void Command7_Click();
+    void Command6_Click();
+    void Command8_Click();
+    void Command9_Click();
+    // Nodes.
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void Command1_Click();
+    void Command2_Click();
+    void Move(int step);
+    void Command10_Click();
+
+    void EnterAddMode(bool clearCategory);
+    void ResetEditors();
+    void ClearNodeLists();
+    void WriteFlowRow(int row, const SignOffData::Flow& flow, const QString& categoryText);
+    void WidenColumns(int row);
+
+    FlexGrid* grid_ = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QDateEdit* DTPicker1 = nullptr;
+    QDateEdit* DTPicker2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    TreeView* TreeView1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QListWidget* List2 = nullptr;
+    DeptPostTree* deptTree_ = nullptr;
+    AddMode addMode_;
+
+    QList<SignOffData::Position> positions_;  // parallel to List1
+    QList<SignOffData::Node> nodes_;          // parallel to List2
+};

@@ -1,0 +1,94 @@
+// The data functions of the sign-off flows, without the screen.
+#include "TestSupport.h"
+
+#include "approval/SignOffData.h"
+#include "db/DbError.h"
+
+#include <QLocale>
+
+class TestSignOffData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    // Dates go in as dates whatever the client's language, and read back as the same day.
+    void datesWhateverTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("German") << "de_DE";
+        QTest::newRow("US") << "en_US";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+    void datesWhateverTheLocale() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        TestDb db;
+        SignOffData::Flow f;
+        f.code = "D1";
+        f.name = "日期";
+        f.type = "减免签报";
+        f.category = "01";
+        f.setUp = QDate(2024, 2, 29);
+        QCOMPARE(SignOffData::AddFlow(f), SignOffData::AddResult::Added);
+        SignOffData::EditFlow(f.id, "日期", QDate(2024, 11, 3));
+        SignOffData::Flow g = f;
+        g.code = "D2";
+        g.setUp = QDate(2023, 1, 31);
+        QCOMPARE(SignOffData::AddFlow(g), SignOffData::AddResult::Added);
+        SignOffData::TerminateFlow("D2", QDate(2024, 12, 1));
+        QCOMPARE(db.Count("签报流程", "设置日期 >= ? AND 设置日期 < ?", {"2024-11-01", "2024-12-01"}), 1);
+        QCOMPARE(db.Count("签报流程", "终止日期 = ?", {"2024-12-01"}), 1);
+        const QList<SignOffData::Flow> live = SignOffData::LoadFlows("减免签报");
+        QCOMPARE(live.size(), 1);
+        QCOMPARE(live[0].setUp, QDate(2024, 11, 3));
+        QVERIFY(!live[0].ended.isValid());
+    }
+
+    // Writes that must find their flow report a flow that has gone.
+    void goneFlowIsAnError() {
+        TestDb db;
+        QVERIFY_THROWS_EXCEPTION(DbError, SignOffData::EditFlow(42, "无", QDate(2024, 1, 1)));
+        QVERIFY_THROWS_EXCEPTION(DbError, SignOffData::TerminateFlow("无", QDate(2024, 1, 1)));
+        SignOffData::DeleteFlow("无");  // deleting what is not there is no error
+    }
+
+    // A node whose department or position row is gone is still read, named by its code.
+    void nodeNames_data() {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("deptName");
+        QTest::addColumn<QString>("postName");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("both present") << "2" << "P1" << "财务部" << "会计" << "张三";
+        QTest::newRow("vacant position") << "2" << "P2" << "财务部" << "出纳" << "";
+        QTest::newRow("holder not in the archive") << "2" << "P3" << "财务部" << "主管" << "";
+        QTest::newRow("position gone") << "2" << "PX" << "财务部" << "PX" << "";
+        QTest::newRow("department gone") << "DX" << "P1" << "DX" << "会计" << "张三";
+    }
+    void nodeNames() {
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(QString, deptName);
+        QFETCH(QString, postName);
+        QFETCH(QString, holder);
+        TestDb db;
+        db.Script(QStringLiteral(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('2', '财务部');\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P1', '会计', '2', 'E1');\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出纳', '2');\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P3', '主管', '2', 'E9');\n"
+            "INSERT INTO 员工档案 (工号, 姓名) VALUES ('E1', '张三');\n"));
+        const qint64 id = SignOffData::AddNode("F", "减免签报", dept, post, 1);
+        const QList<SignOffData::Node> nodes = SignOffData::LoadNodes("F");
+        QCOMPARE(nodes.size(), 1);
+        QCOMPARE(nodes[0].id, id);
+        QCOMPARE(nodes[0].deptName, deptName);
+        QCOMPARE(nodes[0].postName, postName);
+        QCOMPARE(nodes[0].holder, holder);
+        QCOMPARE(nodes[0].order, 1);
+    }
+};
+
+QTEST_MAIN(TestSignOffData)
+#include "tst_signoffdata.moc"
