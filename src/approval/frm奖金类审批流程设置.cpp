@@ -13,9 +13,6 @@
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 
-// GCC 12 counts the options a designated initialiser leaves out as missing.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 REGISTER_SCREEN(frm奖金类审批流程设置, ScreenKind::Child);
 
 using namespace BonusFlowData;

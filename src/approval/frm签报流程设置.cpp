@@ -19,9 +19,6 @@
 
 REGISTER_SCREEN(frm签报流程设置, ScreenKind::Child);
 
-// The control table and the add-mode table name only the options they set.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kIdColumn = 5;
