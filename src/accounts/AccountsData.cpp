@@ -1,0 +1,97 @@
+#include "accounts/AccountsData.h"
+
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QRegularExpression>
+
+namespace AccountsData {
+namespace {
+int Flag(bool on) { return on ? 1 : 0; }
+}
+
+std::optional<SubjectRecord> LoadSubject(const QString& code) {
+    return Sql::First(QStringLiteral("SELECT s.科目代号, s.科目名称, s.上级科目代号, s.预算, s.非预算, s.其他, s.支出项, s.备注,"
+                                     " c.类别, c.税额科目 FROM 财务科目 s LEFT JOIN 科目类别 c ON s.费用类别 = c.类别"
+                                     " WHERE s.科目代号 = ?"),
+                      {code}, [](const Sql::Row& r) {
+                          SubjectRecord rec;
+                          rec.subject = {r.Text(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4), r.Flag(5), r.Flag(6), r.Text(7)};
+                          rec.category = r.Text(8);
+                          rec.taxSubject = r.Text(9);
+                          return rec;
+                      });
+}
+
+bool SubjectExists(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 财务科目 WHERE 科目代号 = ?"), {code});
+}
+
+QString SubjectName(const QString& code) {
+    return Sql::Text(Sql::Scalar(QStringLiteral("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = ?"), {code}));
+}
+
+bool ValidSubjectCode(const QString& code) {
+    static const QRegularExpression re(QStringLiteral("^[0-9.\\-]+$"));
+    return re.match(code).hasMatch();
+}
+
+void AddSubject(const Subject& s) {
+    Sql::Execute(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate)"
+                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {s.code, s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
+                  Flag(s.expenseItem), s.remark, CurrentUserNo, Sql::AuditNow()});
+}
+
+bool UpdateSubject(const Subject& s, const std::optional<QString>& category) {
+    QVariantList params{s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
+                        Flag(s.expenseItem), s.remark, CurrentUserNo, Sql::AuditNow()};
+    QString sql = QStringLiteral("UPDATE 财务科目 SET 科目名称 = ?, 上级科目代号 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, 支出项 = ?,"
+                                 " 备注 = ?, CzyDH = ?, Updatedate = ?");
+    if (category) {
+        sql += QStringLiteral(", 费用类别 = ?");
+        params << Sql::TextOrNull(*category);
+    }
+    sql += QStringLiteral(" WHERE 科目代号 = ?");
+    params << s.code;
+    return Sql::Execute(sql, params) > 0;
+}
+
+DeleteResult DeleteSubject(const QString& code) {
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 财务科目 WHERE 上级科目代号 = ? AND 科目代号 <> ?"), {code, code}))
+        return DeleteResult::HasChildren;
+    if (Sql::Execute(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = ?"), {code}) == 0) return DeleteResult::NotFound;
+    tx.Commit();
+    return DeleteResult::Deleted;
+}
+
+QStringList LoadCategoryNames() {
+    return Sql::List(QStringLiteral("SELECT 类别 FROM 科目类别 WHERE 终止 = 0 ORDER BY 类别"), {},
+                     [](const Sql::Row& r) { return r.Text(0); });
+}
+
+std::optional<QString> CategoryTaxSubject(const QString& name) {
+    return Sql::First(QStringLiteral("SELECT 税额科目 FROM 科目类别 WHERE 类别 = ? ORDER BY 终止, ID"), {name},
+                      [](const Sql::Row& r) { return r.Text(0); });
+}
+
+CategorySave SaveCategory(const QString& name, const QString& taxSubject, bool create, const QString& linkSubject) {
+    Sql::Transaction tx;
+    if (create) {
+        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ?"), {name})) return CategorySave::NameTaken;
+        Sql::Execute(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES (?, ?, 0)"), {name, Sql::TextOrNull(taxSubject)});
+    } else if (Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 税额科目 = ? WHERE 类别 = ?"), {Sql::TextOrNull(taxSubject), name}) == 0) {
+        return CategorySave::CategoryMissing;
+    }
+    if (!linkSubject.isEmpty()
+        && Sql::Execute(QStringLiteral("UPDATE 财务科目 SET 费用类别 = ? WHERE 科目代号 = ?"), {name, linkSubject}) == 0)
+        return CategorySave::SubjectMissing;
+    tx.Commit();
+    return CategorySave::Saved;
+}
+
+bool ClearSubjectCategory(const QString& code) {
+    return Sql::Execute(QStringLiteral("UPDATE 财务科目 SET 费用类别 = NULL WHERE 科目代号 = ?"), {code}) > 0;
+}
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The chart of accounts (财务科目) and the expense category of a subject (科目类别).
+// A subject is known everywhere by its code, a category by its name. Every function
+// runs on the shared connection and throws DbError on failure.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace AccountsData {
+
+struct Subject {
+    QString code;          // 科目代号
+    QString name;          // 科目名称
+    QString parent;        // 上级科目代号; "" at the top level
+    bool budget = false;        // 预算
+    bool nonBudget = false;     // 非预算
+    bool other = false;         // 其他
+    bool expenseItem = false;   // 支出项
+    QString remark;        // 备注
+};
+
+// A subject as the editor shows it, with its expense category: the category only when
+// 费用类别 names an existing one ("" otherwise), and that category's tax subject code.
+struct SubjectRecord {
+    Subject subject;
+    QString category;
+    QString taxSubject;
+};
+std::optional<SubjectRecord> LoadSubject(const QString& code);
+bool SubjectExists(const QString& code);
+// The 科目名称 of a code; "" when there is no such subject.
+QString SubjectName(const QString& code);
+// True when a code is made only of digits, "." and "-" (and is not empty).
+bool ValidSubjectCode(const QString& code);
+
+// Inserts a subject with the session's audit stamp and no expense category.
+void AddSubject(const Subject& s);
+// Saves name, parent, flags and remark of the subject with that code, with the audit
+// stamp; the code itself is never changed (its children refer to it). The expense
+// category is written only when given (empty gives Null). False when no row has the code.
+bool UpdateSubject(const Subject& s, const std::optional<QString>& category);
+
+enum class DeleteResult { Deleted, HasChildren, NotFound };
+// Deletes a subject that no subject names as its parent.
+DeleteResult DeleteSubject(const QString& code);
+
+// ---- expense categories ----
+// Names of the categories in use (终止 = 0), by name.
+QStringList LoadCategoryNames();
+// The tax subject code of a category ("" when it has none); nothing when no category
+// has that name (an active one is preferred over a terminated one of the same name).
+std::optional<QString> CategoryTaxSubject(const QString& name);
+
+enum class CategorySave {
+    Saved,
+    CategoryMissing,  // no category has that name (it was renamed or removed meanwhile)
+    NameTaken,        // a new category's name exists already
+    SubjectMissing,   // the subject to link has gone; nothing was written
+};
+// Writes the category's tax subject (empty gives Null), or with create a new category
+// under that name; then, when linkSubject is not empty, sets that subject's 费用类别 to
+// the category. Both writes happen together or not at all.
+CategorySave SaveCategory(const QString& name, const QString& taxSubject, bool create, const QString& linkSubject);
+// Sets the subject's 费用类别 to Null; false when the subject has gone.
+bool ClearSubjectCategory(const QString& code);
+}

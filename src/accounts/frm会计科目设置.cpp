@@ -1,0 +1,538 @@
+// Control and add-mode tables name only the options they set; the others keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include "accounts/frm会计科目设置.h"
+
+#include "accounts/AccountsData.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "common/SubjectTree.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTime>
+
+REGISTER_SCREEN(frm会计科目设置, ScreenKind::Child);
+
+namespace {
+const QString kSystemTip = QStringLiteral("系统提示");
+
+// Keeps the code box to the keys KeyNum lets through, typed or composed.
+class CodeKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+            const QString text = k->text();
+            if (text.size() != 1 || !text.at(0).isPrint()) return false;  // editing and moving keys
+            return frm会计科目设置::KeyNum(text.at(0).unicode()) == 0;
+        }
+        if (e->type() == QEvent::InputMethod) {
+            auto* im = static_cast<QInputMethodEvent*>(e);
+            for (QChar c : im->commitString())
+                if (frm会计科目设置::KeyNum(c.unicode()) == 0) return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+}
+
+int frm会计科目设置::KeyNum(int keyAscii) {
+    const bool ok = (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8 || keyAscii == '.' || keyAscii == 13 || keyAscii == '-';
+    if (ok) return keyAscii;
+    QApplication::beep();
+    return 0;
+}
+
+frm会计科目设置::frm会计科目设置() {
+    setWindowTitle(QStringLiteral("会计科目设置"));
+    Build(this, {
+        {"Frame1", Kind::Frame, "会计科目", {120, 60, 4800, 7020}},
+        {"TreeView1", Kind::Tree, "", {120, 300, 4560, 6600}, {.parent = "Frame1"}},
+        {"Check1", Kind::Check, "新增下级科目", {8700, 120, 1600, 300}},
+        {"Label1(0)", Kind::Label, "科目代号", {5100, 545, 1150, 255}},
+        {"Text1(0)", Kind::Text, "", {6300, 500, 3960, 300}},
+        {"Label1(1)", Kind::Label, "科目名称", {5100, 945, 1150, 255}},
+        {"Text1(1)", Kind::Text, "", {6300, 900, 3960, 300}},
+        {"Label1(2)", Kind::Label, "上级科目代号", {5100, 1345, 1150, 255}},
+        {"Text1(2)", Kind::Text, "", {6300, 1300, 3960, 300}, {.disabled = true, .bold = true}},
+        {"Label1(3)", Kind::Label, "支出项目", {5100, 1745, 1150, 255}},
+        {"Option1", Kind::Option, "是", {6300, 1720, 800, 300}},
+        {"Option2", Kind::Option, "否", {7200, 1720, 800, 300}},
+        {"Frame3", Kind::Frame, "科目属性", {5100, 2100, 5160, 660}},
+        {"Check2", Kind::Check, "预算", {240, 270, 1200, 300}, {.parent = "Frame3"}},
+        {"Check3", Kind::Check, "非预算", {1800, 270, 1200, 300}, {.parent = "Frame3"}},
+        {"Check6", Kind::Check, "其他", {3360, 270, 1200, 300}, {.parent = "Frame3"}},
+        {"Frame2", Kind::Frame, "科目对应费用类别和税额科目", {5100, 2860, 5160, 1560}},
+        {"Label1(6)", Kind::Label, "对应费用类别", {120, 345, 1150, 255}, {.parent = "Frame2"}},
+        {"Text3(0)", Kind::Text, "", {1320, 300, 3400, 300}, {.parent = "Frame2", .readOnly = true}},
+        {"Command5", Kind::Button, "", {4720, 300, 300, 300}, {.parent = "Frame2", .toolTip = "选择费用类别"}},
+        {"Label1(7)", Kind::Label, "对应税额科目", {120, 745, 1150, 255}, {.parent = "Frame2"}},
+        {"Text3(1)", Kind::Text, "", {1320, 700, 3400, 300}, {.parent = "Frame2", .readOnly = true}},
+        {"Command6", Kind::Button, "", {4720, 700, 300, 300}, {.parent = "Frame2", .toolTip = "选择税额科目"}},
+        {"Command3", Kind::Button, "新增类别", {1320, 1100, 1100, 360}, {.parent = "Frame2"}},
+        {"Command7", Kind::Button, "删除对应类别", {2470, 1100, 1300, 360}, {.parent = "Frame2"}},
+        {"Command4", Kind::Button, "保存", {3820, 1100, 1200, 360}, {.parent = "Frame2"}},
+        {"Label1(4)", Kind::Label, "备注信息", {5100, 4545, 1150, 255}},
+        {"Text1(3)", Kind::MultiText, "", {6300, 4500, 3960, 1380}},
+        {"comAdd", Kind::Button, "一级新增", {5100, 6060, 1200, 400}},
+        {"comDel", Kind::Button, "删除科目", {6420, 6060, 1200, 400}, {.disabled = true}},
+        {"comSave", Kind::Button, "确定", {7740, 6060, 1200, 400}},
+        {"comClose", Kind::Button, "退出", {9060, 6060, 1200, 400}},
+        {"Label1(5)", Kind::Label, "*注意：科目代号只能输入数字和小数点号。", {5100, 6600, 5160, 255},
+         {.styleSheet = "color: blue;"}},
+        {"List1", Kind::List, "", {0, 0, 3400, 1500}, {.hidden = true}},
+        {"TreeView2", Kind::Tree, "", {0, 0, 5160, 2600}, {.hidden = true}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 7140, 10380, 330}, {.panels = 9}},
+    });
+    SetClientSize(this, 10380, 7470);
+
+    TreeView1 = Find<TreeView>("TreeView1");
+    TreeView2 = Find<TreeView>("TreeView2");
+    code_ = Find<QLineEdit>("Text1(0)");
+    name_ = Find<QLineEdit>("Text1(1)");
+    parent_ = Find<QLineEdit>("Text1(2)");
+    remark_ = Find<QPlainTextEdit>("Text1(3)");
+    Check1 = Find<QCheckBox>("Check1");
+    category_ = Find<QLineEdit>("Text3(0)");
+    taxSubject_ = Find<QLineEdit>("Text3(1)");
+    List1 = Find<QListWidget>("List1");
+    code_->installEventFilter(new CodeKeyFilter(code_));
+    const QIcon drop = style()->standardIcon(QStyle::SP_TitleBarUnshadeButton);
+    Find<QPushButton>("Command5")->setIcon(drop);
+    Find<QPushButton>("Command6")->setIcon(drop);
+
+    errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
+    addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}});
+
+    OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    OnClick("Check1", [this] { Check1_Click(); });
+    OnClick("comAdd", [this] { comAdd_Click(); });
+    OnClick("comSave", [this] { comSave_Click(); });
+    OnClick("comDel", [this] { comDel_Click(); });
+    OnClick("comClose", [this] { Unload(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnEvent(List1, &QListWidget::itemDoubleClicked, errorBox, [this] { List1_DblClick(); });
+    OnEvent(TreeView2, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView2_DblClick(); });
+}
+
+void frm会计科目设置::Form_Load() {
+    CentreForm(this);
+    auto* bar = Find<PanelStatusBar>("StatusBar1");
+    bar->SetPanelText(1, QStringLiteral("操作员"));
+    bar->SetPanelText(3, QStringLiteral("部门"));
+    bar->SetPanelText(5, QStringLiteral("岗位"));
+    OperatorStatusBar(bar, true);
+    bar->SetPanelText(8, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    bar->SetPanelText(9, QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    category_->clear();
+    taxSubject_->clear();
+    LoadSubjectTree();
+    LoadCategoryList();
+    LoadActiveSubjectTree();
+    Find<QWidget>("Frame2")->setEnabled(false);
+    Find<QRadioButton>("Option2")->setChecked(true);
+    Find<QCheckBox>("Check2")->setChecked(true);
+    SetCodeBoxEnabled(true);
+}
+
+// ---- the subject tree and the record ----
+
+void frm会计科目设置::LoadSubjectTree() {
+    selectedCode_.clear();
+    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
+    if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
+}
+
+QTreeWidgetItem* frm会计科目设置::SelectedNode() const {
+    return selectedCode_.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(selectedCode_));
+}
+
+void frm会计科目设置::SetCodeBoxEnabled(bool on) {
+    code_->setEnabled(on);
+    QFont f = code_->font();
+    f.setBold(!on);
+    code_->setFont(f);
+}
+
+void frm会计科目设置::ClearBoxes() {
+    code_->clear();
+    name_->clear();
+    parent_->clear();
+    remark_->clear();
+}
+
+void frm会计科目设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (TreeView1->Count() == 0) {
+        MsgBox(QStringLiteral("无科目选项,请重新新增科目!"), vbInformation);
+        return;
+    }
+    ShowSubject(node);
+}
+
+// Shows the subject of a node, or with 新增下级科目 ticked makes it the new subject's parent.
+void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
+    if (!node) return;
+    selectedCode_ = SubjectTree::Code(node);
+    Find<QWidget>("Frame2")->setEnabled(true);
+    const auto rec = AccountsData::LoadSubject(selectedCode_);
+    if (rec) {
+        const AccountsData::Subject& s = rec->subject;
+        if (Check1->isChecked()) {
+            Find<QCheckBox>("Check2")->setChecked(true);
+            Find<QCheckBox>("Check3")->setChecked(false);
+            Find<QCheckBox>("Check6")->setChecked(false);
+            parent_->setText(s.code);
+            code_->setText(s.code);
+            code_->setCursorPosition(int(s.code.size()));
+            SetCodeBoxEnabled(true);
+            Find<QWidget>("comDel")->setEnabled(false);
+        } else {
+            code_->setText(s.code);
+            name_->setText(s.name);
+            parent_->setText(s.parent);
+            Find<QCheckBox>("Check2")->setChecked(s.budget);
+            Find<QCheckBox>("Check3")->setChecked(s.nonBudget);
+            Find<QCheckBox>("Check6")->setChecked(s.other);
+            Find<QRadioButton>(s.expenseItem ? "Option1" : "Option2")->setChecked(true);
+            remark_->setPlainText(s.remark);
+            FillPanel(s.code, s.name, rec->category, rec->taxSubject);
+            SetCodeBoxEnabled(false);
+            addMode_.Set(false);
+            Find<QWidget>("comAdd")->setEnabled(true);
+            Check1->setChecked(false);
+            Find<QWidget>("comDel")->setEnabled(true);
+        }
+    }
+    if (code_->isEnabled()) code_->setFocus();
+}
+
+void frm会计科目设置::Check1_Click() {
+    if (Check1->isChecked()) {
+        if (TreeView1->Count() == 0) {
+            MsgBox(QStringLiteral("请在科目列表框中选择要添加的下级科目科目!"), vbInformation);
+            return;
+        }
+        if (!SelectedNode()) {
+            MsgBox(QStringLiteral("请选择上级科目"));
+            TreeView1->SelectNode(TreeView1->topLevelItem(0));
+            selectedCode_ = SubjectTree::Code(TreeView1->topLevelItem(0));
+        }
+        ShowSubject(SelectedNode());
+        addMode_.Set(true);
+        Find<QWidget>("comAdd")->setEnabled(false);
+        SetCodeBoxEnabled(true);
+        name_->clear();
+    } else {
+        addMode_.Set(false);
+        Find<QWidget>("comAdd")->setEnabled(true);
+        ClearBoxes();
+        SetCodeBoxEnabled(true);
+    }
+}
+
+void frm会计科目设置::comAdd_Click() {
+    if (!addMode_.On()) {
+        Check1->setChecked(false);
+        Find<QCheckBox>("Check2")->setChecked(true);
+        Find<QCheckBox>("Check3")->setChecked(false);
+        Find<QCheckBox>("Check6")->setChecked(false);
+        addMode_.Set(true);
+        ClearBoxes();
+        SetCodeBoxEnabled(true);
+        code_->setFocus();
+        Find<QWidget>("comDel")->setEnabled(false);
+    } else {
+        Check1->setChecked(false);
+        SetCodeBoxEnabled(true);
+        addMode_.Set(false);
+    }
+}
+
+void frm会计科目设置::comSave_Click() {
+    const QString code = code_->text();
+    if (code.isEmpty()) {
+        MsgBox(QStringLiteral("科目代号不为空!"), vbInformation);
+        return;
+    }
+    if (name_->text().isEmpty()) {
+        MsgBox(QStringLiteral("科目名称不能为空!"), vbInformation);
+        return;
+    }
+    if (addMode_.On()) SaveNew(code);
+    else SaveEdit(code);
+}
+
+static AccountsData::Subject SubjectFromBoxes(const frm会计科目设置* f, const QString& code) {
+    AccountsData::Subject s;
+    s.code = code;
+    s.name = f->Find<QLineEdit>("Text1(1)")->text();
+    s.parent = f->Find<QLineEdit>("Text1(2)")->text();
+    s.budget = f->Find<QCheckBox>("Check2")->isChecked();
+    s.nonBudget = f->Find<QCheckBox>("Check3")->isChecked();
+    s.other = f->Find<QCheckBox>("Check6")->isChecked();
+    s.expenseItem = f->Find<QRadioButton>("Option1")->isChecked();
+    s.remark = f->Find<QPlainTextEdit>("Text1(3)")->toPlainText();
+    return s;
+}
+
+// Saves the shown subject's record. Its code is its key and is never changed here.
+void frm会计科目设置::SaveEdit(const QString& code) {
+    QTreeWidgetItem* node = SelectedNode();
+    if (TreeView1->Count() == 0 || !node) {
+        MsgBox(QStringLiteral("无科目可以修改!"), vbInformation);
+        return;
+    }
+    if (code != selectedCode_) {
+        MsgBox(QStringLiteral("科目代号不能修改!"), vbInformation);
+        return;
+    }
+    // The category is written only when the panel belongs to this subject and another
+    // category was chosen there; an unchanged panel leaves 费用类别 as stored.
+    std::optional<QString> category;
+    if (panelCode_ == code && !creating_ && category_->text() != categoryShown_) category = category_->text();
+    if (!AccountsData::UpdateSubject(SubjectFromBoxes(this, code), category)) {
+        SubjectGone(code);
+        return;
+    }
+    node->setText(0, SubjectTree::NodeText(code, name_->text()));
+    LoadActiveSubjectTree();
+}
+
+void frm会计科目设置::SaveNew(const QString& code) {
+    if (TreeView1->Count() == 0 && Check1->isChecked()) {
+        MsgBox(QStringLiteral("请选择新增下级科目的上级科目!"), vbInformation);
+        return;
+    }
+    // Typing is filtered, but a pasted code is not: check the whole code.
+    if (!AccountsData::ValidSubjectCode(code)) {
+        MsgBox(QStringLiteral("科目代号只能由数字、小数点号和“-”组成!"), vbInformation);
+        return;
+    }
+    if (AccountsData::SubjectExists(code)) {
+        MsgBox(QStringLiteral("科目代号重复,请重新输入!"), vbInformation);
+        return;
+    }
+    const AccountsData::Subject s = SubjectFromBoxes(this, code);
+    AccountsData::AddSubject(s);
+    QTreeWidgetItem* parentNode = s.parent.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(s.parent));
+    if (QTreeWidgetItem* node = TreeView1->AddNode(parentNode, SubjectTree::Key(code), SubjectTree::NodeText(code, s.name), QStringLiteral("1")))
+        TreeView::SetTag(node, s.parent);
+
+    if (MsgBox(QStringLiteral("会计科目信息已经保存完毕,是否继续新增!"), vbYesNo | vbQuestion) == vbYes) {
+        code_->clear();
+        name_->clear();
+        if (Check1->isChecked()) {
+            code_->setText(parent_->text());
+            code_->setCursorPosition(int(parent_->text().size()));
+        } else {
+            parent_->clear();
+        }
+        remark_->clear();
+        addMode_.Set(true);
+    } else {
+        if (Check1->isChecked()) {
+            Check1->setChecked(false);
+            Check1_Click();
+        }
+        Find<QCheckBox>("Check2")->setChecked(true);
+        Find<QCheckBox>("Check3")->setChecked(false);
+        Find<QCheckBox>("Check6")->setChecked(false);
+        addMode_.Set(false);
+        ClearBoxes();
+    }
+    code_->setFocus();
+    LoadActiveSubjectTree();
+}
+
+// A subject that another console changed or removed: say so and read the chart anew.
+void frm会计科目设置::SubjectGone(const QString& code) {
+    MsgBox(QStringLiteral("科目代号为") + code + QStringLiteral("的科目已不存在,科目列表已重新读取!"), vbInformation);
+    LoadSubjectTree();
+    LoadActiveSubjectTree();
+    ClearBoxes();
+    Check1->setChecked(false);
+    addMode_.Set(false);
+    Find<QWidget>("comAdd")->setEnabled(true);
+    Find<QWidget>("comDel")->setEnabled(false);
+    SetCodeBoxEnabled(true);
+}
+
+void frm会计科目设置::comDel_Click() {
+    QTreeWidgetItem* node = SelectedNode();
+    if (!node) return;
+    const QString hasChildren = QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除");
+    if (node->childCount() > 0) {
+        MsgBox(hasChildren, vbExclamation);
+        return;
+    }
+    const QString code = SubjectTree::Code(node);
+    if (MsgBox(QStringLiteral("是否要删除  科目代号为= ") + code + QStringLiteral("的信息？"), vbYesNo | vbInformation) != vbYes) return;
+    switch (AccountsData::DeleteSubject(code)) {
+    case AccountsData::DeleteResult::HasChildren:
+        // Children added meanwhile elsewhere: show them.
+        MsgBox(hasChildren, vbExclamation);
+        LoadSubjectTree();
+        LoadActiveSubjectTree();
+        ClearBoxes();
+        Find<QWidget>("comDel")->setEnabled(false);
+        SetCodeBoxEnabled(true);
+        return;
+    case AccountsData::DeleteResult::NotFound: SubjectGone(code); return;
+    case AccountsData::DeleteResult::Deleted: break;
+    }
+    TreeView1->Remove(node);
+    selectedCode_.clear();
+    if (TreeView1->topLevelItemCount() > 0) {
+        QTreeWidgetItem* first = TreeView1->topLevelItem(0);
+        TreeView1->SelectNode(first);
+        ShowSubject(first);
+    } else {
+        addMode_.Set(false);
+        ClearBoxes();
+        Find<QWidget>("comDel")->setEnabled(false);
+        SetCodeBoxEnabled(true);
+    }
+    MsgBox(QStringLiteral("删除成功!"), vbInformation);
+    LoadActiveSubjectTree();
+}
+
+// ---- the category panel ----
+
+void frm会计科目设置::LoadCategoryList() {
+    const QStringList names = AccountsData::LoadCategoryNames();
+    List1->clear();
+    List1->addItems(names);
+    if (List1->count() > 0) List1->setCurrentRow(0);
+}
+
+void frm会计科目设置::LoadActiveSubjectTree() {
+    TreeView2->ClearNodes();
+    // Active subjects under an ended parent are shown at the top level of this list.
+    SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects);
+}
+
+void frm会计科目设置::ShowTaxSubject(const QString& taxSubject) {
+    taxSubject_->setText(taxSubject.isEmpty() ? QString() : SubjectTree::NodeText(taxSubject, AccountsData::SubjectName(taxSubject)));
+}
+
+void frm会计科目设置::FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject) {
+    panelCode_ = code;
+    panelName_ = name;
+    categoryShown_ = category;
+    category_->setText(category);
+    ShowTaxSubject(taxSubject);
+}
+
+void frm会计科目设置::Command5_Click() {
+    const QWidget* frame = Find<QWidget>("Frame2");
+    List1->move(frame->x() + category_->x(), frame->y() + category_->y() - List1->height());
+    List1->setVisible(!List1->isVisible());
+    List1->raise();
+}
+
+void frm会计科目设置::Command6_Click() {
+    const QWidget* frame = Find<QWidget>("Frame2");
+    TreeView2->move(frame->x(), frame->y() + taxSubject_->y() - TreeView2->height());
+    TreeView2->setVisible(!TreeView2->isVisible());
+    TreeView2->raise();
+}
+
+// Another category: its own tax subject comes with it, so that saving never hands one
+// category's tax subject to another.
+void frm会计科目设置::List1_DblClick() {
+    const QListWidgetItem* item = List1->currentItem();
+    if (!item) return;
+    const QString name = item->text();
+    category_->setText(name);
+    List1->hide();
+    ShowTaxSubject(AccountsData::CategoryTaxSubject(name).value_or(QString()));
+}
+
+void frm会计科目设置::TreeView2_DblClick() {
+    const QTreeWidgetItem* node = TreeView2->currentItem();
+    if (!node) return;
+    taxSubject_->setText(node->text(0));
+    TreeView2->hide();
+}
+
+void frm会计科目设置::SetCreateMode(bool on) {
+    creating_ = on;
+    Find<QPushButton>("Command3")->setText(on ? QStringLiteral("取消新增") : QStringLiteral("新增类别"));
+    category_->setReadOnly(!on);
+}
+
+void frm会计科目设置::Command3_Click() {
+    if (!creating_) {
+        SetCreateMode(true);
+        category_->clear();
+        List1->hide();
+        TreeView2->hide();
+        category_->setFocus();
+    } else {
+        SetCreateMode(false);
+        category_->setText(categoryShown_);
+    }
+}
+
+void frm会计科目设置::Command4_Click() {
+    const QString name = category_->text();
+    if (name.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("对应费用类别不能为空,请设置对应费用类别!"), vbInformation, kSystemTip);
+        category_->setFocus();
+        return;
+    }
+    const QString tax = taxSubject_->text().isEmpty() ? QString() : CodeOf(taxSubject_->text());
+    const QString link = name != categoryShown_ ? panelCode_ : QString();
+    const bool create = creating_;
+    if (create) SetCreateMode(false);
+    using AccountsData::CategorySave;
+    switch (AccountsData::SaveCategory(name, tax, create, link)) {
+    case CategorySave::Saved:
+        if (create) LoadCategoryList();
+        break;
+    case CategorySave::NameTaken:
+        MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);
+        category_->setFocus();
+        break;
+    case CategorySave::CategoryMissing:
+        MsgBox(QStringLiteral("费用类别“") + name + QStringLiteral("”已不存在,请重新选择!"), vbInformation, kSystemTip);
+        LoadCategoryList();
+        break;
+    case CategorySave::SubjectMissing: SubjectGone(link); break;
+    }
+}
+
+void frm会计科目设置::Command7_Click() {
+    if (creating_ || panelCode_.isEmpty()) return;
+    if (MsgBox(QStringLiteral("你确定要删除科目【") + panelName_ + QStringLiteral("】的对应费用类别吗?"), vbYesNo | vbExclamation,
+               kSystemTip) != vbYes)
+        return;
+    if (!AccountsData::ClearSubjectCategory(panelCode_)) {
+        SubjectGone(panelCode_);
+        return;
+    }
+    category_->clear();
+    categoryShown_.clear();
+    taxSubject_->clear();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The chart-of-accounts editor: every subject in a tree, one subject's record for
+// editing, adding at the top level or under a parent, deleting subjects without
+// children, and on the right the subject's expense category with that category's tax
+// subject.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class frm会计科目设置 : public Form {
+public:
+    frm会计科目设置();
+    void Form_Load() override;
+
+    // The code box's key filter: digits, Backspace (8), Enter (13), "." and "-" pass
+    // (returned unchanged); any other key gives 0 and a beep.
+    static int KeyNum(int keyAscii);
+
+private:
+    // Subjects
+    void LoadSubjectTree();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void ShowSubject(QTreeWidgetItem* node);
+    void Check1_Click();
+    void comAdd_Click();
+    void comSave_Click();
+    void SaveEdit(const QString& code);
+    void SaveNew(const QString& code);
+    void comDel_Click();
+    void ClearBoxes();
+    void SetCodeBoxEnabled(bool on);
+    void SubjectGone(const QString& code);
+    QTreeWidgetItem* SelectedNode() const;
+
+    // Category panel
+    void LoadCategoryList();
+    void LoadActiveSubjectTree();
+    void FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject);
+    void ShowTaxSubject(const QString& taxSubject);
+    void Command5_Click();
+    void Command6_Click();
+    void List1_DblClick();
+    void TreeView2_DblClick();
+    void Command3_Click();
+    void Command4_Click();
+    void Command7_Click();
+    void SetCreateMode(bool on);
+
+    TreeView* TreeView1 = nullptr;
+    TreeView* TreeView2 = nullptr;
+    QLineEdit* code_ = nullptr;     // Text1(0)
+    QLineEdit* name_ = nullptr;     // Text1(1)
+    QLineEdit* parent_ = nullptr;   // Text1(2)
+    QPlainTextEdit* remark_ = nullptr;  // Text1(3)
+    QCheckBox* Check1 = nullptr;
+    QLineEdit* category_ = nullptr;     // Text3(0)
+    QLineEdit* taxSubject_ = nullptr;   // Text3(1)
+    QListWidget* List1 = nullptr;
+    AddMode addMode_;
+
+    QString selectedCode_;     // the subject whose node the administrator chose last
+    QString panelCode_;        // the subject the category panel belongs to
+    QString panelName_;
+    QString categoryShown_;    // the category the panel showed for that subject
+    bool creating_ = false;    // a new category is being typed
+};

@@ -1,0 +1,138 @@
+#include "common/SubjectTree.h"
+
+#include "common/SubjectTreeData.h"
+#include "common/TreeView.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace SubjectTree {
+namespace {
+const QString kImage = QStringLiteral("1");
+
+struct CodeHash {
+    size_t operator()(const QString& s) const {
+        return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+    }
+};
+}
+
+Arrangement Arrange(const QList<Subject>& rows) {
+    const int n = int(rows.size());
+    Arrangement out;
+    out.parentRow = QList<int>(n, kTopLevel);
+    QList<int>& parentRow = out.parentRow;
+
+    std::unordered_map<QString, int, CodeHash> first;
+    first.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (!first.emplace(rows[i].code, i).second) {
+            parentRow[i] = kLeftOut;
+            ++out.problems.duplicates;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (parentRow[i] == kLeftOut || rows[i].parent.isEmpty()) continue;
+        const auto it = first.find(rows[i].parent);
+        if (it == first.end()) ++out.problems.orphans;
+        else parentRow[i] = it->second;
+    }
+
+    // Walk up from every row once; a walk that meets a row of its own path has found a
+    // circle, which is cut at its row that comes first.
+    enum : char { Unseen, OnPath, Done };
+    std::vector<char> state(size_t(n), Unseen);
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+        if (parentRow[i] == kLeftOut || state[size_t(i)] != Unseen) continue;
+        path.clear();
+        int j = i;
+        while (j >= 0 && state[size_t(j)] == Unseen) {
+            state[size_t(j)] = OnPath;
+            path.push_back(j);
+            j = parentRow[j];
+        }
+        if (j >= 0 && state[size_t(j)] == OnPath) {
+            size_t k = path.size();
+            while (path[--k] != j) {}
+            int cut = j;
+            for (size_t m = k; m < path.size(); ++m) cut = std::min(cut, path[m]);
+            parentRow[cut] = kTopLevel;
+            ++out.problems.circles;
+        }
+        for (int p : path) state[size_t(p)] = Done;
+    }
+    return out;
+}
+
+Problems Build(TreeView* tree, const QList<Subject>& rows) {
+    Arrangement a = Arrange(rows);
+    if (!tree) return a.problems;
+    if (!tree->HasImage(kImage)) tree->SetImage(kImage, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+
+    const int n = int(rows.size());
+    std::vector<std::vector<int>> children(static_cast<size_t>(n));
+    std::vector<int> roots;
+    for (int i = 0; i < n; ++i) {
+        const int p = a.parentRow[i];
+        if (p == kLeftOut) continue;
+        if (p == kTopLevel) roots.push_back(i);
+        else children[size_t(p)].push_back(i);
+    }
+
+    tree->ReserveKeys(n);
+    const bool updates = tree->updatesEnabled();
+    tree->setUpdatesEnabled(false);
+    // Depth first with a stack of (row, parent node), so that a long chain of parents
+    // needs no deep recursion; children are pushed in reverse to come out in order.
+    std::vector<std::pair<int, QTreeWidgetItem*>> stack;
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.emplace_back(*r, nullptr);
+    while (!stack.empty()) {
+        const auto [row, parent] = stack.back();
+        stack.pop_back();
+        const Subject& s = rows[row];
+        const QString key = Key(s.code);
+        QTreeWidgetItem* node = tree->AddNode(parent, key, NodeText(s.code, s.name), kImage);
+        if (node) {
+            TreeView::SetTag(node, s.parent);
+        } else {
+            // The key was in the tree before this build: its children join that node.
+            node = tree->Node(key);
+            ++a.problems.duplicates;
+        }
+        const auto& kids = children[size_t(row)];
+        for (auto c = kids.rbegin(); c != kids.rend(); ++c) stack.emplace_back(*c, node);
+    }
+    tree->setUpdatesEnabled(updates);
+    return a.problems;
+}
+
+Problems Load(TreeView* tree, Filter filter) {
+    if (tree) tree->ClearNodes();
+    return Build(tree, SubjectTreeData::ReadSubjects(filter));
+}
+
+QString ProblemsText(const Problems& p) {
+    QStringList parts;
+    if (p.orphans) parts << QStringLiteral("%1 个科目的上级科目不存在").arg(p.orphans);
+    if (p.circles) parts << QStringLiteral("%1 处上级科目循环").arg(p.circles);
+    QString text;
+    if (!parts.isEmpty()) text = QStringLiteral("科目表中有") + parts.join(QStringLiteral("、")) + QStringLiteral(",这些科目已列在最上层。");
+    if (p.duplicates) text += QStringLiteral("科目表中有 %1 行重复的科目代号,每个代号只列出一次。").arg(p.duplicates);
+    return text;
+}
+
+QString Code(const QTreeWidgetItem* node) { return node ? TreeView::Key(node).mid(1) : QString(); }
+
+QString Name(const QTreeWidgetItem* node) {
+    if (!node) return QString();
+    const QString text = node->text(0);
+    const QString code = Code(node);
+    if (text.startsWith(code + QLatin1Char(' '))) return text.mid(code.size() + 1);
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : text.mid(blank + 1);
+}
+}

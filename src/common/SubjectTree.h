@@ -1,0 +1,80 @@
+#pragma once
+// SubjectTree: the chart of accounts (财务科目) as a tree on a TreeView, every subject
+// under its parent subject (上级科目代号).
+//
+// Nodes: a subject is keyed "$" + 科目代号 with the text code + " " + name, picture "1";
+// its tag holds the stored parent code (empty at the top level). Subjects come in the
+// order "len(科目代号), 科目代号" (9 before 10), and the children of each node keep that
+// order. The build indexes the codes once and is linear in the number of subjects.
+//
+// Data that a plain tree cannot hold never stops a build:
+//  - a subject whose parent code names no subject that is read (an orphan) is shown at
+//    the top level;
+//  - a code read more than once is shown once, by its first row;
+//  - subjects whose parents run in a circle: the circle is cut at its subject first in
+//    the order above, which is shown at the top level with the others below it.
+// The build returns how many of each it met; ProblemsText gives the screen's message.
+//
+// Usage (a screen with a subject tree TreeView1):
+//
+//     const SubjectTree::Problems p = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
+//     if (p.Any()) MsgBox(SubjectTree::ProblemsText(p), vbInformation);
+//     ...
+//     void frmX::TreeView1_NodeClick(QTreeWidgetItem* node) {
+//         const QString code = SubjectTree::Code(node), name = SubjectTree::Name(node);
+//     }
+//
+// Load throws DbError when the read fails (the tree is then left empty); Build takes
+// rows read elsewhere (SubjectTreeData::ReadSubjects).
+#include <QList>
+#include <QString>
+
+class QTreeWidgetItem;
+class TreeView;
+
+namespace SubjectTree {
+
+struct Subject {
+    QString code;    // 科目代号
+    QString name;    // 科目名称 ("" when null)
+    QString parent;  // 上级科目代号 ("" when null or empty: a top-level subject)
+};
+
+struct Problems {
+    int orphans = 0;     // shown at the top level: the parent is not read
+    int circles = 0;     // shown at the top level: a circle of parents was cut there
+    int duplicates = 0;  // rows left out: their code came earlier
+    bool Any() const { return orphans || circles || duplicates; }
+};
+
+// Where each row goes: the index of its parent row, kTopLevel, or kLeftOut (a repeat
+// of an earlier code).
+constexpr int kTopLevel = -1;
+constexpr int kLeftOut = -2;
+struct Arrangement {
+    QList<int> parentRow;
+    Problems problems;
+};
+Arrangement Arrange(const QList<Subject>& rows);
+
+enum Filter {
+    AllSubjects,     // ended subjects included
+    ActiveSubjects,  // 终止日期 null only
+};
+
+// Adds a node for each row (the tree is not cleared; a key already in the tree is not
+// added again and counts as a duplicate). Picture "1" gets a folder icon unless the tree
+// has its own.
+Problems Build(TreeView* tree, const QList<Subject>& rows);
+// Empties the tree, reads the subjects and builds.
+Problems Load(TreeView* tree, Filter filter);
+
+// The message a screen shows after a build that met such subjects.
+QString ProblemsText(const Problems& problems);
+
+inline QString Key(const QString& code) { return QStringLiteral("$") + code; }
+inline QString NodeText(const QString& code, const QString& name) { return code + QLatin1Char(' ') + name; }
+// A node's code (its key without "$") and name (the text after code + " ").
+QString Code(const QTreeWidgetItem* node);
+QString Name(const QTreeWidgetItem* node);
+}

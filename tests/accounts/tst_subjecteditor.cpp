@@ -1,0 +1,267 @@
+// The chart-of-accounts editor frm会计科目设置: adding, editing and deleting subjects
+// with their refusals, subjects changed elsewhere meanwhile, and the category panel.
+#include "AccountsFixture.h"
+#include "Driver.h"
+
+#include "accounts/AccountsData.h"
+#include "accounts/frm会计科目设置.h"
+#include "common/SubjectTree.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString kScreen = QStringLiteral("frm会计科目设置");
+const QString kGone = QStringLiteral("的科目已不存在,科目列表已重新读取!");
+
+// Two classes, two children, an expense subject linked to 办公费 (tax subject 100201).
+void Chart() {
+    AccountsFixture::Subjects("1001 1002 100201>1002 100202>1002 6602");
+    AccountsFixture::Category("办公费", "100201");
+    AccountsFixture::Category("差旅费", "");
+    AccountsFixture::Category("旧类别", "100202", true);
+    AccountsFixture::SetCategory("6602", "办公费");
+}
+QVariant Column(const QString& column, const QString& code) {
+    // column names come from the test's own fixed texts
+    return Sql::Scalar("SELECT " + column + " FROM 财务科目 WHERE 科目代号 = ?", {code});
+}
+int Subjects() { return Sql::Scalar("SELECT COUNT(*) FROM 财务科目").toInt(); }
+}
+
+class TestSubjectEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void opensWithTheChart() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), QStringList({"$1001", "$1002", "  $100201", "  $100202", "$6602"}));
+        QVERIFY(!Drive::Get<QWidget>(f, "Frame2")->isEnabled());
+        QVERIFY(!Drive::Get<QWidget>(f, "comDel")->isEnabled());
+        QCOMPARE(Drive::Items(f, "List1"), QStringList({"办公费", "差旅费"}));
+        QCOMPARE(Drive::Messages(), QStringList());
+    }
+
+    // Data a tree cannot hold never stops the opening; the screen says what it met.
+    void opensDespiteBrokenParents() {
+        ScreenFixture fx;
+        AccountsFixture::Subjects("1 2>9 3>4 4>3 5 5>1");
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), QStringList({"$1", "$2", "$3", "  $4", "$5"}));
+        QCOMPARE(Drive::LastMessage(),
+                 QString("科目表中有1 个科目的上级科目不存在、1 处上级科目循环,这些科目已列在最上层。科目表中有 1 行重复的科目代号,每个代号只列出一次。"));
+    }
+
+    void addTopLevelThenChildren() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::Click(f, "comAdd");
+        QCOMPARE(Drive::Text(f, "comAdd"), QString("取消"));
+        Drive::Type(f, "Text1(0)", "2001");
+        Drive::Type(f, "Text1(1)", "短期借款");
+        Drive::Answer(vbNo);
+        Drive::Click(f, "comSave");
+        QCOMPARE(Drive::LastMessage(), QString("会计科目信息已经保存完毕,是否继续新增!"));
+        QVERIFY(Column("上级科目代号", "2001").isNull());
+        QCOMPARE(Column("CzyDH", "2001").toString(), QString("8001"));
+        QCOMPARE(Column("备注", "2001").toString(), QString(""));
+        QVERIFY(Column("费用类别", "2001").isNull());
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1").last(), QString("$2001"));
+        QCOMPARE(Drive::Text(f, "comAdd"), QString("一级新增"));
+
+        // A child: the parent's code is pre-filled; "是" keeps adding under the parent.
+        Drive::ClickNode(f, "TreeView1", "$1002");
+        Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1002"));
+        QCOMPARE(Drive::Text(f, "Text1(2)"), QString("1002"));
+        QVERIFY(!Drive::Get<QWidget>(f, "comAdd")->isEnabled());
+        Drive::Type(f, "Text1(0)", "100203");
+        Drive::Type(f, "Text1(1)", "招商银行");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "comSave");
+        QCOMPARE(Column("上级科目代号", "100203").toString(), QString("1002"));
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$1002"), QStringList({"$100201", "$100202", "$100203"}));
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1002"));
+        QCOMPARE(Drive::Text(f, "Text1(2)"), QString("1002"));
+        QVERIFY(Drive::NodeKeys(f, "TreeView2", "$1002").contains("$100203"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("node");      // clicked first ("" none)
+        QTest::addColumn<QString>("mode");      // "top", "child", "cancelled" (一级新增 then 取消), "edit"
+        QTest::addColumn<QString>("code");      // typed (null: left as it is)
+        QTest::addColumn<bool>("paste");        // put in at once, as a paste does
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty code") << "" << "top" << "" << false << "现金" << "科目代号不为空!";
+        QTest::newRow("empty name") << "" << "top" << "3001" << false << "" << "科目名称不能为空!";
+        QTest::newRow("child keeps its parent's code") << "1002" << "child" << QString() << false << "新" << "科目代号重复,请重新输入!";
+        QTest::newRow("code taken") << "" << "top" << "6602" << false << "新" << "科目代号重复,请重新输入!";
+        QTest::newRow("pasted letters") << "" << "top" << "30A1" << true << "新" << "科目代号只能由数字、小数点号和“-”组成!";
+        QTest::newRow("code changed after cancelling an add") << "1002" << "cancelled" << "9999" << false << "新名"
+                                                               << "科目代号不能修改!";
+        QTest::newRow("edit with nothing chosen") << "" << "edit" << "1001" << false << "新名" << "无科目可以修改!";
+    }
+    void refusals() {
+        QFETCH(QString, node);
+        QFETCH(QString, mode);
+        QFETCH(QString, code);
+        QFETCH(bool, paste);
+        QFETCH(QString, name);
+        ScreenFixture fx;
+        Chart();
+        const auto before = fx.db.Rows("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY ID");
+        QWidget* f = Drive::Open(kScreen);
+        if (!node.isEmpty()) Drive::ClickNode(f, "TreeView1", "$" + node);
+        if (mode == "top" || mode == "cancelled") Drive::Click(f, "comAdd");
+        if (mode == "child") Drive::Click(f, "Check1");
+        if (!code.isNull()) {
+            if (paste) Drive::Get<QLineEdit>(f, "Text1(0)")->setText(code);
+            else Drive::Type(f, "Text1(0)", code);
+        }
+        Drive::Type(f, "Text1(1)", name);
+        if (mode == "cancelled") Drive::Click(f, "comAdd");
+        Drive::ClearMessages();
+        Drive::Click(f, "comSave");
+        QTEST(Drive::LastMessage(), "message");
+        QCOMPARE(fx.db.Rows("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 ORDER BY ID"), before);
+    }
+
+    void typedKeysAreFiltered() {
+        ScreenFixture fx;
+        QWidget* f = Drive::Open(kScreen);
+        Drive::Type(f, "Text1(0)", "6a6.0-2B科");
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString("66.0-2"));
+        Drive::Type(f, "Text1(1)", "abc 科目");
+        QCOMPARE(Drive::Text(f, "Text1(1)"), QString("abc 科目"));
+    }
+
+    // An edit saves the record under its own code; the category stays unless changed.
+    void editKeepsCodeAndCategory() {
+        ScreenFixture fx;
+        Chart();
+        AccountsFixture::SetCategory("1001", "改过名的类别");  // names no category
+        QWidget* f = Drive::Open(kScreen);
+        for (const QString code : {"6602", "1001"}) {
+            Drive::ClickNode(f, "TreeView1", "$" + code);
+            QVERIFY(!Drive::Get<QWidget>(f, "Text1(0)")->isEnabled());
+            Drive::Type(f, "Text1(1)", "新名" + code);
+            Drive::Click(f, "Check3");
+            Drive::Click(f, "Option1");
+            Drive::Click(f, "comSave");
+            QCOMPARE(Column("科目名称", code).toString(), "新名" + code);
+            QCOMPARE(Column("非预算", code).toInt(), 1);
+            QCOMPARE(Column("支出项", code).toInt(), 1);
+            QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->Node("$" + code)->text(0), code + " 新名" + code);
+        }
+        QCOMPARE(Column("费用类别", "6602").toString(), QString("办公费"));
+        QCOMPARE(Column("费用类别", "1001").toString(), QString("改过名的类别"));
+        QCOMPARE(Subjects(), 5);
+    }
+
+    void deleteSubjects() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$1002");
+        Drive::Click(f, "comDel");
+        QCOMPARE(Drive::LastMessage(), QString("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除"));
+        QCOMPARE(Subjects(), 5);
+
+        Drive::ClickNode(f, "TreeView1", "$100202");
+        Drive::Answer(vbNo);
+        Drive::Click(f, "comDel");
+        QCOMPARE(Drive::LastMessage(), QString("是否要删除  科目代号为= 100202的信息？"));
+        QCOMPARE(Subjects(), 5);
+        Drive::Answer(vbYes);
+        Drive::Click(f, "comDel");
+        QCOMPARE(Drive::LastMessage(), QString("删除成功!"));
+        QCOMPARE(Subjects(), 4);
+        QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("$100202"));
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1001"));  // the first subject is shown
+    }
+
+    // A row that another console removed: the edit or delete says so and reloads.
+    void vanishedSubject_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("edit") << "comSave";
+        QTest::newRow("delete") << "comDel";
+    }
+    void vanishedSubject() {
+        QFETCH(QString, button);
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$100201");
+        Sql::Execute("DELETE FROM 财务科目 WHERE 科目代号 = '100201'");
+        Drive::Answer(vbYes);
+        Drive::Click(f, button);
+        QCOMPARE(Drive::LastMessage(), "科目代号为100201" + kGone);
+        QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("$100201"));
+        QVERIFY(!Drive::Messages().contains("删除成功!"));
+        QCOMPARE(Subjects(), 4);
+    }
+
+    // Another category brings its own tax subject: one category's tax subject is never
+    // saved onto another.
+    void panelChoosesAnotherCategory() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        QCOMPARE(Drive::Text(f, "Text3(0)"), QString("办公费"));
+        QCOMPARE(Drive::Text(f, "Text3(1)"), QString("100201 名100201"));
+        Drive::Click(f, "Command5");
+        Drive::DblClickItem(f, "List1", 1);
+        QCOMPARE(Drive::Text(f, "Text3(0)"), QString("差旅费"));
+        QCOMPARE(Drive::Text(f, "Text3(1)"), QString());
+        Drive::Click(f, "Command6");
+        Drive::DblClickNode(f, "TreeView2", "$100202");
+        QCOMPARE(Drive::Text(f, "Text3(1)"), QString("100202 名100202"));
+        Drive::Click(f, "Command4");
+        QCOMPARE(Sql::Scalar("SELECT 税额科目 FROM 科目类别 WHERE 类别 = '差旅费'").toString(), QString("100202"));
+        QCOMPARE(Sql::Scalar("SELECT 税额科目 FROM 科目类别 WHERE 类别 = '办公费'").toString(), QString("100201"));
+        QCOMPARE(Column("费用类别", "6602").toString(), QString("差旅费"));
+
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command7");
+        QCOMPARE(Drive::LastMessage(), QString("你确定要删除科目【名6602】的对应费用类别吗?"));
+        QVERIFY(Column("费用类别", "6602").isNull());
+        QCOMPARE(Drive::Text(f, "Text3(0)"), QString());
+        QCOMPARE(Sql::Scalar("SELECT 税额科目 FROM 科目类别 WHERE 类别 = '差旅费'").toString(), QString("100202"));
+    }
+
+    void panelCreatesCategory_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("categories");
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("new name") << "会议费" << "" << 4 << "会议费";
+        QTest::newRow("name exists") << "差旅费" << "新增的费用类别名称已存在,请核对!" << 3 << "";
+        QTest::newRow("terminated name exists") << "旧类别" << "新增的费用类别名称已存在,请核对!" << 3 << "";
+        QTest::newRow("blank name") << "  " << "对应费用类别不能为空,请设置对应费用类别!" << 3 << "";
+    }
+    void panelCreatesCategory() {
+        QFETCH(QString, name);
+        QFETCH(QString, linked);
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$1001");
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::Text(f, "Command3"), QString("取消新增"));
+        Drive::Type(f, "Text3(0)", name);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command4");
+        QTEST(Drive::LastMessage(), "message");
+        QTEST(fx.db.Count("科目类别"), "categories");
+        QCOMPARE(Column("费用类别", "1001").toString(), linked);
+        if (!linked.isEmpty()) QVERIFY(Drive::Items(f, "List1").contains(linked));
+    }
+};
+
+QTEST_MAIN(TestSubjectEditor)
+#include "tst_subjecteditor.moc"

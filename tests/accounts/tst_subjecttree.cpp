@@ -1,0 +1,104 @@
+// The subject tree built from flat rows: parents found by code, code order kept among
+// children, and rows that a tree cannot hold (orphans, repeated codes, circles).
+#include "AccountsFixture.h"
+#include "Driver.h"
+
+#include "common/SubjectTree.h"
+#include "common/TreeView.h"
+
+namespace {
+// Rows as "code>parent" blank separated (no ">": top level), in the order read.
+QList<SubjectTree::Subject> Rows(const QString& spec) {
+    QList<SubjectTree::Subject> rows;
+    for (const QString& t : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rows.append({t.section(QLatin1Char('>'), 0, 0), QStringLiteral("名") + t.section(QLatin1Char('>'), 0, 0),
+                     t.section(QLatin1Char('>'), 1)});
+    return rows;
+}
+// The tree as "key" lines, two blanks per level.
+QString Shape(const TreeView& tree) {
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(&tree)); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+        lines << QString(depth * 2, QLatin1Char(' ')) + TreeView::Key(*it).mid(1);
+    }
+    return lines.join(QLatin1Char('|'));
+}
+}
+
+class TestSubjectTree : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void build_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("orphans");
+        QTest::addColumn<int>("circles");
+        QTest::addColumn<int>("duplicates");
+        QTest::newRow("five levels, children in code order")
+            << "1 2 9>1 11>1 101>9 1001>101 10001>1001 10002>1001"
+            << "1|  9|    101|      1001|        10001|        10002|  11|2" << 0 << 0 << 0;
+        QTest::newRow("an empty parent code is the top level") << "1 2> 3>1" << "1|  3|2" << 0 << 0 << 0;
+        QTest::newRow("orphan shown at the top level with its subtree")
+            << "1 5>7 51>5" << "1|5|  51" << 1 << 0 << 0;
+        QTest::newRow("repeated code shown once, by its first row")
+            << "1 2 3>1 3>2 31>3" << "1|  3|    31|2" << 0 << 0 << 1;
+        QTest::newRow("circle cut at its first subject, tail kept below")
+            << "1 22>33 33>44 44>22 55>33" << "1|22|  44|    33|      55" << 0 << 1 << 0;
+        QTest::newRow("a subject that is its own parent") << "1 2>2 3>2" << "1|2|  3" << 0 << 1 << 0;
+        QTest::newRow("a circle below a sound root is cut, the root stays")
+            << "1 2>1 30>40 40>30" << "1|  2|30|  40" << 0 << 1 << 0;
+        QTest::newRow("empty chart") << "" << "" << 0 << 0 << 0;
+    }
+    void build() {
+        QFETCH(QString, rows);
+        QFETCH(QString, shape);
+        TreeView tree;
+        const SubjectTree::Problems p = SubjectTree::Build(&tree, Rows(rows));
+        QCOMPARE(Shape(tree), shape);
+        QTEST(p.orphans, "orphans");
+        QTEST(p.circles, "circles");
+        QTEST(p.duplicates, "duplicates");
+        // Every code is shown exactly once.
+        QSet<QString> codes;
+        for (const auto& r : Rows(rows)) codes.insert(r.code);
+        QCOMPARE(tree.Count(), int(codes.size()));
+    }
+
+    // Read from the table: code order (9 before 10), and the active tree, whose subject
+    // under an ended parent is an orphan there.
+    void load_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("orphans");
+        QTest::newRow("all") << int(SubjectTree::AllSubjects) << "9|  3|    4|  100|10|  2" << 0;
+        QTest::newRow("active") << int(SubjectTree::ActiveSubjects) << "4|9|  100|10|  2" << 1;
+    }
+    void load() {
+        QFETCH(int, filter);
+        TestDb db;
+        AccountsFixture::Subjects("10 9 2>10 100>9 3>9! 4>3");
+        TreeView tree;
+        const SubjectTree::Problems p = SubjectTree::Load(&tree, SubjectTree::Filter(filter));
+        QTEST(p.orphans, "orphans");
+        QTEST(Shape(tree), "shape");
+    }
+
+    void nodeTextAndName() {
+        TreeView tree;
+        SubjectTree::Build(&tree, {{"6602.01", "办公 用品 费", ""}, {"6602.02", "", "6602.01"}});
+        QTreeWidgetItem* node = tree.Node("$6602.01");
+        QVERIFY(node);
+        QCOMPARE(node->text(0), QString("6602.01 办公 用品 费"));
+        QCOMPARE(SubjectTree::Code(node), QString("6602.01"));
+        QCOMPARE(SubjectTree::Name(node), QString("办公 用品 费"));
+        QCOMPARE(SubjectTree::Name(tree.Node("$6602.02")), QString());
+        QCOMPARE(TreeView::Tag(tree.Node("$6602.02")), QString("6602.01"));
+    }
+};
+
+QTEST_MAIN(TestSubjectTree)
+#include "tst_subjecttree.moc"
