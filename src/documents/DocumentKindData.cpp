@@ -1,0 +1,195 @@
+#include "documents/DocumentKindData.h"
+
+#include "db/Sql.h"
+
+#include <QDateTime>
+
+namespace DocumentKindData {
+namespace {
+const QString kCustomCode = QStringLiteral("自定义文件");
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+int Bit(bool on) { return on ? 1 : 0; }
+
+DocKind KindFrom(const Sql::Row& r) {
+    DocKind k;
+    k.id = r.Long(0);
+    k.code = r.Text(1);
+    k.name = r.Text(2);
+    k.typeCode = r.Text(3);
+    k.flow = r.Text(4);
+    k.announcement = r.Flag(5);
+    k.notice = r.Flag(6);
+    k.approval = r.Flag(7);
+    k.shared = r.Flag(8);
+    return k;
+}
+const char* const kKindColumns = "SELECT ID, 文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用 FROM XZ文件名称";
+
+QList<Dependent>& DependentList() {
+    static QList<Dependent> list;
+    return list;
+}
+}
+
+// ---- types ----
+
+QList<DocType> LoadTypes() {
+    return Sql::List(QStringLiteral("SELECT ID, 类型编号, 类型名称 FROM XZ文件类型 ORDER BY 类型编号"), {},
+                     [](const Sql::Row& r) { return DocType{r.Long(0), r.Text(1), r.Text(2)}; });
+}
+
+qint64 AddType(const QString& code, const QString& name) {
+    return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES (?, ?)"),
+                            {code.trimmed(), name.trimmed()}, QStringLiteral("ID"));
+}
+
+TypeSave UpdateType(qint64 id, const QString& code, const QString& name) {
+    const QString newCode = code.trimmed();
+    Sql::Transaction tx;
+    const QVariant old = Sql::Scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
+    if (!old.isValid()) return TypeSave::NotFound;
+    const QString oldCode = Sql::Text(old);
+    Sql::Execute(QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"), {newCode, name.trimmed(), id});
+    if (oldCode != newCode) {
+        Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ?"
+                                    " AND NOT EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ?)"),
+                     {newCode, oldCode, oldCode});
+    }
+    tx.Commit();
+    return TypeSave::Saved;
+}
+
+TypeDelete DeleteType(qint64 id) {
+    Sql::Transaction tx;
+    const QVariant code = Sql::Scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
+    if (!code.isValid()) return TypeDelete::NotFound;
+    const int n = Sql::Execute(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ?"
+                                              " AND (NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件类型 = ?)"
+                                              " OR EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ? AND ID <> ?))"),
+                               {id, Sql::Text(code), Sql::Text(code), id});
+    tx.Commit();
+    return n > 0 ? TypeDelete::Deleted : TypeDelete::HasKinds;
+}
+
+// ---- kinds ----
+
+QList<DocKind> LoadKinds(const QString& typeCode) {
+    return Sql::List(QString::fromUtf8(kKindColumns) + QStringLiteral(" WHERE 文件类型 = ? ORDER BY 文件编号"), {typeCode}, KindFrom);
+}
+
+std::optional<DocKind> LoadKind(qint64 id) {
+    return Sql::First(QString::fromUtf8(kKindColumns) + QStringLiteral(" WHERE ID = ?"), {id}, KindFrom);
+}
+
+KindSave AddKind(DocKind& kind, const NumberingRule& rule) {
+    kind.code = kind.code.trimmed();
+    kind.name = kind.name.trimmed();
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE 文件编号 = ?"), {kind.code})) return KindSave::CodeTaken;
+    kind.id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {kind.code, kind.name, kind.typeCode, kind.flow, Bit(kind.announcement), Bit(kind.notice), Bit(kind.approval),
+         Bit(kind.shared), Sql::DateTimeValue(QDateTime::currentDateTime())},
+        QStringLiteral("ID"));
+    SaveRule(kind.name, kind.code, rule);
+    tx.Commit();
+    return KindSave::Saved;
+}
+
+KindSave UpdateKind(DocKind& kind, const NumberingRule& rule) {
+    const QString name = kind.name.trimmed();
+    Sql::Transaction tx;
+    const auto stored = LoadKind(kind.id);
+    if (!stored) return KindSave::NotFound;
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件名称 = ?, 流程类型 = ?, 是否公告 = ?, 是否通知 = ?, 审批文件 = ?,"
+                                " 公用 = ?, 设置日期 = ? WHERE ID = ?"),
+                 {name, kind.flow, Bit(kind.announcement), Bit(kind.notice), Bit(kind.approval), Bit(kind.shared),
+                  Sql::DateTimeValue(QDateTime::currentDateTime()), kind.id});
+    if (stored->name != name) {
+        // The rule row follows the kind's new name; a row already kept under the new
+        // name takes over and the old one goes.
+        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {name, stored->code}))
+            Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {stored->name, stored->code});
+        else
+            Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 名称 = ? WHERE 名称 = ? AND 编号 = ?"), {name, stored->name, stored->code});
+    }
+    SaveRule(name, stored->code, rule);
+    tx.Commit();
+    DocKind saved = *stored;
+    saved.name = name;
+    saved.flow = kind.flow;
+    saved.announcement = kind.announcement;
+    saved.notice = kind.notice;
+    saved.approval = kind.approval;
+    saved.shared = kind.shared;
+    kind = saved;
+    return KindSave::Saved;
+}
+
+bool SetShared(qint64 id, bool shared) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 公用 = ? WHERE ID = ?"), {Bit(shared), id}) > 0;
+}
+
+KindDelete DeleteKind(qint64 id) {
+    Sql::Transaction tx;
+    const auto kind = LoadKind(id);
+    if (!kind) return KindDelete::NotFound;
+    Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {kind->name, kind->code});
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR 文件编号 = ?"), {id, kind->code});
+    // Table and column names come from the registrations in the code, never from input.
+    for (const Dependent& d : Dependents()) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.table, d.column);
+        Sql::Execute(sql, {d.key == KindKey::ByCode ? QVariant(kind->code) : QVariant(id)});
+    }
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {id});
+    tx.Commit();
+    return KindDelete::Deleted;
+}
+
+bool RegisterDependent(const QString& table, const QString& column, KindKey key) {
+    DependentList().append({table, column, key});
+    return true;
+}
+
+QList<Dependent> Dependents() { return DependentList(); }
+
+// ---- numbering rule ----
+
+NumberingRule LoadRule(const QString& name, const QString& code) {
+    const auto rule = Sql::First(
+        QStringLiteral("SELECT 文头, 流水号位数, 是否含年, 是否含月, 是否部门简称 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"
+                       " ORDER BY UniqueID"),
+        {name, code}, [](const Sql::Row& r) { return NumberingRule{r.Text(0), r.Int(1), r.Flag(2), r.Flag(3), r.Flag(4)}; });
+    return rule.value_or(NumberingRule{});
+}
+
+void SaveRule(const QString& name, const QString& code, const NumberingRule& rule) {
+    const QVariantList values{rule.head, rule.digits, Bit(rule.year), Bit(rule.month), Bit(rule.deptShort), name, code};
+    const int n = Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ?, 流水号位数 = ?, 是否含年 = ?, 是否含月 = ?, 是否部门简称 = ?"
+                                              " WHERE 名称 = ? AND 编号 = ?"),
+                               values);
+    if (n == 0)
+        Sql::Execute(QStringLiteral("INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月, 是否部门简称, 名称, 编号)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     values);
+}
+
+// ---- custom-document switch ----
+
+std::optional<QString> LoadCustomDocuments() {
+    return Sql::First(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kCustomCode},
+                      [](const Sql::Row& r) { return r.Text(0); });
+}
+
+void SetCustomDocuments(bool allowed) {
+    const QString value = allowed ? kYes : kNo;
+    Sql::Transaction tx;
+    if (Sql::Execute(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"), {value, kCustomCode}) == 0)
+        Sql::Execute(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)"), {kCustomCode, value});
+    tx.Commit();
+}
+
+}

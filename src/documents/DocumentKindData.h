@@ -1,0 +1,98 @@
+#pragma once
+// Document types (XZ文件类型), document kinds (XZ文件名称), the numbering rule of a
+// kind (编码规则) and the custom-document switch (SystemSetup). Codes and names are
+// stored trimmed. Every function runs on the shared connection and throws DbError.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace DocumentKindData {
+
+struct DocType {
+    qint64 id = 0;
+    QString code;  // 类型编号
+    QString name;  // 类型名称
+};
+
+struct DocKind {
+    qint64 id = 0;
+    QString code;      // 文件编号, unique over all types
+    QString name;      // 文件名称
+    QString typeCode;  // 文件类型: the 类型编号 of its type
+    QString flow;      // 流程类型: "多级" or "单级"
+    bool announcement = false;  // 是否公告
+    bool notice = false;        // 是否通知
+    bool approval = false;      // 审批文件
+    bool shared = true;         // 公用
+};
+
+// The rule from which document numbers of a kind are composed.
+struct NumberingRule {
+    QString head;         // 文头
+    int digits = 6;       // 流水号位数
+    bool year = false;    // 是否含年
+    bool month = false;   // 是否含月
+    bool deptShort = false;  // 是否部门简称
+};
+
+// ---- types ----
+// Every type, by code.
+QList<DocType> LoadTypes();
+// Inserts a type; returns its ID.
+qint64 AddType(const QString& code, const QString& name);
+enum class TypeSave { Saved, NotFound };
+// Saves code and name. A changed code is carried into the kinds of the type in the
+// same transaction, unless another type still has the old code (the kinds stay with it).
+TypeSave UpdateType(qint64 id, const QString& code, const QString& name);
+enum class TypeDelete { Deleted, HasKinds, NotFound };
+// Deletes a type unless kinds hang on its code (and no other type carries that code).
+TypeDelete DeleteType(qint64 id);
+
+// ---- kinds ----
+// The kinds of a type, by code.
+QList<DocKind> LoadKinds(const QString& typeCode);
+std::optional<DocKind> LoadKind(qint64 id);
+enum class KindSave { Saved, CodeTaken, NotFound };
+// Inserts a kind under its typeCode together with its numbering rule, in one
+// transaction; kind.id receives the new ID. CodeTaken: a kind of that code exists.
+KindSave AddKind(DocKind& kind, const NumberingRule& rule);
+// Saves name, flags and rule of a stored kind (code and type stay as stored), in one
+// transaction; a renamed kind takes its rule row along. kind receives the stored row.
+KindSave UpdateKind(DocKind& kind, const NumberingRule& rule);
+// Sets 公用 of a kind; false when the kind does not exist.
+bool SetShared(qint64 id, bool shared);
+enum class KindDelete { Deleted, NotFound };
+// Deletes a kind and everything that hangs on it (its rule, its attachment files and
+// the rows of the tables registered below), in one transaction.
+KindDelete DeleteKind(qint64 id);
+
+// A table whose rows belong to one kind, keyed by the kind's code (文件编号) or by its
+// row ID. Screens that keep such rows register their table once, so that deleting the
+// kind takes them along: REGISTER_KIND_DEPENDENT(XZ文件默认流转路径设置, 文件编号, ByCode).
+enum class KindKey { ByCode, ById };
+bool RegisterDependent(const QString& table, const QString& column, KindKey key);
+struct Dependent {
+    QString table;
+    QString column;
+    KindKey key;
+};
+QList<Dependent> Dependents();
+
+// ---- numbering rule ----
+// The rule stored for (name, code); the defaults (empty head, 6 digits, no flags)
+// when there is none. A null head or digit count reads as empty / 0.
+NumberingRule LoadRule(const QString& name, const QString& code);
+// Inserts or updates the rule of (name, code).
+void SaveRule(const QString& name, const QString& code, const NumberingRule& rule);
+
+// ---- custom-document switch ----
+// The stored Value of the "自定义文件" row, or nothing when there is no row.
+std::optional<QString> LoadCustomDocuments();
+// Stores "是" or "否" in the "自定义文件" row, inserting it when missing.
+void SetCustomDocuments(bool allowed);
+
+}
+
+#define REGISTER_KIND_DEPENDENT(table, column, key)                                                             \
+    static const bool kind_dependent_##table = DocumentKindData::RegisterDependent(                            \
+        QStringLiteral(#table), QStringLiteral(#column), DocumentKindData::KindKey::key)

@@ -1,0 +1,705 @@
+#include "documents/FrmXZ文件类型及名称设置.h"
+
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "common/Twips.h"
+#include "documents/AttachmentData.h"
+#include "documents/AttachmentViewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+REGISTER_SCREEN(FrmXZ文件类型及名称设置, ScreenKind::Child);
+
+const char* const FrmXZ文件类型及名称设置::kRouteScreen = "frmXZ文件默认流转路径设置";
+const char* const FrmXZ文件类型及名称设置::kSealScreen = "frm用印设置";
+const char* const FrmXZ文件类型及名称设置::kTemplateScreen = "frmXZ文件模板设置";
+const char* const FrmXZ文件类型及名称设置::kUsageScreen = "frm文件类型的使用部门";
+
+namespace KeyedDialog {
+void SetTag(QWidget* target, const QString& key) {
+    if (!target) return;
+    if (auto* form = dynamic_cast<Form*>(target)) form->Tag = key;
+    else target->setProperty("Tag", key);
+}
+QString TagOf(const QWidget* target) {
+    if (!target) return {};
+    if (auto* form = dynamic_cast<const Form*>(target)) return form->Tag;
+    return target->property("Tag").toString();
+}
+}
+
+namespace {
+using namespace DocumentKindData;
+
+// Columns of the grids; the last column of each holds the row's ID and is hidden.
+constexpr int kTypeCode = 1, kTypeName = 2, kTypeId = 3;
+constexpr int kKindCode = 1, kKindName = 2, kKindAttr = 3, kKindFlow = 4, kKindApproval = 5, kKindId = 6;
+constexpr int kAttCode = 1, kAttTitle = 2, kAttType = 3, kAttId = 4;
+
+const QString kMulti = QStringLiteral("多级");
+const QString kSingle = QStringLiteral("单级");
+const QString kAnnouncement = QStringLiteral("公告");
+const QString kNotice = QStringLiteral("通知");
+
+bool HasDataRows(const FlexGrid* g) { return g->Rows() > g->FixedRows(); }
+
+QString AttributeText(const DocKind& k) { return k.announcement ? kAnnouncement : k.notice ? kNotice : QString(); }
+}
+
+FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
+    setWindowTitle(QStringLiteral("文件类型及名称设置"));
+    Build(this, {
+        {"Frame1(0)", Kind::Frame, "文件类型设置", {120, 60, 4200, 8400}},
+        {"", Kind::Label, "文件类型编号", {120, 380, 1200, 255}, {.parent = "Frame1(0)"}},
+        {"Text1", Kind::Text, "", {1320, 330, 2700, 300}, {.parent = "Frame1(0)"}},
+        {"", Kind::Label, "文件类型", {120, 780, 1200, 255}, {.parent = "Frame1(0)"}},
+        {"Text2", Kind::Text, "", {1320, 730, 2700, 300}, {.parent = "Frame1(0)"}},
+        {"Command1", Kind::Button, "新增", {120, 1180, 1200, 375}, {.parent = "Frame1(0)"}},
+        {"Command2", Kind::Button, "确定", {1470, 1180, 1200, 375}, {.parent = "Frame1(0)"}},
+        {"Command3", Kind::Button, "删除", {2820, 1180, 1200, 375}, {.parent = "Frame1(0)"}},
+        {"MSFlexGrid1", Kind::Grid, "", {120, 1680, 3960, 6120}, {.parent = "Frame1(0)"}},
+        {"Check5", Kind::Check, "允许有自定义文件", {120, 7950, 3000, 300}, {.parent = "Frame1(0)"}},
+
+        {"Frame1(1)", Kind::Frame, "文件名称", {4440, 60, 8400, 5100}},
+        {"", Kind::Label, "文件编号", {120, 380, 900, 255}, {.parent = "Frame1(1)"}},
+        {"Text3", Kind::Text, "", {1020, 330, 1800, 300}, {.parent = "Frame1(1)"}},
+        {"", Kind::Label, "文件名称", {3000, 380, 900, 255}, {.parent = "Frame1(1)"}},
+        {"Text4", Kind::Text, "", {3900, 330, 4350, 300}, {.parent = "Frame1(1)"}},
+        {"", Kind::Label, "文号组成：文头", {120, 780, 1400, 255}, {.parent = "Frame1(1)"}},
+        {"Text7", Kind::Text, "", {1520, 730, 1500, 300}, {.parent = "Frame1(1)"}},
+        {"", Kind::Label, "流水号位数", {3150, 780, 1000, 255}, {.parent = "Frame1(1)"}},
+        {"Text8", Kind::Text, "000000", {4150, 730, 1000, 300}, {.parent = "Frame1(1)"}},
+        {"Check2", Kind::Check, "年", {5300, 730, 600, 300}, {.parent = "Frame1(1)"}},
+        {"Check3", Kind::Check, "月", {5950, 730, 600, 300}, {.parent = "Frame1(1)"}},
+        {"Check4", Kind::Check, "部门简称", {6600, 730, 1400, 300}, {.parent = "Frame1(1)"}},
+        {"Check1", Kind::Check, "审批文件", {120, 1250, 1300, 300}, {.parent = "Frame1(1)"}},
+        {"Frame3", Kind::Frame, "文件属性", {1450, 1100, 3000, 700}, {.parent = "Frame1(1)"}},
+        {"Option2(0)", Kind::Option, "公告", {120, 300, 800, 300}, {.parent = "Frame3"}},
+        {"Option2(1)", Kind::Option, "通知", {1000, 300, 800, 300}, {.parent = "Frame3"}},
+        {"Option2(2)", Kind::Option, "均不是", {1880, 300, 1000, 300}, {.parent = "Frame3"}},
+        {"Frame2", Kind::Frame, "流程类型/适用范围", {4600, 1100, 3650, 1150}, {.parent = "Frame1(1)"}},
+        {"Option1(0)", Kind::Option, "多级流程", {120, 300, 1200, 300}, {.parent = "Frame2"}},
+        {"Option1(1)", Kind::Option, "单级流程", {1350, 300, 1200, 300}, {.parent = "Frame2"}},
+        {"Command7", Kind::Button, "流程设置", {2600, 270, 950, 330}, {.parent = "Frame2"}},
+        {"Check6", Kind::Check, "公用文件", {120, 720, 1300, 300}, {.parent = "Frame2"}},
+        {"Command15", Kind::Button, "使用部门", {2600, 700, 950, 330}, {.parent = "Frame2"}},
+        {"Command6", Kind::Button, "新增", {120, 2400, 1000, 375}, {.parent = "Frame1(1)"}},
+        {"Command5", Kind::Button, "确定", {1220, 2400, 1000, 375}, {.parent = "Frame1(1)"}},
+        {"Command4", Kind::Button, "删除", {2320, 2400, 1000, 375}, {.parent = "Frame1(1)"}},
+        {"Command12", Kind::Button, "用印设置", {3620, 2400, 1100, 375}, {.parent = "Frame1(1)"}},
+        {"Command13", Kind::Button, "文档模板", {4820, 2400, 1100, 375}, {.parent = "Frame1(1)"}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 2900, 8160, 2080}, {.parent = "Frame1(1)"}},
+
+        {"Frame4", Kind::Frame, "文件附件设置", {4440, 5220, 8400, 3240}},
+        {"MSFlexGrid3", Kind::Grid, "", {120, 280, 8160, 1450}, {.parent = "Frame4"}},
+        {"Label4", Kind::Label, "附件文件名称", {120, 1860, 1300, 255}, {.parent = "Frame4"}},
+        {"Text6", Kind::Text, "", {1420, 1810, 2700, 300}, {.parent = "Frame4"}},
+        {"Label3", Kind::Label, "附件文件类型", {4300, 1860, 1300, 255}, {.parent = "Frame4"}},
+        {"Combo1", Kind::Combo, "", {5600, 1810, 1500, 300}, {.parent = "Frame4", .editable = true}},
+        {"Label2", Kind::Label, "附件范文文件路径", {120, 2260, 1300, 255}, {.parent = "Frame4"}},
+        {"Text5", Kind::Text, "", {1420, 2210, 6400, 300}, {.parent = "Frame4"}},
+        {"cmdBrowser", Kind::Button, "", {7820, 2210, 300, 300}, {.parent = "Frame4"}},
+        {"Command11", Kind::Button, "新增", {120, 2700, 1000, 375}, {.parent = "Frame4"}},
+        {"Command10", Kind::Button, "上传", {1220, 2700, 1000, 375}, {.parent = "Frame4"}},
+        {"Command9", Kind::Button, "删除", {2320, 2700, 1000, 375}, {.parent = "Frame4"}},
+        {"Command14", Kind::Button, "查看", {3420, 2700, 1000, 375}, {.parent = "Frame4"}},
+
+        {"Command8", Kind::Button, "退出", {11740, 8520, 1100, 375}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 9000, 12960, 330}, {.panels = 6}},
+    });
+    SetClientSize(this, 12960, 9330);
+
+    grid1_ = Find<FlexGrid>("MSFlexGrid1");
+    grid2_ = Find<FlexGrid>("MSFlexGrid2");
+    grid3_ = Find<FlexGrid>("MSFlexGrid3");
+    text1_ = Find<QLineEdit>("Text1");
+    text2_ = Find<QLineEdit>("Text2");
+    text3_ = Find<QLineEdit>("Text3");
+    text4_ = Find<QLineEdit>("Text4");
+    text5_ = Find<QLineEdit>("Text5");
+    text6_ = Find<QLineEdit>("Text6");
+    text7_ = Find<QLineEdit>("Text7");
+    text8_ = Find<QLineEdit>("Text8");
+    check1_ = Find<QCheckBox>("Check1");
+    check2_ = Find<QCheckBox>("Check2");
+    check3_ = Find<QCheckBox>("Check3");
+    check4_ = Find<QCheckBox>("Check4");
+    check5_ = Find<QCheckBox>("Check5");
+    check6_ = Find<QCheckBox>("Check6");
+    for (int i = 0; i < 2; ++i) option1_[i] = Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
+    for (int i = 0; i < 3; ++i) option2_[i] = Find<QRadioButton>(QStringLiteral("Option2(%1)").arg(i));
+    combo1_ = Find<QComboBox>("Combo1");
+    kindsFrame_ = Find<QGroupBox>("Frame1(1)");
+    frame2_ = Find<QGroupBox>("Frame2");
+    frame3_ = Find<QGroupBox>("Frame3");
+
+    combo1_->addItems({QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("xls"), QStringLiteral("bmp"),
+                       QStringLiteral("jpg"), QStringLiteral("gif")});
+    combo1_->setCurrentIndex(-1);
+    Find<QPushButton>("cmdBrowser")->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    option1_[0]->setChecked(true);
+    option2_[2]->setChecked(true);
+    check6_->setChecked(true);
+
+    grid1_->SetHeaders({"序", "类型编号", "文件类型", ""}, {500, 1400, 1900, 0});
+    grid2_->SetHeaders({"序", "文件编号", "文件名称", "通知/公告", "流程类型", "审批文件", ""}, {500, 1200, 2600, 1100, 1100, 1000, 0});
+    grid3_->SetHeaders({"序", "文件编号", "附件文件名称", "附件文件类型", ""}, {500, 1200, 3000, 1400, 0});
+    for (FlexGrid* g : {grid1_, grid2_, grid3_}) {
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        ResetGrid(g);
+    }
+
+    typesAdd_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}});
+    kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
+    attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}});
+
+    errorBox = {ErrorStyle::NumberAndText, QString(), vbCritical};
+    // The attachment panel reports a failure with the error's description alone.
+    const ErrorBox attachBox{ErrorStyle::Text, QString(), vbInformation};
+
+    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    // The switches write on the administrator's click only; a failed write puts the
+    // box back to what is stored.
+    connect(check5_, &QCheckBox::clicked, this, [this] {
+        if (!Guard([this] { Check5_Click(); })) check5_->setChecked(!check5_->isChecked());
+    });
+    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    connect(check6_, &QCheckBox::clicked, this, [this] {
+        if (!Guard([this] { Check6_Click(); })) check6_->setChecked(!check6_->isChecked());
+        UpdateOpeners();
+    });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command12", [this] { Command12_Click(); });
+    OnClick("Command13", [this] { Command13_Click(); });
+    OnClick("Command15", [this] { Command15_Click(); });
+    OnClick("Command8", [this] { Unload(); });
+
+    ::OnClick(Find<QPushButton>("cmdBrowser"), attachBox, [this] { cmdBrowser_Click(); });
+    ::OnClick(Find<QPushButton>("Command11"), attachBox, [this] { Command11_Click(); });
+    ::OnClick(Find<QPushButton>("Command10"), attachBox, [this] { Command10_Click(); });
+    ::OnClick(Find<QPushButton>("Command9"), attachBox, [this] { Command9_Click(); });
+    ::OnClick(Find<QPushButton>("Command14"), attachBox, [this] { Command14_Click(); });
+    OnEvent(grid3_, &FlexGrid::Click, attachBox, [this] { MSFlexGrid3_Click(); });
+
+    SetEnabled(this, {"Command3", "Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
+    kindsFrame_->setEnabled(false);
+    UpdateOpeners();
+}
+
+void FrmXZ文件类型及名称设置::Form_Load() {
+    CentreForm(this);
+    OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"));
+
+    const QList<DocType> types = LoadTypes();
+    grid1_->setRedraw(false);
+    grid1_->setRows(1 + int(types.size()));
+    for (int i = 0; i < types.size(); ++i) {
+        const int r = i + 1;
+        grid1_->setTextMatrix(r, 0, QString::number(r));
+        grid1_->setTextMatrix(r, kTypeCode, types[i].code);
+        grid1_->setTextMatrix(r, kTypeName, types[i].name);
+        grid1_->setTextMatrix(r, kTypeId, QString::number(types[i].id));
+    }
+    grid1_->setRedraw(true);
+    typesAdd_.Set(true);
+
+    // A missing switch row is stored as allowed; a stored value is only shown.
+    const std::optional<QString> custom = LoadCustomDocuments();
+    if (!custom) SetCustomDocuments(true);
+    check5_->setChecked(!custom || *custom == QStringLiteral("是"));
+}
+
+// ---- grids ----
+
+void FrmXZ文件类型及名称设置::ResetGrid(FlexGrid* g) {
+    g->setRows(1);
+    g->setFixedRows(1);
+    g->setFixedCols(1);
+    g->setColWidth(g->Cols() - 1, 0);
+    for (int c = 0; c < g->Cols(); ++c) {
+        g->setFixedAlignment(c, flexAlignCenterCenter);
+        g->setColAlignment(c, c == 0 ? flexAlignCenterCenter : flexAlignLeftCenter);
+    }
+}
+
+qint64 FrmXZ文件类型及名称设置::CurrentId(FlexGrid* g) const {
+    if (!HasDataRows(g)) return 0;
+    bool ok = false;
+    const qint64 id = g->TextMatrix(g->Row(), g->Cols() - 1).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+// ---- types ----
+
+void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() { ShowType(); }
+
+void FrmXZ文件类型及名称设置::ShowType() {
+    SetEnabled(this, {"Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
+    attachAdd_.Set(false);
+    text3_->clear();
+    text4_->clear();
+    ClearAttachmentInputs();
+    ResetGrid(grid3_);
+    frame2_->setEnabled(false);
+    shownKind_.reset();
+    UpdateOpeners();
+    if (!HasDataRows(grid1_)) {
+        // No type left: the next save adds one.
+        shownType_.reset();
+        ResetGrid(grid2_);
+        kindsFrame_->setEnabled(false);
+        typesAdd_.Set(true);
+        return;
+    }
+    const int r = grid1_->Row();
+    shownType_ = DocType{CurrentId(grid1_), grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
+    text1_->setText(shownType_->code);
+    text2_->setText(shownType_->name);
+    grid1_->selectRow(r);
+    typesAdd_.Set(false);
+    text1_->setFocus();
+    kindsFrame_->setEnabled(true);
+    ShouDataToMsflexgrid2(shownType_->code);
+    SetEnabled(this, {"Command5", "Command6"}, true);
+}
+
+void FrmXZ文件类型及名称设置::Command1_Click() {
+    if (typesAdd_.On()) {
+        ShowType();
+        return;
+    }
+    typesAdd_.Set(true);
+    text1_->clear();
+    text2_->clear();
+    frame2_->setEnabled(false);
+}
+
+void FrmXZ文件类型及名称设置::Command2_Click() {
+    if (text1_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入类型编号"));
+        text1_->setFocus();
+        return;
+    }
+    if (text2_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入类型名称"));
+        text2_->setFocus();
+        return;
+    }
+    const QString code = text1_->text().trimmed(), name = text2_->text().trimmed();
+    qint64 id = 0;
+    if (typesAdd_.On()) {
+        id = AddType(code, name);
+        grid1_->setRows(grid1_->Rows() + 1);
+        grid1_->setRow(grid1_->Rows() - 1);
+        grid1_->setTextMatrix(grid1_->Row(), 0, QString::number(grid1_->Row()));
+    } else {
+        id = CurrentId(grid1_);
+        if (UpdateType(id, code, name) == TypeSave::NotFound) {
+            MsgBox(QStringLiteral("该文件类型已不存在"));
+            return;
+        }
+    }
+    const int r = grid1_->Row();
+    grid1_->setTextMatrix(r, kTypeCode, code);
+    grid1_->setTextMatrix(r, kTypeName, name);
+    grid1_->setTextMatrix(r, kTypeId, QString::number(id));
+    ShowType();
+}
+
+void FrmXZ文件类型及名称设置::Command3_Click() {
+    const qint64 id = CurrentId(grid1_);
+    if (id == 0) return;
+    if (DeleteType(id) == TypeDelete::HasKinds) {
+        MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
+        return;
+    }
+    if (grid1_->Rows() - grid1_->FixedRows() < 2) ResetGrid(grid1_);
+    else grid1_->RemoveItem(grid1_->Row());
+    text1_->clear();
+    text2_->clear();
+    ShowType();
+}
+
+void FrmXZ文件类型及名称设置::Check5_Click() { SetCustomDocuments(check5_->isChecked()); }
+
+// ---- kinds ----
+
+void FrmXZ文件类型及名称设置::WriteKindRow(int r, const DocKind& k) {
+    grid2_->setTextMatrix(r, 0, QString::number(r));
+    grid2_->setTextMatrix(r, kKindCode, k.code);
+    grid2_->setTextMatrix(r, kKindName, k.name);
+    grid2_->setTextMatrix(r, kKindAttr, AttributeText(k));
+    grid2_->setTextMatrix(r, kKindFlow, k.flow);
+    grid2_->setTextMatrix(r, kKindApproval, k.approval ? QStringLiteral("是") : QStringLiteral("否"));
+    grid2_->setTextMatrix(r, kKindId, QString::number(k.id));
+    grid2_->setRowData(r, k.shared ? 1 : 0);
+}
+
+void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& typeCode) {
+    const QList<DocKind> kinds = LoadKinds(typeCode);
+    grid2_->setRedraw(false);
+    ResetGrid(grid2_);
+    grid2_->setRows(1 + int(kinds.size()));
+    for (int i = 0; i < kinds.size(); ++i) WriteKindRow(i + 1, kinds[i]);
+    // The first kind of a type can be typed at once.
+    kindsAdd_.Set(kinds.isEmpty());
+    text3_->setReadOnly(!kinds.isEmpty());
+    grid2_->setRedraw(true);
+    if (!kinds.isEmpty()) grid2_->setRow(grid2_->Rows() - 1);
+    grid2_->clearSelection();
+    UpdateOpeners();
+}
+
+void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() { ShowKind(); }
+
+void FrmXZ文件类型及名称设置::ShowKind() {
+    if (!HasDataRows(grid2_)) return;
+    const int r = grid2_->Row();
+    DocKind k;
+    k.id = CurrentId(grid2_);
+    k.code = grid2_->TextMatrix(r, kKindCode);
+    k.name = grid2_->TextMatrix(r, kKindName);
+    k.typeCode = shownType_ ? shownType_->code : QString();
+    k.flow = grid2_->TextMatrix(r, kKindFlow);
+    k.announcement = grid2_->TextMatrix(r, kKindAttr) == kAnnouncement;
+    k.notice = grid2_->TextMatrix(r, kKindAttr) == kNotice;
+    k.approval = grid2_->TextMatrix(r, kKindApproval) == QStringLiteral("是");
+    k.shared = grid2_->RowData(r) != 0;
+    shownKind_ = k;
+
+    text3_->setText(k.code);
+    text4_->setText(k.name);
+    text3_->setReadOnly(true);
+    option2_[k.announcement ? 0 : k.notice ? 1 : 2]->setChecked(true);
+    option1_[k.flow == kMulti ? 0 : 1]->setChecked(true);
+    check1_->setChecked(k.approval);
+    check6_->setChecked(k.shared);
+    kindsAdd_.Set(false);
+    grid2_->selectRow(r);
+    text4_->setFocus();
+    LoadAttachments();
+    文号();
+    SetEnabled(this, {"Command4", "Command5", "Command6"}, true);
+    frame2_->setEnabled(true);
+    UpdateOpeners();
+}
+
+void FrmXZ文件类型及名称设置::Command6_Click() {
+    if (kindsAdd_.On()) {
+        ShowKind();
+        return;
+    }
+    kindsAdd_.Set(true);
+    shownKind_.reset();
+    SetEnabled(this, {"Command4"}, false);
+    text3_->clear();
+    text4_->clear();
+    text3_->setReadOnly(false);
+    frame2_->setEnabled(true);
+    frame3_->setEnabled(true);
+    ClearAttachmentInputs();
+    ResetGrid(grid3_);
+    attachAdd_.Set(false);
+    SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
+    UpdateOpeners();
+    text3_->setFocus();
+}
+
+DocKind FrmXZ文件类型及名称设置::KindFromControls() const {
+    DocKind k;
+    k.code = text3_->text().trimmed();
+    k.name = text4_->text().trimmed();
+    k.typeCode = shownType_ ? shownType_->code : QString();
+    k.flow = option1_[0]->isChecked() ? kMulti : kSingle;
+    k.announcement = option2_[0]->isChecked();
+    k.notice = option2_[1]->isChecked();
+    k.approval = check1_->isChecked();
+    k.shared = check6_->isChecked();
+    return k;
+}
+
+void FrmXZ文件类型及名称设置::Command5_Click() {
+    if (text3_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入文件编号"));
+        text3_->setFocus();
+        return;
+    }
+    if (text4_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入文件名称"));
+        text4_->setFocus();
+        return;
+    }
+    if (!shownType_) return;
+    DocKind k = KindFromControls();
+    const NumberingRule rule = 保存文号();
+    if (kindsAdd_.On()) {
+        if (AddKind(k, rule) == KindSave::CodeTaken) {
+            MsgBox(k.code + QStringLiteral("编号已经存在，请输入新的文件编号"));
+            return;
+        }
+        grid2_->setRows(grid2_->Rows() + 1);
+        grid2_->setRow(grid2_->Rows() - 1);
+    } else {
+        // An edit saves the kind on show; its code and type stay as stored.
+        if (!shownKind_) return;
+        k.id = shownKind_->id;
+        if (UpdateKind(k, rule) == KindSave::NotFound) {
+            MsgBox(QStringLiteral("该文件名称已不存在"));
+            return;
+        }
+    }
+    WriteKindRow(grid2_->Row(), k);
+    ShowKind();
+}
+
+void FrmXZ文件类型及名称设置::Command4_Click() {
+    if (!shownKind_ || kindsAdd_.On()) return;
+    DeleteKind(shownKind_->id);
+    shownKind_.reset();
+    if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
+    else grid2_->RemoveItem(grid2_->Row());
+    text3_->clear();
+    text4_->clear();
+    if (HasDataRows(grid2_)) ShowKind();
+    else if (shownType_) ShouDataToMsflexgrid2(shownType_->code);
+    if (!shownKind_) {
+        ClearAttachmentInputs();
+        ResetGrid(grid3_);
+        SetEnabled(this, {"Command4", "Command9", "Command10", "Command14"}, false);
+        UpdateOpeners();
+    }
+}
+
+void FrmXZ文件类型及名称设置::Check6_Click() {
+    if (kindsAdd_.On() || !shownKind_) return;  // saved with the kind
+    const bool shared = check6_->isChecked();
+    if (!SetShared(shownKind_->id, shared)) return;
+    shownKind_->shared = shared;
+    grid2_->setRowData(grid2_->Row(), shared ? 1 : 0);
+}
+
+void FrmXZ文件类型及名称设置::UpdateOpeners() {
+    const bool kind = shownKind_.has_value() && !kindsAdd_.On();
+    auto set = [this](const char* button, bool on, const char* screen) {
+        Find<QPushButton>(button)->setEnabled(on && Screens::IsRegistered(QString::fromUtf8(screen)));
+    };
+    set("Command7", kind, kRouteScreen);
+    set("Command12", kind, kSealScreen);
+    set("Command13", kind, kTemplateScreen);
+    set("Command15", kind && !check6_->isChecked(), kUsageScreen);
+    Find<QPushButton>("Command11")->setEnabled(kind);
+}
+
+void FrmXZ文件类型及名称设置::Command7_Click() {
+    if (!shownKind_ || kindsAdd_.On()) return;
+    QWidget* route = Screens::Load(QString::fromUtf8(kRouteScreen));
+    if (!route) return;
+    const bool multi = option1_[0]->isChecked();
+    if (auto* title = ::Find<QLabel>(route, "Label1(0)")) {
+        KeyedDialog::SetTag(title, multi ? QStringLiteral("0") : QStringLiteral("1"));
+        title->setText(shownKind_->code + QLatin1Char(' ') + shownKind_->name + (multi ? QStringLiteral("  多级流转") : QStringLiteral("  单级流转")));
+    }
+    SetEnabled(route, {"Command32(0)", "Command32(1)"}, multi);
+    if (!multi) {
+        if (auto* step = ::Find<QLineEdit>(route, "Text14")) {
+            step->setText(QStringLiteral("1"));
+            step->setEnabled(false);
+        }
+    }
+    KeyedDialog::SetTag(route, shownKind_->code);
+    Screens::Show(QString::fromUtf8(kRouteScreen));
+}
+
+void FrmXZ文件类型及名称设置::Command13_Click() {
+    if (!shownKind_ || kindsAdd_.On()) return;
+    QWidget* dialog = Screens::Load(QString::fromUtf8(kTemplateScreen));
+    if (!dialog) return;
+    KeyedDialog::SetTag(dialog, QString::number(shownKind_->id));
+    if (auto* title = ::Find<QLabel>(dialog, "Label1")) title->setText(shownKind_->name);
+    Screens::ShowModal(QString::fromUtf8(kTemplateScreen));
+}
+
+void FrmXZ文件类型及名称设置::Command15_Click() {
+    if (!shownKind_ || kindsAdd_.On()) return;
+    QWidget* dialog = Screens::Load(QString::fromUtf8(kUsageScreen));
+    if (!dialog) return;
+    if (auto* title = ::Find<QLabel>(dialog, "Label1")) {
+        title->setText(shownKind_->name);
+        KeyedDialog::SetTag(title, shownKind_->code);
+    }
+    Screens::ShowModal(QString::fromUtf8(kUsageScreen));
+}
+
+void FrmXZ文件类型及名称设置::Command12_Click() {
+    if (!shownKind_ || kindsAdd_.On()) return;
+    QWidget* dialog = Screens::Load(QString::fromUtf8(kSealScreen));
+    if (!dialog) return;
+    KeyedDialog::SetTag(dialog, shownKind_->code);
+    Screens::ShowModal(QString::fromUtf8(kSealScreen));
+}
+
+// ---- numbering rule ----
+
+void FrmXZ文件类型及名称设置::文号() {
+    const NumberingRule rule = shownKind_ ? LoadRule(shownKind_->name, shownKind_->code) : NumberingRule{};
+    text7_->setText(rule.head);
+    text8_->setText(QString(qMax(0, rule.digits), QLatin1Char('0')));
+    check2_->setChecked(rule.year);
+    check3_->setChecked(rule.month);
+    check4_->setChecked(rule.deptShort);
+}
+
+NumberingRule FrmXZ文件类型及名称设置::保存文号() const {
+    return NumberingRule{text7_->text(), int(text8_->text().size()), check2_->isChecked(), check3_->isChecked(),
+                         check4_->isChecked()};
+}
+
+// ---- attachments ----
+
+void FrmXZ文件类型及名称设置::ClearAttachmentInputs() {
+    text5_->clear();
+    text6_->clear();
+    combo1_->setCurrentIndex(-1);
+    combo1_->setEditText(QString());
+}
+
+void FrmXZ文件类型及名称设置::PutAttachmentRow(int r, qint64 id, const QString& code, const QString& title, const QString& type) {
+    grid3_->setTextMatrix(r, 0, QString::number(r));
+    grid3_->setTextMatrix(r, kAttCode, code);
+    grid3_->setTextMatrix(r, kAttTitle, title);
+    grid3_->setTextMatrix(r, kAttType, type);
+    grid3_->setTextMatrix(r, kAttId, QString::number(id));
+    // Columns grow to the widest text written into them; they never shrink.
+    const QFontMetrics fm(font());
+    for (int c = 0; c <= kAttType; ++c) {
+        const int need = PxToTwips(fm.horizontalAdvance(grid3_->TextMatrix(r, c))) + 90;
+        if (need > grid3_->ColWidth(c)) grid3_->setColWidth(c, need);
+    }
+}
+
+void FrmXZ文件类型及名称设置::LoadAttachments() {
+    SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
+    attachAdd_.Set(false);
+    if (!shownKind_) return;
+    const QList<AttachmentData::Attachment> files = AttachmentData::LoadAttachments(shownKind_->code);
+    grid3_->setRedraw(false);
+    ResetGrid(grid3_);
+    grid3_->setRows(1 + int(files.size()));
+    for (int i = 0; i < files.size(); ++i) PutAttachmentRow(i + 1, files[i].id, shownKind_->code, files[i].title, files[i].type);
+    grid3_->setRedraw(true);
+    if (!files.isEmpty()) grid3_->setRow(grid3_->Rows() - 1);
+}
+
+void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
+    const QString path = FileDialogs::GetOpenFileName(this, QString(), QString(), QString());
+    if (!path.isEmpty()) text5_->setText(path);
+}
+
+void FrmXZ文件类型及名称设置::Command11_Click() {
+    ClearAttachmentInputs();
+    if (!attachAdd_.On()) {
+        attachAdd_.Set(true);
+        SetEnabled(this, {"Command10"}, true);
+        SetEnabled(this, {"Command9", "Command14"}, false);
+        text6_->setFocus();
+    } else {
+        attachAdd_.Set(false);
+        SetEnabled(this, {"Command10", "Command14"}, false);
+    }
+}
+
+void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() {
+    ClearAttachmentInputs();
+    SetEnabled(this, {"Command9", "Command10"}, false);
+    attachAdd_.Set(false);
+    if (!HasDataRows(grid3_)) return;
+    const int r = grid3_->Row();
+    text6_->setText(grid3_->TextMatrix(r, kAttTitle));
+    combo1_->setEditText(grid3_->TextMatrix(r, kAttType));
+    grid3_->selectRow(r);
+    SetEnabled(this, {"Command9", "Command10", "Command14"}, true);
+}
+
+void FrmXZ文件类型及名称设置::Command10_Click() {
+    // Files are stored only for the saved kind on show.
+    if (!shownKind_ || kindsAdd_.On()) return;
+    Hourglass wait;
+    if (text6_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入模板文件名称！"), vbInformation);
+        text6_->setFocus();
+        return;
+    }
+    if (combo1_->currentText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入模板文件类型！"), vbInformation);
+        return;
+    }
+    if (text5_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请选择需要添加的文件附件！"), vbInformation);
+        return;
+    }
+    QByteArray content;
+    if (!SaveFileToField(content, text5_->text().trimmed())) return;
+    const QString title = text6_->text().trimmed(), type = combo1_->currentText().trimmed();
+    qint64 id = 0;
+    if (attachAdd_.On()) {
+        id = AttachmentData::AddAttachment(shownKind_->id, shownKind_->code, title, type, content);
+        grid3_->setRows(grid3_->Rows() + 1);
+        grid3_->setRow(grid3_->Rows() - 1);
+    } else {
+        id = CurrentId(grid3_);
+        if (id == 0) return;
+        if (!AttachmentData::ReplaceAttachment(id, title, type, content)) {
+            MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
+            LoadAttachments();
+            return;
+        }
+    }
+    PutAttachmentRow(grid3_->Row(), id, shownKind_->code, title, type);
+    grid3_->selectRow(grid3_->Row());
+}
+
+void FrmXZ文件类型及名称设置::Command14_Click() {
+    const qint64 id = CurrentId(grid3_);
+    if (id == 0) return;
+    const std::optional<QByteArray> content = AttachmentData::AttachmentContent(id);
+    if (!content) return;
+    const QString type = grid3_->TextMatrix(grid3_->Row(), kAttType);
+    QString path;
+    switch (AttachmentViewer::View(id, type, *content, &path)) {
+    case AttachmentViewer::ViewResult::Opened: break;
+    case AttachmentViewer::ViewResult::TypeRefused:
+        MsgBox(QStringLiteral("不能查看此类型的文件：") + type, vbInformation);
+        break;
+    case AttachmentViewer::ViewResult::WriteFailed:
+        MsgBox(QStringLiteral("无法写入文件：") + path, vbCritical, QStringLiteral("下载文件出错!"));
+        break;
+    case AttachmentViewer::ViewResult::OpenFailed:
+        MsgBox(QStringLiteral("无法打开文件：") + path, vbInformation);
+        break;
+    }
+}
+
+void FrmXZ文件类型及名称设置::Command9_Click() {
+    const qint64 id = CurrentId(grid3_);
+    if (id == 0) return;
+    AttachmentData::DeleteAttachment(id);
+    LoadAttachments();
+    ClearAttachmentInputs();
+}

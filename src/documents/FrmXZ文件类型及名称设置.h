@@ -1,0 +1,99 @@
+#pragma once
+// Document types and kinds, with the numbering rule of the kind on show and its
+// attachment sample files. Opened from the menu "文件类型及名称设置".
+//
+// The four buttons of a kind open the screens that keep more of it. Each of those
+// screens is loaded first, then given its key, then shown, and reads its key when it
+// becomes active. The key travels in the screen's own Tag (Form::Tag) or in the "Tag"
+// property of one of its labels (KeyedDialog::SetTag / KeyedDialog::TagOf).
+#include "common/AddMode.h"
+#include "common/Screens.h"
+#include "documents/DocumentKindData.h"
+
+#include <QString>
+#include <optional>
+
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The key of a keyed dialog: a screen's own Tag, or the "Tag" property of a control.
+namespace KeyedDialog {
+void SetTag(QWidget* target, const QString& key);
+QString TagOf(const QWidget* target);
+}
+
+class FrmXZ文件类型及名称设置 : public Form {
+public:
+    FrmXZ文件类型及名称设置();
+    void Form_Load() override;
+
+    // Lists the kinds of the type with that code.
+    void ShouDataToMsflexgrid2(const QString& typeCode);
+    // Loads / saves the numbering rule of the kind on show.
+    void 文号();
+    DocumentKindData::NumberingRule 保存文号() const;
+
+    // Names of the screens the kind's buttons open.
+    static const char* const kRouteScreen;
+    static const char* const kSealScreen;
+    static const char* const kTemplateScreen;
+    static const char* const kUsageScreen;
+
+private:
+    // types
+    void MSFlexGrid1_Click();
+    void ShowType();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Check5_Click();
+    // kinds
+    void MSFlexGrid2_Click();
+    void ShowKind();
+    void Command6_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Check6_Click();
+    void Command7_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command15_Click();
+    // attachments
+    void LoadAttachments();
+    void ClearAttachmentInputs();
+    void cmdBrowser_Click();
+    void Command11_Click();
+    void Command10_Click();
+    void MSFlexGrid3_Click();
+    void Command14_Click();
+    void Command9_Click();
+    void PutAttachmentRow(int row, qint64 id, const QString& code, const QString& title, const QString& type);
+
+    void ResetGrid(FlexGrid* grid);
+    void WriteKindRow(int row, const DocumentKindData::DocKind& kind);
+    void UpdateOpeners();
+    qint64 CurrentId(FlexGrid* grid) const;
+    DocumentKindData::DocKind KindFromControls() const;
+
+    FlexGrid* grid1_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    FlexGrid* grid3_ = nullptr;
+    QLineEdit *text1_ = nullptr, *text2_ = nullptr, *text3_ = nullptr, *text4_ = nullptr;
+    QLineEdit *text5_ = nullptr, *text6_ = nullptr, *text7_ = nullptr, *text8_ = nullptr;
+    QCheckBox *check1_ = nullptr, *check2_ = nullptr, *check3_ = nullptr, *check4_ = nullptr;
+    QCheckBox *check5_ = nullptr, *check6_ = nullptr;
+    QRadioButton *option1_[2] = {}, *option2_[3] = {};
+    QComboBox* combo1_ = nullptr;
+    QGroupBox *kindsFrame_ = nullptr, *frame2_ = nullptr, *frame3_ = nullptr;
+
+    AddMode typesAdd_;
+    AddMode kindsAdd_;
+    AddMode attachAdd_;
+    std::optional<DocumentKindData::DocType> shownType_;  // the type whose kinds are listed
+    std::optional<DocumentKindData::DocKind> shownKind_;  // the saved kind on show
+};

@@ -1,0 +1,283 @@
+// Document types, kinds, numbering rules and attachment rows, without widgets.
+#include "TestSupport.h"
+
+#include "db/DbError.h"
+#include "documents/AttachmentData.h"
+#include "documents/AttachmentViewer.h"
+#include "documents/DocumentKindData.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace DocumentKindData;
+
+namespace {
+// Two types; type 01 holds kind K1 (with rule and two attachments), type 02 holds K2.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
+        "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('02', '通知');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用) VALUES ('K1', '发文', '01', '多级', 1, 0, 1, 1);\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用) VALUES ('K2', '会议', '02', '单级', 0, 1, 0, 0);\n"
+        "INSERT INTO 编码规则 (编号, 名称, 文头, 是否部门简称, 是否含年, 是否含月, 流水号位数) VALUES ('K1', '发文', '司发', 0, 1, 0, 4);\n"
+        "INSERT INTO 编码规则 (编号, 名称, 文头, 是否部门简称, 是否含年, 是否含月, 流水号位数) VALUES ('K2', '会议', '会', 0, 0, 0, 3);\n"
+        "INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型) VALUES (1, 'K1', '样本', 'doc');\n"
+        "INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型) VALUES (1, 'K1', '图片', 'jpg');\n"
+        "INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型) VALUES (2, 'K2', '会议样本', 'doc');\n"));
+}
+qint64 TypeId(const TestDb& db, const QString& code) {
+    return db.Value(QStringLiteral("SELECT MIN(ID) FROM XZ文件类型 WHERE 类型编号 = ?"), {code}).toLongLong();
+}
+qint64 KindId(const TestDb& db, const QString& code) {
+    return db.Value(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"), {code}).toLongLong();
+}
+}
+
+class TstDocumentKindData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitEnvironment();
+        // A table of a later screen whose rows hang on a kind's code.
+        RegisterDependent(QStringLiteral("测试步骤"), QStringLiteral("文件编号"), KindKey::ByCode);
+    }
+
+    void typeCodeChange_data() {
+        QTest::addColumn<bool>("otherTypeKeepsOldCode");
+        QTest::addColumn<QString>("kindTypeAfter");
+        QTest::newRow("kinds follow the new code") << false << "09";
+        QTest::newRow("another type keeps the old code") << true << "01";
+    }
+    void typeCodeChange() {
+        QFETCH(bool, otherTypeKeepsOldCode);
+        QFETCH(QString, kindTypeAfter);
+        TestDb db;
+        Fixture(db);
+        if (otherTypeKeepsOldCode) db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '重复')"));
+        QCOMPARE(UpdateType(TypeId(db, "01"), QStringLiteral(" 09 "), QStringLiteral(" 公文 ")), TypeSave::Saved);
+        QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), kindTypeAfter);
+        QCOMPARE(db.Count("XZ文件类型", "类型编号 = '09' AND 类型名称 = '公文'"), 1);
+        QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K2'").toString(), QStringLiteral("02"));
+        QCOMPARE(UpdateType(999, "x", "y"), TypeSave::NotFound);
+    }
+
+    void deleteType_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("duplicate");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("type with kinds") << "01" << false << int(TypeDelete::HasKinds);
+        QTest::newRow("type without kinds") << "03" << false << int(TypeDelete::Deleted);
+        QTest::newRow("one of two types of one code") << "01" << true << int(TypeDelete::Deleted);
+    }
+    void deleteType() {
+        QFETCH(QString, code);
+        QFETCH(bool, duplicate);
+        QFETCH(int, expected);
+        TestDb db;
+        Fixture(db);
+        db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('03', '空')"));
+        if (duplicate) db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '重复')"));
+        const int before = db.Count("XZ文件类型");
+        QCOMPARE(int(DeleteType(TypeId(db, code))), expected);
+        QCOMPARE(db.Count("XZ文件类型"), expected == int(TypeDelete::Deleted) ? before - 1 : before);
+        QCOMPARE(db.Count("XZ文件名称"), 2);
+        QCOMPARE(DeleteType(999), TypeDelete::NotFound);
+    }
+
+    void addKind_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new code") << "K3" << int(KindSave::Saved) << "K3";
+        QTest::newRow("padded code stored trimmed") << "  K3 " << int(KindSave::Saved) << "K3";
+        QTest::newRow("code of another type") << "K2" << int(KindSave::CodeTaken) << "";
+        QTest::newRow("padded code of another type") << " K2 " << int(KindSave::CodeTaken) << "";
+    }
+    void addKind() {
+        QFETCH(QString, code);
+        QFETCH(int, expected);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        DocKind k;
+        k.code = code;
+        k.name = QStringLiteral(" 新文件 ");
+        k.typeCode = QStringLiteral("01");
+        k.flow = QStringLiteral("单级");
+        QCOMPARE(int(AddKind(k, NumberingRule{QStringLiteral("头"), 5, true, false, true})), expected);
+        if (stored.isEmpty()) {
+            QCOMPARE(db.Count("XZ文件名称"), 2);
+            QCOMPARE(db.Count("编码规则"), 2);
+            return;
+        }
+        const auto saved = LoadKind(k.id);
+        QVERIFY(saved);
+        QCOMPARE(saved->code, stored);
+        QCOMPARE(saved->name, QStringLiteral("新文件"));
+        QCOMPARE(saved->typeCode, QStringLiteral("01"));
+        const NumberingRule rule = LoadRule(QStringLiteral("新文件"), stored);
+        QCOMPARE(rule.head, QStringLiteral("头"));
+        QCOMPARE(rule.digits, 5);
+        QVERIFY(rule.year && !rule.month && rule.deptShort);
+    }
+
+    // Editing never changes code or type; a renamed kind takes its rule row along.
+    void updateKindRename_data() {
+        QTest::addColumn<bool>("ruleUnderNewName");
+        QTest::newRow("rule row moves") << false;
+        QTest::newRow("row already under the new name") << true;
+    }
+    void updateKindRename() {
+        QFETCH(bool, ruleUnderNewName);
+        TestDb db;
+        Fixture(db);
+        if (ruleUnderNewName)
+            db.Exec(QStringLiteral("INSERT INTO 编码规则 (编号, 名称, 文头, 流水号位数) VALUES ('K1', '新名', '旧', 2)"));
+        const qint64 oldRule = db.Value("SELECT UniqueID FROM 编码规则 WHERE 编号 = 'K1' AND 名称 = '发文'").toLongLong();
+        DocKind k;
+        k.id = KindId(db, "K1");
+        k.code = QStringLiteral("ZZ");      // ignored on an edit
+        k.typeCode = QStringLiteral("02");  // ignored on an edit
+        k.name = QStringLiteral("新名 ");
+        k.flow = QStringLiteral("单级");
+        QCOMPARE(UpdateKind(k, NumberingRule{QStringLiteral("司发"), 6, false, true, false}), KindSave::Saved);
+        QCOMPARE(k.code, QStringLiteral("K1"));
+        QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE ID = ?", {k.id}).toString(), QStringLiteral("01"));
+        QCOMPARE(db.Count("编码规则", "编号 = 'K1'"), 1);
+        QCOMPARE(db.Count("编码规则", "编号 = 'K1' AND 名称 = '新名' AND 流水号位数 = 6 AND 是否含月 = 1"), 1);
+        if (!ruleUnderNewName)
+            QCOMPARE(db.Value("SELECT UniqueID FROM 编码规则 WHERE 编号 = 'K1'").toLongLong(), oldRule);
+        k.id = 999;
+        QCOMPARE(UpdateKind(k, NumberingRule{}), KindSave::NotFound);
+    }
+
+    void ruleRoundTrip_data() {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<bool>("flags");
+        QTest::newRow("four digits, flags") << "司发" << 4 << true;
+        QTest::newRow("empty head, no digits") << "" << 0 << false;
+    }
+    void ruleRoundTrip() {
+        QFETCH(QString, head);
+        QFETCH(int, digits);
+        QFETCH(bool, flags);
+        TestDb db;
+        const NumberingRule none = LoadRule("名", "C");
+        QCOMPARE(none.head, QString());
+        QCOMPARE(none.digits, 6);
+        QVERIFY(!none.year && !none.month && !none.deptShort);
+        for (int pass = 0; pass < 2; ++pass) SaveRule("名", "C", NumberingRule{head, digits, flags, flags, flags});
+        QCOMPARE(db.Count("编码规则"), 1);
+        const NumberingRule back = LoadRule("名", "C");
+        QCOMPARE(back.head, head);
+        QCOMPARE(back.digits, digits);
+        QCOMPARE(back.year && back.month && back.deptShort, flags);
+    }
+
+    void deleteKindCascade() {
+        TestDb db;
+        Fixture(db);
+        db.Exec(QStringLiteral("CREATE TABLE 测试步骤 (ID INTEGER PRIMARY KEY, 文件编号 TEXT)"));
+        db.Exec(QStringLiteral("INSERT INTO 测试步骤 (文件编号) VALUES ('K1'), ('K1'), ('K2')"));
+        // A stray attachment carrying the kind's ID under a wrong code goes too.
+        db.Exec(QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号) VALUES (1, 'XX')"));
+        QCOMPARE(DeleteKind(KindId(db, "K1")), KindDelete::Deleted);
+        QCOMPARE(db.Count("XZ文件名称", "文件编号 = 'K1'"), 0);
+        QCOMPARE(db.Count("编码规则", "编号 = 'K1'"), 0);
+        QCOMPARE(db.Count("XZ文件附件模板", "行政文件ID = 1 OR 文件编号 = 'K1'"), 0);
+        QCOMPARE(db.Count("测试步骤", "文件编号 = 'K1'"), 0);
+        // The other kind keeps everything.
+        QCOMPARE(db.Count("编码规则", "编号 = 'K2'"), 1);
+        QCOMPARE(db.Count("XZ文件附件模板", "文件编号 = 'K2'"), 1);
+        QCOMPARE(db.Count("测试步骤", "文件编号 = 'K2'"), 1);
+        // A new kind of the same code starts empty.
+        DocKind k{0, "K1", "发文", "01", "多级"};
+        QCOMPARE(AddKind(k, NumberingRule{}), KindSave::Saved);
+        QCOMPARE(AttachmentData::LoadAttachments("K1").size(), 0);
+        QCOMPARE(LoadRule("发文", "K1").head, QString());
+        QCOMPARE(DeleteKind(999), KindDelete::NotFound);
+    }
+
+    void failingRuleWriteKeepsKind() {
+        TestDb db;
+        Fixture(db);
+        db.Exec(QStringLiteral("CREATE TRIGGER refuse_rule BEFORE INSERT ON 编码规则 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        db.Exec(QStringLiteral("CREATE TRIGGER refuse_rule_update BEFORE UPDATE ON 编码规则 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        DocKind k{0, "K3", "新", "01", "多级"};
+        QVERIFY_THROWS_EXCEPTION(DbError, AddKind(k, NumberingRule{}));
+        QCOMPARE(db.Count("XZ文件名称"), 2);
+        DocKind edit{KindId(db, "K1"), "K1", "改名", "01", "单级"};
+        QVERIFY_THROWS_EXCEPTION(DbError, UpdateKind(edit, NumberingRule{}));
+        QCOMPARE(db.Count("XZ文件名称", "文件名称 = '发文' AND 流程类型 = '多级'"), 1);
+    }
+
+    void customDocuments() {
+        TestDb db;
+        QVERIFY(!LoadCustomDocuments());
+        SetCustomDocuments(false);
+        QCOMPARE(LoadCustomDocuments().value_or("?"), QStringLiteral("否"));
+        SetCustomDocuments(true);
+        QCOMPARE(LoadCustomDocuments().value_or("?"), QStringLiteral("是"));
+        QCOMPARE(db.Count("SystemSetup"), 1);
+    }
+
+    // Empty uploads store no content; replacing with an empty file keeps the bytes.
+    void attachmentContent() {
+        TestDb db;
+        const qint64 empty = AttachmentData::AddAttachment(1, " K1 ", " 空 ", " txt ", QByteArray());
+        QVERIFY(!AttachmentData::AttachmentContent(empty));
+        QVERIFY(db.Value("SELECT 模板内容 FROM XZ文件附件模板 WHERE ID = ?", {empty}).isNull());
+        const qint64 full = AttachmentData::AddAttachment(1, "K1", "样本", "doc", QByteArray("abc"));
+        QVERIFY(AttachmentData::ReplaceAttachment(full, "新名", "txt", QByteArray()));
+        QCOMPARE(AttachmentData::AttachmentContent(full).value_or(""), QByteArray("abc"));
+        const auto list = AttachmentData::LoadAttachments("K1");
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].title + list[0].type, QStringLiteral("空txt"));
+        QCOMPARE(list[1].title + list[1].type, QStringLiteral("新名txt"));
+        QVERIFY(AttachmentData::DeleteAttachment(full));
+        QVERIFY(!AttachmentData::ReplaceAttachment(full, "x", "y", QByteArray("z")));
+    }
+
+    void viewerTypes_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("allowed");
+        for (const char* t : {"txt", "doc", "xls", "bmp", "jpg", "gif", "DOCX", "pdf", "png"}) QTest::newRow(t) << t << true;
+        for (const char* t : {"exe", "bat", "cmd", "lnk", "js", "vbs", "desktop", "sh", ".doc", "doc.exe", ""})
+            QTest::newRow(*t ? t : "empty") << t << false;
+    }
+    void viewerTypes() {
+        QFETCH(QString, type);
+        QFETCH(bool, allowed);
+        QCOMPARE(AttachmentViewer::AllowedType(type), allowed);
+    }
+
+    // The file is named by ID and type, replaced when viewed again, never executable.
+    void viewerWritesAndOpens() {
+        QTemporaryDir dir;
+        AttachmentViewer::SetCacheFolder(dir.filePath("cache"));
+        QList<QUrl> opened;
+        bool answer = true;
+        AttachmentViewer::SetOpener([&](const QUrl& u) { opened << u; return answer; });
+        QString path;
+        QCOMPARE(AttachmentViewer::View(7, "doc", QByteArray("longer content"), &path), AttachmentViewer::ViewResult::Opened);
+        QCOMPARE(AttachmentViewer::View(7, "doc", QByteArray("short"), &path), AttachmentViewer::ViewResult::Opened);
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("7.doc"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("short"));
+        QVERIFY(!(QFileInfo(path).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last(), QUrl::fromLocalFile(path));
+        QCOMPARE(AttachmentViewer::View(8, "exe", QByteArray("MZ"), &path), AttachmentViewer::ViewResult::TypeRefused);
+        QVERIFY(!QFile::exists(dir.filePath("cache/8.exe")));
+        answer = false;
+        QCOMPARE(AttachmentViewer::View(9, "txt", QByteArray("x")), AttachmentViewer::ViewResult::OpenFailed);
+        AttachmentViewer::SetOpener({});
+        AttachmentViewer::SetCacheFolder({});
+    }
+};
+
+QTEST_MAIN(TstDocumentKindData)
+#include "tst_documentkinddata.moc"
