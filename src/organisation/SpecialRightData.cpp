@@ -2,7 +2,7 @@
 
 #include "db/Sql.h"
 
-namespace SpecialRights {
+namespace SpecialRightData {
 
 bool IsBlankType(const QString& type) { return type.trimmed().isEmpty(); }
 
