@@ -153,7 +153,7 @@ private slots:
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期, 终止日期) VALUES ('P1', '岗', 'D1', ?, ?)",
                 {start.isEmpty() ? Sql::NullText() : QVariant(start), end.isValid() ? end : Sql::NullText()});
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('P2', '别部门岗', 'D2', '2000-01-01')");
-        const QList<SpecialRights::Post> posts = SpecialRights::LoadCurrentPosts("D1", day);
+        const QList<SpecialRightData::Post> posts = SpecialRightData::LoadCurrentPosts("D1", day);
         QCOMPARE(posts.size(), offered ? 1 : 0);
     }
 
@@ -161,29 +161,29 @@ private slots:
         TestDb db;
         OrganisationFixture(db);
         qint64 id = 0;
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
         QVERIFY(id > 0);
         const qint64 first = id;
 
         qint64 other = 0;
-        QCOMPARE(SpecialRights::SaveRight(other, "", "0101", "P02"), SpecialRights::SaveResult::BlankType);
-        QCOMPARE(SpecialRights::SaveRight(other, "  ", "0101", "P02"), SpecialRights::SaveResult::BlankType);
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0102", "P01"), SpecialRights::SaveResult::PostNotInDept);
+        QCOMPARE(SpecialRightData::SaveRight(other, "", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, "  ", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0102", "P01"), SpecialRightData::SaveResult::PostNotInDept);
         QCOMPARE(other, qint64(0));
         QCOMPARE(db.Count("专项审核权限表"), 1);
 
         // The same pair under another type is no duplicate; saving a row onto itself is no duplicate.
-        QCOMPARE(SpecialRights::SaveRight(other, "费用审核", "0101", "P01"), SpecialRights::SaveResult::Saved);
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(other, "费用审核", "0101", "P01"), SpecialRightData::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
         QCOMPARE(id, first);
         // Updating a row onto another row's pair is a duplicate.
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
         QCOMPARE(db.Value("SELECT 类型 FROM 专项审核权限表 WHERE ID = ?", {other}).toString(), QString("费用审核"));
 
         // A row that vanished meanwhile is inserted again under a new key.
         db.Exec("DELETE FROM 专项审核权限表 WHERE ID = ?", {first});
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P02"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P02"), SpecialRightData::SaveResult::Saved);
         QVERIFY(id != first);
         QCOMPARE(db.Count("专项审核权限表", "类型 = ? AND 岗位代号 = 'P02'", {kProject}), 1);
     }
@@ -196,10 +196,10 @@ private slots:
         AddRight(db, kProject, "0101", "PX");    // position gone: not listed
         AddRight(db, "费用审核", "0102", "P03");
         db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (NULL, '0101', 'P02')");
-        const QStringList types = SpecialRights::LoadTypes();
+        const QStringList types = SpecialRightData::LoadTypes();
         QCOMPARE(types.size(), 2);
         QVERIFY(types.contains(kProject) && types.contains("费用审核"));
-        const QList<SpecialRights::Right> rights = SpecialRights::LoadRights(kProject);
+        const QList<SpecialRightData::Right> rights = SpecialRightData::LoadRights(kProject);
         QCOMPARE(rights.size(), 2);
         QCOMPARE(rights[0].postCode, QString("P01"));
         QCOMPARE(rights[0].holderName, QString("张三"));
