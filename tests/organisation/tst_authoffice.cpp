@@ -279,8 +279,13 @@ private slots:
         Drive::Click(s, "Check1");
         Drive::Click(s, "Command1");
         QCOMPARE(DialogHooks::Messages().size(), 1);
-        QVERIFY(DialogHooks::Messages().first().startsWith("错误号: "));
-        QVERIFY(DialogHooks::Messages().first().contains("refused"));
+        // One line: "错误号: " + number + " 错误描述: " + description, titled 系统提示.
+        const auto shown = DialogHooks::History().first();
+        QVERIFY2(shown.text.startsWith("错误号: ") && shown.text.contains(" 错误描述: ") && shown.text.endsWith("refused")
+                     && !shown.text.contains('\n'),
+                 qPrintable(shown.text));
+        QCOMPARE(shown.title, QString("系统提示"));
+        QCOMPARE(shown.icon(), int(vbInformation));
         QCOMPARE(db.Count("授权小区"), 0);
         QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count(), 0);
     }
