@@ -463,6 +463,28 @@ private slots:
         QCOMPARE(db.Count("专项审核权限表"), 2);
     }
 
+    // A failing delete shows the description alone, titled 系统提示 with the exclamation
+    // icon, and leaves the row in the grid and the table.
+    void failingDeleteKeepsTheRow() {
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        db.Exec("CREATE TRIGGER refuse BEFORE DELETE ON 专项审核权限表 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        Screen s;
+        s.ChooseType(kProject);
+        s.ClickCell(1, 1);
+        DialogHooks::QueueAnswer(vbYes);
+        s.Click("Command7");
+        QCOMPARE(DialogHooks::History().size(), 2);
+        const auto shown = DialogHooks::History().last();
+        QVERIFY2(shown.text.contains("locked") && !shown.text.contains("错误号"), qPrintable(shown.text));
+        QCOMPARE(shown.title, QString("系统提示"));
+        QCOMPARE(shown.icon(), int(vbExclamation));
+        QCOMPARE(s.grid->Rows(), 2);
+        QCOMPARE(db.Count("专项审核权限表"), 1);
+    }
+
     void pickersSitOverTheirCellAndCloseOnScroll() {
         ScreenFixture fx;
         const TestDb& db = fx.db;
