@@ -18,7 +18,6 @@ class QCheckBox;
 class QFrame;
 class QListWidget;
 class DeptPostTree;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;

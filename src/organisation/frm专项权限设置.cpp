@@ -7,16 +7,13 @@
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
-#include "db/Sql.h"
 #include "organisation/SpecialRightData.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 

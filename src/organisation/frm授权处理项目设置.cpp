@@ -6,13 +6,10 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "db/Session.h"
-#include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
 #include "organisation/EmployeeFinder.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
