@@ -8,6 +8,8 @@ QString ErrorText(const DbError& e, ErrorStyle style) {
     case ErrorStyle::Labelled:
         return QStringLiteral("错误号：") + e.number + QLatin1Char('\n') + QStringLiteral("错误描述：") + e.description;
     case ErrorStyle::Text: return e.description;
+    case ErrorStyle::Inline:
+        return QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description;
     }
     return e.description;
 }

@@ -15,6 +15,7 @@ enum class ErrorStyle {
     NumberAndText,  // number, a blank, description
     Labelled,       // "错误号：" + number, a line break, "错误描述：" + description
     Text,           // description alone
+    Inline,         // "错误号: " + number + " 错误描述: " + description, one line
 };
 
 // How a screen shows a database error: the text's form, the title (empty = program

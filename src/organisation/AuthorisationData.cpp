@@ -49,8 +49,7 @@ WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QString
 }
 
 QList<EmployeeHit> FindEmployees(const QString& text) {
-    QList<EmployeeHit> hits;
-    QSqlQuery q = Sql::Query(QStringLiteral(
+    return Sql::List(QStringLiteral(
         "SELECT 员工档案.工号, 员工档案.姓名, 职能部门new.职能部门名称, 职能部门new.职能部门编号"
         " FROM 员工档案"
         " INNER JOIN 岗位信息new ON 员工档案.岗位编号 = 岗位信息new.岗位代号"
@@ -58,15 +57,12 @@ QList<EmployeeHit> FindEmployees(const QString& text) {
         " WHERE (员工档案.姓名 = ? OR 员工档案.工号 = ?)"
         " AND 员工档案.离职日期 IS NULL"
         " AND 员工档案.岗位编号 IS NOT NULL"
-        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {text, text});
-    while (q.next())
-        hits << EmployeeHit{Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2)), Sql::Text(q.value(3))};
-    return hits;
+        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {text, text},
+                     [](const Sql::Row& r) { return EmployeeHit{r.Text(0), r.Text(1), r.Text(2), r.Text(3)}; });
 }
 
 QList<DepartmentEmployee> DepartmentEmployees(const QString& deptCode) {
-    QList<DepartmentEmployee> rows;
-    QSqlQuery q = Sql::Query(QStringLiteral(
+    return Sql::List(QStringLiteral(
         "SELECT 员工档案.工号, 员工档案.姓名, 岗位信息new.岗位名称"
         " FROM 员工档案"
         " INNER JOIN 岗位信息new ON 员工档案.工号 = 岗位信息new.工号"
@@ -74,9 +70,8 @@ QList<DepartmentEmployee> DepartmentEmployees(const QString& deptCode) {
         " WHERE 岗位信息new.职能部门代号 = ?"
         " AND 员工档案.离职日期 IS NULL"
         " AND 员工档案.岗位编号 IS NOT NULL"
-        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {deptCode});
-    while (q.next()) rows << DepartmentEmployee{Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
-    return rows;
+        " ORDER BY LEN(员工档案.工号), 员工档案.工号"), {deptCode},
+                     [](const Sql::Row& r) { return DepartmentEmployee{r.Text(0), r.Text(1), r.Text(2)}; });
 }
 
 bool EmployeeExists(const QString& employeeNo) {
@@ -85,19 +80,15 @@ bool EmployeeExists(const QString& employeeNo) {
 }
 
 QList<DepartmentGrant> DepartmentGrants(const QString& employeeNo) {
-    QList<DepartmentGrant> rows;
-    QSqlQuery q = Sql::Query(QStringLiteral(
-        "SELECT ID, 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = ? ORDER BY LEN(部门代号), 部门代号"), {employeeNo});
-    while (q.next()) rows << DepartmentGrant{q.value(0).toLongLong(), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
-    return rows;
+    return Sql::List(QStringLiteral(
+        "SELECT ID, 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = ? ORDER BY LEN(部门代号), 部门代号"), {employeeNo},
+                     [](const Sql::Row& r) { return DepartmentGrant{r.Long(0), r.Text(1), r.Text(2)}; });
 }
 
 QList<Department> OwnDepartments(const QString& employeeNo) {
-    QList<Department> rows;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称") +
-                                 OrgQueries::kCurrentPositionsFrom, {employeeNo});
-    while (q.next()) rows << Department{Sql::Text(q.value(0)), Sql::Text(q.value(1))};
-    return rows;
+    return Sql::List(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称") +
+                                 OrgQueries::kCurrentPositionsFrom, {employeeNo},
+                     [](const Sql::Row& r) { return Department{r.Text(0), r.Text(1)}; });
 }
 
 WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>& departments,
@@ -124,16 +115,13 @@ WriteResult RevokeDepartments(const QString& employeeNo, const QStringList& dept
 }
 
 QList<Office> OfferedOffices(const QString& deptCode) {
-    QList<Office> rows;
-    QSqlQuery q = Sql::Query(QStringLiteral(
+    return Sql::List(QStringLiteral(
         "SELECT GYD_ID, GYD_DH, GYD_Name FROM 设置管理处"
         " WHERE 终止日期 IS NULL"
         " AND GYD_DH NOT IN (SELECT 设置管理处.GYD_DH FROM 职能部门new"
         " INNER JOIN 设置管理处 ON 职能部门new.职能部门编号 = 设置管理处.对应部门代号"
         " WHERE 职能部门new.职能部门编号 = ?)"
-        " ORDER BY LEN(GYD_DH), GYD_DH"), {deptCode});
-    while (q.next()) rows << Office{q.value(0).toLongLong(), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
-    return rows;
+        " ORDER BY LEN(GYD_DH), GYD_DH"), {deptCode}, [](const Sql::Row& r) { return Office{r.Long(0), r.Text(1), r.Text(2)}; });
 }
 
 QList<OfficeGrant> OfficeGrants(const QString& employeeNo) {

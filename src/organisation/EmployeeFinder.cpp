@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
+#include "common/Controls.h"
 #include "common/TreeView.h"
 #include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
@@ -43,17 +44,17 @@ QIcon DownTriangle() {
 // A grid of one fixed header row and one fixed number column; headers and numbers
 // centred, the other cells left-aligned; widths from the header texts padded with blanks.
 void SetUpGrid(FlexGrid* grid, const QStringList& headers, const QList<int>& padding) {
-    grid->setCols(int(headers.size()));
+    const QFontMetrics fm(grid->font());
+    QList<int> widths;
+    for (int c = 0; c < padding.size(); ++c) widths << PxToTwips(fm.horizontalAdvance(headers[c] + QString(padding[c], ' ')) + 6);
+    grid->SetHeaders(headers, widths);
     grid->setRows(1);
     grid->setFixedRows(1);
     grid->setFixedCols(1);
     grid->setToolTip(QStringLiteral("双击选中"));
-    const QFontMetrics fm(grid->font());
     for (int c = 0; c < headers.size(); ++c) {
-        grid->setTextMatrix(0, c, headers[c]);
         grid->setFixedAlignment(c, flexAlignCenterCenter);
         grid->setColAlignment(c, c == 0 ? flexAlignCenterCenter : flexAlignLeftCenter);
-        if (c < padding.size()) grid->setColWidth(c, PxToTwips(fm.horizontalAdvance(headers[c] + QString(padding[c], ' ')) + 6));
     }
 }
 
@@ -84,113 +85,88 @@ using namespace AuthorisationUi;
 
 EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton* revoke)
     : QObject(screen), grant_(grant), revoke_(revoke) {
-    Label1_1 = new QLabel(QStringLiteral("选择员工"), screen);
-    Label1_1->setObjectName(QStringLiteral("Label1(1)"));
-    Label1_1->setGeometry(10, 13, 60, 20);
+    Build(screen, {
+        {"Label1(1)", Kind::Label, "选择员工", {150, 195, 900, 300}},
+        {"Text1", Kind::Text, "", {1080, 150, 3480, 360}},
+        // The small button at the end of the employee box.
+        {"Command4", Kind::Button, "", {4230, 180, 300, 300}},
+        {"Command7", Kind::Button, "快速查找", {4680, 135, 1260, 390}},
+        {"MSFlexGrid2", Kind::Grid, "", {0, 0, 6000, 3300}, {.hidden = true}},
+        {"Picture1", Kind::Panel, "", {0, 0, 8100, 4950}, {.hidden = true}},
+        {"Label3", Kind::Label, "选择部门", {120, 90, 1800, 300}, {.parent = "Picture1"}},
+        {"TreeView1", Kind::Tree, "", {120, 420, 3450, 3870}, {.parent = "Picture1"}},
+        {"MSFlexGrid1", Kind::Grid, "", {3690, 420, 4290, 3870}, {.parent = "Picture1"}},
+        {"Command5", Kind::Button, "确定", {5400, 4410, 1200, 390}, {.parent = "Picture1"}},
+        {"Command6", Kind::Button, "关闭", {6780, 4410, 1200, 390}, {.parent = "Picture1"}},
+    });
+    text1_ = Find<QLineEdit>(screen, "Text1");
+    command4_ = Find<QPushButton>(screen, "Command4");
+    grid2_ = Find<FlexGrid>(screen, "MSFlexGrid2");
+    picture1_ = Find<QFrame>(screen, "Picture1");
+    treeView1_ = Find<TreeView>(screen, "TreeView1");
+    grid1_ = Find<FlexGrid>(screen, "MSFlexGrid1");
 
-    Text1 = new QLineEdit(screen);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(72, 10, 232, 24);
-    Text1->setTextMargins(0, 0, 22, 0);
-
-    Command4 = new QPushButton(screen);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setIcon(DownTriangle());
-    Command4->setFlat(true);
-    Command4->setFocusPolicy(Qt::NoFocus);
-    Command4->setGeometry(Text1->x() + Text1->width() - 22, Text1->y() + 2, 20, Text1->height() - 4);
-
-    Command7 = new QPushButton(QStringLiteral("快速查找"), screen);
-    Command7->setObjectName(QStringLiteral("Command7"));
-    Command7->setGeometry(312, 9, 84, 26);
-
-    MSFlexGrid2 = new FlexGrid(screen);
-    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-    MSFlexGrid2->resize(400, 220);
-    SetUpGrid(MSFlexGrid2, {QStringLiteral("序"), QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门"), QString()},
+    text1_->setTextMargins(0, 0, 22, 0);
+    command4_->setIcon(DownTriangle());
+    command4_->setFlat(true);
+    command4_->setFocusPolicy(Qt::NoFocus);
+    SetUpGrid(grid2_, {QStringLiteral("序"), QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("部门"), QString()},
               {1, 10, 12, 24});
-    MSFlexGrid2->hide();
-
-    Picture1 = new QFrame(screen);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameShape(QFrame::Box);
-    Picture1->setAutoFillBackground(true);
-    Picture1->resize(540, 330);
-    Label3 = new QLabel(QStringLiteral("选择部门"), Picture1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(8, 6, 120, 20);
-    TreeView1 = new TreeView(Picture1);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(8, 28, 230, 258);
-    MSFlexGrid1 = new FlexGrid(Picture1);
-    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1->setGeometry(246, 28, 286, 258);
-    SetUpGrid(MSFlexGrid1, {QStringLiteral("序"), QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("岗位")},
+    picture1_->setFrameShape(QFrame::Box);
+    SetUpGrid(grid1_, {QStringLiteral("序"), QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("岗位")},
               {1, 14, 12, 18});
-    Command5 = new QPushButton(QStringLiteral("确定"), Picture1);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setGeometry(360, 294, 80, 26);
-    Command6 = new QPushButton(QStringLiteral("关闭"), Picture1);
-    Command6->setObjectName(QStringLiteral("Command6"));
-    Command6->setGeometry(452, 294, 80, 26);
-    Picture1->hide();
 
-    connect(Command7, &QPushButton::clicked, this, &EmployeeFinder::Search);
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { if (enterSearches_) Search(); });
+    ::OnClick(Find<QPushButton>(screen, "Command7"), kErrorBox, [this] { Search(); });
+    OnEvent(text1_, &QLineEdit::returnPressed, kErrorBox, [this] { if (enterSearches_) Search(); });
     // Typing over the box drops the choice: only an employee chosen from a list is written.
-    connect(Text1, &QLineEdit::textEdited, this, [this] { chosenNo_.clear(); });
-    connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { SelectWholeRow(MSFlexGrid2, MSFlexGrid2->Row()); });
-    connect(MSFlexGrid2, &FlexGrid::DblClick, this, &EmployeeFinder::ChooseFromSearch);
-    connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { SelectWholeRow(MSFlexGrid1, MSFlexGrid1->Row()); });
-    connect(MSFlexGrid1, &FlexGrid::DblClick, this, &EmployeeFinder::ChooseFromPicker);
-    connect(Command5, &QPushButton::clicked, this, &EmployeeFinder::ChooseFromPicker);
-    connect(Command6, &QPushButton::clicked, this, &EmployeeFinder::ClosePicker);
-    connect(Command4, &QPushButton::clicked, this, &EmployeeFinder::TogglePicker);
-    connect(TreeView1, &TreeView::NodeClick, this, &EmployeeFinder::DepartmentNodeClicked);
+    connect(text1_, &QLineEdit::textEdited, this, [this] { chosenNo_.clear(); });
+    connect(grid2_, &FlexGrid::Click, this, [this] { SelectWholeRow(grid2_, grid2_->Row()); });
+    OnEvent(grid2_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromSearch(); });
+    connect(grid1_, &FlexGrid::Click, this, [this] { SelectWholeRow(grid1_, grid1_->Row()); });
+    OnEvent(grid1_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromPicker(); });
+    ::OnClick(Find<QPushButton>(screen, "Command5"), kErrorBox, [this] { ChooseFromPicker(); });
+    ::OnClick(Find<QPushButton>(screen, "Command6"), kErrorBox, [this] { ClosePicker(); });
+    ::OnClick(command4_, kErrorBox, [this] { TogglePicker(); });
+    OnEvent(treeView1_, &TreeView::NodeClick, kErrorBox, [this](QTreeWidgetItem* node) { DepartmentNodeClicked(node); });
 }
 
 void EmployeeFinder::Reset() {
-    Text1->clear();
+    text1_->clear();
     chosenNo_.clear();
-    ResetToHeader(MSFlexGrid1);
-    ResetToHeader(MSFlexGrid2);
-    MSFlexGrid2->setColWidth(MSFlexGrid2->Cols() - 1, 0);
+    ResetToHeader(grid1_);
+    ResetToHeader(grid2_);
+    grid2_->setColWidth(grid2_->Cols() - 1, 0);
     // The drop-down is as wide as its columns (and room for a scroll bar).
-    int width = 2 * MSFlexGrid2->frameWidth() + MSFlexGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < MSFlexGrid2->Cols(); ++c) width += TwipsToPx(MSFlexGrid2->ColWidth(c));
-    MSFlexGrid2->resize(width, MSFlexGrid2->height());
-    MSFlexGrid2->hide();
-    Picture1->hide();
-    Command4->raise();
+    int width = 2 * grid2_->frameWidth() + grid2_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < grid2_->Cols(); ++c) width += TwipsToPx(grid2_->ColWidth(c));
+    grid2_->resize(width, grid2_->height());
+    grid2_->hide();
+    picture1_->hide();
+    command4_->raise();
 }
 
-QString EmployeeFinder::Text() const { return Text1->text(); }
+QString EmployeeFinder::Text() const { return text1_->text(); }
 
 QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
     if (cleared) *cleared = false;
-    QString text = Text1->text();
+    QString text = text1_->text();
     while (text.endsWith(' ')) text.chop(1);
     if (text.isEmpty()) {
         MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
-        Text1->setFocus();
+        text1_->setFocus();
         return {};
     }
-    if (!Text1->text().contains(' ')) {
+    if (!text1_->text().contains(' ')) {
         ForgetEmployee();
         if (cleared) *cleared = true;
         return {};
     }
     bool known = false;
-    try {
-        known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_);
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-        return {};
-    }
+    if (!Guarded(kErrorBox, [&] { known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_); })) return {};
     if (!known) {
         chosenNo_.clear();
         MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
-        Text1->setFocus();
+        text1_->setFocus();
         return {};
     }
     return chosenNo_;
@@ -198,7 +174,7 @@ QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
 
 void EmployeeFinder::ForgetEmployee() {
     chosenNo_.clear();
-    Text1->clear();
+    text1_->clear();
 }
 
 void EmployeeFinder::SetActions(bool enabled) {
@@ -207,39 +183,34 @@ void EmployeeFinder::SetActions(bool enabled) {
 }
 
 void EmployeeFinder::Search() {
-    const QString text = Text1->text();
+    const QString text = text1_->text();
     if (text.isEmpty()) return;
-    Picture1->hide();
+    picture1_->hide();
     emit SearchStarting();
     QList<AuthorisationData::EmployeeHit> hits;
-    try {
-        hits = AuthorisationData::FindEmployees(text);
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-        return;
-    }
+    if (!Guarded(kErrorBox, [&] { hits = AuthorisationData::FindEmployees(text); })) return;
 
-    MSFlexGrid2->setRedraw(false);
-    ResetToHeader(MSFlexGrid2);
-    const int last = MSFlexGrid2->Cols() - 1;
+    grid2_->setRedraw(false);
+    ResetToHeader(grid2_);
+    const int last = grid2_->Cols() - 1;
     for (int i = 0; i < hits.size(); ++i) {
         const auto& h = hits[i];
-        MSFlexGrid2->AddItem(QString::number(i + 1) + '\t' + h.no + '\t' + h.name + '\t' + h.deptName);
-        MSFlexGrid2->setTextMatrix(i + 1, last, h.deptCode);
+        grid2_->AddItem(QString::number(i + 1) + '\t' + h.no + '\t' + h.name + '\t' + h.deptName);
+        grid2_->setTextMatrix(i + 1, last, h.deptCode);
     }
-    MSFlexGrid2->setRedraw(true);
+    grid2_->setRedraw(true);
 
     if (hits.isEmpty()) {
         MsgBox(QStringLiteral("无此员工姓名或工号!"), vbInformation, QStringLiteral("系统提示"));
         ForgetEmployee();
         emit SearchFoundNothing();
-        Text1->setFocus();
+        text1_->setFocus();
         return;
     }
-    PlaceUnder(MSFlexGrid2, Text1);
-    MSFlexGrid2->setVisible(!MSFlexGrid2->isVisible());
-    MSFlexGrid2->raise();
-    SetActions(!MSFlexGrid2->isVisible());
+    PlaceUnder(grid2_, text1_);
+    grid2_->setVisible(!grid2_->isVisible());
+    grid2_->raise();
+    SetActions(!grid2_->isVisible());
 }
 
 void EmployeeFinder::Choose(FlexGrid* grid, bool fromSearch) {
@@ -247,27 +218,27 @@ void EmployeeFinder::Choose(FlexGrid* grid, bool fromSearch) {
     const int row = grid->Row();
     if (row < grid->FixedRows() || row >= grid->Rows()) return;
     const QString no = grid->TextMatrix(row, 1);
-    Text1->setText(CodeName(no, grid->TextMatrix(row, 2)));
+    text1_->setText(CodeName(no, grid->TextMatrix(row, 2)));
     chosenNo_ = no;
     SetActions(true);
     const QString deptCode = fromSearch ? grid->TextMatrix(row, grid->Cols() - 1) : QString();
-    emit EmployeeChosen(CodeOf(Text1->text()), deptCode, fromSearch);
-    if (fromSearch) MSFlexGrid2->hide();
-    else Picture1->hide();
+    emit EmployeeChosen(CodeOf(text1_->text()), deptCode, fromSearch);
+    if (fromSearch) grid2_->hide();
+    else picture1_->hide();
 }
 
-void EmployeeFinder::ChooseFromSearch() { Choose(MSFlexGrid2, true); }
-void EmployeeFinder::ChooseFromPicker() { Choose(MSFlexGrid1, false); }
+void EmployeeFinder::ChooseFromSearch() { Choose(grid2_, true); }
+void EmployeeFinder::ChooseFromPicker() { Choose(grid1_, false); }
 
 void EmployeeFinder::TogglePicker() {
     SetActions(false);
-    PlaceUnder(Picture1, Text1);
-    Picture1->setVisible(!Picture1->isVisible());
-    Picture1->raise();
-    if (!Picture1->isVisible()) SetActions(true);
+    PlaceUnder(picture1_, text1_);
+    picture1_->setVisible(!picture1_->isVisible());
+    picture1_->raise();
+    if (!picture1_->isVisible()) SetActions(true);
 }
 
-void EmployeeFinder::ClosePicker() { Picture1->hide(); }
+void EmployeeFinder::ClosePicker() { picture1_->hide(); }
 
 void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
     if (!node) return;
@@ -275,26 +246,21 @@ void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
     LoadDepartmentEmployees(code);
     emit DepartmentClicked(code);
     // Only the clicked department is marked; the one marked before goes back to plain.
-    if (QTreeWidgetItem* before = TreeView1->Node(highlightedKey_); before && before != node)
-        before->setBackground(0, TreeView1->palette().color(QPalette::Base));
+    if (QTreeWidgetItem* before = treeView1_->Node(highlightedKey_); before && before != node)
+        before->setBackground(0, treeView1_->palette().color(QPalette::Base));
     node->setBackground(0, kPickedDepartment);
     highlightedKey_ = TreeView::Key(node);
 }
 
 void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
     QList<AuthorisationData::DepartmentEmployee> rows;
-    try {
-        rows = AuthorisationData::DepartmentEmployees(deptCode);
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-        return;
-    }
-    MSFlexGrid1->setRedraw(false);
-    ResetToHeader(MSFlexGrid1);
+    if (!Guarded(kErrorBox, [&] { rows = AuthorisationData::DepartmentEmployees(deptCode); })) return;
+    grid1_->setRedraw(false);
+    ResetToHeader(grid1_);
     for (int i = 0; i < rows.size(); ++i)
-        MSFlexGrid1->AddItem(QString::number(i + 1) + '\t' + rows[i].no + '\t' + rows[i].name + '\t' + rows[i].postName);
-    MSFlexGrid1->setRedraw(true);
-    if (!rows.isEmpty()) SelectWholeRow(MSFlexGrid1, 1);
+        grid1_->AddItem(QString::number(i + 1) + '\t' + rows[i].no + '\t' + rows[i].name + '\t' + rows[i].postName);
+    grid1_->setRedraw(true);
+    if (!rows.isEmpty()) SelectWholeRow(grid1_, 1);
 }
 
 namespace AuthorisationUi {
@@ -306,26 +272,6 @@ void SetTreeOptions(DeptPostTree* tree) {
     tree->options.positionNodes = DeptPostTree::NoPositionNodes;
     tree->options.cleanNames = true;
     tree->options.expandFirstNode = true;
-}
-
-QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry) {
-    auto* l = new QLabel(caption, screen);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
-
-QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry) {
-    auto* list = new QListWidget(screen);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    return list;
 }
 
 void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
@@ -341,6 +287,14 @@ void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
     }
     if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     list->setUpdatesEnabled(true);
+}
+
+void SetUpOperatorStatusBar(PanelStatusBar* bar) {
+    bar->SetPanelText(1, QStringLiteral("操作员"));
+    bar->SetPanelText(3, QStringLiteral("部门"));
+    bar->SetPanelText(5, QStringLiteral("岗位"));
+    OperatorStatusBar(bar, true);
+    bar->SetPanelText(7, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 QStringList TickedCodes(const QListWidget* list) {
@@ -359,30 +313,6 @@ void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty)
     for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
 }
 
-QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& geometry) {
-    auto* box = new QCheckBox(QStringLiteral("全选"), screen);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    return box;
-}
-
-PanelStatusBar* NewOperatorStatusBar(QWidget* screen) {
-    auto* bar = new PanelStatusBar(screen);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->SetPanelCount(7);
-    bar->SetPanelText(1, QStringLiteral("操作员"));
-    bar->SetPanelText(3, QStringLiteral("部门"));
-    bar->SetPanelText(5, QStringLiteral("岗位"));
-    OperatorStatusBar(bar, true);
-    bar->SetPanelText(7, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    return bar;
-}
-
-void ShowAuthorisationError(const DbError& e) {
-    MsgBox(QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description, vbInformation,
-           QStringLiteral("系统提示"));
-}
-
 QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
                      int questionIcon, const RevokeFunction& revoke) {
     const QStringList codes = TickedCodes(grants);
@@ -395,11 +325,8 @@ QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString&
     const QString no = finder->EmployeeForWrite(&cleared);
     if (cleared) grants->clear();
     if (no.isEmpty()) return QString();
-    try {
-        if (!revoke(no, codes).employeeKnown) return QString();
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-    }
-    return no;
+    bool known = true;
+    Guarded(kErrorBox, [&] { known = revoke(no, codes).employeeKnown; });
+    return known ? no : QString();
 }
 }

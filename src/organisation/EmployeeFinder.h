@@ -9,16 +9,15 @@
 #include <QString>
 #include <functional>
 
+#include "common/Errors.h"
 #include "organisation/AuthorisationData.h"
 
-class DbError;
 class FlexGrid;
 class PanelStatusBar;
 class QCheckBox;
 class QFrame;
 class QListWidget;
 class DeptPostTree;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
@@ -58,17 +57,8 @@ public:
     void DepartmentNodeClicked(QTreeWidgetItem* node);
     void LoadDepartmentEmployees(const QString& deptCode);
 
-    QLabel* Label1_1;
-    QLineEdit* Text1;
-    QPushButton* Command4;
-    QPushButton* Command7;
-    FlexGrid* MSFlexGrid2;   // search hits
-    QFrame* Picture1;        // picker panel
-    QLabel* Label3;
-    TreeView* TreeView1;     // departments of the picker (built by the screen)
-    FlexGrid* MSFlexGrid1;   // employees of the clicked department
-    QPushButton* Command5;
-    QPushButton* Command6;
+    // The departments of the picker (the screen loads them).
+    TreeView* DepartmentTree() const { return treeView1_; }
 
 signals:
     // A search is about to run (the picker panel is already hidden).
@@ -85,6 +75,12 @@ signals:
 private:
     void SetActions(bool enabled);
     void Choose(FlexGrid* grid, bool fromSearch);
+    QLineEdit* text1_;
+    QPushButton* command4_;
+    FlexGrid* grid2_;        // search hits
+    QFrame* picture1_;       // picker panel
+    TreeView* treeView1_;    // departments of the picker
+    FlexGrid* grid1_;        // employees of the clicked department
     QPushButton* grant_;
     QPushButton* revoke_;
     bool enterSearches_ = false;
@@ -93,16 +89,15 @@ private:
 };
 
 namespace AuthorisationUi {
+// The box of a database failure on both screens: "错误号: n 错误描述: text".
+inline const ErrorBox kErrorBox{ErrorStyle::Inline, QStringLiteral("系统提示"), vbInformation};
+
 // Selects a grid's row across all its columns.
 void SelectWholeRow(FlexGrid* grid, int row);
-
-// ---- the controls both screens share ----
 
 // The department trees of both screens: open superior links, by code length, CR LF
 // removed from names, no position nodes, the first node expanded.
 void SetTreeOptions(DeptPostTree* tree);
-QPushButton* NewButton(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry);
-QLabel* NewLabel(QWidget* screen, const QString& name, const QString& caption, const QRect& geometry);
 
 // One item of a list with check boxes: its text, and the code and row key it stands for.
 struct CheckListItem {
@@ -111,19 +106,15 @@ struct CheckListItem {
     qint64 id = 0;
     bool dimmed = false;  // shown in grey (a grant of an office no longer in use)
 };
-QListWidget* NewCheckList(QWidget* screen, const QString& name, const QRect& geometry);
 // Replaces the items (none ticked) and makes the first one current.
 void FillCheckList(QListWidget* list, const QList<CheckListItem>& items);
 // Codes of the ticked items, in list order.
 QStringList TickedCodes(const QListWidget* list);
 // Ticks or unticks every item as the box now says; an empty list springs the box back.
 void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty = true);
-QCheckBox* NewSelectAllBox(QWidget* screen, const QString& name, const QRect& geometry);
 
-// The status bar: operator, department and position of the signed-in user, date and time.
-PanelStatusBar* NewOperatorStatusBar(QWidget* screen);
-// A database failure of a list load or a write: "错误号: n 错误描述: text".
-void ShowAuthorisationError(const DbError& e);
+// The status bar's texts: operator, department and position of the signed-in user, date and time.
+void SetUpOperatorStatusBar(PanelStatusBar* bar);
 
 // Revokes the ticked grants of the chosen employee, after the question, through revoke.
 // Returns the employee whose grants are to be shown again (empty: nothing to show).

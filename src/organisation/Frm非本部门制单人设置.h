@@ -7,9 +7,7 @@
 
 class DeptPostTree;
 class QComboBox;
-class QLabel;
 class QListWidget;
-class QPushButton;
 class TreeView;
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII, and the screen needs
@@ -24,17 +22,6 @@ public:
     // Adds the positions of a department node under it and tags the node "OK".
     void 添加岗位信息(const QString& departmentKey);
 
-    TreeView* TreeView1;
-    QLabel* Image1_0;   // "Image1(0)": the position picture
-    QLabel* Image1_1;   // "Image1(1)": the department picture
-    QComboBox* Combo1;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QListWidget* List1;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command6;
-
     // The chosen preparer's position code; empty when none is chosen.
     QString ChosenPreparer() const;
 
@@ -48,5 +35,8 @@ private:
     int PreparerIndex(const QString& postCode) const;
     int DepartmentIndex(const QString& deptCode) const;
 
+    TreeView* treeView1_;
+    QComboBox* combo1_;
+    QListWidget* list1_;
     DeptPostTree* deptTree_ = nullptr;
 };

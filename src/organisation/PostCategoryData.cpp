@@ -13,10 +13,8 @@ int FlagValue(bool on) { return on ? 1 : 0; }
 // ---- attributes ----
 
 QList<PostAttribute> LoadPostAttributes() {
-    QList<PostAttribute> out;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性"));
-    while (q.next()) out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1))});
-    return out;
+    return Sql::List(QStringLiteral("SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性"), {},
+                     [](const Sql::Row& r) { return PostAttribute{r.Text(0), r.Text(1)}; });
 }
 
 QString NextAttributeCode(int& serial) {

@@ -5,25 +5,18 @@
 namespace PreparerData {
 
 QList<Preparer> LoadPreparers() {
-    QList<Preparer> out;
-    QSqlQuery q = Sql::Query(QStringLiteral(
+    return Sql::List(QStringLiteral(
         "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 岗位信息new.职能部门代号, 职能部门new.职能部门名称"
         " FROM 岗位信息new INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-        " WHERE 岗位信息new.非本部门制单 = 1 ORDER BY 岗位信息new.岗位代号"));
-    while (q.next())
-        out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2)), Sql::Text(q.value(3))});
-    return out;
+        " WHERE 岗位信息new.非本部门制单 = 1 ORDER BY 岗位信息new.岗位代号"), {},
+                     [](const Sql::Row& r) { return Preparer{r.Text(0), r.Text(1), r.Text(2), r.Text(3)}; });
 }
 
 QList<PreparerDepartment> LoadPreparerDepartments(const QString& postCode) {
-    QList<PreparerDepartment> out;
-    QSqlQuery q = Sql::Query(QStringLiteral(
-                                 "SELECT 报销部门设置.部门编号, 职能部门new.职能部门名称 FROM 报销部门设置"
-                                 " INNER JOIN 职能部门new ON 报销部门设置.部门编号 = 职能部门new.职能部门编号"
-                                 " WHERE 报销部门设置.岗位编号 = ?"),
-                             {postCode});
-    while (q.next()) out.append({Sql::Text(q.value(0)), Sql::Text(q.value(1))});
-    return out;
+    return Sql::List(QStringLiteral("SELECT 报销部门设置.部门编号, 职能部门new.职能部门名称 FROM 报销部门设置"
+                                    " INNER JOIN 职能部门new ON 报销部门设置.部门编号 = 职能部门new.职能部门编号"
+                                    " WHERE 报销部门设置.岗位编号 = ?"),
+                     {postCode}, [](const Sql::Row& r) { return PreparerDepartment{r.Text(0), r.Text(1)}; });
 }
 
 bool IsPreparer(const QString& postCode) {

@@ -2,20 +2,17 @@
 
 #include "db/Sql.h"
 
-namespace SpecialRights {
+namespace SpecialRightData {
 
 bool IsBlankType(const QString& type) { return type.trimmed().isEmpty(); }
 
 QStringList LoadTypes() {
-    QStringList out;
-    QSqlQuery q = Sql::Query("SELECT DISTINCT 类型 FROM 专项审核权限表 WHERE 类型 IS NOT NULL ORDER BY 类型");
-    while (q.next()) out << q.value(0).toString();
-    return out;
+    return Sql::List("SELECT DISTINCT 类型 FROM 专项审核权限表 WHERE 类型 IS NOT NULL ORDER BY 类型", {},
+                     [](const Sql::Row& r) { return r.Text(0); });
 }
 
 QList<Right> LoadRights(const QString& type) {
-    QList<Right> out;
-    QSqlQuery q = Sql::Query(
+    return Sql::List(
         "SELECT 专项审核权限表.ID, 专项审核权限表.部门代号, 职能部门new.职能部门名称,"
         " 专项审核权限表.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名"
         " FROM 专项审核权限表"
@@ -24,32 +21,28 @@ QList<Right> LoadRights(const QString& type) {
         " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
         " WHERE 专项审核权限表.类型 = ?"
         " ORDER BY 专项审核权限表.岗位代号",
-        {type});
-    while (q.next()) {
-        Right r;
-        r.id = q.value(0).toLongLong();
-        r.deptCode = Sql::Text(q.value(1));
-        r.deptName = Sql::Text(q.value(2));
-        r.postCode = Sql::Text(q.value(3));
-        r.postName = Sql::Text(q.value(4));
-        r.holderName = Sql::Text(q.value(5));
-        out << r;
-    }
-    return out;
+        {type}, [](const Sql::Row& r) {
+            Right right;
+            right.id = r.Long(0);
+            right.deptCode = r.Text(1);
+            right.deptName = r.Text(2);
+            right.postCode = r.Text(3);
+            right.postName = r.Text(4);
+            right.holderName = r.Text(5);
+            return right;
+        });
 }
 
 QList<Post> LoadCurrentPosts(const QString& deptCode, const QDate& day) {
     // Started before the next day (so any time of the day counts) and ending after the day.
-    QList<Post> out;
-    QSqlQuery q = Sql::Query(
+    return Sql::List(
         "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名"
         " FROM 岗位信息new LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
         " WHERE 岗位信息new.职能部门代号 = ?"
         " AND 岗位信息new.起始日期 < ?"
         " AND (岗位信息new.终止日期 IS NULL OR 岗位信息new.终止日期 >= ?)",
-        {deptCode, Sql::DateValue(day.addDays(1)), Sql::DateValue(day.addDays(1))});
-    while (q.next()) out << Post{Sql::Text(q.value(0)), Sql::Text(q.value(1)), Sql::Text(q.value(2))};
-    return out;
+        {deptCode, Sql::DateValue(day.addDays(1)), Sql::DateValue(day.addDays(1))},
+        [](const Sql::Row& r) { return Post{r.Text(0), r.Text(1), r.Text(2)}; });
 }
 
 SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace SpecialRights {
+namespace SpecialRightData {
 
 // One right of a type, with the names of its department, position and holder.
 struct Right {

@@ -1,5 +1,6 @@
 #include "organisation/cmdlYGDA.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "db/Session.h"
 #include "db/Sql.h"
@@ -16,14 +17,6 @@ QString ArchiveNow() {
     return QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + now.time().toString("HH:mm:ss");
 }
 
-QDate DateOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    QDate d = v.toDate();
-    if (!d.isValid()) d = v.toDateTime().date();
-    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d;
-}
-
 const QString kNoEmployee = QStringLiteral("工号为空");
 }
 
@@ -33,13 +26,17 @@ bool cmdlYGDA::Fail(bool showMessage, const QString& reason) {
     return false;
 }
 
+// Runs the work; a database failure keeps its description as the reason and, when
+// asked, shows it in the archive's box (the description alone).
 bool cmdlYGDA::Run(bool showMessage, const std::function<void()>& work) {
     lastError_.clear();
     try {
         work();
         return true;
     } catch (const DbError& e) {
-        return Fail(showMessage, e.description);
+        lastError_ = e.description;
+        if (showMessage) ShowDbError(e, ErrorStyle::Text);
+        return false;
     }
 }
 
@@ -125,19 +122,10 @@ std::optional<QList<EmployeeRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
     const bool ok = Run(false, [&] {
         const QString columns = QStringLiteral("SELECT ID, 工号, 姓名, 性别, 岗位编号, 入职日期, 离职日期, 联系电话 FROM 员工档案");
         const QString order = QStringLiteral(" ORDER BY LEN(工号), 工号");
-        QSqlQuery q = intID > 0 ? Sql::Query(columns + " WHERE ID = ?" + order, {intID}) : Sql::Query(columns + order);
-        while (q.next()) {
-            EmployeeRecord r;
-            r.id = q.value(0).toLongLong();
-            r.employeeNo = Sql::Text(q.value(1));
-            r.name = Sql::Text(q.value(2));
-            r.sex = Sql::Text(q.value(3));
-            r.postCode = Sql::Text(q.value(4));
-            r.joined = DateOf(q.value(5));
-            r.left = DateOf(q.value(6));
-            r.phone = Sql::Text(q.value(7));
-            out << r;
-        }
+        const auto map = [](const Sql::Row& r) {
+            return EmployeeRecord{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Date(5), r.Date(6), r.Text(7)};
+        };
+        out = intID > 0 ? Sql::List(columns + " WHERE ID = ?" + order, {intID}, map) : Sql::List(columns + order, {}, map);
     });
     if (!ok) return std::nullopt;
     return out;
@@ -164,14 +152,9 @@ std::optional<QList<EmployeePhoto>> cmdlYGDA::GetGYZPInfo(const QString& strGH) 
     QList<EmployeePhoto> out;
     const bool ok = Run(false, [&] {
         const QString columns = QStringLiteral("SELECT ID, 工号, 照片 FROM 员工照片");
-        QSqlQuery q = strGH.isEmpty() ? Sql::Query(columns + " ORDER BY ID") : Sql::Query(columns + " WHERE 工号 = ? ORDER BY ID", {strGH});
-        while (q.next()) {
-            EmployeePhoto p;
-            p.id = q.value(0).toLongLong();
-            p.employeeNo = Sql::Text(q.value(1));
-            p.picture = q.value(2).toByteArray();
-            out << p;
-        }
+        const auto map = [](const Sql::Row& r) { return EmployeePhoto{r.Long(0), r.Text(1), r.Value(2).toByteArray()}; };
+        out = strGH.isEmpty() ? Sql::List(columns + " ORDER BY ID", {}, map)
+                              : Sql::List(columns + " WHERE 工号 = ? ORDER BY ID", {strGH}, map);
     });
     if (!ok) return std::nullopt;
     return out;

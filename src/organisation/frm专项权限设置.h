@@ -3,6 +3,7 @@
 // A type is chosen in Combo1; its pairs are listed in the grid and edited with a
 // department tree and a position list laid over the grid's cells. Choosing a
 // position saves the row.
+#include "common/AddMode.h"
 #include "common/Screens.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 class DeptPostTree;
 class FlexGrid;
 class QComboBox;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -43,7 +43,6 @@ private:
     void TreeView1_DblClick();
     void List1_DblClick();
 
-    void SetNewTypeMode(bool on);
     void HidePickers();
     void ResetGridToHeader();
     void LoadRightsOfType();
@@ -54,22 +53,17 @@ private:
     bool SelectDepartmentNode(const QString& code);
     void ClearPositionList();
 
-    QLabel* Label1_0;
-    QLabel* Label1_1;
-    QComboBox* Combo1;
-    QPushButton* Command1;
-    QPushButton* Command8;
-    FlexGrid* MSFlexGrid1;
-    QPushButton* Command5;
-    TreeView* TreeView1;
+    QComboBox* combo1_;
+    FlexGrid* grid_;
+    QPushButton* command2_;
+    QPushButton* command5_;
+    QPushButton* command6_;
+    QPushButton* command7_;
+    TreeView* treeView1_;
     DeptPostTree* deptTree_;
-    QPushButton* Command6;
-    QListWidget* List1;
-    QPushButton* Command2;
-    QPushButton* Command7;
-    QPushButton* Command4;
+    QListWidget* list1_;
 
-    bool newTypeMode_ = false;
+    AddMode newType_;  // a new type is being typed in Combo1
     // Department whose positions List1 holds (empty when the list holds none).
     QString listDeptCode_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Position categories and the attributes that group them. Opened modally (by the
 // contract-handler screen); no menu item.
+#include "common/AddMode.h"
 #include "common/Screens.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -27,34 +27,6 @@ public:
     // The next free attribute code; serial receives the serial it was formed from.
     QString 获取性质编号(int& serial);
 
-    // Controls, named as on the form.
-    QComboBox* Combo1;
-    QPushButton* Command1;
-    QCheckBox* Check1;
-    QListWidget* List1;
-    QLineEdit* txtNumber;
-    QLineEdit* txtName;
-    QPlainTextEdit* txtMemo;
-    QCheckBox* Check4;
-    QCheckBox* Check2;
-    QCheckBox* Check3;
-    QPushButton* cmdAdd;
-    QPushButton* cmdOk;
-    QPushButton* cmdDel;
-    QPushButton* cmdExit;
-    QLineEdit* Text2;
-    QPushButton* Command6;
-    QListWidget* List2;
-    QPushButton* Command7;
-    QFrame* Picture1;
-    QLineEdit* Text1_0;  // "Text1(0)": attribute code
-    QLineEdit* Text1_1;  // "Text1(1)": attribute name
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    PanelStatusBar* StatusBar1;
-
 private:
     void Combo1_Click();
     void Check1_Click();
@@ -72,19 +44,39 @@ private:
     void List2_Click();
     void Command7_Click();
 
-    void SetAddMode(bool adding);
     void ClearEditorTexts();
     void FillAttributeEditorFromCombo();
-    void SetAttributeAdding(bool adding);
     QString ChosenAttribute() const;  // code of the Combo1 choice, empty when none
     QString ChosenCategory() const;   // code of the List1 line chosen, empty when none
     void LimitMemo();
 
-    bool adding_ = false;         // category editor: adding a new category
+    QComboBox* combo1_;
+    QCheckBox* check1_;
+    QListWidget* list1_;
+    QLineEdit* txtNumber_;
+    QLineEdit* txtName_;
+    QPlainTextEdit* txtMemo_;
+    QCheckBox* check2_;
+    QCheckBox* check3_;
+    QCheckBox* check4_;
+    QPushButton* cmdAdd_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdDel_;
+    QLineEdit* text2_;
+    QListWidget* list2_;
+    QPushButton* command7_;
+    QFrame* picture1_;
+    QLineEdit* text1_0_;  // "Text1(0)": attribute code
+    QLineEdit* text1_1_;  // "Text1(1)": attribute name
+    QPushButton* command2_;
+    QPushButton* command4_;
+    PanelStatusBar* statusBar1_;
+
+    AddMode addMode_;             // category editor: adding a new category
     QString loadedCode_;          // the category shown in the editor fields
     QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
     QString pickedAttribute_;     // attribute code shown in Text2
-    bool attributeAdding_ = false;// attribute editor: adding a new attribute
+    AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor
     int filling_ = 0;             // lists being refilled: selection signals are not acted on
 };

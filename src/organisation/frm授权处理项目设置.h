@@ -7,7 +7,6 @@ class DeptPostTree;
 class EmployeeFinder;
 class PanelStatusBar;
 class QCheckBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -18,18 +17,6 @@ public:
     frm授权处理项目设置();
     void Form_Load() override;
 
-    EmployeeFinder* finder;
-    QLabel* Label1_0;
-    QLabel* Label1_2;
-    QCheckBox* Check1;       // select all offered offices
-    QCheckBox* Check2;       // select all granted offices
-    QListWidget* List1;      // offered offices
-    QListWidget* List2;      // granted offices
-    QPushButton* Command1;   // << 添加
-    QPushButton* Command2;   // 移除 >>
-    QPushButton* Command3;   // 退出
-    PanelStatusBar* StatusBar1;
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
@@ -38,5 +25,13 @@ private:
     void LoadGrants(const QString& employeeNo);
     void Command1_Click();
     void Command2_Click();
+    EmployeeFinder* finder_;
+    QCheckBox* check1_;       // select all offered offices
+    QCheckBox* check2_;       // select all granted offices
+    QListWidget* list1_;      // offered offices
+    QListWidget* list2_;      // granted offices
+    QPushButton* command1_;   // << 添加
+    QPushButton* command2_;   // 移除 >>
+    PanelStatusBar* statusBar1_;
     DeptPostTree* deptTree_ = nullptr;
 };

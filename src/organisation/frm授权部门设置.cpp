@@ -6,13 +6,10 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "db/Session.h"
-#include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
 #include "organisation/EmployeeFinder.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -22,100 +19,99 @@ REGISTER_SCREEN(frm授权部门设置, ScreenKind::Child);
 
 using namespace AuthorisationUi;
 
-
 frm授权部门设置::frm授权部门设置() {
     setWindowTitle(QStringLiteral("员工授权部门设置"));
-    resize(640, 470);
-    Label1_2 = NewLabel(this, QStringLiteral("Label1(2)"), QStringLiteral("已授权处部门列表"), QRect(10, 46, 180, 20));
-    Check2 = NewSelectAllBox(this, QStringLiteral("Check2"), QRect(200, 46, 60, 20));
-    List2 = NewCheckList(this, QStringLiteral("List2"), QRect(10, 68, 250, 256));
-    Label1_3 = NewLabel(this, QStringLiteral("Label1(3)"), QStringLiteral("人事系统已设置部门"), QRect(10, 330, 180, 20));
-    List3 = new QListWidget(this);
-    List3->setObjectName(QStringLiteral("List3"));
-    List3->setGeometry(10, 352, 250, 82);
-    Command1 = NewButton(this, QStringLiteral("Command1"), QStringLiteral("<< 添加"), QRect(272, 150, 90, 28));
-    Command2 = NewButton(this, QStringLiteral("Command2"), QStringLiteral("移除 >>"), QRect(272, 192, 90, 28));
-    Command3 = NewButton(this, QStringLiteral("Command3"), QStringLiteral("退出"), QRect(272, 330, 90, 28));
-    Label1_0 = NewLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("部门列表"), QRect(374, 46, 180, 20));
-    Check1 = NewSelectAllBox(this, QStringLiteral("Check1"), QRect(570, 46, 60, 20));
-    TreeView2 = new TreeView(this);
-    TreeView2->setObjectName(QStringLiteral("TreeView2"));
-    TreeView2->setGeometry(374, 68, 256, 366);
-    StatusBar1 = NewOperatorStatusBar(this);
+    errorBox = kErrorBox;
+    SetClientSize(this, 9600, 7050);
+    Build(this, {
+        {"Label1(2)", Kind::Label, "已授权处部门列表", {150, 690, 2700, 300}},
+        {"Check2", Kind::Check, "全选", {3000, 690, 900, 300}},
+        {"List2", Kind::List, "", {150, 1020, 3750, 3840}, {.checkBoxes = true}},
+        {"Label1(3)", Kind::Label, "人事系统已设置部门", {150, 4950, 2700, 300}},
+        {"List3", Kind::List, "", {150, 5280, 3750, 1230}},
+        {"Command1", Kind::Button, "<< 添加", {4080, 2250, 1350, 420}},
+        {"Command2", Kind::Button, "移除 >>", {4080, 2880, 1350, 420}},
+        {"Command3", Kind::Button, "退出", {4080, 4950, 1350, 420}},
+        {"Label1(0)", Kind::Label, "部门列表", {5610, 690, 2700, 300}},
+        {"Check1", Kind::Check, "全选", {8550, 690, 900, 300}},
+        {"TreeView2", Kind::Tree, "", {5610, 1020, 3840, 5490}},
+        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 7}},
+    });
+    check1_ = Find<QCheckBox>("Check1");
+    check2_ = Find<QCheckBox>("Check2");
+    list2_ = Find<QListWidget>("List2");
+    list3_ = Find<QListWidget>("List3");
+    treeView2_ = Find<TreeView>("TreeView2");
+    command1_ = Find<QPushButton>("Command1");
+    command2_ = Find<QPushButton>("Command2");
+    statusBar1_ = Find<PanelStatusBar>("StatusBar1");
+    SetUpOperatorStatusBar(statusBar1_);
     // The finder's drop-down and panel open over the lists, so it is made last.
-    finder = new EmployeeFinder(this, Command1, Command2);
-    finder->SetEnterSearches(true);
+    finder_ = new EmployeeFinder(this, command1_, command2_);
+    finder_->SetEnterSearches(true);
 
-    pickerTree_ = new DeptPostTree(finder->TreeView1);
+    pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(pickerTree_);
-    pickerTree_->options.secondTree = TreeView2;
-    checkTree_ = new DeptPostTree(TreeView2);
+    pickerTree_->options.secondTree = treeView2_;
+    checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
     checkTree_->options.cascadeChecks = true;
 
-    connect(finder, &EmployeeFinder::SearchStarting, this, [this] { List3->clear(); });
-    connect(finder, &EmployeeFinder::SearchFoundNothing, this, [this] { List2->clear(); });
-    connect(finder, &EmployeeFinder::EmployeeChosen, this, [this](const QString& no) { EmployeeChosen(no); });
-    connect(Check1, &QCheckBox::clicked, this, &frm授权部门设置::Check1_Click);
-    connect(Check2, &QCheckBox::clicked, this, [this] { ApplySelectAll(Check2, List2); });
-    connect(Command1, &QPushButton::clicked, this, &frm授权部门设置::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frm授权部门设置::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form::Unload);
+    connect(finder_, &EmployeeFinder::SearchStarting, this, [this] { list3_->clear(); });
+    connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
+    OnEvent(finder_, &EmployeeFinder::EmployeeChosen, errorBox, [this](const QString& no, const QString&, bool) { EmployeeChosen(no); });
+    OnClick("Check1", [this] { Check1_Click(); });
+    OnClick("Check2", [this] { ApplySelectAll(check2_, list2_); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Unload(); });
 }
 
 void frm授权部门设置::resizeEvent(QResizeEvent* e) {
     Form::resizeEvent(e);
-    const int h = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - h, width(), h);
+    const int h = statusBar1_->sizeHint().height();
+    statusBar1_->setGeometry(0, height() - h, width(), h);
 }
 
 void frm授权部门设置::Form_Load() {
     CentreForm(this);
-    OperatorStatusBar(StatusBar1, true);
-    finder->Reset();
-    List2->clear();
-    List3->clear();
-    Command1->setEnabled(true);
-    Command2->setEnabled(true);
+    OperatorStatusBar(statusBar1_, true);
+    finder_->Reset();
+    list2_->clear();
+    list3_->clear();
+    command1_->setEnabled(true);
+    command2_->setEnabled(true);
     // Both trees at once: the picker's, and the check tree as its second tree.
     pickerTree_->LoadDepartments();
 }
 
 void frm授权部门设置::EmployeeChosen(const QString& employeeNo) {
     LoadGrants(employeeNo);
-    if (LoadOwnDepartments(employeeNo) && List3->count() > 0) RebuildCheckTree();
+    if (LoadOwnDepartments(employeeNo) && list3_->count() > 0) RebuildCheckTree();
 }
 
 void frm授权部门设置::LoadGrants(const QString& employeeNo) {
     QList<CheckListItem> items;
-    try {
+    const bool read = Guard([&] {
         for (const auto& g : AuthorisationData::DepartmentGrants(employeeNo))
             items << CheckListItem{CodeName(g.code, g.name), g.code, g.id, false};
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-        return;
-    }
-    FillCheckList(List2, items);
+    });
+    if (read) FillCheckList(list2_, items);
 }
 
 bool frm授权部门设置::LoadOwnDepartments(const QString& employeeNo) {
     QList<AuthorisationData::Department> own;
-    try {
-        own = AuthorisationData::OwnDepartments(employeeNo);
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-        return false;
-    }
-    List3->clear();
+    if (!Guard([&] { own = AuthorisationData::OwnDepartments(employeeNo); })) return false;
+    list3_->clear();
     if (own.isEmpty()) {
-        MsgBox(QStringLiteral("员工【") + finder->Text() + QStringLiteral("】没有岗位，不能授权部门！"));
-        Command1->setEnabled(false);
-        Command2->setEnabled(false);
+        MsgBox(QStringLiteral("员工【") + finder_->Text() + QStringLiteral("】没有岗位，不能授权部门！"));
+        command1_->setEnabled(false);
+        command2_->setEnabled(false);
         return true;
     }
     for (const auto& d : own) {
-        auto* item = new QListWidgetItem(CodeName(d.code, d.name), List3);
+        auto* item = new QListWidgetItem(CodeName(d.code, d.name), list3_);
         item->setData(Qt::UserRole, d.code);
     }
     return true;
@@ -125,22 +121,22 @@ bool frm授权部门设置::LoadOwnDepartments(const QString& employeeNo) {
 // the top level with their subtrees.
 void frm授权部门设置::RebuildCheckTree() {
     QStringList own;
-    for (int i = 0; i < List3->count(); ++i) own << List3->item(i)->data(Qt::UserRole).toString();
-    TreeView2->ClearNodes();
+    for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
+    treeView2_->ClearNodes();
     checkTree_->options.excludedDepartments = own;
     checkTree_->LoadDepartments();
 }
 
 void frm授权部门设置::Check1_Click() {
-    const bool on = Check1->isChecked();
-    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it) TreeView2->SetChecked(*it, on);
+    const bool on = check1_->isChecked();
+    for (QTreeWidgetItemIterator it(treeView2_); *it; ++it) treeView2_->SetChecked(*it, on);
 }
 
 void frm授权部门设置::Command1_Click() {
     // The ticked departments without sub-departments, in the order of the tree.
     bool anyTicked = false;
     QList<AuthorisationData::Department> leaves;
-    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it) {
+    for (QTreeWidgetItemIterator it(treeView2_); *it; ++it) {
         if (!TreeView::Checked(*it)) continue;
         anyTicked = true;
         if ((*it)->childCount() == 0) leaves << AuthorisationData::Department{DeptPostTree::Code(*it), DeptPostTree::Name(*it)};
@@ -150,19 +146,16 @@ void frm授权部门设置::Command1_Click() {
         return;
     }
     bool cleared = false;
-    const QString no = finder->EmployeeForWrite(&cleared);
-    if (cleared) List2->clear();
+    const QString no = finder_->EmployeeForWrite(&cleared);
+    if (cleared) list2_->clear();
     if (no.isEmpty()) return;
-    try {
-        if (!AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo).employeeKnown) return;
-    } catch (const DbError& e) {
-        ShowAuthorisationError(e);
-    }
-    LoadGrants(no);
+    bool known = true;
+    Guard([&] { known = AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo).employeeKnown; });
+    if (known) LoadGrants(no);
 }
 
 void frm授权部门设置::Command2_Click() {
-    const QString no = RevokeTicked(List2, finder, QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
+    const QString no = RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
                                     AuthorisationData::RevokeDepartments);
     if (!no.isEmpty()) LoadGrants(no);
 }

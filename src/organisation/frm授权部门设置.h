@@ -7,7 +7,6 @@ class DeptPostTree;
 class EmployeeFinder;
 class PanelStatusBar;
 class QCheckBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class TreeView;
@@ -18,20 +17,6 @@ class frm授权部门设置 : public Form {
 public:
     frm授权部门设置();
     void Form_Load() override;
-
-    EmployeeFinder* finder;
-    QLabel* Label1_0;
-    QLabel* Label1_2;
-    QLabel* Label1_3;
-    QCheckBox* Check1;       // tick every department of the check tree
-    QCheckBox* Check2;       // tick every granted department
-    QListWidget* List2;      // granted departments
-    QListWidget* List3;      // the employee's own departments
-    TreeView* TreeView2;     // departments to grant, with check boxes
-    QPushButton* Command1;   // << 添加
-    QPushButton* Command2;   // 移除 >>
-    QPushButton* Command3;   // 退出
-    PanelStatusBar* StatusBar1;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -44,6 +29,15 @@ private:
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();
+    EmployeeFinder* finder_;
+    QCheckBox* check1_;       // tick every department of the check tree
+    QCheckBox* check2_;       // tick every granted department
+    QListWidget* list2_;      // granted departments
+    QListWidget* list3_;      // the employee's own departments
+    TreeView* treeView2_;     // departments to grant, with check boxes
+    QPushButton* command1_;   // << 添加
+    QPushButton* command2_;   // 移除 >>
+    PanelStatusBar* statusBar1_;
     DeptPostTree* pickerTree_ = nullptr;  // TreeView1, building TreeView2 with it at load
     DeptPostTree* checkTree_ = nullptr;   // TreeView2 alone, for the rebuilds
 };

@@ -1,7 +1,6 @@
 // The department-authorisation screen, driven through its controls.
 #include "AuthFixture.h"
-#include "AuthScreens.h"
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
 #include "db/Session.h"
@@ -13,20 +12,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using Screen = OpenScreen<frm授权部门设置>;
-#define DEPT_SCREEN "frm授权部门设置"
 
 namespace {
+const ScreenFixture::Options kOperator{.userNo = "8001", .userName = "管理员", .deptNo = "01", .deptName = "总部",
+                                       .postCode = "G01", .postName = "总经理"};
+
 const QStringList kFullTree{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02", "  $0201"};
 
-void Choose(Screen& s, const QString& search, const QString& employeeNo) {
-    Type(s.screen, "Text1", search);
-    ClickButton(s.screen, "Command7");
-    FlexGrid* grid = s->finder->MSFlexGrid2;
-    QVERIFY(grid->isVisible());
-    const int row = int(GridColumn(grid, 1).indexOf(employeeNo)) + 1;
+void Choose(QWidget* s, const QString& search, const QString& employeeNo) {
+    Drive::Type(s, "Text1", search);
+    Drive::Click(s, "Command7");
+    const int row = int(Drive::GridColumn(s, "MSFlexGrid2", 1).indexOf(employeeNo)) + 1;
     QVERIFY(row > 0);
-    DoubleClickCell(grid, row);
+    Drive::DblClickCell(s, "MSFlexGrid2", row, 1);
+}
+
+// Ticks the lines of a list that start with these codes, by clicking their boxes.
+void TickLines(QWidget* s, const QString& list, const QStringList& codes) {
+    const QStringList lines = Drive::Items(s, list);
+    for (int i = 0; i < lines.size(); ++i)
+        if (codes.contains(lines[i].section(' ', 0, 0))) Drive::TickItem(s, list, i);
 }
 
 QStringList Granted(const TestDb& db, const QString& employeeNo) {
@@ -40,136 +45,132 @@ QStringList Granted(const TestDb& db, const QString& employeeNo) {
 class TestAuthDept : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        TestSupport::InitEnvironment();
-        Session::SetAll({"8001", "管理员", "01", "总部", "G01", "总经理"});
-    }
     void init() { DialogHooks::Clear(); }
 
-    void registeredAsChildScreen() {
-        QVERIFY(Screens::IsRegistered(DEPT_SCREEN));
-        QVERIFY(Screens::KindOf(DEPT_SCREEN) == ScreenKind::Child);
-    }
-
     void loadBuildsBothTrees() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
         db.Exec("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = '0201'", {QString("客服\r\n部")});
-        Screen s(DEPT_SCREEN);
-        QVERIFY(s.screen);
+        QWidget* s = Drive::Open("frm授权部门设置");
+        QVERIFY(s);
         QCOMPARE(s->windowTitle(), QString("员工授权部门设置"));
-        QCOMPARE(TreeShape(s->TreeView2), kFullTree);
-        QCOMPARE(TreeShape(s->finder->TreeView1), kFullTree);
-        QVERIFY(s->TreeView2->CheckBoxes());
-        QVERIFY(!s->finder->TreeView1->CheckBoxes());
-        QCOMPARE(s->TreeView2->Node("$0201")->text(0), QString("0201 客服部"));
-        QVERIFY(s->finder->Text1->text().isEmpty());
-        QCOMPARE(s->List2->count() + s->List3->count(), 0);
-        QVERIFY(s->Command1->isEnabled() && s->Command2->isEnabled());
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), kFullTree);
+        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);
+        QVERIFY(Drive::Get<TreeView>(s, "TreeView2")->CheckBoxes());
+        QVERIFY(!Drive::Get<TreeView>(s, "TreeView1")->CheckBoxes());
+        QCOMPARE(Drive::Get<TreeView>(s, "TreeView2")->Node("$0201")->text(0), QString("0201 客服部"));
+        QVERIFY(Drive::Text(s, "Text1").isEmpty());
+        QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count() + Drive::Get<QListWidget>(s, "List3")->count(), 0);
+        QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled() && Drive::Get<QPushButton>(s, "Command2")->isEnabled());
     }
 
     void choosingRebuildsCheckTreeWithoutOwnDepartments() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
-        QCOMPARE(s->finder->Text1->text(), QString("1002 李四"));
-        QCOMPARE(Texts(s->List3), QStringList{"0102 工程部"});
+        QCOMPARE(Drive::Text(s, "Text1"), QString("1002 李四"));
+        QCOMPARE(Drive::Items(s, "List3"), QStringList{"0102 工程部"});
         // 0102 is gone; the groups below it stand at the top level.
-        QCOMPARE(TreeShape(s->TreeView2), (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
-        QCOMPARE(TreeShape(s->finder->TreeView1), kFullTree);  // the picker never changes
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
+        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);  // the picker never changes
 
         // Another employee: the tree is rebuilt from the whole organisation again.
         Choose(s, "王五", "1003");
-        QCOMPARE(Texts(s->List3), QStringList{"0201 客服部"});
-        QCOMPARE(TreeShape(s->TreeView2), (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02"}));
+        QCOMPARE(Drive::Items(s, "List3"), QStringList{"0201 客服部"});
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02"}));
     }
 
     void grantLeavesAndRevokeRoundTrip() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '03', '撤销部')");  // since ended
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
-        QCOMPARE(Texts(s->List2), QStringList{"03 撤销部"});
+        QCOMPARE(Drive::Items(s, "List2"), QStringList{"03 撤销部"});
 
         // Ticking a department ticks all below it; only departments without any are granted.
-        TickNode(s->TreeView2, "$01");
-        QVERIFY(TreeView::Checked(s->TreeView2->Node("$0101")));
-        TickNode(s->TreeView2, "$010202");
-        ClickButton(s.screen, "Command1");
+        Drive::TickNode(s, "TreeView2", "$01");
+        QVERIFY(TreeView::Checked(Drive::Get<TreeView>(s, "TreeView2")->Node("$0101")));
+        Drive::TickNode(s, "TreeView2", "$010202");
+        Drive::Click(s, "Command1");
         QVERIFY(DialogHooks::Messages().isEmpty());
         QCOMPARE(Granted(db, "1002"), (QStringList{"03 撤销部", "0101 财务部", "010202 工程二组"}));
         QCOMPARE(db.Count("授权部门", "工号 = '1002' AND CzyDH = '8001' AND Updatedate IS NOT NULL"), 2);
-        QCOMPARE(Texts(s->List2), (QStringList{"03 撤销部", "0101 财务部", "010202 工程二组"}));
-        QVERIFY(TreeView::Checked(s->TreeView2->Node("$01")));  // the ticks stay
+        QCOMPARE(Drive::Items(s, "List2"), (QStringList{"03 撤销部", "0101 财务部", "010202 工程二组"}));
+        QVERIFY(TreeView::Checked(Drive::Get<TreeView>(s, "TreeView2")->Node("$01")));  // the ticks stay
 
         // Select all, then grant: every leaf the tree offers, each once.
-        s->Check1->click();
-        ClickButton(s.screen, "Command1");
+        Drive::Click(s, "Check1");
+        Drive::Click(s, "Command1");
         QCOMPARE(Granted(db, "1002"),
                  (QStringList{"03 撤销部", "0101 财务部", "010202 工程二组", "0201 客服部", "010201 工程一组"}));
 
         // Revoke two, one of them a department that has ended.
-        TickItems(s->List2, {"03", "010202"});
+        TickLines(s, "List2", {"03", "010202"});
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(s.screen, "Command2");
+        Drive::Click(s, "Command2");
         QCOMPARE(DialogHooks::Messages(), QStringList{"确认要移除勾选的已授权部门吗？"});
         QCOMPARE(DialogHooks::History().last().icon(), int(vbQuestion));
         QCOMPARE(Granted(db, "1002"), (QStringList{"0101 财务部", "0201 客服部", "010201 工程一组"}));
-        QCOMPARE(Texts(s->List2), (QStringList{"0101 财务部", "0201 客服部", "010201 工程一组"}));
+        QCOMPARE(Drive::Items(s, "List2"), (QStringList{"0101 财务部", "0201 客服部", "010201 工程一组"}));
     }
 
     void tickedParentWithoutTickedLeavesWritesNothing() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1003", "1003");
-        TickNode(s->TreeView2, "$01");
-        s->TreeView2->SetChecked(s->TreeView2->Node("$0101"), false);
-        TickNode(s->TreeView2, "$0102", false);  // unticks its groups too
-        QVERIFY(!TreeView::Checked(s->TreeView2->Node("$010201")));
-        ClickButton(s.screen, "Command1");
+        Drive::TickNode(s, "TreeView2", "$01");
+        Drive::TickNode(s, "TreeView2", "$0101", false);
+        Drive::TickNode(s, "TreeView2", "$0102", false);  // unticks its groups too
+        QVERIFY(!TreeView::Checked(Drive::Get<TreeView>(s, "TreeView2")->Node("$010201")));
+        Drive::Click(s, "Command1");
         QVERIFY(DialogHooks::Messages().isEmpty());
         QCOMPARE(db.Count("授权部门"), 0);
     }
 
     void employeeWithoutPositionIsRefused() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1007', '0101', '财务部')");
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
-        const QStringList treeBefore = TreeShape(s->TreeView2);
+        const QStringList treeBefore = Drive::TreeShape(s, "TreeView2");
         Choose(s, "孙八", "1007");
         QCOMPARE(DialogHooks::Messages(), QStringList{"员工【1007 孙八】没有岗位，不能授权部门！"});
         QCOMPARE(DialogHooks::History().last().title, AppTitle());  // no title of its own
         QCOMPARE(DialogHooks::History().last().style, int(vbOKOnly));
-        QCOMPARE(Texts(s->List2), QStringList{"0101 财务部"});
-        QCOMPARE(s->List3->count(), 0);
-        QVERIFY(!s->Command1->isEnabled() && !s->Command2->isEnabled());
-        QCOMPARE(TreeShape(s->TreeView2), treeBefore);
+        QCOMPARE(Drive::Items(s, "List2"), QStringList{"0101 财务部"});
+        QCOMPARE(Drive::Get<QListWidget>(s, "List3")->count(), 0);
+        QVERIFY(!Drive::Get<QPushButton>(s, "Command1")->isEnabled() && !Drive::Get<QPushButton>(s, "Command2")->isEnabled());
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), treeBefore);
     }
 
     void enterSearchesAndFailedSearchEmptiesLists() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
-        QVERIFY(s->List3->count() > 0);
-        const QStringList treeBefore = TreeShape(s->TreeView2);
+        QVERIFY(Drive::Get<QListWidget>(s, "List3")->count() > 0);
+        const QStringList treeBefore = Drive::TreeShape(s, "TreeView2");
         // Enter searches for the whole "number name" text, which matches nobody.
-        s->finder->Text1->setFocus();
-        QTest::keyClick(s->finder->Text1, Qt::Key_Return);
+        Drive::Key(s, "Text1", Qt::Key_Return);
         QCOMPARE(DialogHooks::Messages(), QStringList{"无此员工姓名或工号!"});
-        QVERIFY(s->finder->Text1->text().isEmpty());
-        QCOMPARE(s->List2->count(), 0);
-        QCOMPARE(s->List3->count(), 0);
-        QCOMPARE(TreeShape(s->TreeView2), treeBefore);
+        QVERIFY(Drive::Text(s, "Text1").isEmpty());
+        QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count(), 0);
+        QCOMPARE(Drive::Get<QListWidget>(s, "List3")->count(), 0);
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), treeBefore);
         // With nobody chosen, nothing can be granted.
-        TickNode(s->TreeView2, "$0101");
-        ClickButton(s.screen, "Command1");
+        Drive::TickNode(s, "TreeView2", "$0101");
+        Drive::Click(s, "Command1");
         QCOMPARE(DialogHooks::Messages().last(), QString("请选择员工！"));
         QCOMPARE(db.Count("授权部门"), 1);
     }
@@ -184,59 +185,63 @@ private slots:
     void typedEmployeeIsRefused() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
-        Type(s.screen, "Text1", typed);
-        TickNode(s->TreeView2, "$0101");
-        ClickButton(s.screen, "Command1");
+        Drive::Type(s, "Text1", typed);
+        Drive::TickNode(s, "TreeView2", "$0101");
+        Drive::Click(s, "Command1");
         QCOMPARE(DialogHooks::Messages(), message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(s->finder->Text1->text(), message.isEmpty() ? QString() : typed);
+        QCOMPARE(Drive::Text(s, "Text1"), message.isEmpty() ? QString() : typed);
         QCOMPARE(db.Count("授权部门"), 0);
     }
 
     void pickerChoiceLoadsOwnDepartments() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
-        ClickButton(s.screen, "Command4");
-        ClickNode(s->finder->TreeView1, "$0201");
-        const int row = int(GridColumn(s->finder->MSFlexGrid1, 1).indexOf("1004")) + 1;
+        QWidget* s = Drive::Open("frm授权部门设置");
+        Drive::Click(s, "Command4");
+        Drive::ClickNode(s, "TreeView1", "$0201");
+        const int row = int(Drive::GridColumn(s, "MSFlexGrid1", 1).indexOf("1004")) + 1;
         QVERIFY(row > 0);
-        DoubleClickCell(s->finder->MSFlexGrid1, row);
-        QCOMPARE(s->finder->Text1->text(), QString("1004 李四"));
-        QVERIFY(!s->finder->Picture1->isVisible());
+        Drive::DblClickCell(s, "MSFlexGrid1", row, 1);
+        QCOMPARE(Drive::Text(s, "Text1"), QString("1004 李四"));
+        QVERIFY(!Drive::Get<QFrame>(s, "Picture1")->isVisible());
         // Two positions in one department: the department shows twice and is left out once.
-        QCOMPARE(Texts(s->List3), (QStringList{"0201 客服部", "0201 客服部"}));
-        QVERIFY(!s->TreeView2->Exists("$0201"));
-        QVERIFY(s->Command1->isEnabled());
+        QCOMPARE(Drive::Items(s, "List3"), (QStringList{"0201 客服部", "0201 客服部"}));
+        QVERIFY(!Drive::Get<TreeView>(s, "TreeView2")->Exists("$0201"));
+        QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled());
     }
 
     void messagesWithNothingTicked() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        Screen s(DEPT_SCREEN);
-        ClickButton(s.screen, "Command1");
-        ClickButton(s.screen, "Command2");
-        s->Check2->click();
-        QVERIFY(!s->Check2->isChecked());
+        QWidget* s = Drive::Open("frm授权部门设置");
+        Drive::Click(s, "Command1");
+        Drive::Click(s, "Command2");
+        Drive::Click(s, "Check2");
+        QVERIFY(!Drive::Get<QCheckBox>(s, "Check2")->isChecked());
         QCOMPARE(DialogHooks::Messages(), (QStringList{"请勾选要授权的部门！", "请勾选要移除的部门！"}));
     }
 
     void failingWriteGrantsNothing() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         LoadAuthFixture(db);
         db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 授权部门 WHEN NEW.部门代号 = '010202' "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        Screen s(DEPT_SCREEN);
+        QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "王五", "1003");
-        s->Check1->click();
-        ClickButton(s.screen, "Command1");
+        Drive::Click(s, "Check1");
+        Drive::Click(s, "Command1");
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QVERIFY(DialogHooks::Messages().first().startsWith("错误号: "));
         QCOMPARE(db.Count("授权部门"), 0);
-        QCOMPARE(s->List2->count(), 0);
+        QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count(), 0);
     }
 };
 

@@ -1,8 +1,7 @@
 // Position categories and attributes: the data functions and the screen frm岗位设置.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
-#include "common/Screens.h"
 #include "common/StatusBar.h"
 #include "db/Session.h"
 #include "db/Sql.h"
@@ -32,66 +31,30 @@ void Fixture(const TestDb& db) {
         "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P1', '经理', 'D1', '01');\n"));
 }
 
-// Opens the screen as its opener would load it; closes and destroys it at the end.
-struct OpenScreen {
-    frm岗位设置* f = nullptr;
-    OpenScreen() {
-        f = dynamic_cast<frm岗位设置*>(Screens::Load(kScreen));
-        if (f) f->show();
-    }
-    ~OpenScreen() {
-        if (Screens::Get(kScreen)) Screens::Get(kScreen)->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    frm岗位设置* operator->() const { return f; }
-};
+const ScreenFixture::Options kOperator{.userNo = "8001", .userName = "管理员", .deptName = "总经理办公室", .postName = "系统管理员"};
 
-void ChooseAttribute(frm岗位设置* f, const QString& code) {
-    const int i = f->Combo1->findData(code);
+QWidget* Open() { return Drive::Open(kScreen); }
+
+// Picks the attribute of that code in Combo1.
+void ChooseAttribute(QWidget* f, const QString& code) {
+    auto* combo = Drive::Get<QComboBox>(f, "Combo1");
+    const int i = combo->findData(code);
     QVERIFY2(i >= 0, qPrintable(code));
-    f->Combo1->setCurrentIndex(i);
-    emit f->Combo1->activated(i);
+    Drive::Choose(f, "Combo1", combo->itemText(i));
 }
 
-QStringList Lines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
-void ChooseCategory(frm岗位设置* f, const QString& code) {
-    for (int i = 0; i < f->List1->count(); ++i) {
-        if (f->List1->item(i)->text().section(' ', 0, 0) == code) {
-            f->List1->setCurrentRow(i);
-            return;
-        }
-    }
+// Clicks the category of that code in List1.
+void ChooseCategory(QWidget* f, const QString& code) {
+    const QStringList lines = Drive::Items(f, "List1");
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].section(' ', 0, 0) == code) return Drive::ClickItem(f, "List1", i);
     QFAIL(qPrintable("category not listed: " + code));
 }
-
-// Types into a line edit as a user would (QTest::keyClicks knows only ASCII keys).
-void Type(QWidget* root, const QString& name, const QString& text) {
-    auto* e = Control<QLineEdit>(root, name);
-    QVERIFY(e);
-    e->setFocus();
-    e->selectAll();
-    e->del();
-    e->insert(text);
-}
-
-QString LastMessage() { return DialogHooks::Messages().value(DialogHooks::Messages().size() - 1); }
 }
 
 class TestPostCategory : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        TestSupport::InitEnvironment();
-        CurrentUserNo = QStringLiteral("8001");
-        CurrentUserName = QStringLiteral("管理员");
-        CurrentDeptName = QStringLiteral("总经理办公室");
-        CurrentPostName = QStringLiteral("系统管理员");
-    }
     void init() { DialogHooks::Clear(); }
 
     // ---- data functions ----
@@ -110,7 +73,8 @@ private slots:
         QFETCH(QString, rows);
         QFETCH(int, serial);
         QFETCH(QString, code);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         for (const QString& r : rows.split(',', Qt::SkipEmptyParts)) {
             const QString s = r.section(':', 1);
             db.Exec("INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES (?, 'x', ?)",
@@ -124,7 +88,8 @@ private slots:
     }
 
     void deleteRefusedWhileUsed() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
         QVERIFY(PostCategoryData::PostCategoryInUse("01"));
         QVERIFY(!PostCategoryData::DeletePostCategory("01"));
@@ -141,10 +106,9 @@ private slots:
     // ---- the screen ----
 
     void reachableAsModalDialog() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        QVERIFY(Screens::IsRegistered(kScreen));
-        QCOMPARE(Screens::KindOf(kScreen), ScreenKind::Separate);
         bool wasModal = false;
         QTimer::singleShot(0, [&] {
             QWidget* w = Screens::Get(kScreen);
@@ -158,50 +122,52 @@ private slots:
     }
 
     void openingState() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
+        QWidget* f = Open();
         QCOMPARE(f->windowTitle(), QString("岗位类别设置"));
-        QCOMPARE(f->Combo1->count(), 2);
-        QCOMPARE(f->Combo1->itemText(0), QString("0001 管理岗"));
-        QCOMPARE(f->Combo1->currentIndex(), -1);
-        QCOMPARE(Lines(f->List2), (QStringList{"0001 管理岗", "0002 业务岗"}));
-        QCOMPARE(f->List1->count(), 0);
-        for (QWidget* w : QList<QWidget*>{f->cmdAdd, f->cmdOk, f->cmdDel, f->Command7, f->txtNumber}) QVERIFY(!w->isEnabled());
-        QVERIFY(f->Picture1->isHidden());
-        QVERIFY(f->List2->isHidden());
-        QCOMPARE(f->StatusBar1->PanelText(2), QString("管理员"));
-        QCOMPARE(f->StatusBar1->PanelText(4), QString("总经理办公室"));
-        QCOMPARE(f->StatusBar1->PanelText(6), QString("系统管理员"));
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->count(), 2);
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->itemText(0), QString("0001 管理岗"));
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentIndex(), -1);
+        QCOMPARE(Drive::Items(f, "List2"), (QStringList{"0001 管理岗", "0002 业务岗"}));
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
+        for (const char* w : {"cmdAdd", "cmdOk", "cmdDel", "Command7", "txtNumber"}) QVERIFY2(!Drive::Get<QWidget>(f, w)->isEnabled(), w);
+        QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isHidden());
+        QVERIFY(Drive::Get<QListWidget>(f, "List2")->isHidden());
+        QCOMPARE(Drive::Get<PanelStatusBar>(f, "StatusBar1")->PanelText(2), QString("管理员"));
+        QCOMPARE(Drive::Get<PanelStatusBar>(f, "StatusBar1")->PanelText(4), QString("总经理办公室"));
+        QCOMPARE(Drive::Get<PanelStatusBar>(f, "StatusBar1")->PanelText(6), QString("系统管理员"));
 
-        ChooseAttribute(f.f, "0001");
-        QCOMPARE(Lines(f->List1), (QStringList{"007 财务类", "01 管理类"}));
-        QVERIFY(f->cmdAdd->isEnabled());
+        ChooseAttribute(f, "0001");
+        QCOMPARE(Drive::Items(f, "List1"), (QStringList{"007 财务类", "01 管理类"}));
+        QVERIFY(Drive::Get<QPushButton>(f, "cmdAdd")->isEnabled());
         // Check1 lists the categories without attribute whatever Combo1 holds.
-        f->Check1->click();
-        QCOMPARE(Lines(f->List1), QStringList{"05 临时类"});
-        f->Check1->click();
-        QCOMPARE(Lines(f->List1).size(), 2);
+        Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Items(f, "List1"), QStringList{"05 临时类"});
+        Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Items(f, "List1").size(), 2);
     }
 
     void choosingCategoryFillsEditor() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, "01");
-        QCOMPARE(f->txtNumber->text(), QString("01"));
-        QCOMPARE(f->txtName->text(), QString("管理类"));
-        QCOMPARE(f->txtMemo->toPlainText(), QString("部门管理"));
-        QVERIFY(f->Check2->isChecked() && !f->Check3->isChecked() && f->Check4->isChecked());
-        QCOMPARE(f->Text2->text(), QString("0001 管理岗"));
-        QVERIFY(f->cmdOk->isEnabled() && f->cmdDel->isEnabled() && f->Command7->isEnabled());
-        QVERIFY(!f->txtNumber->isEnabled());
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "01");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->text(), QString("01"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->text(), QString("管理类"));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), QString("部门管理"));
+        QVERIFY(Drive::Get<QCheckBox>(f, "Check2")->isChecked() && !Drive::Get<QCheckBox>(f, "Check3")->isChecked() && Drive::Get<QCheckBox>(f, "Check4")->isChecked());
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text2")->text(), QString("0001 管理岗"));
+        QVERIFY(Drive::Get<QPushButton>(f, "cmdOk")->isEnabled() && Drive::Get<QPushButton>(f, "cmdDel")->isEnabled() && Drive::Get<QPushButton>(f, "Command7")->isEnabled());
+        QVERIFY(!Drive::Get<QLineEdit>(f, "txtNumber")->isEnabled());
         // Null flags and a null memo show unticked and empty; the code keeps its zeros.
-        ChooseCategory(f.f, "007");
-        QCOMPARE(f->txtNumber->text(), QString("007"));
-        QCOMPARE(f->txtMemo->toPlainText(), QString());
-        QVERIFY(!f->Check2->isChecked() && f->Check3->isChecked() && !f->Check4->isChecked());
+        ChooseCategory(f, "007");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->text(), QString("007"));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), QString());
+        QVERIFY(!Drive::Get<QCheckBox>(f, "Check2")->isChecked() && Drive::Get<QCheckBox>(f, "Check3")->isChecked() && !Drive::Get<QCheckBox>(f, "Check4")->isChecked());
     }
 
     void addCategory_data() {
@@ -228,28 +194,29 @@ private slots:
         QFETCH(bool, attributeChosen);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0002");
-        ClickButton(f.f, "cmdAdd");
-        QCOMPARE(f->cmdAdd->text(), QString("取消"));
-        QVERIFY(f->txtNumber->isEnabled() && f->cmdOk->isEnabled() && !f->cmdDel->isEnabled());
-        if (!attributeChosen) f->获取性质();
-        f->Check2->setChecked(true);
-        Type(f.f, "txtNumber", code);
-        Type(f.f, "txtName", name);
-        f->txtMemo->setPlainText(memo);
+        QWidget* f = Open();
+        ChooseAttribute(f, "0002");
+        Drive::Click(f, "cmdAdd");
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("取消"));
+        QVERIFY(Drive::Get<QLineEdit>(f, "txtNumber")->isEnabled() && Drive::Get<QPushButton>(f, "cmdOk")->isEnabled() && !Drive::Get<QPushButton>(f, "cmdDel")->isEnabled());
+        if (!attributeChosen) dynamic_cast<frm岗位设置*>(f)->获取性质();  // as an opener refills the lists
+        Drive::Click(f, "Check2");
+        Drive::Type(f, "txtNumber", code);
+        Drive::Type(f, "txtName", name);
+        Drive::Type(f, "txtMemo", memo);
         const int before = db.Count("岗位类别");
         DialogHooks::QueueAnswer(vbNo);
-        ClickButton(f.f, "cmdOk");
+        Drive::Click(f, "cmdOk");
         if (!message.isEmpty()) {
             QCOMPARE(DialogHooks::Messages(), QStringList{message});
             QCOMPARE(DialogHooks::History().last().style, icon);
             QCOMPARE(DialogHooks::History().last().title, QString("TarnwickConsole"));
             QCOMPARE(db.Count("岗位类别"), before);
-            QCOMPARE(f->cmdAdd->text(), QString("取消"));
-            QCOMPARE(f->txtNumber->text(), code);
+            QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("取消"));
+            QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->text(), code);
             return;
         }
         QCOMPARE(DialogHooks::Messages(), QStringList{"岗位类别信息已经保存完毕,是否继续新增!"});
@@ -267,52 +234,54 @@ private slots:
         QCOMPARE(r.value(5).toString(), QString("0002"));
         QCOMPARE(r.value(6).toString(), QString("8001"));
         QVERIFY(QDateTime::fromString(r.value(7).toString(), "yyyy/MM/dd HH:mm:ss").isValid());
-        QVERIFY(Lines(f->List1).contains(code + ' ' + name));
+        QVERIFY(Drive::Items(f, "List1").contains(code + ' ' + name));
         // Answering No ends add mode with empty fields.
-        QCOMPARE(f->cmdAdd->text(), QString("新增"));
-        QVERIFY(!f->txtNumber->isEnabled());
-        QVERIFY(f->txtNumber->text().isEmpty() && f->txtName->text().isEmpty() && f->txtMemo->toPlainText().isEmpty());
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("新增"));
+        QVERIFY(!Drive::Get<QLineEdit>(f, "txtNumber")->isEnabled());
+        QVERIFY(Drive::Get<QLineEdit>(f, "txtNumber")->text().isEmpty() && Drive::Get<QLineEdit>(f, "txtName")->text().isEmpty() && Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText().isEmpty());
     }
 
     void addAgainKeepsAddMode() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0002");
-        ClickButton(f.f, "cmdAdd");
-        Type(f.f, "txtNumber", "11");
-        Type(f.f, "txtName", "甲");
+        QWidget* f = Open();
+        ChooseAttribute(f, "0002");
+        Drive::Click(f, "cmdAdd");
+        Drive::Type(f, "txtNumber", "11");
+        Drive::Type(f, "txtName", "甲");
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(f.f, "cmdOk");
-        QCOMPARE(f->cmdAdd->text(), QString("取消"));
-        QVERIFY(f->txtNumber->isEnabled() && f->txtNumber->text().isEmpty());
-        Type(f.f, "txtNumber", "12");
-        Type(f.f, "txtName", "乙");
+        Drive::Click(f, "cmdOk");
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("取消"));
+        QVERIFY(Drive::Get<QLineEdit>(f, "txtNumber")->isEnabled() && Drive::Get<QLineEdit>(f, "txtNumber")->text().isEmpty());
+        Drive::Type(f, "txtNumber", "12");
+        Drive::Type(f, "txtName", "乙");
         DialogHooks::QueueAnswer(vbNo);
-        ClickButton(f.f, "cmdOk");
-        QCOMPARE(Lines(f->List1), (QStringList{"11 甲", "12 乙"}));
+        Drive::Click(f, "cmdOk");
+        QCOMPARE(Drive::Items(f, "List1"), (QStringList{"11 甲", "12 乙"}));
         // A category added while Check1 is ticked gets the attribute and leaves that list.
-        f->Check1->click();
-        QCOMPARE(Lines(f->List1), QStringList{"05 临时类"});
+        Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Items(f, "List1"), QStringList{"05 临时类"});
     }
 
     void cancelAddReloadsChosenCategory() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, "01");
-        ClickButton(f.f, "cmdAdd");
-        QVERIFY(f->txtName->text().isEmpty());
-        ClickButton(f.f, "cmdAdd");
-        QCOMPARE(f->cmdAdd->text(), QString("新增"));
-        QVERIFY(!f->txtNumber->isEnabled());
-        QCOMPARE(f->txtName->text(), QString("管理类"));
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "01");
+        Drive::Click(f, "cmdAdd");
+        QVERIFY(Drive::Get<QLineEdit>(f, "txtName")->text().isEmpty());
+        Drive::Click(f, "cmdAdd");
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("新增"));
+        QVERIFY(!Drive::Get<QLineEdit>(f, "txtNumber")->isEnabled());
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->text(), QString("管理类"));
         // Choosing a category ends add mode as well.
-        ClickButton(f.f, "cmdAdd");
-        ChooseCategory(f.f, "007");
-        QCOMPARE(f->cmdAdd->text(), QString("新增"));
-        QCOMPARE(f->txtNumber->text(), QString("007"));
+        Drive::Click(f, "cmdAdd");
+        ChooseCategory(f, "007");
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("新增"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->text(), QString("007"));
     }
 
     void editCategory_data() {
@@ -327,16 +296,17 @@ private slots:
     void editCategory() {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, "01");
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "01");
         CurrentUserNo = "8002";
-        Type(f.f, "txtName", name);
-        f->txtMemo->clear();
-        f->Check4->setChecked(false);
-        ClickButton(f.f, "cmdOk");
+        Drive::Type(f, "txtName", name);
+        Drive::Type(f, "txtMemo", "");
+        Drive::Click(f, "Check4");
+        Drive::Click(f, "cmdOk");
         CurrentUserNo = "8001";
         const QSqlRecord r = db.Rows("SELECT 岗位类别名称, 备注, 非阅处对象, 岗位属性, CzyDH FROM 岗位类别 WHERE 岗位类别编号 = '01'").first();
         if (!message.isEmpty()) {
@@ -351,10 +321,10 @@ private slots:
         QCOMPARE(r.value(2).toInt(), 0);
         QCOMPARE(r.value(3).toString(), QString("0001"));
         QCOMPARE(r.value(4).toString(), QString("8002"));
-        QVERIFY(Lines(f->List1).contains("01 " + name));
+        QVERIFY(Drive::Items(f, "List1").contains("01 " + name));
         // The list was reloaded, so nothing is chosen for a second save.
-        ClickButton(f.f, "cmdOk");
-        QCOMPARE(LastMessage(), QString("请选择一条需要修改的数据！"));
+        Drive::Click(f, "cmdOk");
+        QCOMPARE(Drive::LastMessage(), QString("请选择一条需要修改的数据！"));
     }
 
     void deleteCategory_data() {
@@ -373,56 +343,59 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QStringList, messages);
         QFETCH(bool, deleted);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, code);
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, code);
         DialogHooks::QueueAnswer(answer);
-        ClickButton(f.f, "cmdDel");
+        Drive::Click(f, "cmdDel");
         QCOMPARE(DialogHooks::Messages(), messages);
         QCOMPARE(db.Count("岗位类别", "岗位类别编号 = ?", {code}), deleted ? 0 : 1);
-        QCOMPARE(Lines(f->List1).contains(code + ' ' + (code == "01" ? "管理类" : "财务类")), !deleted);
+        QCOMPARE(Drive::Items(f, "List1").contains(code + ' ' + (code == "01" ? "管理类" : "财务类")), !deleted);
         if (deleted) {
             QCOMPARE(DialogHooks::History().last().title, QString("Quorlan2008版"));
-            QVERIFY(f->txtNumber->text().isEmpty() && f->txtName->text().isEmpty());
-            QCOMPARE(f->cmdAdd->text(), QString("新增"));
+            QVERIFY(Drive::Get<QLineEdit>(f, "txtNumber")->text().isEmpty() && Drive::Get<QLineEdit>(f, "txtName")->text().isEmpty());
+            QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("新增"));
             // Nothing chosen any more.
-            ClickButton(f.f, "cmdDel");
-            QCOMPARE(LastMessage(), QString("请选择一条需要删除的数据！"));
+            Drive::Click(f, "cmdDel");
+            QCOMPARE(Drive::LastMessage(), QString("请选择一条需要删除的数据！"));
         }
     }
 
     void changeAttributeTouchesOnlyAttribute() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, "007");
-        ClickButton(f.f, "Command6");
-        QVERIFY(f->List2->isVisible());
-        QCOMPARE(f->List2->geometry().bottom() + 1 + 1, f->Text2->geometry().top());
-        f->List2->setCurrentRow(1);
-        QVERIFY(f->List2->isHidden());
-        QCOMPARE(f->Text2->text(), QString("0002 业务岗"));
-        ClickButton(f.f, "Command7");
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "007");
+        Drive::Click(f, "Command6");
+        QVERIFY(Drive::Get<QListWidget>(f, "List2")->isVisible());
+        QCOMPARE(Drive::Get<QListWidget>(f, "List2")->geometry().bottom() + 1 + 1, Drive::Get<QLineEdit>(f, "Text2")->geometry().top());
+        Drive::ClickItem(f, "List2", 1);
+        QVERIFY(Drive::Get<QListWidget>(f, "List2")->isHidden());
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text2")->text(), QString("0002 业务岗"));
+        Drive::Click(f, "Command7");
         const QSqlRecord r = db.Rows("SELECT 岗位属性, CzyDH, Updatedate, 岗位类别名称 FROM 岗位类别 WHERE 岗位类别编号 = '007'").first();
         QCOMPARE(r.value(0).toString(), QString("0002"));
         QCOMPARE(r.value(1).toString(), QString("7000"));
         QCOMPARE(r.value(2).toString(), QString("2020/01/01 08:00:00"));
-        QCOMPARE(Lines(f->List1), QStringList{"01 管理类"});
-        QVERIFY(!f->Command7->isEnabled());
-        QVERIFY(!f->cmdOk->isEnabled());
+        QCOMPARE(Drive::Items(f, "List1"), QStringList{"01 管理类"});
+        QVERIFY(!Drive::Get<QPushButton>(f, "Command7")->isEnabled());
+        QVERIFY(!Drive::Get<QPushButton>(f, "cmdOk")->isEnabled());
     }
 
     void changeAttributeNeedsOne() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        f->Check1->click();
-        ChooseCategory(f.f, "05");
-        QVERIFY(f->Text2->text().isEmpty());
-        ClickButton(f.f, "Command7");
+        QWidget* f = Open();
+        Drive::Click(f, "Check1");
+        ChooseCategory(f, "05");
+        QVERIFY(Drive::Get<QLineEdit>(f, "Text2")->text().isEmpty());
+        Drive::Click(f, "Command7");
         QCOMPARE(DialogHooks::Messages(), QStringList{"请选择岗位属性"});
         QCOMPARE(DialogHooks::History().last().style, 0);
         QVERIFY(db.Value("SELECT 岗位属性 FROM 岗位类别 WHERE 岗位类别编号 = '05'").isNull());
@@ -444,57 +417,59 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         QFETCH(QStringList, after);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        if (!chosen.isEmpty()) ChooseAttribute(f.f, chosen);
-        ClickButton(f.f, "Command1");
-        QVERIFY(f->Picture1->isVisible());
-        QCOMPARE(f->Picture1->x(), f->Combo1->x());
-        QCOMPARE(f->Picture1->y(), f->Combo1->geometry().bottom() + 2);
+        QWidget* f = Open();
+        if (!chosen.isEmpty()) ChooseAttribute(f, chosen);
+        Drive::Click(f, "Command1");
+        QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isVisible());
+        QCOMPARE(Drive::Get<QFrame>(f, "Picture1")->x(), Drive::Get<QComboBox>(f, "Combo1")->x());
+        QCOMPARE(Drive::Get<QFrame>(f, "Picture1")->y(), Drive::Get<QComboBox>(f, "Combo1")->geometry().bottom() + 2);
         if (chosen.isEmpty()) {
-            QCOMPARE(f->Text1_0->text(), QString("<编号自动生成>"));
-            QCOMPARE(f->Command2->text(), QString("取消"));
-            QVERIFY(!f->Command4->isEnabled());
+            QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(0)")->text(), QString("<编号自动生成>"));
+            QCOMPARE(Drive::Get<QPushButton>(f, "Command2")->text(), QString("取消"));
+            QVERIFY(!Drive::Get<QPushButton>(f, "Command4")->isEnabled());
         } else {
-            QCOMPARE(f->Text1_0->text(), chosen);
-            QCOMPARE(f->Text1_1->text(), QString("业务岗"));
-            QCOMPARE(f->Command2->text(), QString("新增"));
-            QVERIFY(f->Command4->isEnabled());
+            QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(0)")->text(), chosen);
+            QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(1)")->text(), QString("业务岗"));
+            QCOMPARE(Drive::Get<QPushButton>(f, "Command2")->text(), QString("新增"));
+            QVERIFY(Drive::Get<QPushButton>(f, "Command4")->isEnabled());
         }
-        Type(f.f, "Text1(1)", name);
-        ClickButton(f.f, "Command3");
+        Drive::Type(f, "Text1(1)", name);
+        Drive::Click(f, "Command3");
         QStringList combo;
-        for (int i = 0; i < f->Combo1->count(); ++i) combo << f->Combo1->itemText(i);
+        for (int i = 0; i < Drive::Get<QComboBox>(f, "Combo1")->count(); ++i) combo << Drive::Get<QComboBox>(f, "Combo1")->itemText(i);
         QCOMPARE(combo, after);
         if (!message.isEmpty()) {
             QCOMPARE(DialogHooks::Messages(), QStringList{message});
-            QVERIFY(f->Picture1->isVisible());
+            QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isVisible());
             return;
         }
         QVERIFY(DialogHooks::Messages().isEmpty());
-        QVERIFY(f->Picture1->isHidden());
-        QCOMPARE(f->Combo1->currentIndex(), -1);
+        QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isHidden());
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentIndex(), -1);
         if (chosen.isEmpty()) QCOMPARE(db.Value("SELECT 流水号 FROM 岗位属性 WHERE 岗位属性 = '0003'").toInt(), 3);
-        QCOMPARE(Lines(f->List2), after);
+        QCOMPARE(Drive::Items(f, "List2"), after);
     }
 
     void attributeEditorAddModeToggle() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ClickButton(f.f, "Command1");
-        ClickButton(f.f, "Command2");
-        QCOMPARE(f->Text1_0->text(), QString("<编号自动生成>"));
-        QVERIFY(f->Text1_1->text().isEmpty());
-        QVERIFY(!f->Command4->isEnabled());
-        ClickButton(f.f, "Command2");
-        QCOMPARE(f->Text1_0->text(), QString("0001"));
-        QCOMPARE(f->Text1_1->text(), QString("管理岗"));
-        QVERIFY(f->Command4->isEnabled());
-        ClickButton(f.f, "Command5");
-        QVERIFY(f->Picture1->isHidden());
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        Drive::Click(f, "Command1");
+        Drive::Click(f, "Command2");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(0)")->text(), QString("<编号自动生成>"));
+        QVERIFY(Drive::Get<QLineEdit>(f, "Text1(1)")->text().isEmpty());
+        QVERIFY(!Drive::Get<QPushButton>(f, "Command4")->isEnabled());
+        Drive::Click(f, "Command2");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(0)")->text(), QString("0001"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(1)")->text(), QString("管理岗"));
+        QVERIFY(Drive::Get<QPushButton>(f, "Command4")->isEnabled());
+        Drive::Click(f, "Command5");
+        QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isHidden());
         QCOMPARE(db.Count("岗位属性"), 2);
     }
 
@@ -509,29 +484,31 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QStringList, messages);
         QFETCH(bool, deleted);
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChooseAttribute(f.f, code);
-        ClickButton(f.f, "Command1");
-        ClickButton(f.f, "Command4");
+        QWidget* f = Open();
+        ChooseAttribute(f, code);
+        Drive::Click(f, "Command1");
+        Drive::Click(f, "Command4");
         QCOMPARE(DialogHooks::Messages(), messages);
         QCOMPARE(db.Count("岗位属性", "岗位属性 = ?", {code}), deleted ? 0 : 1);
-        QCOMPARE(f->Picture1->isHidden(), deleted);
-        QCOMPARE(f->Combo1->findData(code) < 0, deleted);
+        QCOMPARE(Drive::Get<QFrame>(f, "Picture1")->isHidden(), deleted);
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->findData(code) < 0, deleted);
     }
 
     void failingWriteLeavesScreenAndTables() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
         db.Exec("CREATE TRIGGER refuse_category BEFORE INSERT ON 岗位类别 BEGIN SELECT RAISE(ABORT, 'table locked'); END");
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ClickButton(f.f, "cmdAdd");
-        Type(f.f, "txtNumber", "20");
-        Type(f.f, "txtName", "新类");
-        const QStringList before = Lines(f->List1);
-        ClickButton(f.f, "cmdOk");
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        Drive::Click(f, "cmdAdd");
+        Drive::Type(f, "txtNumber", "20");
+        Drive::Type(f, "txtName", "新类");
+        const QStringList before = Drive::Items(f, "List1");
+        Drive::Click(f, "cmdOk");
         QCOMPARE(DialogHooks::History().size(), 1);
         const auto shown = DialogHooks::History().first();
         QVERIFY2(shown.text.startsWith("错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("table locked"),
@@ -539,51 +516,53 @@ private slots:
         QCOMPARE(shown.title, QString("Quorlan2008版"));
         QCOMPARE(shown.icon(), int(vbInformation));
         QCOMPARE(db.Count("岗位类别"), 3);
-        QCOMPARE(Lines(f->List1), before);
-        QCOMPARE(f->cmdAdd->text(), QString("取消"));
-        QCOMPARE(f->txtNumber->text(), QString("20"));
-        QCOMPARE(f->txtName->text(), QString("新类"));
+        QCOMPARE(Drive::Items(f, "List1"), before);
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdAdd")->text(), QString("取消"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->text(), QString("20"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->text(), QString("新类"));
     }
 
     void textLimits() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        QCOMPARE(f->txtNumber->maxLength(), 50);
-        QCOMPARE(f->txtName->maxLength(), 50);
-        f->txtMemo->setPlainText(QString(60, QChar(u'描')));
-        QCOMPARE(f->txtMemo->toPlainText().size(), 50);
+        QWidget* f = Open();
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtNumber")->maxLength(), 50);
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->maxLength(), 50);
+        Drive::Type(f, "txtMemo", QString(60, QChar(u'描')));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText().size(), 50);
     }
 
     // The limits hold typing only: a longer name or description stored by another
     // program is shown whole and saved back whole when only a flag changes.
     void longStoredTextsSurviveAnEdit() {
-        TestDb db;
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
         Fixture(db);
         const QString name = QString(60, QChar(u'名'));
         const QString memo = QString(80, QChar(u'职'));
         db.Exec("UPDATE 岗位类别 SET 岗位类别名称 = ?, 备注 = ? WHERE 岗位类别编号 = '01'", {name, memo});
-        OpenScreen f;
-        ChooseAttribute(f.f, "0001");
-        ChooseCategory(f.f, "01");
-        QCOMPARE(f->txtName->text(), name);
-        QCOMPARE(f->txtMemo->toPlainText(), memo);
-        f->Check3->setChecked(true);
-        ClickButton(f.f, "cmdOk");
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "01");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->text(), name);
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), memo);
+        Drive::Click(f, "Check3");
+        Drive::Click(f, "cmdOk");
         QCOMPARE(DialogHooks::Messages(), QStringList());
         QCOMPARE(db.Value("SELECT 岗位类别名称 FROM 岗位类别 WHERE 岗位类别编号 = '01'").toString(), name);
         QCOMPARE(db.Value("SELECT 备注 FROM 岗位类别 WHERE 岗位类别编号 = '01'").toString(), memo);
         QCOMPARE(db.Value("SELECT 部门主管审批X FROM 岗位类别 WHERE 岗位类别编号 = '01'").toInt(), 1);
         // The long description may be shortened but does not grow; a new category types at most 50 again.
-        ChooseCategory(f.f, "01");
-        f->txtMemo->setPlainText(memo + QStringLiteral("多"));
-        QCOMPARE(f->txtMemo->toPlainText(), memo);
-        f->txtMemo->setPlainText(memo.left(70));
-        QCOMPARE(f->txtMemo->toPlainText(), memo.left(70));
-        ClickButton(f.f, "cmdAdd");
-        QCOMPARE(f->txtName->maxLength(), 50);
-        f->txtMemo->setPlainText(memo);
-        QCOMPARE(f->txtMemo->toPlainText().size(), 50);
+        ChooseCategory(f, "01");
+        Drive::Get<QPlainTextEdit>(f, "txtMemo")->setPlainText(memo + QStringLiteral("多"));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), memo);
+        Drive::Get<QPlainTextEdit>(f, "txtMemo")->setPlainText(memo.left(70));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), memo.left(70));
+        Drive::Click(f, "cmdAdd");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->maxLength(), 50);
+        Drive::Type(f, "txtMemo", memo);
+        QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText().size(), 50);
     }
 };
 

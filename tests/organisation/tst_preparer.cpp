@@ -1,8 +1,7 @@
 // Cross-department claim preparers: the data functions and the screen Frm非本部门制单人设置.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
-#include "common/Screens.h"
 #include "common/TreeView.h"
 #include "db/Sql.h"
 #include "organisation/Frm非本部门制单人设置.h"
@@ -13,8 +12,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kScreen = QStringLiteral("Frm非本部门制单人设置");
-
 // Departments 1 > {2, 007}, 9 ended; positions 12 (preparer) and 13 of the same name,
 // 0012 with leading zeros, 20; flagged 30 in the ended department; flagged 40 in a
 // department that does not exist. Preparer 12 covers 007 and the ended 9.
@@ -38,50 +35,24 @@ void Fixture(const TestDb& db) {
         "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '9');\n"));
 }
 
-struct OpenScreen {
-    Frm非本部门制单人设置* f = nullptr;
-    OpenScreen() {
-        f = dynamic_cast<Frm非本部门制单人设置*>(Screens::Show(kScreen));
-        if (!f) qFatal("screen not opened");
-    }
-    ~OpenScreen() {
-        if (Screens::Get(kScreen)) Screens::Get(kScreen)->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Frm非本部门制单人设置* operator->() const { return f; }
-};
+Frm非本部门制单人设置* Open() { return Drive::Open<Frm非本部门制单人设置>("Frm非本部门制单人设置"); }
 
-QStringList Entries(const QComboBox* c) {
-    QStringList out;
-    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
-    return out;
-}
-QStringList Lines(const QListWidget* l) {
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-    return out;
-}
 // The administrator clicks a tree node (a department's positions load on its first click).
-void ClickNode(Frm非本部门制单人设置* f, const QString& key) {
-    QTreeWidgetItem* node = f->TreeView1->Node(key);
-    if (!node && key.startsWith('G')) {
-        // Expand every department once so that position nodes exist.
-        for (const QString& dept : {"$1", "$2", "$007"}) {
-            if (QTreeWidgetItem* d = f->TreeView1->Node(dept); d && TreeView::Tag(d).isEmpty()) {
-                f->TreeView1->SelectNode(d);
-                emit f->TreeView1->NodeClick(d);
-            }
-        }
-        node = f->TreeView1->Node(key);
+void ClickNode(QWidget* f, const QString& key) {
+    auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+    if (!tree->Node(key) && key.startsWith('G')) {
+        // Click every department once so that position nodes exist.
+        for (const QString& dept : {"$1", "$2", "$007"})
+            if (QTreeWidgetItem* d = tree->Node(dept); d && TreeView::Tag(d).isEmpty()) Drive::ClickNode(f, "TreeView1", dept);
     }
-    QVERIFY2(node, qPrintable(key));
-    f->TreeView1->SelectNode(node);
-    emit f->TreeView1->NodeClick(node);
+    Drive::ClickNode(f, "TreeView1", key);
 }
-void ChoosePreparer(Frm非本部门制单人设置* f, const QString& post) {
-    const int i = f->Combo1->findData(post);
+// Picks the preparer of that position in Combo1.
+void ChoosePreparer(QWidget* f, const QString& post) {
+    auto* combo = Drive::Get<QComboBox>(f, "Combo1");
+    const int i = combo->findData(post);
     QVERIFY2(i >= 0, qPrintable(post));
-    f->Combo1->setCurrentIndex(i);
+    Drive::Choose(f, "Combo1", combo->itemText(i));
 }
 int Flag(const TestDb& db, const QString& post) {
     return db.Value("SELECT 非本部门制单 FROM 岗位信息new WHERE 岗位代号 = ?", {post}).toInt();
@@ -97,11 +68,11 @@ QStringList PairsOf(const TestDb& db, const QString& post) {
 class TestPreparer : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::InitEnvironment(); }
     void init() { DialogHooks::Clear(); }
 
     void dataFunctions() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
         const auto preparers = PreparerData::LoadPreparers();
         QCOMPARE(preparers.size(), 2);
@@ -122,84 +93,87 @@ private slots:
     }
 
     void openingShowsTreeAndPreparers() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        QCOMPARE(Screens::KindOf(kScreen), ScreenKind::Child);
-        OpenScreen f;
+        auto* f = Open();
         QCOMPARE(f->windowTitle(), QString("非本部门报销单制单人设置"));
         // Flagged positions are listed even in an ended department; one whose department
         // has no row is not.
-        QCOMPARE(Entries(f->Combo1), (QStringList{"2 财务部-会计", "9 已撤销-旧岗"}));
-        QCOMPARE(f->Combo1->currentIndex(), -1);
-        QCOMPARE(f->List1->count(), 0);
-        QVERIFY(f->TreeView1->Node("$1") && f->TreeView1->Node("$2") && f->TreeView1->Node("$007"));
-        QVERIFY(!f->TreeView1->Node("$9"));
-        QCOMPARE(f->TreeView1->SelectedItem(), f->TreeView1->Node("$1"));
-        QVERIFY(!f->TreeView1->Node("G12"));
-        ClickNode(f.f, "$2");
-        QCOMPARE(f->TreeView1->Node("$2")->childCount(), 3);
-        QCOMPARE(f->TreeView1->Node("G0012")->text(0), QString("出纳"));
+        QCOMPARE(Drive::Items(f, "Combo1"), (QStringList{"2 财务部-会计", "9 已撤销-旧岗"}));
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentIndex(), -1);
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
+        QVERIFY(Drive::Get<TreeView>(f, "TreeView1")->Node("$1") && Drive::Get<TreeView>(f, "TreeView1")->Node("$2") && Drive::Get<TreeView>(f, "TreeView1")->Node("$007"));
+        QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("$9"));
+        QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->SelectedItem(), Drive::Get<TreeView>(f, "TreeView1")->Node("$1"));
+        QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("G12"));
+        ClickNode(f, "$2");
+        QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->Node("$2")->childCount(), 3);
+        QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->Node("G0012")->text(0), QString("出纳"));
     }
 
     void choosingPreparerListsDepartments() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChoosePreparer(f.f, "12");
-        QStringList lines = Lines(f->List1);
+        auto* f = Open();
+        ChoosePreparer(f, "12");
+        QStringList lines = Drive::Items(f, "List1");
         lines.sort();
         // A department that has ended since it was added still shows.
         QCOMPARE(lines, (QStringList{"007 工程部", "9 已撤销"}));
-        ChoosePreparer(f.f, "30");
-        QCOMPARE(f->List1->count(), 0);
+        ChoosePreparer(f, "30");
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
     }
 
     // Make a position with leading zeros a preparer, give it a department, reopen, and
     // find both again; then take the department away and end the preparer.
     void roundTripThroughScreen() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
         {
-            OpenScreen f;
-            ClickNode(f.f, "G0012");
+            auto* f = Open();
+            ClickNode(f, "G0012");
             DialogHooks::QueueAnswer(vbYes);
-            ClickButton(f.f, "Command3");
+            Drive::Click(f, "Command3");
             QCOMPARE(DialogHooks::Messages(), QStringList{"是否要添加 [2 财务部部门的出纳] 为新的非本部门制单人？"});
             QCOMPARE(DialogHooks::History().last().style, int(vbYesNo | vbExclamation));
             QCOMPARE(DialogHooks::History().last().title, QString("TarnwickConsole"));
             QCOMPARE(Flag(db, "0012"), 1);
             QCOMPARE(Flag(db, "12"), 1);
-            QCOMPARE(f->Combo1->currentText(), QString("2 财务部-出纳"));
-            QCOMPARE(f->List1->count(), 0);
+            QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentText(), QString("2 财务部-出纳"));
+            QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
 
-            ClickNode(f.f, "$007");
+            ClickNode(f, "$007");
             DialogHooks::QueueAnswer(vbYes);
-            ClickButton(f.f, "Command1");
+            Drive::Click(f, "Command1");
             QCOMPARE(DialogHooks::Messages().last(), QString("是否要添加[007 工程部]？"));
             QCOMPARE(PairsOf(db, "0012"), QStringList{"007"});
-            QCOMPARE(Lines(f->List1), QStringList{"007 工程部"});
-            QCOMPARE(f->List1->currentRow(), 0);
+            QCOMPARE(Drive::Items(f, "List1"), QStringList{"007 工程部"});
+            QCOMPARE(Drive::Get<QListWidget>(f, "List1")->currentRow(), 0);
+            Drive::CloseAll();
         }
         {
-            OpenScreen f;
-            QVERIFY(Entries(f->Combo1).contains("2 财务部-出纳"));
-            ChoosePreparer(f.f, "0012");
-            QCOMPARE(Lines(f->List1), QStringList{"007 工程部"});
-            f->List1->setCurrentRow(0);
+            auto* f = Open();
+            QVERIFY(Drive::Items(f, "Combo1").contains("2 财务部-出纳"));
+            ChoosePreparer(f, "0012");
+            QCOMPARE(Drive::Items(f, "List1"), QStringList{"007 工程部"});
+            Drive::ClickItem(f, "List1", 0);
             DialogHooks::Clear();
             DialogHooks::QueueAnswer(vbYes);
-            ClickButton(f.f, "Command2");
+            Drive::Click(f, "Command2");
             QCOMPARE(DialogHooks::Messages(), QStringList{"是否取消 [007 工程部] 非本部门设置？"});
             QCOMPARE(PairsOf(db, "0012"), QStringList());
-            QCOMPARE(f->List1->count(), 0);
+            QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
 
             DialogHooks::QueueAnswer(vbYes);
-            ClickButton(f.f, "Command4");
+            Drive::Click(f, "Command4");
             QCOMPARE(DialogHooks::Messages().last(), QString("是否删除 [2 财务部-出纳] 非本部门制单人？"));
             QCOMPARE(Flag(db, "0012"), 0);
             QCOMPARE(Flag(db, "12"), 1);
-            QVERIFY(!Entries(f->Combo1).contains("2 财务部-出纳"));
-            QCOMPARE(f->Combo1->currentIndex(), -1);
+            QVERIFY(!Drive::Items(f, "Combo1").contains("2 财务部-出纳"));
+            QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentIndex(), -1);
         }
     }
 
@@ -221,12 +195,13 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, chosen);
         QFETCH(QStringList, flagged);
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ClickNode(f.f, node);
+        auto* f = Open();
+        ClickNode(f, node);
         DialogHooks::QueueAnswer(answer);
-        ClickButton(f.f, "Command3");
+        Drive::Click(f, "Command3");
         QCOMPARE(DialogHooks::Messages().size(), message.isEmpty() ? 1 : 2);
         if (!message.isEmpty()) {
             QCOMPARE(DialogHooks::Messages().last(), message);
@@ -236,8 +211,8 @@ private slots:
         QStringList got;
         for (const auto& r : db.Rows("SELECT 岗位代号 FROM 岗位信息new WHERE 非本部门制单 = 1 ORDER BY 岗位代号")) got << r.value(0).toString();
         QCOMPARE(got, flagged);
-        QCOMPARE(Entries(f->Combo1).size(), flagged.size() - 1);  // 40 has no department row
-        if (chosen == "12") QCOMPARE(f->List1->count(), 2);       // choosing lists its departments
+        QCOMPARE(Drive::Items(f, "Combo1").size(), flagged.size() - 1);  // 40 has no department row
+        if (chosen == "12") QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 2);       // choosing lists its departments
     }
 
     void addDepartment_data() {
@@ -258,51 +233,54 @@ private slots:
         QFETCH(QString, node);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, pairs);
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        if (!preparer.isEmpty()) ChoosePreparer(f.f, preparer);
-        ClickNode(f.f, node);
+        auto* f = Open();
+        if (!preparer.isEmpty()) ChoosePreparer(f, preparer);
+        ClickNode(f, node);
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(f.f, "Command1");
+        Drive::Click(f, "Command1");
         QCOMPARE(DialogHooks::Messages(), messages);
         QCOMPARE(PairsOf(db, "12"), pairs);
         if (messages.size() == 2) {
-            QCOMPARE(f->List1->count(), 2);
-            QCOMPARE(f->List1->currentItem()->text(), QString("007 工程部"));
+            QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 2);
+            QCOMPARE(Drive::Get<QListWidget>(f, "List1")->currentItem()->text(), QString("007 工程部"));
         }
     }
 
     void removeNeedsSelection() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChoosePreparer(f.f, "12");
-        ClickButton(f.f, "Command2");
+        auto* f = Open();
+        ChoosePreparer(f, "12");
+        Drive::Click(f, "Command2");
         QVERIFY(DialogHooks::Messages().isEmpty());
-        f->List1->setCurrentRow(0);
+        Drive::ClickItem(f, "List1", 0);
         DialogHooks::QueueAnswer(vbNo);
-        ClickButton(f.f, "Command2");
+        Drive::Click(f, "Command2");
         QCOMPARE(PairsOf(db, "12").size(), 2);
-        QCOMPARE(f->List1->count(), 2);
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 2);
     }
 
     void endPreparerThenStartAgainEmpty() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
-        OpenScreen f;
-        ChoosePreparer(f.f, "12");
+        auto* f = Open();
+        ChoosePreparer(f, "12");
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(f.f, "Command4");
+        Drive::Click(f, "Command4");
         QCOMPARE(Flag(db, "12"), 0);
         QCOMPARE(PairsOf(db, "12"), QStringList());
-        QCOMPARE(f->List1->count(), 0);
-        ClickNode(f.f, "G12");
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
+        ClickNode(f, "G12");
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(f.f, "Command3");
+        Drive::Click(f, "Command3");
         QCOMPARE(Flag(db, "12"), 1);
         QCOMPARE(f->ChosenPreparer(), QString("12"));
-        QCOMPARE(f->List1->count(), 0);
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
     }
 
     void failingWriteLeavesTablesAndScreen_data() {
@@ -320,17 +298,18 @@ private slots:
     void failingWriteLeavesTablesAndScreen() {
         QFETCH(QString, trigger);
         QFETCH(QString, button);
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         Fixture(db);
         db.Exec(trigger);
-        OpenScreen f;
-        ChoosePreparer(f.f, "12");
-        f->List1->setCurrentRow(0);
-        ClickNode(f.f, button == "Command3" ? "G20" : "$2");
-        const QStringList combo = Entries(f->Combo1);
-        const QStringList list = Lines(f->List1);
+        auto* f = Open();
+        ChoosePreparer(f, "12");
+        Drive::ClickItem(f, "List1", 0);
+        ClickNode(f, button == "Command3" ? "G20" : "$2");
+        const QStringList combo = Drive::Items(f, "Combo1");
+        const QStringList list = Drive::Items(f, "List1");
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(f.f, button);
+        Drive::Click(f, button);
         const auto& shown = DialogHooks::History().last();
         QVERIFY2(shown.text.startsWith("错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("locked"),
                  qPrintable(shown.text));
@@ -338,9 +317,9 @@ private slots:
         QCOMPARE(PairsOf(db, "12"), (QStringList{"007", "9"}));
         QCOMPARE(Flag(db, "12"), 1);
         QCOMPARE(Flag(db, "20"), 0);
-        QCOMPARE(Entries(f->Combo1), combo);
+        QCOMPARE(Drive::Items(f, "Combo1"), combo);
         QCOMPARE(f->ChosenPreparer(), QString("12"));
-        QCOMPARE(Lines(f->List1), list);
+        QCOMPARE(Drive::Items(f, "List1"), list);
     }
 };
 

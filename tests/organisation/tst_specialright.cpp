@@ -1,11 +1,10 @@
 // Special rights: the data access, and the screen driven through its controls,
 // together with the session's project-management right that reads what it writes.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/Screens.h"
 #include "common/TreeView.h"
 #include "db/Session.h"
 #include "db/Sql.h"
@@ -16,17 +15,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
 const QString kScreen = QStringLiteral("frm专项权限设置");
 const QString kProject = QStringLiteral("项目管理");
 const QString kEndedMsg = QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。");
-
-// Types text key by key, as the keyboard would (any script).
-void TypeKeys(QWidget* w, const QString& text) {
-    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
 
 QString Day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
 
@@ -61,60 +56,27 @@ qint64 AddRight(const TestDb& db, const QString& type, const QString& dept, cons
     return db.Value("SELECT MAX(ID) FROM 专项审核权限表").toLongLong();
 }
 
-// The screen, opened as the menu opens it, and its controls.
+// The screen, opened as the menu opens it, and its controls; closed at scope end.
 struct Screen {
-    QWidget* form = nullptr;
-    QComboBox* combo = nullptr;
-    FlexGrid* grid = nullptr;
-    TreeView* tree = nullptr;
-    QListWidget* list = nullptr;
+    QWidget* form = Drive::Open(kScreen);
+    QComboBox* combo = Drive::Get<QComboBox>(form, "Combo1");
+    FlexGrid* grid = Drive::Get<FlexGrid>(form, "MSFlexGrid1");
+    TreeView* tree = Drive::Get<TreeView>(form, "TreeView1");
+    QListWidget* list = Drive::Get<QListWidget>(form, "List1");
 
-    Screen() {
-        form = Screens::Show(kScreen);
-        if (!form) return;
-        combo = Control<QComboBox>(form, "Combo1");
-        grid = Control<FlexGrid>(form, "MSFlexGrid1");
-        tree = Control<TreeView>(form, "TreeView1");
-        list = Control<QListWidget>(form, "List1");
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-    }
-    ~Screen() {
-        if (Screens::Get(kScreen)) Screens::Get(kScreen)->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QPushButton* Button(const char* name) const { return Control<QPushButton>(form, name); }
-    void Click(const char* name) const { ClickButton(form, name); }
-    void ChooseType(const QString& type) const {
-        const int i = combo->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        QVERIFY2(i >= 0, qPrintable(type));
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-    void ClickCell(int row, int col) const {
-        grid->scrollTo(grid->Model()->index(row, col));
-        const QRect r = grid->visualRect(grid->Model()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    void PickDepartment(const QString& code) const {
-        QTreeWidgetItem* node = tree->Node("$" + code);
-        QVERIFY2(node, qPrintable(code));
-        tree->SelectNode(node);
-        emit tree->itemDoubleClicked(node, 0);
-    }
+    ~Screen() { Drive::CloseAll(); }
+    QPushButton* Button(const char* name) const { return Drive::Get<QPushButton>(form, name); }
+    void Click(const char* name) const { Drive::Click(form, name); }
+    void Type(const QString& text) const { Drive::Type(form, "Combo1", text); }
+    void ChooseType(const QString& type) const { Drive::Choose(form, "Combo1", type); }
+    void ClickCell(int row, int col) const { Drive::ClickCell(form, "MSFlexGrid1", row, col); }
+    void PickDepartment(const QString& code) const { Drive::DblClickNode(form, "TreeView1", "$" + code); }
     void PickPosition(const QString& code) const {
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().startsWith(code + " ")) {
-                list->setCurrentRow(i);
-                emit list->itemDoubleClicked(list->item(i));
-                return;
-            }
-        QFAIL(qPrintable("position not offered: " + code));
+        const int row = int(Offered().indexOf(QRegularExpression("^" + code + " .*")));
+        QVERIFY2(row >= 0, qPrintable("position not offered: " + code));
+        Drive::DblClickItem(form, "List1", row);
     }
-    QStringList Offered() const {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
-    }
+    QStringList Offered() const { return Drive::Items(form, "List1"); }
     QString Cell(int row, int col) const { return grid->TextMatrix(row, col); }
 };
 }
@@ -122,7 +84,6 @@ struct Screen {
 class TestSpecialRight : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { TestSupport::InitEnvironment(); }
     void init() { DialogHooks::Clear(); }
 
     // --- data access ---
@@ -149,57 +110,60 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QVariant, end);
         QFETCH(bool, offered);
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期, 终止日期) VALUES ('P1', '岗', 'D1', ?, ?)",
                 {start.isEmpty() ? Sql::NullText() : QVariant(start), end.isValid() ? end : Sql::NullText()});
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('P2', '别部门岗', 'D2', '2000-01-01')");
-        const QList<SpecialRights::Post> posts = SpecialRights::LoadCurrentPosts("D1", day);
+        const QList<SpecialRightData::Post> posts = SpecialRightData::LoadCurrentPosts("D1", day);
         QCOMPARE(posts.size(), offered ? 1 : 0);
     }
 
     void saveRefusesBlankTypeDuplicateAndForeignPosition() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         qint64 id = 0;
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
         QVERIFY(id > 0);
         const qint64 first = id;
 
         qint64 other = 0;
-        QCOMPARE(SpecialRights::SaveRight(other, "", "0101", "P02"), SpecialRights::SaveResult::BlankType);
-        QCOMPARE(SpecialRights::SaveRight(other, "  ", "0101", "P02"), SpecialRights::SaveResult::BlankType);
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0102", "P01"), SpecialRights::SaveResult::PostNotInDept);
+        QCOMPARE(SpecialRightData::SaveRight(other, "", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, "  ", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0102", "P01"), SpecialRightData::SaveResult::PostNotInDept);
         QCOMPARE(other, qint64(0));
         QCOMPARE(db.Count("专项审核权限表"), 1);
 
         // The same pair under another type is no duplicate; saving a row onto itself is no duplicate.
-        QCOMPARE(SpecialRights::SaveRight(other, "费用审核", "0101", "P01"), SpecialRights::SaveResult::Saved);
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P01"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(other, "费用审核", "0101", "P01"), SpecialRightData::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
         QCOMPARE(id, first);
         // Updating a row onto another row's pair is a duplicate.
-        QCOMPARE(SpecialRights::SaveRight(other, kProject, "0101", "P01"), SpecialRights::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
         QCOMPARE(db.Value("SELECT 类型 FROM 专项审核权限表 WHERE ID = ?", {other}).toString(), QString("费用审核"));
 
         // A row that vanished meanwhile is inserted again under a new key.
         db.Exec("DELETE FROM 专项审核权限表 WHERE ID = ?", {first});
-        QCOMPARE(SpecialRights::SaveRight(id, kProject, "0101", "P02"), SpecialRights::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P02"), SpecialRightData::SaveResult::Saved);
         QVERIFY(id != first);
         QCOMPARE(db.Count("专项审核权限表", "类型 = ? AND 岗位代号 = 'P02'", {kProject}), 1);
     }
 
     void typesAndRightsAsListed() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         AddRight(db, kProject, "0199", "P09");   // ended department and position: still listed
         AddRight(db, kProject, "0101", "P01");
         AddRight(db, kProject, "0101", "PX");    // position gone: not listed
         AddRight(db, "费用审核", "0102", "P03");
         db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (NULL, '0101', 'P02')");
-        const QStringList types = SpecialRights::LoadTypes();
+        const QStringList types = SpecialRightData::LoadTypes();
         QCOMPARE(types.size(), 2);
         QVERIFY(types.contains(kProject) && types.contains("费用审核"));
-        const QList<SpecialRights::Right> rights = SpecialRights::LoadRights(kProject);
+        const QList<SpecialRightData::Right> rights = SpecialRightData::LoadRights(kProject);
         QCOMPARE(rights.size(), 2);
         QCOMPARE(rights[0].postCode, QString("P01"));
         QCOMPARE(rights[0].holderName, QString("张三"));
@@ -209,11 +173,11 @@ private slots:
     // --- the screen ---
 
     void opensAsSeparateWindowWithItsLayout() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         AddRight(db, kProject, "0101", "P01");
         AddRight(db, "费用审核", "0102", "P03");
-        QCOMPARE(Screens::KindOf(kScreen), ScreenKind::Separate);
         Screen s;
         QVERIFY(s.form->isWindow());
         QCOMPARE(s.form->windowTitle(), QString("专项权限设置"));
@@ -232,12 +196,13 @@ private slots:
         QVERIFY(!s.tree->Node("$0199"));  // ended departments are not offered
 
         // Outside new-type mode typing does not change the type.
-        TypeKeys(s.combo->lineEdit(), "abc");
+        s.Type("abc");
         QCOMPARE(s.combo->currentText(), QString());
     }
 
     void choosingTypeListsItsRights() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         const qint64 ended = AddRight(db, kProject, "0199", "P09");
         const qint64 live = AddRight(db, kProject, "0101", "P02");
@@ -277,7 +242,8 @@ private slots:
     // A new type made on the screen, given to the session's own position, is what the
     // session's project-management right reads; deleting it takes the right away.
     void roundTripGivesAndTakesTheProjectRight() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         CurrentDeptNo = "0101";
         CurrentPostCode = "P02";
@@ -288,7 +254,7 @@ private slots:
             s.Click("Command1");
             QCOMPARE(s.Button("Command1")->text(), QString("取消新增专项"));
             QVERIFY(s.Button("Command8")->isEnabled());
-            TypeKeys(s.combo->lineEdit(), kProject);
+            s.Type(kProject);
             s.Click("Command8");
             QCOMPARE(s.Button("Command1")->text(), QString("新增专项"));
             QVERIFY(!s.Button("Command8")->isEnabled());
@@ -358,7 +324,8 @@ private slots:
     // After the department changes the old positions are gone from the picker; a row
     // whose department is no longer offered gets no position list at all.
     void departmentAndPositionThatDoNotBelongTogetherAreNeverSaved() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         const qint64 liveId = AddRight(db, kProject, "0101", "P01");
         const qint64 endedId = AddRight(db, kProject, "0199", "P09");
@@ -408,7 +375,8 @@ private slots:
     }
 
     void blankTypeAndDuplicateAreRefused() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         AddRight(db, kProject, "0101", "P01");
         Screen s;
@@ -417,12 +385,12 @@ private slots:
         QCOMPARE(DialogHooks::Messages(), QStringList{"专项权限名称不能为空"});
         QCOMPARE(s.combo->count(), 1);
         QCOMPARE(s.Button("Command1")->text(), QString("取消新增专项"));
-        TypeKeys(s.combo->lineEdit(), "   ");
+        s.Type("   ");
         s.Click("Command8");
         QCOMPARE(s.combo->count(), 1);
 
         // Confirming a listed type chooses it and adds nothing.
-        s.combo->setEditText(kProject);
+        s.Type(kProject);
         s.Click("Command8");
         QCOMPARE(s.combo->count(), 1);
         QCOMPARE(s.grid->Rows(), 2);
@@ -445,7 +413,8 @@ private slots:
     }
 
     void positionPickerNeedsADepartment() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         AddRight(db, kProject, "0101", "P01");
         Screen s;
@@ -462,7 +431,8 @@ private slots:
     }
 
     void deletingRowsWithoutKeysRunsNoStatement() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         AddRight(db, kProject, "0101", "P01");
         AddRight(db, kProject, "0101", "P02");
@@ -480,7 +450,7 @@ private slots:
         // A type with no rows shows the header only; Command7 stays enabled and deleting then
         // leaves one blank row without touching the table.
         s.Click("Command1");
-        TypeKeys(s.combo->lineEdit(), "新专项");
+        s.Type("新专项");
         s.Click("Command8");
         QCOMPARE(s.grid->Rows(), 1);
         s.ChooseType(kProject);
@@ -493,8 +463,31 @@ private slots:
         QCOMPARE(db.Count("专项审核权限表"), 2);
     }
 
+    // A failing delete shows the description alone, titled 系统提示 with the exclamation
+    // icon, and leaves the row in the grid and the table.
+    void failingDeleteKeepsTheRow() {
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        db.Exec("CREATE TRIGGER refuse BEFORE DELETE ON 专项审核权限表 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        Screen s;
+        s.ChooseType(kProject);
+        s.ClickCell(1, 1);
+        DialogHooks::QueueAnswer(vbYes);
+        s.Click("Command7");
+        QCOMPARE(DialogHooks::History().size(), 2);
+        const auto shown = DialogHooks::History().last();
+        QVERIFY2(shown.text.contains("locked") && !shown.text.contains("错误号"), qPrintable(shown.text));
+        QCOMPARE(shown.title, QString("系统提示"));
+        QCOMPARE(shown.icon(), int(vbExclamation));
+        QCOMPARE(s.grid->Rows(), 2);
+        QCOMPARE(db.Count("专项审核权限表"), 1);
+    }
+
     void pickersSitOverTheirCellAndCloseOnScroll() {
-        TestDb db;
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
         OrganisationFixture(db);
         for (int i = 0; i < 40; ++i) {
             db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES (?, ?, '0101', '2015-01-01')",
