@@ -21,9 +21,9 @@ public:
         QString adding;
     };
     struct Config {
-        QList<Caption> captions;
-        QStringList disabledWhileAdding;
-        QStringList enabledWhileAdding;  // disabled outside add mode
+        QList<Caption> captions{};
+        QStringList disabledWhileAdding{};
+        QStringList enabledWhileAdding{};  // disabled outside add mode
     };
     // Binds the controls of form and applies the normal state.
     void Bind(QWidget* form, Config config);

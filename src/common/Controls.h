@@ -39,7 +39,7 @@ enum class Kind {
 };
 
 struct ControlOptions {
-    QString parent;          // a container built earlier in the same table (Frame, Panel, Tabs)
+    QString parent{};        // a container built earlier in the same table (Frame, Panel, Tabs)
     int page = -1;           // page of a Tabs parent
     int maxLength = 0;       // text boxes: typing limit (0 = none)
     bool readOnly = false;
@@ -53,8 +53,8 @@ struct ControlOptions {
     bool bold = false;
     int align = 0;           // Qt::Alignment of a Label or Text (0 = default)
     int panels = 0;          // StatusBar
-    QString toolTip;
-    QString styleSheet;
+    QString toolTip{};
+    QString styleSheet{};
 };
 
 struct TwipsRect {
