@@ -39,15 +39,15 @@ frm房屋性质设置::frm房屋性质设置() {
         {"", Kind::Label, "代号", {120, 165, 480, 255}},
         {"Text7(0)", Kind::Text, "", {600, 120, 1200, 300}},
         {"", Kind::Label, "性质", {1980, 165, 480, 255}},
-        {"Text7(1)", Kind::Text, "", {2460, 120, 1980, 300}},
-        {"List9", Kind::List, "", {120, 540, 4320, 2820}},
+        {"Text7(1)", Kind::Text, "", {2460, 120, 2340, 300}},
+        {"List9", Kind::List, "", {120, 540, 4680, 2820}},
         {"Command3D16", Kind::Button, "新增", {120, 3480, 1300, 375}},
-        {"SSCommand2", Kind::Button, "确定", {1630, 3480, 1300, 375}},
-        {"Command3D18", Kind::Button, "删除", {3140, 3480, 1300, 375}},
+        {"SSCommand2", Kind::Button, "确定", {1810, 3480, 1300, 375}},
+        {"Command3D18", Kind::Button, "删除", {3500, 3480, 1300, 375}},
         {"Label1", Kind::Label, "*房屋性质必须设置，设置时", {120, 3990, 2280, 255}, {.styleSheet = "color: blue;"}},
-        {"Label2", Kind::Label, "要注意代号与性质不能重复", {2400, 3990, 2160, 255}, {.styleSheet = "color: blue;"}},
+        {"Label2", Kind::Label, "要注意代号与性质不能重复", {2400, 3990, 2400, 255}, {.styleSheet = "color: blue;"}},
     });
-    SetClientSize(this, 4560, 4380);
+    SetClientSize(this, 4920, 4380);
 
     List9 = Find<QListWidget>("List9");
     Text7[0] = Find<QLineEdit>("Text7(0)");
