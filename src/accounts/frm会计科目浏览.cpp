@@ -1,5 +1,4 @@
 // Control and add-mode tables name only the options they set; the others keep their defaults.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "accounts/frm会计科目浏览.h"
 

@@ -1,0 +1,38 @@
+#pragma once
+// The bill types (票据类型) that the suite takes into stock and issues. A bill type is
+// addressed by its row key ID; its code is unique by check. Every function runs on the
+// shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace BillTypeData {
+
+struct BillType {
+    qint64 id = 0;                     // ID (0 before the first save)
+    QString code;                      // 票据类型代号, as typed
+    QString name;                      // 票据类型
+    bool fixedAmount = false;          // 定额 (null reads as false)
+    std::optional<double> faceValue;   // 面值 (empty: null when read, 0 when written)
+    std::optional<qint64> copies;      // 份数 per book or box
+    std::optional<double> maxAmount;   // 最大额 (empty: null when read, 0 when written)
+    QString purpose;                   // 说明 (empty ↔ null)
+    QString kind;                      // 类别: "发票", "收据" or any text typed
+    std::optional<qint64> lines;       // 行数; 0 = unlimited (empty: null when read, 0 when written)
+    bool noNumber = false;             // 无票据编号: taken into stock without numbers
+};
+
+enum class SaveResult { Saved, CodeTaken, NotFound };
+
+// Every bill type in the text order of its code.
+QList<BillType> LoadBillTypes();
+std::optional<BillType> LoadBillType(qint64 id);
+// Inserts the bill type unless its code is taken; sets id on success.
+SaveResult AddBillType(BillType& billType);
+// Writes every column of the row billType.id; CodeTaken when another row has the code,
+// NotFound when the row no longer exists.
+SaveResult UpdateBillType(const BillType& billType);
+// Deletes the row; false when it was gone already.
+bool DeleteBillType(qint64 id);
+
+}

@@ -1,0 +1,158 @@
+#include "charges/frm房屋性质设置.h"
+
+#include "charges/HouseNatureData.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+REGISTER_SCREEN(frm房屋性质设置, ScreenKind::Child);
+
+namespace {
+using HouseNatureData::HouseNature;
+
+constexpr int kIdRole = Qt::UserRole;
+const char* const kTag = "Tag";
+const QString kWarning = QStringLiteral("警告");
+
+// Trimming removes leading and trailing blanks only.
+QString TrimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' ')) ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' ')) --to;
+    return text.mid(from, to - from);
+}
+
+// The field of a nature that a box's tag names (its column), or nullptr.
+QString* FieldOf(HouseNature& n, const QString& tag) {
+    if (tag.compare(QLatin1String("FWXZ_DH"), Qt::CaseInsensitive) == 0) return &n.code;
+    if (tag.compare(QLatin1String("FWXZ_XZ"), Qt::CaseInsensitive) == 0) return &n.name;
+    return nullptr;
+}
+}
+
+frm房屋性质设置::frm房屋性质设置() {
+    setWindowTitle(QStringLiteral("房屋性质设置"));
+    Build(this, {
+        {"", Kind::Label, "代号", {120, 165, 480, 255}},
+        {"Text7(0)", Kind::Text, "", {600, 120, 1200, 300}},
+        {"", Kind::Label, "性质", {1980, 165, 480, 255}},
+        {"Text7(1)", Kind::Text, "", {2460, 120, 2340, 300}},
+        {"List9", Kind::List, "", {120, 540, 4680, 2820}},
+        {"Command3D16", Kind::Button, "新增", {120, 3480, 1300, 375}},
+        {"SSCommand2", Kind::Button, "确定", {1810, 3480, 1300, 375}},
+        {"Command3D18", Kind::Button, "删除", {3500, 3480, 1300, 375}},
+        {"Label1", Kind::Label, "*房屋性质必须设置，设置时", {120, 3990, 2280, 255}, {.styleSheet = "color: blue;"}},
+        {"Label2", Kind::Label, "要注意代号与性质不能重复", {2400, 3990, 2400, 255}, {.styleSheet = "color: blue;"}},
+    });
+    SetClientSize(this, 4920, 4380);
+
+    List9 = Find<QListWidget>("List9");
+    Text7[0] = Find<QLineEdit>("Text7(0)");
+    Text7[1] = Find<QLineEdit>("Text7(1)");
+    Text7[0]->setProperty(kTag, QStringLiteral("FWXZ_dh"));
+    Text7[1]->setProperty(kTag, QStringLiteral("FWXZ_xz"));
+
+    // Reading the list or a nature: number and description; saving and deleting:
+    // the same text without an icon.
+    errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
+    const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
+    addMode_.Bind(this, {.captions = {{"Command3D16", "新增", "取消"}}});
+
+    OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] { List9_Click(); });
+    OnEvent(List9, &QListWidget::itemClicked, errorBox, [this] { List9_Click(); });
+    OnClick("Command3D16", [this] { Command3D16_Click(); });
+    OnEvent(Find<QPushButton>("SSCommand2"), &QPushButton::clicked, writeBox, [this] { SSCommand2_Click(); });
+    OnEvent(Find<QPushButton>("Command3D18"), &QPushButton::clicked, writeBox, [this] { Command3D18_Click(); });
+}
+
+void frm房屋性质设置::Form_Load() {
+    CentreForm(this);
+    FWXZCL();
+}
+
+void frm房屋性质设置::FWXZCL() {
+    const QList<HouseNature> natures = HouseNatureData::LoadHouseNatures();
+    {
+        const QSignalBlocker quiet(List9);
+        List9->clear();
+        for (const HouseNature& n : natures) {
+            auto* item = new QListWidgetItem(CodeName(n.code, n.name), List9);
+            item->setData(kIdRole, n.id);
+        }
+    }
+    if (List9->count() > 0) List9->setCurrentRow(0);
+}
+
+QListWidgetItem* frm房屋性质设置::SelectedItem() const {
+    QListWidgetItem* item = List9->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+void frm房屋性质设置::List9_Click() {
+    const QListWidgetItem* item = SelectedItem();
+    if (!item) return;
+    std::optional<HouseNature> n = HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong());
+    if (!n) return;
+    for (QLineEdit* box : Text7)
+        if (const QString* field = FieldOf(*n, box->property(kTag).toString())) box->setText(*field);
+    addMode_.Set(false);
+}
+
+void frm房屋性质设置::Command3D16_Click() {
+    if (!addMode_.On()) {
+        for (QLineEdit* box : Text7) box->clear();
+        Text7[0]->setFocus();
+        addMode_.Set(true);
+    } else {
+        addMode_.Set(false);
+        List9_Click();
+    }
+}
+
+void frm房屋性质设置::SSCommand2_Click() {
+    if (TrimBlanks(Text7[0]->text()).isEmpty() || TrimBlanks(Text7[1]->text()).isEmpty()) {
+        MsgBox(QStringLiteral("请输入代号及性质！"), vbOKOnly, kWarning);
+        return;
+    }
+    HouseNature n;
+    for (QLineEdit* box : Text7)
+        if (QString* field = FieldOf(n, box->property(kTag).toString())) *field = box->text();
+    const QString taken = QStringLiteral("代号重复，请重新输入！");
+
+    if (addMode_.On()) {
+        if (HouseNatureData::AddHouseNature(n) == HouseNatureData::SaveResult::CodeTaken) {
+            MsgBox(taken, vbOKOnly, kWarning);
+            return;
+        }
+        auto* item = new QListWidgetItem(CodeName(n.code, n.name), List9);
+        item->setData(kIdRole, n.id);
+        List9->setCurrentItem(item);  // shows it and leaves add mode
+    } else {
+        QListWidgetItem* item = SelectedItem();
+        if (!item) return;
+        n.id = item->data(kIdRole).toLongLong();
+        switch (HouseNatureData::UpdateHouseNature(n)) {
+        case HouseNatureData::SaveResult::CodeTaken: MsgBox(taken, vbOKOnly, kWarning); return;
+        case HouseNatureData::SaveResult::NotFound: break;  // gone elsewhere: nothing is written
+        case HouseNatureData::SaveResult::Saved: item->setText(CodeName(n.code, n.name)); break;
+        }
+    }
+    addMode_.Set(false);
+}
+
+void frm房屋性质设置::Command3D18_Click() {
+    QListWidgetItem* item = SelectedItem();
+    if (!item) return;
+    if (MsgBox(QStringLiteral("确信要删除") + item->text(), vbYesNo | vbExclamation) != vbYes) return;
+    HouseNatureData::DeleteHouseNature(item->data(kIdRole).toLongLong());
+    {
+        const QSignalBlocker quiet(List9);
+        delete item;
+        List9->clearSelection();
+        List9->setCurrentItem(nullptr);
+    }
+    for (QLineEdit* box : Text7) box->clear();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// House natures: the list of every nature with its code and name, the two boxes of the
+// nature chosen, and the buttons to add, save and delete.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
+class frm房屋性质设置 : public Form {
+public:
+    frm房屋性质设置();
+    void Form_Load() override;
+    // Refills the list from the table and shows its first nature.
+    void FWXZCL();
+
+private:
+    void List9_Click();
+    void Command3D16_Click();
+    void SSCommand2_Click();
+    void Command3D18_Click();
+    // The item chosen in the list, or nullptr.
+    QListWidgetItem* SelectedItem() const;
+
+    QListWidget* List9 = nullptr;
+    QLineEdit* Text7[2] = {};
+    AddMode addMode_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Bill types: the list of every bill type on top, the fields of one below, and the
+// buttons to add, save, delete and close.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+namespace BillTypeData { struct BillType; }
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
+class frm票据类型设置 : public Form {
+public:
+    frm票据类型设置();
+    void Form_Load() override;
+
+private:
+    void LoadList();
+    void MSFlexGrid1_Click();
+    void Check1_Click();
+    void Text3_Change();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    void FillRow(int row, const BillTypeData::BillType& billType);
+    void SelectRow(int row);
+    void EnterForcedAddMode();
+    // Shows a refusal of the save and puts the focus on the box concerned.
+    void Refuse(const QString& message, QLineEdit* box);
+    void CodeTakenBox(const QString& code);
+
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    AddMode addMode_;
+};

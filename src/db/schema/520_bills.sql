@@ -1,0 +1,21 @@
+-- Bill types and house natures.
+CREATE TABLE 票据类型 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    票据类型代号 NVARCHAR(50) NULL,
+    票据类型 NVARCHAR(100) NULL,
+    定额 BIT NULL,
+    面值 DECIMAL(18,2) NULL,
+    份数 INT NULL,
+    最大额 DECIMAL(18,2) NULL,
+    说明 NVARCHAR(200) NULL,
+    类别 NVARCHAR(50) NULL,
+    行数 INT NULL,
+    无票据编号 BIT NULL
+)
+GO
+CREATE TABLE FWXZK (
+    FWXZ_ID INT IDENTITY(1,1) PRIMARY KEY,
+    FWXZ_DH NVARCHAR(50) NULL,
+    FWXZ_XZ NVARCHAR(100) NULL
+)
+GO
