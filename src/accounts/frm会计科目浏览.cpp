@@ -1,5 +1,3 @@
-// Control and add-mode tables name only the options they set; the others keep their defaults.
-
 #include "accounts/frm会计科目浏览.h"
 
 #include "common/FlexGrid.h"

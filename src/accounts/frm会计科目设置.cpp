@@ -1,5 +1,3 @@
-// Control and add-mode tables name only the options they set; the others keep their defaults.
-
 #include "accounts/frm会计科目设置.h"
 
 #include "accounts/AccountsData.h"
