@@ -1,7 +1,7 @@
 #include "organisation/AuthorisationData.h"
 
 #include "db/Connection.h"
-#include "db/OrgQueries.h"
+#include "organisation/OrganisationData.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -95,7 +95,7 @@ QList<DepartmentGrant> DepartmentGrants(const QString& employeeNo) {
 QList<Department> OwnDepartments(const QString& employeeNo) {
     QList<Department> rows;
     QSqlQuery q = Sql::Query(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称") +
-                                 OrgQueries::kCurrentPositionsFrom, {employeeNo});
+                                 OrganisationData::kCurrentPositionsFrom, {employeeNo});
     while (q.next()) rows << Department{Sql::Text(q.value(0)), Sql::Text(q.value(1))};
     return rows;
 }

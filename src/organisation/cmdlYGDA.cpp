@@ -1,7 +1,7 @@
 #include "organisation/cmdlYGDA.h"
 
 #include "common/MsgBox.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QDateTime>

@@ -29,11 +29,16 @@ class MDIForm1 : public QMainWindow {
 public:
     // How a menu item opens its screen.
     enum class Opening { Hourglass, Plain, MainHourglass, Modal };
+    // One menu control: an item, a separator or a submenu.
     struct MenuItem {
-        QString name;    // menu control name
-        QString screen;  // screen class it opens (empty: no screen)
-        Opening opening;
+        QString name;       // menu control name
+        QString parent;     // its submenu; "" on the menu bar
+        bool separator = false;
+        QString screen;     // screen class it opens (empty: no screen)
+        Opening opening = Opening::Plain;
     };
+    // Every menu control, in menu order: the one item table of the console.
+    static const QList<MenuItem>& MenuItems();
     // The menu items that open screens, in menu order.
     static const QList<MenuItem>& ScreenItems();
 

@@ -5,7 +5,7 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/RoleData.h"
 

@@ -5,7 +5,7 @@
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
-#include "shell/XlsxWorkbook.h"
+#include "xlsx/XlsxWorkbook.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/Settings.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "shell/AppExit.h"
 #include "shell/LoginData.h"
 #include "shell/MDIForm1.h"

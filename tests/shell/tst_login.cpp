@@ -220,11 +220,19 @@ private slots:
 
     void connectionFailureOnOkEndsProgram() {
         SaveSetting("Tarnwick2011", "DBConfig", "Svr", "/nonexistent/folder/none.db");
+        SaveSetting("Tarnwick2011", "DBConfig", "PWD", "Hx7secret");
         SignIn(OpenLogin(), "tw", "qandelburrow4937");
         PointSettingsAt(*db);
-        QCOMPARE(DialogHooks::Messages().size(), 2);
-        QVERIFY(DialogHooks::Messages().at(0).startsWith(QStringLiteral("错误信息：")));
-        QCOMPARE(DialogHooks::Messages().at(1), QStringLiteral("数据库连接失败!"));
+        SaveSetting("Tarnwick2011", "DBConfig", "PWD", "");
+        const auto& h = DialogHooks::History();
+        QCOMPARE(h.size(), 2);
+        QVERIFY(h[0].text.startsWith(QStringLiteral("错误信息：")));
+        QVERIFY(!h[0].text.contains("Hx7secret"));
+        QCOMPARE(h[0].title, QStringLiteral("信息文本"));
+        QCOMPARE(h[0].icon(), int(vbInformation));
+        QCOMPARE(h[1].text, QStringLiteral("数据库连接失败!"));
+        QCOMPARE(h[1].title, QStringLiteral("连接提示"));
+        QCOMPARE(h[1].icon(), int(vbInformation));
         QCOMPARE(Exits().size(), 1);
         QVERIFY(CurrentUserNo.isEmpty());
         QVERIFY(!MDIForm1::Instance());

@@ -2,7 +2,7 @@
 // the menu, the permission gate, log-off, exit and the contact address.
 #include "ShellFixture.h"
 
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -78,7 +78,7 @@ class TestMainWindow : public QObject {
     // Non-separator entries that end granted.
     static QStringList GrantedEntries(MDIForm1* main) {
         QStringList out;
-        for (const DemoData::MenuEntry& e : DemoData::MenuEntries())
+        for (const MDIForm1::MenuItem& e : MDIForm1::MenuItems())
             if (!e.separator && main->Granted(e.name)) out << e.name;
         out.sort();
         return out;
@@ -165,10 +165,10 @@ private slots:
         QCOMPARE(Control<QLabel>(main, "Label1")->text(), QStringLiteral("系统设置 Velmor"));
         QVERIFY(FindControl(main, "Picture1"));
 
-        const auto& entries = DemoData::MenuEntries();
+        const auto& entries = MDIForm1::MenuItems();
         QCOMPARE(entries.size(), 46);
         QHash<QString, int> position;
-        for (const DemoData::MenuEntry& e : entries) {
+        for (const MDIForm1::MenuItem& e : entries) {
             QAction* a = main->findChild<QAction*>(e.name);
             QVERIFY2(a, qPrintable(e.name));
             QCOMPARE(a, main->MenuAction(e.name));
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(GrantedEntries(main), Sorted(expected));
         QVERIFY(DialogHooks::Messages().isEmpty());
         // The enabled state follows the permissions (all screens but one are present here).
-        for (const DemoData::MenuEntry& e : DemoData::MenuEntries()) {
+        for (const MDIForm1::MenuItem& e : MDIForm1::MenuItems()) {
             if (e.name == QStringLiteral("供应商设置")) continue;
             QAction* a = main->MenuAction(e.name);
             QVERIFY2(a->isEnabled() == (a->isVisible() && (e.separator || main->Granted(e.name))), qPrintable(e.name));

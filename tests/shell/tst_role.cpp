@@ -6,7 +6,7 @@
 #include "common/Screens.h"
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "shell/frmRole.h"
 
 #include <QListWidget>

@@ -5,8 +5,8 @@
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
-#include "shell/XlsxWorkbook.h"
-#include "shell/ZipPackage.h"
+#include "xlsx/XlsxWorkbook.h"
+#include "xlsx/ZipPackage.h"
 #include "shell/frmToExcel.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "Driver.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
