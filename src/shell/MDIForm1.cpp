@@ -288,13 +288,9 @@ void MDIForm1::权限设置(const QString& moduleName) {
     }
     RefreshEnabled();
     QList<MenuPermissions::Grant> grants;
-    try {
-        grants = MenuPermissions::LoadGrants(CurrentPostCode, moduleName);
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("错误号：") + e.number + QStringLiteral("\n错误描述：") + e.description, vbInformation,
-               QStringLiteral("提示"));
+    if (!Guarded({ErrorStyle::Labelled, QStringLiteral("提示")},
+                 [&] { grants = MenuPermissions::LoadGrants(CurrentPostCode, moduleName); }))
         return;
-    }
     for (const MenuPermissions::Grant& g : grants) {
         if (!actions_.contains(g.formName)) continue;
         granted_[g.formName] = g.popedom;
@@ -303,7 +299,7 @@ void MDIForm1::权限设置(const QString& moduleName) {
 }
 
 void MDIForm1::OpenFromMenu(const MenuItem& item) {
-    try {
+    Guarded({ErrorStyle::NumberAndText}, [&] {
         switch (item.opening) {
         case Opening::Hourglass: {
             Hourglass wait;
@@ -322,9 +318,7 @@ void MDIForm1::OpenFromMenu(const MenuItem& item) {
             Screens::ShowModal(item.screen);
             break;
         }
-    } catch (const DbError& e) {
-        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation, AppTitle());
-    }
+    });
 }
 
 void MDIForm1::注销_Click() {
