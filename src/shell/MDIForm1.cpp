@@ -43,7 +43,8 @@ const QString kSettingsApp = QStringLiteral("Tarnwick2011");
 using Opening = MDIForm1::Opening;
 
 // The menu as designed, in menu order: each control with its submenu ("" for the menu
-// bar) and, for an item that opens a screen, the screen and how it opens.
+// bar) and, for an item that opens a screen, the screen, how it opens and whether it is
+// a child window of the main window or a window of its own.
 const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
     static const QList<MenuItem> items = [] {
         struct Row {
@@ -52,6 +53,7 @@ const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
             bool separator;
             const char* screen = "";
             Opening opening = Opening::Plain;
+            ScreenKind kind = ScreenKind::Child;
         };
         const Row rows[] = {
             {"基础信息设置", "", false},
@@ -76,8 +78,8 @@ const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
             {"扫码支付接口设置", "基础信息设置", false, "frm扫码支付接口设置", Opening::Plain},
             {"电子发票接口设置", "基础信息设置", false, "frm电子发票接口设置", Opening::Plain},
             {"H22", "基础信息设置", true},
-            {"开票服务器及纳税人设置", "基础信息设置", false, "frm开票服务器及纳税人设置", Opening::Modal},
-            {"开票部门对应开票终端设置", "基础信息设置", false, "frm开票部门对应开票终端设置", Opening::Modal},
+            {"开票服务器及纳税人设置", "基础信息设置", false, "frm开票服务器及纳税人设置", Opening::Modal, ScreenKind::Separate},
+            {"开票部门对应开票终端设置", "基础信息设置", false, "frm开票部门对应开票终端设置", Opening::Modal, ScreenKind::Separate},
             {"H201905", "基础信息设置", true},
             {"供应商设置", "基础信息设置", false, "frm供应商设置", Opening::Hourglass},
             {"hb201912", "基础信息设置", true},
@@ -91,7 +93,7 @@ const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
             {"奖金类审批流程设置", "流程设置", false, "frm奖金类审批流程设置", Opening::Plain},
             {"系统权限设置", "", false},
             {"组策略", "系统权限设置", false, "frmRole", Opening::Hourglass},
-            {"专项权限设置", "系统权限设置", false, "frm专项权限设置", Opening::Hourglass},
+            {"专项权限设置", "系统权限设置", false, "frm专项权限设置", Opening::Hourglass, ScreenKind::Separate},
             {"非本部门制单人设置", "系统权限设置", false, "Frm非本部门制单人设置", Opening::Hourglass},
             {"其它模块", "", false},
             {"退出系统", "", false},
@@ -103,7 +105,8 @@ const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
         };
         QList<MenuItem> out;
         for (const Row& r : rows)
-            out.append({QString::fromUtf8(r.name), QString::fromUtf8(r.parent), r.separator, QString::fromUtf8(r.screen), r.opening});
+            out.append({QString::fromUtf8(r.name), QString::fromUtf8(r.parent), r.separator, QString::fromUtf8(r.screen),
+                        r.opening, r.kind});
         return out;
     }();
     return items;

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the menu, the banner strip and background picture, the menu
 // permissions of the signed-in position, log-off and the exit question.
+#include "common/Screens.h"
+
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -36,6 +38,7 @@ public:
         bool separator = false;
         QString screen;     // screen class it opens (empty: no screen)
         Opening opening = Opening::Plain;
+        ScreenKind kind = ScreenKind::Child;  // how the screen registers itself
     };
     // Every menu control, in menu order: the one item table of the console.
     static const QList<MenuItem>& MenuItems();

@@ -63,6 +63,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db;
     bool supplierScreenBuilt = false;
+    QStringList builtScreens;  // menu screens this build registers itself
 
     static MDIForm1* StartAsMaster() {
         CurrentUserNo = kMasterUserNo;
@@ -102,10 +103,11 @@ private slots:
     void initTestCase() {
         InitShellTests();
         supplierScreenBuilt = Screens::IsRegistered(kSupplierScreen);
+        for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems())
+            if (Screens::IsRegistered(item.screen)) builtScreens << item.screen;
         for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems()) {
             if (item.screen == kSupplierScreen) continue;
-            const bool separate = item.opening == MDIForm1::Opening::Modal || item.screen == QStringLiteral("frm专项权限设置");
-            RegisterStandIn(item.screen, separate ? ScreenKind::Separate : ScreenKind::Child);
+            RegisterStandIn(item.screen, item.kind);
         }
         RegisterStandIn("tstChild", ScreenKind::Child);
         RegisterStandIn("tstSeparate", ScreenKind::Separate);
@@ -187,6 +189,42 @@ private slots:
         QVERIFY(!main->MenuAction("其它模块")->menu());
         for (const char* sub : {"基础信息设置", "流程设置", "系统权限设置", "退出系统", "关于"})
             QVERIFY(main->MenuAction(sub)->menu());
+    }
+
+    // Every screen of the item table that this build has registers as the kind the table
+    // gives it, and its menu item opens it as such: a child window in the main window's
+    // client area, or a window of its own.
+    void menuScreensOpenAsTheTableSays_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<bool>("modal");
+        for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems())
+            if (builtScreens.contains(item.screen))
+                QTest::newRow(qPrintable(item.screen)) << item.name << item.screen << (item.kind == ScreenKind::Separate)
+                                                       << (item.opening == MDIForm1::Opening::Modal);
+    }
+    void menuScreensOpenAsTheTableSays() {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        QFETCH(bool, separate);
+        QFETCH(bool, modal);
+        QCOMPARE(Screens::KindOf(screen) == ScreenKind::Separate, separate);
+        MDIForm1* main = StartAsMaster();
+        bool wasWindow = false;
+        bool wasInArea = false;
+        auto look = [&] {
+            QWidget* w = Screens::Get(screen);
+            if (!w) return;
+            wasWindow = w->isWindow() && w->isVisible();
+            wasInArea = main->MdiArea()->isAncestorOf(w) && w->isVisible();
+            if (modal) w->close();
+        };
+        if (modal) QTimer::singleShot(0, look);
+        main->MenuAction(entry)->trigger();
+        if (!modal) look();
+        QCOMPARE(wasWindow, separate);
+        QCOMPARE(wasInArea, !separate);
     }
 
     void storedSwitchedOffStates() {
