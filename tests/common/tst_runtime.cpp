@@ -1,6 +1,6 @@
 // The forms runtime: grid, keyed tree, dialog hooks, Enter as Tab, and the
 // single-instance screen registry.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/EnterAsTab.h"
 #include "common/FlexGrid.h"
@@ -286,7 +286,7 @@ private slots:
         auto* e = new QLineEdit(&w);
         e->setObjectName("Text1");
         QSignalSpy edited(e, &QLineEdit::textEdited);
-        TypeText(&w, "Text1", "财务 A1");
+        Drive::Type(&w, "Text1", "财务 A1");
         QCOMPARE(e->text(), QStringLiteral("财务 A1"));
         QVERIFY(edited.count() > 0);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the shell tests: a small organisation, the settings store pointed
 // at the test database, an intercepted program exit and window clean-up.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
 #include "common/Screens.h"
@@ -101,8 +101,8 @@ inline bool LoginOpen() {
 }
 
 inline void SignIn(frmLogin* login, const QString& user, const QString& password) {
-    TypeText(login, "TxtUser", user);
-    TypeText(login, "txtPassword", password);
-    ClickButton(login, "cmdOK");
+    Drive::Type(login, "TxtUser", user);
+    Drive::Type(login, "txtPassword", password);
+    Drive::Click(login, "cmdOK");
 }
 }

@@ -30,12 +30,12 @@ private slots:
         QCOMPARE(login->windowTitle(), QStringLiteral("Tarnwick系统"));
         QVERIFY(!(login->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(login->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(Control<QLabel>(login, "Label1")->text().startsWith('V'));
-        QVERIFY(Control<QLabel>(login, "Label1")->text().endsWith(QStringLiteral("版")));
-        QCOMPARE(Control<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
-        QVERIFY(!Control<QListWidget>(login, "List1")->isVisible());
-        QVERIFY(!Control<QLabel>(login, "Label2")->isVisible());
-        QCOMPARE(Control<QLabel>(login, "Label2")->text(), QStringLiteral("请您选择要登录的岗位"));
+        QVERIFY(Drive::Get<QLabel>(login, "Label1")->text().startsWith('V'));
+        QVERIFY(Drive::Get<QLabel>(login, "Label1")->text().endsWith(QStringLiteral("版")));
+        QCOMPARE(Drive::Get<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!Drive::Get<QListWidget>(login, "List1")->isVisible());
+        QVERIFY(!Drive::Get<QLabel>(login, "Label2")->isVisible());
+        QCOMPARE(Drive::Get<QLabel>(login, "Label2")->text(), QStringLiteral("请您选择要登录的岗位"));
         QVERIFY(login->Tag.isEmpty());
     }
 
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(Exits().isEmpty());
         QTest::keyClick(login->txtPassword, Qt::Key_Escape);
         QCOMPARE(Exits().size(), 1);
-        ClickButton(login, "cmdCancel");
+        Drive::Click(login, "cmdCancel");
         QCOMPARE(Exits().size(), 2);
     }
 
@@ -128,9 +128,9 @@ private slots:
         SignIn(login, "E1", "pw1");
         QVERIFY(DialogHooks::Messages().isEmpty());
         QVERIFY(!MDIForm1::Instance());
-        auto* list = Control<QListWidget>(login, "List1");
+        auto* list = Drive::Get<QListWidget>(login, "List1");
         QVERIFY(list->isVisible());
-        QVERIFY(Control<QLabel>(login, "Label2")->isVisible());
+        QVERIFY(Drive::Get<QLabel>(login, "Label2")->isVisible());
         QStringList lines;
         for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
         lines.sort();
@@ -146,7 +146,7 @@ private slots:
         // Returning to the number box hides the list again; OK starts over.
         login->TxtUser->setFocus();
         QTRY_VERIFY(!list->isVisible());
-        ClickButton(login, "cmdOK");
+        Drive::Click(login, "cmdOK");
         QCOMPARE(list->count(), 2);
 
         const int row = list->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("系统设置"));
         QVERIFY(main->findChild<QMdiArea*>());
         QCOMPARE(Screens::MdiArea(), main->MdiArea());
-        QCOMPARE(Control<QLabel>(main, "Label1")->text(), QStringLiteral("系统设置 Velmor"));
+        QCOMPARE(Drive::Get<QLabel>(main, "Label1")->text(), QStringLiteral("系统设置 Velmor"));
         QVERIFY(FindControl(main, "Picture1"));
 
         const auto& entries = MDIForm1::MenuItems();
@@ -406,7 +406,7 @@ private slots:
             separateOpen = Screens::Get("tstSeparate") && Screens::Get("tstSeparate")->isVisible();
             specialOpen = Screens::Get("frm专项权限设置") && Screens::Get("frm专项权限设置")->isVisible();
             tag = login->Tag;
-            listHidden = !login->List1->isVisible() && !Control<QLabel>(login, "Label2")->isVisible();
+            listHidden = !login->List1->isVisible() && !Drive::Get<QLabel>(login, "Label2")->isVisible();
             passwordEmpty = login->txtPassword->text().isEmpty();
             SignIn(login, "E1", "pw1");
             const int row = login->OfferedPositions().at(0).postCode == "P2" ? 0 : 1;
@@ -449,7 +449,7 @@ private slots:
         LogOff(main, [how](frmLogin* login) {
             if (how == "master") SignIn(login, "tw", "qandelburrow4937");
             else if (how == "refused") SignIn(login, "E2", "wrong");
-            else if (how == "cancel") ClickButton(login, "cmdCancel");
+            else if (how == "cancel") Drive::Click(login, "cmdCancel");
         });
         QCOMPARE(CurrentUserNo, userNo);
         QCOMPARE(Exits().size(), exits);
