@@ -73,16 +73,11 @@ inline void InitShellTests() {
     AppExit::SetHook([](int code) { Exits().append(code); });
 }
 
-inline void ProcessDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+inline void ProcessDeletes() { Drive::Settle(); }
 
 inline void CleanupWindows() {
     delete MDIForm1::Instance();
-    Screens::CloseAll();
-    ProcessDeletes();
+    Drive::CloseAll();
     DialogHooks::Clear();
     Session::Clear();
     Exits().clear();

@@ -55,7 +55,7 @@ private slots:
     }
 
     void captionsAndVersion() {
-        auto* f = Screens::Show("frmAbout");
+        auto* f = Drive::Open("frmAbout");
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QString("关于Tarnwick系统2011版"));
         QCOMPARE(Drive::Get<QLabel>(f, "lblTitle")->text(), QString("Tarnwick系统2011版的一部分"));
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(Drive::Get<QPushButton>(f, "cmdSysInfo")->text(), QString("系统信息"));
         // Opening it again brings the same window forward without loading it again.
         Drive::Get<QLabel>(f, "lblTitle")->setText("x");
-        QCOMPARE(Screens::Show("frmAbout"), f);
+        QCOMPARE(Drive::Open("frmAbout"), f);
         QCOMPARE(Drive::Get<QLabel>(f, "lblTitle")->text(), QString("x"));
     }
 
@@ -83,7 +83,7 @@ private slots:
     }
     void enterAndEscClose() {
         QFETCH(int, key);
-        auto* f = Screens::Show("frmAbout");
+        auto* f = Drive::Open("frmAbout");
         QVERIFY(f);
         QTest::keyClick(f, Qt::Key(key));
         Flush();
@@ -119,7 +119,7 @@ private slots:
         Store().sync();
         startResult_ = startWorks;
 
-        auto* f = Screens::Show("frmAbout");
+        auto* f = Drive::Open("frmAbout");
         Drive::Click(f, "cmdSysInfo");
         const QString expected = started == "<dir>" ? QDir(toolDir.path()).filePath("MSINFO32.EXE") : started;
         QCOMPARE(started_, expected.isEmpty() ? QStringList() : QStringList{expected});
@@ -131,7 +131,7 @@ private slots:
         ProgramStart::SetStarter(nullptr);
         Store().setValue(kPathKey, "/no/such/dir/msinfo32");
         Store().sync();
-        auto* f = qobject_cast<frmAbout*>(Screens::Show("frmAbout"));
+        auto* f = Drive::Open<frmAbout>("frmAbout");
         f->StartSysInfo();
         QCOMPARE(DialogHooks::Messages(), QStringList{"此时系统信息不可用"});
         ProgramStart::SetStarter([this](const QString& program) {

@@ -147,14 +147,10 @@ private slots:
         login->TxtUser->setFocus();
         QTRY_VERIFY(!list->isVisible());
         Drive::Click(login, "cmdOK");
-        QCOMPARE(list->count(), 2);
+        QCOMPARE(Drive::Items(login, "List1").size(), 2);
 
         const int row = list->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
-        list->setCurrentRow(row);
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        Drive::DblClickItem(login, "List1", row);
         QCOMPARE(CurrentUserNo, QStringLiteral("E1"));
         QCOMPARE(CurrentPostCode, QStringLiteral("P2"));
         QCOMPARE(CurrentDeptName, QStringLiteral("财务部"));
@@ -171,8 +167,7 @@ private slots:
         QCOMPARE(login->List1->count(), 2);
         QCOMPARE(login->List1->item(0)->text(), login->List1->item(1)->text());
         const QString second = login->OfferedPositions().at(1).postCode;
-        login->List1->setCurrentRow(1);
-        login->List1_DblClick();
+        Drive::DblClickItem(login, "List1", 1);
         QCOMPARE(CurrentPostCode, second);
     }
 

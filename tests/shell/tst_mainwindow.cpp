@@ -410,8 +410,7 @@ private slots:
             passwordEmpty = login->txtPassword->text().isEmpty();
             SignIn(login, "E1", "pw1");
             const int row = login->OfferedPositions().at(0).postCode == "P2" ? 0 : 1;
-            login->List1->setCurrentRow(row);
-            login->List1_DblClick();
+            Drive::DblClickItem(login, "List1", row);
         });
         QVERIFY(!childOpen);
         QVERIFY(!separateOpen);

@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(s.db.Count("岗位权限设置"), 2);
         // A failed save keeps the old bindings.
         Drive::Click(s.f, "Command1");
-        s.list3()->setCurrentRow(0);
+        Drive::ClickItem(s.f, "List3", 0);
         Drive::Click(s.f, "Command6");
         s.db.Exec("CREATE TRIGGER lock_b BEFORE DELETE ON 岗位权限设置 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         DialogHooks::Clear();
@@ -442,9 +442,8 @@ private slots:
         QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '基础设置' AND Popedom = 0"), 1);
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '基础信息设置'"), 0);
         // Reopened, the children stay under the renamed node.
-        s.f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        s.f = Screens::Load<frmRole>("frmRole");
+        Drive::CloseAll();
+        s.f = Drive::Open<frmRole>("frmRole");
         QVERIFY(s.node("TarnwickConsole/基础设置/收费项目设置"));
     }
 
