@@ -6,7 +6,7 @@
 #include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

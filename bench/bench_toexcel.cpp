@@ -2,7 +2,7 @@
 // Usage: bench_toexcel [rows=100000] [cols=20] [file]   (an existing file is edited:
 // its sheet "导出" replaced, the other sheets kept)
 #include "common/FlexGrid.h"
-#include "shell/XlsxWorkbook.h"
+#include "xlsx/XlsxWorkbook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

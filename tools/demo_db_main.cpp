@@ -5,7 +5,7 @@
 //   console-demo-db --hash-password              reads a password from standard input and
 //                                                prints the value for Master/PasswordHash
 #include "common/Settings.h"
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 #include "shell/MasterSignIn.h"
 #include "db/Schema.h"
 #include "db/Sql.h"

@@ -1,4 +1,5 @@
 #include "common/DeptPostTree.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QSignalBlocker>
@@ -301,13 +302,8 @@ bool DeptPostTree::IsPosition(const QTreeWidgetItem* node) { return TreeView::Ke
 
 void DeptPostTree::OnNodeClick(QTreeWidgetItem* node) {
     if (node && options.positionNodes == PositionsOnFirstClick && IsDepartment(node) && TreeView::Tag(node).isEmpty()) {
-        try {
-            AddPositions(TreeView::Key(node));
-        } catch (const DbError& e) {
-            // The tag stays empty, so the next click tries again.
-            MsgBox(QStringLiteral("错误号：") + e.number + QStringLiteral("\n错误描述：") + e.description, vbExclamation,
-                   QStringLiteral("提示"));
-        }
+        // On a failure the tag stays empty, so the next click tries again.
+        Guarded({ErrorStyle::Labelled, QStringLiteral("提示"), vbExclamation}, [&] { AddPositions(TreeView::Key(node)); });
     }
     emit NodeClick(node);
 }

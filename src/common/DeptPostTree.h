@@ -45,23 +45,19 @@
 #include <QStringList>
 #include <memory>
 
+#include "common/DeptPostTreeData.h"
 #include "common/TreeView.h"
 
 class DeptPostTree : public QObject {
     Q_OBJECT
 public:
-    // Which link row of 上级部门new names a department's current superior.
-    enum SuperiorRule {
-        LatestSuperior,  // the row with the latest 起始日期, whatever its 终止日期
-        OpenSuperior,    // the row without 终止日期; a department with only ended rows drops out
-    };
-    // The order of the departments (top-level nodes and the children of each node).
-    enum DepartmentOrder {
-        BySerial,           // 序号
-        ByDisplayPosition,  // 显示协调位置
-        ByCodeLength,       // length of 职能部门编号, then 职能部门编号 (9 before 10)
-        ByCode,             // 职能部门编号 as text
-    };
+    // The department query's rule, order and row (see DeptPostTreeData.h).
+    using SuperiorRule = DeptPostData::SuperiorRule;
+    using enum DeptPostData::SuperiorRule;
+    using DepartmentOrder = DeptPostData::DepartmentOrder;
+    using enum DeptPostData::DepartmentOrder;
+    using DepartmentEntry = DeptPostData::DepartmentEntry;
+
     enum PositionNodes {
         NoPositionNodes,        // departments only
         PositionsOnFirstClick,  // a department's positions appear when it is first clicked
@@ -92,13 +88,6 @@ public:
         PositionText positionText = PostName;
         bool checkBoxes = false;                // the build turns the tree's check boxes on
         bool cascadeChecks = false;             // a user tick on a node is given to all its descendants
-    };
-
-    // One row of the department query.
-    struct DepartmentEntry {
-        QString code;
-        QString name;       // cleaned when cleanNames is on; null gives ""
-        QString superior;   // "" when the department has no superior
     };
 
     // The instance is a child of the tree unless another parent is given.

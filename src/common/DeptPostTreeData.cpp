@@ -6,18 +6,18 @@ namespace DeptPostData {
 namespace {
 // The order asked for; rows that tie keep a fixed order (by code, then superior), so
 // that the first row of a department given twice is always the same one.
-QString OrderClause(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order) {
-    const QString superior = rule == DeptPostTree::OpenSuperior ? QStringLiteral("上级部门new.上级部门编号")
+QString OrderClause(SuperiorRule rule, DepartmentOrder order) {
+    const QString superior = rule == OpenSuperior ? QStringLiteral("上级部门new.上级部门编号")
                                                                  : QStringLiteral("table2.上级部门编号");
-    if (rule == DeptPostTree::OpenSuperior) order = DeptPostTree::ByCodeLength;
+    if (rule == OpenSuperior) order = ByCodeLength;
     switch (order) {
-    case DeptPostTree::BySerial:
+    case BySerial:
         return QStringLiteral(" order by 职能部门new.序号,职能部门new.职能部门编号,") + superior;
-    case DeptPostTree::ByDisplayPosition:
+    case ByDisplayPosition:
         return QStringLiteral(" order by 职能部门new.显示协调位置,职能部门new.职能部门编号,") + superior;
-    case DeptPostTree::ByCode:
+    case ByCode:
         return QStringLiteral(" order by 职能部门new.职能部门编号,") + superior;
-    case DeptPostTree::ByCodeLength: break;
+    case ByCodeLength: break;
     }
     return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,") + superior;
 }
@@ -64,11 +64,11 @@ QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& para
 }
 }
 
-QList<DeptPostTree::DepartmentEntry> ReadDepartments(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order,
+QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
                                                      const QStringList& excluded) {
     QVariantList params;
     QString sql;
-    if (rule == DeptPostTree::LatestSuperior) {
+    if (rule == LatestSuperior) {
         sql = QStringLiteral(
             "select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 from 职能部门new left join"
             " (select 上级部门new.职能部门编号,上级部门new.上级部门编号 from 上级部门new,"
@@ -86,9 +86,9 @@ QList<DeptPostTree::DepartmentEntry> ReadDepartments(DeptPostTree::SuperiorRule 
     sql += ExclusionClause(excluded, params);
     sql += OrderClause(rule, order);
     QSqlQuery q = Sql::Query(sql, params);
-    QList<DeptPostTree::DepartmentEntry> rows;
+    QList<DepartmentEntry> rows;
     while (q.next()) {
-        DeptPostTree::DepartmentEntry e;
+        DepartmentEntry e;
         e.code = Sql::Text(q.value(0));
         e.name = Sql::Text(q.value(1));
         e.superior = Sql::Text(q.value(2));

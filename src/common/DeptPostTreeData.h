@@ -4,14 +4,32 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/DeptPostTree.h"
-
 namespace DeptPostData {
+// Which link row of 上级部门new names a department's current superior.
+enum SuperiorRule {
+    LatestSuperior,  // the row with the latest 起始日期, whatever its 终止日期
+    OpenSuperior,    // the row without 终止日期; a department with only ended rows drops out
+};
+// The order of the departments (top-level nodes and the children of each node).
+enum DepartmentOrder {
+    BySerial,           // 序号
+    ByDisplayPosition,  // 显示协调位置
+    ByCodeLength,       // length of 职能部门编号, then 职能部门编号 (9 before 10)
+    ByCode,             // 职能部门编号 as text
+};
+
+// One row of the department query.
+struct DepartmentEntry {
+    QString code;
+    QString name;       // cleaned when the tree asks for clean names; null gives ""
+    QString superior;   // "" when the department has no superior
+};
+
 // The active departments with their current superior under the rule, in the order
 // asked for (OpenSuperior always by the code's length, then the code), leaving out the
 // excluded codes. Names are as stored (null gives ""); a null superior gives "".
-QList<DeptPostTree::DepartmentEntry> ReadDepartments(DeptPostTree::SuperiorRule rule, DeptPostTree::DepartmentOrder order,
-                                                     const QStringList& excluded = {});
+QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
+                                      const QStringList& excluded = {});
 
 struct PositionRow {
     QString department;  // 职能部门编号

@@ -3,8 +3,6 @@
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
-#include "db/Session.h"
-#include "db/Sql.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -87,20 +85,6 @@ bool SaveFieldToFile(const QVariant& column, const QString& path) {
         if (f.write(bytes.constData() + pos, 2048) != 2048) return fail(f.errorString());
     if (!f.commit()) return fail(f.errorString() + QStringLiteral("：") + path);
     return true;
-}
-
-bool GroupNameTaken(const QString& groupNo, const QString& groupName) {
-    return Sql::Exists("select 1 from [Group] where GroupName=? and GroupID<>?", {groupName, groupNo});
-}
-
-bool GroupIdTaken(const QString& groupNo) {
-    return Sql::Exists("select 1 from [Group] where GroupID=?", {groupNo});
-}
-
-void LoadProjectAuditRight() {
-    ProjectAuditRight = Sql::Exists(
-        "SELECT ID FROM 专项审核权限表 WHERE 部门代号 = ? AND 岗位代号 = ? AND 类型 = ?",
-        {CurrentDeptNo, CurrentPostCode, QStringLiteral("项目管理")});
 }
 
 QString CodeName(const QString& code, const QString& name) { return code + ' ' + name; }

@@ -27,12 +27,6 @@ bool SaveFileToField(QByteArray& column, const QString& path);
 // values are absent (false, no file, no message). The file is written through a
 // temporary file, so a failure never leaves half a file. Failure: "下载文件出错!".
 bool SaveFieldToFile(const QVariant& column, const QString& path);
-// True when another permission group (another number) already has this name.
-bool GroupNameTaken(const QString& groupNo, const QString& groupName);
-// True when a permission group already has this number.
-bool GroupIdTaken(const QString& groupNo);
-// Sets ProjectAuditRight from 专项审核权限表 for the session's department and position.
-void LoadProjectAuditRight();
 // Code-name text: "code name"; the code is the text before the first blank.
 QString CodeName(const QString& code, const QString& name);
 QString CodeOf(const QString& codeNameText);

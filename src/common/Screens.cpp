@@ -92,7 +92,7 @@ QWidget* Create(const QString& name, bool separate) {
     } catch (const DbError& e) {
         QWidget* container = sub ? static_cast<QWidget*>(sub) : w;
         delete container;
-        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation);
+        ShowDbError(e, ErrorStyle::NumberAndText);
         return nullptr;
     }
     return Table().value(name).instance;  // the load may have closed the screen

@@ -1,6 +1,6 @@
 #include "common/StatusBar.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 

@@ -1,6 +1,5 @@
 #include "db/Connection.h"
 
-#include "common/MsgBox.h"
 #include "common/Settings.h"
 #include "db/Dialect.h"
 
@@ -136,12 +135,12 @@ Target Map(const QString& oleDb, const QString& odbcDriver) {
 
 QSqlDatabase DbConnection() { return QSqlDatabase::database(kConnectionName, false); }
 
-static bool ReportOpenFailure(const QString& description) {
-    MsgBox(QStringLiteral("错误信息：") + description, vbInformation, QStringLiteral("信息文本"));
+static bool Failed(QString* error, const QString& description) {
+    if (error) *error = description;
     return false;
 }
 
-bool OpenConnection() {
+bool OpenConnection(QString* error) {
     if (QSqlDatabase::contains(kConnectionName)) {
         {
             QSqlDatabase old = QSqlDatabase::database(kConnectionName, false);
@@ -152,38 +151,34 @@ bool OpenConnection() {
     const QString odbcDriver = GetSetting("Tarnwick2011", "DBConfig", "OdbcDriver", "");
     const ConnStr::Target target = ConnStr::Map(ConnectionString, odbcDriver);
     QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, kConnectionName);
-    if (!target.error.isEmpty()) return ReportOpenFailure(target.error);
+    if (!target.error.isEmpty()) return Failed(error, target.error);
     if (target.driver == "QSQLITE" && !QFileInfo(target.databaseName).isFile())
-        return ReportOpenFailure(QStringLiteral("数据库文件不存在：") + target.databaseName);
+        return Failed(error, QStringLiteral("数据库文件不存在：") + target.databaseName);
     db.setDatabaseName(target.databaseName);
     if (target.driver == "QODBC") db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         QString text = e.driverText();
         if (!e.databaseText().isEmpty()) text += ' ' + e.databaseText();
-        return ReportOpenFailure(ConnStr::Scrub(text.trimmed(), target.password));
+        return Failed(error, ConnStr::Scrub(text.trimmed(), target.password));
     }
     Dialect::Prepare(db);
     return true;
 }
 
-bool ReopenConnection() {
+bool ReopenConnection(QString* error) {
     QSqlDatabase db = DbConnection();
-    if (!db.isValid()) return OpenConnection();
+    if (!db.isValid()) return OpenConnection(error);
     db.close();
     if (!db.open()) {
         const ConnStr::Target target = ConnStr::Map(ConnectionString);
-        return ReportOpenFailure(ConnStr::Scrub(db.lastError().text(), target.password));
+        return Failed(error, ConnStr::Scrub(db.lastError().text(), target.password));
     }
     Dialect::Prepare(db);
     return true;
 }
 
-bool ConnectDatabase(const QString& connectionText) {
+bool ConnectDatabase(const QString& connectionText, QString* error) {
     ConnectionString = connectionText.isEmpty() ? ConnStr::BuildFromSettings() : connectionText;
-    if (!OpenConnection()) {
-        MsgBox(QStringLiteral("数据库连接失败!"), vbInformation, QStringLiteral("连接提示"));
-        return false;
-    }
-    return true;
+    return OpenConnection(error);
 }

@@ -13,15 +13,15 @@ inline QString DbEdition;
 QSqlDatabase DbConnection();
 inline const char kConnectionName[] = "DbConnection";
 
-// Creates a new connection from ConnectionString and opens it. On failure shows
-// "错误信息：" + the description (title "信息文本") and returns false.
-bool OpenConnection();
+// Creates a new connection from ConnectionString and opens it. On failure returns
+// false and puts the reason (never the password) into error. Shows nothing.
+bool OpenConnection(QString* error = nullptr);
 // Closes and reopens the existing connection with ConnectionString.
-bool ReopenConnection();
+bool ReopenConnection(QString* error = nullptr);
 
 // Sets ConnectionString from the given text, or from the settings store when the text
-// is empty, and opens the connection; on failure also shows "数据库连接失败!".
-bool ConnectDatabase(const QString& connectionText);
+// is empty, and opens the connection (failure as OpenConnection).
+bool ConnectDatabase(const QString& connectionText, QString* error = nullptr);
 
 namespace ConnStr {
 // Builds the OLE DB string from the four settings. Plain values keep the classic form;

@@ -1,6 +1,6 @@
 #include "documents/AttachmentData.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QDateTime>

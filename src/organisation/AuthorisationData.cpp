@@ -1,7 +1,7 @@
 #include "organisation/AuthorisationData.h"
 
 #include "db/Connection.h"
-#include "db/OrgQueries.h"
+#include "organisation/OrganisationData.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -87,7 +87,7 @@ QList<DepartmentGrant> DepartmentGrants(const QString& employeeNo) {
 
 QList<Department> OwnDepartments(const QString& employeeNo) {
     return Sql::List(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称") +
-                                 OrgQueries::kCurrentPositionsFrom, {employeeNo},
+                                 OrganisationData::kCurrentPositionsFrom, {employeeNo},
                      [](const Sql::Row& r) { return Department{r.Text(0), r.Text(1)}; });
 }
 

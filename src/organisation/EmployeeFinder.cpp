@@ -11,7 +11,7 @@
 #include "organisation/AuthorisationData.h"
 
 #include "common/StatusBar.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QDateTime>

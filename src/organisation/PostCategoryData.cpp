@@ -1,6 +1,6 @@
 #include "organisation/PostCategoryData.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 namespace PostCategoryData {

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/MsgBox.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // the employee photos.
 //
 // The six history operations act on the employee named by ArchiveEmployeeNo
-// (db/Session.h), which the caller sets first. Every operation reports whether it
+// (common/Session.h), which the caller sets first. Every operation reports whether it
 // succeeded; LastError() holds the reason of the last failure. Operations that
 // write the archive or the photos also show the database's error text in a
 // message box, as the archive screens always did; the list-text insert and delete

@@ -5,7 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "organisation/AuthorisationData.h"
 #include "organisation/EmployeeFinder.h"
 

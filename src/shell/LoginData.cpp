@@ -1,7 +1,7 @@
 #include "shell/LoginData.h"
 
-#include "db/OrgQueries.h"
-#include "db/Session.h"
+#include "organisation/OrganisationData.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ QString PostChoice::Line() const {
 
 namespace LoginData {
 namespace {
-const QString& kPositionsFrom = OrgQueries::kCurrentPositionsFrom;
+const QString& kPositionsFrom = OrganisationData::kCurrentPositionsFrom;
 }
 
 bool PasswordMatches(const QString& employeeNo, const QString& password) {

@@ -6,11 +6,11 @@
 #include "common/Screens.h"
 #include "common/Settings.h"
 #include "common/Twips.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/AppExit.h"
 #include "shell/MenuPermissions.h"
-#include "shell/frmLogin.h"
+#include "shell/Startup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,63 +29,6 @@
 namespace {
 QPointer<MDIForm1> g_main;
 
-using Opening = MDIForm1::Opening;
-
-// The menu as designed: each control with its submenu ("" for the menu bar).
-struct Entry {
-    const char* name;
-    const char* parent;
-    bool separator;
-};
-const Entry kMenu[] = {
-    {"基础信息设置", "", false},
-    {"票据类型设置", "基础信息设置", false},
-    {"合同类型设置", "基础信息设置", false},
-    {"合同事务处理人设置", "基础信息设置", false},
-    {"文件类型及名称设置", "基础信息设置", false},
-    {"印章设置", "基础信息设置", false},
-    {"H7", "基础信息设置", true},
-    {"会计科目类别设置", "基础信息设置", false},
-    {"会计科目设置", "基础信息设置", false},
-    {"收费项目设置", "基础信息设置", false},
-    {"收费方式设置", "基础信息设置", false},
-    {"收费年月性质对应科目设置", "基础信息设置", false},
-    {"增票开票项目设置", "基础信息设置", false},
-    {"H8", "基础信息设置", true},
-    {"管理项目设置", "基础信息设置", false},
-    {"房屋性质设置", "基础信息设置", false},
-    {"H69", "基础信息设置", true},
-    {"文件紧急程度及处理时限设置", "基础信息设置", false},
-    {"H201706", "基础信息设置", true},
-    {"扫码支付接口设置", "基础信息设置", false},
-    {"电子发票接口设置", "基础信息设置", false},
-    {"H22", "基础信息设置", true},
-    {"开票服务器及纳税人设置", "基础信息设置", false},
-    {"开票部门对应开票终端设置", "基础信息设置", false},
-    {"H201905", "基础信息设置", true},
-    {"供应商设置", "基础信息设置", false},
-    {"hb201912", "基础信息设置", true},
-    {"押金项目设置", "基础信息设置", false},
-    {"合同类型对应标的模板设置", "基础信息设置", false},
-    {"员工授权管理处设置", "基础信息设置", false},
-    {"员工授权部门设置", "基础信息设置", false},
-    {"流程设置", "", false},
-    {"报销审批路径设置", "流程设置", false},
-    {"签报流程设置", "流程设置", false},
-    {"奖金类审批流程设置", "流程设置", false},
-    {"系统权限设置", "", false},
-    {"组策略", "系统权限设置", false},
-    {"专项权限设置", "系统权限设置", false},
-    {"非本部门制单人设置", "系统权限设置", false},
-    {"其它模块", "", false},
-    {"退出系统", "", false},
-    {"退出", "退出系统", false},
-    {"注销", "退出系统", false},
-    {"关于", "", false},
-    {"关于软件", "关于", false},
-    {"联系我们", "关于", false},
-};
-
 // Stored switched off: one pair hidden, the other greyed (the permissions may enable it).
 const QStringList kHidden = {QStringLiteral("H69"), QStringLiteral("押金项目设置")};
 const QStringList kGreyed = {QStringLiteral("开票服务器及纳税人设置"), QStringLiteral("开票部门对应开票终端设置")};
@@ -97,39 +40,85 @@ const QStringList kExempt = {QStringLiteral("注销"),   QStringLiteral("关于"
 const QString kSettingsApp = QStringLiteral("Tarnwick2011");
 }
 
+using Opening = MDIForm1::Opening;
+
+// The menu as designed, in menu order: each control with its submenu ("" for the menu
+// bar) and, for an item that opens a screen, the screen, how it opens and whether it is
+// a child window of the main window or a window of its own.
+const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
+    static const QList<MenuItem> items = [] {
+        struct Row {
+            const char* name;
+            const char* parent;
+            bool separator;
+            const char* screen = "";
+            Opening opening = Opening::Plain;
+            ScreenKind kind = ScreenKind::Child;
+        };
+        const Row rows[] = {
+            {"基础信息设置", "", false},
+            {"票据类型设置", "基础信息设置", false, "frm票据类型设置", Opening::Hourglass},
+            {"合同类型设置", "基础信息设置", false, "frm合同类型设置", Opening::Hourglass},
+            {"合同事务处理人设置", "基础信息设置", false, "frm合同事务处理人设置", Opening::Plain},
+            {"文件类型及名称设置", "基础信息设置", false, "FrmXZ文件类型及名称设置", Opening::Hourglass},
+            {"印章设置", "基础信息设置", false, "frm印章设置", Opening::Plain},
+            {"H7", "基础信息设置", true},
+            {"会计科目类别设置", "基础信息设置", false, "frm会计科目类别设置", Opening::Plain},
+            {"会计科目设置", "基础信息设置", false, "frm会计科目设置", Opening::Hourglass},
+            {"收费项目设置", "基础信息设置", false, "frm收费项目设置", Opening::Hourglass},
+            {"收费方式设置", "基础信息设置", false, "frm收费方式设置", Opening::Hourglass},
+            {"收费年月性质对应科目设置", "基础信息设置", false, "frm收款年月性质对应科目设置", Opening::Hourglass},
+            {"增票开票项目设置", "基础信息设置", false, "frm开票项目设置New", Opening::Plain},
+            {"H8", "基础信息设置", true},
+            {"管理项目设置", "基础信息设置", false, "frm管理处设置", Opening::Hourglass},
+            {"房屋性质设置", "基础信息设置", false, "frm房屋性质设置", Opening::Hourglass},
+            {"H69", "基础信息设置", true},
+            {"文件紧急程度及处理时限设置", "基础信息设置", false, "frm文件紧急程度及处理时限设置", Opening::Hourglass},
+            {"H201706", "基础信息设置", true},
+            {"扫码支付接口设置", "基础信息设置", false, "frm扫码支付接口设置", Opening::Plain},
+            {"电子发票接口设置", "基础信息设置", false, "frm电子发票接口设置", Opening::Plain},
+            {"H22", "基础信息设置", true},
+            {"开票服务器及纳税人设置", "基础信息设置", false, "frm开票服务器及纳税人设置", Opening::Modal, ScreenKind::Separate},
+            {"开票部门对应开票终端设置", "基础信息设置", false, "frm开票部门对应开票终端设置", Opening::Modal, ScreenKind::Separate},
+            {"H201905", "基础信息设置", true},
+            {"供应商设置", "基础信息设置", false, "frm供应商设置", Opening::Hourglass},
+            {"hb201912", "基础信息设置", true},
+            {"押金项目设置", "基础信息设置", false, "frm押金项目设置", Opening::MainHourglass},
+            {"合同类型对应标的模板设置", "基础信息设置", false, "frm合同类型对应标的模板设置", Opening::Plain},
+            {"员工授权管理处设置", "基础信息设置", false, "frm授权处理项目设置", Opening::Hourglass},
+            {"员工授权部门设置", "基础信息设置", false, "frm授权部门设置", Opening::Hourglass},
+            {"流程设置", "", false},
+            {"报销审批路径设置", "流程设置", false, "frm报销审批路径设置", Opening::Hourglass},
+            {"签报流程设置", "流程设置", false, "frm签报流程设置", Opening::Hourglass},
+            {"奖金类审批流程设置", "流程设置", false, "frm奖金类审批流程设置", Opening::Plain},
+            {"系统权限设置", "", false},
+            {"组策略", "系统权限设置", false, "frmRole", Opening::Hourglass},
+            {"专项权限设置", "系统权限设置", false, "frm专项权限设置", Opening::Hourglass, ScreenKind::Separate},
+            {"非本部门制单人设置", "系统权限设置", false, "Frm非本部门制单人设置", Opening::Hourglass},
+            {"其它模块", "", false},
+            {"退出系统", "", false},
+            {"退出", "退出系统", false},
+            {"注销", "退出系统", false},
+            {"关于", "", false},
+            {"关于软件", "关于", false, "frmAbout", Opening::Plain},
+            {"联系我们", "关于", false},
+        };
+        QList<MenuItem> out;
+        for (const Row& r : rows)
+            out.append({QString::fromUtf8(r.name), QString::fromUtf8(r.parent), r.separator, QString::fromUtf8(r.screen),
+                        r.opening, r.kind});
+        return out;
+    }();
+    return items;
+}
+
 const QList<MDIForm1::MenuItem>& MDIForm1::ScreenItems() {
-    static const QList<MenuItem> items = {
-        {QStringLiteral("票据类型设置"), QStringLiteral("frm票据类型设置"), Opening::Hourglass},
-        {QStringLiteral("合同类型设置"), QStringLiteral("frm合同类型设置"), Opening::Hourglass},
-        {QStringLiteral("合同事务处理人设置"), QStringLiteral("frm合同事务处理人设置"), Opening::Plain},
-        {QStringLiteral("文件类型及名称设置"), QStringLiteral("FrmXZ文件类型及名称设置"), Opening::Hourglass},
-        {QStringLiteral("印章设置"), QStringLiteral("frm印章设置"), Opening::Plain},
-        {QStringLiteral("会计科目类别设置"), QStringLiteral("frm会计科目类别设置"), Opening::Plain},
-        {QStringLiteral("会计科目设置"), QStringLiteral("frm会计科目设置"), Opening::Hourglass},
-        {QStringLiteral("收费项目设置"), QStringLiteral("frm收费项目设置"), Opening::Hourglass},
-        {QStringLiteral("收费方式设置"), QStringLiteral("frm收费方式设置"), Opening::Hourglass},
-        {QStringLiteral("收费年月性质对应科目设置"), QStringLiteral("frm收款年月性质对应科目设置"), Opening::Hourglass},
-        {QStringLiteral("增票开票项目设置"), QStringLiteral("frm开票项目设置New"), Opening::Plain},
-        {QStringLiteral("管理项目设置"), QStringLiteral("frm管理处设置"), Opening::Hourglass},
-        {QStringLiteral("房屋性质设置"), QStringLiteral("frm房屋性质设置"), Opening::Hourglass},
-        {QStringLiteral("文件紧急程度及处理时限设置"), QStringLiteral("frm文件紧急程度及处理时限设置"), Opening::Hourglass},
-        {QStringLiteral("扫码支付接口设置"), QStringLiteral("frm扫码支付接口设置"), Opening::Plain},
-        {QStringLiteral("电子发票接口设置"), QStringLiteral("frm电子发票接口设置"), Opening::Plain},
-        {QStringLiteral("开票服务器及纳税人设置"), QStringLiteral("frm开票服务器及纳税人设置"), Opening::Modal},
-        {QStringLiteral("开票部门对应开票终端设置"), QStringLiteral("frm开票部门对应开票终端设置"), Opening::Modal},
-        {QStringLiteral("供应商设置"), QStringLiteral("frm供应商设置"), Opening::Hourglass},
-        {QStringLiteral("押金项目设置"), QStringLiteral("frm押金项目设置"), Opening::MainHourglass},
-        {QStringLiteral("合同类型对应标的模板设置"), QStringLiteral("frm合同类型对应标的模板设置"), Opening::Plain},
-        {QStringLiteral("员工授权管理处设置"), QStringLiteral("frm授权处理项目设置"), Opening::Hourglass},
-        {QStringLiteral("员工授权部门设置"), QStringLiteral("frm授权部门设置"), Opening::Hourglass},
-        {QStringLiteral("报销审批路径设置"), QStringLiteral("frm报销审批路径设置"), Opening::Hourglass},
-        {QStringLiteral("签报流程设置"), QStringLiteral("frm签报流程设置"), Opening::Hourglass},
-        {QStringLiteral("奖金类审批流程设置"), QStringLiteral("frm奖金类审批流程设置"), Opening::Plain},
-        {QStringLiteral("组策略"), QStringLiteral("frmRole"), Opening::Hourglass},
-        {QStringLiteral("专项权限设置"), QStringLiteral("frm专项权限设置"), Opening::Hourglass},
-        {QStringLiteral("非本部门制单人设置"), QStringLiteral("Frm非本部门制单人设置"), Opening::Hourglass},
-        {QStringLiteral("关于软件"), QStringLiteral("frmAbout"), Opening::Plain},
-    };
+    static const QList<MenuItem> items = [] {
+        QList<MenuItem> out;
+        for (const MenuItem& item : MenuItems())
+            if (!item.screen.isEmpty()) out.append(item);
+        return out;
+    }();
     return items;
 }
 
@@ -222,11 +211,9 @@ MDIForm1::~MDIForm1() {
 }
 
 void MDIForm1::BuildMenu() {
-    QHash<QString, QString> targets;
-    for (const MenuItem& item : ScreenItems()) targets.insert(item.name, item.screen);
-    for (const Entry& e : kMenu) {
-        const QString name = QString::fromUtf8(e.name);
-        const QString parent = QString::fromUtf8(e.parent);
+    for (const MenuItem& e : MenuItems()) {
+        const QString& name = e.name;
+        const QString& parent = e.parent;
         const bool isSubmenu = parent.isEmpty() && name != QStringLiteral("其它模块");
         QAction* action = nullptr;
         if (isSubmenu) {
@@ -245,7 +232,7 @@ void MDIForm1::BuildMenu() {
         actions_.insert(name, action);
         parentOf_.insert(name, parent);
         order_.append(name);
-        if (targets.contains(name)) targetOf_.insert(name, targets.value(name));
+        if (!e.screen.isEmpty()) targetOf_.insert(name, e.screen);
         granted_.insert(name, !kGreyed.contains(name));
         if (kHidden.contains(name)) action->setVisible(false);
     }
@@ -304,13 +291,9 @@ void MDIForm1::权限设置(const QString& moduleName) {
     }
     RefreshEnabled();
     QList<MenuPermissions::Grant> grants;
-    try {
-        grants = MenuPermissions::LoadGrants(CurrentPostCode, moduleName);
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("错误号：") + e.number + QStringLiteral("\n错误描述：") + e.description, vbInformation,
-               QStringLiteral("提示"));
+    if (!Guarded({ErrorStyle::Labelled, QStringLiteral("提示")},
+                 [&] { grants = MenuPermissions::LoadGrants(CurrentPostCode, moduleName); }))
         return;
-    }
     for (const MenuPermissions::Grant& g : grants) {
         if (!actions_.contains(g.formName)) continue;
         granted_[g.formName] = g.popedom;
@@ -319,7 +302,7 @@ void MDIForm1::权限设置(const QString& moduleName) {
 }
 
 void MDIForm1::OpenFromMenu(const MenuItem& item) {
-    try {
+    Guarded({ErrorStyle::NumberAndText}, [&] {
         switch (item.opening) {
         case Opening::Hourglass: {
             Hourglass wait;
@@ -338,9 +321,7 @@ void MDIForm1::OpenFromMenu(const MenuItem& item) {
             Screens::ShowModal(item.screen);
             break;
         }
-    } catch (const DbError& e) {
-        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation, AppTitle());
-    }
+    });
 }
 
 void MDIForm1::注销_Click() {
@@ -351,11 +332,7 @@ void MDIForm1::注销_Click() {
         QWidget* screen = Screens::Get(name);
         if (screen && screen->isVisible()) return;
     }
-    auto* login = qobject_cast<frmLogin*>(Screens::Load(QStringLiteral("frmLogin")));
-    if (!login) return;
-    login->PrepareSwitch();
-    Screens::ExecModal(login);
-    if (AppExit::Requested()) return;
+    if (!Startup::SignInAgain() || AppExit::Requested()) return;
     权限设置(AppTitle());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the menu, the banner strip and background picture, the menu
 // permissions of the signed-in position, log-off and the exit question.
+#include "common/Screens.h"
+
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -29,11 +31,17 @@ class MDIForm1 : public QMainWindow {
 public:
     // How a menu item opens its screen.
     enum class Opening { Hourglass, Plain, MainHourglass, Modal };
+    // One menu control: an item, a separator or a submenu.
     struct MenuItem {
-        QString name;    // menu control name
-        QString screen;  // screen class it opens (empty: no screen)
-        Opening opening;
+        QString name;       // menu control name
+        QString parent;     // its submenu; "" on the menu bar
+        bool separator = false;
+        QString screen;     // screen class it opens (empty: no screen)
+        Opening opening = Opening::Plain;
+        ScreenKind kind = ScreenKind::Child;  // how the screen registers itself
     };
+    // Every menu control, in menu order: the one item table of the console.
+    static const QList<MenuItem>& MenuItems();
     // The menu items that open screens, in menu order.
     static const QList<MenuItem>& ScreenItems();
 

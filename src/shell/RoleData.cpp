@@ -1,7 +1,6 @@
 #include "shell/RoleData.h"
 
-#include "common/Helpers.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -9,6 +8,14 @@
 #include <QSqlRecord>
 
 namespace RoleData {
+
+bool GroupNameTaken(const QString& groupNo, const QString& groupName) {
+    return Sql::Exists("select 1 from [Group] where GroupName=? and GroupID<>?", {groupName, groupNo});
+}
+
+bool GroupIdTaken(const QString& groupNo) {
+    return Sql::Exists("select 1 from [Group] where GroupID=?", {groupNo});
+}
 
 namespace {
 GroupRow ToGroup(const QSqlRecord& r) {

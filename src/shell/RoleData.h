@@ -39,6 +39,11 @@ QString CheckMessage(GroupCheck check);
 // The number a text begins with (leading blanks skipped); 1 when there is none or it is 0.
 QVariant FileLevelValue(const QString& text);
 
+// True when another permission group (another number) already has this name.
+bool GroupNameTaken(const QString& groupNo, const QString& groupName);
+// True when a permission group already has this number.
+bool GroupIdTaken(const QString& groupNo);
+
 // Inserts a group (fields trimmed, audit stamp) and returns its UniqueID.
 qint64 InsertGroup(const GroupInput& in);
 // Updates name, description, file level and stamp of the group's row; false when the

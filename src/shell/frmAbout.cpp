@@ -47,8 +47,8 @@ frmAbout::frmAbout() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 10);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Build(this, {{"Picture1", Kind::Label, "", {}}});
+    Picture1 = Find<QLabel>("Picture1");
     Picture1->setPixmap(StripBitmap());
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setFixedHeight(54);
@@ -56,44 +56,41 @@ frmAbout::frmAbout() {
     Picture1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     root->addWidget(Picture1);
 
+    Build(this, {
+        {"lblTitle",      Kind::Label,  "",     {}, {.bold = true}},
+        {"lblVersion",    Kind::Label,  "版本", {}},
+        {"Label7",        Kind::Label,  "",     {}},
+        {"lblDisclaimer", Kind::Label,
+         "版权所有 © 2011-2026 Tarnwick。本程序是 Tarnwick 物业管理系统的配置控制台，"
+         "供获得使用许可的单位维护组织、权限与业务规则设置；程序及其文档的一切权利由权利人保留。",
+         {}, {.wordWrap = true}},
+        {"Label2",        Kind::Label,
+         "警告：未经权利人书面许可，不得复制、修改、出租、出借或向他人传播本程序的全部或任何部分，", {}, {.wordWrap = true}},
+        {"Label3",        Kind::Label,  "违者将依法承担相应的法律责任。", {}, {.wordWrap = true}},
+        {"Line1(0)",      Kind::Line,   "",     {}},
+        {"Line1(1)",      Kind::Line,   "",     {}},
+        {"cmdOK",         Kind::Button, "确定", {}},
+        {"cmdSysInfo",    Kind::Button, "系统信息", {}},
+    });
+    lblTitle = Find<QLabel>("lblTitle");
+    lblVersion = Find<QLabel>("lblVersion");
+    Label7 = Find<QLabel>("Label7");
+    lblDisclaimer = Find<QLabel>("lblDisclaimer");
+    Label2 = Find<QLabel>("Label2");
+    Label3 = Find<QLabel>("Label3");
+    Line1[0] = Find<QFrame>("Line1(0)");
+    Line1[1] = Find<QFrame>("Line1(1)");
+    cmdOK = Find<QPushButton>("cmdOK");
+    cmdSysInfo = Find<QPushButton>("cmdSysInfo");
+    QFont big = lblTitle->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblTitle->setFont(big);
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+
     auto* body = new QGridLayout;
     body->setContentsMargins(16, 8, 16, 0);
     body->setHorizontalSpacing(12);
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = lblTitle->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    lblTitle->setFont(big);
-    lblVersion = new QLabel(QStringLiteral("版本"), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    Label7 = new QLabel(this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    lblDisclaimer = new QLabel(
-        QStringLiteral("版权所有 © 2011-2026 Tarnwick。本程序是 Tarnwick 物业管理系统的配置控制台，"
-                       "供获得使用许可的单位维护组织、权限与业务规则设置；程序及其文档的一切权利由权利人保留。"),
-        this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    lblDisclaimer->setWordWrap(true);
-    Label2 = new QLabel(QStringLiteral("警告：未经权利人书面许可，不得复制、修改、出租、出借或向他人传播本程序的全部或任何部分，"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    Label3 = new QLabel(QStringLiteral("违者将依法承担相应的法律责任。"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    for (int i = 0; i < 2; ++i) {
-        Line1[i] = new QFrame(this);
-        Line1[i]->setObjectName(QStringLiteral("Line1(%1)").arg(i));
-        Line1[i]->setFrameShape(QFrame::HLine);
-        Line1[i]->setFrameShadow(QFrame::Sunken);
-    }
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("系统信息"), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-
     body->addWidget(lblTitle, 0, 0, 1, 2);
     body->addWidget(lblVersion, 1, 0);
     body->addWidget(Label7, 1, 1);
@@ -113,8 +110,8 @@ frmAbout::frmAbout() {
     root->addLayout(buttons);
     resize(520, 330);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    OnClick("cmdOK", [this] { cmdOK_Click(); });
+    OnClick("cmdSysInfo", [this] { cmdSysInfo_Click(); });
 }
 
 void frmAbout::Form_Load() {

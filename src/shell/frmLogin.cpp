@@ -2,13 +2,14 @@
 
 #include "Version.h"
 #include "common/EnterAsTab.h"
+#include "common/Twips.h"
 #include "common/MsgBox.h"
 #include "db/Connection.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/AppExit.h"
-#include "shell/MDIForm1.h"
 #include "shell/MasterSignIn.h"
+#include "shell/Startup.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -70,33 +71,27 @@ frmLogin::frmLogin() {
     setWindowTitle(QStringLiteral("Tarnwick系统"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kWidth, kHeight);
+    SetClientSize(this, PxToTwips(kWidth), PxToTwips(kHeight), true);
     background_ = LoginPicture();
+    errorBox = {ErrorStyle::NumberAndText};
 
-    TxtUser = new QLineEdit(this);
-    TxtUser->setObjectName(QStringLiteral("TxtUser"));
-    TxtUser->setGeometry(150, 118, 200, 26);
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setGeometry(150, 154, 200, 26);
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(150, 194, 92, 30);
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(258, 194, 92, 30);
-    Label2 = new QLabel(QStringLiteral("请您选择要登录的岗位"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(40, 240, 360, 20);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(40, 262, 360, 86);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(kWidth - 90, 66, 76, 20);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setStyleSheet(QStringLiteral("color: white;"));
+    Build(this, {
+        {"TxtUser",     Kind::Text,   "",                   {2250, 1770, 3000, 390}},
+        {"txtPassword", Kind::Text,   "",                   {2250, 2310, 3000, 390}, {.password = true}},
+        {"cmdOK",       Kind::Button, "确定",               {2250, 2910, 1380, 450}},
+        {"cmdCancel",   Kind::Button, "取消",               {3870, 2910, 1380, 450}},
+        {"Label2",      Kind::Label,  "请您选择要登录的岗位", {600, 3600, 5400, 300}},
+        {"List1",       Kind::List,   "",                   {600, 3930, 5400, 1290}},
+        {"Label1",      Kind::Label,  "",                   {PxToTwips(kWidth - 90), 990, 1140, 300},
+                                                            {.align = int(Qt::AlignRight | Qt::AlignVCenter), .styleSheet = "color: white;"}},
+    });
+    TxtUser = Find<QLineEdit>("TxtUser");
+    txtPassword = Find<QLineEdit>("txtPassword");
+    cmdOK = Find<QPushButton>("cmdOK");
+    cmdCancel = Find<QPushButton>("cmdCancel");
+    Label2 = Find<QLabel>("Label2");
+    List1 = Find<QListWidget>("List1");
+    Label1 = Find<QLabel>("Label1");
     ShowChoice(false);
 
     setTabOrder(TxtUser, txtPassword);
@@ -107,9 +102,18 @@ frmLogin::frmLogin() {
     TxtUser->installEventFilter(this);
     txtPassword->installEventFilter(this);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &frmLogin::List1_DblClick);
+    OnClick("cmdOK", [this] { cmdOK_Click(); });
+    OnClick("cmdCancel", [this] { cmdCancel_Click(); });
+    OnEvent(List1, &QListWidget::itemDoubleClicked, errorBox, [this] { List1_DblClick(); });
+}
+
+// Opens the connection; a failure shows its reason and then "数据库连接失败!".
+bool frmLogin::Connect(const QString& connectionText) {
+    QString error;
+    if (ConnectDatabase(connectionText, &error)) return true;
+    MsgBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
+    MsgBox(QStringLiteral("数据库连接失败!"), vbInformation, QStringLiteral("连接提示"));
+    return false;
 }
 
 void frmLogin::Form_Load() {
@@ -126,7 +130,7 @@ bool frmLogin::TryHandOver() {
     HandOver::Parsed handOver;
     if (!HandOver::Parse(commandLine, &handOver)) return false;
     Session::SetAll(handOver.values);
-    if (!ConnectDatabase(handOver.connection)) return false;
+    if (!Connect(handOver.connection)) return false;
     bool holds = false;
     try {
         holds = LoginData::HoldsCurrentPosition(handOver.values.at(0), handOver.values.at(4));
@@ -138,7 +142,7 @@ bool frmLogin::TryHandOver() {
         return false;
     }
     signedIn_ = true;
-    MDIForm1::ShowMain();
+    Startup::ShowMain();
     if (!closed_) Unload();
     return true;
 }
@@ -165,7 +169,7 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     Session::Clear();
-    if (!ConnectDatabase(QString())) {
+    if (!Connect(QString())) {
         AppExit::End(0);
         return;
     }
@@ -176,28 +180,24 @@ void frmLogin::cmdOK_Click() {
         Finish();
         return;
     }
-    try {
-        if (!LoginData::PasswordMatches(user, password.trimmed())) {
-            MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
-            return;
-        }
-        const QList<PostChoice> posts = LoginData::CurrentPositions(user);
-        if (posts.isEmpty()) {
-            MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
-            return;
-        }
-        List1->clear();
-        offered_ = posts;
-        for (const PostChoice& c : offered_) List1->addItem(c.Line());
-        if (offered_.size() == 1) {
-            List1->setCurrentRow(0);
-            ChoosePost(0);
-        } else {
-            ShowChoice(true);
-            List1->setFocus();
-        }
-    } catch (const DbError& e) {
-        MsgBox(e.number + QLatin1Char(' ') + e.description, vbInformation, AppTitle());
+    if (!LoginData::PasswordMatches(user, password.trimmed())) {
+        MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
+        return;
+    }
+    const QList<PostChoice> posts = LoginData::CurrentPositions(user);
+    if (posts.isEmpty()) {
+        MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
+        return;
+    }
+    List1->clear();
+    offered_ = posts;
+    for (const PostChoice& c : offered_) List1->addItem(c.Line());
+    if (offered_.size() == 1) {
+        List1->setCurrentRow(0);
+        ChoosePost(0);
+    } else {
+        ShowChoice(true);
+        List1->setFocus();
     }
 }
 
@@ -217,7 +217,7 @@ void frmLogin::Finish() {
         Unload();
         return;
     }
-    MDIForm1::ShowMain();
+    Startup::ShowMain();
     if (!closed_) Unload();
 }
 

@@ -31,7 +31,6 @@ public:
     QLabel* Label2;
     QLabel* Label1;
 
-public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
     void List1_DblClick();
@@ -47,6 +46,7 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    bool Connect(const QString& connectionText);
     bool TryHandOver();
     void ChoosePost(int index);
     void Finish();

@@ -5,7 +5,7 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/RoleData.h"
 
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTime>
 #include <QTimer>
@@ -42,22 +43,7 @@ constexpr int kTreeView2Top = 600;
 constexpr int kTreeView2Height = 5400;
 const QColor kModuleColour(253, 216, 128);
 
-void Place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsToPx(left), TwipsToPx(top), TwipsToPx(width), TwipsToPx(height));
-}
 int Tw(int px) { return PxToTwips(px); }
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromUtf8(caption), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    return l;
-}
 }
 
 frmRole::frmRole(QWidget* parent) : Form(parent) {
@@ -67,97 +53,75 @@ frmRole::frmRole(QWidget* parent) : Form(parent) {
 }
 
 void frmRole::BuildControls() {
-    // Left: the groups.
-    Frame1 = new QGroupBox(QStringLiteral("组策略列表"), this);
-    Frame1->setObjectName("Frame1");
-    List1 = new QListWidget(Frame1);
-    List1->setObjectName("List1");
-    Picture1 = new QFrame(Frame1);
-    Picture1->setObjectName("Picture1");
-    Place(Label(Picture1, "Label1", "组 编 号"), 60, 90, 900, 285);
-    Place(Label(Picture1, "Label2", "组 名 称"), 60, 450, 900, 285);
-    Place(Label(Picture1, "Label3", "文件级别"), 60, 810, 900, 285);
-    Place(Label(Picture1, "Label4", "策略描述"), 60, 1170, 900, 285);
-    Text1 = new QLineEdit(Picture1);
-    Text1->setObjectName("Text1");
-    Text1->setEnabled(false);
-    Place(Text1, 960, 60, 2085, 315);
-    Text2 = new QLineEdit(Picture1);
-    Text2->setObjectName("Text2");
-    Place(Text2, 960, 420, 2085, 315);
-    Text4 = new QLineEdit(Picture1);
-    Text4->setObjectName("Text4");
-    Place(Text4, 960, 780, 2085, 315);
-    Text3 = new QPlainTextEdit(Picture1);
-    Text3->setObjectName("Text3");
-    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(Text3, 960, 1140, 2085, 1200);
-    Command1 = Button(Picture1, "Command1", "新增");
-    Command2 = Button(Picture1, "Command2", "确定");
-    Command3 = Button(Picture1, "Command3", "删除");
-    Command4 = Button(Picture1, "Command4", "退出");
-    Place(Command1, 60, 2460, 705, 375);
-    Place(Command2, 825, 2460, 705, 375);
-    Place(Command3, 1590, 2460, 705, 375);
-    Place(Command4, 2355, 2460, 705, 375);
-    QWidget::setTabOrder(Text1, Text2);
-    QWidget::setTabOrder(Text2, Text4);
-    QWidget::setTabOrder(Text4, Text3);
+    errorBox = {ErrorStyle::Labelled};
+    constexpr int legendWidth = kFrame2Width - 240;
+    Build(this, {
+        // Left: the groups.
+        {"Frame1",   Kind::Frame,     "组策略列表", {}},
+        {"List1",    Kind::List,      "",          {}, {.parent = "Frame1"}},
+        {"Picture1", Kind::Panel,     "",          {}, {.parent = "Frame1"}},
+        {"Label1",   Kind::Label,     "组 编 号",   {60, 90, 900, 285}, {.parent = "Picture1"}},
+        {"Label2",   Kind::Label,     "组 名 称",   {60, 450, 900, 285}, {.parent = "Picture1"}},
+        {"Label3",   Kind::Label,     "文件级别",   {60, 810, 900, 285}, {.parent = "Picture1"}},
+        {"Label4",   Kind::Label,     "策略描述",   {60, 1170, 900, 285}, {.parent = "Picture1"}},
+        {"Text1",    Kind::Text,      "",          {960, 60, 2085, 315}, {.parent = "Picture1"}},
+        {"Text2",    Kind::Text,      "",          {960, 420, 2085, 315}, {.parent = "Picture1"}},
+        {"Text4",    Kind::Text,      "",          {960, 780, 2085, 315}, {.parent = "Picture1"}},
+        {"Text3",    Kind::MultiText, "",          {960, 1140, 2085, 1200}, {.parent = "Picture1"}},
+        {"Command1", Kind::Button,    "新增",       {60, 2460, 705, 375}, {.parent = "Picture1"}},
+        {"Command2", Kind::Button,    "确定",       {825, 2460, 705, 375}, {.parent = "Picture1"}},
+        {"Command3", Kind::Button,    "删除",       {1590, 2460, 705, 375}, {.parent = "Picture1"}},
+        {"Command4", Kind::Button,    "退出",       {2355, 2460, 705, 375}, {.parent = "Picture1"}},
+        // Middle: the module and menu tree.
+        {"Label5",    Kind::Label,    "权限设置",   {}},
+        {"TreeView1", Kind::Tree,     "",          {}, {.checkBoxes = true}},
+        // Right: the positions bound to the group.
+        {"Frame2",    Kind::Frame,    "对应部门岗位设置", {}},
+        {"Legend",    Kind::Panel,    "",          {120, 240, legendWidth, 330}, {.parent = "Frame2"}},
+        {"Image1",    Kind::Label,    "",          {0, 30, 270, 270}, {.parent = "Legend"}},
+        {"Label6",    Kind::Label,    "表示部门",   {300, 30, 1200, 270}, {.parent = "Legend"}},
+        {"Image2",    Kind::Label,    "",          {1600, 30, 270, 270}, {.parent = "Legend"}},
+        {"Label7",    Kind::Label,    "表示岗位",   {1900, 30, 1200, 270}, {.parent = "Legend"}},
+        {"TreeView2", Kind::Tree,     "",          {120, kTreeView2Top, legendWidth, kTreeView2Height}, {.parent = "Frame2"}},
+        {"List3",     Kind::List,     "",          {}, {.parent = "Frame2"}},
+        {"Picture2",  Kind::Panel,    "",          {}, {.parent = "Frame2"}},
+        {"Label8",    Kind::Label,    "姓名",       {60, 120, 500, 285}, {.parent = "Picture2"}},
+        {"Text5",     Kind::Text,     "",          {600, 90, 2000, 315}, {.parent = "Picture2"}},
+        {"Command8",  Kind::Button,   "定位",       {2700, 60, 900, 375}, {.parent = "Picture2"}},
+        {"Command5",  Kind::Button,   "添加",       {4500, 60, 900, 375}, {.parent = "Picture2"}},
+        {"Command6",  Kind::Button,   "取消",       {5500, 60, 900, 375}, {.parent = "Picture2"}},
+        {"Command7",  Kind::Button,   "保存",       {6900, 60, 900, 375}, {.parent = "Picture2"}},
+        {"StatusBar2", Kind::StatusBar, "",        {}, {.panels = 7}},
+    });
+    Frame1 = Find<QGroupBox>("Frame1");
+    List1 = Find<QListWidget>("List1");
+    Picture1 = Find<QFrame>("Picture1");
+    Text1 = Find<QLineEdit>("Text1");
+    Text2 = Find<QLineEdit>("Text2");
+    Text3 = Find<QPlainTextEdit>("Text3");
+    Text4 = Find<QLineEdit>("Text4");
+    Label5 = Find<QLabel>("Label5");
+    TreeView1 = Find<TreeView>("TreeView1");
+    Frame2 = Find<QGroupBox>("Frame2");
+    TreeView2 = Find<TreeView>("TreeView2");
+    List3 = Find<QListWidget>("List3");
+    Picture2 = Find<QFrame>("Picture2");
+    Text5 = Find<QLineEdit>("Text5");
+    StatusBar2 = Find<PanelStatusBar>("StatusBar2");
 
-    // Middle: the module and menu tree.
-    Label5 = Label(this, "Label5", "权限设置");
-    TreeView1 = new TreeView(this);
-    TreeView1->setObjectName("TreeView1");
-    TreeView1->SetCheckBoxes(true);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TreeView1->SetLabelEdit(true);
     TreeView1->viewport()->installEventFilter(this);
-
-    // Right: the positions bound to the group.
-    Frame2 = new QGroupBox(QStringLiteral("对应部门岗位设置"), this);
-    Frame2->setObjectName("Frame2");
-    Legend = new QFrame(Frame2);
-    Legend->setObjectName("Legend");
     QStyle* style = QApplication::style();
-    auto* deptPicture = new QLabel(Legend);
-    deptPicture->setObjectName("Image1");
-    deptPicture->setPixmap(style->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
-    Place(deptPicture, 0, 30, 270, 270);
-    Place(Label(Legend, "Label6", "表示部门"), 300, 30, 1200, 270);
-    auto* postPicture = new QLabel(Legend);
-    postPicture->setObjectName("Image2");
-    postPicture->setPixmap(style->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
-    Place(postPicture, 1600, 30, 270, 270);
-    Place(Label(Legend, "Label7", "表示岗位"), 1900, 30, 1200, 270);
-    Place(Legend, 120, 240, kFrame2Width - 240, 330);
-    TreeView2 = new TreeView(Frame2);
-    TreeView2->setObjectName("TreeView2");
+    Find<QLabel>("Image1")->setPixmap(style->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+    Find<QLabel>("Image2")->setPixmap(style->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
     TreeView2->SetImage("1", style->standardIcon(QStyle::SP_DirIcon));
     TreeView2->SetImage("2", style->standardIcon(QStyle::SP_FileIcon));
-    Place(TreeView2, 120, kTreeView2Top, kFrame2Width - 240, kTreeView2Height);
-    List3 = new QListWidget(Frame2);
-    List3->setObjectName("List3");
     // The lines are padded with blanks: a fixed-pitch face keeps their columns.
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"), mono.family()});
     List3->setFont(mono);
-    Picture2 = new QFrame(Frame2);
-    Picture2->setObjectName("Picture2");
-    Place(Label(Picture2, "Label8", "姓名"), 60, 120, 500, 285);
-    Text5 = new QLineEdit(Picture2);
-    Text5->setObjectName("Text5");
-    Place(Text5, 600, 90, 2000, 315);
-    Command8 = Button(Picture2, "Command8", "定位");
-    Command5 = Button(Picture2, "Command5", "添加");
-    Command6 = Button(Picture2, "Command6", "取消");
-    Command7 = Button(Picture2, "Command7", "保存");
-    Place(Command8, 2700, 60, 900, 375);
-    Place(Command5, 4500, 60, 900, 375);
-    Place(Command6, 5500, 60, 900, 375);
-    Place(Command7, 6900, 60, 900, 375);
 
-    StatusBar2 = new PanelStatusBar(this);
-    StatusBar2->setObjectName("StatusBar2");
-    StatusBar2->SetPanelCount(7);
     StatusBar2->SetPanelText(1, QStringLiteral("部门"));
     StatusBar2->SetPanelText(3, QStringLiteral("岗位"));
     auto* clock = new QTimer(this);
@@ -168,27 +132,29 @@ void frmRole::BuildControls() {
     clock->start(1000);
 
     deptTree_ = new DeptPostTree(TreeView2);
-    deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
-    deptTree_->options.order = DeptPostTree::ByCodeLength;
-    deptTree_->options.rootImage = 1;
-    deptTree_->options.childImage = 1;
-    deptTree_->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
-    deptTree_->options.positionText = DeptPostTree::PostNameHolder;
-    deptTree_->options.checkBoxes = false;
+    deptTree_->options = {.superiorRule = DeptPostTree::LatestSuperior,
+                          .order = DeptPostTree::ByCodeLength,
+                          .rootImage = 1,
+                          .childImage = 1,
+                          .positionNodes = DeptPostTree::PositionsOnFirstClick,
+                          .positionText = DeptPostTree::PostNameHolder};
+
+    // While a new group is typed its number is open and "新增" reads "取消".
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}});
 
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (SelectedRow() >= 0) List1_Click();
+        if (SelectedRow() >= 0) Guard([this] { List1_Click(); });
     });
-    connect(Command1, &QPushButton::clicked, this, &frmRole::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmRole::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmRole::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form::Unload);
-    connect(Command5, &QPushButton::clicked, this, &frmRole::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmRole::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmRole::Command7_Click);
-    connect(Command8, &QPushButton::clicked, this, &frmRole::Command8_Click);
-    connect(Text5, &QLineEdit::returnPressed, this, &frmRole::Command8_Click);
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { Command5_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Unload(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command8", [this] { Command8_Click(); });
+    OnEvent(Text5, &QLineEdit::returnPressed, errorBox, [this] { Command8_Click(); });
+    OnEvent(TreeView2, &QTreeWidget::itemDoubleClicked, errorBox, [this] { Command5_Click(); });
     connect(TreeView1, &TreeView::NodeCheck, this, &frmRole::TreeView1_NodeCheck);
     connect(TreeView1, &TreeView::BeforeLabelEdit, this, &frmRole::TreeView1_BeforeLabelEdit);
     connect(TreeView1, &TreeView::AfterLabelEdit, this, &frmRole::TreeView1_AfterLabelEdit);
@@ -199,16 +165,14 @@ void frmRole::BuildControls() {
 void frmRole::Form_Load() {
     CentreForm(this);
     LoadModuleTree();
-    try {
+    Guard([this] {
         StatusBar2->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
         StatusBar2->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
         StatusBar2->SetPanelText(6, QDate::currentDate().toString("yyyy-MM-dd"));
         StatusBar2->SetPanelText(7, QTime::currentTime().toString("HH:mm:ss"));
         LoadGroups();
         ReloadDepartments();
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
-    }
+    });
 }
 
 void frmRole::resizeEvent(QResizeEvent* e) {
@@ -232,7 +196,7 @@ void frmRole::Form_Resize() {
     Frame1->resize(TwipsToPx(kFrame1Width), Frame1->height());
     List1->setGeometry(TwipsToPx(120), TwipsToPx(240), TwipsToPx(kFrame1Width - 240), List1->height());
     Picture1->setGeometry(TwipsToPx(120), Picture1->y(), TwipsToPx(kFrame1Width - 240), TwipsToPx(kPicture1Height));
-    Place(Label5, kFrame1Width + 60, 0, 2000, 240);
+    Place(Label5, {kFrame1Width + 60, 0, 2000, 240});
     TreeView1->move(TwipsToPx(kFrame1Width), TwipsToPx(240));
     Frame2->resize(TwipsToPx(kFrame2Width), Frame2->height());
     List3->setGeometry(TwipsToPx(120), List3->y(), TwipsToPx(kFrame2Width - 240), List3->height());
@@ -253,10 +217,6 @@ void frmRole::Form_Resize() {
 
 // ---- helpers ----
 
-void frmRole::ShowErrorBox(const DbError& e) {
-    MsgBox(QStringLiteral("错误号：") + e.number + QStringLiteral("\r\n错误描述：") + e.description, vbInformation);
-}
-
 int frmRole::SelectedRow() const {
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (selected.isEmpty()) return -1;
@@ -272,7 +232,7 @@ QString frmRole::SelectedGroupId() const {
 // Grants and bindings are written only for a selected group, and never in add mode,
 // where the group still selected is not the one being entered.
 bool frmRole::GroupReadyForWrites(const QString& action) {
-    if (addMode_) {
+    if (addMode_.On()) {
         MsgBox(QStringLiteral("现在正处于新增模式不能") + action, vbInformation, QStringLiteral("提示"));
         return false;
     }
@@ -290,35 +250,32 @@ void frmRole::LoadGroups() {
     List1->clear();
     List1->blockSignals(false);
     GroupIds.clear();
-    try {
+    Guard([this] {
         for (const RoleData::GroupRow& g : RoleData::LoadGroups()) {
             auto* item = new QListWidgetItem(g.groupId + ' ' + g.groupName);
             item->setData(kUniqueIdRole, g.uniqueId);
-            List1->blockSignals(true);
+            const QSignalBlocker quiet(List1);
             List1->addItem(item);
-            List1->blockSignals(false);
             GroupIds << g.groupId;
         }
-    } catch (const DbError& e) {
-        List1->blockSignals(false);
-        ShowErrorBox(e);
-    }
+    });
     List1->setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
 void frmRole::List1_Click() {
-    if (addMode_) {
-        // Picking a group ends an unfinished add.
-        addMode_ = false;
-        Command1->setText(QStringLiteral("新增"));
-    }
+    // Picking a group ends an unfinished add.
+    if (addMode_.On()) addMode_.Set(false);
     ShowGroup();
 }
 
 void frmRole::ShowGroup() {
     const int row = SelectedRow();
     if (row < 0) return;
-    try {
+    // This handler shows the description alone; the pointer is back to normal first.
+    Guarded({ErrorStyle::Text}, [&] {
+        const struct RestoreCursor {
+            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+        } restore;
         const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
         if (const auto g = RoleData::GroupByUniqueId(uniqueId)) {
             Text1->setText(g->groupId);
@@ -332,119 +289,102 @@ void frmRole::ShowGroup() {
         ClearTicks();
         权限();
         对应岗位();
-        QApplication::restoreOverrideCursor();
-    } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
-        MsgBox(e.description, vbInformation);
-    }
+    });
 }
 
 void frmRole::LeaveAddMode() {
-    addMode_ = false;
-    Command1->setText(QStringLiteral("新增"));
-    Text1->setEnabled(false);
+    addMode_.Set(false);
     if (SelectedRow() >= 0) ShowGroup();
 }
 
 void frmRole::Command1_Click() {
-    try {
-        if (!addMode_) {
-            addMode_ = true;
-            Command1->setText(QStringLiteral("取消"));
-            Text1->setEnabled(true);
-            Text1->clear();
-            Text1->setFocus();
-            Text2->clear();
-            Text3->clear();
-            Text4->clear();
-            ClearTicks();
-        } else {
-            LeaveAddMode();
-        }
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
+    if (addMode_.On()) {
+        LeaveAddMode();
+        return;
     }
+    addMode_.Set(true);
+    Text1->clear();
+    Text1->setFocus();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    ClearTicks();
 }
 
 void frmRole::Command2_Click() {
-    try {
-        const int row = SelectedRow();
-        if (!addMode_ && row < 0) {
-            MsgBox(QStringLiteral("请先选择组策略"), vbInformation, QStringLiteral("提示"));
-            return;
+    const bool adding = addMode_.On();
+    const int row = SelectedRow();
+    if (!adding && row < 0) {
+        MsgBox(QStringLiteral("请先选择组策略"), vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    const RoleData::GroupInput in{Text1->text(), Text2->text(), Text3->toPlainText(), Text4->text()};
+    const RoleData::GroupCheck check = RoleData::CheckGroup(in, adding, adding ? QString() : GroupIds[row]);
+    if (check != RoleData::GroupCheck::Ok) {
+        MsgBox(RoleData::CheckMessage(check), vbInformation, QStringLiteral("提示"));
+        switch (check) {
+        case RoleData::GroupCheck::EmptyNumber:
+        case RoleData::GroupCheck::NumberTooLong:
+        case RoleData::GroupCheck::NumberTaken:
+            if (Text1->isEnabled()) Text1->setFocus();
+            break;
+        case RoleData::GroupCheck::EmptyName:
+        case RoleData::GroupCheck::NameTaken: Text2->setFocus(); break;
+        case RoleData::GroupCheck::EmptyFileLevel: Text4->setFocus(); break;
+        case RoleData::GroupCheck::Ok: break;
         }
-        const RoleData::GroupInput in{Text1->text(), Text2->text(), Text3->toPlainText(), Text4->text()};
-        const RoleData::GroupCheck check = RoleData::CheckGroup(in, addMode_, addMode_ ? QString() : GroupIds[row]);
-        if (check != RoleData::GroupCheck::Ok) {
-            MsgBox(RoleData::CheckMessage(check), vbInformation, QStringLiteral("提示"));
-            switch (check) {
-            case RoleData::GroupCheck::EmptyNumber:
-            case RoleData::GroupCheck::NumberTooLong:
-            case RoleData::GroupCheck::NumberTaken:
-                if (Text1->isEnabled()) Text1->setFocus();
-                break;
-            case RoleData::GroupCheck::EmptyName:
-            case RoleData::GroupCheck::NameTaken: Text2->setFocus(); break;
-            case RoleData::GroupCheck::EmptyFileLevel: Text4->setFocus(); break;
-            case RoleData::GroupCheck::Ok: break;
-            }
-            return;
-        }
-        if (addMode_) {
-            const qint64 uniqueId = RoleData::InsertGroup(in);
-            auto* item = new QListWidgetItem(in.number.trimmed() + ' ' + in.name.trimmed());
-            item->setData(kUniqueIdRole, uniqueId);
-            List1->blockSignals(true);
+        return;
+    }
+    if (adding) {
+        const qint64 uniqueId = RoleData::InsertGroup(in);
+        auto* item = new QListWidgetItem(in.number.trimmed() + ' ' + in.name.trimmed());
+        item->setData(kUniqueIdRole, uniqueId);
+        {
+            const QSignalBlocker quiet(List1);
             List1->addItem(item);
-            List1->blockSignals(false);
-            GroupIds << in.number.trimmed();
-            LeaveAddMode();
-        } else {
-            const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
-            if (!RoleData::UpdateGroup(uniqueId, in)) {
-                MsgBox(QStringLiteral("修改失败，该组策略已不存在"), vbInformation, QStringLiteral("提示"));
-                return;
-            }
-            List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
-            MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
         }
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
+        GroupIds << in.number.trimmed();
+        LeaveAddMode();
+    } else {
+        const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
+        if (!RoleData::UpdateGroup(uniqueId, in)) {
+            MsgBox(QStringLiteral("修改失败，该组策略已不存在"), vbInformation, QStringLiteral("提示"));
+            return;
+        }
+        List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
+        MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
     }
 }
 
 void frmRole::Command3_Click() {
-    try {
-        if (addMode_) {
-            MsgBox(QStringLiteral("现在正处于新增模式不能删除"), vbInformation, QStringLiteral("提示"));
-            return;
-        }
-        const int row = SelectedRow();
-        if (row < 0) {
-            MsgBox(QStringLiteral("请先选择要删除的组策略"), vbInformation, QStringLiteral("提示"));
-            return;
-        }
-        if (TreeView1->topLevelItemCount() == 0) {
-            MsgBox(QStringLiteral("没有可供删除的物品类别"), vbInformation, QStringLiteral("提示"));
-            return;
-        }
-        if (MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), vbYesNo + vbQuestion, QStringLiteral("提示")) != vbYes)
-            return;
-        RoleData::DeleteGroup(GroupIds[row]);
-        Text1->clear();
-        Text2->clear();
-        Text3->clear();
-        Text4->clear();
-        List1->blockSignals(true);
+    if (addMode_.On()) {
+        MsgBox(QStringLiteral("现在正处于新增模式不能删除"), vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    const int row = SelectedRow();
+    if (row < 0) {
+        MsgBox(QStringLiteral("请先选择要删除的组策略"), vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    if (TreeView1->topLevelItemCount() == 0) {
+        MsgBox(QStringLiteral("没有可供删除的物品类别"), vbInformation, QStringLiteral("提示"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), vbYesNo + vbQuestion, QStringLiteral("提示")) != vbYes)
+        return;
+    RoleData::DeleteGroup(GroupIds[row]);
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    {
+        const QSignalBlocker quiet(List1);
         delete List1->takeItem(row);
         GroupIds.removeAt(row);
         List1->clearSelection();
         List1->setCurrentRow(-1, QItemSelectionModel::Clear);
-        List1->blockSignals(false);
-        ClearTicks();
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
     }
+    ClearTicks();
 }
 
 // ---- bound positions ----
@@ -491,11 +431,7 @@ void frmRole::Command7_Click() {
     if (!GroupReadyForWrites(QStringLiteral("保存对应岗位"))) return;
     QStringList codes;
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
-    try {
-        RoleData::SaveBoundPositions(SelectedGroupId(), codes);
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
-    }
+    RoleData::SaveBoundPositions(SelectedGroupId(), codes);
 }
 
 void frmRole::Command8_Click() {
@@ -525,7 +461,8 @@ void frmRole::LoadModuleTree() {
     TreeView1->ClearNodes();
     ModuleEntries.clear();
     moduleNodes_.clear();
-    try {
+    // This load shows the description alone.
+    Guarded({ErrorStyle::Text}, [this] {
         const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
         const QList<int> parents = RoleData::ModuleParents(rows);
         QList<QTreeWidgetItem*> nodes;
@@ -538,9 +475,7 @@ void frmRole::LoadModuleTree() {
         for (int i = 0; i < rows.size(); ++i)
             if (parents[i] >= 0 && nodes[i] && nodes[parents[i]]) TreeView1->MoveNode(nodes[i], nodes[parents[i]]);
         for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) TreeView1->topLevelItem(i)->setExpanded(true);
-    } catch (const DbError& e) {
-        MsgBox(e.description, vbInformation);
-    }
+    });
 }
 
 void frmRole::SetTick(QTreeWidgetItem* node, bool on) {
@@ -574,13 +509,11 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
         return;
     }
     const ModuleEntry& e = ModuleEntries[node];
-    try {
-        RoleData::SaveGroupPrivilege(SelectedGroupId(), e.name, e.memo, ticked);
+    // A tick that cannot be stored is taken back; the box shows the description alone.
+    if (Guarded({ErrorStyle::Text}, [&] { RoleData::SaveGroupPrivilege(SelectedGroupId(), e.name, e.memo, ticked); }))
         ModuleEntries[node].ticked = ticked;
-    } catch (const DbError& err) {
+    else
         SetTick(node, !ticked);
-        MsgBox(err.description, vbInformation);
-    }
 }
 
 bool frmRole::LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const {
@@ -618,14 +551,15 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         cancel = true;
         return;
     }
-    try {
-        if (!RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText)) {
-            MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
-            cancel = true;
-            return;
-        }
-    } catch (const DbError& e) {
-        MsgBox(e.description, vbInformation);
+    bool renamed = false;
+    if (!Guarded({ErrorStyle::Text}, [&] {
+            renamed = RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
+        })) {
+        cancel = true;
+        return;
+    }
+    if (!renamed) {
+        MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
         cancel = true;
         return;
     }
@@ -654,7 +588,7 @@ bool frmRole::eventFilter(QObject* watched, QEvent* e) {
 void frmRole::TreeView1_MouseUp() {
     QTreeWidgetItem* node = TreeView1->SelectedItem();
     if (node && !ModuleEntries.contains(node)) node = nullptr;
-    try {
+    Guard([&] {
         if (MsgBox(QStringLiteral("是否要添加模块或菜单项？"), vbYesNo) != vbYes) {
             if (!node) return;
             const QString label = node->text(0);
@@ -666,7 +600,7 @@ void frmRole::TreeView1_MouseUp() {
             const ModuleEntry e = ModuleEntries[node];
             RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo);
             LoadModuleTree();
-            if (!addMode_) 权限();
+            if (!addMode_.On()) 权限();
             return;
         }
         if (MsgBox(QStringLiteral("是否要添加模块？"), vbYesNo) == vbYes) {
@@ -691,7 +625,5 @@ void frmRole::TreeView1_MouseUp() {
         const qint64 id = RoleData::AddMenuItem(answer, node->text(0), parent.memo);
         AddModuleNode(node, {id, answer, answer, parent.memo, node->text(0)});
         node->setExpanded(true);
-    } catch (const DbError& e) {
-        ShowErrorBox(e);
-    }
+    });
 }

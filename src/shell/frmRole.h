@@ -1,6 +1,7 @@
 #pragma once
 // Group policy: permission groups, the positions bound to each group, and the module
 // and menu tree on which a group's menu grants are ticked.
+#include "common/AddMode.h"
 #include "common/Screens.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@ class QTreeWidgetItem;
 class DeptPostTree;
 class PanelStatusBar;
 class TreeView;
-class DbError;
 
 class frmRole : public Form {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
 
     // The group of the selected line of List1; empty when none is selected.
     QString SelectedGroupId() const;
-    bool InAddMode() const { return addMode_; }
+    bool InAddMode() const { return addMode_.On(); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -59,7 +59,6 @@ private:
     void ClearTicks();
     void SetTick(QTreeWidgetItem* node, bool on);
     void LeaveAddMode();
-    void ShowErrorBox(const DbError& e);
     int SelectedRow() const;
     bool GroupReadyForWrites(const QString& action);
 
@@ -86,29 +85,20 @@ private:
     QLineEdit* Text2 = nullptr;
     QPlainTextEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
     // Module and menu tree.
     QLabel* Label5 = nullptr;
     TreeView* TreeView1 = nullptr;
     // Positions.
     QGroupBox* Frame2 = nullptr;
-    QFrame* Legend = nullptr;
     TreeView* TreeView2 = nullptr;
     QListWidget* List3 = nullptr;
     QFrame* Picture2 = nullptr;
     QLineEdit* Text5 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command8 = nullptr;
     PanelStatusBar* StatusBar2 = nullptr;
 
     DeptPostTree* deptTree_ = nullptr;
     QStringList GroupIds;                          // GroupID of each line of List1
-    bool addMode_ = false;
+    AddMode addMode_;
     QHash<QTreeWidgetItem*, ModuleEntry> ModuleEntries;
     QList<QTreeWidgetItem*> moduleNodes_;          // nodes in the order they were added
 };

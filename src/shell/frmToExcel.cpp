@@ -5,7 +5,7 @@
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
-#include "shell/XlsxWorkbook.h"
+#include "xlsx/XlsxWorkbook.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -48,74 +47,79 @@ const QString kTick = QStringLiteral("√");
 
 frmToExcel::frmToExcel() {
     setWindowTitle(QString());
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 0);
-    auto* form = new QGridLayout;
-    const QString labels[3] = {QStringLiteral("Excel文件路径和名称"), QStringLiteral("文档标题"), QStringLiteral("工作表名称")};
+    // The window lays its controls out with layouts; the table gives names and captions.
+    Build(this, {
+        {"Label1(0)", Kind::Label,  "Excel文件路径和名称", {}},
+        {"Text1(0)",  Kind::Text,   "",                  {}},
+        {"Label1(1)", Kind::Label,  "文档标题",           {}},
+        {"Text1(1)",  Kind::Text,   "",                  {}},
+        {"Label1(2)", Kind::Label,  "工作表名称",         {}},
+        {"Text1(2)",  Kind::Text,   "",                  {}},
+        {"Check1",    Kind::Check,  "输出时启动Microsoft Excel程序", {}},
+        {"Grid1",     Kind::Grid,   "",                  {}},
+        {"Command2",  Kind::Button, "确定",               {}},
+        {"Command3",  Kind::Button, "退出",               {}},
+    });
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = new QLabel(labels[i], this);
-        Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-        form->addWidget(Label1[i], i, 0);
-        form->addWidget(Text1[i], i, 1);
+        Label1[i] = Find<QLabel>(QStringLiteral("Label1(%1)").arg(i));
+        Text1[i] = Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
     }
+    Check1 = Find<QCheckBox>("Check1");
+    Grid1 = Find<FlexGrid>("Grid1");
+    Command2 = Find<QPushButton>("Command2");
+    Command3 = Find<QPushButton>("Command3");
+    // The file chooser is a small tool button with the folder picture.
     Command1 = new QToolButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Command1->setToolTip(QStringLiteral("选择文件"));
-    form->addWidget(Command1, 0, 2);
-    root->addLayout(form);
-
-    Check1 = new QCheckBox(QStringLiteral("输出时启动Microsoft Excel程序"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setChecked(true);
-    root->addWidget(Check1);
-
-    Grid1 = new FlexGrid(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setRows(2);
-    Grid1->setCols(1);
-    Grid1->setFixedRows(1);
-    Grid1->setFixedCols(0);
-    Grid1->setFixedHeight(58);  // the two rows and room for a horizontal scroll bar
-    root->addWidget(Grid1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Command2 = new QPushButton(QStringLiteral("确定"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("退出"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    buttons->addWidget(Command2);
-    buttons->addWidget(Command3);
-    root->addLayout(buttons);
-
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     auto* hint = new QLabel(QStringLiteral("提示: 打“√”表示要输出的列，双击可取消选择。"), StatusBar1);
     hint->setObjectName(QStringLiteral("StatusBar1Text"));
     StatusBar1->addWidget(hint, 1);
+    setTabOrder(Text1[2], Command1);  // the chooser follows the file's text boxes
+    setTabOrder(Command1, Check1);
+
+    Check1->setChecked(true);
+    Grid1->setRows(2);
+    Grid1->setCols(1);
+    Grid1->setFixedRows(1);
+    Grid1->setFixedCols(0);
+    Grid1->setFixedHeight(58);  // the two rows and room for a horizontal scroll bar
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 0);
+    auto* form = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        form->addWidget(Label1[i], i, 0);
+        form->addWidget(Text1[i], i, 1);
+    }
+    form->addWidget(Command1, 0, 2);
+    root->addLayout(form);
+    root->addWidget(Check1);
+    root->addWidget(Grid1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command3);
+    root->addLayout(buttons);
     root->addWidget(StatusBar1);
     resize(560, 250);
 
-    connect(Command1, &QToolButton::clicked, this, &frmToExcel::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmToExcel::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmToExcel::Command3_Click);
-    connect(Grid1, &FlexGrid::Click, this, &frmToExcel::Grid1_Click);
-    connect(Grid1, &FlexGrid::DblClick, this, &frmToExcel::Grid1_DblClick);
+    connect(Command1, &QToolButton::clicked, this, [this] { Guard([this] { Command1_Click(); }); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnEvent(Grid1, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
+    OnEvent(Grid1, &FlexGrid::DblClick, errorBox, [this] { Grid1_DblClick(); });
 }
 
 void frmToExcel::Form_Load() {
-    CentreForm(this);
-    // A separate window has no client area to centre in: centre it on its screen.
-    if (Window() == this) {
-        if (QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
-    }
+    // In the main window it sits in the middle of the client area; as a window of its
+    // own, in the middle of its screen.
+    if (Window() == this) CentreOnDesktop(this);
+    else CentreForm(this);
 }
 
 void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString& title) {

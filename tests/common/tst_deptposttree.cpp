@@ -1,6 +1,6 @@
 // The department and position tree: both superior rules on small organisations,
 // ordering, name cleaning, exclusion, positions, second tree and cascading ticks.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
@@ -51,9 +51,25 @@ QStringList ChildKeys(const QTreeWidgetItem* item) {
     return keys;
 }
 
-void Click(TreeView* tree, QTreeWidgetItem* node) { emit tree->itemClicked(node, 0); }
-// A tick or untick as the user gives it (raises NodeCheck).
-void UserCheck(QTreeWidgetItem* node, bool on) { node->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+// Shows the tree (named, so that the driver finds it) before the first click.
+void OnScreen(TreeView* tree) {
+    if (tree->objectName().isEmpty()) tree->setObjectName(QStringLiteral("TreeView1"));
+    if (tree->isVisible()) return;
+    tree->resize(400, 600);
+    tree->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tree));
+}
+// A mouse click on the node.
+void Click(TreeView* tree, QTreeWidgetItem* node) {
+    OnScreen(tree);
+    Drive::ClickNode(tree, tree->objectName(), TreeView::Key(node));
+}
+// A click on the node's tick box (raises NodeCheck).
+void UserCheck(QTreeWidgetItem* node, bool on) {
+    auto* tree = qobject_cast<TreeView*>(node->treeWidget());
+    OnScreen(tree);
+    Drive::TickNode(tree, tree->objectName(), TreeView::Key(node), on);
+}
 
 void Positions() {
     // Department 1: two posts (entered out of order), one ended, one without category.

@@ -1,13 +1,14 @@
 // The shared helpers: key filter, combo selection, grid helpers, binary columns to and
-// from files, permission-group look-ups and the project-management right.
+// from files, and the project-management right of the session.
 #include "TestSupport.h"
 
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
+#include "organisation/OrganisationData.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -154,19 +155,6 @@ private slots:
         QCOMPARE(DialogHooks::History().last().icon(), int(vbCritical));
     }
 
-    void groupLookups() {
-        TestDb db;
-        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
-        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('02', 'x'' or ''1''=''1')");
-        QVERIFY(!GroupNameTaken("01", "财务组"));  // its own name
-        QVERIFY(GroupNameTaken("03", "财务组"));
-        QVERIFY(!GroupNameTaken("03", "工程组"));
-        QVERIFY(GroupNameTaken("01", "x' or '1'='1"));
-        QVERIFY(GroupIdTaken("01"));
-        QVERIFY(!GroupIdTaken("04"));
-        QVERIFY(!GroupIdTaken("' or '1'='1"));
-    }
-
     void projectAuditRight() {
         TestDb db;
         db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', 'P1')");
@@ -175,11 +163,11 @@ private slots:
         const QList<Case> cases = {{"0101", "P1", true}, {"0101", "P2", false}, {"0102", "P2", false}, {"", "", false}};
         for (const Case& c : cases) {
             Session::SetAll({"1001", "", c.dept, "", c.post});
-            LoadProjectAuditRight();
+            OrganisationData::LoadProjectAuditRight();
             QCOMPARE(ProjectAuditRight, c.right);
         }
         Session::SetAll({"1001", "", "0101", "", "P1"});
-        LoadProjectAuditRight();
+        OrganisationData::LoadProjectAuditRight();
         QVERIFY(ProjectAuditRight);
         Session::Clear();  // a new sign-in starts without the right
         QVERIFY(!ProjectAuditRight);

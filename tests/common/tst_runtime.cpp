@@ -1,6 +1,6 @@
 // The forms runtime: grid, keyed tree, dialog hooks, Enter as Tab, and the
 // single-instance screen registry.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/EnterAsTab.h"
 #include "common/FlexGrid.h"
@@ -171,8 +171,11 @@ private slots:
 
     void treeNodeCheckOnlyForUserTicks() {
         TreeView t;
+        t.setObjectName("TreeView1");
         t.SetCheckBoxes(true);
         auto* a = t.AddNode(nullptr, "a", "a");
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
         QSignalSpy spy(&t, &TreeView::NodeCheck);
         t.SetChecked(a, true);
         QCOMPARE(spy.count(), 0);
@@ -182,11 +185,11 @@ private slots:
         a->setBackground(0, Qt::cyan);
         a->setText(0, "a2");
         QCOMPARE(spy.count(), 0);
-        a->setCheckState(0, Qt::Unchecked);  // as a click on the box does
+        Drive::TickNode(&t, "TreeView1", "a", false);
         QCOMPARE(spy.count(), 1);
         a->setForeground(0, Qt::red);
         QCOMPARE(spy.count(), 1);
-        a->setCheckState(0, Qt::Checked);
+        Drive::TickNode(&t, "TreeView1", "a", true);
         QCOMPARE(spy.count(), 2);
     }
 
@@ -286,7 +289,7 @@ private slots:
         auto* e = new QLineEdit(&w);
         e->setObjectName("Text1");
         QSignalSpy edited(e, &QLineEdit::textEdited);
-        TypeText(&w, "Text1", "财务 A1");
+        Drive::Type(&w, "Text1", "财务 A1");
         QCOMPARE(e->text(), QStringLiteral("财务 A1"));
         QVERIFY(edited.count() > 0);
     }

@@ -140,28 +140,29 @@ private slots:
         QCOMPARE(t.databaseName, database);
     }
 
-    void failureShowsBothMessagesWithoutPassword() {
-        SetDb("Svr", "/nonexistent/folder/prop.db");
-        SetDb("PWD", "S3cret;pw");
-        QVERIFY(!ConnectDatabase(QString()));
-        const auto& h = DialogHooks::History();
-        QCOMPARE(h.size(), 2);
-        QVERIFY(h[0].text.startsWith(QStringLiteral("错误信息：")));
-        QCOMPARE(h[0].title, QStringLiteral("信息文本"));
-        QCOMPARE(h[0].icon(), int(vbInformation));
-        QCOMPARE(h[1].text, QStringLiteral("数据库连接失败!"));
-        QCOMPARE(h[1].title, QStringLiteral("连接提示"));
-        QCOMPARE(h[1].icon(), int(vbInformation));
+    // The connection reports its failure to the caller and shows nothing itself; the
+    // reason never holds the password.
+    void failureIsReturnedWithoutPassword_data() {
+        QTest::addColumn<QString>("odbcDriver");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("reasonStart");
+        QTest::newRow("missing sqlite file") << "" << "/nonexistent/folder/prop.db" << QStringLiteral("数据库文件不存在：");
+        QTest::newRow("odbc driver unknown") << "NoSuchDriver" << "srv" << "";
     }
-
-    void odbcFailureNeverShowsPassword() {
-        SaveSetting("Tarnwick2011", "DBConfig", "OdbcDriver", "NoSuchDriver");
-        SetDb("Svr", "srv");
+    void failureIsReturnedWithoutPassword() {
+        QFETCH(QString, odbcDriver);
+        QFETCH(QString, server);
+        QFETCH(QString, reasonStart);
+        SaveSetting("Tarnwick2011", "DBConfig", "OdbcDriver", odbcDriver);
+        SetDb("Svr", server);
         SetDb("UID", "sa");
-        SetDb("PWD", "S3cretPw");
-        QVERIFY(!ConnectDatabase(QString()));
-        QCOMPARE(DialogHooks::Messages().size(), 2);
-        for (const QString& m : DialogHooks::Messages()) QVERIFY2(!m.contains("S3cretPw"), qPrintable(m));
+        SetDb("PWD", "S3cret;pw");
+        QString error;
+        QVERIFY(!ConnectDatabase(QString(), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.startsWith(reasonStart), qPrintable(error));
+        QVERIFY2(!error.contains("S3cret"), qPrintable(error));
+        QVERIFY(DialogHooks::Messages().isEmpty());
         QVERIFY(!DbConnection().isOpen());
     }
 
@@ -183,7 +184,8 @@ private slots:
         SetDb("DBname", db.path());
         SetDb("UID", "sa");
         SetDb("PWD", "pw;x");
-        QVERIFY2(ConnectDatabase(QString()), qPrintable(DialogHooks::Messages().join('\n')));
+        QString error;
+        QVERIFY2(ConnectDatabase(QString(), &error), qPrintable(error));
         QCOMPARE(DbConnection().driverName(), QString("QODBC"));
         const QString tricky = "x' or '1'='1";
         Sql::Execute("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"07", tricky});

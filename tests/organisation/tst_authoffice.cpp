@@ -3,7 +3,7 @@
 #include "Driver.h"
 
 #include "common/MsgBox.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "organisation/EmployeeFinder.h"
 #include "organisation/frm授权处理项目设置.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "organisation/PostCategoryData.h"
 #include "organisation/frm岗位设置.h"

@@ -6,8 +6,9 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
+#include "organisation/OrganisationData.h"
 #include "organisation/SpecialRightData.h"
 #include "organisation/frm专项权限设置.h"
 
@@ -247,7 +248,7 @@ private slots:
         OrganisationFixture(db);
         CurrentDeptNo = "0101";
         CurrentPostCode = "P02";
-        LoadProjectAuditRight();
+        OrganisationData::LoadProjectAuditRight();
         QVERIFY(!ProjectAuditRight);
         {
             Screen s;
@@ -290,7 +291,7 @@ private slots:
             QCOMPARE(rows[0].value(0).toString(), kProject);
             QCOMPARE(rows[0].value(1).toString(), QString("0101"));
             QCOMPARE(rows[0].value(2).toString(), QString("P02"));
-            LoadProjectAuditRight();
+            OrganisationData::LoadProjectAuditRight();
             QVERIFY(ProjectAuditRight);
 
             // Reopening the position picker finds the saved position.
@@ -311,7 +312,7 @@ private slots:
             QCOMPARE(s.grid->Rows(), 2);
             QCOMPARE(s.Cell(1, 1), QString());
             QVERIFY(s.list->isHidden());
-            LoadProjectAuditRight();
+            OrganisationData::LoadProjectAuditRight();
             QVERIFY(!ProjectAuditRight);
             s.Click("Command4");
         }

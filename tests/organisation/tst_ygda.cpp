@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "common/MsgBox.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "organisation/cmdlYGDA.h"
 
 #include <QBuffer>

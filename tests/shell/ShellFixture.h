@@ -1,12 +1,12 @@
 #pragma once
 // Shared fixture of the shell tests: a small organisation, the settings store pointed
 // at the test database, an intercepted program exit and window clean-up.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/Settings.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "shell/AppExit.h"
 #include "shell/LoginData.h"
 #include "shell/MDIForm1.h"
@@ -73,16 +73,11 @@ inline void InitShellTests() {
     AppExit::SetHook([](int code) { Exits().append(code); });
 }
 
-inline void ProcessDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+inline void ProcessDeletes() { Drive::Settle(); }
 
 inline void CleanupWindows() {
     delete MDIForm1::Instance();
-    Screens::CloseAll();
-    ProcessDeletes();
+    Drive::CloseAll();
     DialogHooks::Clear();
     Session::Clear();
     Exits().clear();
@@ -101,8 +96,8 @@ inline bool LoginOpen() {
 }
 
 inline void SignIn(frmLogin* login, const QString& user, const QString& password) {
-    TypeText(login, "TxtUser", user);
-    TypeText(login, "txtPassword", password);
-    ClickButton(login, "cmdOK");
+    Drive::Type(login, "TxtUser", user);
+    Drive::Type(login, "txtPassword", password);
+    Drive::Click(login, "cmdOK");
 }
 }

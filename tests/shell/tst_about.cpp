@@ -1,5 +1,5 @@
 // The about box: captions, the version, its keys, and starting the system-information tool.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
 #include "common/Screens.h"
@@ -55,25 +55,25 @@ private slots:
     }
 
     void captionsAndVersion() {
-        auto* f = Screens::Show("frmAbout");
+        auto* f = Drive::Open("frmAbout");
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QString("关于Tarnwick系统2011版"));
-        QCOMPARE(Control<QLabel>(f, "lblTitle")->text(), QString("Tarnwick系统2011版的一部分"));
+        QCOMPARE(Drive::Get<QLabel>(f, "lblTitle")->text(), QString("Tarnwick系统2011版的一部分"));
         const QString version = QString("%1.%2.%3").arg(CONSOLE_VERSION_MAJOR).arg(CONSOLE_VERSION_MINOR).arg(CONSOLE_VERSION_REVISION);
-        QCOMPARE(Control<QLabel>(f, "Label7")->text(), "系统信息设置系统" + version);
+        QCOMPARE(Drive::Get<QLabel>(f, "Label7")->text(), "系统信息设置系统" + version);
         QVERIFY(!version.contains(' '));
-        QCOMPARE(Control<QLabel>(f, "lblVersion")->text(), QString("版本"));
-        QVERIFY(!Control<QLabel>(f, "lblDisclaimer")->text().isEmpty());
-        QVERIFY(Control<QLabel>(f, "Label2")->text().startsWith("警告"));
-        QVERIFY(!Control<QLabel>(f, "Label3")->text().isEmpty());
-        QCOMPARE(Control<QLabel>(f, "Picture1")->pixmap().size(), QSize(1028, 54));
-        QCOMPARE(Control<QPushButton>(f, "cmdOK")->text(), QString("确定"));
-        QVERIFY(Control<QPushButton>(f, "cmdOK")->isDefault());
-        QCOMPARE(Control<QPushButton>(f, "cmdSysInfo")->text(), QString("系统信息"));
+        QCOMPARE(Drive::Get<QLabel>(f, "lblVersion")->text(), QString("版本"));
+        QVERIFY(!Drive::Get<QLabel>(f, "lblDisclaimer")->text().isEmpty());
+        QVERIFY(Drive::Get<QLabel>(f, "Label2")->text().startsWith("警告"));
+        QVERIFY(!Drive::Get<QLabel>(f, "Label3")->text().isEmpty());
+        QCOMPARE(Drive::Get<QLabel>(f, "Picture1")->pixmap().size(), QSize(1028, 54));
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdOK")->text(), QString("确定"));
+        QVERIFY(Drive::Get<QPushButton>(f, "cmdOK")->isDefault());
+        QCOMPARE(Drive::Get<QPushButton>(f, "cmdSysInfo")->text(), QString("系统信息"));
         // Opening it again brings the same window forward without loading it again.
-        Control<QLabel>(f, "lblTitle")->setText("x");
-        QCOMPARE(Screens::Show("frmAbout"), f);
-        QCOMPARE(Control<QLabel>(f, "lblTitle")->text(), QString("x"));
+        Drive::Get<QLabel>(f, "lblTitle")->setText("x");
+        QCOMPARE(Drive::Open("frmAbout"), f);
+        QCOMPARE(Drive::Get<QLabel>(f, "lblTitle")->text(), QString("x"));
     }
 
     void enterAndEscClose_data() {
@@ -83,7 +83,7 @@ private slots:
     }
     void enterAndEscClose() {
         QFETCH(int, key);
-        auto* f = Screens::Show("frmAbout");
+        auto* f = Drive::Open("frmAbout");
         QVERIFY(f);
         QTest::keyClick(f, Qt::Key(key));
         Flush();
@@ -119,8 +119,8 @@ private slots:
         Store().sync();
         startResult_ = startWorks;
 
-        auto* f = Screens::Show("frmAbout");
-        ClickButton(f, "cmdSysInfo");
+        auto* f = Drive::Open("frmAbout");
+        Drive::Click(f, "cmdSysInfo");
         const QString expected = started == "<dir>" ? QDir(toolDir.path()).filePath("MSINFO32.EXE") : started;
         QCOMPARE(started_, expected.isEmpty() ? QStringList() : QStringList{expected});
         QCOMPARE(DialogHooks::Messages(), message ? QStringList{"此时系统信息不可用"} : QStringList());
@@ -131,7 +131,7 @@ private slots:
         ProgramStart::SetStarter(nullptr);
         Store().setValue(kPathKey, "/no/such/dir/msinfo32");
         Store().sync();
-        auto* f = qobject_cast<frmAbout*>(Screens::Show("frmAbout"));
+        auto* f = Drive::Open<frmAbout>("frmAbout");
         f->StartSysInfo();
         QCOMPARE(DialogHooks::Messages(), QStringList{"此时系统信息不可用"});
         ProgramStart::SetStarter([this](const QString& program) {

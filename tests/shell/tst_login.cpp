@@ -30,12 +30,12 @@ private slots:
         QCOMPARE(login->windowTitle(), QStringLiteral("Tarnwick系统"));
         QVERIFY(!(login->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(login->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(Control<QLabel>(login, "Label1")->text().startsWith('V'));
-        QVERIFY(Control<QLabel>(login, "Label1")->text().endsWith(QStringLiteral("版")));
-        QCOMPARE(Control<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
-        QVERIFY(!Control<QListWidget>(login, "List1")->isVisible());
-        QVERIFY(!Control<QLabel>(login, "Label2")->isVisible());
-        QCOMPARE(Control<QLabel>(login, "Label2")->text(), QStringLiteral("请您选择要登录的岗位"));
+        QVERIFY(Drive::Get<QLabel>(login, "Label1")->text().startsWith('V'));
+        QVERIFY(Drive::Get<QLabel>(login, "Label1")->text().endsWith(QStringLiteral("版")));
+        QCOMPARE(Drive::Get<QLineEdit>(login, "txtPassword")->echoMode(), QLineEdit::Password);
+        QVERIFY(!Drive::Get<QListWidget>(login, "List1")->isVisible());
+        QVERIFY(!Drive::Get<QLabel>(login, "Label2")->isVisible());
+        QCOMPARE(Drive::Get<QLabel>(login, "Label2")->text(), QStringLiteral("请您选择要登录的岗位"));
         QVERIFY(login->Tag.isEmpty());
     }
 
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(Exits().isEmpty());
         QTest::keyClick(login->txtPassword, Qt::Key_Escape);
         QCOMPARE(Exits().size(), 1);
-        ClickButton(login, "cmdCancel");
+        Drive::Click(login, "cmdCancel");
         QCOMPARE(Exits().size(), 2);
     }
 
@@ -128,9 +128,9 @@ private slots:
         SignIn(login, "E1", "pw1");
         QVERIFY(DialogHooks::Messages().isEmpty());
         QVERIFY(!MDIForm1::Instance());
-        auto* list = Control<QListWidget>(login, "List1");
+        auto* list = Drive::Get<QListWidget>(login, "List1");
         QVERIFY(list->isVisible());
-        QVERIFY(Control<QLabel>(login, "Label2")->isVisible());
+        QVERIFY(Drive::Get<QLabel>(login, "Label2")->isVisible());
         QStringList lines;
         for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
         lines.sort();
@@ -146,15 +146,11 @@ private slots:
         // Returning to the number box hides the list again; OK starts over.
         login->TxtUser->setFocus();
         QTRY_VERIFY(!list->isVisible());
-        ClickButton(login, "cmdOK");
-        QCOMPARE(list->count(), 2);
+        Drive::Click(login, "cmdOK");
+        QCOMPARE(Drive::Items(login, "List1").size(), 2);
 
         const int row = list->item(0)->text().startsWith(QStringLiteral("财务部")) ? 0 : 1;
-        list->setCurrentRow(row);
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        Drive::DblClickItem(login, "List1", row);
         QCOMPARE(CurrentUserNo, QStringLiteral("E1"));
         QCOMPARE(CurrentPostCode, QStringLiteral("P2"));
         QCOMPARE(CurrentDeptName, QStringLiteral("财务部"));
@@ -171,8 +167,7 @@ private slots:
         QCOMPARE(login->List1->count(), 2);
         QCOMPARE(login->List1->item(0)->text(), login->List1->item(1)->text());
         const QString second = login->OfferedPositions().at(1).postCode;
-        login->List1->setCurrentRow(1);
-        login->List1_DblClick();
+        Drive::DblClickItem(login, "List1", 1);
         QCOMPARE(CurrentPostCode, second);
     }
 
@@ -220,11 +215,19 @@ private slots:
 
     void connectionFailureOnOkEndsProgram() {
         SaveSetting("Tarnwick2011", "DBConfig", "Svr", "/nonexistent/folder/none.db");
+        SaveSetting("Tarnwick2011", "DBConfig", "PWD", "Hx7secret");
         SignIn(OpenLogin(), "tw", "qandelburrow4937");
         PointSettingsAt(*db);
-        QCOMPARE(DialogHooks::Messages().size(), 2);
-        QVERIFY(DialogHooks::Messages().at(0).startsWith(QStringLiteral("错误信息：")));
-        QCOMPARE(DialogHooks::Messages().at(1), QStringLiteral("数据库连接失败!"));
+        SaveSetting("Tarnwick2011", "DBConfig", "PWD", "");
+        const auto& h = DialogHooks::History();
+        QCOMPARE(h.size(), 2);
+        QVERIFY(h[0].text.startsWith(QStringLiteral("错误信息：")));
+        QVERIFY(!h[0].text.contains("Hx7secret"));
+        QCOMPARE(h[0].title, QStringLiteral("信息文本"));
+        QCOMPARE(h[0].icon(), int(vbInformation));
+        QCOMPARE(h[1].text, QStringLiteral("数据库连接失败!"));
+        QCOMPARE(h[1].title, QStringLiteral("连接提示"));
+        QCOMPARE(h[1].icon(), int(vbInformation));
         QCOMPARE(Exits().size(), 1);
         QVERIFY(CurrentUserNo.isEmpty());
         QVERIFY(!MDIForm1::Instance());

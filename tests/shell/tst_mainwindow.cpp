@@ -2,7 +2,7 @@
 // the menu, the permission gate, log-off, exit and the contact address.
 #include "ShellFixture.h"
 
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -63,6 +63,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> db;
     bool supplierScreenBuilt = false;
+    QStringList builtScreens;  // menu screens this build registers itself
 
     static MDIForm1* StartAsMaster() {
         CurrentUserNo = kMasterUserNo;
@@ -78,7 +79,7 @@ class TestMainWindow : public QObject {
     // Non-separator entries that end granted.
     static QStringList GrantedEntries(MDIForm1* main) {
         QStringList out;
-        for (const DemoData::MenuEntry& e : DemoData::MenuEntries())
+        for (const MDIForm1::MenuItem& e : MDIForm1::MenuItems())
             if (!e.separator && main->Granted(e.name)) out << e.name;
         out.sort();
         return out;
@@ -102,10 +103,11 @@ private slots:
     void initTestCase() {
         InitShellTests();
         supplierScreenBuilt = Screens::IsRegistered(kSupplierScreen);
+        for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems())
+            if (Screens::IsRegistered(item.screen)) builtScreens << item.screen;
         for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems()) {
             if (item.screen == kSupplierScreen) continue;
-            const bool separate = item.opening == MDIForm1::Opening::Modal || item.screen == QStringLiteral("frm专项权限设置");
-            RegisterStandIn(item.screen, separate ? ScreenKind::Separate : ScreenKind::Child);
+            RegisterStandIn(item.screen, item.kind);
         }
         RegisterStandIn("tstChild", ScreenKind::Child);
         RegisterStandIn("tstSeparate", ScreenKind::Separate);
@@ -162,13 +164,13 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("系统设置"));
         QVERIFY(main->findChild<QMdiArea*>());
         QCOMPARE(Screens::MdiArea(), main->MdiArea());
-        QCOMPARE(Control<QLabel>(main, "Label1")->text(), QStringLiteral("系统设置 Velmor"));
+        QCOMPARE(Drive::Get<QLabel>(main, "Label1")->text(), QStringLiteral("系统设置 Velmor"));
         QVERIFY(FindControl(main, "Picture1"));
 
-        const auto& entries = DemoData::MenuEntries();
+        const auto& entries = MDIForm1::MenuItems();
         QCOMPARE(entries.size(), 46);
         QHash<QString, int> position;
-        for (const DemoData::MenuEntry& e : entries) {
+        for (const MDIForm1::MenuItem& e : entries) {
             QAction* a = main->findChild<QAction*>(e.name);
             QVERIFY2(a, qPrintable(e.name));
             QCOMPARE(a, main->MenuAction(e.name));
@@ -187,6 +189,42 @@ private slots:
         QVERIFY(!main->MenuAction("其它模块")->menu());
         for (const char* sub : {"基础信息设置", "流程设置", "系统权限设置", "退出系统", "关于"})
             QVERIFY(main->MenuAction(sub)->menu());
+    }
+
+    // Every screen of the item table that this build has registers as the kind the table
+    // gives it, and its menu item opens it as such: a child window in the main window's
+    // client area, or a window of its own.
+    void menuScreensOpenAsTheTableSays_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<bool>("modal");
+        for (const MDIForm1::MenuItem& item : MDIForm1::ScreenItems())
+            if (builtScreens.contains(item.screen))
+                QTest::newRow(qPrintable(item.screen)) << item.name << item.screen << (item.kind == ScreenKind::Separate)
+                                                       << (item.opening == MDIForm1::Opening::Modal);
+    }
+    void menuScreensOpenAsTheTableSays() {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        QFETCH(bool, separate);
+        QFETCH(bool, modal);
+        QCOMPARE(Screens::KindOf(screen) == ScreenKind::Separate, separate);
+        MDIForm1* main = StartAsMaster();
+        bool wasWindow = false;
+        bool wasInArea = false;
+        auto look = [&] {
+            QWidget* w = Screens::Get(screen);
+            if (!w) return;
+            wasWindow = w->isWindow() && w->isVisible();
+            wasInArea = main->MdiArea()->isAncestorOf(w) && w->isVisible();
+            if (modal) w->close();
+        };
+        if (modal) QTimer::singleShot(0, look);
+        main->MenuAction(entry)->trigger();
+        if (!modal) look();
+        QCOMPARE(wasWindow, separate);
+        QCOMPARE(wasInArea, !separate);
     }
 
     void storedSwitchedOffStates() {
@@ -237,7 +275,7 @@ private slots:
         QCOMPARE(GrantedEntries(main), Sorted(expected));
         QVERIFY(DialogHooks::Messages().isEmpty());
         // The enabled state follows the permissions (all screens but one are present here).
-        for (const DemoData::MenuEntry& e : DemoData::MenuEntries()) {
+        for (const MDIForm1::MenuItem& e : MDIForm1::MenuItems()) {
             if (e.name == QStringLiteral("供应商设置")) continue;
             QAction* a = main->MenuAction(e.name);
             QVERIFY2(a->isEnabled() == (a->isVisible() && (e.separator || main->Granted(e.name))), qPrintable(e.name));
@@ -368,12 +406,11 @@ private slots:
             separateOpen = Screens::Get("tstSeparate") && Screens::Get("tstSeparate")->isVisible();
             specialOpen = Screens::Get("frm专项权限设置") && Screens::Get("frm专项权限设置")->isVisible();
             tag = login->Tag;
-            listHidden = !login->List1->isVisible() && !Control<QLabel>(login, "Label2")->isVisible();
+            listHidden = !login->List1->isVisible() && !Drive::Get<QLabel>(login, "Label2")->isVisible();
             passwordEmpty = login->txtPassword->text().isEmpty();
             SignIn(login, "E1", "pw1");
             const int row = login->OfferedPositions().at(0).postCode == "P2" ? 0 : 1;
-            login->List1->setCurrentRow(row);
-            login->List1_DblClick();
+            Drive::DblClickItem(login, "List1", row);
         });
         QVERIFY(!childOpen);
         QVERIFY(!separateOpen);
@@ -411,7 +448,7 @@ private slots:
         LogOff(main, [how](frmLogin* login) {
             if (how == "master") SignIn(login, "tw", "qandelburrow4937");
             else if (how == "refused") SignIn(login, "E2", "wrong");
-            else if (how == "cancel") ClickButton(login, "cmdCancel");
+            else if (how == "cancel") Drive::Click(login, "cmdCancel");
         });
         QCOMPARE(CurrentUserNo, userNo);
         QCOMPARE(Exits().size(), exits);

@@ -1,12 +1,12 @@
 // The group-policy screen, driven through its controls.
 #include "ShellFixture.h"
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "shell/frmRole.h"
 
 #include <QListWidget>
@@ -58,16 +58,13 @@ struct Screen {
     explicit Screen(void (*fill)(const TestDb&) = Fill) {
         fill(db);
         DialogHooks::Clear();
-        f = Screens::Load<frmRole>("frmRole");
+        f = Drive::Open<frmRole>("frmRole");
     }
-    ~Screen() {
-        if (QWidget* w = Screens::Get("frmRole")) w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QListWidget* list1() const { return Control<QListWidget>(f, "List1"); }
-    QListWidget* list3() const { return Control<QListWidget>(f, "List3"); }
-    TreeView* tree1() const { return Control<TreeView>(f, "TreeView1"); }
-    TreeView* tree2() const { return Control<TreeView>(f, "TreeView2"); }
+    ~Screen() { Drive::CloseAll(); }
+    QListWidget* list1() const { return Drive::Get<QListWidget>(f, "List1"); }
+    QListWidget* list3() const { return Drive::Get<QListWidget>(f, "List3"); }
+    TreeView* tree1() const { return Drive::Get<TreeView>(f, "TreeView1"); }
+    TreeView* tree2() const { return Drive::Get<TreeView>(f, "TreeView2"); }
     QString text(const char* name) const {
         QWidget* w = FindControl(f, name);
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -77,7 +74,7 @@ struct Screen {
     void select(const QString& groupId) {
         for (int i = 0; i < list1()->count(); ++i)
             if (list1()->item(i)->text().startsWith(groupId + ' ')) {
-                list1()->setCurrentRow(i);
+                Drive::ClickItem(f, "List1", i);
                 return;
             }
         QFAIL("no such group line");
@@ -115,17 +112,30 @@ struct Screen {
         for (int i = 0; i < list3()->count(); ++i) out << list3()->item(i)->text().section(' ', 0, 0);
         return out;
     }
-    void tick(QTreeWidgetItem* n, bool on) { n->setCheckState(0, on ? Qt::Checked : Qt::Unchecked); }
+    void tick(QTreeWidgetItem* n, bool on) { Drive::TickNode(f, "TreeView1", TreeView::Key(n), on); }
+    // Renames a node as the user does: F2 on the selected node, the new text typed into
+    // the label editor, Enter.
+    void editLabel(QTreeWidgetItem* n, const QString& text) {
+        tree1()->SelectNode(n);
+        tree1()->setFocus();
+        Drive::Key(f, "TreeView1", Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || !tree1()->isAncestorOf(editor)) {
+            QTest::qFail("no label editor", __FILE__, __LINE__);
+            return;
+        }
+        editor->setObjectName("labelEditor");
+        Drive::Type(tree1(), "labelEditor", text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits on its next turn
+    }
     void rightClick(QTreeWidgetItem* n) {
         if (n) tree1()->SelectNode(n);
         QTest::mouseRelease(tree1()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
     }
 };
 
-QString LastMessage() {
-    const QStringList m = DialogHooks::Messages();
-    return m.isEmpty() ? QString() : m.last();
-}
+using Drive::LastMessage;
 }
 
 class TestRole : public QObject {
@@ -160,7 +170,7 @@ private slots:
         QVERIFY(s.tree2()->Node("$0101"));
         QVERIFY(!s.tree2()->Node("GP2"));
         QCOMPARE(s.tree2()->SelectedItem(), s.tree2()->Node("$01"));
-        QCOMPARE(Control<PanelStatusBar>(s.f, "StatusBar2")->PanelText(2), QString(" 信息中心"));
+        QCOMPARE(Drive::Get<PanelStatusBar>(s.f, "StatusBar2")->PanelText(2), QString(" 信息中心"));
         QVERIFY(DialogHooks::Messages().isEmpty());
     }
 
@@ -185,20 +195,20 @@ private slots:
     void addGroup() {
         Screen s;
         s.select("01");
-        ClickButton(s.f, "Command1");
-        QCOMPARE(Control<QPushButton>(s.f, "Command1")->text(), QString("取消"));
+        Drive::Click(s.f, "Command1");
+        QCOMPARE(Drive::Get<QPushButton>(s.f, "Command1")->text(), QString("取消"));
         QVERIFY(FindControl(s.f, "Text1")->isEnabled());
         QVERIFY(s.text("Text2").isEmpty());
         QVERIFY(s.ticked().isEmpty());
-        TypeText(s.f, "Text1", " 07 ");
-        TypeText(s.f, "Text2", "审计组");
-        TypeText(s.f, "Text4", "abc");
-        ClickButton(s.f, "Command2");
+        Drive::Type(s.f, "Text1", " 07 ");
+        Drive::Type(s.f, "Text2", "审计组");
+        Drive::Type(s.f, "Text4", "abc");
+        Drive::Click(s.f, "Command2");
         QCOMPARE(s.db.Count("[Group]", "GroupID = '07' AND GroupName = '审计组' AND FileLevel = 1 AND CzyDH = '8001'"), 1);
         QCOMPARE(s.list1()->count(), 3);
         QCOMPARE(s.list1()->item(2)->text(), QString("07 审计组"));
         QVERIFY(!s.list1()->item(2)->isSelected());
-        QCOMPARE(Control<QPushButton>(s.f, "Command1")->text(), QString("新增"));
+        QCOMPARE(Drive::Get<QPushButton>(s.f, "Command1")->text(), QString("新增"));
         QVERIFY(!FindControl(s.f, "Text1")->isEnabled());
         QCOMPARE(s.text("Text1"), QString("01"));   // the selected group is shown again
         QVERIFY(DialogHooks::Messages().isEmpty());
@@ -230,12 +240,12 @@ private slots:
         Screen s;
         s.f->show();
         QApplication::setActiveWindow(s.f);
-        ClickButton(s.f, "Command1");
-        TypeText(s.f, "Text1", number);
-        TypeText(s.f, "Text2", name);
-        TypeText(s.f, "Text4", level);
+        Drive::Click(s.f, "Command1");
+        Drive::Type(s.f, "Text1", number);
+        Drive::Type(s.f, "Text2", name);
+        Drive::Type(s.f, "Text4", level);
         DialogHooks::Clear();
-        ClickButton(s.f, "Command2");
+        Drive::Click(s.f, "Command2");
         QCOMPARE(DialogHooks::Messages(), QStringList{message});
         QCOMPARE(DialogHooks::History().first().title, QString("提示"));
         QCOMPARE(DialogHooks::History().first().icon(), int(vbInformation));
@@ -247,16 +257,16 @@ private slots:
     void renameShowsNewNameAndMissingRowFails() {
         Screen s;
         s.select("02");
-        TypeText(s.f, "Text2", "财务结算组");
-        ClickButton(s.f, "Command2");
+        Drive::Type(s.f, "Text2", "财务结算组");
+        Drive::Click(s.f, "Command2");
         QCOMPARE(LastMessage(), QString("修改成功"));
         QCOMPARE(s.list1()->item(1)->text(), QString("02 财务结算组"));
         QCOMPARE(s.db.Count("[Group]", "GroupID = '02' AND GroupName = '财务结算组'"), 1);
         // Another console deletes the row.
         s.db.Exec("DELETE FROM [Group] WHERE GroupID = '02'");
         DialogHooks::Clear();
-        TypeText(s.f, "Text2", "又一名");
-        ClickButton(s.f, "Command2");
+        Drive::Type(s.f, "Text2", "又一名");
+        Drive::Click(s.f, "Command2");
         QVERIFY(!DialogHooks::Messages().contains("修改成功"));
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QCOMPARE(s.db.Count("[Group]"), 1);
@@ -265,31 +275,31 @@ private slots:
 
     void storeWithoutSelectionWritesNothing() {
         Screen s;
-        TypeText(s.f, "Text2", "甲");
-        TypeText(s.f, "Text4", "1");
-        ClickButton(s.f, "Command2");
+        Drive::Type(s.f, "Text2", "甲");
+        Drive::Type(s.f, "Text4", "1");
+        Drive::Click(s.f, "Command2");
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QCOMPARE(s.db.Count("[Group]", "GroupName = '甲'"), 0);
     }
 
     void deleteGroup() {
         Screen s;
-        ClickButton(s.f, "Command3");   // nothing selected
+        Drive::Click(s.f, "Command3");   // nothing selected
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QCOMPARE(s.db.Count("[Group]"), 2);
         s.select("01");
-        ClickButton(s.f, "Command1");
+        Drive::Click(s.f, "Command1");
         DialogHooks::Clear();
-        ClickButton(s.f, "Command3");
+        Drive::Click(s.f, "Command3");
         QCOMPARE(DialogHooks::Messages(), QStringList{"现在正处于新增模式不能删除"});
-        ClickButton(s.f, "Command1");
+        Drive::Click(s.f, "Command1");
         DialogHooks::Clear();
         DialogHooks::QueueAnswer(vbNo);
-        ClickButton(s.f, "Command3");
+        Drive::Click(s.f, "Command3");
         QCOMPARE(DialogHooks::Messages(), QStringList{"是否需要删除组策略：管理组"});
         QCOMPARE(s.db.Count("[Group]"), 2);
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(s.f, "Command3");
+        Drive::Click(s.f, "Command3");
         QCOMPARE(s.db.Count("[Group]", "GroupID = '01'"), 0);
         QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01'"), 0);
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 0);
@@ -298,7 +308,7 @@ private slots:
         QVERIFY(s.text("Text1").isEmpty() && s.text("Text2").isEmpty());
         QVERIFY(s.ticked().isEmpty());
         // Nothing left selected: saving positions or ticking writes nothing.
-        ClickButton(s.f, "Command7");
+        Drive::Click(s.f, "Command7");
         s.tick(s.node("TarnwickConsole/系统权限设置"), true);
         QVERIFY(!TreeView::Checked(s.node("TarnwickConsole/系统权限设置")));
         QCOMPARE(s.db.Count("岗位权限设置"), 1);
@@ -313,7 +323,7 @@ private slots:
         s.db.Exec("CREATE TRIGGER lock_gp BEFORE DELETE ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'locked'); END");
         s.select("01");
         DialogHooks::QueueAnswer(vbYes);
-        ClickButton(s.f, "Command3");
+        Drive::Click(s.f, "Command3");
         QVERIFY(LastMessage().startsWith("错误号："));
         QCOMPARE(s.db.Count("[Group]"), 2);
         QCOMPARE(s.db.Count("岗位权限设置"), 2);
@@ -348,10 +358,10 @@ private slots:
         s.tick(menu, true);                         // no group selected
         QVERIFY(!TreeView::Checked(menu));
         s.select("01");
-        ClickButton(s.f, "Command1");               // add mode keeps group 01 selected
+        Drive::Click(s.f, "Command1");               // add mode keeps group 01 selected
         s.tick(menu, true);
         QVERIFY(!TreeView::Checked(menu));
-        ClickButton(s.f, "Command1");
+        Drive::Click(s.f, "Command1");
         s.db.Exec("CREATE TRIGGER no_gp BEFORE INSERT ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'refused'); END");
         DialogHooks::Clear();
         s.tick(menu, true);                         // the save fails
@@ -368,10 +378,10 @@ private slots:
         QVERIFY(t->Node("GP2") && t->Node("GP3"));
         QCOMPARE(TreeView::Tag(t->Node("$0101")), QString("OK"));
         t->SelectNode(t->Node("$0101"));
-        ClickButton(s.f, "Command5");               // a department adds nothing
+        Drive::Click(s.f, "Command5");               // a department adds nothing
         QCOMPARE(s.list3()->count(), 1);
         t->SelectNode(t->Node("GP2"));
-        ClickButton(s.f, "Command5");               // already listed
+        Drive::Click(s.f, "Command5");               // already listed
         QCOMPARE(s.list3()->count(), 1);
         t->SelectNode(t->Node("GP3"));
         emit t->itemDoubleClicked(t->Node("GP3"), 0);
@@ -380,16 +390,16 @@ private slots:
         QVERIFY(s.list3()->item(1)->text().contains("0101 财务部"));
         emit t->itemClicked(t->Node("$01"), 0);
         t->SelectNode(t->Node("GP1"));
-        ClickButton(s.f, "Command5");
+        Drive::Click(s.f, "Command5");
         QVERIFY(s.list3()->item(2)->text().endsWith("·王伟"));
         // Locate by holder, then remove that line.
-        TypeText(s.f, "Text5", " 王伟 ");
+        Drive::Type(s.f, "Text5", " 王伟 ");
         QTest::keyClick(FindControl(s.f, "Text5"), Qt::Key_Return);
         QCOMPARE(s.list3()->currentRow(), 2);
-        ClickButton(s.f, "Command6");
+        Drive::Click(s.f, "Command6");
         QCOMPARE(s.list3Codes(), (QStringList{"P2", "P3"}));
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02'"), 1);   // nothing written yet
-        ClickButton(s.f, "Command7");
+        Drive::Click(s.f, "Command7");
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02' AND 授权 = 1"), 2);
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '02' AND 岗位代号 = 'P3'"), 1);
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
@@ -397,21 +407,21 @@ private slots:
 
     void savingPositionsNeedsAGroupOutsideAddMode() {
         Screen s;
-        ClickButton(s.f, "Command7");
+        Drive::Click(s.f, "Command7");
         QCOMPARE(DialogHooks::Messages().size(), 1);
         s.select("01");
-        ClickButton(s.f, "Command1");
+        Drive::Click(s.f, "Command1");
         DialogHooks::Clear();
-        ClickButton(s.f, "Command7");               // List3 still holds group 01's positions
+        Drive::Click(s.f, "Command7");               // List3 still holds group 01's positions
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QCOMPARE(s.db.Count("岗位权限设置"), 2);
         // A failed save keeps the old bindings.
-        ClickButton(s.f, "Command1");
-        s.list3()->setCurrentRow(0);
-        ClickButton(s.f, "Command6");
+        Drive::Click(s.f, "Command1");
+        Drive::ClickItem(s.f, "List3", 0);
+        Drive::Click(s.f, "Command6");
         s.db.Exec("CREATE TRIGGER lock_b BEFORE DELETE ON 岗位权限设置 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         DialogHooks::Clear();
-        ClickButton(s.f, "Command7");
+        Drive::Click(s.f, "Command7");
         QVERIFY(LastMessage().startsWith("错误号："));
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
     }
@@ -421,9 +431,8 @@ private slots:
         s.select("01");
         QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
         DialogHooks::QueueAnswer(vbYes);
-        s.tree1()->StartLabelEdit(n);
         DialogHooks::QueueAnswer(vbYes);
-        n->setText(0, "基础设置");
+        s.editLabel(n, "基础设置");
         QCOMPARE(DialogHooks::Messages(), (QStringList{"是否要更改菜单名称？", "是否把菜单名称改成基础设置名称？"}));
         QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础设置' AND ApplicationModuleID = '基础设置'"), 1);
         QCOMPARE(s.db.Count("ApplicationModule", "SuperiorModuleID = '基础设置'"), 2);
@@ -433,9 +442,8 @@ private slots:
         QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '基础设置' AND Popedom = 0"), 1);
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '基础信息设置'"), 0);
         // Reopened, the children stay under the renamed node.
-        s.f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        s.f = Screens::Load<frmRole>("frmRole");
+        Drive::CloseAll();
+        s.f = Drive::Open<frmRole>("frmRole");
         QVERIFY(s.node("TarnwickConsole/基础设置/收费项目设置"));
     }
 
@@ -454,8 +462,7 @@ private slots:
         Screen s;
         QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
         for (int a : answers) DialogHooks::QueueAnswer(a);
-        s.tree1()->StartLabelEdit(n);
-        n->setText(0, newText);
+        s.editLabel(n, newText);
         QCOMPARE(LastMessage(), lastMessage);
         QCOMPARE(n->text(0), QString("基础信息设置"));
         QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础信息设置'"), 1);
@@ -467,8 +474,7 @@ private slots:
         s.db.Exec("DELETE FROM ApplicationModule WHERE Name = '基础信息设置'");   // another console
         DialogHooks::QueueAnswer(vbYes);
         DialogHooks::QueueAnswer(vbYes);
-        s.tree1()->StartLabelEdit(n);
-        n->setText(0, "基础设置");
+        s.editLabel(n, "基础设置");
         QCOMPARE(LastMessage(), QString("修改失败，该菜单项已不存在"));
         QCOMPARE(n->text(0), QString("基础信息设置"));
         QCOMPARE(s.db.Count("ApplicationModule", "SuperiorModuleID = '基础设置'"), 0);
@@ -537,11 +543,11 @@ private slots:
             Screen s;
             ShellFixture::PointSettingsAt(s.db);
             // A new group, granted three entries and denied one.
-            ClickButton(s.f, "Command1");
-            TypeText(s.f, "Text1", "05");
-            TypeText(s.f, "Text2", "结算组");
-            TypeText(s.f, "Text4", "1");
-            ClickButton(s.f, "Command2");
+            Drive::Click(s.f, "Command1");
+            Drive::Type(s.f, "Text1", "05");
+            Drive::Type(s.f, "Text2", "结算组");
+            Drive::Type(s.f, "Text4", "1");
+            Drive::Click(s.f, "Command2");
             s.select("05");
             for (const char* path : {"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置",
                                      "TarnwickConsole/系统权限设置", "TarnwickConsole/系统权限设置/组策略",
@@ -551,8 +557,8 @@ private slots:
             // Bind the accountant's position to it.
             emit s.tree2()->itemClicked(s.tree2()->Node("$0101"), 0);
             s.tree2()->SelectNode(s.tree2()->Node("GP2"));
-            ClickButton(s.f, "Command5");
-            ClickButton(s.f, "Command7");
+            Drive::Click(s.f, "Command5");
+            Drive::Click(s.f, "Command7");
             QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '05' AND 岗位代号 = 'P2' AND 授权 = 1"), 1);
             QVERIFY(DialogHooks::Messages().isEmpty());
             s.f->close();
@@ -578,7 +584,7 @@ private slots:
             auto* role = qobject_cast<frmRole*>(Screens::Get("frmRole"));
             QVERIFY(role);
             QVERIFY(role->Window() != role);
-            QCOMPARE(Control<QListWidget>(role, "List1")->count(), 3);
+            QCOMPARE(Drive::Get<QListWidget>(role, "List1")->count(), 3);
             ShellFixture::CleanupWindows();
         }
         CurrentUserNo = "8001";

@@ -2,7 +2,7 @@
 // tree and the menu grants.
 #include "TestSupport.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/RoleData.h"
 
@@ -98,6 +98,19 @@ private slots:
         const GroupCheck got = CheckGroup({number, name, "", level}, adding, adding ? QString() : "01");
         QCOMPARE(int(got), expected);
         if (got != GroupCheck::Ok) QVERIFY(!CheckMessage(got).isEmpty());
+    }
+
+    void groupLookups() {
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('02', 'x'' or ''1''=''1')");
+        QVERIFY(!GroupNameTaken("01", "财务组"));  // its own name
+        QVERIFY(GroupNameTaken("03", "财务组"));
+        QVERIFY(!GroupNameTaken("03", "工程组"));
+        QVERIFY(GroupNameTaken("01", "x' or '1'='1"));
+        QVERIFY(GroupIdTaken("01"));
+        QVERIFY(!GroupIdTaken("04"));
+        QVERIFY(!GroupIdTaken("' or '1'='1"));
     }
 
     void fileLevel_data() {

@@ -1,12 +1,12 @@
 // Grid export to an .xlsx workbook: the screen, the worksheet written, and editing an
 // existing workbook. Written files are read back with Python's openpyxl.
-#include "TestSupport.h"
+#include "Driver.h"
 
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
-#include "shell/XlsxWorkbook.h"
-#include "shell/ZipPackage.h"
+#include "xlsx/XlsxWorkbook.h"
+#include "xlsx/ZipPackage.h"
 #include "shell/frmToExcel.h"
 
 #include <QCheckBox>
@@ -310,16 +310,16 @@ private slots:
         auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), "表一", "标题一");
         QVERIFY(f);
-        auto* chooser = Control<FlexGrid>(f, "Grid1");
+        auto* chooser = Drive::Get<FlexGrid>(f, "Grid1");
         QCOMPARE(chooser->Cols(), 4);
         QCOMPARE(chooser->TextMatrix(0, 0), QString("编号"));
         QCOMPARE(chooser->TextMatrix(0, 1), QString("金额(本期)"));
         QCOMPARE(chooser->TextMatrix(0, 2), QString("金额(累计)"));
         QCOMPARE(chooser->TextMatrix(0, 3), QString("(隐)"));
         for (int c = 0; c < 4; ++c) QCOMPARE(chooser->TextMatrix(1, c), QString("√"));
-        QCOMPARE(Control<QLineEdit>(f, "Text1(1)")->text(), QString("标题一"));
-        QCOMPARE(Control<QLineEdit>(f, "Text1(2)")->text(), QString("表一"));
-        QVERIFY(Control<QCheckBox>(f, "Check1")->isChecked());
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(1)")->text(), QString("标题一"));
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(2)")->text(), QString("表一"));
+        QVERIFY(Drive::Get<QCheckBox>(f, "Check1")->isChecked());
 
         // One fixed row: a column without a header is hidden and never ticked.
         cleanup();
@@ -327,7 +327,7 @@ private slots:
         one.rows[0][3] = "";
         auto grid2 = MakeGrid(one);
         f = OpenScreen(grid2.get(), "表", "题");
-        chooser = Control<FlexGrid>(f, "Grid1");
+        chooser = Drive::Get<FlexGrid>(f, "Grid1");
         QCOMPARE(chooser->ColWidth(3), 0);
         QCOMPARE(chooser->TextMatrix(1, 3), QString());
         QCOMPARE(chooser->TextMatrix(1, 2), QString("√"));
@@ -336,7 +336,7 @@ private slots:
     void chooserClickTicksDoubleClickUnticks() {
         auto grid = MakeGrid(OfficeGrid());
         frmToExcel* f = OpenScreen(grid.get(), "表", "题");
-        auto* chooser = Control<FlexGrid>(f, "Grid1");
+        auto* chooser = Drive::Get<FlexGrid>(f, "Grid1");
         const QPoint cell = chooser->CellRect(1, 1).center();
         QTest::mouseDClick(chooser->viewport(), Qt::LeftButton, {}, cell);
         QCOMPARE(chooser->TextMatrix(1, 1), QString());
@@ -350,10 +350,10 @@ private slots:
         frmToExcel* f = OpenScreen(grid.get(), "管理处", "管理处一览");
         f->Tag = "内部资料";
         const QString path = Path("one.xlsx");
-        TypeText(f, "Text1(0)", path);
+        Drive::Type(f, "Text1(0)", path);
         // Leave out the second column.
-        Control<FlexGrid>(f, "Grid1")->setTextMatrix(1, 1, QString());
-        ClickButton(f, "Command2");
+        Drive::Get<FlexGrid>(f, "Grid1")->setTextMatrix(1, 1, QString());
+        Drive::Click(f, "Command2");
         Flush();
         QVERIFY2(DialogHooks::Messages().isEmpty(), qPrintable(DialogHooks::Messages().join('|')));
         QVERIFY(!Screens::Get("frmToExcel"));  // closed after success
@@ -408,9 +408,9 @@ private slots:
         shape.alignments = {flexAlignLeftCenter, flexAlignRightCenter, flexAlignRightCenter, flexAlignLeftCenter};
         auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), "收费", "收费项目");
-        Control<QCheckBox>(f, "Check1")->setChecked(false);
+        Drive::Get<QCheckBox>(f, "Check1")->setChecked(false);
         const QString path = Path("two.xlsx");
-        TypeText(f, "Text1(0)", path);
+        Drive::Type(f, "Text1(0)", path);
         QVERIFY2(f->To_Execl(f->Grid, "收费项目", "收费"), qPrintable(f->LastError()));
         QVERIFY(opened_.isEmpty());
         const QJsonObject s = Sheet(ReadBook(path), "收费");
@@ -539,10 +539,10 @@ private slots:
         QFETCH(QStringList, messages);
         auto grid = MakeGrid(OfficeGrid());
         frmToExcel* f = OpenScreen(grid.get(), QTest::currentDataTag() == QByteArray("invalid sheet name") ? "a/b" : "表", title);
-        if (!path.isEmpty()) TypeText(f, "Text1(0)", Path(path));
+        if (!path.isEmpty()) Drive::Type(f, "Text1(0)", Path(path));
         if (untickAll)
-            for (int c = 0; c < 4; ++c) Control<FlexGrid>(f, "Grid1")->setTextMatrix(1, c, QString());
-        ClickButton(f, "Command2");
+            for (int c = 0; c < 4; ++c) Drive::Get<FlexGrid>(f, "Grid1")->setTextMatrix(1, c, QString());
+        Drive::Click(f, "Command2");
         QCOMPARE(DialogHooks::Messages(), messages);
         QVERIFY(Screens::Get("frmToExcel"));  // stays open
         QVERIFY(opened_.isEmpty());
@@ -575,8 +575,8 @@ private slots:
         shape.rows[2][1] = QString(40000, QChar('x'));  // row 6 of the sheet, second written column
         auto grid = MakeGrid(shape);
         frmToExcel* f = OpenScreen(grid.get(), sheetName, "题");
-        TypeText(f, "Text1(0)", path);
-        ClickButton(f, "Command2");
+        Drive::Type(f, "Text1(0)", path);
+        Drive::Click(f, "Command2");
         QCOMPARE(DialogHooks::Messages().size(), 1);
         QVERIFY(DialogHooks::Messages().first().startsWith("输出到Execl失败: "));
         QVERIFY2(DialogHooks::Messages().first().contains(reasonPart), qPrintable(DialogHooks::Messages().first()));

@@ -1,6 +1,6 @@
 #include "Driver.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTreeWidgetItemIterator>
@@ -218,8 +219,12 @@ void TickNode(const QWidget* root, const QString& tree, const QString& key, bool
     TreeView* t = nullptr;
     QTreeWidgetItem* item = Node(root, tree, key, &t);
     if (!item || TreeView::Checked(item) == on) return;
+    // The screen may take the tick back at once (a tick it cannot store): the click
+    // counts when the tree reported it.
+    QSignalSpy reported(t, &TreeView::NodeCheck);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, CheckBoxRect(t, t->visualItemRect(item)).center());
-    if (TreeView::Checked(item) != on) Fail(QStringLiteral("the tick box of node %1 did not react").arg(key));
+    if (reported.isEmpty() && TreeView::Checked(item) != on)
+        Fail(QStringLiteral("the tick box of node %1 did not react").arg(key));
 }
 
 QString Text(const QWidget* root, const QString& name) {

@@ -2,7 +2,7 @@
 
 #include "common/MsgBox.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 

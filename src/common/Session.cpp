@@ -1,4 +1,4 @@
-#include "db/Session.h"
+#include "common/Session.h"
 
 namespace {
 QString* const kValues[] = {&CurrentUserNo, &CurrentUserName, &CurrentDeptNo, &CurrentDeptName,

@@ -1,4 +1,4 @@
-#include "shell/ZipPackage.h"
+#include "xlsx/ZipPackage.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -11,14 +11,9 @@ inline const QString kAdminPassword = QStringLiteral("demo2026");
 // The program (module) name the demo's menu grants are stored under.
 inline const QString kModuleName = QStringLiteral("TarnwickConsole");
 
-// Menu control names of the main window, in menu order, with their submenu ("" for
-// the menu bar) and whether they are separators.
-struct MenuEntry { QString name; QString parent; bool separator; };
-const QList<MenuEntry>& MenuEntries();
-
 // Fills an empty database (tables already created) with a believable organisation
 // of a few hundred departments, positions, employees, permission groups, the module
-// and menu tree, and then runs the stored demo scripts of every subsystem.
+// and the main window's menu tree, and then runs the stored demo scripts of every subsystem.
 void Populate(QSqlDatabase db);
 
 struct BulkSize { int departments = 20000; int positions = 100000; int employees = 100000; int levels = 6; };

@@ -1,7 +1,7 @@
-#include "shell/XlsxWorkbook.h"
+#include "xlsx/XlsxWorkbook.h"
 
 #include "common/FlexGrid.h"
-#include "shell/ZipPackage.h"
+#include "xlsx/ZipPackage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 
 #include "db/Schema.h"
+#include "shell/MDIForm1.h"
 #include "db/Sql.h"
 
 #include <QDate>
@@ -11,48 +12,6 @@
 #include <random>
 
 namespace DemoData {
-
-const QList<MenuEntry>& MenuEntries() {
-    static const QList<MenuEntry> entries = [] {
-        QList<MenuEntry> e;
-        auto sub = [&](const char* name) { e.append({QString::fromUtf8(name), QString(), false}); };
-        auto item = [&](const char* parent, const char* name, bool sep = false) {
-            e.append({QString::fromUtf8(name), QString::fromUtf8(parent), sep});
-        };
-        sub("基础信息设置");
-        for (const char* n : {"票据类型设置", "合同类型设置", "合同事务处理人设置", "文件类型及名称设置", "印章设置"}) item("基础信息设置", n);
-        item("基础信息设置", "H7", true);
-        for (const char* n : {"会计科目类别设置", "会计科目设置", "收费项目设置", "收费方式设置", "收费年月性质对应科目设置", "增票开票项目设置"}) item("基础信息设置", n);
-        item("基础信息设置", "H8", true);
-        item("基础信息设置", "管理项目设置");
-        item("基础信息设置", "房屋性质设置");
-        item("基础信息设置", "H69", true);
-        item("基础信息设置", "文件紧急程度及处理时限设置");
-        item("基础信息设置", "H201706", true);
-        item("基础信息设置", "扫码支付接口设置");
-        item("基础信息设置", "电子发票接口设置");
-        item("基础信息设置", "H22", true);
-        item("基础信息设置", "开票服务器及纳税人设置");
-        item("基础信息设置", "开票部门对应开票终端设置");
-        item("基础信息设置", "H201905", true);
-        item("基础信息设置", "供应商设置");
-        item("基础信息设置", "hb201912", true);
-        for (const char* n : {"押金项目设置", "合同类型对应标的模板设置", "员工授权管理处设置", "员工授权部门设置"}) item("基础信息设置", n);
-        sub("流程设置");
-        for (const char* n : {"报销审批路径设置", "签报流程设置", "奖金类审批流程设置"}) item("流程设置", n);
-        sub("系统权限设置");
-        for (const char* n : {"组策略", "专项权限设置", "非本部门制单人设置"}) item("系统权限设置", n);
-        sub("其它模块");
-        sub("退出系统");
-        item("退出系统", "退出");
-        item("退出系统", "注销");
-        sub("关于");
-        item("关于", "关于软件");
-        item("关于", "联系我们");
-        return e;
-    }();
-    return entries;
-}
 
 namespace {
 
@@ -205,7 +164,7 @@ void Populate(QSqlDatabase db) {
     mod.Run({kModuleName, kModuleName, Sql::NullText(), kModuleName});
     const QSet<QString> finance = {"基础信息设置", "会计科目类别设置", "会计科目设置", "收费项目设置", "收费方式设置", "收费年月性质对应科目设置", "增票开票项目设置", "票据类型设置"};
     const QSet<QString> admin = {"基础信息设置", "文件类型及名称设置", "印章设置", "合同类型设置", "合同事务处理人设置", "合同类型对应标的模板设置", "文件紧急程度及处理时限设置", "流程设置", "签报流程设置"};
-    for (const MenuEntry& m : MenuEntries()) {
+    for (const MDIForm1::MenuItem& m : MDIForm1::MenuItems()) {
         if (m.separator) continue;
         mod.Run({m.name, m.name, m.parent.isEmpty() ? kModuleName : m.parent, kModuleName});
         gp.Run({"01", m.name, kModuleName, true, kAdminNo, stamp});

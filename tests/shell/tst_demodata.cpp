@@ -2,8 +2,9 @@
 #include "TestSupport.h"
 
 #include "db/Connection.h"
-#include "db/DemoData.h"
 #include "db/Sql.h"
+#include "shell/DemoData.h"
+#include "shell/MDIForm1.h"
 
 class TestDemoData : public QObject {
     Q_OBJECT
@@ -28,8 +29,8 @@ private slots:
         QCOMPARE(db.Count("岗位权限设置", "岗位代号 = '900001' AND 组代号 = '01' AND 授权 = 1"), 1);
         // Group 01 grants every menu entry except the separators.
         int items = 0;
-        for (const auto& m : DemoData::MenuEntries()) items += m.separator ? 0 : 1;
-        QCOMPARE(DemoData::MenuEntries().size(), 46);
+        for (const auto& m : MDIForm1::MenuItems()) items += m.separator ? 0 : 1;
+        QCOMPARE(MDIForm1::MenuItems().size(), 46);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Popedom = 1 AND Memo = ?", {DemoData::kModuleName}), items);
         QCOMPARE(db.Count("ApplicationModule"), items + 1);
         // Some employees hold a part-time post; some have left.
