@@ -1,0 +1,60 @@
+#pragma once
+// Expense categories (科目类别) and the subjects assigned to each (科目类别对应科目).
+// Other tables refer to a category by its name; this screen addresses a category row by
+// its ID. Every function runs on the shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace ExpenseCategoryData {
+
+struct Category {
+    qint64 id = 0;
+    QString name;        // 类别
+    QString taxCode;     // 税额科目 ("" when none)
+    QString taxName;     // that subject's 科目名称 ("" when none or not found)
+    bool terminated = false;  // 终止 (a null counts as in use)
+};
+// The categories by name; terminated ones only when asked for.
+QList<Category> LoadCategories(bool withTerminated);
+// The stored name of a category; nothing when the row has gone.
+std::optional<QString> CategoryName(qint64 id);
+
+enum class SaveOutcome {
+    Saved,
+    NameTaken,  // another category (terminated ones included) has that name
+    NotFound,   // the category has gone
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    qint64 id = 0;  // the category's ID (the new one after an insert)
+};
+// Stores name and tax subject (empty gives Null): an insert when id is 0, otherwise an
+// update of that row. A new name is carried to the category's assigned subjects in the
+// same transaction.
+SaveResult SaveCategory(qint64 id, const QString& name, const QString& taxCode);
+// Sets or clears 终止 of the row; false when no row has that ID.
+bool SetTerminated(qint64 id, bool terminated);
+
+struct AssignedSubject {
+    qint64 id = 0;
+    QString code;  // 科目代号
+    QString name;  // 科目名称 as it was picked
+};
+// The subjects assigned to a category name, by the code's length and then the code.
+QList<AssignedSubject> LoadAssignedSubjects(const QString& category);
+
+enum class AssignOutcome {
+    Assigned,
+    CodeTaken,        // the category has that subject already
+    CategoryMissing,  // the category has gone
+};
+struct AssignResult {
+    AssignOutcome outcome = AssignOutcome::Assigned;
+    qint64 id = 0;
+};
+// Assigns a subject to the category with that ID, under its current name.
+AssignResult AssignSubject(qint64 categoryId, const QString& code, const QString& name);
+// Removes an assigned subject; false when the row had gone.
+bool RemoveAssignedSubject(qint64 id);
+}

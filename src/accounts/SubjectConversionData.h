@@ -1,0 +1,34 @@
+#pragma once
+// The conversion of invoice subjects to accounting subjects (票据科目转换), one row per
+// invoice-subject code. Every function runs on the shared connection and throws
+// DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace SubjectConversionData {
+
+struct Conversion {
+    QString code;         // 发票科目代号
+    QString name;         // 发票科目名称
+    QString subjectCode;  // 会计科目代号
+    QString subjectName;  // 会计科目名称
+    QString remark;       // 备注
+};
+// Every row, by the code's length and then the code (only code and name are filled).
+QList<Conversion> LoadConversions();
+std::optional<Conversion> LoadConversion(const QString& code);
+
+enum class SaveResult {
+    Saved,
+    CodeTaken,  // an insert whose code is stored already
+    NotFound,   // an update whose row has gone
+};
+// Inserts a row with the session's audit stamp.
+SaveResult AddConversion(const Conversion& c);
+// Writes name, accounting subject and remark of the row with c.code, with the audit
+// stamp; the code itself never changes.
+SaveResult UpdateConversion(const Conversion& c);
+// Deletes the row of that code; false when there was none.
+bool DeleteConversion(const QString& code);
+}

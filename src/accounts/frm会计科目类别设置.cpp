@@ -1,0 +1,378 @@
+#include "accounts/frm会计科目类别设置.h"
+
+#include "accounts/ExpenseCategoryData.h"
+#include "accounts/frm会计科目浏览.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/Twips.h"
+#include "db/Connection.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+REGISTER_SCREEN(frm会计科目类别设置, ScreenKind::Child);
+
+namespace {
+// Category grid columns.
+constexpr int kName = 1, kTax = 2, kSubjects = 3, kSave = 4, kState = 5;
+// Subject grid columns.
+constexpr int kCode = 1, kSubjectName = 2, kAction = 3;
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QString kTip = QStringLiteral("系统提示");
+
+// A column as wide as its header text followed by some blanks, in the grid's font.
+int HeaderWidth(const FlexGrid* grid, const QString& header, int blanks) {
+    return PxToTwips(QFontMetrics(grid->font()).horizontalAdvance(header + QString(blanks, QLatin1Char(' '))));
+}
+void SetHeaders(FlexGrid* grid, const QList<std::pair<QString, int>>& columns) {
+    QStringList texts;
+    QList<int> widths;
+    for (const auto& [text, blanks] : columns) {
+        texts << text;
+        widths << HeaderWidth(grid, text, blanks);
+    }
+    grid->SetHeaders(texts, widths);
+}
+void SetCell(FlexGrid* grid, int row, int col, const QString& text, const QColor& color = QColor()) {
+    grid->setTextMatrix(row, col, text);
+    grid->setCellForeColor(row, col, color);
+}
+}
+
+frm会计科目类别设置::frm会计科目类别设置() {
+    setWindowTitle(QStringLiteral("费用类别设置"));
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    Build(this, {
+        {"Check1", Kind::Check, "显示已终止的类别", {4770, 60, 2400, 255}},
+        {"MSFlexGrid1", Kind::Grid, "", {90, 360, 11355, 7515}},
+        {"Text1", Kind::Text, "", {0, 0, 1200, 255}, {.hidden = true, .styleSheet = "background-color: rgb(192, 192, 255);"}},
+        {"Command2", Kind::Button, "▼", {0, 0, 255, 285}, {.hidden = true}},
+        {"Picture1", Kind::Panel, "", {2962, 2092, 5595, 4095}, {.hidden = true, .border = true}},
+        {"", Kind::Label, "", {0, 0, 5595, 345}, {.parent = "Picture1", .styleSheet = "background-color: rgb(0, 84, 166);"}},
+        {"Label1", Kind::Label, "对应科目设置", {90, 45, 4800, 255}, {.parent = "Picture1", .bold = true, .styleSheet = "color: white;"}},
+        {"Image1", Kind::Button, "✕", {5040, 60, 465, 255}, {.parent = "Picture1",
+            .styleSheet = "QPushButton { background-color: rgb(220, 0, 0); color: white; border: none; }"
+                          " QPushButton:pressed { border: 1px solid black; }"}},
+        {"MSFlexGrid2", Kind::Grid, "", {15, 375, 5520, 3645}, {.parent = "Picture1"}},
+        {"Command1", Kind::Button, "▼", {0, 0, 255, 285}, {.parent = "Picture1", .hidden = true}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 7980, 11520, 300}, {.panels = 1}},
+    });
+    SetClientSize(this, 11520, 8280);
+    grid1_ = Find<FlexGrid>("MSFlexGrid1");
+    grid2_ = Find<FlexGrid>("MSFlexGrid2");
+    Check1 = Find<QCheckBox>("Check1");
+    Text1 = Find<QLineEdit>("Text1");
+    Command1 = Find<QPushButton>("Command1");
+    Command2 = Find<QPushButton>("Command2");
+    Picture1 = Find<QFrame>("Picture1");
+    Label1 = Find<QLabel>("Label1");
+
+    SetHeaders(grid1_, {{"序", 3}, {"科目类别", 58}, {"税额科目", 53}, {"对应科目", 3}, {"处理", 3}, {"处理", 3}});
+    grid1_->setRows(1);
+    for (int c : {kName, kTax}) grid1_->setColAlignment(c, flexAlignLeftCenter);
+    for (int c : {kSubjects, kSave, kState}) grid1_->setColAlignment(c, flexAlignCenterCenter);
+    SetHeaders(grid2_, {{"序", 2}, {"科目编号", 15}, {"科目名称", 27}, {"处理", 2}});
+    grid2_->setRows(1);
+    for (int c : {kCode, kSubjectName}) grid2_->setColAlignment(c, flexAlignLeftCenter);
+    grid2_->setColAlignment(kAction, flexAlignCenterCenter);
+
+    errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
+    OnEvent(Check1, &QCheckBox::toggled, errorBox, [this] { 科目类别列表(); });
+    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    // Scrolling the grid leaves the editor and the panel behind: both are hidden.
+    for (QScrollBar* bar : {grid1_->verticalScrollBar(), grid1_->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            Text1->hide();
+            ClosePanel();
+        });
+    // The editor's text is the name cell's text.
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (grid1_->Row() >= grid1_->FixedRows()) grid1_->setTextMatrix(grid1_->Row(), kName, text);
+    });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Image1", [this] { Image1_Click(); });
+}
+
+void frm会计科目类别设置::Form_Load() {
+    CentreForm(this);
+    for (int c = 0; c < grid1_->Cols(); ++c) grid1_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid1_->setMergeCells(true);
+    grid1_->setMergeRow(0, true);
+    Guard([this] { 科目类别列表(); });
+}
+
+void frm会计科目类别设置::科目类别列表() {
+    ClosePanel();
+    HideCategoryEditors();
+    if (!ReopenConnection()) return;
+    const QList<ExpenseCategoryData::Category> categories = ExpenseCategoryData::LoadCategories(Check1->isChecked());
+    grid1_->setRedraw(false);
+    grid1_->setRows(1);
+    grid1_->setRows(1 + int(categories.size()));
+    for (int i = 0; i < categories.size(); ++i) {
+        const ExpenseCategoryData::Category& c = categories[i];
+        const int r = i + 1;
+        grid1_->setTextMatrix(r, 0, QString::number(r));
+        grid1_->setTextMatrix(r, kName, c.name);
+        grid1_->setTextMatrix(r, kTax, CodeName(c.taxCode, c.taxName));
+        SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
+        SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
+        ShowStateAction(r, c.terminated);
+        grid1_->setRowData(r, c.id);
+    }
+    AppendCategoryTemplate(true);
+    grid1_->setRedraw(true);
+}
+
+// The blank last row of a new category; the editor moves onto its name cell.
+void frm会计科目类别设置::AppendCategoryTemplate(bool numbered) {
+    const int r = grid1_->Rows();
+    grid1_->setRows(r + 1);
+    if (numbered) grid1_->setTextMatrix(r, 0, QString::number(r));
+    grid1_->setTextMatrix(r, kSave, QStringLiteral("保存"));
+    grid1_->setRowData(r, 0);
+    grid1_->setRow(r);
+    grid1_->setCol(kName);
+    CategoryCellAction(kName);
+}
+
+void frm会计科目类别设置::ShowStateAction(int row, bool terminated) {
+    if (terminated) SetCell(grid1_, row, kState, QStringLiteral("启用"), kGreen);
+    else SetCell(grid1_, row, kState, QStringLiteral("终止"), kRed);
+}
+
+void frm会计科目类别设置::HideCategoryEditors() {
+    Text1->hide();
+    Command2->hide();
+}
+
+void frm会计科目类别设置::ClosePanel() {
+    Picture1->hide();
+    Command1->hide();
+    grid1_->setEnabled(true);
+    panelCategory_ = 0;
+}
+
+// Lays a control over a cell: over the whole cell, or at its right edge keeping the
+// control's size.
+void frm会计科目类别设置::PlaceOnCell(QWidget* w, FlexGrid* grid, int row, int col, bool coverCell) {
+    grid->scrollTo(grid->model()->index(row, col));
+    const QRect cell = grid->CellRect(row, col).translated(grid->geometry().topLeft());
+    if (coverCell) w->setGeometry(cell);
+    else w->move(cell.right() + 1 - w->width(), cell.top());
+    w->show();
+    w->raise();
+}
+
+void frm会计科目类别设置::MSFlexGrid1_Click() {
+    const int r = grid1_->MouseRow(), c = grid1_->MouseCol();
+    if (r < grid1_->FixedRows() || c < grid1_->FixedCols()) {
+        HideCategoryEditors();
+        return;
+    }
+    CategoryCellAction(c);
+}
+
+// What a click on a cell of the current category row does.
+void frm会计科目类别设置::CategoryCellAction(int col) {
+    ClosePanel();
+    HideCategoryEditors();
+    const int r = grid1_->Row();
+    switch (col) {
+    case kName:
+        PlaceOnCell(Text1, grid1_, r, kName, true);
+        Text1->setText(grid1_->TextMatrix(r, kName));
+        Text1->setFocus();
+        break;
+    case kTax: PlaceOnCell(Command2, grid1_, r, kTax, false); break;
+    case kSubjects:
+        if (grid1_->RowData(r) != 0) OpenPanel(r);
+        break;
+    case kSave: 保存类别(); break;
+    case kState:
+        if (grid1_->TextMatrix(r, kState) == QStringLiteral("终止")) 终止类别();
+        else if (grid1_->TextMatrix(r, kState) == QStringLiteral("启用")) 启用类别();
+        break;
+    default: break;
+    }
+}
+
+void frm会计科目类别设置::Command2_Click() {
+    Command2->hide();
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true});
+}
+
+void frm会计科目类别设置::保存类别() {
+    const int r = grid1_->Row();
+    if (r < grid1_->FixedRows()) return;
+    const QString name = grid1_->TextMatrix(r, kName);
+    if (name.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请输入类别"));
+        return;
+    }
+    const qint64 id = grid1_->RowData(r);
+    if (!ReopenConnection()) return;
+    const ExpenseCategoryData::SaveResult saved = ExpenseCategoryData::SaveCategory(id, name, CodeOf(grid1_->TextMatrix(r, kTax)));
+    switch (saved.outcome) {
+    case ExpenseCategoryData::SaveOutcome::NameTaken:
+        MsgBox(name + QStringLiteral("有重复，请输入新的类别"));
+        return;
+    case ExpenseCategoryData::SaveOutcome::NotFound: return CategoryGone(name);
+    case ExpenseCategoryData::SaveOutcome::Saved: break;
+    }
+    if (id == 0) {
+        grid1_->setRowData(r, saved.id);
+        SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
+        SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
+        ShowStateAction(r, false);
+        AppendCategoryTemplate(false);
+    }
+    MsgBox(QStringLiteral("已保存！"), vbInformation, kTip);
+}
+
+// A category changed or removed elsewhere: the grid is read again.
+void frm会计科目类别设置::CategoryGone(const QString& name) {
+    MsgBox(QStringLiteral("类别“") + name + QStringLiteral("”已不存在,类别列表已重新读取!"), vbInformation, kTip);
+    科目类别列表();
+}
+
+void frm会计科目类别设置::终止类别() { Terminate(true); }
+void frm会计科目类别设置::启用类别() { Terminate(false); }
+
+void frm会计科目类别设置::Terminate(bool terminate) {
+    const int r = grid1_->Row();
+    const qint64 id = grid1_->RowData(r);
+    if (r < grid1_->FixedRows() || id == 0) return;  // the blank row has no category yet
+    const QString name = grid1_->TextMatrix(r, kName);
+    const QString question = terminate ? QStringLiteral("确认要终止") + name + QStringLiteral("这个类别?")
+                                       : QStringLiteral("确认要再次启用") + name + QStringLiteral("这个类别?");
+    if (MsgBox(question, vbYesNo) != vbYes) return;
+    if (!ReopenConnection()) return;
+    if (!ExpenseCategoryData::SetTerminated(id, terminate)) return CategoryGone(name);
+    ShowStateAction(r, terminate);
+    MsgBox(terminate ? QStringLiteral("已终止！") : QStringLiteral("已启用！"), vbInformation, kTip);
+}
+
+// Opens the panel of the stored category of a row, under its stored name.
+void frm会计科目类别设置::OpenPanel(int row) {
+    const qint64 id = grid1_->RowData(row);
+    if (!ReopenConnection()) return;
+    const std::optional<QString> name = ExpenseCategoryData::CategoryName(id);
+    if (!name) return CategoryGone(grid1_->TextMatrix(row, kName));
+    LoadCategorySubjects(id, *name);
+    Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
+    Picture1->show();
+    Picture1->raise();
+    grid1_->setEnabled(false);
+    PlaceOnTemplate();
+}
+
+void frm会计科目类别设置::LoadCategorySubjects(qint64 categoryId, const QString& name) {
+    panelCategory_ = categoryId;
+    panelName_ = name;
+    Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
+    const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(name);
+    grid2_->setRedraw(false);
+    grid2_->setRows(1);
+    grid2_->setRows(1 + int(subjects.size()));
+    for (int i = 0; i < subjects.size(); ++i) {
+        const int r = i + 1;
+        grid2_->setTextMatrix(r, 0, QString::number(r));
+        grid2_->setTextMatrix(r, kCode, subjects[i].code);
+        grid2_->setTextMatrix(r, kSubjectName, subjects[i].name);
+        SetCell(grid2_, r, kAction, QStringLiteral("删除"), kRed);
+        grid2_->setRowData(r, subjects[i].id);
+    }
+    AppendSubjectTemplate(true);
+    grid2_->setRedraw(true);
+}
+
+// The blank last row of a new subject, with the picker button on its name cell.
+void frm会计科目类别设置::AppendSubjectTemplate(bool numbered) {
+    const int r = grid2_->Rows();
+    grid2_->setRows(r + 1);
+    if (numbered) grid2_->setTextMatrix(r, 0, QString::number(r));
+    grid2_->setTextMatrix(r, kAction, QStringLiteral("保存"));
+    grid2_->setRowData(r, 0);
+    PlaceOnTemplate();
+}
+
+void frm会计科目类别设置::MSFlexGrid2_Click() {
+    const int r = grid2_->MouseRow(), c = grid2_->MouseCol();
+    if (r < grid2_->FixedRows() || c < grid2_->FixedCols()) return;
+    SubjectCellAction(c);
+}
+
+// A click on the action cell acts on its row; any other click only brings the picker
+// button back to the blank row. Stored rows are not edited: the blank row stays current,
+// so a subject picked meanwhile always lands in it.
+void frm会计科目类别设置::SubjectCellAction(int col) {
+    Command1->hide();
+    if (col == kAction) {
+        const int r = grid2_->Row();
+        if (grid2_->TextMatrix(r, kAction) == QStringLiteral("保存")) 保存对应();
+        else if (grid2_->TextMatrix(r, kAction) == QStringLiteral("删除")) DeleteSubject(r);
+    }
+    if (panelCategory_ != 0) PlaceOnTemplate();
+}
+
+void frm会计科目类别设置::PlaceOnTemplate() {
+    const int last = grid2_->Rows() - 1;
+    grid2_->setRow(last);
+    grid2_->setCol(kSubjectName);
+    PlaceOnCell(Command1, grid2_, last, kSubjectName, false);
+}
+
+void frm会计科目类别设置::Command1_Click() {
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置});
+}
+
+void frm会计科目类别设置::保存对应() {
+    const int r = grid2_->Row();
+    if (r < grid2_->FixedRows() || grid2_->RowData(r) != 0) return;
+    const QString code = grid2_->TextMatrix(r, kCode);
+    const QString name = grid2_->TextMatrix(r, kSubjectName);
+    if (code.isEmpty() || name.isEmpty()) {
+        MsgBox(QStringLiteral("请选择科目"));
+        return;
+    }
+    if (!ReopenConnection()) return;
+    const ExpenseCategoryData::AssignResult assigned = ExpenseCategoryData::AssignSubject(panelCategory_, code, name);
+    switch (assigned.outcome) {
+    case ExpenseCategoryData::AssignOutcome::CodeTaken:
+        MsgBox(code + QStringLiteral(" ") + name + QStringLiteral("已经存在"));
+        return;
+    case ExpenseCategoryData::AssignOutcome::CategoryMissing: return CategoryGone(panelName_);
+    case ExpenseCategoryData::AssignOutcome::Assigned: break;
+    }
+    grid2_->setRowData(r, assigned.id);
+    SetCell(grid2_, r, kAction, QStringLiteral("删除"), kRed);
+    AppendSubjectTemplate(false);
+}
+
+void frm会计科目类别设置::DeleteSubject(int row) {
+    const QString question = QStringLiteral("确认要删除 ") + grid2_->TextMatrix(row, kCode) + QStringLiteral(" ") +
+                             grid2_->TextMatrix(row, kSubjectName) + QStringLiteral(" 这个对应科目？");
+    if (MsgBox(question, vbYesNo) != vbYes) return;
+    if (!ReopenConnection()) return;
+    if (!ExpenseCategoryData::RemoveAssignedSubject(grid2_->RowData(row))) {
+        // Removed meanwhile: show what is stored now.
+        const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
+        if (!name) return CategoryGone(panelName_);
+        return LoadCategorySubjects(panelCategory_, *name);
+    }
+    grid2_->RemoveItem(row);
+    for (int r = row; r < grid2_->Rows(); ++r) grid2_->setTextMatrix(r, 0, QString::number(r));
+}
+
+void frm会计科目类别设置::Image1_Click() { ClosePanel(); }

@@ -1,0 +1,63 @@
+#pragma once
+// Expense categories: one grid edited in place (the name through a text box laid over
+// the cell, the tax subject through the subject picker) with the actions "设置" (the
+// panel of the category's subjects), "保存" and "终止" / "启用" on each row; the last
+// row is the blank row of a new category. The panel lists the subjects assigned to one
+// category, adds one picked with the subject picker and deletes them.
+#include "common/Screens.h"
+
+class FlexGrid;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII.
+class frm会计科目类别设置 : public Form {
+public:
+    frm会计科目类别设置();
+    void Form_Load() override;
+
+    // Reloads the category grid (the panel closes).
+    void 科目类别列表();
+    // Stores the name and tax subject of the current category row.
+    void 保存类别();
+    // Terminates / restores the category of the current row.
+    void 终止类别();
+    void 启用类别();
+    // Assigns the subject of the panel's current row to the panel's category.
+    void 保存对应();
+
+private:
+    void MSFlexGrid1_Click();
+    void CategoryCellAction(int col);
+    void Command2_Click();
+    void MSFlexGrid2_Click();
+    void SubjectCellAction(int col);
+    void Command1_Click();
+    void Image1_Click();
+    void OpenPanel(int row);
+    void LoadCategorySubjects(qint64 categoryId, const QString& name);
+    void DeleteSubject(int row);
+    void Terminate(bool terminate);
+    void CategoryGone(const QString& name);
+    void AppendCategoryTemplate(bool numbered);
+    void AppendSubjectTemplate(bool numbered);
+    void PlaceOnTemplate();
+    void ShowStateAction(int row, bool terminated);
+    void PlaceOnCell(QWidget* w, FlexGrid* grid, int row, int col, bool coverCell);
+    void HideCategoryEditors();
+    void ClosePanel();
+
+    FlexGrid* grid1_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    qint64 panelCategory_ = 0;  // ID of the category whose subjects the panel shows (0: closed)
+    QString panelName_;         // and its name
+};

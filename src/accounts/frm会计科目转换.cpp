@@ -1,0 +1,184 @@
+#include "accounts/frm会计科目转换.h"
+
+#include "accounts/SubjectConversionData.h"
+#include "accounts/frm会计科目浏览.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "db/Session.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+REGISTER_SCREEN(frm会计科目转换, ScreenKind::Child);
+
+namespace {
+// The name part of a code-name text: everything after its first blank.
+QString NameOf(const QString& codeName) {
+    const int blank = codeName.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : codeName.mid(blank + 1);
+}
+}
+
+frm会计科目转换::frm会计科目转换() {
+    setWindowTitle(QStringLiteral("会计科目转换"));
+    Build(this, {
+        {"Label3", Kind::Label, "发票科目明细", {120, 120, 2400, 255}},
+        {"List1", Kind::List, "", {120, 420, 2760, 3660}},
+        {"Label1", Kind::Label, "发票科目代号", {3120, 480, 1200, 255}},
+        {"Text1", Kind::Text, "", {4380, 440, 2640, 300}},
+        {"Label2", Kind::Label, "发票科目名称", {3120, 960, 1200, 255}},
+        {"Text2", Kind::Text, "", {4380, 920, 2640, 300}},
+        {"Label5", Kind::Label, "会计科目", {3120, 1440, 1200, 255}},
+        {"Text3", Kind::Text, "", {4380, 1400, 2280, 300}, {.readOnly = true}},
+        {"Command5", Kind::Button, "…", {6690, 1400, 330, 300}},
+        {"Label4", Kind::Label, "备    注", {3120, 1920, 1200, 255}},
+        {"Text4", Kind::MultiText, "", {4380, 1880, 2640, 1440}},
+        {"Command1", Kind::Button, "新增", {3120, 3660, 900, 375}},
+        {"Command2", Kind::Button, "确定", {4080, 3660, 900, 375}},
+        {"Command3", Kind::Button, "删除", {5040, 3660, 900, 375}},
+        {"Command4", Kind::Button, "退出", {6000, 3660, 900, 375}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 4260, 7200, 300}, {.panels = 4}},
+    });
+    SetClientSize(this, 7200, 4560, true);
+    List1 = Find<QListWidget>("List1");
+    Text1 = Find<QLineEdit>("Text1");
+    Text2 = Find<QLineEdit>("Text2");
+    Text3 = Find<QLineEdit>("Text3");
+    Text4 = Find<QPlainTextEdit>("Text4");
+    const QStringList tabOrder{"Text1", "Text2", "Text3", "Text4", "Command2", "Command4", "Command1", "Command3", "List1", "Command5"};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(Find<QWidget>(tabOrder[i - 1]), Find<QWidget>(tabOrder[i]));
+
+    errorBox = {ErrorStyle::Labelled, QStringLiteral("提示"), vbInformation};
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+    OnEvent(List1, &QListWidget::currentRowChanged, errorBox, [this](int row) { List1_Click(row); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Unload(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+}
+
+void frm会计科目转换::Form_Load() {
+    CentreForm(this);
+    if (auto* bar = Find<PanelStatusBar>("StatusBar1")) {
+        bar->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
+        bar->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
+    }
+    Guard([this] { LoadList(); });
+}
+
+// Lists every invoice subject and shows the first.
+void frm会计科目转换::LoadList() {
+    const QList<SubjectConversionData::Conversion> rows = SubjectConversionData::LoadConversions();
+    {
+        const QSignalBlocker block(List1);
+        List1->clear();
+        codes_.clear();
+        for (const SubjectConversionData::Conversion& c : rows) {
+            List1->addItem(CodeName(c.code, c.name));
+            codes_ << c.code;
+        }
+    }
+    if (!codes_.isEmpty()) List1->setCurrentRow(0);
+}
+
+// Shows the stored row of the selected entry.
+void frm会计科目转换::List1_Click(int row) {
+    if (row < 0 || row >= codes_.size()) return;
+    if (const auto c = SubjectConversionData::LoadConversion(codes_[row])) {
+        Text1->setText(c->code);
+        Text2->setText(c->name);
+        Text3->setText(CodeName(c->subjectCode, c->subjectName));
+        Text4->setPlainText(c->remark);
+    }
+    Text1->setReadOnly(true);
+    addMode_.Set(false);
+}
+
+void frm会计科目转换::ClearFields() {
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    const QSignalBlocker block(List1);
+    List1->setCurrentRow(-1);
+    List1->clearSelection();
+}
+
+void frm会计科目转换::EnterAddState() {
+    addMode_.Set(true);
+    ClearFields();
+    Text1->setReadOnly(false);
+    Text1->setFocus();
+}
+
+void frm会计科目转换::Command1_Click() {
+    if (addMode_.On()) addMode_.Set(false);
+    else EnterAddState();
+}
+
+void frm会计科目转换::Command2_Click() {
+    SubjectConversionData::Conversion c;
+    c.code = Text1->text().trimmed();
+    c.name = Text2->text().trimmed();
+    c.subjectCode = CodeOf(Text3->text());
+    c.subjectName = NameOf(Text3->text());
+    c.remark = Text4->toPlainText().trimmed();
+    if (c.code.isEmpty()) {
+        MsgBox(QStringLiteral("发票科目代号不能为空!"), vbInformation);
+        return;
+    }
+    if (c.name.isEmpty()) {
+        MsgBox(QStringLiteral("发票科目名称不能为空!"), vbInformation);
+        return;
+    }
+    if (c.subjectCode.isEmpty()) {
+        MsgBox(QStringLiteral("会计科目不能为空!"), vbInformation);
+        return;
+    }
+    if (addMode_.On()) {
+        if (SubjectConversionData::AddConversion(c) == SubjectConversionData::SaveResult::CodeTaken) {
+            MsgBox(QStringLiteral("发票科目代号") + c.code + QStringLiteral("已经存在,请重新输入!"), vbInformation);
+            Text1->setFocus();
+            return;
+        }
+        LoadList();
+        EnterAddState();
+        return;
+    }
+    const int row = List1->currentRow();
+    if (row < 0 || row >= codes_.size()) {
+        MsgBox(QStringLiteral("没有可以修改的科目!"), vbInformation);
+        return;
+    }
+    c.code = codes_[row];
+    if (SubjectConversionData::UpdateConversion(c) == SubjectConversionData::SaveResult::NotFound)
+        MsgBox(QStringLiteral("发票科目代号为") + c.code + QStringLiteral("的科目已不存在,列表已重新读取!"), vbInformation);
+    LoadList();
+    addMode_.Set(false);
+}
+
+void frm会计科目转换::Command3_Click() {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= codes_.size() || !List1->currentItem()->isSelected()) {
+        MsgBox(QStringLiteral("没有可以删除的信息!"), vbInformation);
+        return;
+    }
+    const QString question = QStringLiteral("是否要删除  发票科目为= ") + List1->currentItem()->text() + QStringLiteral("的信息？");
+    if (MsgBox(question, vbYesNo | vbInformation) != vbYes) return;
+    const QString code = codes_[row];
+    const bool deleted = SubjectConversionData::DeleteConversion(code);
+    LoadList();
+    addMode_.Set(false);
+    ClearFields();
+    MsgBox(deleted ? QStringLiteral("删除成功!")
+                   : QStringLiteral("发票科目代号为") + code + QStringLiteral("的科目已不存在,列表已重新读取!"),
+           vbInformation);
+}
+
+void frm会计科目转换::Command5_Click() {
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::会计科目转换});
+}

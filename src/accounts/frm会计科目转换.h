@@ -1,0 +1,37 @@
+#pragma once
+// The conversion of invoice subjects to accounting subjects: a list of the invoice
+// subjects, one shown at a time in four fields, "新增" / "取消", "确定", "删除" and
+// "退出"; the accounting subject is chosen with the subject picker.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII.
+class frm会计科目转换 : public Form {
+public:
+    frm会计科目转换();
+    void Form_Load() override;
+
+private:
+    void LoadList();
+    void List1_Click(int row);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void ClearFields();
+    void EnterAddState();
+
+    QListWidget* List1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QPlainTextEdit* Text4 = nullptr;
+    AddMode addMode_;
+    QStringList codes_;  // the invoice-subject code of each list entry
+};

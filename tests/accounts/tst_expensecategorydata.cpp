@@ -1,0 +1,161 @@
+// The expense-category data functions: a category is addressed by its ID, a name is
+// unique over the whole table, a rename takes the assigned subjects along, and a write
+// that fails leaves nothing behind.
+#include "AccountsFixture.h"
+
+#include "accounts/ExpenseCategoryData.h"
+
+using namespace ExpenseCategoryData;
+
+namespace {
+// 办公费 (ID 1, tax 2221) with 6602 and 660201, 差旅费 (ID 2) with 6602, 旧类 (ID 3, terminated).
+void Fixture(const TestDb& db) {
+    AccountsFixture::Subjects("2221 6602 660201>6602");
+    AccountsFixture::Category("办公费", "2221");
+    AccountsFixture::Category("差旅费", "");
+    AccountsFixture::Category("旧类", "", true);
+    db.Script("INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费', '6602', '名6602');\n"
+              "INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费', '660201', '名660201');\n"
+              "INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('差旅费', '6602', '名6602');\n");
+}
+// ID=类别/税额科目/终止, by ID.
+QString Categories(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT ID, 类别, 税额科目, 终止 FROM 科目类别 ORDER BY ID"))
+        out << QStringLiteral("%1=%2/%3/%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString());
+    return out.join(",");
+}
+// 类别:科目代号, by ID.
+QString Assigned(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 类别, 科目代号 FROM 科目类别对应科目 ORDER BY ID"))
+        out << r.value(0).toString() + ":" + r.value(1).toString();
+    return out.join(",");
+}
+const QString kStored = "1=办公费/2221/0,2=差旅费//0,3=旧类//1";
+const QString kAssigned = "办公费:6602,办公费:660201,差旅费:6602";
+}
+
+class TestExpenseCategoryData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void saveCategory_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<QString>("assigned");
+        const int saved = int(SaveOutcome::Saved), taken = int(SaveOutcome::NameTaken);
+        QTest::newRow("new") << qint64(0) << "会议费" << "6602" << saved << kStored + ",4=会议费/6602/0" << kAssigned;
+        QTest::newRow("new, quotes and blanks kept") << qint64(0) << " O'Brien's 费 " << "" << saved
+                                                     << kStored + ",4= O'Brien's 费 //0" << kAssigned;
+        QTest::newRow("new, name of a listed category") << qint64(0) << "差旅费" << "" << taken << kStored << kAssigned;
+        QTest::newRow("new, name of a terminated category") << qint64(0) << "旧类" << "" << taken << kStored << kAssigned;
+        QTest::newRow("unchanged name, tax subject cleared") << qint64(1) << "办公费" << "" << saved
+                                                             << "1=办公费//0,2=差旅费//0,3=旧类//1" << kAssigned;
+        QTest::newRow("rename carries the subjects") << qint64(1) << "办公用品'" << "2221" << saved
+                                                     << "1=办公用品'/2221/0,2=差旅费//0,3=旧类//1"
+                                                     << "办公用品':6602,办公用品':660201,差旅费:6602";
+        QTest::newRow("rename onto a terminated name") << qint64(2) << "旧类" << "" << taken << kStored << kAssigned;
+        QTest::newRow("category gone") << qint64(9) << "杂费" << "" << int(SaveOutcome::NotFound) << kStored << kAssigned;
+    }
+    void saveCategory() {
+        QFETCH(qint64, id);
+        QFETCH(QString, name);
+        QFETCH(QString, tax);
+        TestDb db;
+        Fixture(db);
+        const SaveResult result = SaveCategory(id, name, tax);
+        QTEST(int(result.outcome), "outcome");
+        QTEST(Categories(db), "categories");
+        QTEST(Assigned(db), "assigned");
+        if (result.outcome == SaveOutcome::Saved)
+            QCOMPARE(db.Value("SELECT 类别 FROM 科目类别 WHERE ID = ?", {result.id}).toString(), name);
+    }
+
+    // A rename whose second write fails leaves the category under its old name.
+    void failedRenameRollsBack() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("CREATE TRIGGER lock_links BEFORE UPDATE ON 科目类别对应科目 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveCategory(1, "办公用品", "2221"));
+        QCOMPARE(Categories(db), kStored);
+        QCOMPARE(Assigned(db), kAssigned);
+        QVERIFY(SaveCategory(1, "办公费", "6602").outcome == SaveOutcome::Saved);  // no rename: the links are not touched
+    }
+
+    void terminateById_data() {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("terminated");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("categories");
+        QTest::newRow("terminate") << qint64(2) << true << true << "1=办公费/2221/0,2=差旅费//1,3=旧类//1";
+        QTest::newRow("restore") << qint64(3) << false << true << "1=办公费/2221/0,2=差旅费//0,3=旧类//0";
+        QTest::newRow("blank row") << qint64(0) << true << false << kStored;
+        QTest::newRow("gone") << qint64(9) << true << false << kStored;
+    }
+    void terminateById() {
+        QFETCH(qint64, id);
+        QFETCH(bool, terminated);
+        TestDb db;
+        Fixture(db);
+        QTEST(SetTerminated(id, terminated), "changed");
+        QTEST(Categories(db), "categories");
+    }
+
+    void listing() {
+        TestDb db;
+        Fixture(db);
+        // A subject code stored twice in the chart does not list its category twice.
+        AccountsFixture::Subjects("2221");
+        auto names = [](const QList<Category>& list) {
+            QStringList out;
+            for (const Category& c : list) out << QStringLiteral("%1:%2 %3:%4").arg(c.name, c.taxCode, c.taxName).arg(c.terminated);
+            return out;
+        };
+        QCOMPARE(names(LoadCategories(false)), (QStringList{"办公费:2221 名2221:0", "差旅费: :0"}));
+        QCOMPARE(names(LoadCategories(true)), (QStringList{"办公费:2221 名2221:0", "差旅费: :0", "旧类: :1"}));
+        QCOMPARE(CategoryName(3), std::optional<QString>("旧类"));
+        QVERIFY(!CategoryName(9));
+    }
+
+    void assignSubjects_data() {
+        QTest::addColumn<qint64>("category");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("assigned");
+        QTest::newRow("new code") << qint64(2) << "660201" << int(AssignOutcome::Assigned) << kAssigned + ",差旅费:660201";
+        QTest::newRow("code of another category") << qint64(3) << "6602" << int(AssignOutcome::Assigned) << kAssigned + ",旧类:6602";
+        QTest::newRow("code taken") << qint64(1) << "660201" << int(AssignOutcome::CodeTaken) << kAssigned;
+        QTest::newRow("category gone") << qint64(9) << "2221" << int(AssignOutcome::CategoryMissing) << kAssigned;
+    }
+    void assignSubjects() {
+        QFETCH(qint64, category);
+        QFETCH(QString, code);
+        TestDb db;
+        Fixture(db);
+        const AssignResult result = AssignSubject(category, code, "名" + code);
+        QTEST(int(result.outcome), "outcome");
+        QTEST(Assigned(db), "assigned");
+        if (result.outcome == AssignOutcome::Assigned)
+            QCOMPARE(db.Value("SELECT 科目代号 FROM 科目类别对应科目 WHERE ID = ?", {result.id}).toString(), code);
+    }
+
+    void subjectsOfACategory() {
+        TestDb db;
+        Fixture(db);
+        QVERIFY(AssignSubject(1, "10", "十").outcome == AssignOutcome::Assigned);
+        QStringList codes;
+        for (const AssignedSubject& s : LoadAssignedSubjects("办公费")) codes << s.code;
+        QCOMPARE(codes, (QStringList{"10", "6602", "660201"}));
+        QVERIFY(RemoveAssignedSubject(2));
+        QVERIFY(!RemoveAssignedSubject(2));
+        QCOMPARE(Assigned(db), QString("办公费:6602,差旅费:6602,办公费:10"));
+    }
+};
+
+QTEST_MAIN(TestExpenseCategoryData)
+#include "tst_expensecategorydata.moc"
