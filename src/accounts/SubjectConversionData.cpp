@@ -1,6 +1,6 @@
 #include "accounts/SubjectConversionData.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 namespace SubjectConversionData {

@@ -114,7 +114,7 @@ void frm会计科目类别设置::Form_Load() {
 void frm会计科目类别设置::科目类别列表() {
     ClosePanel();
     HideCategoryEditors();
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     const QList<ExpenseCategoryData::Category> categories = ExpenseCategoryData::LoadCategories(Check1->isChecked());
     grid1_->setRedraw(false);
     grid1_->setRows(1);
@@ -221,7 +221,7 @@ void frm会计科目类别设置::保存类别() {
         return;
     }
     const qint64 id = grid1_->RowData(r);
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     const ExpenseCategoryData::SaveResult saved = ExpenseCategoryData::SaveCategory(id, name, CodeOf(grid1_->TextMatrix(r, kTax)));
     switch (saved.outcome) {
     case ExpenseCategoryData::SaveOutcome::NameTaken:
@@ -257,7 +257,7 @@ void frm会计科目类别设置::Terminate(bool terminate) {
     const QString question = terminate ? QStringLiteral("确认要终止") + name + QStringLiteral("这个类别?")
                                        : QStringLiteral("确认要再次启用") + name + QStringLiteral("这个类别?");
     if (MsgBox(question, vbYesNo) != vbYes) return;
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     if (!ExpenseCategoryData::SetTerminated(id, terminate)) return CategoryGone(name);
     ShowStateAction(r, terminate);
     MsgBox(terminate ? QStringLiteral("已终止！") : QStringLiteral("已启用！"), vbInformation, kTip);
@@ -266,7 +266,7 @@ void frm会计科目类别设置::Terminate(bool terminate) {
 // Opens the panel of the stored category of a row, under its stored name.
 void frm会计科目类别设置::OpenPanel(int row) {
     const qint64 id = grid1_->RowData(row);
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     const std::optional<QString> name = ExpenseCategoryData::CategoryName(id);
     if (!name) return CategoryGone(grid1_->TextMatrix(row, kName));
     LoadCategorySubjects(id, *name);
@@ -346,7 +346,7 @@ void frm会计科目类别设置::保存对应() {
         MsgBox(QStringLiteral("请选择科目"));
         return;
     }
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     const ExpenseCategoryData::AssignResult assigned = ExpenseCategoryData::AssignSubject(panelCategory_, code, name);
     switch (assigned.outcome) {
     case ExpenseCategoryData::AssignOutcome::CodeTaken:
@@ -364,7 +364,7 @@ void frm会计科目类别设置::DeleteSubject(int row) {
     const QString question = QStringLiteral("确认要删除 ") + grid2_->TextMatrix(row, kCode) + QStringLiteral(" ") +
                              grid2_->TextMatrix(row, kSubjectName) + QStringLiteral(" 这个对应科目？");
     if (MsgBox(question, vbYesNo) != vbYes) return;
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     if (!ExpenseCategoryData::RemoveAssignedSubject(grid2_->RowData(row))) {
         // Removed meanwhile: show what is stored now.
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);

@@ -5,7 +5,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,5 +1,7 @@
 #include "common/Errors.h"
 
+#include "db/Connection.h"
+
 #include <QAbstractButton>
 
 QString ErrorText(const DbError& e, ErrorStyle style) {
@@ -28,4 +30,11 @@ bool Guarded(const ErrorBox& box, const std::function<void()>& handler) {
 
 void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button, [box, handler = std::move(handler)] { Guarded(box, handler); });
+}
+
+bool ReopenConnectionOrSay() {
+    QString error;
+    if (ReopenConnection(&error)) return true;
+    MsgBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
+    return false;
 }

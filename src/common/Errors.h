@@ -49,3 +49,7 @@ void OnEvent(Sender* sender, Signal signal, const ErrorBox& box, Handler handler
         });
     });
 }
+
+// Closes and reopens the shared connection as some screens do before a load or a
+// write; a failure shows "错误信息：" + the reason titled "信息文本" and gives false.
+bool ReopenConnectionOrSay();

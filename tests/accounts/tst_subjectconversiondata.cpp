@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "accounts/SubjectConversionData.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 using namespace SubjectConversionData;
 
