@@ -11,7 +11,6 @@
 #include "db/Sql.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -49,9 +48,10 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments();
     if (args.size() == 2 && args[1] == "--hash-password") {
         const QString password = QTextStream(stdin).readLine();
-        QByteArray salt(16, Qt::Uninitialized);
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-        QTextStream(stdout) << MasterSignIn::HashPassword(password, salt) << '\n';
+        if (password.isEmpty()) return Fail("an empty password cannot be the master password");
+        const QString hash = MasterSignIn::HashPassword(password);
+        if (hash.isEmpty()) return Fail("the password could not be hashed");
+        QTextStream(stdout) << hash << '\n';
         return 0;
     }
     if (args.size() < 3) return Fail("usage: console-demo-db --demo PATH [--reset] | --bulk PATH [DEPTS POSITIONS]");

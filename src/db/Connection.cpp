@@ -42,6 +42,12 @@ QString BuildFromSettings() {
     const QString uid = GetSetting("Tarnwick2011", kSection, "UID", "");
     const QString pwd = GetSetting("Tarnwick2011", kSection, "PWD", "");
     const QString db = GetSetting("Tarnwick2011", kSection, "DBname", "");
+    static bool warned = false;
+    if (!pwd.isEmpty() && !warned && ReadableByOthers("Tarnwick2011")) {
+        warned = true;
+        qWarning("%s holds the database password and can be read by other users; restrict it with chmod 600",
+                 qPrintable(SettingsFile("Tarnwick2011")));
+    }
     return Build(pwd, uid, db, svr);
 }
 

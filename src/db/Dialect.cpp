@@ -1,5 +1,7 @@
 #include "db/Dialect.h"
 
+#include <QSqlQuery>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -35,7 +37,14 @@ void SqlCharIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void Prepare(QSqlDatabase& db) {
-    if (!IsSqlite(db)) return;
+    if (!IsSqlite(db)) {
+        // Affected-row counts decide branches (an update that hit nothing): make sure the
+        // server reports them whatever the login's default. A server that does not know
+        // the statement (the SQLite ODBC driver in the tests) simply keeps its counts.
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET NOCOUNT OFF"));
+        return;
+    }
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
     sqlite3* h = *static_cast<sqlite3* const*>(v.data());

@@ -268,6 +268,7 @@ void frm专项权限设置::TreeView1_DblClick() {
     QTreeWidgetItem* node = treeView1_->SelectedItem();
     if (!node) return;
     const int row = grid_->Row();
+    if (row < grid_->FixedRows()) return;
     const QString code = DeptPostTree::Code(node);
     // The positions offered so far belong to the old department.
     if (code != grid_->TextMatrix(row, ColDeptCode)) ClearPositionList();
@@ -375,12 +376,13 @@ void frm专项权限设置::Command7_Click() {
     if (MsgBox(QStringLiteral("确认要删除？"), vbYesNo) != vbYes) return;
     FlexGrid* g = grid_;
     const int row = g->Row();
-    if (row >= g->FixedRows() && row < g->Rows()) {
+    const bool dataRow = row >= g->FixedRows() && row < g->Rows();
+    if (dataRow) {
         const QString id = g->TextMatrix(row, ColId);
         if (!id.isEmpty() && !Guard([&] { SpecialRightData::DeleteRight(id.toLongLong()); })) return;
     }
     // The pickers were placed for the removed row.
     HidePickers();
     if (g->Rows() - g->FixedRows() <= 1) ClearGrid(g);
-    else g->RemoveItem(row);
+    else if (dataRow) g->RemoveItem(row);  // the header row is never removed
 }

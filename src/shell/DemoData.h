@@ -2,6 +2,8 @@
 // Data sets: the demo organisation a new user starts with, and bulk data for benchmarks.
 #include <QSqlDatabase>
 #include <QString>
+
+#include "Version.h"
 #include <QStringList>
 
 namespace DemoData {
@@ -9,7 +11,7 @@ namespace DemoData {
 inline const QString kAdminNo = QStringLiteral("8001");
 inline const QString kAdminPassword = QStringLiteral("demo2026");
 // The program (module) name the demo's menu grants are stored under.
-inline const QString kModuleName = QStringLiteral("TarnwickConsole");
+inline const QString kModuleName = QStringLiteral(CONSOLE_MODULE_NAME);
 
 // Fills an empty database (tables already created) with a believable organisation
 // of a few hundred departments, positions, employees, permission groups, the module

@@ -50,10 +50,11 @@ QList<PostChoice> CurrentPositions(const QString& employeeNo) {
     return out;
 }
 
-bool HoldsCurrentPosition(const QString& employeeNo, const QString& postCode) {
-    return Sql::Exists(QStringLiteral("SELECT 岗位员工new.岗位代号") + kPositionsFrom +
-                           QStringLiteral(" AND 岗位员工new.岗位代号 = ?"),
-                       {employeeNo, postCode});
+std::optional<PostChoice> CurrentPosition(const QString& employeeNo, const QString& postCode) {
+    if (employeeNo.trimmed() == kMasterUserNo) return std::nullopt;
+    for (const PostChoice& c : CurrentPositions(employeeNo))
+        if (c.postCode == postCode) return c;
+    return std::nullopt;
 }
 }
 

@@ -2,6 +2,7 @@
 // Queries of the sign-in: the employee check, the employee's current positions and
 // the check of a launcher's hand-over. All values go in as bound parameters.
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,9 @@ bool PasswordMatches(const QString& employeeNo, const QString& password);
 // The employee's current positions (assignment not ended, employee not left), in the
 // order the database returns them; a null column reads as an empty text.
 QList<PostChoice> CurrentPositions(const QString& employeeNo);
-// True when the position is one the employee would be offered at sign-in.
-bool HoldsCurrentPosition(const QString& employeeNo, const QString& postCode);
+// The position as the employee would be offered it at sign-in (all ten session values
+// read from the database), or nothing when the employee does not hold it now.
+std::optional<PostChoice> CurrentPosition(const QString& employeeNo, const QString& postCode);
 }
 
 namespace HandOver {

@@ -280,7 +280,7 @@ bool MDIForm1::ScreenReachable(const QString& screen) const {
 }
 
 void MDIForm1::Form_Load() {
-    if (CurrentUserNo != kMasterUserNo) 权限设置(AppTitle());
+    if (CurrentUserNo != kMasterUserNo) 权限设置(MenuPermissions::ModuleName());
     if (auto* login = qobject_cast<Form*>(Screens::Get(QStringLiteral("frmLogin")))) login->Unload();
 }
 
@@ -333,7 +333,7 @@ void MDIForm1::注销_Click() {
         if (screen && screen->isVisible()) return;
     }
     if (!Startup::SignInAgain() || AppExit::Requested()) return;
-    权限设置(AppTitle());
+    权限设置(MenuPermissions::ModuleName());
 }
 
 void MDIForm1::其它模块_Click() { MsgBox(QStringLiteral("对不起，您不属于多模块系统。"), vbOKOnly); }

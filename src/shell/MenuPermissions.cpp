@@ -2,7 +2,11 @@
 
 #include "db/Sql.h"
 
+#include "Version.h"
+
 namespace MenuPermissions {
+QString ModuleName() { return QStringLiteral(CONSOLE_MODULE_NAME); }
+
 QList<Grant> LoadGrants(const QString& postCode, const QString& moduleName) {
     QSqlQuery q = Sql::Query(
         QStringLiteral("SELECT DISTINCT 岗位权限设置.ID, 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权,"

@@ -5,6 +5,8 @@
 #include <QString>
 
 namespace MenuPermissions {
+// The program name of this console's grants.
+QString ModuleName();
 struct Grant {
     QString formName;  // a menu control name
     bool popedom = false;

@@ -1,5 +1,7 @@
 #include "shell/RoleData.h"
 
+#include <cmath>
+
 #include "common/Session.h"
 #include "db/Sql.h"
 
@@ -49,6 +51,7 @@ GroupCheck CheckGroup(const GroupInput& in, bool adding, const QString& selected
     if (in.number.size() > 10) return GroupCheck::NumberTooLong;
     if (in.name.trimmed().isEmpty()) return GroupCheck::EmptyName;
     if (in.fileLevel.isEmpty()) return GroupCheck::EmptyFileLevel;
+    if (!FileLevelFits(in.fileLevel)) return GroupCheck::FileLevelOutOfRange;
     const QString number = adding ? in.number.trimmed() : selectedGroupId;
     if (adding && GroupIdTaken(number)) return GroupCheck::NumberTaken;
     if (GroupNameTaken(number, in.name.trimmed())) return GroupCheck::NameTaken;
@@ -61,6 +64,7 @@ QString CheckMessage(GroupCheck check) {
     case GroupCheck::NumberTooLong: return QStringLiteral("类别编号不能超过10个字符");
     case GroupCheck::EmptyName: return QStringLiteral("名称不能为空!");
     case GroupCheck::EmptyFileLevel: return QStringLiteral("文件级别不能为空!");
+    case GroupCheck::FileLevelOutOfRange: return QStringLiteral("文件级别超出范围,请输入-2147483648至2147483647之间的数字!");
     case GroupCheck::NumberTaken: return QStringLiteral("编号已存在,不能重复！");
     case GroupCheck::NameTaken: return QStringLiteral("名称已存在,不能重复！");
     case GroupCheck::Ok: break;
@@ -68,12 +72,28 @@ QString CheckMessage(GroupCheck check) {
     return QString();
 }
 
-QVariant FileLevelValue(const QString& text) {
+namespace {
+// The number a text begins with, as its text; empty when there is none.
+QString LeadingNumberText(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
     const auto m = number.match(text);
-    if (!m.hasMatch()) return 1;
-    const double v = m.captured(1).toDouble();
-    if (v == 0) return 1;
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+}
+
+bool FileLevelFits(const QString& text) {
+    const QString n = LeadingNumberText(text);
+    if (n.isEmpty()) return true;  // stored as 1
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    return ok && std::isfinite(v) && v >= -2147483648.0 && v <= 2147483647.0;
+}
+
+QVariant FileLevelValue(const QString& text) {
+    const QString n = LeadingNumberText(text);
+    if (n.isEmpty()) return 1;
+    const double v = n.toDouble();
+    if (v == 0 || !std::isfinite(v)) return 1;
     if (v == qint64(v) && qAbs(v) < 1e15) return qint64(v);
     return v;
 }

@@ -30,7 +30,7 @@ struct GroupInput {
     QString fileLevel;   // Text4
 };
 
-enum class GroupCheck { Ok, EmptyNumber, NumberTooLong, EmptyName, EmptyFileLevel, NumberTaken, NameTaken };
+enum class GroupCheck { Ok, EmptyNumber, NumberTooLong, EmptyName, EmptyFileLevel, FileLevelOutOfRange, NumberTaken, NameTaken };
 // The checks before a group is stored, in their order. selectedGroupId is the number
 // of the group being edited (outside add mode).
 GroupCheck CheckGroup(const GroupInput& in, bool adding, const QString& selectedGroupId = QString());
@@ -38,6 +38,9 @@ QString CheckMessage(GroupCheck check);
 
 // The number a text begins with (leading blanks skipped); 1 when there is none or it is 0.
 QVariant FileLevelValue(const QString& text);
+// False when the number a text begins with does not fit the file-level column (beyond
+// the range of a whole number of the database, or not finite).
+bool FileLevelFits(const QString& text);
 
 // True when another permission group (another number) already has this name.
 bool GroupNameTaken(const QString& groupNo, const QString& groupName);

@@ -1,5 +1,7 @@
 #include "shell/frmLogin.h"
 
+#include <optional>
+
 #include "Version.h"
 #include "common/EnterAsTab.h"
 #include "common/Twips.h"
@@ -122,25 +124,28 @@ void frmLogin::Form_Load() {
 }
 
 // The launcher's hand-over: the session values and a connection text on the command
-// line. It is used only when the connection opens and the employee really holds the
-// position now; anything else leaves the ordinary sign-in.
+// line. Only the employee and the position are taken from it: the connection must
+// open, the employee must hold the position now, and every other session value is
+// read afresh from the database. Anything else leaves the ordinary sign-in with the
+// session values emptied. (Like the suite's launcher, the hand-over trusts the local
+// user who starts the program.)
 bool frmLogin::TryHandOver() {
     const QString commandLine = HandOver::TakePending();
     if (commandLine.isEmpty()) return false;
+    Session::Clear();
     HandOver::Parsed handOver;
     if (!HandOver::Parse(commandLine, &handOver)) return false;
-    Session::SetAll(handOver.values);
+    const QString employeeNo = handOver.values.at(0);
+    const QString postCode = handOver.values.at(4);
+    if (employeeNo.trimmed() == kMasterUserNo || employeeNo.trimmed().isEmpty()) return false;
     if (!Connect(handOver.connection)) return false;
-    bool holds = false;
-    try {
-        holds = LoginData::HoldsCurrentPosition(handOver.values.at(0), handOver.values.at(4));
-    } catch (const DbError&) {
-        holds = false;
-    }
-    if (!holds) {
+    std::optional<PostChoice> held;
+    Guarded(ErrorBox{ErrorStyle::NumberAndText}, [&] { held = LoginData::CurrentPosition(employeeNo, postCode); });
+    if (!held) {
         Session::Clear();
         return false;
     }
+    Session::SetAll(held->Values());
     signedIn_ = true;
     Startup::ShowMain();
     if (!closed_) Unload();

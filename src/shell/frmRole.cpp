@@ -330,7 +330,8 @@ void frmRole::Command2_Click() {
             break;
         case RoleData::GroupCheck::EmptyName:
         case RoleData::GroupCheck::NameTaken: Text2->setFocus(); break;
-        case RoleData::GroupCheck::EmptyFileLevel: Text4->setFocus(); break;
+        case RoleData::GroupCheck::EmptyFileLevel:
+        case RoleData::GroupCheck::FileLevelOutOfRange: Text4->setFocus(); break;
         case RoleData::GroupCheck::Ok: break;
         }
         return;

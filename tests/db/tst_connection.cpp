@@ -8,6 +8,7 @@
 #include "db/Sql.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 
 namespace {
@@ -67,6 +68,19 @@ private slots:
         SetDb("Edition", "2005");
         ConnStr::BuildFromSettings();
         QCOMPARE(DbEdition, QString("2005"));
+    }
+
+    void settingsFileKeptPrivateAndWarnedOnce() {
+        SetDb("PWD", "pw-Zq81");
+        QFile f(SettingsFile("Tarnwick2011"));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QCOMPARE(int(f.permissions() & others), 0);
+        QVERIFY(!ReadableByOthers("Tarnwick2011"));
+        QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ReadOther));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("can be read by other users; restrict it with chmod 600$"));
+        ConnStr::BuildFromSettings();
+        QTest::failOnWarning(QRegularExpression("."));  // once per run, and never the password
+        ConnStr::BuildFromSettings();
     }
 
     void plainValuesKeepClassicForm() {

@@ -464,6 +464,26 @@ private slots:
         QCOMPARE(db.Count("专项审核权限表"), 2);
     }
 
+    // Arrow keys never reach the header row, so 删除 never removes it.
+    void upArrowAndDeleteKeepTheHeader() {
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        OrganisationFixture(db);
+        AddRight(db, kProject, "0101", "P01");
+        AddRight(db, kProject, "0101", "P02");
+        Screen s;
+        s.ChooseType(kProject);
+        s.ClickCell(1, 1);
+        for (Qt::Key k : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_Up}) Drive::Key(s.form, "MSFlexGrid1", k);
+        QCOMPARE(s.grid->Row(), 1);
+        const QStringList header = Drive::GridRow(s.form, "MSFlexGrid1", 0);
+        DialogHooks::QueueAnswer(vbYes);
+        s.Click("Command7");
+        QCOMPARE(Drive::GridRow(s.form, "MSFlexGrid1", 0), header);
+        QCOMPARE(s.grid->Rows(), 2);
+        QCOMPARE(db.Count("专项审核权限表"), 1);
+    }
+
     // A failing delete shows the description alone, titled 系统提示 with the exclamation
     // icon, and leaves the row in the grid and the table.
     void failingDeleteKeepsTheRow() {

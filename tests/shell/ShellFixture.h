@@ -10,6 +10,7 @@
 #include "shell/AppExit.h"
 #include "shell/LoginData.h"
 #include "shell/MDIForm1.h"
+#include "shell/MasterSignIn.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>
@@ -67,8 +68,19 @@ inline QList<int>& Exits() {
     return exits;
 }
 
+// The master password the shell tests configure (the console has none built in).
+inline const QString kMasterPassword = QStringLiteral("test-master-9x");
+
+// Stores the master user "tw" with the hash of kMasterPassword in the settings store.
+inline void ConfigureMaster() {
+    static const QString hash = MasterSignIn::HashPassword(kMasterPassword, MasterSignIn::Cost::Minimal);
+    SaveSetting(MasterSignIn::kApplication, MasterSignIn::kSection, MasterSignIn::kUserKey, QStringLiteral("tw"));
+    SaveSetting(MasterSignIn::kApplication, MasterSignIn::kSection, MasterSignIn::kHashKey, hash);
+}
+
 inline void InitShellTests() {
     TestSupport::InitEnvironment();
+    ConfigureMaster();
     QApplication::setQuitOnLastWindowClosed(false);
     AppExit::SetHook([](int code) { Exits().append(code); });
 }

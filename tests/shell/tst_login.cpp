@@ -63,7 +63,7 @@ private slots:
         QTest::addColumn<bool>("mainShown");
         const QString wrong = QStringLiteral("用户名或密码不正确,请重新输入!");
         const QString noPost = QStringLiteral("对不起，您没有岗位，请选择系统管理员");
-        const QString master = QStringLiteral("qandelburrow4937");
+        const QString master = ShellFixture::kMasterPassword;
         QTest::newRow("empty number") << "" << "pw1" << "用户名不能为空!" << "old" << "old" << false;
         QTest::newRow("empty password") << "E1" << "" << "密码不能为空!" << "old" << "old" << false;
         QTest::newRow("blank number passes") << " " << "pw1" << wrong << "" << "" << false;
@@ -183,13 +183,17 @@ private slots:
         QTest::addColumn<QString>("typedUser");
         QTest::addColumn<QString>("typedPassword");
         QTest::addColumn<bool>("master");
-        const QString own = MasterSignIn::HashPassword("s3cret!", QByteArray("0123456789abcdef"), 1000);
-        QTest::newRow("defaults") << "-" << "-" << "tw" << "qandelburrow4937" << true;
+        const QString own = MasterSignIn::HashPassword("s3cret!", MasterSignIn::Cost::Minimal);
+        QTest::newRow("nothing configured: off") << "-" << "-" << "tw" << "" << false;
+        QTest::newRow("no hash configured: off") << "-" << "-" << "tw" << "s3cret!" << false;
+        QTest::newRow("default user with own hash") << "-" << own << "tw" << "s3cret!" << true;
         QTest::newRow("own credentials") << "ab" << own << "ab" << "s3cret!" << true;
-        QTest::newRow("own user, default password refused") << "ab" << own << "ab" << "qandelburrow4937" << false;
-        QTest::newRow("empty user switches off") << "" << "-" << "tw" << "qandelburrow4937" << false;
-        QTest::newRow("empty hash switches off") << "-" << "" << "tw" << "qandelburrow4937" << false;
-        QTest::newRow("malformed hash") << "-" << "qandelburrow4937" << "tw" << "qandelburrow4937" << false;
+        QTest::newRow("own user, wrong password") << "ab" << own << "ab" << "s3cret" << false;
+        QTest::newRow("other user") << "ab" << own << "tw" << "s3cret!" << false;
+        QTest::newRow("empty user switches off") << "" << own << "" << "s3cret!" << false;
+        QTest::newRow("empty hash switches off") << "-" << "" << "tw" << "s3cret!" << false;
+        QTest::newRow("malformed hash") << "-" << "s3cret!" << "tw" << "s3cret!" << false;
+        QTest::newRow("truncated hash") << "-" << own.left(own.size() - 4) << "tw" << "s3cret!" << false;
     }
     void masterSettings() {
         QFETCH(QString, user);
@@ -205,18 +209,35 @@ private slots:
         QCOMPARE(MasterSignIn::Matches(typedUser, typedPassword), master);
         s.remove("Master");
         s.sync();
+        ShellFixture::ConfigureMaster();
     }
 
-    void defaultHashHoldsNoClearPassword() {
-        QVERIFY(!MasterSignIn::DefaultHash().contains("qandelburrow"));
-        QVERIFY(MasterSignIn::VerifyPassword("qandelburrow4937", MasterSignIn::DefaultHash()));
-        QVERIFY(!MasterSignIn::VerifyPassword("qandelburrow493", MasterSignIn::DefaultHash()));
+    void hashesAreSaltedArgon2() {
+        const QString a = MasterSignIn::HashPassword("same", MasterSignIn::Cost::Minimal);
+        const QString b = MasterSignIn::HashPassword("same", MasterSignIn::Cost::Minimal);
+        QVERIFY(a.startsWith("$argon2id$"));
+        QVERIFY(a != b);  // a fresh salt every time
+        QVERIFY(MasterSignIn::VerifyPassword("same", a));
+        QVERIFY(MasterSignIn::VerifyPassword("same", b));
+        QVERIFY(!MasterSignIn::VerifyPassword("Same", a));
+        QVERIFY(!a.contains("same"));
+    }
+
+    void masterSignInIsOffUntilConfigured() {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tarnwick2011");
+        s.remove("Master");
+        s.sync();
+        SignIn(OpenLogin(), "tw", ShellFixture::kMasterPassword);
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("用户名或密码不正确,请重新输入!"));
+        QVERIFY(!MDIForm1::Instance());
+        CleanupWindows();
+        ShellFixture::ConfigureMaster();
     }
 
     void connectionFailureOnOkEndsProgram() {
         SaveSetting("Tarnwick2011", "DBConfig", "Svr", "/nonexistent/folder/none.db");
         SaveSetting("Tarnwick2011", "DBConfig", "PWD", "Hx7secret");
-        SignIn(OpenLogin(), "tw", "qandelburrow4937");
+        SignIn(OpenLogin(), "tw", ShellFixture::kMasterPassword);
         PointSettingsAt(*db);
         SaveSetting("Tarnwick2011", "DBConfig", "PWD", "");
         const auto& h = DialogHooks::History();
@@ -239,12 +260,17 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::addColumn<QStringList>("session");
         const QString values = "E2{}李娜 {}D1{}信息中心{}P3{}主管{}C1{}职能部门{}K1{}管理类";
-        const QStringList valueList = values.split("{}");
+        // What the database says of E2 in P3: the session is rebuilt from it.
+        const QStringList valueList = QString("E2{}李娜{}D1{}信息中心{}P3{}主管{}C1{}职能部门{}K1{}管理类").split("{}");
+        const QString forged = "E2{}王总{}D2{}财务部{}P3{}总经理{}C9{}X{}K9{}Y";
         const QString conn = QStringLiteral("【】Provider=SQLite;Data Source='%1'").arg(db->path());
         const QStringList empty(10, QString());
         QTest::newRow("valid") << values + conn << true << 0 << valueList;
         QTest::newRow("valid, connection from settings") << values + "【】" << true << 0 << valueList;
         QTest::newRow("further parts ignored") << values + conn + "【】more" << true << 0 << valueList;
+        QTest::newRow("forged values replaced") << forged + conn << true << 0 << valueList;
+        QTest::newRow("ended assignment") << QString(values).replace("E2", "E3").replace("P3", "P1") + conn << false << 0 << empty;
+        QTest::newRow("master marker with a position") << QString(values).replace("E2", "超级用户") + conn << false << 0 << empty;
         QTest::newRow("unknown employee") << QString(values).replace("E2", "Z9") + conn << false << 0 << empty;
         QTest::newRow("position not held") << QString(values).replace("P3", "P1") + conn << false << 0 << empty;
         QTest::newRow("employee has left") << QString(values).replace("E2", "E4").replace("P3", "P1") + conn << false << 0 << empty;
@@ -252,7 +278,7 @@ private slots:
         QTest::newRow("one part only") << values << false << 0 << empty;
         QTest::newRow("nine values") << values.section("{}", 0, 8) + conn << false << 0 << empty;
         QTest::newRow("failing connection")
-            << values + "【】Provider=SQLite;Password=Hx7secret;Data Source='/nonexistent/x.db'" << false << 2 << valueList;
+            << values + "【】Provider=SQLite;Password=Hx7secret;Data Source='/nonexistent/x.db'" << false << 2 << empty;
     }
     void handOver() {
         QFETCH(QString, commandLine);
@@ -282,12 +308,6 @@ private slots:
         }
     }
 
-    void handOverIsTakenOnce() {
-        HandOver::SetPending("a【】b");
-        QCOMPARE(HandOver::TakePending(), QStringLiteral("a【】b"));
-        QCOMPARE(HandOver::TakePending(), QString());
-    }
-
     void dataAccessComparesTextOnly() {
         QVERIFY(LoginData::PasswordMatches("E9", "x' or '1'='1"));
         QVERIFY(!LoginData::PasswordMatches("E2", "x' or '1'='1"));
@@ -296,9 +316,13 @@ private slots:
         db->Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES (?, ?, ?)", {QStringLiteral("超级用户"), "X", "pw"});
         QVERIFY(!LoginData::PasswordMatches(QStringLiteral("超级用户"), "pw"));
         QVERIFY(!LoginData::PasswordMatches(QStringLiteral(" 超级用户 "), "pw"));
+        // ... nor is handed over, even when it holds a position.
+        db->Exec("INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES (?, 'P3', 1)", {QStringLiteral("超级用户")});
+        QVERIFY(!LoginData::CurrentPositions(QStringLiteral("超级用户")).isEmpty());
+        QVERIFY(!LoginData::CurrentPosition(QStringLiteral("超级用户"), "P3"));
         QVERIFY(LoginData::CurrentPositions("' or 1=1 --").isEmpty());
-        QVERIFY(!LoginData::HoldsCurrentPosition("E2' --", "P3"));
-        QVERIFY(LoginData::HoldsCurrentPosition("E2", "P3"));
+        QVERIFY(!LoginData::CurrentPosition("E2' --", "P3"));
+        QVERIFY(LoginData::CurrentPosition("E2", "P3"));
     }
 };
 

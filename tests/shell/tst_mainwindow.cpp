@@ -288,6 +288,15 @@ private slots:
         }
     }
 
+    void renamedProgramKeepsItsGrants() {
+        // The grants belong to the console, not to whatever name its file has.
+        SetAppTitleOverride("renamed-console");
+        SignIn(OpenLogin(), "E6", "pw6");
+        SetAppTitleOverride("TarnwickConsole");
+        QVERIFY(MDIForm1::Instance());
+        QVERIFY(MDIForm1::Instance()->Granted("票据类型设置"));
+    }
+
     void nullGrantStopsWithMessage() {
         MDIForm1* main = StartAsMaster();
         CurrentPostCode = "PN";
@@ -310,7 +319,7 @@ private slots:
         QVERIFY(!Screens::Get("frmLogin"));
         // The master at start keeps the design-time states.
         CleanupWindows();
-        SignIn(OpenLogin(), "tw", "qandelburrow4937");
+        SignIn(OpenLogin(), "tw", ShellFixture::kMasterPassword);
         QVERIFY(MDIForm1::Instance()->Granted("票据类型设置"));
         QVERIFY(MDIForm1::Instance()->Granted("组策略"));
     }
@@ -446,7 +455,7 @@ private slots:
         MDIForm1* main = StartAsMaster();
         QVERIFY(main->Granted("票据类型设置"));
         LogOff(main, [how](frmLogin* login) {
-            if (how == "master") SignIn(login, "tw", "qandelburrow4937");
+            if (how == "master") SignIn(login, "tw", ShellFixture::kMasterPassword);
             else if (how == "refused") SignIn(login, "E2", "wrong");
             else if (how == "cancel") Drive::Click(login, "cmdCancel");
         });

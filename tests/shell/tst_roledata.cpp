@@ -80,6 +80,12 @@ private slots:
         QTest::newRow("empty name") << "09" << "" << "1" << true << int(C::EmptyName);
         QTest::newRow("blank name") << "09" << "  " << "1" << true << int(C::EmptyName);
         QTest::newRow("empty level") << "09" << "甲" << "" << true << int(C::EmptyFileLevel);
+        QTest::newRow("level beyond INT") << "09" << "甲" << "2147483648" << true << int(C::FileLevelOutOfRange);
+        QTest::newRow("level below INT") << "09" << "甲" << "-2147483649" << true << int(C::FileLevelOutOfRange);
+        QTest::newRow("level 1e300") << "09" << "甲" << "1e300" << true << int(C::FileLevelOutOfRange);
+        QTest::newRow("level beyond double") << "09" << "甲" << "1e999" << true << int(C::FileLevelOutOfRange);
+        QTest::newRow("level at INT edge") << "09" << "甲" << "2147483647" << true << int(C::Ok);
+        QTest::newRow("level letters") << "09" << "甲" << "abc" << true << int(C::Ok);
         QTest::newRow("number taken, add") << "01" << "甲" << "1" << true << int(C::NumberTaken);
         QTest::newRow("number taken trimmed") << " 01 " << "甲" << "1" << true << int(C::NumberTaken);
         QTest::newRow("name taken, add") << "09" << "财务组" << "1" << true << int(C::NameTaken);
