@@ -78,7 +78,9 @@ private slots:
         QTest::newRow("to single, no") << "多级" << QList<int>{1, 2, 3} << 1 << int(vbNo) << "多级" << QList<int>{1, 2, 3} << 1 << 0;
         QTest::newRow("mixed, no asks once") << "多级" << QList<int>{0, 1} << 1 << int(vbNo) << "多级" << QList<int>{0, 1} << 1 << 0;
         QTest::newRow("no steps") << "多级" << QList<int>{} << 1 << int(vbYes) << "多级" << QList<int>{} << 0 << 1;
-        QTest::newRow("already multi") << "单级" << QList<int>{2, 1} << 0 << int(vbYes) << "单级" << QList<int>{2, 1} << 0 << 0;
+        // Shown with steps laid out for the other level: asked once on showing; No keeps all.
+        QTest::newRow("shown disagreeing, no") << "单级" << QList<int>{2, 1} << -1 << int(vbNo) << "单级" << QList<int>{2, 1} << 1 << 0;
+        QTest::newRow("shown disagreeing, yes") << "单级" << QList<int>{2, 1} << -1 << int(vbYes) << "单级" << QList<int>{0, 0} << 1 << 1;
     }
     void routingSwitch() {
         QFETCH(QString, flow);
@@ -91,10 +93,11 @@ private slots:
         QFETCH(int, selected);
         ScreenFixture fx;
         Fixture(fx.db, flow, steps);
-        QWidget* f = ShowK1();
+        QWidget* f = Drive::Open(kKinds);
         Drive::ClearMessages();
         Drive::Answer(answer);
-        Drive::Click(f, QStringLiteral("Option1(%1)").arg(option));
+        ShowK1(f);
+        if (option >= 0) Drive::Click(f, QStringLiteral("Option1(%1)").arg(option));
         Drive::Settle();
         QCOMPARE(Drive::Messages().size(), questions);
         QCOMPARE(fx.db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), flowAfter);

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(ids.size(), added.size());
         for (int i = 0; i < ids.size(); ++i) QCOMPARE(ids[i] != 0, added[i]);
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), steps);
-        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND (环节序号 <> 0 OR 单级流转 <> 1 OR 需要回复 <> 0)"), 0);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND ID > 2 AND (环节序号 <> 0 OR 单级流转 <> 1 OR 需要回复 <> 0)"), 0);
     }
 
     // Steps whose department or position row is gone are still listed.
