@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "documents/AttachmentData.h"
 #include "documents/AttachmentViewer.h"
+#include "documents/DocumentRouteData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,6 +187,12 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
         UpdateOpeners();
     });
     OnClick("Command7", [this] { Command7_Click(); });
+    // The routing switch runs whenever an option becomes selected: by a click, or when a
+    // kind is shown.
+    for (int i = 0; i < 2; ++i)
+        connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Guard([this, i] { Option1_Click(i); });
+        });
     OnClick("Command12", [this] { Command12_Click(); });
     OnClick("Command13", [this] { Command13_Click(); });
     OnClick("Command15", [this] { Command15_Click(); });
@@ -388,10 +395,10 @@ void FrmXZ文件类型及名称设置::ShowKind() {
     text4_->setText(k.name);
     text3_->setReadOnly(true);
     option2_[k.announcement ? 0 : k.notice ? 1 : 2]->setChecked(true);
+    kindsAdd_.Set(false);
     option1_[k.flow == kMulti ? 0 : 1]->setChecked(true);
     check1_->setChecked(k.approval);
     check6_->setChecked(k.shared);
-    kindsAdd_.Set(false);
     grid2_->selectRow(r);
     text4_->setFocus();
     LoadAttachments();
@@ -507,7 +514,54 @@ void FrmXZ文件类型及名称设置::UpdateOpeners() {
     Find<QPushButton>("Command11")->setEnabled(kind);
 }
 
-void FrmXZ文件类型及名称设置::Command7_Click() {
+void FrmXZ文件类型及名称设置::Command7_Click() { OpenRoute(); }
+
+// Selecting the other routing option for a saved kind whose route is laid out for the
+// old one offers to convert the route at once. No keeps the old option (selected again
+// without a second question).
+void FrmXZ文件类型及名称设置::Option1_Click(int index) {
+    if (restoringOption_ || !shownKind_ || kindsAdd_.On()) return;
+    const bool toMulti = index == 0;
+    const int laidOut = toMulti ? DocumentRouteData::CountSingleLevelSteps(shownKind_->code)
+                                : DocumentRouteData::CountMultiLevelSteps(shownKind_->code);
+    if (laidOut == 0) return;
+    const QString question = toMulti ? QStringLiteral("已经设置了单级流转的流转环节，是否要改成多级流转？")
+                                     : QStringLiteral("已经设置了多级流转的流转环节，是否要改成单级流转？");
+    if (MsgBox(question, vbYesNo) != vbYes) {
+        restoringOption_ = true;
+        option1_[toMulti ? 1 : 0]->setChecked(true);
+        restoringOption_ = false;
+        return;
+    }
+    if (toMulti) {
+        单级改多级();
+        OpenRoute();
+    } else {
+        多级改单级();
+    }
+}
+
+void FrmXZ文件类型及名称设置::多级改单级() {
+    if (!shownKind_) return;
+    DocumentRouteData::ToSingleLevel(shownKind_->code);
+    SetFlowCell(kSingle);
+}
+
+void FrmXZ文件类型及名称设置::单级改多级() {
+    if (!shownKind_) return;
+    DocumentRouteData::ToMultiLevel(shownKind_->code);
+    SetFlowCell(kMulti);
+}
+
+// The kinds grid's row of the kind on show gets its new routing.
+void FrmXZ文件类型及名称设置::SetFlowCell(const QString& flow) {
+    shownKind_->flow = flow;
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
+        if (grid2_->TextMatrix(r, kKindId) == QString::number(shownKind_->id)) grid2_->setTextMatrix(r, kKindFlow, flow);
+}
+
+// Opens the default route of the kind on show, keyed for it.
+void FrmXZ文件类型及名称设置::OpenRoute() {
     if (!shownKind_ || kindsAdd_.On()) return;
     QWidget* route = Screens::Load(QString::fromUtf8(kRouteScreen));
     if (!route) return;

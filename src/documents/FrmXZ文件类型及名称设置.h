@@ -37,6 +37,11 @@ public:
     // Loads / saves the numbering rule of the kind on show.
     void 文号();
     DocumentKindData::NumberingRule 保存文号() const;
+    // Converts the saved kind on show, with its default route, to a single level (every
+    // step numbered 0) or to several levels (steps numbered 1, 2, … in the order they
+    // were added), at once and in one transaction.
+    void 多级改单级();
+    void 单级改多级();
 
     // Names of the screens the kind's buttons open.
     static const char* const kRouteScreen;
@@ -60,6 +65,9 @@ private:
     void Command4_Click();
     void Check6_Click();
     void Command7_Click();
+    void OpenRoute();
+    void Option1_Click(int index);
+    void SetFlowCell(const QString& flow);
     void Command12_Click();
     void Command13_Click();
     void Command15_Click();
@@ -96,4 +104,5 @@ private:
     AddMode attachAdd_;
     std::optional<DocumentKindData::DocType> shownType_;  // the type whose kinds are listed
     std::optional<DocumentKindData::DocKind> shownKind_;  // the saved kind on show
+    bool restoringOption_ = false;  // the routing switch puts the old option back
 };

@@ -1,0 +1,72 @@
+// Opening the default route screen and the usage-department dialog of a document kind
+// on the bulk organisation (20,000 departments): from the opener's call to the screen
+// shown with its tree and its list, next to the bare read of the department rows.
+#include "Driver.h"
+
+#include "common/DeptPostTreeData.h"
+#include "db/Connection.h"
+#include "db/DemoData.h"
+#include "documents/FrmXZ文件类型及名称设置.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+void Print(const char* what, QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-52s best %8.1f ms   median %8.1f ms\n", what, ms.first(), ms.at(ms.size() / 2));
+}
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScreenFixture fx;
+    DemoData::BulkSize size;
+    DemoData::PopulateBulk(DbConnection(), size);
+    fx.db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 流程类型, 公用) VALUES ('B1', '发文', '多级', 0)");
+    for (int i = 0; i < 20; ++i)
+        fx.db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号) VALUES ('B1', '01', ?, ?)",
+                   {QString::number(100001 + i), i + 1});
+    std::printf("bulk data: %d departments, %d positions\n", size.departments, size.positions);
+    const int runs = 5;
+
+    QList<double> read, route, usage;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        DeptPostData::ReadDepartments(DeptPostTree::LatestSuperior, DeptPostTree::ByDisplayPosition);
+        read << Ms(t);
+    }
+    Print("read the department rows alone", read);
+
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QWidget* w = Screens::Load("frmXZ文件默认流转路径设置");
+        if (auto* l = Find<QLabel>(w, "Label1(0)")) KeyedDialog::SetTag(l, "0");
+        KeyedDialog::SetTag(w, "B1");
+        Screens::Show("frmXZ文件默认流转路径设置");
+        while (Drive::GridColumn(w, "MSFlexGrid2", 1).size() < 20) QApplication::processEvents();
+        route << Ms(t);
+        Drive::CloseAll();
+    }
+    Print("route screen: load, key, show, tree and steps", route);
+
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QWidget* w = Screens::Load("frm文件类型的使用部门");
+        if (auto* l = Find<QLabel>(w, "Label1")) KeyedDialog::SetTag(l, "B1");
+        Screens::Show("frm文件类型的使用部门");
+        QApplication::processEvents();
+        usage << Ms(t);
+        Drive::CloseAll();
+    }
+    Print("usage dialog: load, key, show, tree and list", usage);
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "common/DeptListDialog.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+constexpr int kEntry = 1;  // the code-name column
+
+// A 16 × 16 gem of the image list.
+QIcon Gem(const QColor& color) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(8, 1);
+    path.lineTo(15, 8);
+    path.lineTo(8, 15);
+    path.lineTo(1, 8);
+    path.closeSubpath();
+    p.fillPath(path, color);
+    p.setPen(color.darker(150));
+    p.drawPath(path);
+    return QIcon(pm);
+}
+
+QString ButtonName(int i) { return QStringLiteral("Label3(%1)").arg(i); }
+}
+
+DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config)) {
+    setWindowTitle(config_.windowTitle);
+    const int titleLeft = config_.prefixCaption.isEmpty() ? 120 : 1100;
+    QList<ControlSpec> controls = {
+        {QStringLiteral("Label1"), Kind::Label, QString(), {titleLeft, 120, 5400 - titleLeft, 360}},
+        {QStringLiteral("Label2"), Kind::Label, config_.listCaption, {120, 600, 2400, 255}},
+        {QStringLiteral("MSFlexGrid1"), Kind::Grid, QString(), {120, 900, 5160, 3900}},
+        {QStringLiteral("TreeView1"), Kind::Tree, QString(), {120, 900, 5160, 3900}, {.hidden = true}},
+        {QStringLiteral("Command5"), Kind::Button, QString(), {0, 0, 255, 255}, {.hidden = true}},
+        {QStringLiteral("Command1"), Kind::Button, QStringLiteral("添加"), {120, 4950, 1155, 375}},
+        {QStringLiteral("Command2"), Kind::Button, QStringLiteral("保存"), {1455, 4950, 1155, 375}},
+        {QStringLiteral("Command3"), Kind::Button, QStringLiteral("删除"), {2790, 4950, 1155, 375}, {.disabled = true}},
+        {QStringLiteral("Command4"), Kind::Button, QStringLiteral("关闭"), {4125, 4950, 1155, 375}},
+    };
+    if (!config_.prefixCaption.isEmpty())
+        controls.append({QStringLiteral("Label4"), Kind::Label, config_.prefixCaption, {120, 165, 950, 300}});
+    // The tree's buttons stand in a row above its top right corner.
+    const int n = int(config_.treeButtons.size());
+    for (int i = 0; i < n; ++i) {
+        const int width = config_.treeButtons[i].size() > 2 ? 900 : 600;
+        int left = 5280;
+        for (int j = n - 1; j >= i; --j) left -= (config_.treeButtons[j].size() > 2 ? 900 : 600) + 30;
+        controls.append({ButtonName(i), Kind::Button, config_.treeButtons[i], {left + 30, 600, width, 270},
+                         {.hidden = true, .styleSheet = QStringLiteral("QPushButton { background: #008080; color: white; border: none; }")}});
+    }
+    Build(this, controls);
+    SetClientSize(this, 5400, 5460);
+
+    title_ = Find<QLabel>("Label1");
+    QFont big = title_->font();
+    big.setPointSize(12);
+    title_->setFont(big);
+    title_->setStyleSheet(QStringLiteral("color: #FF8000;"));
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    tree_ = Find<TreeView>("TreeView1");
+    cellButton_ = Find<QPushButton>("Command5");
+    cellButton_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    tree_->SetImage(QStringLiteral("1"), Gem(QColor(0x90, 0x90, 0x90)));
+    tree_->SetImage(QStringLiteral("2"), Gem(QColor(0x20, 0x60, 0xE0)));
+    tree_->setHeaderHidden(true);
+
+    grid_->SetHeaders({QStringLiteral("序"), config_.columnHeader}, {500, 4300});
+    grid_->setFixedAlignment(0, flexAlignCenterCenter);
+    grid_->setFixedAlignment(kEntry, flexAlignCenterCenter);
+    grid_->setColAlignment(kEntry, flexAlignLeftCenter);
+    ResetGrid();
+
+    errorBox = {ErrorStyle::Text, QString(), vbInformation};
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Unload(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    for (int i = 0; i < n; ++i) OnClick(ButtonName(i).toUtf8().constData(), [this, i] { Label3_Click(i); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+}
+
+void DeptListDialog::Form_Load() { LoadTree(); }
+
+QString DeptListDialog::Key() const { return title_->property("Tag").toString(); }
+
+void DeptListDialog::LoadTree() {
+    auto* depts = new DeptPostTree(tree_);
+    depts->options.superiorRule = DeptPostTree::LatestSuperior;
+    depts->options.order = DeptPostTree::ByCodeLength;
+    depts->options.rootImage = config_.rootImage;
+    depts->options.childImage = config_.childImage;
+    tree_->ClearNodes();
+    depts->LoadDepartments();
+}
+
+// The list is read when the dialog appears (its key is set by then).
+void DeptListDialog::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    if (loaded_) return;
+    loaded_ = true;
+    Guard([this] { LoadList(); });
+}
+
+bool DeptListDialog::HasDataRows() const { return grid_->Rows() > grid_->FixedRows(); }
+
+void DeptListDialog::ResetGrid() {
+    grid_->setRows(1);
+}
+
+void DeptListDialog::LoadList() {
+    const QList<DeptListData::Entry> rows = DeptListData::Load(config_.table, Key());
+    grid_->setVisible(false);
+    ResetGrid();
+    grid_->setRows(1 + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = i + 1;
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, kEntry, CodeName(rows[i].code, rows[i].name));
+        grid_->setRowData(r, rows[i].id);
+    }
+    grid_->setVisible(true);
+}
+
+void DeptListDialog::PlaceCellButton() {
+    const QRect cell = grid_->CellRect(grid_->Row(), kEntry);
+    const QPoint at = grid_->mapTo(this, cell.topLeft());
+    cellButton_->move(at.x() + cell.width() - cellButton_->width(), at.y());
+    cellButton_->setVisible(true);
+    cellButton_->raise();
+}
+
+void DeptListDialog::Command1_Click() {
+    if (!HasDataRows()) grid_->setRows(grid_->FixedRows() + 1);
+    else if (!grid_->TextMatrix(grid_->Rows() - 1, kEntry).isEmpty()) {
+        grid_->setRows(grid_->Rows() + 1);
+        grid_->setRowData(grid_->Rows() - 1, 0);
+    }
+    grid_->setRow(grid_->Rows() - 1);
+    grid_->setCol(kEntry);
+    grid_->scrollTo(grid_->model()->index(grid_->Row(), kEntry));
+    PlaceCellButton();
+}
+
+void DeptListDialog::ShowTree(bool on) {
+    if (on && config_.treeBelowTitle) {
+        const int top = title_->geometry().bottom() + 1 + TwipsToPx(15);
+        tree_->move(grid_->x(), top);
+    }
+    tree_->setVisible(on);
+    tree_->raise();
+    for (int i = 0; i < config_.treeButtons.size(); ++i)
+        if (auto* b = Find<QPushButton>(ButtonName(i))) {
+            b->setVisible(on);
+            b->raise();
+        }
+}
+
+void DeptListDialog::Command5_Click() { ShowTree(!tree_->isVisible()); }
+
+void DeptListDialog::Label3_Click(int index) {
+    if (index == 0) {
+        QTreeWidgetItem* node = tree_->SelectedItem();
+        if (!node || !node->isSelected()) return;
+        if (HasDataRows()) grid_->setTextMatrix(grid_->Row(), kEntry, node->text(0));
+        ShowTree(false);
+        return;
+    }
+    if (index == 1) {
+        ShowTree(false);
+        return;
+    }
+    TreeButton_Click(index);
+}
+
+void DeptListDialog::MSFlexGrid1_Click() {
+    SetEnabled(this, {QStringLiteral("Command3")}, false);
+    if (HasDataRows() && !grid_->TextMatrix(grid_->Row(), kEntry).isEmpty())
+        SetEnabled(this, {QStringLiteral("Command3")}, true);
+}
+
+void DeptListDialog::Command2_Click() {
+    QList<DeptListData::Pending> rows;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const QString text = grid_->TextMatrix(r, kEntry);
+        if (text.isEmpty()) continue;
+        rows.append({grid_->RowData(r), CodeOf(text)});
+    }
+    DeptListData::Save(config_.table, Key(), rows);
+    LoadList();
+}
+
+void DeptListDialog::Command3_Click() {
+    if (!HasDataRows()) return;
+    const int r = grid_->Row();
+    if (MsgBox(QStringLiteral("确认要删除 ") + grid_->TextMatrix(r, kEntry) + config_.deleteEnding, vbYesNo) != vbYes) return;
+    if (const qint64 id = grid_->RowData(r); id != 0) DeptListData::Delete(config_.table, id);
+    if (grid_->Rows() - grid_->FixedRows() <= 1) ResetGrid();
+    else {
+        grid_->RemoveItem(r);
+        for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
+    }
+    SetEnabled(this, {QStringLiteral("Command3")}, false);
+}
+
+void DeptListDialog::AppendEntry(const QString& codeNameText) {
+    if (!HasDataRows() || !grid_->TextMatrix(grid_->Rows() - 1, kEntry).isEmpty()) {
+        grid_->setRows(grid_->Rows() + 1);
+        grid_->setRowData(grid_->Rows() - 1, 0);
+    }
+    grid_->setTextMatrix(grid_->Rows() - 1, kEntry, codeNameText);
+    grid_->setRow(grid_->Rows() - 1);
+}
+
+QStringList DeptListDialog::Entries() const {
+    QStringList out;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) out << grid_->TextMatrix(r, kEntry);
+    return out;
+}

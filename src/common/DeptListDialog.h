@@ -1,0 +1,117 @@
+#pragma once
+// DeptListDialog: the modal dialog that keeps a list of departments (or other coded
+// entries) under one key, such as the departments allowed to use a document kind or a
+// contract type, or the departments a contract route or handler covers.
+//
+// The opener hands over the key in the tag of the dialog's first label and a title in
+// its caption (KeyedDialog), then shows the dialog modally:
+//
+//     QWidget* d = Screens::Load("frm文件类型的使用部门");
+//     auto* title = Find<QLabel>(d, "Label1");
+//     title->setText(kindName);
+//     KeyedDialog::SetTag(title, kindCode);   // the "Tag" property of Label1
+//     Screens::ShowModal("frm文件类型的使用部门");
+//
+// Controls: Label1 (title, key in its tag), an optional caption Label4 before it, Label2
+// over the list, the grid MSFlexGrid1 ("序" and one code-name column, row data = the
+// row's ID or 0 for a row not saved yet), Command1 "添加", Command2 "保存", Command3
+// "删除" (disabled on opening), Command4 "关闭", the cell button Command5 (hidden until
+// the first "添加"), the tree TreeView1 and its buttons Label3(0) "确定", Label3(1)
+// "取消" (and any further ones the configuration names), hidden until the cell button
+// opens the tree.
+//
+// A screen is one derived class that passes its configuration:
+//
+//     class frm合同类型使用部门 : public DeptListDialog {
+//     public:
+//         frm合同类型使用部门() : DeptListDialog({
+//             .windowTitle = "合同类型的使用部门", .listCaption = "使用部门", .columnHeader = "使用部门",
+//             .deleteEnding = " 这个使用部门？", .prefixCaption = "合同类型",
+//             .table = {.table = "合同使用部门设置", .keyColumn = "合同类型编号", .codeColumn = "部门"},
+//             .rootImage = 1, .childImage = 2, .treeBelowTitle = true}) {}
+//     };
+//     REGISTER_SCREEN(frm合同类型使用部门, ScreenKind::Separate);
+//
+// Route and handler lists set table.openRowsOnly (rows with a 终止日期 are neither
+// listed nor touched). A list of something other than departments (contract types of a
+// handler) sets table.lookupTable / lookupCode / lookupName to the table that names its
+// codes, table.startDateColumn when an insert stamps a start date, further tree buttons
+// in treeButtons, and overrides LoadTree (fill TreeView1) and TreeButton_Click(index)
+// for its own buttons (index 2 and up); AppendEntry and Entries help there.
+//
+// Behaviour: the tree is built once when the dialog loads; the list is read when the
+// dialog is shown and after every save. "添加" reuses an empty last row or appends one
+// and puts the cell button on it; "确定" writes the selected node's text into the
+// current row; "保存" writes every row with a code (updates of stored rows, inserts of
+// new ones) in one transaction and reloads; "删除" asks, deletes a stored row at once
+// and drops the row from the grid; "关闭" drops what is not saved.
+#include "common/DeptListData.h"
+#include "common/Screens.h"
+
+#include <QString>
+#include <QStringList>
+
+class FlexGrid;
+class QLabel;
+class QPushButton;
+class TreeView;
+
+struct DeptListConfig {
+    QString windowTitle;
+    QString listCaption;    // Label2
+    QString columnHeader;   // header of the grid's code-name column
+    QString deleteEnding;   // ends the question "确认要删除 " + entry + deleteEnding
+    QString prefixCaption = {};  // a caption (Label4) before the title; none when empty
+    DeptListData::Table table = {};
+    int rootImage = 2;      // tree images: 1 a grey gem, 2 a blue gem
+    int childImage = 2;
+    bool treeBelowTitle = false;  // the tree drops down at the grid's left edge, just below the title
+    QStringList treeButtons = {QStringLiteral("确定"), QStringLiteral("取消")};
+};
+
+class DeptListDialog : public Form {
+public:
+    explicit DeptListDialog(DeptListConfig config);
+    void Form_Load() override;
+
+    // The key handed over by the opener (tag of Label1).
+    QString Key() const;
+    const DeptListConfig& Config() const { return config_; }
+
+protected:
+    // Fills TreeView1 (called once, by Form_Load): the active departments under their
+    // latest superior, by code length and code, with the configured images.
+    virtual void LoadTree();
+    // A tree button other than 确定 and 取消 (index 2 and up).
+    virtual void TreeButton_Click(int index) { Q_UNUSED(index); }
+    void showEvent(QShowEvent* e) override;
+
+    // Reads the list of the key into the grid.
+    void LoadList();
+    // Writes text into the code-name cell of the last row when it is empty, else into a
+    // new row (row data 0); the row written becomes current.
+    void AppendEntry(const QString& codeNameText);
+    // The code-name texts of the grid's rows.
+    QStringList Entries() const;
+    // Shows or hides the tree with its buttons.
+    void ShowTree(bool on);
+
+    FlexGrid* grid_ = nullptr;
+    TreeView* tree_ = nullptr;
+    QPushButton* cellButton_ = nullptr;
+    QLabel* title_ = nullptr;
+
+private:
+    void Command1_Click();
+    void Command5_Click();
+    void Label3_Click(int index);
+    void MSFlexGrid1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    bool HasDataRows() const;
+    void ResetGrid();
+    void PlaceCellButton();
+
+    DeptListConfig config_;
+    bool loaded_ = false;
+};

@@ -1,0 +1,133 @@
+#include "documents/DocumentRouteData.h"
+
+#include "db/Sql.h"
+
+#include <QSet>
+
+#include "documents/DocumentKindData.h"
+
+// Deleting a kind takes its route along.
+REGISTER_KIND_DEPENDENT(XZ文件默认流转路径设置, 文件编号, ByCode);
+
+namespace DocumentRouteData {
+namespace {
+int Bit(bool on) { return on ? 1 : 0; }
+
+// The stored number of a step of the kind, or nothing when the step is gone.
+std::optional<int> StoredNumber(qint64 id, const QString& kind) {
+    const QVariant n = Sql::Scalar(QStringLiteral("SELECT COALESCE(环节序号, 0) FROM XZ文件默认流转路径设置 WHERE ID = ? AND 文件编号 = ?"),
+                                   {id, kind});
+    if (!n.isValid()) return std::nullopt;
+    return n.toInt();
+}
+}
+
+QList<Step> LoadSteps(const QString& kind) {
+    return Sql::List(
+        QStringLiteral("SELECT r.ID, r.部门编号, d.职能部门名称, r.岗位编号, p.岗位名称, r.环节序号, r.需要回复"
+                       " FROM XZ文件默认流转路径设置 r"
+                       " LEFT JOIN 职能部门new d ON r.部门编号 = d.职能部门编号"
+                       " LEFT JOIN 岗位信息new p ON r.岗位编号 = p.岗位代号"
+                       " WHERE r.文件编号 = ? ORDER BY r.环节序号, r.ID"),
+        {kind}, [](const Sql::Row& r) {
+            return Step{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Int(5), r.Flag(6)};
+        });
+}
+
+std::optional<Switches> LoadSwitches(const QString& kind) {
+    return Sql::First(QStringLiteral("SELECT 修改路径, 部门主管审批 FROM XZ文件名称 WHERE 文件编号 = ?"), {kind},
+                      [](const Sql::Row& r) { return Switches{r.Flag(0), r.Flag(1)}; });
+}
+
+void SetChangePath(const QString& kind, bool on) {
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 修改路径 = ? WHERE 文件编号 = ?"), {Bit(on), kind});
+}
+
+void SetHeadApproves(const QString& kind, bool on) {
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 部门主管审批 = ? WHERE 文件编号 = ?"), {Bit(on), kind});
+}
+
+qint64 AddStep(const QString& kind, const StepValues& v) {
+    return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复)"
+                                           " VALUES (?, ?, ?, ?, ?, ?)"),
+                            {kind, v.dept, v.post, v.number, Bit(v.single), Bit(v.reply)}, QStringLiteral("ID"));
+}
+
+bool UpdateStep(qint64 id, const QString& kind, const StepValues& v) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, 岗位编号 = ?, 环节序号 = ?, 单级流转 = ?, 需要回复 = ?"
+                                       " WHERE ID = ? AND 文件编号 = ?"),
+                        {v.dept, v.post, v.number, Bit(v.single), Bit(v.reply), id, kind}) > 0;
+}
+
+QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked) {
+    QList<qint64> ids;
+    if (picked.isEmpty()) return ids;
+    Sql::Transaction tx;
+    QSet<QString> onRoute;
+    for (const QVariant& v : Sql::List(QStringLiteral("SELECT 岗位编号 FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"), {kind},
+                                       [](const Sql::Row& r) { return r.Value(0); }))
+        onRoute.insert(Sql::Text(v));
+    for (const PickedPost& p : picked) {
+        if (onRoute.contains(p.post)) {
+            ids.append(0);
+            continue;
+        }
+        onRoute.insert(p.post);
+        ids.append(AddStep(kind, StepValues{p.dept, p.post, 0, true, false}));
+    }
+    tx.Commit();
+    return ids;
+}
+
+StepChange DeleteStep(qint64 id, const QString& kind) {
+    Sql::Transaction tx;
+    const std::optional<int> n = StoredNumber(id, kind);
+    if (!n) return StepChange::NotFound;
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = ?"), {id});
+    if (*n > 0)
+        Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 文件编号 = ? AND 环节序号 > ?"),
+                     {kind, *n});
+    tx.Commit();
+    return StepChange::Done;
+}
+
+StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up) {
+    Sql::Transaction tx;
+    const std::optional<int> n = StoredNumber(id, kind);
+    if (!n || !StoredNumber(neighbourId, kind)) return StepChange::NotFound;
+    if (up && *n < 2) return StepChange::Refused;
+    const int moved = up ? *n - 1 : *n + 1;
+    const QString sql = QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?");
+    Sql::Execute(sql, {moved, id});
+    Sql::Execute(sql, {*n, neighbourId});
+    tx.Commit();
+    return StepChange::Done;
+}
+
+int CountSingleLevelSteps(const QString& kind) {
+    return Sql::Scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? AND 环节序号 = 0"), {kind}).toInt();
+}
+
+int CountMultiLevelSteps(const QString& kind) {
+    return Sql::Scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? AND 环节序号 > 0"), {kind}).toInt();
+}
+
+void ToSingleLevel(const QString& kind) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE 文件编号 = ?"), {QStringLiteral("单级"), kind});
+    Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE 文件编号 = ?"), {kind});
+    tx.Commit();
+}
+
+void ToMultiLevel(const QString& kind) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE 文件编号 = ?"), {QStringLiteral("多级"), kind});
+    const QList<qint64> ids = Sql::List(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? ORDER BY ID"), {kind},
+                                        [](const Sql::Row& r) { return r.Long(0); });
+    Sql::Prepared number(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
+    int n = 0;
+    for (qint64 id : ids) number.Run({++n, id});
+    tx.Commit();
+}
+
+}

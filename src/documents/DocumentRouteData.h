@@ -1,0 +1,80 @@
+#pragma once
+// The default routing path of a document kind (XZ文件默认流转路径设置), the kind's two
+// route switches (修改路径, 部门主管审批 of XZ文件名称) and the conversion of a kind
+// between single-level and multi-level routing. A kind is addressed by its code
+// (文件编号). Every function runs on the shared connection and throws DbError.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace DocumentRouteData {
+
+// One step of a route. A step whose department or position row is gone is still
+// listed, with an empty name.
+struct Step {
+    qint64 id = 0;
+    QString dept;      // 部门编号
+    QString deptName;  // 职能部门名称
+    QString post;      // 岗位编号
+    QString postName;  // 岗位名称
+    int number = 0;    // 环节序号: 0 on a single-level route, 1, 2, … otherwise
+    bool reply = false;  // 需要回复
+};
+
+// The steps of a kind by step number (steps with equal numbers in the order stored).
+QList<Step> LoadSteps(const QString& kind);
+
+// The kind's switches; nothing when the kind does not exist. A null flag reads false.
+struct Switches {
+    bool changePath = false;    // 修改路径: the drafter may change the path
+    bool headApproves = false;  // 部门主管审批
+};
+std::optional<Switches> LoadSwitches(const QString& kind);
+void SetChangePath(const QString& kind, bool on);
+void SetHeadApproves(const QString& kind, bool on);
+
+// What a step is made of when it is saved from the boxes of the route screen.
+struct StepValues {
+    QString dept;
+    QString post;
+    int number = 0;
+    bool single = false;  // 单级流转
+    bool reply = false;
+};
+// Inserts a step; returns its ID.
+qint64 AddStep(const QString& kind, const StepValues& v);
+// Rewrites a stored step of the kind; false when it is not there any more.
+bool UpdateStep(qint64 id, const QString& kind, const StepValues& v);
+
+// A position ticked for a single-level route.
+struct PickedPost {
+    QString dept;
+    QString post;
+};
+// Adds the picked positions as steps numbered 0 (单级流转 1, 需要回复 0), in one
+// transaction. A position already on the route, or picked twice, is added once.
+// Returns the IDs of the new steps, in the order of the picked positions that were
+// added (for each picked position its new ID, or 0 when it was passed over).
+QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked);
+
+enum class StepChange { Done, NotFound, Refused };
+// Deletes a step of the kind and closes the gap it leaves: the steps numbered above
+// its stored number move down by one (nothing moves for a step numbered 0). One
+// transaction.
+StepChange DeleteStep(qint64 id, const QString& kind);
+// Moves a step of a multi-level route one place up or down past its neighbour in the
+// list: up, the step takes its stored number n − 1 and the neighbour n; down, the
+// neighbour takes n and the step n + 1. One transaction. Refused when moving up would
+// number a step below 1.
+StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up);
+
+// ---- single-level / multi-level switch of a kind ----
+// Steps of the kind numbered 0 (single-level), or numbered above 0 (multi-level).
+int CountSingleLevelSteps(const QString& kind);
+int CountMultiLevelSteps(const QString& kind);
+// Stores 流程类型 "单级" and numbers every step 0; one transaction.
+void ToSingleLevel(const QString& kind);
+// Stores 流程类型 "多级" and numbers the steps 1, 2, 3, … in ID order; one transaction.
+void ToMultiLevel(const QString& kind);
+
+}

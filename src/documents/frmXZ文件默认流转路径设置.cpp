@@ -1,0 +1,430 @@
+#include "documents/frmXZ文件默认流转路径设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+REGISTER_SCREEN(frmXZ文件默认流转路径设置, ScreenKind::Child);
+
+namespace {
+using namespace DocumentRouteData;
+
+// Columns of the step list; the last holds the step's ID and is hidden.
+constexpr int kDept = 1, kPost = 2, kNumber = 3, kReply = 4, kId = 5;
+
+const QString kYes = QStringLiteral("是");
+const QString kNo = QStringLiteral("否");
+
+// The number a text begins with (after blanks), 0 when it begins with none.
+int LeadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
+    while (end < t.size() && t[end].isDigit()) ++end;
+    return t.left(end).toInt();
+}
+}
+
+frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
+    setWindowTitle(QStringLiteral("文件默认流转路径设置"));
+    Build(this, {
+        {"Label1(0)", Kind::Label, "", {120, 150, 6900, 300}, {.bold = true}},
+        {"Check3", Kind::Check, "部门主管审批", {7200, 120, 1680, 300}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 540, 8760, 3600}},
+        {"TreeView1", Kind::Tree, "", {120, 540, 8760, 3600}, {.hidden = true}},
+        {"Label1(1)", Kind::Label, "部门", {120, 4290, 800, 255}},
+        {"Text13", Kind::Text, "", {960, 4240, 3900, 300}, {.readOnly = true}},
+        {"Command10", Kind::Button, "▼", {4860, 4240, 300, 300}},
+        {"Label1(2)", Kind::Label, "岗位", {120, 4690, 800, 255}},
+        {"Text1", Kind::Text, "", {960, 4640, 4200, 300}, {.readOnly = true}},
+        {"Check2", Kind::Check, "具有审批权限或需要回复", {5400, 4640, 3400, 300}},
+        {"Label1(3)", Kind::Label, "环节序号", {120, 5090, 840, 255}},
+        {"Text14", Kind::Text, "", {960, 5040, 900, 300}, {.readOnly = true}},
+        {"Command32(0)", Kind::Button, "↑", {1980, 5040, 450, 300}},
+        {"Command32(1)", Kind::Button, "↓", {2490, 5040, 450, 300}},
+        {"Check1", Kind::Check, "允许起草人修改路径", {5400, 5040, 3400, 300}},
+        {"Command6", Kind::Button, "新增", {120, 5640, 1100, 375}},
+        {"Command9", Kind::Button, "保存", {1340, 5640, 1100, 375}},
+        {"Command8", Kind::Button, "删除", {2560, 5640, 1100, 375}},
+        {"Command1", Kind::Button, "关闭", {7780, 5640, 1100, 375}},
+    });
+    SetClientSize(this, 9000, 6150);
+
+    title_ = Find<QLabel>("Label1(0)");
+    grid_ = Find<FlexGrid>("MSFlexGrid2");
+    tree_ = Find<TreeView>("TreeView1");
+    dept_ = Find<QLineEdit>("Text13");
+    post_ = Find<QLineEdit>("Text1");
+    step_ = Find<QLineEdit>("Text14");
+    check1_ = Find<QCheckBox>("Check1");
+    check2_ = Find<QCheckBox>("Check2");
+    check3_ = Find<QCheckBox>("Check3");
+    command6_ = Find<QPushButton>("Command6");
+    command9_ = Find<QPushButton>("Command9");
+    command8_ = Find<QPushButton>("Command8");
+    tree_->setHeaderHidden(true);
+
+    grid_->SetHeaders({"序", "部门", "岗位", "环节序号", "需要回复", ""}, {500, 2600, 2900, 1000, 1000, 0});
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setRows(1);
+
+    depts_ = new DeptPostTree(tree_);
+    depts_->options.superiorRule = DeptPostTree::LatestSuperior;
+    depts_->options.order = DeptPostTree::ByDisplayPosition;
+    depts_->options.rootImage = 1;
+    depts_->options.childImage = 1;
+    depts_->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+    depts_->options.positionText = DeptPostTree::PostCodeNameHolder;
+
+    errorBox = {ErrorStyle::Text, QString(), vbInformation};
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command8", [this] { Command8_Click(); });
+    OnClick("Command32(0)", [this] { Command32_Click(0); });
+    OnClick("Command32(1)", [this] { Command32_Click(1); });
+    OnClick("Command10", [this] { Command10_Click(); });
+    OnClick("Command1", [this] { Unload(); });
+    // The switches write on the administrator's click; a failed write shows the stored value again.
+    connect(check1_, &QCheckBox::clicked, this, [this] {
+        if (!Guard([this] { Check1_Click(); })) check1_->setChecked(!check1_->isChecked());
+    });
+    connect(check3_, &QCheckBox::clicked, this, [this] {
+        if (!Guard([this] { Check3_Click(); })) check3_->setChecked(!check3_->isChecked());
+    });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { ShowStep(); });
+    OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
+    connect(depts_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) { TreeView1_NodeCheck(node); });
+}
+
+void frmXZ文件默认流转路径设置::Form_Load() {
+    CentreForm(this);
+    grid_->setColWidth(kId, 0);
+    for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    // In the main window: coming to this screen from another of its screens reads the data again.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+            if (!active) return;
+            if (active == sub && lastActiveSub_ != sub) {
+                leftForOwnBox_ = false;
+                ScheduleActivate(true);
+            }
+            lastActiveSub_ = active;
+        });
+    }
+}
+
+// ---- activation ----
+
+void frmXZ文件默认流转路径设置::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    ScheduleActivate(false);
+}
+
+void frmXZ文件默认流转路径设置::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        // Where the administrator went: one of the program's message or input boxes
+        // returns here without a new read (that would wipe the ticks).
+        QWidget* w = QApplication::activeWindow();
+        leftForOwnBox_ = qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w) || qobject_cast<QFileDialog*>(w);
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        return;
+    const bool back = !leftForOwnBox_;
+    leftForOwnBox_ = false;
+    ScheduleActivate(back);
+}
+
+// always: the administrator came back from another window; otherwise the data is read
+// only when the opener has keyed the screen anew.
+void frmXZ文件默认流转路径设置::ScheduleActivate(bool always) {
+    if (!always && treeBuilt_ && Tag == keyedTag_ && title_->property("Tag").toString() == keyedMode_) return;
+    if (activatePending_) return;
+    activatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        activatePending_ = false;
+        Guard([this] { Form_Activate(); });
+    });
+}
+
+void frmXZ文件默认流转路径设置::Form_Activate() {
+    keyedTag_ = Tag;
+    keyedMode_ = title_->property("Tag").toString();
+    key_ = Tag.trimmed();
+    single_ = LeadingNumber(keyedMode_) == 1;
+    if (!treeBuilt_) {
+        LoadDepartments();
+        treeBuilt_ = true;
+    }
+    LoadSteps();
+    check1_->setChecked(允许修改() == 1);
+}
+
+void frmXZ文件默认流转路径设置::LoadDepartments() {
+    tree_->ClearNodes();
+    depts_->LoadDepartments();
+    if (tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
+}
+
+int frmXZ文件默认流转路径设置::允许修改() {
+    const Switches s = LoadSwitches(key_).value_or(Switches{});
+    check3_->setChecked(s.headApproves);
+    return s.changePath ? 1 : 0;
+}
+
+void frmXZ文件默认流转路径设置::Check1_Click() { SetChangePath(key_, check1_->isChecked()); }
+void frmXZ文件默认流转路径设置::Check3_Click() { SetHeadApproves(key_, check3_->isChecked()); }
+
+// ---- step list ----
+
+bool frmXZ文件默认流转路径设置::HasSteps() const { return grid_->Rows() > grid_->FixedRows(); }
+int frmXZ文件默认流转路径设置::StepCount() const { return grid_->Rows() - grid_->FixedRows(); }
+
+qint64 frmXZ文件默认流转路径设置::RowId(int row) const {
+    bool ok = false;
+    const qint64 id = grid_->TextMatrix(row, kId).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+// Columns grow to the widest text written into them; they never shrink.
+void frmXZ文件默认流转路径设置::WidenColumns(int row, int lastCol) {
+    const QFontMetrics fm(font());
+    for (int c = 0; c <= lastCol; ++c) {
+        const int need = PxToTwips(fm.horizontalAdvance(grid_->TextMatrix(row, c))) + 90;
+        if (need > grid_->ColWidth(c)) grid_->setColWidth(c, need);
+    }
+}
+
+void frmXZ文件默认流转路径设置::PutStepRow(int r, const Step& s) {
+    grid_->setTextMatrix(r, 0, QString::number(r));
+    grid_->setTextMatrix(r, kDept, CodeName(s.dept, s.deptName));
+    grid_->setTextMatrix(r, kPost, CodeName(s.post, s.postName));
+    grid_->setTextMatrix(r, kNumber, QString::number(s.number));
+    grid_->setTextMatrix(r, kReply, s.reply ? kYes : kNo);
+    grid_->setTextMatrix(r, kId, QString::number(s.id));
+}
+
+void frmXZ文件默认流转路径设置::LoadSteps() {
+    grid_->setVisible(false);
+    grid_->setRows(1);
+    const QList<Step> steps = DocumentRouteData::LoadSteps(key_);
+    grid_->setRows(1 + int(steps.size()));
+    for (int i = 0; i < steps.size(); ++i) {
+        PutStepRow(i + 1, steps[i]);
+        WidenColumns(i + 1, kPost);
+    }
+    grid_->setVisible(true);
+    if (HasSteps()) grid_->setRow(grid_->Rows() - 1);
+    grid_->clearSelection();
+}
+
+void frmXZ文件默认流转路径设置::ClearBoxes() {
+    dept_->clear();
+    post_->clear();
+    step_->clear();
+}
+
+void frmXZ文件默认流转路径设置::ShowStep() {
+    ClearBoxes();
+    const int r = grid_->Row();
+    if (!HasSteps() || RowId(r) == 0) return;
+    dept_->setText(grid_->TextMatrix(r, kDept));
+    post_->setText(grid_->TextMatrix(r, kPost));
+    step_->setText(grid_->TextMatrix(r, kNumber));
+    check2_->setChecked(grid_->TextMatrix(r, kReply) == kYes);
+    grid_->selectRow(r);
+    SetAddCaption(AddCaption::New);
+}
+
+void frmXZ文件默认流转路径设置::SetAddCaption(AddCaption c) {
+    add_ = c;
+    command6_->setText(c == AddCaption::New ? QStringLiteral("新增") : c == AddCaption::Cancel ? QStringLiteral("取消") : QStringLiteral("选择"));
+}
+
+void frmXZ文件默认流转路径设置::SetSaveCancels(bool on) {
+    saveCancels_ = on;
+    command9_->setText(on ? QStringLiteral("取消") : QStringLiteral("保存"));
+    command8_->setEnabled(!on);
+}
+
+// ---- tree ----
+
+void frmXZ文件默认流转路径设置::Command10_Click() {
+    tree_->setVisible(!tree_->isVisible());
+    tree_->raise();
+}
+
+// A position picked by a double click goes into the boxes (not while ticking).
+void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
+    QTreeWidgetItem* node = tree_->SelectedItem();
+    if (!node || tree_->CheckBoxes() || !DeptPostTree::IsPosition(node) || !node->parent()) return;
+    dept_->setText(node->parent()->text(0));
+    post_->setText(node->text(0));
+    tree_->setVisible(false);
+}
+
+// A tick reaches the node's direct children (sub-departments and loaded positions).
+void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(QTreeWidgetItem* node) {
+    if (!node) return;
+    const bool on = TreeView::Checked(node);
+    for (int i = 0; i < node->childCount(); ++i) tree_->SetChecked(node->child(i), on);
+}
+
+// ---- adding, saving, deleting, moving ----
+
+void frmXZ文件默认流转路径设置::Command6_Click() {
+    dept_->clear();
+    post_->clear();
+    check2_->setChecked(false);
+    step_->setText(QString::number(single_ ? 0 : StepCount()));
+    if (single_) {
+        if (add_ == AddCaption::New) {
+            SetAddCaption(AddCaption::Choose);
+            SetSaveCancels(true);
+            tree_->SetCheckBoxes(true);
+            for (QTreeWidgetItemIterator it(tree_); *it; ++it) tree_->SetChecked(*it, false);
+            tree_->setVisible(true);
+            tree_->raise();
+            return;
+        }
+        // Commit the ticked positions, in tree order.
+        QList<PickedPost> picked;
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+            QTreeWidgetItem* n = *it;
+            if (!TreeView::Checked(n) || !DeptPostTree::IsPosition(n) || !n->parent()) continue;
+            picked.append({CodeOf(n->parent()->text(0)), CodeOf(n->text(0))});
+            nodes.append(n);
+        }
+        const QList<qint64> ids = AddSingleLevelSteps(key_, picked);
+        for (int i = 0; i < ids.size(); ++i) {
+            if (ids[i] == 0) continue;
+            const int r = grid_->Rows();
+            grid_->setRows(r + 1);
+            grid_->setRow(r);
+            grid_->setTextMatrix(r, 0, QString::number(r));
+            grid_->setTextMatrix(r, kDept, nodes[i]->parent()->text(0));
+            grid_->setTextMatrix(r, kPost, nodes[i]->text(0));
+            grid_->setTextMatrix(r, kNumber, QStringLiteral("0"));
+            grid_->setTextMatrix(r, kReply, kNo);
+            grid_->setTextMatrix(r, kId, QString::number(ids[i]));
+            WidenColumns(r, kPost);
+        }
+        tree_->setVisible(false);
+        SetAddCaption(AddCaption::New);
+        SetSaveCancels(false);
+        return;
+    }
+    tree_->SetCheckBoxes(false);
+    if (add_ != AddCaption::Cancel) {
+        SetAddCaption(AddCaption::Cancel);
+        step_->setText(QString::number(StepCount() + 1));
+        return;
+    }
+    SetAddCaption(AddCaption::New);
+    if (HasSteps()) {
+        grid_->setRow(grid_->Rows() - 1);
+        ShowStep();
+    } else {
+        step_->setText(QStringLiteral("0"));
+    }
+}
+
+void frmXZ文件默认流转路径设置::Command9_Click() {
+    if (saveCancels_) {
+        SetSaveCancels(false);
+        SetAddCaption(AddCaption::New);
+        return;
+    }
+    if (dept_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请选择部门！"), vbInformation);
+        return;
+    }
+    if (post_->text().isEmpty()) {
+        MsgBox(QStringLiteral("请选择岗位！"), vbInformation);
+        return;
+    }
+    const bool adding = add_ == AddCaption::Cancel;
+    const QString postCode = CodeOf(post_->text());
+    if (adding) {
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+            if (CodeOf(grid_->TextMatrix(r, kPost)) == postCode) {
+                MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation);
+                return;
+            }
+    }
+    const StepValues v{CodeOf(dept_->text()), postCode, LeadingNumber(step_->text()), single_, check2_->isChecked()};
+    qint64 id = 0;
+    if (adding) {
+        id = AddStep(key_, v);
+        const int r = grid_->Rows();
+        grid_->setRows(r + 1);
+        grid_->setRow(r);
+        grid_->setTextMatrix(r, 0, QString::number(r));
+    } else {
+        id = HasSteps() ? RowId(grid_->Row()) : 0;
+        if (id == 0) return;  // no step is current
+        if (!UpdateStep(id, key_, v)) {
+            LoadSteps();
+            ClearBoxes();
+            return;
+        }
+    }
+    const int r = grid_->Row();
+    grid_->setTextMatrix(r, kDept, dept_->text());
+    grid_->setTextMatrix(r, kPost, post_->text());
+    grid_->setTextMatrix(r, kNumber, QString::number(v.number));
+    grid_->setTextMatrix(r, kReply, v.reply ? kYes : kNo);
+    grid_->setTextMatrix(r, kId, QString::number(id));
+    WidenColumns(r, kReply);
+    grid_->selectRow(r);
+    SetAddCaption(AddCaption::New);
+}
+
+void frmXZ文件默认流转路径设置::Command8_Click() {
+    if (!HasSteps()) return;
+    const qint64 id = RowId(grid_->Row());
+    if (id == 0) return;
+    DeleteStep(id, key_);
+    ClearBoxes();
+    LoadSteps();
+}
+
+void frmXZ文件默认流转路径设置::Command32_Click(int index) {
+    if (!HasSteps()) return;
+    const bool up = index == 0;
+    const int r = grid_->Row();
+    const int first = grid_->FixedRows(), last = grid_->Rows() - 1;
+    int select = 0;  // no step
+    if (up ? r > first : r < last) {
+        const int other = up ? r - 1 : r + 1;
+        if (MoveStep(RowId(r), RowId(other), key_, up) == StepChange::Done) select = other;
+    }
+    LoadSteps();
+    if (select > 0 && select < grid_->Rows()) {
+        grid_->setRow(select);
+        ShowStep();
+    } else {
+        ClearBoxes();
+        grid_->clearSelection();
+    }
+}

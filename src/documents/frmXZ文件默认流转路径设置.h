@@ -1,0 +1,87 @@
+#pragma once
+// The default routing path of one document kind: its steps (a position of a
+// department each), and the kind's switches "允许起草人修改路径" and "部门主管审批".
+//
+// One instance, opened modelessly by the kinds screen's "流程设置" and re-keyed by it:
+// the opener writes the routing mode into the tag of Label1(0) ("0" multi-level, "1"
+// single-level) and the title into its caption, enables or disables the arrows (and
+// for a single-level kind puts a disabled "1" into Text14), then the kind's code into
+// the screen's Tag, and shows the screen. The screen reads its key, its steps and the
+// switches when it becomes the active window: after being keyed, or when the
+// administrator comes back to it from another window; not when one of its own message
+// boxes closes. The department tree is built once per opening, so ticks and loaded
+// positions stay while the screen is open.
+#include "common/Screens.h"
+#include "documents/DocumentRouteData.h"
+
+#include <QPointer>
+#include <QString>
+
+class DeptPostTree;
+class FlexGrid;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class frmXZ文件默认流转路径设置 : public Form {
+public:
+    frmXZ文件默认流转路径设置();
+    void Form_Load() override;
+
+    // Reads the kind's switches: ticks Check3 from 部门主管审批 and returns 1 when the
+    // drafter may change the path (修改路径), else 0.
+    int 允许修改();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    enum class AddCaption { New, Cancel, Choose };  // Command6: "新增", "取消", "选择"
+
+    void ScheduleActivate(bool always);
+    void Form_Activate();
+    void LoadDepartments();
+    void LoadSteps();
+    void WidenColumns(int row, int lastCol);
+    void PutStepRow(int row, const DocumentRouteData::Step& s);
+    void ShowStep();
+    void ClearBoxes();
+    bool HasSteps() const;
+    qint64 RowId(int row) const;
+    int StepCount() const;
+    void SetAddCaption(AddCaption c);
+    void SetSaveCancels(bool on);
+
+    void Command6_Click();
+    void Command9_Click();
+    void Command8_Click();
+    void Command32_Click(int index);
+    void Command10_Click();
+    void Check1_Click();
+    void Check3_Click();
+    void TreeView1_DblClick();
+    void TreeView1_NodeCheck(QTreeWidgetItem* node);
+
+    FlexGrid* grid_ = nullptr;
+    TreeView* tree_ = nullptr;
+    DeptPostTree* depts_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLineEdit *dept_ = nullptr, *post_ = nullptr, *step_ = nullptr;
+    QCheckBox *check1_ = nullptr, *check2_ = nullptr, *check3_ = nullptr;
+    QPushButton *command6_ = nullptr, *command9_ = nullptr, *command8_ = nullptr;
+
+    QString key_;          // the kind's 文件编号, as read at the last activation
+    bool single_ = false;  // single-level route (tag of Label1(0) reads 1)
+    AddCaption add_ = AddCaption::New;
+    bool saveCancels_ = false;  // Command9 reads "取消" while positions are being chosen
+    bool treeBuilt_ = false;
+    bool activatePending_ = false;
+    bool leftForOwnBox_ = false;
+    QString keyedTag_, keyedMode_;  // the key and mode the last activation read
+    QPointer<QMdiSubWindow> lastActiveSub_;
+};

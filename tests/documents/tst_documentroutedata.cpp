@@ -1,0 +1,167 @@
+// Default routes of a document kind, without widgets: deletes and moves on stored
+// numbers, the single-level commit, the level conversions, and usage-department lists.
+#include "TestSupport.h"
+
+#include "common/DeptListData.h"
+#include "db/DbError.h"
+#include "documents/DocumentKindData.h"
+#include "documents/DocumentRouteData.h"
+
+#include <QTest>
+
+using namespace DocumentRouteData;
+
+namespace {
+// Kind K1 with steps numbered as given (IDs 1, 2, …, posts P1, P2, …); kind K2 with one step.
+void Route(const TestDb& db, const QList<int>& numbers) {
+    db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 流程类型) VALUES ('K1', '发文', '多级')");
+    for (int i = 0; i < numbers.size(); ++i)
+        db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D', ?, ?, 0, 0)",
+                {QStringLiteral("P%1").arg(i + 1), numbers[i]});
+    db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号) VALUES ('K2', 'D', 'P9', 5)");
+}
+
+// The numbers of K1's steps by ID.
+QList<int> Numbers(const TestDb& db) {
+    QList<int> out;
+    for (const QSqlRecord& r : db.Rows("SELECT 环节序号 FROM XZ文件默认流转路径设置 WHERE 文件编号 = 'K1' ORDER BY ID"))
+        out << r.value(0).toInt();
+    return out;
+}
+}
+
+class TstDocumentRouteData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // The step's stored number decides, whatever the screen's step box held.
+    void deleteAndMove_data() {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QString>("action");  // "delete", "up", "down"
+        QTest::addColumn<int>("step");        // ID of the step acted on
+        QTest::addColumn<int>("neighbour");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("result");
+        QTest::newRow("delete 2 of 4") << QList<int>{1, 2, 3, 4} << "delete" << 2 << 0 << QList<int>{1, 2, 3} << int(StepChange::Done);
+        QTest::newRow("delete last") << QList<int>{1, 2, 3} << "delete" << 3 << 0 << QList<int>{1, 2} << int(StepChange::Done);
+        QTest::newRow("delete single-level step") << QList<int>{0, 0, 0} << "delete" << 1 << 0 << QList<int>{0, 0} << int(StepChange::Done);
+        QTest::newRow("delete missing") << QList<int>{1, 2} << "delete" << 7 << 0 << QList<int>{1, 2} << int(StepChange::NotFound);
+        QTest::newRow("up swaps") << QList<int>{1, 2, 3} << "up" << 3 << 2 << QList<int>{1, 3, 2} << int(StepChange::Done);
+        QTest::newRow("down swaps") << QList<int>{1, 2, 3, 4} << "down" << 2 << 3 << QList<int>{1, 3, 2, 4} << int(StepChange::Done);
+        QTest::newRow("up with a gap") << QList<int>{1, 4, 5} << "up" << 3 << 2 << QList<int>{1, 5, 4} << int(StepChange::Done);
+        QTest::newRow("up never below 1") << QList<int>{1, 1} << "up" << 2 << 1 << QList<int>{1, 1} << int(StepChange::Refused);
+        QTest::newRow("neighbour of another kind") << QList<int>{1, 2} << "down" << 1 << 3 << QList<int>{1, 2} << int(StepChange::NotFound);
+    }
+    void deleteAndMove() {
+        QFETCH(QList<int>, before);
+        QFETCH(QString, action);
+        QFETCH(int, step);
+        QFETCH(int, neighbour);
+        QFETCH(QList<int>, after);
+        QFETCH(int, result);
+        TestDb db;
+        Route(db, before);
+        const StepChange got = action == "delete" ? DeleteStep(step, "K1") : MoveStep(step, neighbour, "K1", action == "up");
+        QCOMPARE(int(got), result);
+        QCOMPARE(Numbers(db), after);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K2' AND 环节序号 = 5"), 1);
+    }
+
+    // A failing renumbering rolls the delete back: the step stays.
+    void failingRenumberingKeepsStep() {
+        TestDb db;
+        Route(db, {1, 2, 3});
+        db.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON XZ文件默认流转路径设置 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteStep(1, "K1"));
+        QCOMPARE(Numbers(db), (QList<int>{1, 2, 3}));
+    }
+
+    void singleLevelCommit_data() {
+        QTest::addColumn<QStringList>("picked");  // posts, all of department D
+        QTest::addColumn<QList<bool>>("added");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("nothing ticked") << QStringList() << QList<bool>() << 2;
+        QTest::newRow("new posts") << QStringList{"P7", "P8"} << QList<bool>{true, true} << 4;
+        QTest::newRow("already on the route") << QStringList{"P1", "P8"} << QList<bool>{false, true} << 3;
+        QTest::newRow("picked twice") << QStringList{"P8", "P8"} << QList<bool>{true, false} << 3;
+    }
+    void singleLevelCommit() {
+        QFETCH(QStringList, picked);
+        QFETCH(QList<bool>, added);
+        QFETCH(int, steps);
+        TestDb db;
+        Route(db, {0, 0});
+        QList<PickedPost> posts;
+        for (const QString& p : picked) posts.append({"D", p});
+        const QList<qint64> ids = AddSingleLevelSteps("K1", posts);
+        QCOMPARE(ids.size(), added.size());
+        for (int i = 0; i < ids.size(); ++i) QCOMPARE(ids[i] != 0, added[i]);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), steps);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND ID > 2 AND (环节序号 <> 0 OR 单级流转 <> 1 OR 需要回复 <> 0)"), 0);
+    }
+
+    // Steps whose department or position row is gone are still listed.
+    void stepsOfMissingRowsListed() {
+        TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D', '办公室')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称) VALUES ('P2', '主任')");
+        Route(db, {2, 1});
+        const QList<Step> steps = LoadSteps("K1");
+        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps[0].post, QStringLiteral("P2"));
+        QCOMPARE(steps[0].postName, QStringLiteral("主任"));
+        QCOMPARE(steps[1].postName, QString());
+        QCOMPARE(steps[1].deptName, QStringLiteral("办公室"));
+    }
+
+    void levelConversions() {
+        TestDb db;
+        Route(db, {0, 0, 0});
+        db.Exec("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE ID = 3");
+        ToMultiLevel("K1");
+        QCOMPARE(Numbers(db), (QList<int>{1, 2, 3}));
+        QCOMPARE(db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), QStringLiteral("多级"));
+        ToSingleLevel("K1");
+        QCOMPARE(Numbers(db), (QList<int>{0, 0, 0}));
+        QCOMPARE(db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), QStringLiteral("单级"));
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K2' AND 环节序号 = 5"), 1);
+    }
+
+    // Deleting a kind takes its route and its usage departments along.
+    void kindDeleteTakesRouteAndUsage() {
+        TestDb db;
+        Route(db, {1, 2});
+        db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D')");
+        db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K2', 'D')");
+        const qint64 id = db.Value("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K1'").toLongLong();
+        QCOMPARE(DocumentKindData::DeleteKind(id), DocumentKindData::KindDelete::Deleted);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), 0);
+        QCOMPARE(db.Count("文件使用部门设置", "文件编号 = 'K1'"), 0);
+        QCOMPARE(db.Count("文件使用部门设置"), 1);
+    }
+
+    // A keyed list saves in one transaction and never under a blank key; a list with a
+    // start date stamps it; odd names are refused.
+    void keyedListSave() {
+        TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '一部')");
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D2', '二部')");
+        const DeptListData::Table t{.table = "文件使用部门设置", .keyColumn = "文件编号", .codeColumn = "部门"};
+        DeptListData::Save(t, "  ", {{0, "D1"}});
+        QCOMPARE(db.Count("文件使用部门设置"), 0);
+        DeptListData::Save(t, "K1", {{0, "D1"}, {0, ""}, {0, "D1"}});
+        QCOMPARE(db.Count("文件使用部门设置", "文件编号 = 'K1' AND 部门 = 'D1'"), 2);
+        const auto rows = DeptListData::Load(t, "K1");
+        QCOMPARE(rows.size(), 2);
+        db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 文件使用部门设置 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, DeptListData::Save(t, "K1", {{rows[0].id, "D2"}, {0, "D2"}}));
+        QCOMPARE(db.Count("文件使用部门设置", "部门 = 'D2'"), 0);  // the update went back too
+        DeptListData::Table bad = t;
+        bad.codeColumn = "部门 = 部门; DROP TABLE x --";
+        QVERIFY_THROWS_EXCEPTION(DbError, DeptListData::Load(bad, "K1"));
+    }
+};
+
+QTEST_MAIN(TstDocumentRouteData)
+#include "tst_documentroutedata.moc"
