@@ -4,11 +4,14 @@
 
 namespace PeriodSubjectData {
 namespace {
+// No nature is written and compared as an empty text, never as null.
+QString Nature(const QString& nature) { return nature.isEmpty() ? QStringLiteral("") : nature; }
+
 // A row without a nature (null, from elsewhere) counts as the empty nature.
 bool Taken(const QString& itemCode, const QString& nature, qint64 exceptId) {
     return Sql::Exists(
         "SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ? AND ID <> ?",
-        {itemCode, nature, exceptId});
+        {itemCode, Nature(nature), exceptId});
 }
 }
 
@@ -39,7 +42,7 @@ SaveResult AddMapping(Mapping& m) {
     if (Taken(m.itemCode, m.nature, 0)) return SaveResult::Duplicate;
     m.id = Sql::InsertGetId(
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES (?, ?, ?, ?)",
-        {m.itemCode, m.itemName, m.nature, m.subjectCode}, QStringLiteral("ID"));
+        {m.itemCode, m.itemName, Nature(m.nature), m.subjectCode}, QStringLiteral("ID"));
     tx.Commit();
     return SaveResult::Saved;
 }
@@ -50,7 +53,7 @@ SaveResult UpdateMapping(const Mapping& m) {
     const int n = Sql::Execute(
         "UPDATE 收款年月性质对应科目设置 SET 收费项目代号 = ?, 收历年 = 0, 收当年 = 0, 预收当年 = 0, 预收明年 = 0,"
         " 性质 = ?, 对应科目代号 = ?, 收费项目名称 = ? WHERE ID = ?",
-        {m.itemCode, m.nature, m.subjectCode, m.itemName, m.id});
+        {m.itemCode, Nature(m.nature), m.subjectCode, m.itemName, m.id});
     if (n == 0) return SaveResult::NotFound;
     tx.Commit();
     return SaveResult::Saved;

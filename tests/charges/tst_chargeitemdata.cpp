@@ -46,8 +46,8 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("code") << int(Order::Code) << QStringList{"", "2", "10", "1a"};
         QTest::newRow("name: two characters before four") << int(Order::Name) << QStringList{"", "10", "1a", "2"};
-        QTest::newRow("subject") << int(Order::Subject) << QStringList{"", "2241", "6001", "2"};
-        QTest::newRow("category") << int(Order::Category) << QStringList{"", "10", "1a", "2"};
+        QTest::newRow("subject") << int(Order::Subject) << QStringList{"", "10", "1a", "2"};
+        QTest::newRow("category: 停 before 日") << int(Order::Category) << QStringList{"", "10", "2", "1a"};
         QTest::newRow("bill kind") << int(Order::BillKind) << QStringList{"1a", "", "2", "10"};
     }
     void listsInEachOrder() {

@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<QString>("nature");
         QTest::addColumn<int>("expected");
         QTest::newRow("same item and nature") << "01" << "收当年" << int(SaveResult::Duplicate);
-        QTest::newRow("no nature meets a null one") << "01" << "" << int(SaveResult::Duplicate);
+        QTest::newRow("no nature meets a null one") << "01" << QString() << int(SaveResult::Duplicate);
         QTest::newRow("same item, other nature") << "01" << "预收明年" << int(SaveResult::Saved);
         QTest::newRow("other item, same nature") << "03" << "收当年" << int(SaveResult::Saved);
     }
