@@ -1,0 +1,76 @@
+#include "charges/ChargeItemData.h"
+
+#include "db/Sql.h"
+
+namespace ChargeItemData {
+namespace {
+const QString kSelect = QStringLiteral(
+    "SELECT DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目 FROM SetupSFXM ORDER BY ");
+
+QString OrderBy(Order order) {
+    switch (order) {
+    case Order::Code: return QStringLiteral("LEN(DH), DH");
+    case Order::Name: return QStringLiteral("LEN(XM), XM");
+    case Order::Subject: return QStringLiteral("LEN(对应科目), 对应科目");
+    case Order::Category: return QStringLiteral("LEN(收费类别), 收费类别");
+    case Order::BillKind: return QStringLiteral("LEN(票据类型), 票据类型");
+    }
+    return QStringLiteral("LEN(DH), DH");
+}
+
+ChargeItem Map(const Sql::Row& r) {
+    ChargeItem t;
+    t.code = r.Text(0);
+    t.name = r.Text(1);
+    t.remark = r.Text(2);
+    t.subject = r.Text(3);
+    t.displayName = r.Text(4);
+    if (!r.IsNull(5)) t.category = r.Text(5);
+    if (!r.IsNull(6)) t.billKind = r.Text(6);
+    if (!r.IsNull(7)) t.rate = r.Double(7);
+    t.taxSubject = r.Text(8);
+    return t;
+}
+
+QVariant Optional(const std::optional<QString>& v) { return v ? QVariant(*v) : Sql::NullText(); }
+
+bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {code}); }
+}
+
+QList<ChargeItem> LoadChargeItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
+
+SaveResult AddChargeItem(const ChargeItem& t) {
+    if (CodeTaken(t.code)) return SaveResult::CodeTaken;
+    try {
+        Sql::Execute(
+            "INSERT INTO SetupSFXM (DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {t.code, t.name, Sql::TextOrNull(t.remark), t.subject, t.displayName, Optional(t.category),
+             Optional(t.billKind), t.rate.value_or(0.0), Sql::TextOrNull(t.taxSubject)});
+    } catch (const DbError&) {
+        // Another user inserted the code between the test and the insert: the unique
+        // index refused it.
+        if (CodeTaken(t.code)) return SaveResult::DuplicateKey;
+        throw;
+    }
+    return SaveResult::Saved;
+}
+
+SaveResult UpdateChargeItem(const QString& code, const ChargeItem& t) {
+    const int n = Sql::Execute(
+        "UPDATE SetupSFXM SET XM = ?, bz = ?, 对应科目 = ?, 显示名称 = ?, 收费类别 = COALESCE(?, 收费类别),"
+        " 票据类型 = COALESCE(?, 票据类型), 税率 = ?, 应税科目 = ? WHERE DH = ?",
+        {t.name, Sql::TextOrNull(t.remark), t.subject, t.displayName, Optional(t.category), Optional(t.billKind),
+         t.rate.value_or(0.0), Sql::TextOrNull(t.taxSubject), code});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+DeleteResult DeleteChargeItem(const QString& code) {
+    Sql::Transaction tx;
+    if (Sql::Exists("SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ?", {code})) return DeleteResult::InUse;
+    const int n = Sql::Execute("DELETE FROM SetupSFXM WHERE DH = ?", {code});
+    tx.Commit();
+    return n > 0 ? DeleteResult::Deleted : DeleteResult::NotFound;
+}
+
+}

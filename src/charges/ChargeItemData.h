@@ -1,0 +1,42 @@
+#pragma once
+// The charge items (SetupSFXM). An item is found by its code DH, unique over the whole
+// table (deposit items included). Every function runs on the shared connection and
+// throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace ChargeItemData {
+
+struct ChargeItem {
+    QString code;                     // DH
+    QString name;                     // XM
+    QString remark;                   // bz (empty ↔ null)
+    QString subject;                  // 对应科目: the posting subject's code
+    QString displayName;              // 显示名称
+    std::optional<QString> category;  // 收费类别; nothing: not written (a new item gets null)
+    std::optional<QString> billKind;  // 票据类型 ("发票" or "收据"); nothing: not written
+    std::optional<double> rate;       // 税率; null when read, 0 when written empty
+    QString taxSubject;               // 应税科目: the tax subject's code (empty ↔ null)
+};
+
+// The orders of the list: by the length of the column's text, then by the text.
+enum class Order { Code, Name, Subject, Category, BillKind };
+
+// CodeTaken: the code was found before writing; DuplicateKey: the database refused the
+// code (another user inserted it in between).
+enum class SaveResult { Saved, CodeTaken, DuplicateKey, NotFound };
+enum class DeleteResult { Deleted, NotFound, InUse };
+
+// Every item, deposit and ended items included.
+QList<ChargeItem> LoadChargeItems(Order order);
+// Inserts the item unless its code is taken.
+SaveResult AddChargeItem(const ChargeItem& item);
+// Writes the item's columns into the row of the code `code` (the item's own code is not
+// changed; item.code is not read). A category or bill kind that is not given keeps
+// its stored value. NotFound when no row has the code.
+SaveResult UpdateChargeItem(const QString& code, const ChargeItem& item);
+// Deletes the item unless a posting subject per collection period still names it.
+DeleteResult DeleteChargeItem(const QString& code);
+
+}

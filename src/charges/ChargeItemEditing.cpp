@@ -1,0 +1,127 @@
+#include "charges/ChargeItemEditing.h"
+
+#include "common/Controls.h"
+#include "common/SubjectTree.h"
+#include "common/SubjectTreeData.h"
+#include "common/TreeView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+// Moves the focus to the next control of the window's tab order that takes it.
+void FocusNext(QWidget* from) {
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() == from->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+class EditingKeys : public QObject {
+public:
+    EditingKeys(QObject* parent, QLineEdit* code) : QObject(parent), code_(code) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (!box) return false;
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) text->selectAll();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Control && box == code_) code_->setReadOnly(false);
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) FocusNext(box);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* code_;
+};
+}
+
+void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
+    form_ = form;
+    editing_ = std::move(editing);
+    tree_ = Find<TreeView>(form, "TreeView1");
+    code_ = Find<QLineEdit>(form, "Text1(0)");
+    name_ = Find<QLineEdit>(form, "Text1(1)");
+    subject_ = Find<QLineEdit>(form, "Text2");
+    taxSubject_ = Find<QLineEdit>(form, "Text4");
+    save_ = Find<QPushButton>(form, "Command1");
+    delete_ = Find<QPushButton>(form, "Command2");
+
+    auto* keys = new EditingKeys(form, code_);
+    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2"})
+        if (QWidget* box = FindControl(form, QString::fromUtf8(name))) box->installEventFilter(keys);
+    QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, form, [this] { PickSubject(); });
+}
+
+void ChargeItemEditing::LoadSubjects(const QString& childImage) {
+    const QList<SubjectTree::Subject> subjects = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    SubjectTree::Build(tree_, subjects);
+    if (childImage == QLatin1String("1")) return;
+    if (!tree_->HasImage(childImage)) tree_->SetImage(childImage, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    for (const SubjectTree::Subject& s : subjects) {
+        QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(s.code));
+        if (node && node->parent()) tree_->SetNodeImage(node, childImage);
+    }
+}
+
+QString ChargeItemEditing::显示科目(const QString& code) const {
+    if (code.isEmpty()) return QString();
+    const QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(code));
+    return node ? node->text(0) : QString();
+}
+
+bool ChargeItemEditing::ToggleTree(Box box, bool scroll) {
+    pickFor_ = box;
+    tree_->setVisible(!tree_->isVisible());
+    tree_->raise();
+    if (!tree_->isVisible()) {
+        EnableButtons();
+        return false;
+    }
+    // The node of the box's subject, found by the code before the first blank.
+    const QString text = (box == Box::Subject ? subject_ : taxSubject_)->text();
+    QTreeWidgetItem* node = text.isEmpty() ? nullptr : tree_->Node(SubjectTree::Key(text.section(QLatin1Char(' '), 0, 0)));
+    if (node && node->text(0) != text) node = nullptr;
+    tree_->clearSelection();
+    if (node) {
+        if (scroll)
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+        tree_->setCurrentItem(node);
+        if (scroll) tree_->scrollToItem(node);
+    } else {
+        tree_->setCurrentItem(nullptr);
+    }
+    save_->setEnabled(false);
+    delete_->setEnabled(false);
+    return true;
+}
+
+void ChargeItemEditing::PickSubject() {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node) return;
+    const QString text = node->text(0);
+    if (pickFor_ == Box::Subject) {
+        if (name_->text().isEmpty()) name_->setText(SubjectTree::Name(node).trimmed());
+        subject_->setText(text);
+    } else {
+        taxSubject_->setText(text);
+    }
+    tree_->hide();
+    EnableButtons();
+}
+
+void ChargeItemEditing::EnableButtons() {
+    save_->setEnabled(true);
+    delete_->setEnabled(editing_ && editing_());
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What the charge-item screen and the deposit-item screen share in editing an item:
+// the tree of the chart of accounts from which the posting subject (Text2) and the tax
+// subject (Text4) are taken, the double-click that takes a subject into its box, and
+// the keys of the editing boxes. Both screens name their controls alike: TreeView1,
+// Text1(0) code, Text1(1) name, Text1(2) remark, Text1(3) tax rate, Text2, Text4,
+// Command1 "确定" and Command2 "删除".
+//
+//     editing_.Bind(this, [this] { return StatusBar1->PanelText(2) == "修正"; });
+//     TreeView1->ClearNodes();
+//     editing_.LoadSubjects();
+//     Text2->setText(editing_.显示科目(code));
+//     OnClick("Command5", [this] { editing_.ToggleTree(ChargeItemEditing::Box::Subject); });
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class TreeView;
+
+class ChargeItemEditing {
+public:
+    // Which box a pick from the tree fills.
+    enum class Box { TaxSubject = 4, Subject = 5 };
+
+    // Finds the shared controls of form and installs the key handling: entering a
+    // Text1 box selects its text, Enter in a Text1 box or in Text2 moves on like Tab
+    // (the box still receives the Enter, so the remark gets its new line), Ctrl in the
+    // code box unlocks it. editing tells whether an existing item is shown ("修正").
+    void Bind(QWidget* form, std::function<bool()> editing);
+
+    // Adds every subject of 财务科目 (ended ones included) to the tree, each under its
+    // parent, shorter codes first; child nodes get childImage. The caller clears the
+    // tree first. A subject whose parent is missing stands at the top level.
+    void LoadSubjects(const QString& childImage = QStringLiteral("1"));
+
+    // The code-name text of the subject's node; "" when code is empty or has no node.
+    QString 显示科目(const QString& code) const;
+
+    // Shows the tree for a box when it is hidden, hides it when shown. Shown: the node
+    // of the box's subject is selected (and, when scroll, opened and scrolled to) and
+    // "确定" and "删除" are disabled. Returns whether the tree is now shown.
+    bool ToggleTree(Box box, bool scroll);
+    Box PickFor() const { return pickFor_; }
+
+    // A double-click on a node: the subject goes into its box (a posting subject also
+    // names an item that has no name yet), the tree hides and the buttons come back.
+    void PickSubject();
+
+    // After the tree hides: "确定" enabled, "删除" only for an existing item.
+    void EnableButtons();
+
+private:
+    QWidget* form_ = nullptr;
+    TreeView* tree_ = nullptr;
+    QLineEdit* code_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* subject_ = nullptr;
+    QLineEdit* taxSubject_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    std::function<bool()> editing_;
+    Box pickFor_ = Box::TaxSubject;
+};

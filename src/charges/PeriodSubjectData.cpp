@@ -1,0 +1,64 @@
+#include "charges/PeriodSubjectData.h"
+
+#include "db/Sql.h"
+
+namespace PeriodSubjectData {
+namespace {
+// No nature is written and compared as an empty text, never as null.
+QString Nature(const QString& nature) { return nature.isEmpty() ? QStringLiteral("") : nature; }
+
+// A row without a nature (null, from elsewhere) counts as the empty nature.
+bool Taken(const QString& itemCode, const QString& nature, qint64 exceptId) {
+    return Sql::Exists(
+        "SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ? AND ID <> ?",
+        {itemCode, Nature(nature), exceptId});
+}
+}
+
+QList<Item> LoadItems(const QString& category) {
+    return Sql::List("SELECT DH, XM FROM SetupSFXM WHERE 收费类别 = ? ORDER BY LEN(DH), DH", {category},
+                     [](const Sql::Row& r) { return Item{r.Text(0), r.Text(1)}; });
+}
+
+QList<Mapping> LoadMappings(const QString& category) {
+    return Sql::List(
+        "SELECT m.ID, m.收费项目代号, s.XM, m.性质, m.对应科目代号, k.科目名称"
+        " FROM 收款年月性质对应科目设置 m"
+        " INNER JOIN SetupSFXM s ON m.收费项目代号 = s.DH"
+        " INNER JOIN 财务科目 k ON m.对应科目代号 = k.科目代号"
+        " WHERE s.收费类别 = ? ORDER BY m.收费项目代号, m.ID",
+        {category}, [](const Sql::Row& r) {
+            return Mapping{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5)};
+        });
+}
+
+std::optional<QString> SubjectName(const QString& code) {
+    return Sql::First("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = ?", {code},
+                      [](const Sql::Row& r) { return r.Text(0); });
+}
+
+SaveResult AddMapping(Mapping& m) {
+    Sql::Transaction tx;
+    if (Taken(m.itemCode, m.nature, 0)) return SaveResult::Duplicate;
+    m.id = Sql::InsertGetId(
+        "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES (?, ?, ?, ?)",
+        {m.itemCode, m.itemName, Nature(m.nature), m.subjectCode}, QStringLiteral("ID"));
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+SaveResult UpdateMapping(const Mapping& m) {
+    Sql::Transaction tx;
+    if (Taken(m.itemCode, m.nature, m.id)) return SaveResult::Duplicate;
+    const int n = Sql::Execute(
+        "UPDATE 收款年月性质对应科目设置 SET 收费项目代号 = ?, 收历年 = 0, 收当年 = 0, 预收当年 = 0, 预收明年 = 0,"
+        " 性质 = ?, 对应科目代号 = ?, 收费项目名称 = ? WHERE ID = ?",
+        {m.itemCode, Nature(m.nature), m.subjectCode, m.itemName, m.id});
+    if (n == 0) return SaveResult::NotFound;
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+bool DeleteMapping(qint64 id) { return Sql::Execute("DELETE FROM 收款年月性质对应科目设置 WHERE ID = ?", {id}) > 0; }
+
+}

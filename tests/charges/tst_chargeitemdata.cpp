@@ -1,0 +1,155 @@
+// Charge items without widgets: the five list orders, what a save writes, the unique
+// code, and that a delete keeps items that posting subjects still name.
+#include "TestSupport.h"
+
+#include "charges/ChargeItemData.h"
+
+using namespace ChargeItemData;
+
+namespace {
+// Codes 2, 10, 1a; one row with a null code and name; 10 is a deposit item that has ended.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目)"
+        " VALUES ('2', '停车费用', '600103', '停车', '停车收费', '发票', 0.09, '222101');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 押金, 终止日期)"
+        " VALUES ('10', '押金', '2241', '押金', '押金', '收据', 1, '2025-01-01');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别)"
+        " VALUES ('1a', '物业费', '6001', '物业费', '日常收费');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 对应科目) VALUES (NULL, NULL, '1');\n"));
+}
+
+ChargeItem Sample(const QString& code) {
+    ChargeItem t;
+    t.code = code;
+    t.name = QStringLiteral("水费");
+    t.subject = QStringLiteral("224101");
+    t.displayName = QStringLiteral("水费");
+    return t;
+}
+
+QStringList Codes(const QList<ChargeItem>& items) {
+    QStringList out;
+    for (const ChargeItem& t : items) out << t.code;
+    return out;
+}
+}
+
+class TestChargeItemData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // Shorter texts first, nulls before all; a null code or name does not stop the list.
+    void listsInEachOrder_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("code") << int(Order::Code) << QStringList{"", "2", "10", "1a"};
+        QTest::newRow("name: two characters before four") << int(Order::Name) << QStringList{"", "10", "1a", "2"};
+        QTest::newRow("subject") << int(Order::Subject) << QStringList{"", "10", "1a", "2"};
+        QTest::newRow("category: 停 before 日") << int(Order::Category) << QStringList{"", "10", "2", "1a"};
+        QTest::newRow("bill kind") << int(Order::BillKind) << QStringList{"1a", "", "2", "10"};
+    }
+    void listsInEachOrder() {
+        QFETCH(int, order);
+        QFETCH(QStringList, codes);
+        TestDb db;
+        Fixture(db);
+        const QList<ChargeItem> items = LoadChargeItems(Order(order));
+        QCOMPARE(items.size(), 4);
+        // Rows with equal sort texts may come in any order: compare the set, then the fixed places.
+        QStringList got = Codes(items);
+        if (Order(order) == Order::BillKind) {
+            QCOMPARE(QSet<QString>(got.begin(), got.begin() + 2), QSet<QString>({"1a", ""}));
+            QCOMPARE(got.mid(2), codes.mid(2));
+        } else {
+            QCOMPARE(got, codes);
+        }
+    }
+
+    void readsNullsAsAbsent() {
+        TestDb db;
+        Fixture(db);
+        const QList<ChargeItem> items = LoadChargeItems(Order::Code);
+        const ChargeItem& bare = items[0];
+        QVERIFY(bare.code.isEmpty() && bare.name.isEmpty());
+        QVERIFY(!bare.category && !bare.billKind && !bare.rate);
+        const ChargeItem& parking = items[1];
+        QCOMPARE(*parking.rate, 0.09);
+        QCOMPARE(parking.taxSubject, QStringLiteral("222101"));
+        QCOMPARE(*parking.billKind, QStringLiteral("发票"));
+    }
+
+    void addWritesAsTypedAndRefusesATakenCode() {
+        TestDb db;
+        Fixture(db);
+        ChargeItem t = Sample(QStringLiteral(" O'1"));
+        QCOMPARE(AddChargeItem(t), SaveResult::Saved);
+        const QSqlRecord r = db.Rows("SELECT * FROM SetupSFXM WHERE DH = ?", {" O'1"}).value(0);
+        QCOMPARE(r.value("XM").toString(), QStringLiteral("水费"));
+        QCOMPARE(r.value("税率").toDouble(), 0.0);
+        QVERIFY(r.isNull("bz") && r.isNull("应税科目") && r.isNull("收费类别") && r.isNull("票据类型"));
+        QVERIFY(r.isNull("押金") && r.isNull("终止日期"));
+        QCOMPARE(AddChargeItem(Sample(QStringLiteral("10"))), SaveResult::CodeTaken);
+        QCOMPARE(db.Count("SetupSFXM"), 5);
+    }
+
+    // The unique index is the last guard when the code arrives between test and insert.
+    void aCodeInsertedMeanwhileIsADuplicateKey() {
+        TestDb db;
+        // Another user's row arrives just before ours, whose insert then fails.
+        db.Exec("CREATE TRIGGER meanwhile BEFORE INSERT ON SetupSFXM WHEN NEW.XM = '水费'"
+                " BEGIN INSERT INTO SetupSFXM (DH, XM) VALUES (NEW.DH, '他人');"
+                " SELECT RAISE(FAIL, 'UNIQUE constraint failed: SetupSFXM.DH'); END");
+        QCOMPARE(AddChargeItem(Sample(QStringLiteral("20"))), SaveResult::DuplicateKey);
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '20'").toString(), QStringLiteral("他人"));
+    }
+
+    void updateWritesOnlyTheNamedItem_data() {
+        QTest::addColumn<bool>("withCategory");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("billKind");
+        QTest::newRow("category and bill kind chosen") << true << "代收费" << "收据";
+        QTest::newRow("none chosen: stored values kept") << false << "押金" << "收据";
+    }
+    void updateWritesOnlyTheNamedItem() {
+        QFETCH(bool, withCategory);
+        QFETCH(QString, category);
+        QFETCH(QString, billKind);
+        TestDb db;
+        Fixture(db);
+        ChargeItem t = Sample(QStringLiteral("2"));  // item.code is not where the update goes
+        t.remark = QStringLiteral("月结");
+        t.rate = 0.06;
+        if (withCategory) {
+            t.category = category;
+            t.billKind = billKind;
+        }
+        QCOMPARE(UpdateChargeItem(QStringLiteral("10"), t), SaveResult::Saved);
+        const QSqlRecord r = db.Rows("SELECT * FROM SetupSFXM WHERE DH = '10'").value(0);
+        QCOMPARE(r.value("XM").toString(), QStringLiteral("水费"));
+        QCOMPARE(r.value("bz").toString(), QStringLiteral("月结"));
+        QCOMPARE(r.value("税率").toDouble(), 0.06);
+        QCOMPARE(r.value("收费类别").toString(), category);
+        QCOMPARE(r.value("票据类型").toString(), billKind);
+        QCOMPARE(r.value("押金").toInt(), 1);
+        QVERIFY(!r.isNull("终止日期"));
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '2'").toString(), QStringLiteral("停车费用"));
+        QCOMPARE(UpdateChargeItem(QStringLiteral("99"), t), SaveResult::NotFound);
+        QCOMPARE(db.Count("SetupSFXM"), 4);
+    }
+
+    void deleteIsRefusedWhileAPostingSubjectNamesTheItem() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 性质, 对应科目代号) VALUES ('2', '收当年', '600103')");
+        QCOMPARE(DeleteChargeItem(QStringLiteral("2")), DeleteResult::InUse);
+        QCOMPARE(db.Count("SetupSFXM", "DH = '2'"), 1);
+        QCOMPARE(DeleteChargeItem(QStringLiteral("10")), DeleteResult::Deleted);
+        QCOMPARE(DeleteChargeItem(QStringLiteral("10")), DeleteResult::NotFound);
+        QCOMPARE(db.Count("SetupSFXM"), 3);
+    }
+};
+
+QTEST_MAIN(TestChargeItemData)
+#include "tst_chargeitemdata.moc"

@@ -1,0 +1,124 @@
+// Posting subjects per collection period without widgets: one row per item and
+// nature on insert and on edit, and the list of a category.
+#include "TestSupport.h"
+
+#include "charges/PeriodSubjectData.h"
+
+using namespace PeriodSubjectData;
+
+namespace {
+// Items 01 and 02 of 日常收费, 03 of 代收费; mappings of 01 (收当年, and one without a
+// nature stored as null) and of 02 with a subject that 财务科目 lacks.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入');\n"
+        "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('2203', '预收账款');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('02', '商铺物业费', '日常收费');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('01', '住宅物业费', '日常收费');\n"
+        "INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('03', '水费', '代收费');\n"
+        "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '旧名', '收当年', '6001');\n"
+        "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '旧名', NULL, '2203');\n"
+        "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('02', '商铺物业费', '收当年', '9999');\n"));
+}
+
+Mapping Make(const QString& item, const QString& nature, qint64 id = 0) {
+    Mapping m;
+    m.id = id;
+    m.itemCode = item;
+    m.itemName = QStringLiteral("名称");
+    m.nature = nature;
+    m.subjectCode = QStringLiteral("2203");
+    return m;
+}
+
+qint64 IdOf(const TestDb& db, const QString& item, const QString& nature) {
+    return db.Value("SELECT ID FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ?", {item, nature})
+        .toLongLong();
+}
+}
+
+class TestPeriodSubjectData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void listsACategorysItemsAndItsMappingsWithExistingSubjects() {
+        TestDb db;
+        Fixture(db);
+        const QList<Item> items = LoadItems(QStringLiteral("日常收费"));
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].code, QStringLiteral("01"));
+        QCOMPARE(items[1].name, QStringLiteral("商铺物业费"));
+        const QList<Mapping> mappings = LoadMappings(QStringLiteral("日常收费"));
+        QCOMPARE(mappings.size(), 2);  // 02's subject is not in the chart
+        QCOMPARE(mappings[0].itemName, QStringLiteral("住宅物业费"));
+        QCOMPARE(mappings[0].subjectName, QStringLiteral("主营业务收入"));
+        QCOMPARE(mappings[1].nature, QString());
+        QVERIFY(LoadMappings(QStringLiteral("代收费")).isEmpty());
+        QCOMPARE(SubjectName(QStringLiteral("2203")), std::optional<QString>(QStringLiteral("预收账款")));
+        QVERIFY(!SubjectName(QStringLiteral("9999")));
+    }
+
+    void oneRowPerItemAndNatureOnInsert_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("same item and nature") << "01" << "收当年" << int(SaveResult::Duplicate);
+        QTest::newRow("no nature meets a null one") << "01" << QString() << int(SaveResult::Duplicate);
+        QTest::newRow("same item, other nature") << "01" << "预收明年" << int(SaveResult::Saved);
+        QTest::newRow("other item, same nature") << "03" << "收当年" << int(SaveResult::Saved);
+    }
+    void oneRowPerItemAndNatureOnInsert() {
+        QFETCH(QString, item);
+        QFETCH(QString, nature);
+        QFETCH(int, expected);
+        TestDb db;
+        Fixture(db);
+        Mapping m = Make(item, nature);
+        QCOMPARE(int(AddMapping(m)), expected);
+        QCOMPARE(db.Count("收款年月性质对应科目设置"), expected == int(SaveResult::Saved) ? 4 : 3);
+        if (expected == int(SaveResult::Saved)) {
+            const QSqlRecord r = db.Rows("SELECT * FROM 收款年月性质对应科目设置 WHERE ID = ?", {m.id}).value(0);
+            QCOMPARE(r.value("性质").toString(), nature);
+            QVERIFY(!r.isNull("性质"));
+            QCOMPARE(r.value("收费项目名称").toString(), QStringLiteral("名称"));
+        }
+    }
+
+    void oneRowPerItemAndNatureOnEdit_data() {
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("its own pair again") << "收当年" << int(SaveResult::Saved);
+        QTest::newRow("a free nature") << "收历年" << int(SaveResult::Saved);
+        QTest::newRow("the pair of another row") << "" << int(SaveResult::Duplicate);
+    }
+    void oneRowPerItemAndNatureOnEdit() {
+        QFETCH(QString, nature);
+        QFETCH(int, expected);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "01", "收当年");
+        QCOMPARE(int(UpdateMapping(Make("01", nature, id))), expected);
+        const QSqlRecord r = db.Rows("SELECT * FROM 收款年月性质对应科目设置 WHERE ID = ?", {id}).value(0);
+        if (expected == int(SaveResult::Saved)) {
+            QCOMPARE(r.value("性质").toString(), nature);
+            QCOMPARE(r.value("对应科目代号").toString(), QStringLiteral("2203"));
+            for (const char* c : {"收历年", "收当年", "预收当年", "预收明年"}) QCOMPARE(r.value(c).toInt(), 0);
+        } else {
+            QCOMPARE(r.value("对应科目代号").toString(), QStringLiteral("6001"));
+        }
+    }
+
+    void editOrDeleteOfAVanishedRow() {
+        TestDb db;
+        Fixture(db);
+        QCOMPARE(UpdateMapping(Make("03", "收历年", 999)), SaveResult::NotFound);
+        const qint64 id = IdOf(db, "01", "收当年");
+        QVERIFY(DeleteMapping(id));
+        QVERIFY(!DeleteMapping(id));
+        QCOMPARE(db.Count("收款年月性质对应科目设置"), 2);
+    }
+};
+
+QTEST_MAIN(TestPeriodSubjectData)
+#include "tst_periodsubjectdata.moc"
