@@ -172,7 +172,6 @@ public:
             ++i;
         }
         Flush();
-        FinishParagraph();
     }
 
 private:
@@ -351,7 +350,7 @@ private:
 
     void FinishFontName() {
         const QString name = fontName_.trimmed();
-        if (!name.isEmpty() || fonts_.contains(fontDef_)) fonts_[fontDef_].name = name;
+        if (!name.isEmpty()) fonts_[fontDef_].name = name;
         fontName_.clear();
     }
 
@@ -361,10 +360,6 @@ private:
         if (pendingParagraph_) cursor_.insertBlock();
         ApplyAlignment();
         pendingParagraph_ = true;
-    }
-
-    void FinishParagraph() {
-        if (!pendingParagraph_) ApplyAlignment();
     }
 
     void ApplyAlignment() {
@@ -384,8 +379,8 @@ private:
         const QString family = fonts_.value(font).name;
         if (!family.isEmpty()) f.setFontFamilies({family});
         f.setFontPointSize(st_.halfPoints / 2.0);
-        if (st_.colour > 0 && st_.colour <= colours_.size() && colours_.at(st_.colour - 1).isValid())
-            f.setForeground(colours_.at(st_.colour - 1));
+        if (st_.colour > 0 && st_.colour < colours_.size() && colours_.at(st_.colour).isValid())
+            f.setForeground(colours_.at(st_.colour));
         return f;
     }
 
@@ -401,7 +396,7 @@ private:
     QHash<int, FontEntry> fonts_;
     int fontDef_ = 0;
     QString fontName_;
-    QList<QColor> colours_;  // \cf1 is colours_[0]; the table's first, empty entry is "auto"
+    QList<QColor> colours_;  // by \cfN; an empty entry (the table's first, as a rule) is "auto"
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colourSet_ = false;
     int skip_ = 0;
