@@ -39,8 +39,8 @@ QString BodyMarkup(htmlDocPtr doc) {
     if (!doc) return QString();
     xmlNode* body = FindElement(xmlDocGetRootElement(doc), "body");
     if (!body) return QString();
-    xmlCharEncodingHandlerPtr utf8 = xmlFindCharEncodingHandler("UTF-8");
-    xmlOutputBufferPtr out = xmlAllocOutputBuffer(utf8);
+    // No encoder: the buffer keeps the parser's UTF-8, which "UTF-8" below leaves unescaped.
+    xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);
     if (!out) return QString();
     for (xmlNode* n = body->children; n; n = n->next) htmlNodeDumpFormatOutput(out, doc, n, "UTF-8", 0);
     xmlOutputBufferFlush(out);
