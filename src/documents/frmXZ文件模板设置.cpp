@@ -374,6 +374,7 @@ void frmXZ文件模板设置::ShowCachedPage(const QString& path) {
     QFile f(path);
     QString text;
     if (f.open(QIODevice::ReadOnly)) text = QString::fromUtf8(f.readAll());
+    if (text.endsWith(QStringLiteral("\r\n"))) text.chop(2);  // the line break the cache adds
     pageBody_ = HtmlPage::BodyOfText(text);
     browser_->ShowMarkup(pageBody_, QFileInfo(path).absolutePath());
 }
