@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc qt6-qpa-plugins
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
-  libsqlite3-dev libxlsxwriter-dev libminizip-dev libsodium-dev
+  libsqlite3-dev libxlsxwriter-dev libminizip-dev libsodium-dev libxml2-dev
   libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth

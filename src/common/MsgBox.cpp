@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
+#include <optional>
 
 namespace {
 QString g_titleOverride;
@@ -17,6 +19,7 @@ QQueue<int> g_answers;
 struct InputAnswer { QString text; bool cancelled = false; };
 QQueue<InputAnswer> g_inputs;
 QQueue<QString> g_paths;
+QQueue<std::optional<QFont>> g_fonts;  // nullopt = cancelled
 QList<DialogHooks::Shown> g_history;
 
 QWidget* ParentWindow() { return QApplication::activeWindow(); }
@@ -117,6 +120,18 @@ QString GetExistingDirectory(QWidget* parent, const QString& caption, const QStr
     if (g_hooks) return Hooked(DialogHooks::Shown::Directory, caption);
     return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
+QFont GetFont(QWidget* parent, const QFont& initial, bool* ok) {
+    if (g_hooks) {
+        g_history.append({DialogHooks::Shown::Font, initial.family(), QString(), 0});
+        const std::optional<QFont> answer = g_fonts.isEmpty() ? std::nullopt : g_fonts.dequeue();
+        if (ok) *ok = answer.has_value();
+        return answer.value_or(initial);
+    }
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, initial, parent ? parent : ParentWindow());
+    if (ok) *ok = accepted;
+    return accepted ? font : initial;
+}
 }
 
 namespace DialogHooks {
@@ -126,6 +141,8 @@ void QueueAnswer(int r) { g_answers.enqueue(r); }
 void QueueInput(const QString& text) { g_inputs.enqueue({text, false}); }
 void QueueInputCancel() { g_inputs.enqueue({QString(), true}); }
 void QueuePath(const QString& path) { g_paths.enqueue(path); }
+void QueueFont(const QFont& font) { g_fonts.enqueue(font); }
+void QueueFontCancel() { g_fonts.enqueue(std::nullopt); }
 const QList<Shown>& History() { return g_history; }
 QStringList Messages() {
     QStringList out;
@@ -133,5 +150,5 @@ QStringList Messages() {
         if (s.kind == Shown::Message) out << s.text;
     return out;
 }
-void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_history.clear(); }
+void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_fonts.clear(); g_history.clear(); }
 }

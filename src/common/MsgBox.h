@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <QFont>
 
 class QWidget;
 
@@ -34,13 +35,16 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                         bool confirmOverwrite = true);
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+// The font dialog, preset with initial; ok receives whether the administrator confirmed.
+// Returns the chosen font, or initial when cancelled.
+QFont GetFont(QWidget* parent, const QFont& initial, bool* ok);
 }
 
 // Test hooks. While enabled, no dialog is shown: each box is recorded and answered
 // from the queue (or with its default button / an empty text when the queue is empty).
 namespace DialogHooks {
 struct Shown {
-    enum Kind { Message, Input, OpenFile, SaveFile, Directory } kind = Message;
+    enum Kind { Message, Input, OpenFile, SaveFile, Directory, Font } kind = Message;
     QString text;   // prompt or caption
     QString title;
     int style = 0;  // buttons + icon of a message box
@@ -53,6 +57,8 @@ void QueueAnswer(int msgBoxResult);
 void QueueInput(const QString& text);          // an input-box answer; use QueueInputCancel for cancel
 void QueueInputCancel();
 void QueuePath(const QString& path);           // a file-dialog answer; empty = cancelled
+void QueueFont(const QFont& font);             // a confirmed font-dialog answer
+void QueueFontCancel();                        // a cancelled font dialog (also when the queue is empty)
 const QList<Shown>& History();
 QStringList Messages();                        // texts of the message boxes shown so far
 void Clear();

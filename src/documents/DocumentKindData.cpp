@@ -141,7 +141,10 @@ KindDelete DeleteKind(qint64 id) {
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR 文件编号 = ?"), {id, kind->code});
     // Table and column names come from the registrations in the code, never from input.
     for (const Dependent& d : Dependents()) {
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.table, d.column);
+        const QString sql = d.parentTable.isEmpty()
+            ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.table, d.column)
+            : QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM %3 WHERE %4 = ?)")
+                  .arg(d.table, d.column, d.parentTable, d.parentColumn);
         Sql::Execute(sql, {d.key == KindKey::ByCode ? QVariant(kind->code) : QVariant(id)});
     }
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件名称 WHERE ID = ?"), {id});
@@ -149,8 +152,9 @@ KindDelete DeleteKind(qint64 id) {
     return KindDelete::Deleted;
 }
 
-bool RegisterDependent(const QString& table, const QString& column, KindKey key) {
-    DependentList().append({table, column, key});
+bool RegisterDependent(const QString& table, const QString& column, KindKey key, const QString& parentTable,
+                       const QString& parentColumn) {
+    DependentList().append({table, column, key, parentTable, parentColumn});
     return true;
 }
 

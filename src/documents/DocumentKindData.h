@@ -69,12 +69,19 @@ KindDelete DeleteKind(qint64 id);
 // A table whose rows belong to one kind, keyed by the kind's code (文件编号) or by its
 // row ID. Screens that keep such rows register their table once, so that deleting the
 // kind takes them along: REGISTER_KIND_DEPENDENT(XZ文件默认流转路径设置, 文件编号, ByCode).
+// A table whose rows hang on such a table's rows instead (pictures of a template) names
+// the parent: its rows go where column is the ID of a parent row of the kind, and they
+// go before the parent's rows when registered before them:
+// REGISTER_KIND_DEPENDENT_VIA(XZ文件模板图片, TemplatID, XZ文件模板, 行政文件ID, ById).
 enum class KindKey { ByCode, ById };
-bool RegisterDependent(const QString& table, const QString& column, KindKey key);
+bool RegisterDependent(const QString& table, const QString& column, KindKey key,
+                       const QString& parentTable = QString(), const QString& parentColumn = QString());
 struct Dependent {
     QString table;
     QString column;
     KindKey key;
+    QString parentTable;   // empty: column holds the kind's key itself
+    QString parentColumn;
 };
 QList<Dependent> Dependents();
 
@@ -96,3 +103,7 @@ void SetCustomDocuments(bool allowed);
 #define REGISTER_KIND_DEPENDENT(table, column, key)                                                             \
     static const bool kind_dependent_##table = DocumentKindData::RegisterDependent(                            \
         QStringLiteral(#table), QStringLiteral(#column), DocumentKindData::KindKey::key)
+#define REGISTER_KIND_DEPENDENT_VIA(table, column, parentTable, parentColumn, key)                              \
+    static const bool kind_dependent_##table = DocumentKindData::RegisterDependent(                            \
+        QStringLiteral(#table), QStringLiteral(#column), DocumentKindData::KindKey::key,                        \
+        QStringLiteral(#parentTable), QStringLiteral(#parentColumn))

@@ -1,0 +1,87 @@
+#include "documents/BodyTemplateData.h"
+
+#include "db/Sql.h"
+#include "documents/DocumentKindData.h"
+
+// Deleting a kind takes its template along, the pictures first.
+REGISTER_KIND_DEPENDENT_VIA(XZ文件模板图片, TemplatID, XZ文件模板, 行政文件ID, ById);
+REGISTER_KIND_DEPENDENT(XZ文件模板, 行政文件ID, ById);
+
+namespace BodyTemplateData {
+
+QByteArray EncodeContent(const QString& text) {
+    QByteArray out("", 0);  // zero bytes, never null
+    out.resize(text.size() * 2);
+    char* p = out.data();
+    for (const QChar c : text) {
+        *p++ = static_cast<char>(c.unicode() & 0xFF);
+        *p++ = static_cast<char>(c.unicode() >> 8);
+    }
+    return out;
+}
+
+QString DecodeContent(const QVariant& column) {
+    if (column.isNull()) return QString();
+    if (column.typeId() == QMetaType::QString) return column.toString();
+    const QByteArray bytes = column.toByteArray();
+    QString out;
+    out.resize(bytes.size() / 2);  // an odd last byte is no code unit
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i] = QChar(static_cast<char16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
+    return out;
+}
+
+std::optional<Template> LoadTemplate(qint64 kindId) {
+    return Sql::First(
+        QStringLiteral("SELECT ID, 行政文件ID, 模板标题, 模板文件类型, 模板内容 FROM XZ文件模板 WHERE 行政文件ID = ? ORDER BY ID"),
+        {kindId}, [](const Sql::Row& r) {
+            return Template{r.Long(0), r.Long(1), r.Text(2), r.Trimmed(3), DecodeContent(r.Value(4))};
+        });
+}
+
+QList<Picture> LoadPictures(qint64 templateId) {
+    return Sql::List(QStringLiteral("SELECT ImageName, Image FROM XZ文件模板图片 WHERE TemplatID = ? ORDER BY ID"),
+                     {templateId}, [](const Sql::Row& r) { return Picture{r.Text(0), r.Value(1).toByteArray()}; });
+}
+
+qint64 SaveTemplate(const SaveRequest& request) {
+    const QByteArray content = EncodeContent(request.content);
+    const bool html = request.type == kHtml;
+    const QVariant title = request.title.isEmpty() ? Sql::NullText() : QVariant(request.title);
+    Sql::Transaction tx;
+    const QVariant stored = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM XZ文件模板 WHERE 行政文件ID = ?"), {request.kindId});
+    qint64 id = 0;
+    if (stored.isNull()) {
+        id = Sql::InsertGetId(
+            QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, 模板内容) VALUES (?, ?, ?, ?)"),
+            {request.kindId, html ? title : Sql::NullText(), request.type, content}, QStringLiteral("ID"));
+    } else {
+        id = stored.toLongLong();
+        if (html && !request.title.isEmpty())
+            Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板标题 = ?, 模板文件类型 = ?, 模板内容 = ? WHERE ID = ?"),
+                         {request.title, request.type, content, id});
+        else
+            Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, 模板内容 = ? WHERE ID = ?"),
+                         {request.type, content, id});
+    }
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {id});
+    if (html && !request.pictures.isEmpty()) {
+        Sql::Prepared insert(QStringLiteral("INSERT INTO XZ文件模板图片 (TemplatID, ImageName, Image) VALUES (?, ?, ?)"));
+        const QVariant noBytes{QMetaType(QMetaType::QByteArray)};
+        for (const Picture& p : request.pictures)
+            insert.Run({id, p.name, p.bytes.isEmpty() ? noBytes : QVariant(p.bytes)});
+    }
+    tx.Commit();
+    return id;
+}
+
+bool DeleteTemplate(qint64 templateId) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {templateId});
+    const int n = Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {templateId});
+    tx.Commit();
+    return n > 0;
+}
+
+}

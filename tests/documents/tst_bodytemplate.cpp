@@ -1,0 +1,354 @@
+// The body-template dialog, driven through its controls.
+#include "Driver.h"
+
+#include "documents/BodyTemplateData.h"
+#include "documents/RtfCodec.h"
+#include "documents/TemplateCache.h"
+#include "documents/frmXZ文件模板设置.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace BodyTemplateData;
+
+namespace {
+const QString kScreen = QStringLiteral("frmXZ文件模板设置");
+
+qint64 AddKind(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用) VALUES ('K1', '发文', '01', '多级', 1, 0, 1, 1);\n"));
+    return db.Value(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K1'")).toLongLong();
+}
+
+// Opens the dialog for the kind as its opener does, but modelessly.
+QWidget* OpenFor(qint64 kind) {
+    auto* f = Screens::Load<frmXZ文件模板设置>("frmXZ文件模板设置");
+    f->Tag = QString::number(kind);
+    return Drive::Open(kScreen);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QTextEdit* Text3(QWidget* f) { return Drive::Get<QTextEdit>(f, "Text3"); }
+bool Ticked(QWidget* f, const QString& name) { return Drive::Get<QAbstractButton>(f, name)->isChecked(); }
+
+// "ab" plain, then "CD" protected and bold, then "ef".
+void ProtectedFixture(QTextEdit* t) {
+    t->clear();
+    QTextCursor c(t->document());
+    c.insertText(QStringLiteral("ab"));
+    QTextCharFormat p;
+    p.setProperty(RtfCodec::ProtectedProperty, true);
+    p.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("CD"), p);
+    c.insertText(QStringLiteral("ef"), QTextCharFormat());
+}
+void Select(QTextEdit* t, int from, int to) {
+    QTextCursor c(t->document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    t->setTextCursor(c);
+}
+}
+
+class TstBodyTemplate : public QObject {
+    Q_OBJECT
+    QTemporaryDir cache_;
+private slots:
+    void init() { TemplateCache::SetRoot(cache_.path() + QStringLiteral("/HTMLTemplate")); }
+
+    // The kinds screen's "文档模板" opens the dialog with the kind's ID and name, and the
+    // stored rich text shows.
+    void openedFromKinds() {
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        SaveTemplate({kind, kRtf, QString(), QStringLiteral("{\\rtf1\\ansi\\ansicpg936 \\b \\'d6\\'d0\\'ce\\'c4}"), {}});
+        QWidget* kinds = Drive::Open(QStringLiteral("FrmXZ文件类型及名称设置"));
+        Drive::ClickCell(kinds, "MSFlexGrid1", 1, 1);
+        Drive::ClickCell(kinds, "MSFlexGrid2", 1, 1);
+        QString title, text, tag;
+        bool web = true;
+        QTimer::singleShot(0, [&] {
+            auto* d = Screens::Get<frmXZ文件模板设置>("frmXZ文件模板设置");
+            QVERIFY(d);
+            tag = d->Tag;
+            title = Drive::Text(d, "Label1");
+            text = Text3(d)->toPlainText();
+            web = Ticked(d, "Check1");
+            d->Unload();
+        });
+        Drive::Click(kinds, "Command13");
+        Drive::Settle();
+        QCOMPARE(tag, QString::number(kind));
+        QCOMPARE(title, QStringLiteral("发文"));
+        QCOMPARE(text, QStringLiteral("中文"));
+        QVERIFY(!web);
+    }
+
+    // A save stores the type of the mode it is made in, and the next opening follows it.
+    void modeDecidesType_data() {
+        QTest::addColumn<QString>("storedType");  // "-" = no row
+        QTest::addColumn<bool>("web");
+        QTest::newRow("new page") << "-" << true;
+        QTest::newRow("new rich text") << "-" << false;
+        QTest::newRow("rich text saved as page") << "RTF" << true;
+        QTest::newRow("page saved as rich text") << "HTML" << false;
+    }
+    void modeDecidesType() {
+        QFETCH(QString, storedType);
+        QFETCH(bool, web);
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        if (storedType != "-") SaveTemplate({kind, storedType, QStringLiteral("old.htm"), QStringLiteral("<p>old</p>"), {}});
+        const QString page = cache_.filePath(QStringLiteral("in/新.htm"));
+        WriteFile(page, "<html><head><meta charset=\"gbk\"></head><body><p>\xd0\xc2<IMG src=\"fileimg/p.png\"></p></body></html>");
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/p.png"), "PNG");
+        const QString rtf = cache_.filePath(QStringLiteral("in/a.rtf"));
+        WriteFile(rtf, "{\\rtf1\\ansi \\i rich}");
+        QWidget* f = OpenFor(kind);
+        if (Ticked(f, "Check1") != web) Drive::Click(f, "Check1");
+        DialogHooks::QueuePath(web ? page : rtf);
+        Drive::Click(f, "Command2");
+        Drive::Click(f, "Command1");
+        const auto t = LoadTemplate(kind);
+        QVERIFY(t);
+        QCOMPARE(t->type, web ? kHtml : kRtf);
+        QCOMPARE(fx.db.Count("XZ文件模板"), 1);
+        if (web) {
+            QCOMPARE(t->title, QStringLiteral("新.htm"));
+            QVERIFY2(t->content.contains(QStringLiteral("新")), qPrintable(t->content));
+            QCOMPARE(fx.db.Count("XZ文件模板图片", "ImageName = 'fileimg/p.png'"), 1);
+        } else {
+            QVERIFY(RtfCodec::LooksLikeRtf(t->content));
+            QCOMPARE(fx.db.Count("XZ文件模板图片"), 0);
+        }
+        Drive::CloseAll();
+        QFile::remove(TemplateCache::PictureFolder() + QStringLiteral("/p.png"));  // opening writes it back
+        f = OpenFor(kind);
+        QCOMPARE(Ticked(f, "Check1"), web);
+        if (web) {
+            QVERIFY(QFile::exists(TemplateCache::PictureFolder() + QStringLiteral("/p.png")));
+            QVERIFY(Drive::Get<QTextEdit>(f, "WebBrowser1")->toPlainText().contains(QStringLiteral("新")));
+        } else {
+            QCOMPARE(Text3(f)->toPlainText(), QStringLiteral("rich"));
+        }
+    }
+
+    void blankTemplate_data() {
+        QTest::addColumn<QString>("stored");  // "-" none, "HTML", "RTF"
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("no row, page, yes: empty page stored") << "-" << true << int(vbYes) << 1 << 0;
+        QTest::newRow("no row, rich text, yes: nothing") << "-" << false << int(vbYes) << 0 << 0;
+        QTest::newRow("no row, no") << "-" << true << int(vbNo) << 0 << 0;
+        QTest::newRow("page row, yes: deleted with pictures") << "HTML" << true << int(vbYes) << 0 << 0;
+        QTest::newRow("page row, no: kept") << "HTML" << true << int(vbNo) << 1 << 1;
+        QTest::newRow("rich row, no: kept") << "RTF" << false << int(vbNo) << 1 << 1;
+    }
+    void blankTemplate() {
+        QFETCH(QString, stored);
+        QFETCH(bool, web);
+        QFETCH(int, answer);
+        QFETCH(int, rows);
+        QFETCH(int, pictures);
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        const QString content = stored == "HTML" ? QStringLiteral("<p>kept</p>") : QStringLiteral("{\\rtf1 kept}");
+        if (stored != "-") SaveTemplate({kind, stored, QStringLiteral("k.htm"), content, {}});
+        if (stored != "-")
+            fx.db.Exec(QStringLiteral("INSERT INTO XZ文件模板图片 (TemplatID, ImageName) SELECT ID, 'x' FROM XZ文件模板"));
+        QWidget* f = OpenFor(kind);
+        if (Ticked(f, "Check1") != web) Drive::Click(f, "Check1");
+        Drive::Click(f, "Command4");
+        Drive::ClearMessages();
+        Drive::Answer(answer);
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("是否建立空白模板？")});
+        QCOMPARE(fx.db.Count("XZ文件模板"), rows);
+        QCOMPARE(fx.db.Count("XZ文件模板图片"), pictures);
+        if (rows == 1 && stored == "-") QCOMPARE(LoadTemplate(kind)->content, QString());
+        if (answer == vbNo && stored != "-") {
+            // The stored template shows again.
+            const QString shown = stored == "HTML" ? Drive::Get<QTextEdit>(f, "WebBrowser1")->toPlainText() : Text3(f)->toPlainText();
+            QCOMPARE(shown, QStringLiteral("kept"));
+        }
+    }
+
+    void extractPicture_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("copied");
+        const QString bad = QStringLiteral("所选图片路径及文件名有误");
+        const QString noName = QStringLiteral("请输入图片的名称\n【提醒】请修改源代码中的文件名");
+        QTest::newRow("nothing selected") << "" << "n" << "请选择源代码中的图片路径及文件名" << false;
+        QTest::newRow("quote in selection") << "img/a.png\"" << "n" << bad << false;
+        QTest::newRow("no such file") << "img/none.png" << "n" << bad << false;
+        QTest::newRow("no name") << "img/a.png" << "" << noName << false;
+        QTest::newRow("name leaving the folder") << "img/a.png" << "../n" << noName << false;
+        QTest::newRow("name taken") << "img/a.png" << "old" << "文件名重复，请输入新的文件名" << false;
+        QTest::newRow("copied") << "img/a.png" << "n" << "" << true;
+    }
+    void extractPicture() {
+        QFETCH(QString, selected);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(bool, copied);
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        const QString page = cache_.filePath(QStringLiteral("src/p.htm"));
+        WriteFile(page, "<html><body><img src=\"img/a.png\"></body></html>");
+        WriteFile(cache_.filePath(QStringLiteral("src/img/a.png")), "PNG");
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/old.png"), "OLD");
+        QFile::remove(TemplateCache::PictureFolder() + QStringLiteral("/n.png"));
+        QWidget* f = OpenFor(kind);
+        Drive::Click(f, "Check1");
+        DialogHooks::QueuePath(page);
+        Drive::Click(f, "Command2");
+        Drive::Click(f, "Command5");
+        auto* source = Drive::Get<QPlainTextEdit>(f, "Text1");
+        source->setPlainText(QStringLiteral("<IMG src=\"%1\">").arg(selected));
+        QTextCursor c(source->document());
+        c.setPosition(10);
+        c.setPosition(10 + selected.size(), QTextCursor::KeepAnchor);
+        source->setTextCursor(c);
+        Drive::Type(f, "Text2", name);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command8");
+        QCOMPARE(Drive::LastMessage(), message);
+        QCOMPARE(QFile::exists(TemplateCache::PictureFolder() + QStringLiteral("/n.png")), copied);
+        QFile old(TemplateCache::PictureFolder() + QStringLiteral("/old.png"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("OLD"));
+    }
+
+    // A half-bold selection shows "B" unticked and keeps its bold part.
+    void mixedSelectionShowsOnly() {
+        ScreenFixture fx;
+        QWidget* f = OpenFor(AddKind(fx.db));
+        QTextEdit* t = Text3(f);
+        ProtectedFixture(t);
+        Select(t, 1, 3);  // "b" plain, "C" bold and protected
+        QVERIFY(!Ticked(f, "Check3(0)"));
+        QVERIFY(!Ticked(f, "Check3(3)"));
+        QCOMPARE(Drive::Text(f, "Text8"), QStringLiteral("宋体"));
+        QTextCursor c(t->document());
+        c.setPosition(3);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+        Select(t, 2, 4);
+        QVERIFY(Ticked(f, "Check3(0)"));
+        QVERIFY(Ticked(f, "Check3(3)"));
+        // Alignment buttons change nothing on protected text.
+        Drive::Click(f, "Option1(1)");
+        QCOMPARE(t->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        // A palette colour formats the selection and closes the palette.
+        QTest::mouseClick(Drive::Get<QWidget>(f, "Label20"), Qt::LeftButton);
+        QVERIFY(Drive::Get<QWidget>(f, "Picture5")->isVisible());
+        QTest::mouseClick(Drive::Get<QWidget>(f, "Label19(7)"), Qt::LeftButton);
+        QVERIFY(!Drive::Get<QWidget>(f, "Picture5")->isVisible());
+        c.setPosition(4);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(0xFF, 0, 0));
+    }
+
+    void fontDialog_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void fontDialog() {
+        QFETCH(bool, confirm);
+        ScreenFixture fx;
+        QWidget* f = OpenFor(AddKind(fx.db));
+        QTextEdit* t = Text3(f);
+        ProtectedFixture(t);
+        Select(t, 0, 2);
+        Drive::Type(f, "Text8", QStringLiteral("黑体"));
+        Drive::Type(f, "Text9", QStringLiteral("14"));
+        QFont chosen(QStringLiteral("Arial"));
+        chosen.setPointSizeF(20);
+        chosen.setBold(true);
+        chosen.setItalic(true);
+        if (confirm) DialogHooks::QueueFont(chosen);
+        else DialogHooks::QueueFontCancel();
+        Drive::Click(f, "Command9");
+        QTextCursor c(t->document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().fontFamilies().toStringList().value(0), confirm ? QStringLiteral("Arial") : QStringLiteral("黑体"));
+        QCOMPARE(c.charFormat().fontPointSize(), confirm ? 20.0 : 14.0);
+        QCOMPARE(c.charFormat().fontWeight() >= QFont::Bold, confirm);
+        QCOMPARE(Ticked(f, "Check3(0)"), confirm);
+        QCOMPARE(Ticked(f, "Check3(1)"), confirm);
+    }
+
+    // Protected text cannot be typed into, deleted or pasted over.
+    void protection_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("key");   // 0: type "x"; -1: paste "P"
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typing inside") << 3 << 3 << 0 << "abCDef";
+        QTest::newRow("typing before") << 2 << 2 << 0 << "abxCDef";
+        QTest::newRow("backspace into") << 4 << 4 << int(Qt::Key_Backspace) << "abCDef";
+        QTest::newRow("backspace before") << 2 << 2 << int(Qt::Key_Backspace) << "aCDef";
+        QTest::newRow("delete into") << 2 << 2 << int(Qt::Key_Delete) << "abCDef";
+        QTest::newRow("delete after") << 4 << 4 << int(Qt::Key_Delete) << "abCDf";
+        QTest::newRow("selection over it, typing") << 1 << 5 << 0 << "abCDef";
+        QTest::newRow("selection over it, delete") << 1 << 5 << int(Qt::Key_Delete) << "abCDef";
+        QTest::newRow("paste inside") << 3 << 3 << -1 << "abCDef";
+        QTest::newRow("paste outside") << 5 << 5 << -1 << "abCDePf";
+    }
+    void protection() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        ScreenFixture fx;
+        QWidget* f = OpenFor(AddKind(fx.db));
+        QTextEdit* t = Text3(f);
+        ProtectedFixture(t);
+        t->setFocus();
+        Select(t, from, to);
+        if (key == 0) QTest::keyClicks(t, QStringLiteral("x"));
+        else if (key == -1) {
+            QApplication::clipboard()->setText(QStringLiteral("P"));
+            QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        } else QTest::keyClick(t, Qt::Key(key));
+        QCOMPARE(t->toPlainText(), after);
+    }
+
+    void resizeKeepsRules() {
+        ScreenFixture fx;
+        QWidget* f = OpenFor(AddKind(fx.db));
+        f->resize(1200, 800);
+        QTest::qWait(20);
+        auto* p1 = Drive::Get<QWidget>(f, "Picture1");
+        QCOMPARE(p1->width(), 1200 - p1->x() - 3);
+        QCOMPARE(Drive::Get<QWidget>(f, "Picture2")->geometry(), p1->geometry());
+        QCOMPARE(Drive::Get<QWidget>(f, "Picture3")->width(), p1->width());
+        QCOMPARE(Drive::Get<QWidget>(f, "Command1")->y(), 800 - 34);
+        f->resize(10, 10);  // too small: nothing turns negative
+        QTest::qWait(20);
+        QVERIFY(p1->width() >= 0 && p1->height() >= 0);
+        QVERIFY(Drive::Get<QWidget>(f, "Text3")->width() >= 0);
+    }
+};
+
+QTEST_MAIN(TstBodyTemplate)
+#include "tst_bodytemplate.moc"

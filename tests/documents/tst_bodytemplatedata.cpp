@@ -1,0 +1,165 @@
+// Body templates without widgets: stored form, saving with pictures, the kind's delete,
+// the picture scan and the cache folder's path rule.
+#include "TestSupport.h"
+
+#include "documents/BodyTemplateData.h"
+#include "documents/DocumentKindData.h"
+#include "documents/HtmlPage.h"
+#include "documents/TemplateCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace BodyTemplateData;
+
+namespace {
+qint64 AddKind(const TestDb& db, const QString& code) {
+    db.Exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES (?, ?, '01', '单级')"), {code, code});
+    return db.Value(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"), {code}).toLongLong();
+}
+}
+
+class TstBodyTemplateData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void storedForm_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << "A{" << QByteArray("A\0{\0", 4);
+        QTest::newRow("CJK") << "中" << QByteArray("\x2d\x4e", 2);
+        QTest::newRow("surrogates") << "😀" << QByteArray("\x3d\xd8\x00\xde", 4);
+        QTest::newRow("empty") << "" << QByteArray();
+    }
+    void storedForm() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const QByteArray stored = EncodeContent(text);
+        QCOMPARE(stored, bytes);
+        QVERIFY(!stored.isNull());  // zero bytes, not a null value
+        QCOMPARE(DecodeContent(stored), text);
+    }
+
+    void saveReplacesPicturesInOneGo() {
+        TestDb db;
+        const qint64 kind = AddKind(db, QStringLiteral("K1"));
+        const qint64 id = SaveTemplate({kind, kHtml, QStringLiteral("p.htm"), QStringLiteral("<img src=\"a\">"),
+                                        {{QStringLiteral("fileimg/a.png"), QByteArray("A")}, {QStringLiteral("x"), {}}}});
+        QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {id}), 2);
+        QCOMPARE(db.Count("XZ文件模板图片", "ImageName = 'x' AND Image IS NULL"), 1);
+        // Saved again as rich text: same row, its type and content follow the mode, the pictures go.
+        QCOMPARE(SaveTemplate({kind, kRtf, QString(), QStringLiteral("{\\rtf1 x}"), {}}), id);
+        const auto t = LoadTemplate(kind);
+        QVERIFY(t);
+        QCOMPARE(t->type, kRtf);
+        QCOMPARE(t->title, QStringLiteral("p.htm"));
+        QCOMPARE(t->content, QStringLiteral("{\\rtf1 x}"));
+        QCOMPARE(db.Count("XZ文件模板"), 1);
+        QCOMPARE(db.Count("XZ文件模板图片"), 0);
+        QVERIFY(DeleteTemplate(id));
+        QVERIFY(!LoadTemplate(kind));
+    }
+
+    void textContentFromScripts() {
+        TestDb db;
+        const qint64 kind = AddKind(db, QStringLiteral("K1"));
+        db.Exec(QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板文件类型, 模板内容) VALUES (?, 'HTML', '<p>会议</p>')"), {kind});
+        QCOMPARE(LoadTemplate(kind)->content, QStringLiteral("<p>会议</p>"));
+    }
+
+    void kindDeleteTakesTemplateAndPictures() {
+        TestDb db;
+        const qint64 k1 = AddKind(db, QStringLiteral("K1"));
+        const qint64 k2 = AddKind(db, QStringLiteral("K2"));
+        const qint64 t1 = SaveTemplate({k1, kHtml, QStringLiteral("a.htm"), QStringLiteral("x"), {{QStringLiteral("a"), QByteArray("1")}}});
+        const qint64 t2 = SaveTemplate({k2, kHtml, QStringLiteral("b.htm"), QStringLiteral("y"), {{QStringLiteral("b"), QByteArray("2")}}});
+        QCOMPARE(DocumentKindData::DeleteKind(k1), DocumentKindData::KindDelete::Deleted);
+        QCOMPARE(db.Count("XZ文件模板", "ID = ?", {t1}), 0);
+        QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {t1}), 0);
+        QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {t2}), 1);
+    }
+
+    void pictureScan_data() {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("capitals") << "<P><IMG SRC=\"fileimg/a.png\"></P>" << QStringList{"fileimg/a.png"};
+        QTest::newRow("lower case, single quotes") << "<img src='b.gif'>" << QStringList{"b.gif"};
+        QTest::newRow("unquoted") << "<img alt=x src=c.jpg>" << QStringList{"c.jpg"};
+        QTest::newRow("repeated src") << "<img src=\"a\"><img src=\"b\"><img src=\"a\">" << QStringList{"a", "b", "a"};
+        QTest::newRow("no src, empty src") << "<img alt=\"x\"><img src=\"\"><img src=\"d\">" << QStringList{"d"};
+        QTest::newRow("unclosed quote") << "<img src=\"e.png><p>text</p>" << QStringList{"e.png><p>text</p>"};
+        QTest::newRow("unclosed tag at end") << "<p><img src=\"f.png\"" << QStringList{"f.png"};
+        QTest::newRow("src text outside tags") << "<p>src=\"g\" &lt;IMG</p>" << QStringList{};
+        QTest::newRow("nested deep") << "<div><div><span><img src=\"h\"></span></div></div><img src=\"i\">" << QStringList{"h", "i"};
+        QTest::newRow("entities") << "<img src=\"a&amp;b.png\">" << QStringList{"a&b.png"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void pictureScan() {
+        QFETCH(QString, markup);
+        QFETCH(QStringList, sources);
+        QCOMPARE(HtmlPage::ImageSources(markup), sources);
+    }
+
+    // Far beyond 16-bit positions: every tag is found.
+    void pictureScanLongBody() {
+        QString body;
+        for (int i = 0; i < 300; ++i) body += QStringLiteral("<p>%1</p><IMG src=\"fileimg/%2.png\">").arg(QString(200, QChar(u'文'))).arg(i);
+        QVERIFY(body.size() > 60000);
+        const QStringList found = HtmlPage::ImageSources(body);
+        QCOMPARE(found.size(), 300);
+        QCOMPARE(found.last(), QStringLiteral("fileimg/299.png"));
+    }
+
+    void bodyHonoursCharset_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("gbk declared") << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body><p>\xd6\xd0\xce\xc4</p></body></html>");
+        QTest::newRow("utf-8 declared") << QByteArray("<html><head><meta charset=\"utf-8\"></head><body><p>\xe4\xb8\xad\xe6\x96\x87</p></body></html>");
+    }
+    void bodyHonoursCharset() {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("p.htm");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QCOMPARE(HtmlPage::BodyOfFile(path), QStringLiteral("<p>中文</p>"));
+    }
+
+    void pathRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("inside");  // empty: refused
+        QTest::newRow("plain") << "fileimg/a.png" << "fileimg/a.png";
+        QTest::newRow("back-slashes") << "fileimg\\a.png" << "fileimg/a.png";
+        QTest::newRow("dot-dot") << "../a.png" << "";
+        QTest::newRow("dot-dot inside") << "fileimg/../../a.png" << "";
+        QTest::newRow("absolute") << "/etc/passwd" << "";
+        QTest::newRow("absolute back-slash") << "\\a.png" << "";
+        QTest::newRow("drive") << "C:\\a.png" << "";
+        QTest::newRow("url") << "http://x/a.png" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pathRule() {
+        QFETCH(QString, name);
+        QFETCH(QString, inside);
+        const QString got = TemplateCache::Inside(QStringLiteral("/cache"), name);
+        QCOMPARE(got, inside.isEmpty() ? QString() : QStringLiteral("/cache/") + inside);
+    }
+
+    void cachedPageIsUtf8() {
+        QTemporaryDir dir;
+        TemplateCache::SetRoot(dir.path());
+        const QString path = TemplateCache::WritePage(QStringLiteral("页.htm"), QStringLiteral("<p>€中😀</p>"));
+        QCOMPARE(path, dir.filePath(QStringLiteral("页.htm")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("<p>€中😀</p>\r\n"));
+        QVERIFY(TemplateCache::WritePage(QStringLiteral("../x.htm"), QStringLiteral("x")).isEmpty());
+        TemplateCache::SetRoot(QString());
+    }
+};
+
+QTEST_MAIN(TstBodyTemplateData)
+#include "tst_bodytemplatedata.moc"
