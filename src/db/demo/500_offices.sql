@@ -1,6 +1,6 @@
 -- The demo offices in full: project type, people, telephones, bank and real-estate
 -- addresses, and the property-data lock of some of them.
-UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Fourth Project', GYD_fzrName = '周建华', GYD_tel = '021-58860001',
+UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Office 1 Project', GYD_fzrName = '周建华', GYD_tel = '021-58860001',
     GYD_wxtel = '021-58860002', 传真 = '021-58860009', 联系电话2 = '13916600001',
     管理处基本情况 = '住宅小区，共十二栋高层，建筑面积约二十万平方米。', 办公地址_eng = 'No. 88 Jinqiao Road, Shanghai',
     结帐差额基数 = 0.5, 开户银行 = '中国工商银行上海金桥支行 1001234509000123456', 银行账号 = '1001234509000123456',
@@ -8,7 +8,7 @@ UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Fourth Project', GYD_fzrName 
     czydh = '8001', Updatedate = '2024/01/02 09:00:00'
 WHERE GYD_DH = 'GL01'
 GO
-UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Fifth Project', GYD_fzrName = '李秀梅', GYD_tel = '021-58870001',
+UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Office 2 Project', GYD_fzrName = '李秀梅', GYD_tel = '021-58870001',
     GYD_wxtel = '021-58870002', 传真 = '021-58870009', 联系电话2 = '13916600002',
     管理处基本情况 = '写字楼与裙楼商铺。', 办公地址_eng = 'No. 100 Century Avenue, Shanghai',
     结帐差额基数 = 1, 开户银行 = '招商银行上海世纪大道支行 121900001110201', 银行账号 = '121900001110201',
@@ -16,7 +16,7 @@ UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Fifth Project', GYD_fzrName =
     czydh = '8001', Updatedate = '2024/01/02 09:00:00'
 WHERE GYD_DH = 'GL02'
 GO
-UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Sixth Project', GYD_fzrName = '王国平', GYD_tel = '021-58880001',
+UPDATE 设置管理处 SET GYD_Name_eng = 'Huadong Office 3 Project', GYD_fzrName = '王国平', GYD_tel = '021-58880001',
     GYD_wxtel = '021-58880002', 传真 = NULL, 联系电话2 = NULL,
     管理处基本情况 = '公共租赁住房。', 结帐差额基数 = 0.1,
     开户银行 = '中国建设银行上海浦东分行 3105 0161 3600 0000 1234', 银行账号 = NULL,
