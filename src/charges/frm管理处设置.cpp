@@ -102,7 +102,7 @@ frm管理处设置::frm管理处设置() {
         {"Text9(15)", Kind::Text, "", {RB, y(9), RBW, 300}, {.parent = f}},
         {"", Kind::Label, "银行账号", {L, ly(10), LW, 255}, {.parent = f}},
         {"Text9(16)", Kind::Text, "", {LB, y(10), LBW, 300}, {.parent = f}},
-        {"Check2", Kind::Check, "允许接口调用", {RB, y(10), RBW, 300}, {.parent = f, .disabled = true}},
+        {"Check2", Kind::Check, "允许接口调用", {RB, y(10), 1500, 300}, {.parent = f, .disabled = true}},
         {"", Kind::Label, "不动产地址", {L, ly(11), LW, 255}, {.parent = f}},
         {"Text9(18)", Kind::Text, "", {LB, y(11), RB + RBW - LB, 300}, {.parent = f}},
         {"", Kind::Label, "不动产详细地址", {L, ly(12), LW + 120, 255}, {.parent = f}},
