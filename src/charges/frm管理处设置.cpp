@@ -104,9 +104,9 @@ frm管理处设置::frm管理处设置() {
         {"Text9(16)", Kind::Text, "", {LB, y(10), LBW, 300}, {.parent = f}},
         {"Check2", Kind::Check, "允许接口调用", {RB, y(10), 1500, 300}, {.parent = f, .disabled = true}},
         {"", Kind::Label, "不动产地址", {L, ly(11), LW, 255}, {.parent = f}},
-        {"Text9(18)", Kind::Text, "", {LB, y(11), RB + RBW - LB, 300}, {.parent = f}},
-        {"", Kind::Label, "不动产详细地址", {L, ly(12), LW + 120, 255}, {.parent = f}},
-        {"Text9(19)", Kind::Text, "", {LB, y(12), RB + RBW - LB, 300}, {.parent = f}},
+        {"Text9(18)", Kind::Text, "", {1440, y(11), RB + RBW - 1440, 300}, {.parent = f}},
+        {"", Kind::Label, "不动产详细地址", {L, ly(12), 1320, 255}, {.parent = f}},
+        {"Text9(19)", Kind::Text, "", {1440, y(12), RB + RBW - 1440, 300}, {.parent = f}},
         {"Grid6", Kind::Grid, "", {60, 5040, 9090, 3120}},
         {"", Kind::Label, "结帐差额基数", {60, 8325, 1140, 255}},
         {"Text9(13)", Kind::Text, "", {1200, 8280, 1020, 300}, {.align = int(Qt::AlignRight | Qt::AlignVCenter)}},
@@ -152,7 +152,8 @@ frm管理处设置::frm管理处设置() {
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3D20", [this] { Command3D20_Click(); });
     OnClick("Command3D22", [this] { Command3D22_Click(); });
-    OnClick("Command3D8", [this] { Command3D8_Click(); });
+    ::OnClick(Find<QPushButton>("Command3D8"), {ErrorStyle::NumberAndText, QString(), vbInformation},
+              [this] { Command3D8_Click(); });
     OnClick("Command2", [this] { Unload(); });
     OnClick("Command5", [this] { Command5_Click(); });
     // Only the administrator's clicks write the switches; showing an office does not.
