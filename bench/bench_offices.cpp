@@ -1,0 +1,83 @@
+// The management-office list on 2,000 offices among 20,000 departments: the bare read
+// of the office rows, and BMSZCL (read with department names, fill and fit the list,
+// show the first office) on the open screen.
+#include "TestSupport.h"
+
+#include "charges/frm管理处设置.h"
+#include "common/Screens.h"
+#include "db/Sql.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+struct Figures { double best = 0, median = 0; };
+
+Figures Measure(int runs, const std::function<void()>& body) {
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2)};
+}
+
+void Print(const char* what, const Figures& f) { std::printf("%-50s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+
+// departments flat under one root; every tenth runs an office.
+void Populate(int departments, int offices) {
+    Sql::Transaction tx;
+    Sql::Prepared dept(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)"));
+    Sql::Prepared link(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2015-01-01')"));
+    dept.Run({QStringLiteral("D"), QStringLiteral("总公司")});
+    for (int i = 1; i <= departments; ++i) {
+        const QString code = QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'));
+        dept.Run({code, QStringLiteral("部门%1").arg(i)});
+        link.Run({code, QStringLiteral("D")});
+    }
+    Sql::Prepared office(QStringLiteral(
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 办公地址, 对应部门代号, GYD_fzrName, GYD_tel, GYD_wxtel, 传真, 联系电话1, 联系电话2, 商用物业)"
+        " VALUES (?, ?, ?, ?, '负责人', '0755-86000000', '0755-86000001', '0755-86000002', '13800000000', '13900000000', 0)"));
+    for (int i = 1; i <= offices; ++i)
+        office.Run({QStringLiteral("GL%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("第%1管理处项目").arg(i),
+                    QStringLiteral("某市某区某路%1号").arg(i), QStringLiteral("D%1").arg(i * 10, 5, 10, QLatin1Char('0'))});
+    tx.Commit();
+}
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestSupport::InitEnvironment();
+    TestDb db;
+    Populate(20000, 2000);
+    std::printf("bulk data: 2,000 offices, 20,000 departments\n");
+    const int runs = 7;
+
+    int rows = 0;
+    const Figures read = Measure(runs, [&] {
+        rows = int(Sql::Rows(QStringLiteral("SELECT * FROM 设置管理处 WHERE 终止日期 IS NULL ORDER BY GYD_DH")).size());
+    });
+    Print("read the office rows alone", read);
+
+    auto* screen = dynamic_cast<frm管理处设置*>(Screens::Show(QStringLiteral("frm管理处设置")));
+    if (!screen) {
+        std::printf("the office screen did not open\n");
+        return 1;
+    }
+    QApplication::processEvents();
+    const Figures fill = Measure(runs, [&] {
+        screen->BMSZCL();
+        QApplication::processEvents();  // its paint
+    });
+    Print("BMSZCL (list with department names, first office)", fill);
+    std::printf("  %d rows; BMSZCL / bare read = %.2f (best), %.2f (median)\n", rows, fill.best / read.best,
+                fill.median / read.median);
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "charges/OfficeData.h"
+
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QDateTime>
+
+namespace OfficeData {
+namespace {
+// The department's name for an office's department code (blanks around the code do
+// not count); ended departments are named as well.
+const QString kDepartmentName = QStringLiteral(
+    "(SELECT MIN(d.职能部门名称) FROM 职能部门new d WHERE d.职能部门编号 = LTRIM(RTRIM(o.对应部门代号)))");
+
+const QString kListColumns = QStringLiteral(
+    "o.GYD_ID, o.GYD_DH, o.GYD_Name, o.办公地址, %1, o.GYD_fzrName, o.GYD_tel, o.GYD_wxtel, o.传真, o.联系电话1, o.联系电话2")
+                                 .arg(kDepartmentName);
+
+ListRow MapListRow(const Sql::Row& r) {
+    return {r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5),
+            r.Text(6), r.Text(7), r.Text(8), r.Text(9), r.Text(10)};
+}
+
+// A text column: null stays null.
+QString Nullable(const Sql::Row& r, int i) { return r.IsNull(i) ? QString() : r.Text(i); }
+QVariant Param(const QString& text) { return text.isNull() ? Sql::NullText() : QVariant(text); }
+
+Office MapOffice(const Sql::Row& r) {
+    Office o;
+    o.id = r.Long(0);
+    o.code = r.Text(1);
+    o.name = Nullable(r, 2);
+    o.nameEng = Nullable(r, 3);
+    o.head = Nullable(r, 4);
+    o.tel = Nullable(r, 5);
+    o.repairTel = Nullable(r, 6);
+    o.departmentCode = Nullable(r, 7);
+    o.departmentName = r.Text(8);
+    o.fax = Nullable(r, 9);
+    o.phone1 = Nullable(r, 10);
+    o.phone2 = Nullable(r, 11);
+    o.description = Nullable(r, 12);
+    o.address = Nullable(r, 13);
+    o.addressEng = Nullable(r, 14);
+    if (!r.IsNull(15)) o.settlementBase = r.Double(15);
+    o.accountHolder = Nullable(r, 16);
+    o.bank = Nullable(r, 17);
+    o.account = Nullable(r, 18);
+    o.estateAddress = Nullable(r, 19);
+    o.estateDetail = Nullable(r, 20);
+    if (!r.IsNull(21)) o.projectType = r.Int(21);
+    o.interfaceCalls = r.Flag(22);
+    return o;
+}
+
+// The columns a save writes besides the code, in the order of kWritten.
+const QStringList kWritten = {
+    "GYD_Name", "GYD_Name_eng", "GYD_fzrName", "GYD_tel", "GYD_wxtel", "对应部门代号", "传真", "联系电话1", "联系电话2",
+    "管理处基本情况", "开始日期", "终止日期", "办公地址", "办公地址_eng", "结帐差额基数", "单位名称", "开户银行", "银行账号",
+    "不动产地址", "不动产详细地址", "czydh", "Updatedate", "商用物业"};
+
+QVariantList Values(const Office& o) {
+    return {Param(o.name), Param(o.nameEng), Param(o.head), Param(o.tel), Param(o.repairTel), Param(o.departmentCode),
+            Param(o.fax), Param(o.phone1), Param(o.phone2), Param(o.description),
+            Sql::DateValue(QDate::currentDate()), Sql::NullText(), Param(o.address), Param(o.addressEng),
+            o.settlementBase ? QVariant(*o.settlementBase) : QVariant(QMetaType::fromType<double>()),
+            Param(o.accountHolder), Param(o.bank), Param(o.account), Param(o.estateAddress), Param(o.estateDetail),
+            CurrentUserNo, Sql::AuditNow(),
+            o.projectType ? QVariant(*o.projectType) : QVariant(QMetaType::fromType<int>())};
+}
+
+QString WithoutBreaks(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) out.append(c);
+    return out;
+}
+}
+
+QList<ListRow> LoadOffices() {
+    return Sql::List("SELECT " + kListColumns + " FROM 设置管理处 o WHERE o.终止日期 IS NULL ORDER BY o.GYD_DH", {},
+                     MapListRow);
+}
+
+std::optional<ListRow> LoadListRow(qint64 id) {
+    return Sql::First("SELECT " + kListColumns + " FROM 设置管理处 o WHERE o.GYD_ID = ?", {id}, MapListRow);
+}
+
+std::optional<Office> LoadOffice(qint64 id) {
+    return Sql::First(
+        "SELECT o.GYD_ID, o.GYD_DH, o.GYD_Name, o.GYD_Name_eng, o.GYD_fzrName, o.GYD_tel, o.GYD_wxtel, o.对应部门代号, " +
+            kDepartmentName +
+            ", o.传真, o.联系电话1, o.联系电话2, o.管理处基本情况, o.办公地址, o.办公地址_eng, o.结帐差额基数, o.单位名称,"
+            " o.开户银行, o.银行账号, o.不动产地址, o.不动产详细地址, o.商用物业, o.接口调用"
+            " FROM 设置管理处 o WHERE o.GYD_ID = ?",
+        {id}, MapOffice);
+}
+
+SaveResult AddOffice(Office& o) {
+    Sql::Transaction tx;
+    if (Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {o.code})) return SaveResult::CodeTaken;
+    QVariantList params{o.code};
+    params << Values(o);
+    o.id = Sql::InsertGetId("INSERT INTO 设置管理处 (GYD_DH, " + kWritten.join(", ") + ") VALUES (" +
+                                Sql::Placeholders(int(kWritten.size()) + 1) + ")",
+                            params, QStringLiteral("GYD_ID"));
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+SaveResult UpdateOffice(const Office& o) {
+    QVariantList params = Values(o);
+    params << o.id;
+    const int n = Sql::Execute("UPDATE 设置管理处 SET " + kWritten.join(" = ?, ") + " = ? WHERE GYD_ID = ?", params);
+    return n == 0 ? SaveResult::NotFound : SaveResult::Saved;
+}
+
+bool DeleteOffice(qint64 id) {
+    Sql::Transaction tx;
+    const QVariant code = Sql::Scalar("SELECT GYD_DH FROM 设置管理处 WHERE GYD_ID = ?", {id});
+    if (!code.isValid()) return false;
+    Sql::Execute("DELETE FROM 设置管理处 WHERE GYD_ID = ?", {id});
+    Sql::Execute("DELETE FROM 房产信息编辑设定 WHERE 管理处 = ?", {code});
+    tx.Commit();
+    return true;
+}
+
+LockRow LoadLock(const QString& officeCode) {
+    const auto row = Sql::First("SELECT ID, 锁定 FROM 房产信息编辑设定 WHERE 管理处 = ? ORDER BY ID", {officeCode},
+                                [](const Sql::Row& r) {
+                                    return LockRow{r.Flag(1) ? Lock::Locked : Lock::Clear, r.Long(0)};
+                                });
+    return row.value_or(LockRow{});
+}
+
+qint64 WriteLock(qint64 lockId, const QString& officeCode, bool locked) {
+    const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
+    if (lockId != 0 &&
+        Sql::Execute("UPDATE 房产信息编辑设定 SET 锁定 = ?, CzyDH = ?, UpdateDate = ? WHERE ID = ?",
+                     {locked ? 1 : 0, CurrentUserNo, now, lockId}) > 0)
+        return lockId;
+    return Sql::InsertGetId(
+        "INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES (?, ?, ?, ?, ?, ?)",
+        {officeCode, locked ? 1 : 0, now, CurrentUserName, CurrentUserNo, now}, QStringLiteral("ID"));
+}
+
+bool WriteInterfaceCalls(qint64 officeId, bool allowed) {
+    return Sql::Execute("UPDATE 设置管理处 SET 接口调用 = ? WHERE GYD_ID = ?", {allowed ? 1 : 0, officeId}) > 0;
+}
+
+BankColumns JoinBank(const QString& bankBox, const QString& accountBox) {
+    const QString bank = WithoutBreaks(bankBox);
+    const QString account = WithoutBreaks(accountBox);
+    BankColumns c;
+    if (!bank.isEmpty() || !account.isEmpty()) c.bank = bank + QLatin1Char(' ') + account;
+    if (!account.isEmpty()) c.account = account;
+    return c;
+}
+
+BankColumns SplitBank(const QString& bank, const QString& account) {
+    if (bank.isNull()) return {QStringLiteral(""), QStringLiteral("")};
+    const qsizetype blank = bank.indexOf(QLatin1Char(' '));
+    if (blank < 0) return {bank, account};
+    QString rest = bank.mid(blank + 1);
+    qsizetype from = 0, to = rest.size();
+    while (from < to && rest.at(from) == QLatin1Char(' ')) ++from;
+    while (to > from && rest.at(to - 1) == QLatin1Char(' ')) --to;
+    return {bank.left(blank), rest.mid(from, to - from)};
+}
+
+}

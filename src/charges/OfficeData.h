@@ -1,0 +1,97 @@
+#pragma once
+// The management offices (设置管理处, the console's "管理项目") and their property-data
+// lock (房产信息编辑设定). Other tables refer to an office by its code GYD_DH, so an
+// office's code is written once, when the office is created, and never changed.
+// Every function runs on the shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace OfficeData {
+
+// One row of the office list: the active offices with their department's name.
+struct ListRow {
+    qint64 id = 0;           // GYD_ID
+    QString code;            // GYD_DH
+    QString name;            // GYD_Name
+    QString address;         // 办公地址
+    QString departmentName;  // 职能部门名称 of the stored department code ("" when none)
+    QString head;            // GYD_fzrName
+    QString tel;             // GYD_tel
+    QString repairTel;       // GYD_wxtel
+    QString fax;             // 传真
+    QString phone1;          // 联系电话1
+    QString phone2;          // 联系电话2
+};
+
+// Every column the office screen shows or writes. A null QString stands for Null: a
+// save writes Null for it, a read gives it for a null column.
+struct Office {
+    qint64 id = 0;                     // GYD_ID (0 before the insert)
+    QString code;                      // GYD_DH
+    QString name;                      // GYD_Name
+    QString nameEng;                   // GYD_Name_eng
+    QString head;                      // GYD_fzrName
+    QString tel;                       // GYD_tel
+    QString repairTel;                 // GYD_wxtel
+    QString departmentCode;            // 对应部门代号
+    QString departmentName;            // read only: the department's name
+    QString fax;                       // 传真
+    QString phone1;                    // 联系电话1
+    QString phone2;                    // 联系电话2
+    QString description;               // 管理处基本情况
+    QString address;                   // 办公地址
+    QString addressEng;                // 办公地址_eng
+    std::optional<double> settlementBase;  // 结帐差额基数
+    QString accountHolder;             // 单位名称
+    QString bank;                      // 开户银行: the bank, a blank, the account
+    QString account;                   // 银行账号
+    QString estateAddress;             // 不动产地址
+    QString estateDetail;              // 不动产详细地址
+    std::optional<int> projectType;    // 商用物业: 0 居住物业, 1 商用物业, 2 公租物业
+    bool interfaceCalls = false;       // 接口调用 (read only here; null reads as false)
+};
+
+enum class SaveResult { Saved, CodeTaken, NotFound };
+
+// The active offices in the text order of their codes; one query.
+QList<ListRow> LoadOffices();
+// The list row of one office (also an ended one), or nothing.
+std::optional<ListRow> LoadListRow(qint64 id);
+std::optional<Office> LoadOffice(qint64 id);
+// Inserts the office unless any office, ended ones included, has its code; sets id.
+// 开始日期 becomes today, 终止日期 Null, the stamp the session's employee and now.
+SaveResult AddOffice(Office& office);
+// Writes every edited column of the office office.id but its code; 开始日期, 终止日期
+// and the stamp as on insert. NotFound when the row no longer exists.
+SaveResult UpdateOffice(const Office& office);
+// Deletes the office and its lock row together; false when the office was gone.
+bool DeleteOffice(qint64 id);
+
+// The property-data lock of an office.
+enum class Lock { Clear = 0, Locked = 1, None = 2 };
+struct LockRow {
+    Lock state = Lock::None;
+    qint64 id = 0;           // 0 when the office has no lock row
+};
+LockRow LoadLock(const QString& officeCode);
+// Stores the lock state: updates the row lockId when it is not 0 (and still there),
+// otherwise inserts the office's row. Returns the row's ID.
+qint64 WriteLock(qint64 lockId, const QString& officeCode, bool locked);
+// Sets 接口调用 of the office (0 or 1); false when the office was gone.
+bool WriteInterfaceCalls(qint64 officeId, bool allowed);
+
+// The bank columns from the two boxes: blanks and line breaks removed; 开户银行 is the
+// bank, one blank and the account (null when both are empty), 银行账号 the account
+// (null when empty).
+struct BankColumns {
+    QString bank;
+    QString account;
+};
+BankColumns JoinBank(const QString& bankBox, const QString& accountBox);
+// The two boxes from the stored columns: a 开户银行 holding a blank is cut at its first
+// blank, the bank before it and everything after it as the account; otherwise the
+// bank box shows 开户银行 and the account box 银行账号.
+BankColumns SplitBank(const QString& bank, const QString& account);
+
+}

@@ -1,0 +1,318 @@
+// Management offices without widgets: the list with department names, what a save
+// writes, the unique code, the delete with the lock row, the lock and interface
+// writes, the bank columns and the number read from a box.
+#include "TestSupport.h"
+
+#include "charges/OfficeData.h"
+#include "common/LeadingNumber.h"
+#include "db/DbError.h"
+#include "db/Session.h"
+
+using namespace OfficeData;
+
+namespace {
+// Departments 0102 工程部 (active) and 0199 原企划部 (ended). Offices: 9 (department
+// 0102 stored with blanks around it), 10 (ended department), GL03 (ended office),
+// 11 (a department code nobody has), 12 (no department); the lock row of 10 and
+// of 9, and an authorisation on 10.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '工程部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES ('0199', '原企划部', '2018-06-30');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 办公地址, GYD_fzrName, GYD_tel, GYD_wxtel, 传真, 联系电话1, 联系电话2)"
+        " VALUES ('9', '九号', ' 0102 ', '九路', '甲', '1', '2', '3', '4', '5');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号) VALUES ('10', '十号', '0199');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 终止日期) VALUES ('GL03', '撤场', '0102', '2021-06-30');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号) VALUES ('11', '十一号', '7777');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('12', '十二号');\n"
+        "INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES ('10', 1, '2024-01-02 09:00:00', '张三', '1', '2024-01-02 09:00:00');\n"
+        "INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES ('9', 0, '2024-01-02 09:00:00', '张三', '1', '2024-01-02 09:00:00');\n"
+        "INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1001', '10');\n"));
+}
+
+qint64 IdOf(const TestDb& db, const QString& code) {
+    return db.Value("SELECT GYD_ID FROM 设置管理处 WHERE GYD_DH = ?", {code}).toLongLong();
+}
+
+Office Sample(const QString& code) {
+    Office o;
+    o.code = code;
+    o.name = QStringLiteral("新项目");
+    o.head = QStringLiteral("李四");
+    o.address = QStringLiteral("新路1号");
+    o.departmentCode = QStringLiteral("0102");
+    o.projectType = 1;
+    return o;
+}
+}
+
+class TestOfficeData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitEnvironment();
+        CurrentUserNo = QStringLiteral("8001");
+        CurrentUserName = QStringLiteral("管理员");
+    }
+
+    void listsActiveOfficesInTextOrderWithDepartmentNames() {
+        TestDb db;
+        Fixture(db);
+        const QList<ListRow> rows = LoadOffices();
+        QStringList codes, names;
+        for (const ListRow& r : rows) codes << r.code, names << r.departmentName;
+        QCOMPARE(codes, QStringList({"10", "11", "12", "9"}));
+        QCOMPARE(names, QStringList({"原企划部", "", "", "工程部"}));
+        const ListRow& nine = rows[3];
+        QCOMPARE(QStringList({nine.name, nine.address, nine.head, nine.tel, nine.repairTel, nine.fax, nine.phone1, nine.phone2}),
+                 QStringList({"九号", "九路", "甲", "1", "2", "3", "4", "5"}));
+        QCOMPARE(nine.id, IdOf(db, "9"));
+    }
+
+    // 2,000 offices and as many departments are read by the one query.
+    void manyOfficesInOneRead() {
+        TestDb db;
+        db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO 职能部门new (职能部门编号, 职能部门名称) SELECT 'D' || i, '部门' || i FROM n");
+        db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO 设置管理处 (GYD_DH, 对应部门代号) SELECT printf('G%04d', i), 'D' || i FROM n");
+        const QList<ListRow> rows = LoadOffices();
+        QCOMPARE(rows.size(), 2000);
+        QCOMPARE(rows.first().code, QStringLiteral("G0001"));
+        QCOMPARE(rows.last().departmentName, QStringLiteral("部门2000"));
+    }
+
+    void addRefusesEveryCodeInUse_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("active office") << "9" << true;
+        QTest::newRow("ended office") << "GL03" << true;
+        QTest::newRow("new code") << "13" << false;
+        QTest::newRow("other case is another code") << "gl03" << false;
+    }
+    void addRefusesEveryCodeInUse() {
+        QFETCH(QString, code);
+        QFETCH(bool, taken);
+        TestDb db;
+        Fixture(db);
+        const int before = db.Count("设置管理处");
+        Office o = Sample(code);
+        QCOMPARE(AddOffice(o) == SaveResult::CodeTaken, taken);
+        QCOMPARE(db.Count("设置管理处"), before + (taken ? 0 : 1));
+        if (!taken) QCOMPARE(o.id, IdOf(db, code));
+    }
+
+    void addWritesEveryColumnAndTheStamp() {
+        TestDb db;
+        Office o = Sample("13");
+        o.nameEng = QStringLiteral("New");
+        o.tel = QString();                      // Null
+        o.repairTel = QStringLiteral("");       // an empty text, not Null
+        o.accountHolder = QStringLiteral("  物业公司 ");
+        o.bank = QStringLiteral("工商银行 6222");
+        o.account = QStringLiteral("6222");
+        o.settlementBase = 12.5;
+        o.projectType = 2;
+        QCOMPARE(AddOffice(o), SaveResult::Saved);
+        const QSqlRecord r = db.Rows("SELECT * FROM 设置管理处 WHERE GYD_ID = ?", {o.id}).first();
+        QCOMPARE(r.value("GYD_DH").toString(), QStringLiteral("13"));
+        QCOMPARE(r.value("GYD_Name_eng").toString(), QStringLiteral("New"));
+        QVERIFY(r.isNull("GYD_tel"));
+        QVERIFY(!r.isNull("GYD_wxtel"));
+        QCOMPARE(r.value("GYD_wxtel").toString(), QString());
+        QCOMPARE(r.value("单位名称").toString(), QStringLiteral("  物业公司 "));
+        QCOMPARE(r.value("开户银行").toString(), QStringLiteral("工商银行 6222"));
+        QCOMPARE(r.value("结帐差额基数").toDouble(), 12.5);
+        QCOMPARE(r.value("商用物业").toInt(), 2);
+        QVERIFY(r.isNull("终止日期"));
+        QVERIFY(r.isNull("接口调用"));
+        QCOMPARE(r.value("开始日期").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(r.value("czydh").toString(), QStringLiteral("8001"));
+        QVERIFY(!r.value("Updatedate").toString().isEmpty());
+    }
+
+    // The code is written once: an update leaves it, and the rows that hang on it, alone.
+    void updateKeepsTheCodeAndRestartsTheOffice() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE 设置管理处 SET 终止日期 = '2020-01-01', 开始日期 = '2001-01-01', 接口调用 = 1, 编号字 = 'A'"
+                " WHERE GYD_DH = '10'");
+        Office o = Sample("99");
+        o.id = IdOf(db, "10");
+        QCOMPARE(UpdateOffice(o), SaveResult::Saved);
+        const QSqlRecord r = db.Rows("SELECT * FROM 设置管理处 WHERE GYD_ID = ?", {o.id}).first();
+        QCOMPARE(r.value("GYD_DH").toString(), QStringLiteral("10"));
+        QCOMPARE(r.value("GYD_Name").toString(), QStringLiteral("新项目"));
+        QVERIFY(r.isNull("终止日期"));
+        QCOMPARE(r.value("开始日期").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(r.value("接口调用").toInt(), 1);
+        QCOMPARE(r.value("编号字").toString(), QStringLiteral("A"));
+        QCOMPARE(db.Count("设置管理处", "GYD_DH = '99'"), 0);
+
+        o.id = 999999;
+        QCOMPARE(UpdateOffice(o), SaveResult::NotFound);
+    }
+
+    void deleteTakesTheLockRowAlong() {
+        TestDb db;
+        Fixture(db);
+        QVERIFY(DeleteOffice(IdOf(db, "10")));
+        QCOMPARE(db.Count("设置管理处", "GYD_DH = '10'"), 0);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '10'"), 0);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '9'"), 1);
+        QCOMPARE(db.Count("授权小区", "管理处代号 = '10'"), 1);  // listed as missing by the authorisation screen
+        QVERIFY(!DeleteOffice(999999));
+    }
+
+    // A failing lock delete keeps the office.
+    void deleteIsOneTransaction() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("CREATE TRIGGER no_lock_delete BEFORE DELETE ON 房产信息编辑设定 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteOffice(IdOf(db, "10")));
+        QCOMPARE(db.Count("设置管理处", "GYD_DH = '10'"), 1);
+    }
+
+    void lockStateOfAnOffice_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("state");
+        QTest::newRow("locked") << "10" << int(Lock::Locked);
+        QTest::newRow("clear") << "9" << int(Lock::Clear);
+        QTest::newRow("no row") << "11" << int(Lock::None);
+    }
+    void lockStateOfAnOffice() {
+        QFETCH(QString, code);
+        QFETCH(int, state);
+        TestDb db;
+        Fixture(db);
+        const LockRow row = LoadLock(code);
+        QCOMPARE(int(row.state), state);
+        QCOMPARE(row.id, db.Value("SELECT COALESCE(MIN(ID), 0) FROM 房产信息编辑设定 WHERE 管理处 = ?", {code}).toLongLong());
+    }
+
+    // Inserted once with its creator, then updated by its ID with the last writer only.
+    void lockIsInsertedOnceThenUpdated() {
+        TestDb db;
+        Fixture(db);
+        const qint64 id = WriteLock(0, "11", true);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 1);
+        QCOMPARE(LoadLock("11").id, id);
+        QCOMPARE(int(LoadLock("11").state), int(Lock::Locked));
+        QCOMPARE(db.Value("SELECT 设置人 FROM 房产信息编辑设定 WHERE ID = ?", {id}).toString(), QStringLiteral("管理员"));
+        const QString created = db.Value("SELECT 日期 FROM 房产信息编辑设定 WHERE ID = ?", {id}).toString();
+        QVERIFY(!created.isEmpty());
+
+        const qint64 other = LoadLock("10").id;
+        CurrentUserNo = QStringLiteral("8002");
+        CurrentUserName = QStringLiteral("别人");
+        QCOMPARE(WriteLock(other, "10", false), other);
+        const QSqlRecord r = db.Rows("SELECT * FROM 房产信息编辑设定 WHERE ID = ?", {other}).first();
+        QCOMPARE(r.value("锁定").toInt(), 0);
+        QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8002"));
+        QCOMPARE(r.value("设置人").toString(), QStringLiteral("张三"));
+        QCOMPARE(r.value("日期").toString(), QStringLiteral("2024-01-02 09:00:00"));
+        QVERIFY(r.value("UpdateDate").toString() != QStringLiteral("2024-01-02 09:00:00"));
+        QCOMPARE(db.Count("房产信息编辑设定"), 3);
+        CurrentUserNo = QStringLiteral("8001");
+        CurrentUserName = QStringLiteral("管理员");
+    }
+
+    // A lock row removed meanwhile is written anew rather than lost.
+    void lockRowGoneIsInsertedAgain() {
+        TestDb db;
+        Fixture(db);
+        const qint64 old = LoadLock("10").id;
+        db.Exec("DELETE FROM 房产信息编辑设定 WHERE ID = ?", {old});
+        const qint64 id = WriteLock(old, "10", true);
+        QVERIFY(id != old);
+        QCOMPARE(int(LoadLock("10").state), int(Lock::Locked));
+    }
+
+    void interfaceFlagOfOneOffice() {
+        TestDb db;
+        Fixture(db);
+        QVERIFY(WriteInterfaceCalls(IdOf(db, "9"), true));
+        QCOMPARE(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '9'").toInt(), 1);
+        QVERIFY(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '10'").isNull());
+        QVERIFY(WriteInterfaceCalls(IdOf(db, "9"), false));
+        QCOMPARE(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '9'").toInt(), 0);
+        QVERIFY(!WriteInterfaceCalls(999999, true));
+    }
+
+    void bankBoxesJoined_data() {
+        QTest::addColumn<QString>("bankBox");
+        QTest::addColumn<QString>("accountBox");
+        QTest::addColumn<QString>("bank");     // "<null>" for Null
+        QTest::addColumn<QString>("account");
+        QTest::newRow("both") << "工商银行" << "6222001" << "工商银行 6222001" << "6222001";
+        QTest::newRow("inner blanks and breaks") << " 工商 银行 " << "6222 0000\r\n1111" << "工商银行 622200001111" << "622200001111";
+        QTest::newRow("both empty") << "" << "" << "<null>" << "<null>";
+        QTest::newRow("blanks only") << "  " << " " << "<null>" << "<null>";
+    }
+    void bankBoxesJoined() {
+        QFETCH(QString, bankBox);
+        QFETCH(QString, accountBox);
+        QFETCH(QString, bank);
+        QFETCH(QString, account);
+        const BankColumns c = JoinBank(bankBox, accountBox);
+        QCOMPARE(c.bank.isNull() ? QStringLiteral("<null>") : c.bank, bank);
+        QCOMPARE(c.account.isNull() ? QStringLiteral("<null>") : c.account, account);
+    }
+
+    void bankColumnsSplit_data() {
+        QTest::addColumn<QString>("bank");     // "<null>" for Null
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("bankBox");
+        QTest::addColumn<QString>("accountBox");
+        QTest::newRow("written by this screen") << "工商银行 6222001" << "6222001" << "工商银行" << "6222001";
+        QTest::newRow("the account column is not shown") << "工商银行 6222001" << "9999" << "工商银行" << "6222001";
+        QTest::newRow("invoicing form: account in groups") << "建设银行 3105 0161 3600" << "<null>" << "建设银行" << "3105 0161 3600";
+        QTest::newRow("two blanks in a row") << "建设银行  3105" << "<null>" << "建设银行" << "3105";
+        QTest::newRow("no blank") << "建设银行" << "3105" << "建设银行" << "3105";
+        QTest::newRow("null") << "<null>" << "3105" << "" << "";
+    }
+    void bankColumnsSplit() {
+        QFETCH(QString, bank);
+        QFETCH(QString, account);
+        QFETCH(QString, bankBox);
+        QFETCH(QString, accountBox);
+        auto value = [](const QString& s) { return s == QStringLiteral("<null>") ? QString() : s; };
+        const BankColumns c = SplitBank(value(bank), value(account));
+        QCOMPARE(c.bank, bankBox);
+        QCOMPARE(c.account, accountBox);
+        // Saving what is shown keeps every digit of the account.
+        if (!bankBox.isEmpty()) {
+            QString digits = accountBox;
+            digits.remove(QLatin1Char(' '));
+            QCOMPARE(JoinBank(c.bank, c.account).bank, bankBox + QLatin1Char(' ') + digits);
+        }
+    }
+
+    void leadingNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("with a unit") << "12.5元" << 12.5;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("blanks tabs and line feeds skipped") << " 1 2\t3\n.5" << 123.5;
+        QTest::newRow("negative") << "-3.25" << -3.25;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("exponent") << "1.5E2元" << 150.0;
+        QTest::newRow("D exponent") << "2d-1" << 0.2;
+        QTest::newRow("E without digits stops") << "7e" << 7.0;
+        QTest::newRow("hexadecimal") << "&H1F" << 31.0;
+        QTest::newRow("octal") << "&o17x" << 15.0;
+        QTest::newRow("ampersand alone") << "&12" << 0.0;
+        QTest::newRow("full-width digits are no number") << "１２" << 0.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+    }
+    void leadingNumber() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text), value);
+    }
+};
+
+QTEST_MAIN(TestOfficeData)
+#include "tst_officedata.moc"
