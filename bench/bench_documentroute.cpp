@@ -5,7 +5,7 @@
 
 #include "common/DeptPostTreeData.h"
 #include "db/Connection.h"
-#include "db/DemoData.h"
+#include "shell/DemoData.h"
 #include "documents/FrmXZ文件类型及名称设置.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "charges/OfficeData.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QDateTime>

@@ -493,7 +493,7 @@ void frm管理处设置::Check1_Click() {
 void frm管理处设置::Check2_Click() {
     const bool wanted = Check2->isChecked();
     Check2->setChecked(interfaceCalls_);
-    if (!ReopenConnection()) return;
+    if (!ReopenConnectionOrSay()) return;
     if (!OfficeData::WriteInterfaceCalls(shownId_, wanted)) {
         MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
         return;

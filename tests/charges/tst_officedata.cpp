@@ -6,7 +6,7 @@
 #include "charges/OfficeData.h"
 #include "common/LeadingNumber.h"
 #include "db/DbError.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 using namespace OfficeData;
 
