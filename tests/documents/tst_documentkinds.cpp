@@ -291,7 +291,11 @@ private slots:
         QWidget* f = Drive::Open(kScreen);
         ShowK1(f);
         Drive::Click(f, "Check6");
-        for (const char* b : {"Command7", "Command12", "Command13", "Command15"}) QVERIFY2(!Enabled(f, b), b);
+        const std::pair<const char*, const char*> openers[] = {{"Command7", FrmXZ文件类型及名称设置::kRouteScreen},
+                                                               {"Command12", FrmXZ文件类型及名称设置::kSealScreen},
+                                                               {"Command13", FrmXZ文件类型及名称设置::kTemplateScreen},
+                                                               {"Command15", FrmXZ文件类型及名称设置::kUsageScreen}};
+        for (const auto& [b, screen] : openers) QVERIFY2(Enabled(f, b) == Screens::IsRegistered(QString::fromUtf8(screen)), b);
     }
 
     void openersHandOverTheShownKind() {
