@@ -64,7 +64,7 @@ private slots:
             const QString missing = route ? QStringLiteral("没有找到路径编号为“ZZ”的合同会签路径，用印设置没有保存！")
                                           : QStringLiteral("没有找到文件编号为“ZZ”的行政文件，用印设置没有保存！");
             const char* owner = route ? "route" : "kind";
-            auto row = [&](const char* c) { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(owner, c))) << route; };
+            auto row = [&](const char* c) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(owner, c))) << route; };
             row("无") << a << "无" << "<null>" << 1 << QStringList{ok};
             row("same seal") << a << "公章" << "公章" << 0 << QStringList{ok};
             row("other seal") << a << "合同章" << "合同章" << 1 << QStringList{ok};
@@ -146,23 +146,29 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         QString shown, title;
-        QTimer::singleShot(0, [&] {
+        bool modal = false;
+        // Acts in the dialog once its modal loop runs, then confirms.
+        auto act = [&] {
             QWidget* d = Screens::Get(kDialog);
-            QVERIFY(d && d->isVisible() && d->isModal());
+            if (!d) return;
+            modal = d->isVisible() && d->isModal();
             shown = Drive::Text(d, "Text1");
             title = d->windowTitle();
             Drive::ClickItem(d, "List1", QStringLiteral("合同章"));
             Drive::Click(d, "Command1");
-        });
+        };
         if (route) {
+            QTimer::singleShot(0, act);
             frm用印设置::OpenForRoute("R1");
         } else {
             QWidget* f = Drive::Open("FrmXZ文件类型及名称设置");
             Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
             Drive::ClickCell(f, "MSFlexGrid2", 1, 1);
+            QTimer::singleShot(0, act);
             Drive::Click(f, "Command12");
         }
         Drive::Settle();
+        QVERIFY(modal);
         QCOMPARE(shown, QStringLiteral("公章"));
         QCOMPARE(title, route ? QStringLiteral("合同会签用印设置") : QStringLiteral("行政文件用印设置"));
         QCOMPARE(Stored(fx.db, route, route ? "R1" : "K1").toString(), QStringLiteral("合同章"));
