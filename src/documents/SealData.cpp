@@ -1,0 +1,156 @@
+#include "documents/SealData.h"
+
+#include "db/Sql.h"
+
+#include <QRandomGenerator>
+
+namespace SealData {
+namespace {
+// Every seal with the names of its department and position and the holder's name;
+// outer joins, so that no seal drops out of the list.
+const QString kSelect = QStringLiteral(
+    "SELECT XZ印章设置.ID, XZ印章设置.编号, XZ印章设置.名称, XZ印章设置.高度, XZ印章设置.宽度, "
+    "XZ印章设置.部门, 职能部门new.职能部门名称, XZ印章设置.岗位, 岗位信息new.岗位名称, 员工档案.姓名, "
+    "XZ印章设置.作废日期, XZ印章设置.作废原因 "
+    "FROM XZ印章设置 "
+    "LEFT JOIN 职能部门new ON XZ印章设置.部门 = 职能部门new.职能部门编号 "
+    "LEFT JOIN 岗位信息new ON XZ印章设置.岗位 = 岗位信息new.岗位代号 "
+    "LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号");
+
+Seal ReadSeal(const Sql::Row& r) {
+    Seal s;
+    s.id = r.Long(0);
+    s.code = r.Text(1);
+    s.name = r.Text(2);
+    s.height = r.Double(3);
+    s.width = r.Double(4);
+    s.dept = r.Text(5);
+    s.deptName = r.Text(6);
+    s.post = r.Text(7);
+    s.postName = r.Text(8);
+    s.keeper = r.Text(9);
+    s.terminated = r.Date(10);
+    s.reason = r.Text(11);
+    return s;
+}
+
+std::function<QString()>& Generator() {
+    static std::function<QString()> generator;
+    return generator;
+}
+
+// Table and key column of each owner of a seal (fixed names).
+struct OwnerTable {
+    const char* table;
+    const char* key;
+};
+OwnerTable TableOf(Owner owner) {
+    return owner == Owner::DocumentKind ? OwnerTable{"XZ文件名称", "文件编号"} : OwnerTable{"合同会签路径设置", "路径编号"};
+}
+}
+
+QList<Seal> ListSeals(const Filter& f) {
+    QStringList where;
+    QVariantList params;
+    if (!f.showTerminated) where << QStringLiteral("XZ印章设置.作废日期 IS NULL");
+    if (f.byDept && !f.deptCode.isEmpty()) {
+        where << QStringLiteral("XZ印章设置.部门 = ?");
+        params << f.deptCode;
+    }
+    if (f.byKeeper) {
+        where << QStringLiteral("员工档案.姓名 = ?");
+        params << f.keeper;
+    }
+    QString sql = kSelect;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY XZ印章设置.部门, XZ印章设置.ID");
+    return Sql::List(sql, params, ReadSeal);
+}
+
+std::optional<Seal> LoadSeal(qint64 id) {
+    return Sql::First(kSelect + QStringLiteral(" WHERE XZ印章设置.ID = ?"), {id}, ReadSeal);
+}
+
+QByteArray LoadPicture(qint64 id) {
+    return Sql::Scalar(QStringLiteral("SELECT 文件 FROM XZ印章设置 WHERE ID = ?"), {id}).toByteArray();
+}
+
+bool NameTaken(const QString& name) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM XZ印章设置 WHERE 名称 = ?"), {name});
+}
+
+bool CodeTaken(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM XZ印章设置 WHERE 编号 = ?"), {code});
+}
+
+QString RandomCode() {
+    QRandomGenerator* rng = QRandomGenerator::global();
+    QString code;
+    code.reserve(15);
+    for (int i = 0; i < 15; ++i) {
+        switch (rng->bounded(3)) {
+        case 0: code += QChar('0' + rng->bounded(10)); break;
+        case 1: code += QChar('a' + rng->bounded(26)); break;
+        default: code += QChar('A' + rng->bounded(26)); break;
+        }
+    }
+    return code;
+}
+
+void SetCodeGenerator(std::function<QString()> generator) { Generator() = std::move(generator); }
+
+QString NewCode() {
+    const auto& g = Generator();
+    QString code = g ? g() : RandomCode();
+    while (CodeTaken(code)) code = g ? g() : RandomCode();
+    return code;
+}
+
+AddResult AddSeal(const NewSeal& s, qint64* id, QString* code) {
+    Sql::Transaction tx;
+    if (NameTaken(s.name)) return AddResult::NameTaken;
+    const QString newCode = NewCode();
+    const qint64 newId = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 高度, 宽度, 部门, 岗位, 文件) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {newCode, s.name, s.height, s.width, s.dept, s.post, s.picture}, QStringLiteral("ID"));
+    tx.Commit();
+    if (id) *id = newId;
+    if (code) *code = newCode;
+    return AddResult::Added;
+}
+
+bool UpdateSeal(qint64 id, double height, double width, const QString& dept, const QString& post) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 高度 = ?, 宽度 = ?, 部门 = ?, 岗位 = ? WHERE ID = ?"),
+                        {height, width, dept, post, id}) > 0;
+}
+
+bool TerminateSeal(qint64 id, const QDate& day, const QString& reason) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 作废日期 = ?, 作废原因 = ? WHERE ID = ?"),
+                        {Sql::DateValue(day), reason, id}) > 0;
+}
+
+QList<Position> PositionsOf(const QString& deptCode) {
+    return Sql::List(QStringLiteral("SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名 "
+                                    "FROM 岗位信息new LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
+                                    "WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
+                     {deptCode}, [](const Sql::Row& r) { return Position{r.Text(0), r.Text(1), r.Text(2)}; });
+}
+
+QList<ActiveSeal> ActiveSeals() {
+    return Sql::List(QStringLiteral("SELECT ID, 名称, 高度, 宽度 FROM XZ印章设置 WHERE 作废日期 IS NULL ORDER BY 名称, ID"), {},
+                     [](const Sql::Row& r) { return ActiveSeal{r.Long(0), r.Text(1), r.Double(2), r.Double(3)}; });
+}
+
+std::optional<QString> StoredSealName(Owner owner, const QString& key) {
+    const OwnerTable t = TableOf(owner);
+    return Sql::First(QStringLiteral("SELECT 印章名称 FROM %1 WHERE %2 = ?").arg(QString::fromUtf8(t.table), QString::fromUtf8(t.key)),
+                      {key}, [](const Sql::Row& r) { return r.Text(0); });
+}
+
+int SetSealName(Owner owner, const QString& key, const QString& name) {
+    const OwnerTable t = TableOf(owner);
+    return Sql::Execute(QStringLiteral("UPDATE %1 SET 印章名称 = ? WHERE %2 = ?").arg(QString::fromUtf8(t.table), QString::fromUtf8(t.key)),
+                        {Sql::TextOrNull(name), key});
+}
+
+}
