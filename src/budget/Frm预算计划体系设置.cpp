@@ -318,8 +318,8 @@ void Frm预算计划体系设置::DataToText1() {
     cmdlYSTX::SetComboValue(category_, grid_->TextMatrix(r, kCategory));
     cmdlYSTX::SetComboValue(control_, grid_->TextMatrix(r, kControl));
     const QString type = grid_->TextMatrix(r, kBudgetType);
-    if (type == QLatin1String("预算主表")) budgetType_->setCurrentIndex(0);
-    else if (type == QLatin1String("预算附表")) budgetType_->setCurrentIndex(1);
+    if (type == QStringLiteral("预算主表")) budgetType_->setCurrentIndex(0);
+    else if (type == QStringLiteral("预算附表")) budgetType_->setCurrentIndex(1);
 }
 
 bool Frm预算计划体系设置::CheckSystemInput() {

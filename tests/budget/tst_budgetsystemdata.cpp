@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!LookupAllowed(table, column));
         QVERIFY_THROWS_EXCEPTION(DbError, ColumnValues(table, column, "ID"));
         QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, column, "x", column));
-        QVERIFY_THROWS_EXCEPTION(DbError, FindValue("职能部门类别", "部门类别名称", "x", column));
+        QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, "部门类别名称", "x", column));
         QCOMPARE(db.Count("预算体系索引"), 4);
     }
 
