@@ -29,7 +29,7 @@ private slots:
         // Group 01 grants every menu entry except the separators.
         int items = 0;
         for (const auto& m : DemoData::MenuEntries()) items += m.separator ? 0 : 1;
-        QCOMPARE(DemoData::MenuEntries().size(), 46);
+        QCOMPARE(DemoData::MenuEntries().size(), 47);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Popedom = 1 AND Memo = ?", {DemoData::kModuleName}), items);
         QCOMPARE(db.Count("ApplicationModule"), items + 1);
         // Some employees hold a part-time post; some have left.

@@ -166,7 +166,7 @@ private slots:
         QVERIFY(FindControl(main, "Picture1"));
 
         const auto& entries = DemoData::MenuEntries();
-        QCOMPARE(entries.size(), 46);
+        QCOMPARE(entries.size(), 47);
         QHash<QString, int> position;
         for (const DemoData::MenuEntry& e : entries) {
             QAction* a = main->findChild<QAction*>(e.name);
