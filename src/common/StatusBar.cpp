@@ -2,6 +2,8 @@
 
 #include "common/Session.h"
 
+#include <QDateTime>
+
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
 void PanelStatusBar::SetPanelCount(int n) {
@@ -21,6 +23,23 @@ QString PanelStatusBar::PanelText(int i) const { return Panel(i) ? Panel(i)->tex
 void PanelStatusBar::SetPanelText(int i, const QString& text) {
     if (i > panels_.size()) SetPanelCount(i);
     if (QLabel* l = Panel(i)) l->setText(text);
+}
+
+void PanelStatusBar::ShowClock(int datePanel, int timePanel) {
+    datePanel_ = datePanel;
+    timePanel_ = timePanel;
+    if (!clock_) {
+        clock_ = new QTimer(this);
+        connect(clock_, &QTimer::timeout, this, [this] { Tick(); });
+        clock_->start(1000);
+    }
+    Tick();
+}
+
+void PanelStatusBar::Tick() {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (datePanel_ > 0) SetPanelText(datePanel_, now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (timePanel_ > 0) SetPanelText(timePanel_, now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void OperatorStatusBar(PanelStatusBar* bar, bool withEmployee) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QList>
 #include <QStatusBar>
+#include <QTimer>
 
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
@@ -13,7 +14,13 @@ public:
     QString PanelText(int i) const;
     void SetPanelText(int i, const QString& text);
     QLabel* Panel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
+    // Keeps the current date ("yyyy-MM-dd") in one panel and the time ("HH:mm:ss") in
+    // another, updated every second by the bar itself; 0 leaves a panel out.
+    void ShowClock(int datePanel, int timePanel);
 private:
+    void Tick();
+    int datePanel_ = 0, timePanel_ = 0;
+    QTimer* clock_ = nullptr;
     QList<QLabel*> panels_;
 };
 

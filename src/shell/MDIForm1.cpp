@@ -91,6 +91,7 @@ const QList<MDIForm1::MenuItem>& MDIForm1::MenuItems() {
             {"报销审批路径设置", "流程设置", false, "frm报销审批路径设置", Opening::Hourglass},
             {"签报流程设置", "流程设置", false, "frm签报流程设置", Opening::Hourglass},
             {"奖金类审批流程设置", "流程设置", false, "frm奖金类审批流程设置", Opening::Plain},
+            {"预算计划体系设置", "流程设置", false, "Frm预算计划体系设置", Opening::Hourglass},
             {"系统权限设置", "", false},
             {"组策略", "系统权限设置", false, "frmRole", Opening::Hourglass},
             {"专项权限设置", "系统权限设置", false, "frm专项权限设置", Opening::Hourglass, ScreenKind::Separate},

@@ -30,7 +30,7 @@ private slots:
         // Group 01 grants every menu entry except the separators.
         int items = 0;
         for (const auto& m : MDIForm1::MenuItems()) items += m.separator ? 0 : 1;
-        QCOMPARE(MDIForm1::MenuItems().size(), 46);
+        QCOMPARE(MDIForm1::MenuItems().size(), 47);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Popedom = 1 AND Memo = ?", {DemoData::kModuleName}), items);
         QCOMPARE(db.Count("ApplicationModule"), items + 1);
         // Some employees hold a part-time post; some have left.

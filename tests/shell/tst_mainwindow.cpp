@@ -168,7 +168,7 @@ private slots:
         QVERIFY(FindControl(main, "Picture1"));
 
         const auto& entries = MDIForm1::MenuItems();
-        QCOMPARE(entries.size(), 46);
+        QCOMPARE(entries.size(), 47);
         QHash<QString, int> position;
         for (const MDIForm1::MenuItem& e : entries) {
             QAction* a = main->findChild<QAction*>(e.name);

@@ -1,0 +1,157 @@
+#include "budget/BudgetSystemData.h"
+
+#include "db/Session.h"
+#include "db/Sql.h"
+
+namespace BudgetSystemData {
+
+namespace {
+// The lookup columns of each table the screen reads by name.
+struct LookupTable {
+    const char* table;
+    QStringList columns;
+};
+const QList<LookupTable>& LookupTables() {
+    static const QList<LookupTable> tables = {
+        {"职能部门类别", {"部门类别代号", "部门类别名称"}},
+        {"财务科目", {"科目代号", "科目名称"}},
+        {"数据提供", {"提供数据编号", "提供数据名称"}},
+        {"预算体系索引", {"体系编号", "体系名称"}},
+        {"预算体系明细表", {"明细科目代号", "科目名称"}},
+        {"预算调整科目类别", {"科目类别"}},
+    };
+    return tables;
+}
+
+const LookupTable* TableOf(const QString& table) {
+    for (const LookupTable& t : LookupTables())
+        if (table == QString::fromUtf8(t.table)) return &t;
+    return nullptr;
+}
+
+void RequireLookup(const QString& table, const QString& column) {
+    if (!LookupAllowed(table, column))
+        throw DbError(QStringLiteral("-1"), QStringLiteral("不能查询 %1.%2").arg(table, column));
+}
+
+QVariantList Values(const SystemInput& in) {
+    return {Sql::TextOrNull(in.code),     Sql::TextOrNull(in.name),       Sql::TextOrNull(in.planWord),
+            Sql::TextOrNull(in.categoryCode), Sql::TextOrNull(in.budgetType), Sql::TextOrNull(in.control),
+            Sql::TextOrNull(in.note),     in.start,                       Sql::AuditNow(),
+            CurrentUserNo};
+}
+}
+
+QString SystemSelect() {
+    return QStringLiteral(
+        "SELECT A.ID, A.体系编号, A.体系名称, A.预算计划字, A.部门类别代号, B.部门类别名称, A.预算类型, A.预算控制,"
+        " A.起始日期, A.终止日期, A.备注, A.平行审批, A.利润计算公式, A.利润计算对应科目"
+        " FROM 预算体系索引 A LEFT JOIN 职能部门类别 B ON A.部门类别代号 = B.部门类别代号");
+}
+
+BudgetSystem ReadSystem(const Sql::Row& r) {
+    return {r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6), r.Text(7),
+            r.Text(8), r.Date(9), r.Text(10), r.Flag(11), r.Text(12), r.Text(13)};
+}
+
+QList<BudgetSystem> LoadSystems(qint64 id) {
+    if (id > 0) return Sql::List(SystemSelect() + QStringLiteral(" WHERE A.ID = ?"), {id}, ReadSystem);
+    return Sql::List(SystemSelect() + QStringLiteral(" ORDER BY A.ID"), {}, ReadSystem);
+}
+
+QList<BudgetSystem> LoadSystemList(bool showAll) {
+    return Sql::List(SystemSelect() + (showAll ? QString() : QStringLiteral(" WHERE A.终止日期 IS NULL")) +
+                         QStringLiteral(" ORDER BY A.ID"),
+                     {}, ReadSystem);
+}
+
+bool CodeTaken(const QString& code, qint64 exceptId) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ? AND ID <> ?"), {code, exceptId});
+}
+
+bool NameTaken(const QString& name, qint64 exceptId) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系名称 = ? AND ID <> ?"), {name, exceptId});
+}
+
+qint64 InsertSystem(const SystemInput& in) {
+    return Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
+                                           " 预算控制, 备注, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            Values(in), QStringLiteral("ID"));
+}
+
+SaveResult UpdateSystem(qint64 id, const SystemInput& in) {
+    Sql::Transaction tx;
+    const std::optional<QString> oldCode =
+        Sql::First(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {id},
+                   [](const Sql::Row& r) { return r.Text(0); });
+    if (!oldCode) return SaveResult::NotFound;
+    QVariantList params = Values(in);
+    params << id;
+    Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 体系编号 = ?, 体系名称 = ?, 预算计划字 = ?, 部门类别代号 = ?,"
+                                " 预算类型 = ?, 预算控制 = ?, 备注 = ?, 起始日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+                 params);
+    if (!oldCode->isEmpty() && *oldCode != in.code)
+        Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径设置 SET 体系编号 = ? WHERE 体系编号 = ?"),
+                     {Sql::TextOrNull(in.code), *oldCode});
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+SaveResult SetSystemEnd(qint64 id, const QDate& end) {
+    const int n = Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+                               {Sql::DateValue(end), Sql::AuditNow(), CurrentUserNo, id});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+DeleteResult DeleteSystem(qint64 id) {
+    Sql::Transaction tx;
+    const std::optional<QString> code =
+        Sql::First(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {id},
+                   [](const Sql::Row& r) { return r.Text(0); });
+    if (!code) return DeleteResult::NotFound;
+    if (!code->isEmpty() &&
+        Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 体系编号 = ?"), {*code}))
+        return DeleteResult::HasRoutes;
+    Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {id});
+    tx.Commit();
+    return DeleteResult::Deleted;
+}
+
+bool LookupAllowed(const QString& table, const QString& column) {
+    const LookupTable* t = TableOf(table);
+    return t && (column == QLatin1String("ID") || t->columns.contains(column));
+}
+
+QStringList ColumnValues(const QString& table, const QString& column, const QString& orderBy, const QString& indexText) {
+    RequireLookup(table, column);
+    RequireLookup(table, orderBy);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(column, table);
+    QVariantList params;
+    if (!indexText.isEmpty()) {
+        sql += QStringLiteral(" WHERE index_text = ?");
+        params << indexText;
+    }
+    sql += QStringLiteral(" ORDER BY %1").arg(orderBy);
+    QStringList values;
+    QSqlQuery q = Sql::Query(sql, params);
+    while (q.next()) values << Sql::Text(q.value(0));
+    return values;
+}
+
+QString FindValue(const QString& table, const QString& field, const QString& value, const QString& returnField) {
+    RequireLookup(table, field);
+    RequireLookup(table, returnField);
+    const QVariant v = Sql::Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ID = (SELECT MIN(ID) FROM %2 WHERE %3 = ?)")
+                                       .arg(returnField, table, field),
+                                   {value});
+    return Sql::Text(v);
+}
+
+QList<QSqlRecord> Neighbour(const QString& table, qint64 id, bool next) {
+    RequireLookup(table, QStringLiteral("ID"));
+    const QString pick = next ? QStringLiteral("SELECT MIN(ID) FROM %1 WHERE ID > ?")
+                              : QStringLiteral("SELECT MAX(ID) FROM %1 WHERE ID < ?");
+    return Sql::Rows(QStringLiteral("SELECT * FROM %1 WHERE ID = (%2)").arg(table, pick.arg(table)), {id});
+}
+
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Budget systems and the lookups of the budget plan screen.
+//
+// Table 预算体系索引, one row per budget system:
+//   ID              key (64-bit); items, formulas and plan steps hang on it
+//   体系编号         code, unique over all systems, ended ones included
+//   体系名称         name, unique over all systems
+//   预算计划字       plan word
+//   部门类别代号     code of a department category (职能部门类别.部门类别代号); may be
+//                   empty or name no category: such a system is still listed
+//   预算类型         "预算主表" or "预算附表"
+//   预算控制         "月度控制" or "年度控制"
+//   起始日期         start date, the text the screen hands over (written unchanged)
+//   终止日期         end date (date-time); null while the system is active
+//   备注             note
+//   平行审批         bit: plan steps approve in parallel; a new system starts at 0
+//   利润计算公式     expanded formula of the profit or cost-total item
+//   利润计算对应科目 the subject code that formula belongs to
+//   CzyDH, updatedate  operator and time ("yyyy/MM/dd HH:mm:ss") of the last write
+//
+// Budget-adjustment routes (预算调整审批路径设置) hang on a system's code, not on its
+// key: changing a system's code moves its routes along in the same transaction, and a
+// system whose code any route carries cannot be deleted. Its items (预算体系明细表),
+// their formulas (公式表) and its plan steps (预算审核路径设置) stay in their tables
+// when the system row is deleted; they carry its key, which is never given again.
+//
+// Text values go in as they are handed over (trimming is the caller's business); an
+// empty text is stored as null, except the start date, which is stored as given.
+// Every function throws DbError on a database failure and never shows a box.
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+namespace Sql { class Row; }
+
+namespace BudgetSystemData {
+
+// One budget system with the name of its department category (empty when the
+// category is missing).
+struct BudgetSystem {
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString planWord;
+    QString categoryCode;
+    QString categoryName;
+    QString budgetType;
+    QString control;
+    QString start;
+    QDate end;              // invalid while the system is active
+    QString note;
+    bool parallel = false;
+    QString profitFormula;
+    QString profitSubject;
+};
+
+// What a save writes.
+struct SystemInput {
+    QString code;
+    QString name;
+    QString categoryCode;
+    QString budgetType;
+    QString control;
+    QString start;
+    QString note;
+    QString planWord;
+};
+
+// The select list and joins that read BudgetSystem rows (alias A for the system);
+// ReadSystem maps one row of it.
+QString SystemSelect();
+BudgetSystem ReadSystem(const Sql::Row& r);
+
+// Every system (id 0) or the one with this key, in key order, ended ones included.
+QList<BudgetSystem> LoadSystems(qint64 id = 0);
+// The systems of the screen's list in key order: all, or the active ones only.
+QList<BudgetSystem> LoadSystemList(bool showAll);
+
+// True when another system (any but exceptId; 0 = none excepted) has this code / name.
+bool CodeTaken(const QString& code, qint64 exceptId);
+bool NameTaken(const QString& name, qint64 exceptId);
+
+// Adds a system and returns its key.
+qint64 InsertSystem(const SystemInput& in);
+
+enum class SaveResult { Saved, NotFound };
+// Rewrites the system's fields; a changed code takes the system's adjustment routes
+// along (one transaction).
+SaveResult UpdateSystem(qint64 id, const SystemInput& in);
+// Sets the end date (an invalid date makes the system active again).
+SaveResult SetSystemEnd(qint64 id, const QDate& end);
+
+enum class DeleteResult { Deleted, NotFound, HasRoutes };
+// Deletes the system row unless adjustment routes carry its code.
+DeleteResult DeleteSystem(qint64 id);
+
+// ---- lookups ----
+// The tables and columns the lookups may read; anything else is refused with a
+// DbError before any SQL runs.
+bool LookupAllowed(const QString& table, const QString& column);
+
+// One column of every row of a listed table, ordered by orderBy (a listed column or
+// "ID"); indexText non-empty adds "index_text = indexText". A null reads as "".
+QStringList ColumnValues(const QString& table, const QString& column, const QString& orderBy,
+                         const QString& indexText = QString());
+// Column returnField of the first row (by key) whose field equals value; "" when none.
+QString FindValue(const QString& table, const QString& field, const QString& value, const QString& returnField);
+// The row of a listed table with the next larger (next) or smaller key; empty when none.
+QList<QSqlRecord> Neighbour(const QString& table, qint64 id, bool next);
+
+}

@@ -1,0 +1,451 @@
+#include "budget/Frm预算计划体系设置.h"
+
+#include "budget/BudgetHelpers.h"
+#include "common/FlexGrid.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "common/Twips.h"
+#include "db/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+REGISTER_SCREEN(Frm预算计划体系设置, ScreenKind::Child);
+
+namespace {
+const QString kTitle = QStringLiteral("系统提示");
+
+// Columns of the system list.
+enum Col {
+    kNo = 0, kCode, kName, kPlanWord, kCategory, kBudgetType, kControl, kStart, kEnd, kNote,
+    kProfitFormula, kProfitSubject, kParallel, kId, kColCount
+};
+
+QString T1(int i) { return QStringLiteral("Text1(%1)").arg(i); }
+QString T2(int i) { return QStringLiteral("Text2(%1)").arg(i); }
+
+// A header group of four boxes (code, name, department category, budget category)
+// on a tab page, in its frame.
+QList<ControlSpec> HeaderGroup(const QString& frame, int page, const int (&boxes)[4]) {
+    static const char* const labels[] = {"体系编号", "体系名称", "部门类别", "体系类型"};
+    QList<ControlSpec> specs;
+    specs << ControlSpec(frame, Kind::Frame, QString(), {120, 100, 12060, 700}, {.parent = "SSTab1", .page = page});
+    for (int i = 0; i < 4; ++i) {
+        const int left = 200 + i * 3000;
+        specs << ControlSpec(QString(), Kind::Label, QString::fromUtf8(labels[i]), {left, 300, 900, 255},
+                             {.parent = frame});
+        specs << ControlSpec(T2(boxes[i]), Kind::Text, QString(), {left + 900, 260, 1950, 300},
+                             {.parent = frame, .readOnly = true});
+    }
+    return specs;
+}
+
+// Empties a text box or leaves a drop-down without a selection, when the screen has it.
+void ClearBox(const QWidget* form, const QString& name) {
+    QWidget* w = FindControl(form, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) cmdlYSTX::SetComboValue(c, QString());
+}
+}
+
+Frm预算计划体系设置::Frm预算计划体系设置() {
+    setWindowTitle(QStringLiteral("预算计划体系设置"));
+    SetClientSize(this, 12600, 9000, true);
+    QList<ControlSpec> specs = {
+        {"SSTab1", Kind::Tabs, "预算体系设置|预算体系明细科目设置|编辑公式|计划审批路径设置|预算调整审批路径设置",
+         {60, 60, 12480, 8520}},
+        // Tab 0: the list of budget systems and the fields of one system.
+        {"Frame1", Kind::Frame, "预算体系列表", {120, 100, 12060, 4300}, {.parent = "SSTab1", .page = 0}},
+        {"Check1", Kind::Check, "显示所有体系", {200, 280, 2000, 300}, {.parent = "Frame1"}},
+        {"MSFlexGrid1", Kind::Grid, "", {200, 620, 11660, 3560}, {.parent = "Frame1"}},
+        {"Frame2", Kind::Frame, "", {120, 4500, 12060, 3500}, {.parent = "SSTab1", .page = 0}},
+        {"Label1", Kind::Label, "体系编号", {200, 400, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(0)", Kind::Text, "", {1260, 360, 2400, 300}, {.parent = "Frame2"}},
+        {"Label3", Kind::Label, "体系名称", {3960, 400, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(1)", Kind::Text, "", {5020, 360, 2800, 300}, {.parent = "Frame2"}},
+        {"Label4", Kind::Label, "部门类别", {8100, 400, 1000, 255}, {.parent = "Frame2"}},
+        {"Combo1", Kind::Combo, "", {9160, 360, 2700, 300}, {.parent = "Frame2", .editable = true}},
+        {"Label5", Kind::Label, "预算类别", {200, 880, 1000, 255}, {.parent = "Frame2"}},
+        {"Combo2", Kind::Combo, "", {1260, 840, 2400, 300}, {.parent = "Frame2", .editable = true}},
+        {"Label6", Kind::Label, "启用日期", {3960, 880, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(2)", Kind::Text, "", {5020, 840, 2800, 300}, {.parent = "Frame2"}},
+        {"Label7", Kind::Label, "预算控制类型", {8100, 880, 1100, 255}, {.parent = "Frame2"}},
+        {"Combo12", Kind::Combo, "", {9160, 840, 2700, 300}, {.parent = "Frame2", .editable = true}},
+        {"Label8", Kind::Label, "预算计划字", {200, 1360, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(4)", Kind::Text, "", {1260, 1320, 2400, 300}, {.parent = "Frame2"}},
+        {"Label10", Kind::Label, "终止日期", {3960, 1360, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(10)", Kind::Text, "", {5020, 1320, 2800, 300}, {.parent = "Frame2"}},
+        {"Label9", Kind::Label, "备注", {200, 1840, 1000, 255}, {.parent = "Frame2"}},
+        {"Text1(3)", Kind::Text, "", {1260, 1800, 10600, 300}, {.parent = "Frame2"}},
+        {"Command16", Kind::Button, "复制体系", {1260, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command1", Kind::Button, "新增", {2740, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command2", Kind::Button, "修改", {4220, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command3", Kind::Button, "确定", {5700, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command4", Kind::Button, "终止体系", {7180, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command5", Kind::Button, "删除体系", {8660, 2700, 1300, 400}, {.parent = "Frame2"}},
+        {"Command6", Kind::Button, "下一步", {10140, 2700, 1300, 400}, {.parent = "Frame2"}},
+    };
+    // Tabs 1 to 4: the selected system at the top, the way back and forth at the bottom.
+    specs << HeaderGroup(QStringLiteral("Frame3"), 1, {0, 1, 2, 3});
+    specs << ControlSpec("Command39", Kind::Button, "上一步", {9280, 7640, 1300, 400}, {.parent = "SSTab1", .page = 1});
+    specs << ControlSpec("Command7", Kind::Button, "下一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 1});
+    specs << HeaderGroup(QStringLiteral("Frame6"), 2, {7, 6, 5, 4});
+    specs << ControlSpec("Label11", Kind::Label, "科目代码", {200, 960, 900, 255}, {.parent = "SSTab1", .page = 2});
+    specs << ControlSpec(T2(8), Kind::Text, "", {1100, 920, 1950, 300}, {.parent = "SSTab1", .page = 2, .readOnly = true});
+    specs << ControlSpec("Label12", Kind::Label, "科目名称", {3200, 960, 900, 255}, {.parent = "SSTab1", .page = 2});
+    specs << ControlSpec(T2(9), Kind::Text, "", {4100, 920, 1950, 300}, {.parent = "SSTab1", .page = 2, .readOnly = true});
+    specs << ControlSpec("Command38", Kind::Button, "上一步", {9280, 7640, 1300, 400}, {.parent = "SSTab1", .page = 2});
+    specs << ControlSpec("Command37", Kind::Button, "下一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 2});
+    specs << HeaderGroup(QStringLiteral("Frame8(0)"), 3, {13, 12, 11, 10});
+    specs << ControlSpec("Command40", Kind::Button, "上一步", {9280, 7640, 1300, 400}, {.parent = "SSTab1", .page = 3});
+    specs << ControlSpec("Command23", Kind::Button, "下一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 3});
+    specs << HeaderGroup(QStringLiteral("Frame8(1)"), 4, {14, 15, 16, 17});
+    specs << ControlSpec("Command24", Kind::Button, "上一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 4});
+    specs << ControlSpec("StatusBar2", Kind::StatusBar, "", {0, 8640, 12600, 360}, {.panels = 7});
+    Build(this, specs);
+
+    tabs_ = Find<QTabWidget>("SSTab1");
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    showAll_ = Find<QCheckBox>("Check1");
+    category_ = Find<QComboBox>("Combo1");
+    budgetType_ = Find<QComboBox>("Combo2");
+    control_ = Find<QComboBox>("Combo12");
+    statusBar_ = Find<PanelStatusBar>("StatusBar2");
+
+    budgetType_->addItems({QStringLiteral("预算主表"), QStringLiteral("预算附表")});
+    control_->addItems({QStringLiteral("月度控制"), QStringLiteral("年度控制")});
+    for (QComboBox* c : {budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
+
+    // The system list: the padded header texts give the first widths.
+    const char* const headers[] = {"序 ", "体系编号  ", "体系名称         ", "预算计划字       ", "部门类别    ",
+                                   "预算类别   ", "预算控制 ", "启用日期   ", "终止日期  ", "备注                   "};
+    QStringList texts;
+    QList<int> widths;
+    const QFontMetrics fm(grid_->font());
+    for (const char* h : headers) {
+        const QString padded = QString::fromUtf8(h);
+        texts << padded.trimmed();
+        widths << PxToTwips(fm.horizontalAdvance(padded));
+    }
+    texts << QString() << QString() << QString() << QString();
+    widths << 1000 << 1000 << 600 << 600;
+    grid_->SetHeaders(texts, widths);
+    grid_->setRows(1);
+    for (int c = 0; c < kColCount; ++c) {
+        grid_->setColAlignment(c, c == kControl ? flexAlignCenterCenter : flexAlignLeftCenter);
+        grid_->setFixedAlignment(c, c == kControl ? flexAlignCenterCenter : flexAlignLeftCenter);
+    }
+
+    statusBar_->SetPanelText(1, QStringLiteral("部门"));
+    statusBar_->SetPanelText(3, QStringLiteral("岗位"));
+    statusBar_->SetPanelText(5, QStringLiteral("预算计划体系"));
+    statusBar_->ShowClock(6, 7);
+
+    errorBox = {ErrorStyle::Text, kTitle, vbInformation};
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+
+    connect(showAll_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    const QList<QPair<const char*, int>> steps = {{"Command6", 1},  {"Command39", 0}, {"Command7", 2},
+                                                  {"Command38", 1}, {"Command37", 3}, {"Command40", 2},
+                                                  {"Command23", 4}, {"Command24", 3}};
+    for (const auto& [button, tab] : steps) OnClick(button, [this, tab = tab] { ShowTab(tab); });
+}
+
+cmdlYSTX& Frm预算计划体系设置::Data() {
+    if (!data_) data_.emplace();
+    return *data_;
+}
+
+QLineEdit* Frm预算计划体系设置::Header(int i) const { return Find<QLineEdit>(T2(i)); }
+
+void Frm预算计划体系设置::ShowTab(int tab) { tabs_->setCurrentIndex(tab); }
+
+// ---- load ----
+
+void Frm预算计划体系设置::Form_Load() {
+    CentreForm(this);
+    Guard([this] {
+        FillGrid1(false);
+        FillCombos();
+        selectedSystemId_ = 0;
+        selectedItemId_ = 0;
+        statusBar_->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
+        statusBar_->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
+        // Key and helper columns stay out of sight, counted from the end of each list.
+        const QList<QPair<const char*, int>> hidden = {{"MSFlexGrid1", 2}, {"MSFlexGrid2", 2}, {"MSFlexGrid3", 1},
+                                                       {"MSFlexGrid4", 4}, {"MSFlexGrid5", 3}};
+        for (const auto& [name, count] : hidden)
+            if (auto* g = Find<FlexGrid>(name))
+                for (int c = g->Cols() - 1; c >= g->Cols() - count && c >= 0; --c) g->setColWidth(c, 0);
+        // The formula and the step number are filled by the screen only.
+        for (const char* name : {"Text4", "Text5"})
+            if (auto* e = Find<QLineEdit>(name)) e->setReadOnly(true);
+        LoadDepartments();
+        EnableFormulaButtons();
+        DataToCombo15();
+    });
+    ShowTab(0);
+}
+
+void Frm预算计划体系设置::FillCombos() {
+    struct Lookup {
+        const char* box;
+        const char* table;
+        const char* column;
+    };
+    static const Lookup lookups[] = {
+        {"Combo1", "职能部门类别", "部门类别名称"}, {"Combo3", "财务科目", "科目代号"},
+        {"Combo4", "财务科目", "科目名称"},         {"Combo7", "数据提供", "提供数据编号"},
+        {"Combo8", "数据提供", "提供数据名称"},     {"Combo13", "职能部门类别", "部门类别名称"},
+    };
+    for (const Lookup& l : lookups) {
+        auto* box = Find<QComboBox>(l.box);
+        if (!box) continue;
+        if (!Data().FillComboBoxFromSQL(box, QString::fromUtf8(l.table), QString::fromUtf8(l.column),
+                                        QStringLiteral("ID")))
+            return;
+    }
+    FillCombo10();
+}
+
+// ---- selecting a budget system ----
+
+void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
+    if (row < grid_->FixedRows() || row >= grid_->Rows()) {
+        grid_->clearSelection();
+        return;
+    }
+    const QAbstractItemModel* m = grid_->model();
+    const int last = wholeRow ? grid_->Cols() - 1 : 0;
+    grid_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, last)),
+                                    QItemSelectionModel::ClearAndSelect);
+}
+
+void Frm预算计划体系设置::MSFlexGrid1_Click() {
+    const int row = grid_->Row();
+    if (grid_->Rows() <= grid_->FixedRows() || row < grid_->FixedRows() || grid_->TextMatrix(row, kCode).isEmpty())
+        return;
+    selectedSystemId_ = grid_->TextMatrix(row, kId).toLongLong();
+    DataToText1();
+    HighlightRow(row, true);
+    Header(0)->setText(grid_->TextMatrix(row, kCode));
+    Header(1)->setText(grid_->TextMatrix(row, kName));
+    Header(2)->setText(grid_->TextMatrix(row, kCategory));
+    Header(3)->setText(grid_->TextMatrix(row, kBudgetType));
+    // The control type shows as stored, also when it is none of the box's entries.
+    if (control_->currentIndex() < 0) control_->setEditText(grid_->TextMatrix(row, kControl));
+    if (auto* profit = Find<QLineEdit>("Text10")) profit->setText(grid_->TextMatrix(row, kProfitSubject));
+    profitFormula_ = grid_->TextMatrix(row, kProfitFormula);
+    if (auto* parallel = Find<QCheckBox>("Check2")) parallel->setChecked(grid_->TextMatrix(row, kParallel) == "1");
+    for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
+                             "Combo7", "Combo8", "Combo9"})
+        ClearBox(this, QString::fromUtf8(name));
+    selectedItemId_ = 0;
+    FillGrid2(selectedSystemId_);
+    for (const auto& [to, from] : {std::pair{7, 0}, {6, 1}, {5, 2}, {4, 3}}) Header(to)->setText(Header(from)->text());
+    ClearBox(this, QStringLiteral("Text4"));
+    EnableFormulaButtons();
+    FormatGrid3();
+    for (const auto& [to, from] : {std::pair{13, 7}, {12, 6}, {11, 5}, {10, 4}}) Header(to)->setText(Header(from)->text());
+    for (const char* name : {"Text5", "Text6", "Combo10", "Combo11"}) ClearBox(this, QString::fromUtf8(name));
+    FillGrid4();
+    addMode_.Set(false);
+    for (const auto& [to, from] : {std::pair{17, 4}, {16, 5}, {15, 6}, {14, 7}}) Header(to)->setText(Header(from)->text());
+    FillGrid6();
+}
+
+// ---- tab 0: the list ----
+
+void Frm预算计划体系设置::FillGrid1(bool showAll) {
+    Hourglass hourglass;
+    const QList<BudgetSystemData::BudgetSystem> systems = BudgetSystemData::LoadSystemList(showAll);
+    grid_->setRedraw(false);
+    grid_->setRows(grid_->FixedRows());
+    grid_->setRows(grid_->FixedRows() + int(systems.size()));
+    for (int i = 0; i < systems.size(); ++i) {
+        const BudgetSystemData::BudgetSystem& s = systems[i];
+        const int r = grid_->FixedRows() + i;
+        const QString cells[kColCount] = {
+            QString::number(i + 1), s.code, s.name, s.planWord, s.categoryName, s.budgetType, s.control, s.start,
+            s.end.isValid() ? s.end.toString(QStringLiteral("yyyy-MM-dd")) : QString(), s.note, s.profitFormula,
+            s.profitSubject, s.parallel ? QStringLiteral("1") : QStringLiteral("0"), QString::number(s.id)};
+        for (int c = 0; c < kColCount; ++c) grid_->setTextMatrix(r, c, cells[c]);
+    }
+    GrowColumns(grid_, grid_->FixedRows(), grid_->Rows() - 1, kNo, kNote);
+    grid_->setRedraw(true);
+    if (!systems.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+}
+
+int Frm预算计划体系设置::RowOfSystem(qint64 id) const {
+    const QString key = QString::number(id);
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        if (grid_->TextMatrix(r, kId) == key) return r;
+    return -1;
+}
+
+void Frm预算计划体系设置::Check1_Click() { FillGrid1(showAll_->isChecked()); }
+
+// ---- tab 0: the fields ----
+
+void Frm预算计划体系设置::ClearSystemFields() {
+    for (int i = 0; i <= 4; ++i) Find<QLineEdit>(T1(i))->clear();
+    for (QComboBox* c : {category_, budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
+}
+
+void Frm预算计划体系设置::DataToText1() {
+    ClearSystemFields();
+    const int r = grid_->Row();
+    Find<QLineEdit>(T1(0))->setText(grid_->TextMatrix(r, kCode));
+    Find<QLineEdit>(T1(1))->setText(grid_->TextMatrix(r, kName));
+    Find<QLineEdit>(T1(2))->setText(grid_->TextMatrix(r, kStart));
+    Find<QLineEdit>(T1(3))->setText(grid_->TextMatrix(r, kNote));
+    Find<QLineEdit>(T1(4))->setText(grid_->TextMatrix(r, kPlanWord));
+    Find<QLineEdit>(T1(10))->setText(grid_->TextMatrix(r, kEnd));
+    cmdlYSTX::SetComboValue(category_, grid_->TextMatrix(r, kCategory));
+    cmdlYSTX::SetComboValue(control_, grid_->TextMatrix(r, kControl));
+    const QString type = grid_->TextMatrix(r, kBudgetType);
+    if (type == QStringLiteral("预算主表")) budgetType_->setCurrentIndex(0);
+    else if (type == QStringLiteral("预算附表")) budgetType_->setCurrentIndex(1);
+}
+
+bool Frm预算计划体系设置::CheckSystemInput() {
+    auto refuse = [this](const QString& text, int box) {
+        if (!text.isEmpty()) MsgBox(text, vbInformation, kTitle);
+        Find<QLineEdit>(T1(box))->setFocus();
+        return false;
+    };
+    const QString code = Find<QLineEdit>(T1(0))->text().trimmed();
+    if (code.isEmpty()) return refuse(QStringLiteral("请输入体系编号！"), 0);
+    const std::optional<bool> codeTaken = Data().IsExistByTYBH(code, selectedSystemId_);
+    if (!codeTaken) return refuse(QString(), 0);  // the reason is shown already
+    if (*codeTaken) return refuse(QStringLiteral("体系编号已存在，请重新输入！"), 0);
+    const QString name = Find<QLineEdit>(T1(1))->text().trimmed();
+    if (name.isEmpty()) return refuse(QStringLiteral("请输入体系名称！"), 1);
+    const std::optional<bool> nameTaken = Data().IsExistByTYMC(name, selectedSystemId_);
+    if (!nameTaken) return refuse(QString(), 1);
+    if (*nameTaken) return refuse(QStringLiteral("体系名称已存在，请重新输入！"), 1);
+    const QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    if (!start.isEmpty() && !ReadDate(start).isValid()) return refuse(QStringLiteral("请输入日期格式！"), 2);
+    return true;
+}
+
+std::optional<QString> Frm预算计划体系设置::ChosenCategoryCode() {
+    return Data().GetNumByName(QStringLiteral("职能部门类别"), QStringLiteral("部门类别名称"), category_->currentText(),
+                               QStringLiteral("部门类别代号"));
+}
+
+// Columns 1 to 7 and 9 of a list row from the fields, then the columns grow to fit.
+void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start) {
+    grid_->setTextMatrix(row, kCode, Find<QLineEdit>(T1(0))->text().trimmed());
+    grid_->setTextMatrix(row, kName, Find<QLineEdit>(T1(1))->text().trimmed());
+    grid_->setTextMatrix(row, kPlanWord, Find<QLineEdit>(T1(4))->text().trimmed());
+    grid_->setTextMatrix(row, kCategory, category_->currentText());
+    grid_->setTextMatrix(row, kBudgetType, budgetType_->currentText());
+    grid_->setTextMatrix(row, kControl, control_->currentText());
+    grid_->setTextMatrix(row, kStart, start);
+    grid_->setTextMatrix(row, kNote, Find<QLineEdit>(T1(3))->text().trimmed());
+    GrowColumns(grid_, row, row, kCode, kNote);
+}
+
+void Frm预算计划体系设置::Command1_Click() {
+    selectedSystemId_ = 0;
+    ClearSystemFields();
+    addMode_.Toggle();
+    Find<QLineEdit>(T1(0))->setFocus();
+}
+
+void Frm预算计划体系设置::Command3_Click() {
+    if (!addMode_.On() || selectedSystemId_ >= 1) return;
+    if (!CheckSystemInput()) return;
+    QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    if (start.isEmpty()) start = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const std::optional<QString> categoryCode = ChosenCategoryCode();
+    if (!categoryCode) return;
+    const qint64 id = Data().InsertYSTXInfo(Find<QLineEdit>(T1(0))->text().trimmed(),
+                                            Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode,
+                                            budgetType_->currentText(), control_->currentText(), start,
+                                            Find<QLineEdit>(T1(3))->text().trimmed(),
+                                            Find<QLineEdit>(T1(4))->text().trimmed());
+    if (id == 0) return;
+    const int row = grid_->Rows();
+    grid_->setRows(row + 1);
+    grid_->setTextMatrix(row, kNo, QString::number(row - grid_->FixedRows() + 1));
+    grid_->setTextMatrix(row, kParallel, QStringLiteral("0"));
+    grid_->setTextMatrix(row, kId, QString::number(id));
+    WriteSystemCells(row, start);
+    grid_->setRow(row);
+    ClearSystemFields();
+    addMode_.Set(false);
+}
+
+void Frm预算计划体系设置::Command2_Click() {
+    if (selectedSystemId_ < 1) return;
+    if (!CheckSystemInput()) return;
+    const QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    const std::optional<QString> categoryCode = ChosenCategoryCode();
+    if (!categoryCode) return;
+    if (!Data().UpdateYSTXInfo(selectedSystemId_, Find<QLineEdit>(T1(0))->text().trimmed(),
+                               Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode, budgetType_->currentText(),
+                               control_->currentText(), start, Find<QLineEdit>(T1(3))->text().trimmed(),
+                               Find<QLineEdit>(T1(4))->text().trimmed()))
+        return;
+    const int row = RowOfSystem(selectedSystemId_);
+    if (row > 0) WriteSystemCells(row, start);
+}
+
+void Frm预算计划体系设置::Command4_Click() {
+    if (selectedSystemId_ < 1) return;
+    QLineEdit* box = Find<QLineEdit>(T1(10));
+    const QString text = box->text().trimmed();
+    const QDate end = ReadDate(text);
+    if (!text.isEmpty() && !end.isValid()) {
+        MsgBox(QStringLiteral("请输入合法终止日期"), vbInformation, kTitle);
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    if (!Data().SetEndDate(selectedSystemId_, end)) return;
+    const int row = RowOfSystem(selectedSystemId_);
+    if (row > 0) grid_->setTextMatrix(row, kEnd, end.isValid() ? end.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+void Frm预算计划体系设置::Command5_Click() {
+    if (selectedSystemId_ < 1) return;
+    if (!Data().DeleteYSTX(selectedSystemId_)) return;
+    const int row = RowOfSystem(selectedSystemId_);
+    if (row > 0) {
+        if (grid_->Rows() - grid_->FixedRows() <= 1) grid_->setRows(grid_->FixedRows());
+        else grid_->RemoveItem(row);
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+            grid_->setTextMatrix(r, kNo, QString::number(r - grid_->FixedRows() + 1));
+    }
+    HighlightRow(grid_->Row(), false);
+    ClearSystemFields();
+    selectedSystemId_ = 0;
+}
+
+// ---- what the other tabs load when a system is selected ----
+// Each tab fills these with its own lists; until then they have nothing to load.
+
+void Frm预算计划体系设置::FillGrid2(qint64) {}
+void Frm预算计划体系设置::EnableFormulaButtons() {}
+void Frm预算计划体系设置::FormatGrid3() {}
+void Frm预算计划体系设置::FillGrid4() {}
+void Frm预算计划体系设置::FillCombo10() {}
+void Frm预算计划体系设置::FillGrid6() {}
+void Frm预算计划体系设置::LoadDepartments() {}
+void Frm预算计划体系设置::DataToCombo15() {}

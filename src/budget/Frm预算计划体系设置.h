@@ -1,0 +1,77 @@
+#pragma once
+// The budget plan screen: five tabs that lead through the set-up of a budget system.
+// Tab 0 lists the budget systems and edits one; a click on a list row selects the
+// system that tabs 1 to 4 (detail items, formulas, plan approval route, adjustment
+// routes) work on.
+#include "budget/cmdlYSTX.h"
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+class Frm预算计划体系设置 : public Form {
+public:
+    Frm预算计划体系设置();
+    void Form_Load() override;
+
+    // The selected budget system and detail item (0 when none).
+    qint64 SelectedSystemID() const { return selectedSystemId_; }
+    qint64 SelectedItemID() const { return selectedItemId_; }
+
+private:
+    // ---- frame ----
+    void FillCombos();
+    void MSFlexGrid1_Click();
+    void ShowTab(int tab);
+    // Text2(i) of the tab headers.
+    QLineEdit* Header(int i) const;
+    void HighlightRow(int row, bool wholeRow);
+
+    // ---- tab 0: budget systems ----
+    void FillGrid1(bool showAll);
+    void DataToText1();
+    bool CheckSystemInput();
+    void ClearSystemFields();
+    void Check1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    // The list row that shows a system, or -1.
+    int RowOfSystem(qint64 id) const;
+    // The category code of Combo1's text; nothing when the lookup failed.
+    std::optional<QString> ChosenCategoryCode();
+    void WriteSystemCells(int row, const QString& start);
+
+    // ---- what the other tabs load when a system is selected ----
+    void FillGrid2(qint64 systemId);
+    void EnableFormulaButtons();
+    void FormatGrid3();
+    void FillGrid4();
+    void FillCombo10();
+    void FillGrid6();
+    void LoadDepartments();
+    void DataToCombo15();
+
+    cmdlYSTX& Data();
+
+    QTabWidget* tabs_ = nullptr;
+    FlexGrid* grid_ = nullptr;
+    QCheckBox* showAll_ = nullptr;
+    QComboBox* category_ = nullptr;
+    QComboBox* budgetType_ = nullptr;
+    QComboBox* control_ = nullptr;
+    PanelStatusBar* statusBar_ = nullptr;
+    AddMode addMode_;
+    std::optional<cmdlYSTX> data_;
+    qint64 selectedSystemId_ = 0;
+    qint64 selectedItemId_ = 0;
+    // The selected system's profit formula (the profit box's hidden companion).
+    QString profitFormula_;
+};

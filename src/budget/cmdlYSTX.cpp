@@ -1,0 +1,133 @@
+#include "budget/cmdlYSTX.h"
+
+#include "common/Errors.h"
+
+#include <QComboBox>
+
+namespace {
+const ErrorBox kBox{ErrorStyle::Text, QStringLiteral("系统提示"), vbInformation};
+
+// Runs one operation under the class's box; true when it ran through.
+bool Run(const std::function<void()>& body) { return Guarded(kBox, body); }
+
+void Refuse(const QString& text) { MsgBox(text, vbInformation, kBox.title); }
+
+BudgetSystemData::SystemInput Input(const QString& num, const QString& name, const QString& depType,
+                                    const QString& ysType, const QString& yskz, const QString& date,
+                                    const QString& remark, const QString& ysjhz) {
+    return {num, name, depType, ysType, yskz, date, remark, ysjhz};
+}
+}
+
+QString cmdlYSTX::GoneText() { return QStringLiteral("该预算体系已不存在，请重新刷新列表！"); }
+QString cmdlYSTX::HasRoutesText() { return QStringLiteral("该预算体系已设置预算调整审批路径，不能删除！"); }
+
+std::optional<QList<cmdlYSTX::BudgetSystem>> cmdlYSTX::GetYSTXInfo(qint64 intID) {
+    QList<BudgetSystem> rows;
+    if (!Run([&] { rows = BudgetSystemData::LoadSystems(qMax<qint64>(intID, 0)); })) return std::nullopt;
+    return rows;
+}
+
+bool cmdlYSTX::DeleteYSTX(qint64 intID) {
+    auto result = BudgetSystemData::DeleteResult::NotFound;
+    if (!Run([&] { result = BudgetSystemData::DeleteSystem(intID); })) return false;
+    switch (result) {
+    case BudgetSystemData::DeleteResult::Deleted: return true;
+    case BudgetSystemData::DeleteResult::HasRoutes: Refuse(HasRoutesText()); return false;
+    case BudgetSystemData::DeleteResult::NotFound: Refuse(GoneText()); return false;
+    }
+    return false;
+}
+
+bool cmdlYSTX::FillComboBoxFromSQL(QComboBox* ctl, const QString& strTableName, const QString& strField,
+                                   const QString& strFilter, const QString& strIndexText) {
+    ctl->clear();
+    QStringList values;
+    if (!Run([&] { values = BudgetSystemData::ColumnValues(strTableName, strField, strFilter, strIndexText); }))
+        return false;
+    ctl->addItems(values);
+    ctl->setCurrentIndex(-1);
+    return true;
+}
+
+bool cmdlYSTX::SetComboValue(QComboBox* ctl, const QString& strValue) {
+    ctl->setCurrentIndex(-1);
+    if (ctl->isEditable()) ctl->setEditText(QString());
+    if (strValue.isEmpty()) return false;
+    const int i = ctl->findText(strValue, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) return false;
+    ctl->setCurrentIndex(i);
+    return true;
+}
+
+std::optional<bool> cmdlYSTX::IsExistByTYBH(const QString& strNum, qint64 intID) {
+    bool taken = false;
+    if (!Run([&] { taken = BudgetSystemData::CodeTaken(strNum, intID); })) return std::nullopt;
+    return taken;
+}
+
+std::optional<bool> cmdlYSTX::IsExistByTYMC(const QString& strName, qint64 intID) {
+    bool taken = false;
+    if (!Run([&] { taken = BudgetSystemData::NameTaken(strName, intID); })) return std::nullopt;
+    return taken;
+}
+
+qint64 cmdlYSTX::InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
+                                const QString& strYSType, const QString& strYSKZ, const QString& strDate,
+                                const QString& strRemark, const QString& strYSJHZ) {
+    qint64 id = 0;
+    if (!Run([&] {
+            id = BudgetSystemData::InsertSystem(
+                Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
+        }))
+        return 0;
+    return id;
+}
+
+bool cmdlYSTX::UpdateYSTXInfo(qint64 intID, const QString& strNum, const QString& strName, const QString& strDepType,
+                              const QString& strYSType, const QString& strYSKZ, const QString& strDate,
+                              const QString& strRemark, const QString& strYSJHZ) {
+    auto result = BudgetSystemData::SaveResult::NotFound;
+    if (!Run([&] {
+            result = BudgetSystemData::UpdateSystem(
+                intID, Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
+        }))
+        return false;
+    if (result == BudgetSystemData::SaveResult::NotFound) {
+        Refuse(GoneText());
+        return false;
+    }
+    return true;
+}
+
+bool cmdlYSTX::StopYSTX(qint64 intID) { return SetEndDate(intID, QDate::currentDate()); }
+
+bool cmdlYSTX::SetEndDate(qint64 intID, const QDate& end) {
+    auto result = BudgetSystemData::SaveResult::NotFound;
+    if (!Run([&] { result = BudgetSystemData::SetSystemEnd(intID, end); })) return false;
+    if (result == BudgetSystemData::SaveResult::NotFound) {
+        Refuse(GoneText());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> cmdlYSTX::GetNumByName(const QString& strTable, const QString& strField, const QString& strName,
+                                              const QString& strReturnField) {
+    QString value;
+    if (!Run([&] { value = BudgetSystemData::FindValue(strTable, strField, strName, strReturnField); }))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> cmdlYSTX::GetNameByNum(const QString& strTable, const QString& strField, const QString& strNum,
+                                              const QString& strReturnField) {
+    return GetNumByName(strTable, strField, strNum, strReturnField);
+}
+
+std::optional<QList<QSqlRecord>> cmdlYSTX::GetPreviousOrNextInfo(const QString& strTableName, qint64 intID,
+                                                                 bool blnNext) {
+    QList<QSqlRecord> rows;
+    if (!Run([&] { rows = BudgetSystemData::Neighbour(strTableName, intID, blnNext); })) return std::nullopt;
+    return rows;
+}

@@ -1,0 +1,350 @@
+// Budget systems without the screen: listing with missing categories, duplicate
+// tests, writes and what a failed write leaves, routes following a system's code,
+// the lookups' fixed lists, and the data-access object's results and boxes.
+#include "TestSupport.h"
+
+#include "budget/BudgetHelpers.h"
+#include "budget/BudgetSystemData.h"
+#include "budget/cmdlYSTX.h"
+#include "common/MsgBox.h"
+#include "db/Session.h"
+#include "db/Sql.h"
+
+#include <QComboBox>
+
+using namespace BudgetSystemData;
+
+namespace {
+// Categories 01 公司本部 and 02 管理处; systems A (01), B (02, ended), C without a
+// category and D with an unknown one.
+void Fixture(const TestDb& db) {
+    db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部')");
+    db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('02', '管理处')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 起始日期) VALUES ('A', '甲', '01', '2024-01-01')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 终止日期) VALUES ('B', '乙', '02', '2023-12-31')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('C', '丙')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号) VALUES ('D', '丁', '99')");
+}
+
+qint64 IdOf(const TestDb& db, const QString& code) {
+    return db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ?", {code}).toLongLong();
+}
+
+void AddRoute(const TestDb& db, const QString& route, const QString& system) {
+    db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号) VALUES (?, ?, ?)", {route, route, system});
+}
+
+QStringList Codes(const QList<BudgetSystem>& systems) {
+    QStringList codes;
+    for (const BudgetSystem& s : systems) codes << s.code;
+    return codes;
+}
+
+SystemInput Input(const QString& code, const QString& name) {
+    return {code, name, "01", "预算主表", "月度控制", "2024-02-01", "", ""};
+}
+}
+
+class TestBudgetSystemData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() { DialogHooks::Clear(); }
+
+    void readDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("iso") << "2024-03-05" << QDate(2024, 3, 5);
+        QTest::newRow("one-digit month and day") << "2024-3-5" << QDate(2024, 3, 5);
+        QTest::newRow("slashes") << "2024/12/31" << QDate(2024, 12, 31);
+        QTest::newRow("dots") << "2024.1.2" << QDate(2024, 1, 2);
+        QTest::newRow("digits only") << "20240102" << QDate(2024, 1, 2);
+        QTest::newRow("blanks around") << " 2024-01-02 " << QDate(2024, 1, 2);
+        QTest::newRow("no such day") << "2024-02-30" << QDate();
+        QTest::newRow("two-digit year") << "24-1-2" << QDate();
+        QTest::newRow("day first") << "02/01/2024" << QDate();
+        QTest::newRow("with a quote") << "2024-01-02'" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void readDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QCOMPARE(ReadDate(typed), date);
+    }
+
+    void listing() {
+        TestDb db;
+        Fixture(db);
+        // Systems without a known category stay listed, with an empty category name.
+        const QList<BudgetSystem> all = LoadSystemList(true);
+        QCOMPARE(Codes(all), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(all[0].categoryName, QStringLiteral("公司本部"));
+        QVERIFY(all[2].categoryName.isEmpty());
+        QVERIFY(all[3].categoryName.isEmpty());
+        QCOMPARE(all[1].end, QDate(2023, 12, 31));
+        QCOMPARE(Codes(LoadSystemList(false)), (QStringList{"A", "C", "D"}));
+        QCOMPARE(Codes(LoadSystems(0)), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(Codes(LoadSystems(IdOf(db, "B"))), QStringList{"B"});
+        QVERIFY(LoadSystems(9999).isEmpty());
+    }
+
+    void duplicates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("except");  // code of the system being edited
+        QTest::addColumn<bool>("codeTaken");
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("another active system") << "A" << "" << true << false;
+        QTest::newRow("only an ended system") << "B" << "" << true << false;
+        QTest::newRow("the edited system itself") << "A" << "A" << false << false;
+        QTest::newRow("another system while editing") << "A" << "C" << true << false;
+        QTest::newRow("a name, not a code") << "甲" << "" << false << true;
+        QTest::newRow("letter case differs") << "a" << "" << false << false;
+        QTest::newRow("a quote") << "A' OR '1'='1" << "" << false << false;
+    }
+    void duplicates() {
+        QFETCH(QString, text);
+        QFETCH(QString, except);
+        QFETCH(bool, codeTaken);
+        QFETCH(bool, nameTaken);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = except.isEmpty() ? 0 : IdOf(db, except);
+        QCOMPARE(CodeTaken(text, id), codeTaken);
+        QCOMPARE(NameTaken(text, id), nameTaken);
+    }
+
+    void insertAndUpdate() {
+        TestDb db;
+        CurrentUserNo = QStringLiteral("8001");
+        const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"});
+        const QSqlRecord r = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
+        QCOMPARE(r.value("体系编号").toString(), QStringLiteral("X'1"));
+        QVERIFY(r.isNull("部门类别代号"));
+        QVERIFY(r.isNull("备注"));
+        QVERIFY(!r.isNull("起始日期"));
+        QCOMPARE(r.value("起始日期").toString(), QString());
+        QCOMPARE(r.value("平行审批").toInt(), 0);
+        QVERIFY(r.isNull("终止日期"));
+        QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8001"));
+        QVERIFY(QDateTime::fromString(r.value("updatedate").toString(), "yyyy/MM/dd HH:mm:ss").isValid());
+
+        QCOMPARE(UpdateSystem(id, Input("X2", "改名")), SaveResult::Saved);
+        const QSqlRecord u = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
+        QCOMPARE(u.value("体系名称").toString(), QStringLiteral("改名"));
+        QCOMPARE(u.value("起始日期").toString(), QStringLiteral("2024-02-01"));
+        QVERIFY(u.isNull("预算计划字"));
+        QCOMPARE(UpdateSystem(id + 100, Input("X3", "无")), SaveResult::NotFound);
+        QCOMPARE(db.Count("预算体系索引"), 1);
+    }
+
+    // Routes hang on the code: a new code takes them along, in one transaction.
+    void routesFollowTheCode() {
+        TestDb db;
+        Fixture(db);
+        AddRoute(db, "L1", "A");
+        AddRoute(db, "L2", "A");
+        AddRoute(db, "L3", "C");
+        const qint64 a = IdOf(db, "A");
+        QCOMPARE(UpdateSystem(a, Input("A2", "甲")), SaveResult::Saved);
+        QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'A2'"), 2);
+        QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'C'"), 1);
+
+        // The routes cannot move: the system keeps its code too.
+        db.Exec("CREATE TRIGGER no_move BEFORE UPDATE ON 预算调整审批路径设置 BEGIN SELECT RAISE(ABORT, 'routes locked'); END");
+        QVERIFY_THROWS_EXCEPTION(DbError, UpdateSystem(a, Input("A3", "甲")));
+        QCOMPARE(db.Value("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?", {a}).toString(), QStringLiteral("A2"));
+        QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'A2'"), 2);
+    }
+
+    void deleting_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<int>("result");
+        QTest::newRow("plain") << "A" << false << int(DeleteResult::Deleted);
+        QTest::newRow("carries a route") << "A" << true << int(DeleteResult::HasRoutes);
+        QTest::newRow("gone") << "" << false << int(DeleteResult::NotFound);
+    }
+    void deleting() {
+        QFETCH(QString, code);
+        QFETCH(bool, withRoute);
+        QFETCH(int, result);
+        TestDb db;
+        Fixture(db);
+        db.Exec("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '5501')", {IdOf(db, "A")});
+        if (withRoute) AddRoute(db, "L1", "A");
+        const qint64 id = code.isEmpty() ? 9999 : IdOf(db, code);
+        QCOMPARE(int(DeleteSystem(id)), result);
+        QCOMPARE(db.Count("预算体系索引"), result == int(DeleteResult::Deleted) ? 3 : 4);
+        QCOMPARE(db.Count("预算体系明细表"), 1);  // items stay
+    }
+
+    void endDate() {
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        QCOMPARE(SetSystemEnd(a, QDate(2024, 6, 30)), SaveResult::Saved);
+        QCOMPARE(LoadSystems(a).value(0).end, QDate(2024, 6, 30));
+        QCOMPARE(Codes(LoadSystemList(false)), (QStringList{"C", "D"}));
+        QCOMPARE(SetSystemEnd(a, QDate()), SaveResult::Saved);
+        QVERIFY(!LoadSystems(a).value(0).end.isValid());
+        QCOMPARE(SetSystemEnd(9999, QDate(2024, 6, 30)), SaveResult::NotFound);
+    }
+
+    void lookups_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("returnField");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name to code") << "职能部门类别" << "部门类别名称" << "管理处" << "部门类别代号" << "02";
+        QTest::newRow("code to name") << "职能部门类别" << "部门类别代号" << "01" << "部门类别名称" << "公司本部";
+        QTest::newRow("first of two") << "职能部门类别" << "部门类别名称" << "重名" << "部门类别代号" << "05";
+        QTest::newRow("no row") << "职能部门类别" << "部门类别名称" << "无此类别" << "部门类别代号" << "";
+        QTest::newRow("empty name") << "职能部门类别" << "部门类别名称" << "" << "部门类别代号" << "";
+        QTest::newRow("a quote") << "职能部门类别" << "部门类别名称" << "x' OR '1'='1" << "部门类别代号" << "";
+    }
+    void lookups() {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, returnField);
+        QFETCH(QString, expected);
+        TestDb db;
+        Fixture(db);
+        db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('05', '重名')");
+        db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('06', '重名')");
+        QCOMPARE(FindValue(table, field, value, returnField), expected);
+    }
+
+    void lookupsTakeOnlyListedNames_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("unlisted table") << "员工档案" << "帐号密码";
+        QTest::newRow("unlisted column") << "职能部门类别" << "终止日期";
+        QTest::newRow("injected table") << "职能部门类别; DROP TABLE 预算体系索引" << "部门类别名称";
+        QTest::newRow("injected column") << "职能部门类别" << "部门类别名称 FROM 员工档案 --";
+    }
+    void lookupsTakeOnlyListedNames() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        TestDb db;
+        Fixture(db);
+        QVERIFY(!LookupAllowed(table, column));
+        QVERIFY_THROWS_EXCEPTION(DbError, ColumnValues(table, column, "ID"));
+        QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, column, "x", column));
+        QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, "部门类别名称", "x", column));
+        QCOMPARE(db.Count("预算体系索引"), 4);
+    }
+
+    void neighbours() {
+        TestDb db;
+        Fixture(db);
+        const qint64 b = IdOf(db, "B");
+        QCOMPARE(Neighbour("预算体系索引", b, true).value(0).value("体系编号").toString(), QStringLiteral("C"));
+        QCOMPARE(Neighbour("预算体系索引", b, false).value(0).value("体系编号").toString(), QStringLiteral("A"));
+        QVERIFY(Neighbour("预算体系索引", IdOf(db, "D"), true).isEmpty());
+        QVERIFY(Neighbour("预算体系索引", IdOf(db, "A"), false).isEmpty());
+    }
+
+    // A null in the listed column is an empty entry; the code and name boxes keep
+    // pairing entry by entry.
+    void comboFill() {
+        TestDb db;
+        db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S1', '一')");
+        db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S2', NULL)");
+        db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S3', '三')");
+        QComboBox codes, names;
+        cmdlYSTX data;
+        QVERIFY(data.FillComboBoxFromSQL(&codes, "数据提供", "提供数据编号", "ID"));
+        QVERIFY(data.FillComboBoxFromSQL(&names, "数据提供", "提供数据名称", "ID"));
+        QCOMPARE(names.count(), 3);
+        QCOMPARE(names.itemText(1), QString());
+        QCOMPARE(names.itemText(2), QStringLiteral("三"));
+        QCOMPARE(codes.itemText(2), QStringLiteral("S3"));
+        QCOMPARE(codes.currentIndex(), -1);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        // A refused name empties the box and says why, once.
+        QVERIFY(!data.FillComboBoxFromSQL(&codes, "员工档案", "帐号密码", "ID"));
+        QCOMPARE(codes.count(), 0);
+        QCOMPARE(DialogHooks::History().size(), 1);
+        QCOMPARE(DialogHooks::History().first().title, QStringLiteral("系统提示"));
+    }
+
+    void setComboValue_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("index");
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("exact") << "年度控制" << 1;
+        QTest::newRow("twice: the first") << "重复" << 2;
+        QTest::newRow("trailing blank") << "年度控制 " << -1;
+        QTest::newRow("letter case") << "abc" << -1;
+        QTest::newRow("none") << "季度控制" << -1;
+    }
+    void setComboValue() {
+        QFETCH(QString, value);
+        QFETCH(int, index);
+        QComboBox box;
+        box.setEditable(true);
+        box.addItems({"月度控制", "年度控制", "重复", "重复", "ABC"});
+        box.setCurrentIndex(0);
+        cmdlYSTX::SetComboValue(&box, value);
+        QCOMPARE(box.currentIndex(), index);
+        if (index < 0) QCOMPARE(box.currentText(), QString());
+    }
+
+    // A failing statement shows one "系统提示" box with the reason, and the result
+    // says it failed: a failed duplicate test is not a duplicate.
+    void failuresAreReported() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("CREATE TRIGGER no_insert BEFORE INSERT ON 预算体系索引 BEGIN SELECT RAISE(ABORT, 'insert refused'); END");
+        db.Exec("CREATE TRIGGER no_update BEFORE UPDATE ON 预算体系索引 BEGIN SELECT RAISE(ABORT, 'update refused'); END");
+        cmdlYSTX data;
+        QCOMPARE(data.InsertYSTXInfo("N", "新", "01", "", "", "", "", ""), qint64(0));
+        QVERIFY(!data.UpdateYSTXInfo(IdOf(db, "A"), "A9", "甲", "01", "", "", "", "", ""));
+        QVERIFY(!data.SetEndDate(IdOf(db, "A"), QDate(2024, 1, 1)));
+        QCOMPARE(DialogHooks::History().size(), 3);
+        for (const DialogHooks::Shown& s : DialogHooks::History()) {
+            QCOMPARE(s.title, QStringLiteral("系统提示"));
+            QCOMPARE(s.icon(), int(vbInformation));
+        }
+        QVERIFY(DialogHooks::Messages().first().contains("insert refused"));
+        QCOMPARE(db.Count("预算体系索引"), 4);
+        QCOMPARE(Codes(LoadSystemList(true)), (QStringList{"A", "B", "C", "D"}));
+
+        DialogHooks::Clear();
+        db.Exec("DROP TABLE 预算体系索引");
+        QVERIFY(!data.IsExistByTYBH("A", 0).has_value());
+        QVERIFY(!data.IsExistByTYMC("甲", 0).has_value());
+        QCOMPARE(DialogHooks::History().size(), 2);
+    }
+
+    // Writes that find no row, and a delete refused for routes, say so.
+    void refusalsAreReported_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("edit a gone system") << "update" << cmdlYSTX::GoneText();
+        QTest::newRow("stop a gone system") << "stop" << cmdlYSTX::GoneText();
+        QTest::newRow("delete a gone system") << "delete" << cmdlYSTX::GoneText();
+        QTest::newRow("delete with routes") << "deleteRouted" << cmdlYSTX::HasRoutesText();
+    }
+    void refusalsAreReported() {
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        TestDb db;
+        Fixture(db);
+        AddRoute(db, "L1", "A");
+        cmdlYSTX data;
+        bool ok = true;
+        if (action == "update") ok = data.UpdateYSTXInfo(9999, "Z", "Z", "", "", "", "", "", "");
+        else if (action == "stop") ok = data.StopYSTX(9999);
+        else if (action == "delete") ok = data.DeleteYSTX(9999);
+        else ok = data.DeleteYSTX(IdOf(db, "A"));
+        QVERIFY(!ok);
+        QCOMPARE(DialogHooks::Messages(), QStringList{message});
+        QCOMPARE(db.Count("预算体系索引"), 4);
+    }
+};
+
+QTEST_MAIN(TestBudgetSystemData)
+#include "tst_budgetsystemdata.moc"
