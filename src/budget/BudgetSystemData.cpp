@@ -1,6 +1,6 @@
 #include "budget/BudgetSystemData.h"
 
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 namespace BudgetSystemData {

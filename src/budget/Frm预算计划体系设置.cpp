@@ -6,7 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/Twips.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>

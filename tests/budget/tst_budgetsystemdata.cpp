@@ -7,7 +7,7 @@
 #include "budget/BudgetSystemData.h"
 #include "budget/cmdlYSTX.h"
 #include "common/MsgBox.h"
-#include "db/Session.h"
+#include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QComboBox>

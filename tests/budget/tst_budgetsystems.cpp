@@ -6,7 +6,7 @@
 #include "budget/Frm预算计划体系设置.h"
 #include "budget/cmdlYSTX.h"
 #include "common/StatusBar.h"
-#include "db/Session.h"
+#include "common/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
