@@ -1,6 +1,6 @@
 // Export of a large grid to an .xlsx file: time, rows per second and peak memory.
 // Usage: bench_toexcel [rows=100000] [cols=20] [file]   (an existing file is edited:
-// its sheet "导出" replaced, the other sheets kept)
+// the cells of its sheet "导出" rewritten, the other sheets kept)
 #include "common/FlexGrid.h"
 #include "xlsx/XlsxWorkbook.h"
 

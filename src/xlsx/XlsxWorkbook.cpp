@@ -1,6 +1,7 @@
 #include "xlsx/XlsxWorkbook.h"
 
 #include "common/FlexGrid.h"
+#include "xlsx/XmlCheck.h"
 #include "xlsx/ZipPackage.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -137,7 +139,49 @@ QString SheetNameProblem(const QString& name) {
     for (QChar c : name)
         if (bad.contains(c)) return QStringLiteral("工作表名称不能包含下列字符: [ ] : * ? / \\");
     if (name.startsWith('\'') || name.endsWith('\'')) return QStringLiteral("工作表名称不能以单引号开头或结尾");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.unicode() < 0x20)
+            return QStringLiteral("工作表名称不能包含控制字符(第%1个字符是U+%2)")
+                .arg(i + 1)
+                .arg(QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return QStringLiteral("工作表名称中第%1个字符是不成对的代理项, 不是有效的字符").arg(i + 1);
+    }
     return QString();
+}
+
+// "_x" followed by four hex digits and "_": the spreadsheet's escape of one character.
+bool LooksLikeEscape(const QString& text, qsizetype i) {
+    if (i + 6 >= text.size() || text[i + 1] != QLatin1Char('x') || text[i + 6] != QLatin1Char('_')) return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isxdigit(text[k].unicode() < 0x80 ? text[k].unicode() : 'g')) return false;
+    return true;
+}
+
+// A cell text as the writer takes it. The writer takes C strings, which end at a NUL, so
+// a NUL is written as the spreadsheet's escape "_x0000_"; a text that itself looks like
+// such an escape gets its "_" escaped ("_x005F_") so that it reads back as typed. The
+// writer escapes the other control characters itself.
+QByteArray CellUtf8(const QString& text) {
+    bool plain = true;
+    for (QChar c : text)
+        if (c.unicode() == 0 || c.unicode() == '_') {
+            plain = false;
+            break;
+        }
+    if (plain) return text.toUtf8();
+    QString out;
+    out.reserve(text.size() + 14);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() == 0) out += QLatin1String("_x0000_");
+        else if (text[i] == QLatin1Char('_') && LooksLikeEscape(text, i)) out += QLatin1String("_x005F_");
+        else out += text[i];
+    }
+    return out.toUtf8();
 }
 
 QString XmlAttr(QString s) {
@@ -172,7 +216,7 @@ lxw_format* MakeFormat(lxw_workbook* wb, double size, uint8_t align, bool vcentr
 lxw_error WriteCell(lxw_worksheet* ws, int row, int col, const CellValue& v, lxw_format* f) {
     if (v.isNumber) return worksheet_write_number(ws, row, col, v.number, f);
     if (v.text.isEmpty()) return worksheet_write_blank(ws, row, col, f);
-    const QByteArray utf8 = v.text.toUtf8();
+    const QByteArray utf8 = CellUtf8(v.text);
     return worksheet_write_string(ws, row, col, utf8.constData(), f);
 }
 
@@ -224,7 +268,7 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
     // Heading rows, each merged over the written columns.
     auto heading = [&](int row, double height, const QString& text, lxw_format* fmt) -> lxw_error {
         worksheet_set_row(ws, row, height, fmt);
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = CellUtf8(text);
         if (k >= 2) return worksheet_merge_range(ws, row, 0, row, k - 1, utf8.constData(), fmt);
         return text.isEmpty() ? worksheet_write_blank(ws, row, 0, fmt)
                               : worksheet_write_string(ws, row, 0, utf8.constData(), fmt);
@@ -267,7 +311,7 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
                 if (num && ReadsAsNumber(text, &d)) e = worksheet_write_number(ws, row, c, d, fmts[1]);
                 else if (text.isEmpty()) e = worksheet_write_blank(ws, row, c, fmts[num]);
                 else if (text.size() > kMaxCellText) e = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-                else e = worksheet_write_string(ws, row, c, text.toUtf8().constData(), fmts[num]);
+                else e = worksheet_write_string(ws, row, c, CellUtf8(text).constData(), fmts[num]);
             }
             if (e) return CellProblem(e, row, c);
         }
@@ -293,6 +337,25 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
     }
     if (lxw_error e = closer.Close())
         return QStringLiteral("保存文件出错: %1").arg(LxwReason(e));
+    return QString();
+}
+
+QString NotWellFormed(const QString& part, const QString& problem) {
+    return QStringLiteral("写出的工作簿部分%1不是有效的XML(%2), 文件没有保存").arg(part, problem);
+}
+
+// Every XML part of a written package, checked as it streams.
+QString CheckPackage(const QString& path) {
+    Zip::Reader zip(path);
+    if (!zip.IsOpen()) return QStringLiteral("不能读取写出的工作簿");
+    for (const QString& name : zip.Names()) {
+        const QString lower = name.toLower();
+        if (!lower.endsWith(QLatin1String(".xml")) && !lower.endsWith(QLatin1String(".rels"))) continue;
+        XmlCheck check;
+        if (!zip.Stream(name, [&](const char* p, qint64 n) { return check.Feed(p, n); }) && check.Error().isEmpty())
+            return QStringLiteral("不能读取写出的工作簿");
+        if (!check.Finish()) return NotWellFormed(name, check.Error());
+    }
     return QString();
 }
 
@@ -662,7 +725,7 @@ void RemoveElements(QByteArray& xml, const QString& localName, const QString& ma
 }
 
 // Streams the written sheet into the package, its style indexes remapped.
-bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name, const QVector<int>& map) {
+bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name, const QVector<int>& map, XmlCheck& check) {
     // The sheet is the bulk of the package: compressed for speed.
     if (!out.Begin(name, 1)) return false;
     StyleRemapper remap(map);
@@ -682,14 +745,312 @@ bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name,
         }
         result.clear();
         remap.Feed(p, n, result);
+        check.Feed(result);
         return out.Write(result.constData(), result.size());
     });
     return out.End() && ok;
 }
 
+// Splits a worksheet part, as it streams, around the rows of its sheetData element:
+// head is the text before the element, startTag its start tag (an empty element
+// "<sheetData/>" included), tail the text after its end tag; the rows in between go to
+// the rows sink as they arrive. Comments, CDATA sections, processing instructions and
+// quoted attribute values are stepped over, so only real tags count.
+class SheetDataSplit {
+public:
+    std::function<bool()> onRows;                         // once, before the first row byte
+    std::function<bool(const char*, qint64)> rows;        // may be null: rows are dropped
+    QByteArray head, startTag, tail;
+    bool found = false, emptyElement = false;
+
+    bool Feed(const char* p, qint64 n) {
+        qint64 from = 0;  // bytes of p before this are routed
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = p[i];
+            switch (state_) {
+            case Text:
+                if (c == '<') {
+                    state_ = AfterLt;
+                    ltAt_ = i;
+                    name_.clear();
+                }
+                break;
+            case AfterLt:
+                if (c == '/') {
+                    if (phase_ == Rows && depth_ == 2) {
+                        // The end tag of sheetData: the tail starts at its '<'.
+                        if (ltAt_ < 0) {  // the '<' ended the last chunk
+                            pending_.clear();
+                            tail += '<';
+                            from = i;
+                        } else {
+                            if (!Route(p + from, ltAt_ - from)) return false;
+                            from = ltAt_;
+                        }
+                        phase_ = Tail;
+                    } else if (!FlushPending()) {
+                        return false;
+                    }
+                    state_ = EndTag;
+                    break;
+                }
+                if (!FlushPending()) return false;
+                if (c == '!') state_ = Bang;
+                else if (c == '?') state_ = Pi;
+                else {
+                    state_ = TagName;
+                    slash_ = false;
+                    if (depth_ == 1) name_ += c;
+                }
+                break;
+            case TagName:
+            case Tag:
+                if (c == '"' || c == '\'') {
+                    quote_ = c;
+                    state_ = Quote;
+                } else if (c == '>') {
+                    state_ = Text;
+                    if (slash_) {
+                        if (phase_ == Head && depth_ == 1 && IsSheetData()) {
+                            emptyElement = true;
+                            if (!StartTagEnd(p, i, &from)) return false;
+                            phase_ = Tail;
+                        }
+                    } else {
+                        if (phase_ == Head && depth_ == 1 && IsSheetData()) {
+                            ++depth_;
+                            if (!StartTagEnd(p, i, &from)) return false;
+                            phase_ = Rows;
+                        } else {
+                            ++depth_;
+                        }
+                    }
+                } else if (c == '/') {
+                    slash_ = true;
+                    state_ = Tag;
+                } else {
+                    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') state_ = Tag;
+                    else if (state_ == TagName && depth_ == 1) name_ += c;
+                    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') slash_ = false;
+                }
+                break;
+            case Quote:
+                if (c == quote_) state_ = Tag;
+                break;
+            case EndTag:
+                if (c == '>') {
+                    --depth_;
+                    state_ = Text;
+                }
+                break;
+            case Bang:
+                state_ = c == '-' ? Comment : c == '[' ? CData : Decl;
+                run_ = 0;
+                break;
+            case Comment:  // "<!-" seen; ends at "-->"
+                if (c == '>' && run_ >= 2) state_ = Text;
+                run_ = c == '-' ? run_ + 1 : 0;
+                break;
+            case CData:
+                if (c == '>' && run_ >= 2) state_ = Text;
+                run_ = c == ']' ? run_ + 1 : 0;
+                break;
+            case Pi:
+                if (c == '>' && run_ >= 1) state_ = Text;
+                run_ = c == '?' ? 1 : 0;
+                break;
+            case Decl:
+                if (c == '>') state_ = Text;
+                break;
+            }
+        }
+        // A '<' at the very end of the rows may open the end tag: hold it back.
+        qint64 to = n;
+        if (phase_ == Rows && state_ == AfterLt && ltAt_ == n - 1) {
+            to = n - 1;
+            pending_ = QByteArray(1, '<');
+        }
+        ltAt_ = -1;  // positions are of this chunk only
+        return Route(p + from, to - from);
+    }
+
+private:
+    enum State { Text, AfterLt, TagName, Tag, Quote, EndTag, Bang, Comment, CData, Pi, Decl };
+    enum Phase { Head, Rows, Tail };
+    bool IsSheetData() const {
+        const qsizetype colon = name_.lastIndexOf(':');
+        return (colon < 0 ? name_ : name_.mid(colon + 1)) == "sheetData";
+    }
+    bool StartTagEnd(const char* p, qint64 i, qint64* from) {
+        // The start tag runs from its '<' (perhaps already in head) to i.
+        const qint64 lt = ltAt_;
+        if (lt >= 0 && lt >= *from) {
+            head.append(p + *from, lt - *from);
+            startTag.append(p + lt, i + 1 - lt);
+        } else {
+            // The tag began in an earlier chunk: its start is at the end of head.
+            const qsizetype at = head.lastIndexOf('<');
+            startTag = head.mid(at);
+            head.truncate(at);
+            startTag.append(p + *from, i + 1 - *from);
+        }
+        *from = i + 1;
+        found = true;
+        return !onRows || emptyElement || onRows();
+    }
+    bool Sink(const char* p, qint64 n) { return n <= 0 || !rows || rows(p, n); }
+    bool FlushPending() {
+        if (pending_.isEmpty()) return true;
+        const QByteArray held = pending_;
+        pending_.clear();
+        return Sink(held.constData(), held.size());
+    }
+    bool Route(const char* p, qint64 n) {
+        if (n <= 0) return true;
+        if (phase_ == Head) head.append(p, n);
+        else if (phase_ == Tail) tail.append(p, n);
+        else return Sink(p, n);
+        return true;
+    }
+    State state_ = Text;
+    Phase phase_ = Head;
+    int depth_ = 0;
+    qint64 ltAt_ = -1;
+    char quote_ = 0;
+    bool slash_ = false;
+    int run_ = 0;
+    QByteArray name_, pending_;
+};
+
+
+// The written elements carry no prefix; in a sheet whose elements do, they get its prefix.
+QString WithPrefix(QString xml, const QString& prefix) {
+    if (prefix.isEmpty()) return xml;
+    static const QRegularExpression tag(QStringLiteral("<(/?)(?=[A-Za-z_])"));
+    return xml.replace(tag, QStringLiteral("<\\1") + prefix);
+}
+
+// The elements of a sheet that stand between sheetData and mergeCells.
+const char* const kBeforeMergeCells[] = {"sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
+                                         "autoFilter", "sortState", "dataConsolidate", "customSheetViews"};
+
+// Writes the worksheet part of an existing sheet with the written sheet's cells in place
+// of its own: the used range is cleared, so the rows, the merged cells and the dimension
+// are the written ones, and the written columns get their widths; everything else the
+// sheet holds stays as it was (views, page set-up, header and footer, drawings, comments,
+// widths of the other columns, ...), and so do its relationships. Every byte written is
+// fed to check.
+QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, const QString& name,
+                      const QVector<int>& map, int columns, XmlCheck& check) {
+    const QString damaged = QStringLiteral("工作簿中工作表部分%1的内容无效").arg(name);
+    SheetDataSplit old;
+    if (!in.Stream(name, [&](const char* p, qint64 n) { return old.Feed(p, n); }) || !old.found) return damaged;
+
+    // The sheet without its rows, as a small document to find its parts in.
+    QString start = QString::fromUtf8(old.startTag);
+    const QString qname = start.mid(1, start.indexOf(QRegularExpression(QStringLiteral("[\\s/>]")), 1) - 1);
+    if (old.emptyElement) start = start.left(start.lastIndexOf('/')) + '>';
+    const QString head = QString::fromUtf8(old.head);
+    // The tail begins with the old end tag, unless the element was empty.
+    const QString tail = QString::fromUtf8(old.emptyElement ? old.tail : old.tail.mid(old.tail.indexOf('>') + 1));
+    const QString endTag = QStringLiteral("</%1>").arg(qname);
+    const QString doc = head + start + endTag + tail;
+    const XmlMap m = MapXml(doc);
+    if (!m.error.isEmpty() || !m.sections.contains(QStringLiteral("sheetData"))) return damaged;
+    const Span data = m.sections.value(QStringLiteral("sheetData"));
+    const QString prefix = qname.contains(':') ? qname.left(qname.indexOf(':') + 1) : QString();
+    if (!prefix.isEmpty() && !start.contains(QRegularExpression(QStringLiteral("\\sxmlns\\s*="))))
+        start.insert(start.size() - 1, QStringLiteral(" xmlns=\"%1\"").arg(QLatin1String(kMainNs)));
+
+    struct Edit { qsizetype begin, end; QString text; };
+    auto apply = [](QString text, qsizetype offset, QList<Edit> edits) {
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+        for (const Edit& e : edits) text.replace(e.begin - offset, e.end - e.begin, e.text);
+        return text;
+    };
+
+    bool ok = true;
+    auto put = [&](const QByteArray& bytes) {
+        check.Feed(bytes);
+        ok = out.Write(bytes.constData(), bytes.size()) && ok;
+        return ok;
+    };
+    StyleRemapper remap(map);
+    QByteArray remapped;
+    SheetDataSplit w;
+    w.onRows = [&] {
+        // Everything before the rows: the written dimension and column widths in place of the old.
+        static const QRegularExpression dimensionEl(QStringLiteral("<dimension\\b[^>]*/>"));
+        static const QRegularExpression colEl(QStringLiteral("<col\\b[^>]*/>"));
+        static const QRegularExpression minAttr(QStringLiteral("\\bmin=\"\\d+\""));
+        const QString wHead = QString::fromUtf8(w.head);
+        const QString dimension = WithPrefix(dimensionEl.match(wHead).captured(0), prefix);
+        QString cols;
+        for (auto it = colEl.globalMatch(wHead); it.hasNext();) cols += WithPrefix(it.next().captured(0), prefix);
+        // Columns past the written ones keep their widths.
+        const QList<Span> oldCols = m.children.value(QStringLiteral("cols"));
+        const QList<QXmlStreamAttributes> oldColAttrs = m.childAttributes.value(QStringLiteral("cols"));
+        for (int i = 0; i < oldCols.size() && i < oldColAttrs.size(); ++i) {
+            const int min = Attr(oldColAttrs[i], "min").toInt(), max = Attr(oldColAttrs[i], "max").toInt();
+            if (max <= columns) continue;
+            QString col = doc.mid(oldCols[i].begin, oldCols[i].end - oldCols[i].begin);
+            if (min <= columns) col.replace(minAttr, QStringLiteral("min=\"%1\"").arg(columns + 1));
+            cols += col;
+        }
+        QList<Edit> edits;
+        const QString colsEl = cols.isEmpty() ? QString() : QStringLiteral("<%1cols>%2</%1cols>").arg(prefix, cols);
+        if (m.sections.contains(QStringLiteral("cols"))) {
+            const Span sp = m.sections.value(QStringLiteral("cols"));
+            edits.append({sp.begin, sp.end, colsEl});
+        } else {
+            edits.append({data.begin, data.begin, colsEl});
+        }
+        if (m.sections.contains(QStringLiteral("dimension"))) {
+            const Span sp = m.sections.value(QStringLiteral("dimension"));
+            edits.append({sp.begin, sp.end, dimension});
+        } else if (m.sections.contains(QStringLiteral("sheetPr"))) {
+            const qsizetype at = m.sections.value(QStringLiteral("sheetPr")).end;
+            edits.append({at, at, dimension});
+        } else {
+            // Right after the root's start tag.
+            const qsizetype at = doc.indexOf('>', doc.indexOf(QRegularExpression(QStringLiteral("<[^?!]")))) + 1;
+            edits.append({at, at, dimension});
+        }
+        return put(apply(doc.left(data.begin), 0, edits).toUtf8()) && put(start.toUtf8());
+    };
+    w.rows = [&](const char* p, qint64 n) {
+        remapped.clear();
+        remap.Feed(p, n, remapped);
+        return put(remapped);
+    };
+    if (!out.Begin(name, 1)) return QStringLiteral("不能写入工作簿: 压缩包错误");
+    const bool read = written.Stream(QStringLiteral("xl/worksheets/sheet1.xml"), [&](const char* p, qint64 n) { return w.Feed(p, n); });
+    if (read && ok && w.found) {
+        // After the rows: the written merged cells in place of the old.
+        static const QRegularExpression mergeEl(QStringLiteral("<mergeCells\\b[\\s\\S]*?</mergeCells>"));
+        const QString merges = WithPrefix(mergeEl.match(QString::fromUtf8(w.tail)).captured(0), prefix);
+        QList<Edit> edits;
+        if (m.sections.contains(QStringLiteral("mergeCells"))) {
+            const Span sp = m.sections.value(QStringLiteral("mergeCells"));
+            edits.append({sp.begin, sp.end, merges});
+        } else {
+            qsizetype at = data.end;
+            for (const char* before : kBeforeMergeCells)
+                if (m.sections.contains(QLatin1String(before))) at = qMax(at, m.sections.value(QLatin1String(before)).end);
+            edits.append({at, at, merges});
+        }
+        put(endTag.toUtf8());
+        put(apply(doc.mid(data.end), data.end, edits).toUtf8());
+    }
+    ok = out.End() && ok;
+    if (!read || !w.found) return QStringLiteral("不能读取写出的工作表");
+    if (!ok) return QStringLiteral("不能写入工作簿: 压缩包错误");
+    return QString();
+}
+
 // Builds, in outPath, the existing package with the written sheet in place.
 QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const QString& writtenPath,
-                         const QString& sheetName, const QString& outPath) {
+                         const QString& sheetName, int columns, const QString& outPath) {
     const QString packageError = QStringLiteral("不能写入工作簿: 压缩包错误");
     int reuse = -1;
     for (int i = 0; i < pkg.sheets.size(); ++i)
@@ -775,25 +1136,47 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
     Zip::Writer out(outPath);
     if (!out.IsOpen()) return QStringLiteral("不能写入临时文件%1").arg(QDir::toNativeSeparators(outPath));
     const QString lowerSheet = sheetPart.toLower();
-    const QString lowerSheetRels = RelsOf(sheetPart).toLower();
     const QString lowerWorkbook = pkg.workbookPart.toLower();
     const QString lowerRels = pkg.workbookRelsPart.toLower();
     const QString lowerStyles = pkg.stylesPart.toLower();
     const QString lowerCalc = pkg.calcChainPart.toLower();
+    // Every part written anew is checked before the file is kept.
+    QString error;
+    auto add = [&](const QString& name, const QByteArray& xml) {
+        if (const QString p = XmlCheck::Problem(xml); !p.isEmpty()) {
+            error = NotWellFormed(name, p);
+            return false;
+        }
+        return out.Add(name, xml);
+    };
+    auto sheetChecked = [&](const QString& name, XmlCheck& check) {
+        if (!error.isEmpty()) return false;
+        if (check.Finish()) return true;
+        error = NotWellFormed(name, check.Error());
+        return false;
+    };
     bool ok = true;
     for (const QString& name : in.Names()) {
         if (!ok) break;
         const QString lower = name.toLower();
-        if (lower == lowerWorkbook) ok = out.Add(name, workbookXml);
-        else if (lower == lowerRels) ok = out.Add(name, relsXml);
-        else if (lower == QLatin1String("[content_types].xml")) ok = out.Add(name, typesXml);
-        else if (lower == lowerStyles) ok = out.Add(name, styles);
-        else if (reuse >= 0 && lower == lowerSheet) ok = WriteSheetPart(written, out, name, map);
-        else if (reuse >= 0 && (lower == lowerSheetRels || (!lowerCalc.isEmpty() && lower == lowerCalc))) continue;
+        if (lower == lowerWorkbook) ok = add(name, workbookXml);
+        else if (lower == lowerRels) ok = add(name, relsXml);
+        else if (lower == QLatin1String("[content_types].xml")) ok = add(name, typesXml);
+        else if (lower == lowerStyles) ok = add(name, styles);
+        else if (reuse >= 0 && lower == lowerSheet) {
+            XmlCheck check;
+            error = EditSheetPart(in, written, out, name, map, columns, check);
+            ok = sheetChecked(name, check);
+        }
+        else if (reuse >= 0 && !lowerCalc.isEmpty() && lower == lowerCalc) continue;
         else ok = out.CopyRaw(in, name);
     }
-    if (ok && reuse < 0) ok = WriteSheetPart(written, out, sheetPart, map);
+    if (ok && reuse < 0) {
+        XmlCheck check;
+        ok = WriteSheetPart(written, out, sheetPart, map, check) && sheetChecked(sheetPart, check);
+    }
     ok = out.Close() && ok;
+    if (!error.isEmpty()) return error;
     if (!ok) return packageError;
     return QString();
 }
@@ -815,6 +1198,7 @@ QString WriteGridSheet(const QString& path, const GridSheet& sheet) {
         auto tmp = TempBeside(path, &error);
         if (!tmp) return error;
         error = WriteSheetFile(tmp->fileName(), sheet);
+        if (error.isEmpty()) error = CheckPackage(tmp->fileName());
         if (error.isEmpty()) error = ReplaceFile(tmp->fileName(), path);
         if (error.isEmpty()) tmp->setAutoRemove(false);
         return error;
@@ -832,7 +1216,7 @@ QString WriteGridSheet(const QString& path, const GridSheet& sheet) {
     if (!error.isEmpty()) return error;
     auto out = TempBeside(path, &error);
     if (!out) return error;
-    error = MergeIntoPackage(path, pkg, written.fileName(), sheet.sheetName, out->fileName());
+    error = MergeIntoPackage(path, pkg, written.fileName(), sheet.sheetName, sheet.columns.size(), out->fileName());
     if (error.isEmpty()) error = ReplaceFile(out->fileName(), path);
     if (error.isEmpty()) out->setAutoRemove(false);
     return error;

@@ -3,11 +3,14 @@
 //
 // The sheet is written with libxlsxwriter in constant-memory mode (rows stream to
 // disk as they are written). A new file gets that workbook as it is. When the file
-// already holds a workbook, the package is edited instead: the written sheet and its
-// cell styles are moved into the existing workbook, replacing the worksheet of the
-// same name or added after the last one; every other part of the package is copied
-// byte for byte. Either way the result is assembled in a temporary file beside the
-// target and only then moved over it, so a failure never leaves half a file behind.
+// already holds a workbook, the package is edited instead: the written cell styles
+// join the workbook's; a worksheet of the same name keeps everything but its cells (its
+// rows, merges and used range are the written ones, the written columns get their
+// widths; its views, page set-up, drawings, charts, comments, other column widths and
+// relationships stay), else the written sheet is added after the last one; every other
+// part of the package is copied byte for byte. Either way the result is assembled in a
+// temporary file beside the target, every XML part written is checked to be well-formed,
+// and only then is it moved over the target, so a failure never leaves half a file behind.
 #include <QPointer>
 #include <QString>
 #include <QVector>

@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "xlsx/XlsxWorkbook.h"
+#include "xlsx/XmlCheck.h"
 #include "xlsx/ZipPackage.h"
 #include "shell/frmToExcel.h"
 
@@ -112,6 +113,52 @@ const char* kAddCalcChain =
     "        zout.writestr(item, data)\n"
     "    zout.writestr(\"xl/calcChain.xml\", x(\"<calcChain xmlns=~http://schemas.openxmlformats.org/spreadsheetml/2006/main~><c r=~Z50~ i=~2~/></calcChain>\"))\n"
     "shutil.move(tmp, src)\n"
+    "\n";
+
+// A sheet with what an export into it must keep: a chart, a comment, page set-up, a
+// header, column widths, beside a merge and a block of values that are cleared.
+const char* kMakeDecoratedBook =
+    "import sys, openpyxl\n"
+    "from openpyxl.chart import BarChart, Reference\n"
+    "from openpyxl.comments import Comment\n"
+    "wb = openpyxl.Workbook()\n"
+    "ws = wb.active\n"
+    "ws.title = \"数据\"\n"
+    "for r in range(1, 31):\n"
+    "    for c in range(1, 7):\n"
+    "        ws.cell(r, c, r * c)\n"
+    "ws.merge_cells(\"D10:E11\")\n"
+    "ws[\"C6\"].comment = Comment(\"请核对\", \"审核人\")\n"
+    "ch = BarChart()\n"
+    "ch.title = \"月度\"\n"
+    "ch.add_data(Reference(ws, min_col=2, min_row=1, max_row=10), titles_from_data=True)\n"
+    "ws.add_chart(ch, \"H2\")\n"
+    "ws.page_setup.orientation = \"landscape\"\n"
+    "ws.page_setup.paperSize = ws.PAPERSIZE_A3\n"
+    "ws.page_margins.left = 1.25\n"
+    "ws.oddHeader.center.text = \"机密\"\n"
+    "ws.print_options.gridLines = True\n"
+    "ws.column_dimensions[\"B\"].width = 40\n"
+    "ws.column_dimensions[\"E\"].width = 33\n"
+    "ws.column_dimensions[\"F\"].width = 21\n"
+    "wb.create_sheet(\"其他\")[\"A1\"] = 1\n"
+    "wb.save(sys.argv[1])\n"
+    "\n";
+
+// What an export into the decorated sheet must leave in place.
+const char* kDumpDecorations =
+    "import json, sys, openpyxl\n"
+    "ws = openpyxl.load_workbook(sys.argv[1])[\"数据\"]\n"
+    "size = {\"maxRow\": ws.max_row, \"maxCol\": ws.max_column}  # before reading cells adds them\n"
+    "print(json.dumps(dict(size, **{\n"
+    "    \"charts\": [c.title.tx.rich.p[0].r[0].t for c in ws._charts],\n"
+    "    \"comment\": ws[\"C6\"].comment.text if ws[\"C6\"].comment else None,\n"
+    "    \"orientation\": ws.page_setup.orientation, \"paper\": ws.page_setup.paperSize,\n"
+    "    \"left\": ws.page_margins.left, \"header\": ws.oddHeader.center.text,\n"
+    "    \"grid\": bool(ws.print_options.gridLines),\n"
+    "    \"widths\": {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth},\n"
+    "    \"merges\": sorted(str(r) for r in ws.merged_cells.ranges),\n"
+    "    \"F30\": ws[\"F30\"].value, \"A1\": ws[\"A1\"].value, \"B5\": ws[\"B5\"].value}), default=str))\n"
     "\n";
 
 QJsonArray ReadBook(const QString& path) {
@@ -516,6 +563,145 @@ private slots:
         QVERIFY(Zip::ReadEntry(path, "[Content_Types].xml", &types));
         QVERIFY(!rels.contains("calcChain"));
         QVERIFY(!types.contains("calcChain"));
+    }
+
+    void exportIntoDecoratedSheetKeepsItsParts() {
+        const QString path = Path("decorated.xlsx");
+        RunPython(QString::fromUtf8(kMakeDecoratedBook), {path});
+        const QStringList keptParts = {"xl/charts/chart1.xml", "xl/drawings/drawing1.xml", "xl/comments/comment1.xml",
+                                       "xl/worksheets/_rels/sheet1.xml.rels", "xl/worksheets/sheet2.xml"};
+        QHash<QString, QByteArray> before;
+        for (const QString& part : keptParts) {
+            before.insert(part, ZipEntry(path, part));
+            QVERIFY2(!before.value(part).isEmpty(), qPrintable(part));
+        }
+        auto grid = MakeGrid(OfficeGrid());
+        QCOMPARE(Xlsx::WriteGridSheet(path, {grid.get(), {0, 1, 2}, "数据", "新标题", "", "日期"}), QString());
+
+        const QJsonObject d = QJsonDocument::fromJson(RunPython(QString::fromUtf8(kDumpDecorations), {path})).object();
+        QCOMPARE(d.value("charts").toArray(), QJsonArray{"月度"});
+        QCOMPARE(d.value("comment").toString(), QString("请核对"));
+        QCOMPARE(d.value("orientation").toString(), QString("landscape"));
+        QCOMPARE(d.value("paper").toInt(), 8);
+        QCOMPARE(d.value("left").toDouble(), 1.25);
+        QCOMPARE(d.value("header").toString(), QString("机密"));
+        QVERIFY(d.value("grid").toBool());
+        // The written columns get the grid's widths; the columns past them keep theirs.
+        const QJsonObject widths = d.value("widths").toObject();
+        QVERIFY(qAbs(widths.value("B").toDouble() - (grid->ColWidth(1) / 100.0 + 5.0 / 7)) < 0.05);
+        QCOMPARE(widths.value("E").toDouble(), 33.0);
+        QCOMPARE(widths.value("F").toDouble(), 21.0);
+        // The old cells and merges are cleared; the new ones are there.
+        QCOMPARE(d.value("A1").toString(), QString("新标题"));
+        QCOMPARE(d.value("B5").toString(), QString("东区管理处"));
+        QVERIFY(d.value("F30").isNull());
+        QCOMPARE(d.value("maxRow").toInt(), 7);
+        QCOMPARE(d.value("maxCol").toInt(), 3);
+        QCOMPARE(d.value("merges").toArray(), (QJsonArray{"A1:C1", "A2:C2", "A3:C3"}));
+        QVERIFY(ZipEntry(path, "xl/worksheets/sheet1.xml").contains("<dimension ref=\"A1:C7\"/>"));
+        // The parts the sheet points to, and the other sheet, are as they were.
+        for (const QString& part : keptParts) QCOMPARE(ZipEntry(path, part), before.value(part));
+    }
+
+    void sheetNameWithControlCharacterRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("NUL") << QString::fromUtf16(u"表\u0000一", 3) << "工作表名称不能包含控制字符(第2个字符是U+0000)";
+        QTest::newRow("tab") << "表\t一" << "工作表名称不能包含控制字符(第2个字符是U+0009)";
+        QTest::newRow("U+001F") << "ab\x1f" << "工作表名称不能包含控制字符(第3个字符是U+001F)";
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + "表"
+                                             << "工作表名称中第1个字符是不成对的代理项, 不是有效的字符";
+        QTest::newRow("lone low surrogate") << "表" + QString(QChar(0xDE00))
+                                            << "工作表名称中第2个字符是不成对的代理项, 不是有效的字符";
+        QTest::newRow("surrogate pair is one character") << QString::fromUtf16(u"表\U0001F600") << "";
+        QTest::newRow("space is allowed") << "管理 处" << "";
+    }
+    void sheetNameWithControlCharacterRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        auto grid = MakeGrid(OfficeGrid());
+        frmToExcel* f = OpenScreen(grid.get(), name, "题");
+        const QString path = Path(QStringLiteral("name-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
+        Drive::Type(f, "Text1(0)", path);
+        Drive::Click(f, "Command2");
+        if (reason.isEmpty()) {
+            QVERIFY2(DialogHooks::Messages().isEmpty(), qPrintable(DialogHooks::Messages().join('|')));
+            QCOMPARE(SheetNames(ReadBook(path)), QStringList{name});
+        } else {
+            QCOMPARE(DialogHooks::Messages(), QStringList{"输出到Execl失败: " + reason});
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    void cellTextsWrittenWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");  // the cell's text as the file holds it
+        QTest::newRow("NUL inside") << QString::fromUtf16(u"前\u0000后", 3) << "前_x0000_后";
+        QTest::newRow("NUL first") << QString::fromUtf16(u"\u0000abc", 4) << "_x0000_abc";
+        QTest::newRow("other control character") << "a\x01z" << "a_x0001_z";
+        QTest::newRow("text that looks like an escape") << "_x0041_" << "_x005F_x0041_";
+        QTest::newRow("underscores otherwise as typed") << "_x00_a_b_" << "_x00_a_b_";
+    }
+    void cellTextsWrittenWhole() {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        GridSpec shape = OfficeGrid();
+        shape.rows[1][1] = text;  // B5, a text column
+        auto grid = MakeGrid(shape);
+        // Into a new file and into an existing sheet; the title takes the text too.
+        const QString fresh = Path(QStringLiteral("cells-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString existing = Path(QStringLiteral("cells-old-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
+        RunPython(QString::fromUtf8(kMakeBook), {existing});
+        for (const QString& path : {fresh, existing}) {
+            QCOMPARE(Xlsx::WriteGridSheet(path, {grid.get(), {0, 1}, "管理处", text, "", "d"}), QString());
+            const QJsonObject s = Sheet(ReadBook(path), "管理处");
+            QCOMPARE(Cell(s, "B5").value("v").toString(), stored);
+            QCOMPARE(Cell(s, "A1").value("v").toString(), stored);
+            QCOMPARE(Cell(s, "A6").value("v").toString(), QString("010"));  // the next row follows
+        }
+    }
+
+    void xmlCheck_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("sheet") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet xmlns=\"m\" xmlns:r=\"rel\">"
+                                             "<c r=\"A1\" s='2'><v>1 &amp; &#x41;&#66;</v></c><drawing r:id=\"x\"/>"
+                                             "<!-- note --><t><![CDATA[<a> & ]]></t><t>管理处</t></worksheet>")
+                               << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<a/>") << true;
+        QTest::newRow("end tag differs") << QByteArray("<a><b></a></b>") << false;
+        QTest::newRow("element left open") << QByteArray("<a><b></b>") << false;
+        QTest::newRow("cut inside a tag") << QByteArray("<a><b r=\"1") << false;
+        QTest::newRow("two roots") << QByteArray("<a/><b/>") << false;
+        QTest::newRow("text after the root") << QByteArray("<a/>x") << false;
+        QTest::newRow("no root") << QByteArray("  ") << false;
+        QTest::newRow("NUL byte in text") << QByteArray("<a>x\0y</a>", 10) << false;
+        QTest::newRow("control character in a value") << QByteArray("<a v=\"\x01\"/>") << false;
+        QTest::newRow("character reference to NUL") << QByteArray("<a>&#0;</a>") << false;
+        QTest::newRow("unknown entity") << QByteArray("<a>&nbsp;</a>") << false;
+        QTest::newRow("bare ampersand") << QByteArray("<a>R&D</a>") << false;
+        QTest::newRow("< in a value") << QByteArray("<a v=\"<\"/>") << false;
+        QTest::newRow("attribute twice") << QByteArray("<a v=\"1\" v=\"2\"/>") << false;
+        QTest::newRow("attribute unquoted") << QByteArray("<a v=1/>") << false;
+        QTest::newRow("undeclared prefix") << QByteArray("<a><x:b/></a>") << false;
+        QTest::newRow("prefix out of scope") << QByteArray("<a><b xmlns:x=\"u\"/><x:c/></a>") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("<a>\xED\xA0\x80</a>") << false;
+        QTest::newRow("overlong UTF-8") << QByteArray("<a>\xC0\xBC</a>") << false;
+        QTest::newRow("UTF-8 cut short") << QByteArray("<a>\xE7\xAE</a>") << false;
+        QTest::newRow("]]> in text") << QByteArray("<a>]]></a>") << false;
+        QTest::newRow("-- in a comment") << QByteArray("<a><!-- a -- b --></a>") << false;
+        QTest::newRow("comment left open") << QByteArray("<a><!-- a </a>") << false;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>") << false;
+        QTest::newRow("declaration not first") << QByteArray(" <?xml version=\"1.0\"?><a/>") << false;
+    }
+    void xmlCheck() {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, wellFormed);
+        QCOMPARE(Xlsx::XmlCheck::Problem(xml).isEmpty(), wellFormed);
+        // The same verdict when the text arrives a byte at a time.
+        Xlsx::XmlCheck check;
+        for (char c : xml) check.Feed(&c, 1);
+        QCOMPARE(check.Finish(), wellFormed);
     }
 
     void refusalsWriteNothing_data() {
