@@ -2,6 +2,7 @@
 // it was typed.
 #include "Driver.h"
 
+#include "common/DeptPostTree.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -50,6 +51,28 @@ private slots:
         Drive::ClickCell(&form, "MSFlexGrid1", 0, 2);
         QVERIFY(g->Row() >= 1);
         QVERIFY(g->currentIndex().row() >= 1);
+    }
+
+    // A helper attached to a tree never touches it once the tree is being destroyed,
+    // whether it dies with the tree (its child) or outlives it.
+    void treeHelpersLetGoOfADyingTree() {
+        TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总部')");
+        {
+            auto* tree = new TreeView;
+            auto* helper = new DeptPostTree(tree);
+            helper->LoadDepartments();
+            QCOMPARE(tree->Count(), 1);
+            delete tree;  // the helper goes with it
+        }
+        {
+            QObject owner;
+            auto* tree = new TreeView;
+            auto* helper = new DeptPostTree(tree, &owner);
+            helper->LoadDepartments();
+            delete tree;  // the helper outlives it
+            QVERIFY(!helper->LoadDepartments());
+        }
     }
 
     void boxesShowPlainText() {
