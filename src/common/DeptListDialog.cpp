@@ -176,7 +176,7 @@ void DeptListDialog::Command5_Click() { ShowTree(!tree_->isVisible()); }
 void DeptListDialog::Label3_Click(int index) {
     if (index == 0) {
         QTreeWidgetItem* node = tree_->SelectedItem();
-        if (!node || !node->isSelected()) return;
+        if (!node || !node->isSelected() || !Accepts(node)) return;
         if (HasDataRows()) grid_->setTextMatrix(grid_->Row(), kEntry, node->text(0));
         ShowTree(false);
         return;

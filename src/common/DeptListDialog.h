@@ -54,6 +54,7 @@
 class FlexGrid;
 class QLabel;
 class QPushButton;
+class QTreeWidgetItem;
 class TreeView;
 
 struct DeptListConfig {
@@ -84,6 +85,8 @@ protected:
     virtual void LoadTree();
     // A tree button other than 确定 and 取消 (index 2 and up).
     virtual void TreeButton_Click(int index) { Q_UNUSED(index); }
+    // Whether "确定" may write the selected node into the list (every node by default).
+    virtual bool Accepts(const QTreeWidgetItem* node) const { Q_UNUSED(node); return true; }
     void showEvent(QShowEvent* e) override;
 
     // Reads the list of the key into the grid.

@@ -27,19 +27,6 @@ const char* const FrmXZ文件类型及名称设置::kSealScreen = "frm用印设�
 const char* const FrmXZ文件类型及名称设置::kTemplateScreen = "frmXZ文件模板设置";
 const char* const FrmXZ文件类型及名称设置::kUsageScreen = "frm文件类型的使用部门";
 
-namespace KeyedDialog {
-void SetTag(QWidget* target, const QString& key) {
-    if (!target) return;
-    if (auto* form = dynamic_cast<Form*>(target)) form->Tag = key;
-    else target->setProperty("Tag", key);
-}
-QString TagOf(const QWidget* target) {
-    if (!target) return {};
-    if (auto* form = dynamic_cast<const Form*>(target)) return form->Tag;
-    return target->property("Tag").toString();
-}
-}
-
 namespace {
 using namespace DocumentKindData;
 

@@ -7,6 +7,7 @@
 // becomes active. The key travels in the screen's own Tag (Form::Tag) or in the "Tag"
 // property of one of its labels (KeyedDialog::SetTag / KeyedDialog::TagOf).
 #include "common/AddMode.h"
+#include "common/KeyedDialog.h"
 #include "common/Screens.h"
 #include "documents/DocumentKindData.h"
 
@@ -20,12 +21,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// The key of a keyed dialog: a screen's own Tag, or the "Tag" property of a control.
-namespace KeyedDialog {
-void SetTag(QWidget* target, const QString& key);
-QString TagOf(const QWidget* target);
-}
 
 class FrmXZ文件类型及名称设置 : public Form {
 public:

@@ -1,0 +1,61 @@
+#include "contracts/RouteStepData.h"
+
+#include "db/Sql.h"
+
+namespace RouteStepData {
+namespace {
+void MustHit(int changed, qint64 id) {
+    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("会签环节（ID=%1）已不存在。").arg(id));
+}
+}
+
+QList<Step> LoadSteps(const QString& routeNo) {
+    return Sql::List(
+        QStringLiteral("SELECT s.ID, s.部门编号, d.职能部门名称, s.岗位编号, p.岗位名称, e.姓名, s.决策权, s.环节序号 "
+                       "FROM 合同类型流转路径设置 s "
+                       "LEFT JOIN 职能部门new d ON s.部门编号 = d.职能部门编号 "
+                       "LEFT JOIN 岗位信息new p ON s.岗位编号 = p.岗位代号 "
+                       "LEFT JOIN 员工档案 e ON p.工号 = e.工号 "
+                       "WHERE s.路径编号 = ? ORDER BY s.环节序号, s.ID"),
+        {routeNo}, [](const Sql::Row& r) {
+            return Step{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Flag(6), r.Int(7)};
+        });
+}
+
+QList<Position> LoadPositions(const QString& deptCode) {
+    return Sql::List(QStringLiteral("SELECT p.岗位代号, p.岗位名称, e.姓名 FROM 岗位信息new p LEFT JOIN 员工档案 e ON p.工号 = e.工号 "
+                                    "WHERE p.职能部门代号 = ? AND p.终止日期 IS NULL ORDER BY p.岗位代号"),
+                     {deptCode}, [](const Sql::Row& r) { return Position{r.Text(0), r.Text(1), r.Text(2)}; });
+}
+
+void AddStep(const QString& routeNo, Step& step) {
+    step.id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
+        {routeNo, step.dept, step.post, step.decision ? 1 : 0, step.number}, QStringLiteral("ID"));
+}
+
+void UpdateStep(const QString& routeNo, const Step& step) {
+    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 路径编号 = ?, 部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? WHERE ID = ?"),
+                         {routeNo, step.dept, step.post, step.decision ? 1 : 0, step.number, step.id}),
+            step.id);
+}
+
+void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber) {
+    Sql::Transaction tx;
+    MustHit(Sql::Execute(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE ID = ?"), {id}), id);
+    if (!following.isEmpty()) {
+        Sql::Prepared renumber(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
+        int n = firstNumber;
+        for (qint64 step : following) renumber.Run({n++, step});
+    }
+    tx.Commit();
+}
+
+void SwapSteps(qint64 first, qint64 second, int firstNumber) {
+    Sql::Transaction tx;
+    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"), {firstNumber, first}), first);
+    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"), {firstNumber + 1, second}), second);
+    tx.Commit();
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The steps of one contract approval and countersign route (合同类型流转路径设置): a
+// position of a department each, with or without decision power, and a step number.
+// A route is addressed by its 路径编号. A step-by-step route numbers its steps 1..n in
+// list order; a single-level route numbers every step 0. Every function runs on the
+// shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+
+namespace RouteStepData {
+
+struct Step {
+    qint64 id = 0;
+    QString dept;       // 部门编号
+    QString deptName;   // 职能部门名称 (empty when the department is missing)
+    QString post;       // 岗位编号
+    QString postName;   // 岗位名称 (empty when the position is missing)
+    QString holder;     // 姓名 of the position's holder; empty when vacant
+    bool decision = false;  // 决策权
+    int number = 0;     // 环节序号
+};
+
+// The steps of the route by step number, then ID; steps whose department or position
+// no longer exists are listed too (with empty names).
+QList<Step> LoadSteps(const QString& routeNo);
+
+struct Position {
+    QString code;
+    QString name;
+    QString holder;
+};
+// The active positions of a department, by 岗位代号, with their holders.
+QList<Position> LoadPositions(const QString& deptCode);
+
+// Inserts a step of the route; sets step.id.
+void AddStep(const QString& routeNo, Step& step);
+// Writes department, position, decision and number of the row step.id. Throws when
+// the row no longer exists.
+void UpdateStep(const QString& routeNo, const Step& step);
+// Deletes the row id and, for a step-by-step route, numbers the steps given in
+// `following` (IDs in list order) from `firstNumber` on; one transaction.
+void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber);
+// Gives the step `first` the number `firstNumber` and `second` the number
+// `firstNumber` + 1 (a move up or down swaps two neighbours); one transaction.
+void SwapSteps(qint64 first, qint64 second, int firstNumber);
+
+}

@@ -1,0 +1,317 @@
+#include "contracts/frm合同会签路径详细设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/KeyedDialog.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+#include "contracts/RouteStepData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+REGISTER_SCREEN(frm合同会签路径详细设置, ScreenKind::Separate);
+
+namespace {
+using RouteStepData::Step;
+
+enum Col { kSerial = 0, kDept = 1, kPost = 2, kDecision = 3, kNumber = 4, kId = 5 };
+const QString kSystemTip = QStringLiteral("系统提示");
+
+QString PostText(const QString& code, const QString& name, const QString& holder) {
+    return code + QLatin1Char(' ') + name + QStringLiteral(" [") + holder + QLatin1Char(']');
+}
+
+// The n-th blank-separated word of a text (from 0), or empty.
+QString Word(const QString& text, int n) { return text.split(QLatin1Char(' ')).value(n); }
+}
+
+frm合同会签路径详细设置::frm合同会签路径详细设置() {
+    setWindowTitle(QStringLiteral("合同会签路径详细设置"));
+    Build(this, {
+        {"Label1", Kind::Label, "Label1", {120, 120, 8760, 360}, {.bold = true, .styleSheet = "color: #800000;"}},
+        {"Label2", Kind::Label, "【注】本路径为单级会签路径", {120, 540, 8760, 255}, {.styleSheet = "color: blue;"}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 870, 8760, 3570}},
+        {"", Kind::Label, "部门", {120, 4620, 500, 255}},
+        {"Text13", Kind::Text, "", {660, 4560, 3000, 300}, {.readOnly = true}},
+        {"Command10", Kind::Button, "", {3400, 4575, 255, 270}},
+        {"", Kind::Label, "岗位", {3840, 4620, 500, 255}},
+        {"Combo5", Kind::Combo, "", {4380, 4560, 4500, 300}, {.editable = true}},
+        {"Check2", Kind::Check, "具有决策权", {660, 5040, 1800, 300}},
+        {"", Kind::Label, "环节序号", {3840, 5080, 900, 255}},
+        {"Text14", Kind::Text, "", {4740, 5040, 900, 300}, {.disabled = true}},
+        {"Command32(0)", Kind::Button, "", {120, 5640, 600, 375}},
+        {"Command32(1)", Kind::Button, "", {780, 5640, 600, 375}},
+        {"Command6", Kind::Button, "新增", {4340, 5640, 1400, 375}},
+        {"Command9", Kind::Button, "保存", {5910, 5640, 1400, 375}},
+        {"Command8", Kind::Button, "删除", {7480, 5640, 1400, 375}},
+        {"TreeView1", Kind::Tree, "", {660, 900, 3600, 3630}, {.hidden = true}},
+    });
+    SetClientSize(this, 9000, 6180);
+
+    grid_ = Find<FlexGrid>("MSFlexGrid2");
+    tree_ = Find<TreeView>("TreeView1");
+    dept_ = Find<QLineEdit>("Text13");
+    post_ = Find<QComboBox>("Combo5");
+    decision_ = Find<QCheckBox>("Check2");
+    number_ = Find<QLineEdit>("Text14");
+    Find<QPushButton>("Command10")->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    Find<QPushButton>("Command32(0)")->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    Find<QPushButton>("Command32(1)")->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    tree_->setHeaderHidden(true);
+
+    grid_->SetHeaders({QStringLiteral("序"), QStringLiteral("部门"), QStringLiteral("岗位"), QStringLiteral("决策权"),
+                       QStringLiteral("环节"), QString()},
+                      {500, 2400, 3300, 800, 600, 0});
+    grid_->setColAlignment(kSerial, flexAlignCenterCenter);
+    for (int c : {kDept, kPost, kDecision}) grid_->setColAlignment(c, flexAlignLeftCenter);
+
+    depts_ = new DeptPostTree(tree_);
+    depts_->options.superiorRule = DeptPostTree::LatestSuperior;
+    depts_->options.order = DeptPostTree::ByDisplayPosition;
+    depts_->options.rootImage = 1;
+    depts_->options.childImage = 1;
+
+    errorBox = {ErrorStyle::Text, QString(), vbInformation};
+    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
+    OnClick("Command10", [this] { Command10_Click(); });
+    OnClick("Command6", [this] { Command6_Click(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command8", [this] { Command8_Click(); });
+    OnClick("Command32(0)", [this] { Command32_Click(0); });
+    OnClick("Command32(1)", [this] { Command32_Click(1); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnEvent(dept_, &QLineEdit::textChanged, errorBox, [this] { Text13_Change(); });
+    OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
+}
+
+// The department tree lies just above the department box.
+void frm合同会签路径详细设置::Form_Load() {
+    tree_->move(dept_->x(), dept_->y() - TwipsToPx(30) - tree_->height());
+    for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid_->setRows(1);
+    grid_->setColWidth(kId, 0);
+    tree_->ClearNodes();
+    depts_->LoadDepartments();
+}
+
+// The key is set by the opener after the load: it is read when the dialog appears.
+void frm合同会签路径详细设置::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    if (e->spontaneous()) return;
+    key_ = KeyedDialog::TagOf(Find<QLabel>("Label1")).trimmed();
+    single_ = KeyedDialog::TagOf(Find<QLabel>("Label2")) == QStringLiteral("单级");
+    Guard([this] { LoadRouteSteps(); });
+}
+
+bool frm合同会签路径详细设置::HasSteps() const { return grid_->Rows() > grid_->FixedRows(); }
+int frm合同会签路径详细设置::StepCount() const { return grid_->Rows() - grid_->FixedRows(); }
+
+qint64 frm合同会签路径详细设置::RowId(int r) const {
+    bool ok = false;
+    const qint64 id = grid_->TextMatrix(r, kId).toLongLong(&ok);
+    return ok && r >= grid_->FixedRows() && r < grid_->Rows() ? id : 0;
+}
+
+void frm合同会签路径详细设置::WidenColumns(int r) {
+    const QFontMetrics fm(font());
+    for (int c = kSerial; c <= kNumber; ++c) {
+        const int need = PxToTwips(fm.horizontalAdvance(grid_->TextMatrix(r, c))) + 90;
+        if (need > grid_->ColWidth(c)) grid_->setColWidth(c, need);
+    }
+}
+
+void frm合同会签路径详细设置::SelectRow(int r) {
+    const QAbstractItemModel* m = grid_->model();
+    grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, grid_->Cols() - 1)),
+                                    QItemSelectionModel::ClearAndSelect);
+}
+
+void frm合同会签路径详细设置::LoadRouteSteps() {
+    if (key_.isEmpty()) return;
+    const QList<Step> steps = RouteStepData::LoadSteps(key_);
+    grid_->setVisible(false);
+    grid_->setRows(1);
+    grid_->setRows(1 + int(steps.size()));
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        const int r = i + 1;
+        grid_->setTextMatrix(r, kSerial, QString::number(r));
+        grid_->setTextMatrix(r, kDept, CodeName(s.dept, s.deptName));
+        grid_->setTextMatrix(r, kPost, PostText(s.post, s.postName, s.holder.isEmpty() ? QStringLiteral("无") : s.holder));
+        grid_->setTextMatrix(r, kDecision, s.decision ? QStringLiteral("有") : QStringLiteral("无"));
+        grid_->setTextMatrix(r, kNumber, single_ ? QStringLiteral("0") : QString::number(s.number));
+        grid_->setTextMatrix(r, kId, QString::number(s.id));
+        WidenColumns(r);
+    }
+    grid_->setVisible(true);
+    if (!HasSteps()) {
+        EnterAddMode();
+        return;
+    }
+    grid_->setRow(grid_->Rows() - 1);
+    MSFlexGrid2_Click();
+}
+
+void frm合同会签路径详细设置::ClearEditor() {
+    dept_->clear();
+    number_->clear();
+    post_->setCurrentIndex(-1);
+    post_->setEditText(QString());
+    decision_->setChecked(false);
+}
+
+// A new step: the editor is emptied and the number it will get is proposed (the next
+// after the last for a step-by-step route, 0 for a single-level one).
+void frm合同会签路径详细设置::EnterAddMode() {
+    ClearEditor();
+    number_->setText(single_ ? QStringLiteral("0") : QString::number(StepCount() + 1));
+    addMode_.Set(true);
+}
+
+void frm合同会签路径详细设置::ShowRow(int r) {
+    dept_->setText(grid_->TextMatrix(r, kDept));
+    post_->setEditText(grid_->TextMatrix(r, kPost));
+    decision_->setChecked(grid_->TextMatrix(r, kDecision) == QStringLiteral("有"));
+    number_->setText(grid_->TextMatrix(r, kNumber));
+    SelectRow(r);
+    addMode_.Set(false);
+}
+
+void frm合同会签路径详细设置::MSFlexGrid2_Click() {
+    ClearEditor();
+    if (HasSteps()) ShowRow(grid_->Row());
+}
+
+void frm合同会签路径详细设置::Text13_Change() {
+    post_->clear();
+    if (dept_->text().trimmed().isEmpty()) return;
+    for (const RouteStepData::Position& p : RouteStepData::LoadPositions(CodeOf(dept_->text())))
+        post_->addItem(PostText(p.code, p.name, p.holder));
+    post_->setCurrentIndex(-1);
+}
+
+void frm合同会签路径详细设置::Command10_Click() {
+    tree_->setVisible(!tree_->isVisible());
+    tree_->raise();
+}
+
+void frm合同会签路径详细设置::TreeView1_DblClick() {
+    QTreeWidgetItem* node = tree_->SelectedItem();
+    if (!node) return;
+    dept_->setText(node->text(0));
+    tree_->setVisible(false);
+}
+
+void frm合同会签路径详细设置::Command6_Click() {
+    if (!addMode_.On()) {
+        EnterAddMode();
+        return;
+    }
+    if (!HasSteps()) {
+        EnterAddMode();
+        return;
+    }
+    grid_->setRow(grid_->Rows() - 1);
+    ClearEditor();
+    ShowRow(grid_->Row());
+}
+
+void frm合同会签路径详细设置::Command9_Click() {
+    if (dept_->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("请选择部门！"), vbInformation, kSystemTip);
+        return;
+    }
+    const QString postText = post_->currentText();
+    if (postText.isEmpty()) {
+        MsgBox(QStringLiteral("请选择岗位！"), vbInformation, kSystemTip);
+        return;
+    }
+    const bool adding = addMode_.On();
+    if (adding) {
+        const QString code = CodeOf(postText);
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+            if (CodeOf(grid_->TextMatrix(r, kPost)) == code) {
+                MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation, kSystemTip);
+                return;
+            }
+    } else if (RowId(grid_->Row()) == 0) {
+        return;
+    }
+    Step s;
+    s.dept = CodeOf(dept_->text());
+    s.post = CodeOf(postText);
+    s.decision = decision_->isChecked();
+    s.number = single_ ? 0 : number_->text().toInt();
+    if (adding) {
+        RouteStepData::AddStep(key_, s);
+        grid_->setRows(grid_->Rows() + 1);
+        grid_->setRow(grid_->Rows() - 1);
+        grid_->setTextMatrix(grid_->Row(), kSerial, QString::number(grid_->Row()));
+    } else {
+        s.id = RowId(grid_->Row());
+        RouteStepData::UpdateStep(key_, s);
+    }
+    const int r = grid_->Row();
+    grid_->setTextMatrix(r, kDept, dept_->text());
+    grid_->setTextMatrix(r, kPost, postText);
+    grid_->setTextMatrix(r, kDecision, s.decision ? QStringLiteral("有") : QStringLiteral("无"));
+    grid_->setTextMatrix(r, kNumber, QString::number(s.number));
+    grid_->setTextMatrix(r, kId, QString::number(s.id));
+    WidenColumns(r);
+    SelectRow(r);
+    number_->setText(QString::number(s.number));
+    addMode_.Set(false);
+}
+
+void frm合同会签路径详细设置::Command8_Click() {
+    const int r = grid_->Row();
+    const qint64 id = RowId(r);
+    if (id == 0) return;
+    const QString post = grid_->TextMatrix(r, kPost);
+    if (MsgBox(QStringLiteral("确认要删除 ") + Word(grid_->TextMatrix(r, kDept), 1) + QLatin1Char(' ') + Word(post, 1) + Word(post, 2) +
+                   QStringLiteral(" 这个会签环节？"),
+               vbYesNo) != vbYes)
+        return;
+    // The steps after the deleted one move up a place; a step-by-step route numbers them so.
+    QList<qint64> following;
+    if (!single_)
+        for (int i = r + 1; i < grid_->Rows(); ++i) following << RowId(i);
+    RouteStepData::DeleteStep(id, following, r);
+    if (StepCount() <= 1) grid_->setRows(1);
+    else {
+        grid_->RemoveItem(r);
+        for (int i = r; i < grid_->Rows(); ++i) {
+            grid_->setTextMatrix(i, kSerial, QString::number(i));
+            if (!single_) grid_->setTextMatrix(i, kNumber, QString::number(i));
+        }
+    }
+    grid_->clearSelection();
+    EnterAddMode();
+}
+
+void frm合同会签路径详细设置::Command32_Click(int index) {
+    if (single_ || !HasSteps()) return;
+    const int r = grid_->Row();
+    if (RowId(r) == 0) return;
+    int to = r;
+    if (index == 0) {
+        if (r <= grid_->FixedRows()) return;
+        RouteStepData::SwapSteps(RowId(r), RowId(r - 1), r - 1);
+        to = r - 1;
+    } else {
+        if (r >= grid_->Rows() - 1) return;
+        RouteStepData::SwapSteps(RowId(r + 1), RowId(r), r);
+        to = r + 1;
+    }
+    LoadRouteSteps();
+    grid_->setRow(to);
+    MSFlexGrid2_Click();
+}
