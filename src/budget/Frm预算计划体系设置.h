@@ -48,6 +48,8 @@ private:
     // The category code of Combo1's text; nothing when the lookup failed.
     std::optional<QString> ChosenCategoryCode();
     void WriteSystemCells(int row, const QString& start);
+    // Replaces the selected system's profit formula (kept with its list row).
+    void KeepProfitFormula(const QString& formula);
 
     // ---- what the other tabs load when a system is selected ----
     void FillGrid2(qint64 systemId);
@@ -60,6 +62,33 @@ private:
     void DataToCombo15();
 
     cmdlYSTX& Data();
+
+    // ---- tab 1: detail items ----
+    static QList<ControlSpec> ItemTabControls();
+    void SetUpItemTab();
+    void RenderItemRows(int firstRow, int lastRow);
+    void MSFlexGrid2_Click();
+    void DataToText3();
+    void ClearItemFields();
+    void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
+    void Command27_Click(int index);
+    void Command28_Click();
+    bool CheckItemInput();
+    void Command12_Click();
+    void Command26_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void RemoveSelectedItem(bool deleting);
+    void Command41_Click();
+    void EndItemModes();
+    // The item keys of the list rows in the order shown (0 for the blank row).
+    QList<qint64> ShownItemIds() const;
+    int RowOfItem(qint64 id) const;
+    BudgetItemData::ItemInput ItemFields(bool newItem) const;
+    void WriteItemRow(int row, const BudgetItemData::ItemInput& in);
+    void NumberItemRows();
+    // Renumbers the item references of the formulas the screen shows.
+    void ApplyPlaces(const BudgetItemData::Places& places);
 
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid_ = nullptr;
@@ -74,4 +103,12 @@ private:
     qint64 selectedItemId_ = 0;
     // The selected system's profit formula (the profit box's hidden companion).
     QString profitFormula_;
+
+    // ---- tab 1 state ----
+    FlexGrid* grid2_ = nullptr;
+    FlexGrid* grid3_ = nullptr;
+    AddMode itemAdd_;     // "新增" / "取消新增"
+    AddMode itemInsert_;  // "插入一行" / "取消插入"
+    int insertRow_ = -1;  // the blank row while insert-row mode is on
+    bool pairing_ = false;
 };

@@ -3,6 +3,8 @@
 // open, shared by its tabs. Each operation does its work in the database and, when it
 // fails, shows one box titled "系统提示" holding the reason; its result then says so
 // (false, 0 or nothing), so the caller can leave its lists as they were.
+#include "budget/BudgetItemData.h"
+#include "budget/BudgetStepData.h"
 #include "budget/BudgetSystemData.h"
 
 #include <QList>
@@ -56,4 +58,43 @@ public:
     // Texts of the refusals.
     static QString GoneText();
     static QString HasRoutesText();
+
+    // ---- detail items and their formulas ----
+    using Item = BudgetItemData::Item;
+    using ItemInput = BudgetItemData::ItemInput;
+    // Every item of a system (intJHID 0 or less), ended ones included, or that one item.
+    std::optional<QList<Item>> GetYSJHTXInfo(qint64 intID, qint64 intJHID);
+    // Adds an item to system intID where the 0 of order stands (see
+    // BudgetItemData::InsertItem) and stores the order; nothing on failure.
+    std::optional<BudgetItemData::Inserted> InsertYSJHTXInfo(qint64 intID, const ItemInput& in,
+                                                             const QList<qint64>& order);
+    // Rewrites an item; false when it failed or the item no longer exists.
+    bool UpdateYSJHTXInfo(qint64 intID, const ItemInput& in);
+    // Deletes / ends an item and returns the places that moved; nothing when it failed,
+    // the item no longer exists or a formula refers to it (the box names the referrers).
+    std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
+    std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
+    // Replaces an item's formula.
+    bool InsertFormula(qint64 intJHID, const QString& strFormula);
+    // The formula texts of an item; nothing on failure.
+    std::optional<QStringList> GetFormulaByID(qint64 intID);
+
+    // ---- plan approval steps ----
+    using Step = BudgetStepData::Step;
+    // The steps of a system (intYSID 0 or less) or that one step, by number.
+    std::optional<QList<Step>> GetYSSH(qint64 intID, qint64 intYSID);
+    bool DeleteYSSH(qint64 intYSID);
+    // Whether a step of any system but intYSID carries the number; nothing on failure.
+    std::optional<bool> IsExistSHXH(int intNum, qint64 intYSID);
+    // Adds a step; its key, or 0 on failure.
+    qint64 InsertYSSH(qint64 intID, int intNum, const QString& strDepName, const QString& strWorkName,
+                      const QString& strRemark);
+    bool UpdateYSSH(qint64 intYSID, int intNum, const QString& strDepName, const QString& strWorkName,
+                    const QString& strRemark);
+    // Swaps the numbers of step intID (number intXH) and its neighbour intNextID.
+    bool UpdateHJXH(int intXH, qint64 intID, qint64 intNextID, bool blnUp);
+
+    static QString ItemGoneText();
+    // The refusal of a delete (deleting) or stop of an item that formulas refer to.
+    static QString ReferencedText(bool deleting, const QStringList& referrers);
 };

@@ -1,0 +1,234 @@
+#include "budget/BudgetItemData.h"
+
+#include "budget/BudgetFormula.h"
+#include "common/Session.h"
+#include "db/Sql.h"
+
+#include <QSet>
+
+namespace BudgetItemData {
+
+namespace {
+const QString kItemSelect = QStringLiteral(
+    "SELECT ID, 体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称,"
+    " 月度预算输入方式, 起始日期, 终止日期, 备注 FROM 预算体系明细表");
+
+Item ReadItem(const Sql::Row& r) {
+    Item it;
+    it.id = r.Long(0);
+    it.systemId = r.Long(1);
+    it.order = r.Int(2);
+    it.fields = {r.Flag(5), r.Text(3), r.Text(4), r.Text(6), r.Text(7), r.Text(8), r.Text(9), r.Text(10), r.Text(12)};
+    it.end = r.DateTime(11);
+    return it;
+}
+
+// The values of the columns a save writes, in the order of kFieldColumns.
+QVariantList Values(const ItemInput& in) {
+    return {Sql::TextOrNull(in.code),     Sql::TextOrNull(in.name),     in.hasFormula ? 1 : 0,
+            Sql::TextOrNull(in.source),   Sql::TextOrNull(in.dataName), Sql::TextOrNull(in.dataCode),
+            Sql::TextOrNull(in.monthly),  Sql::TextOrNull(in.note),     in.start,
+            Sql::AuditNow(),              CurrentUserNo};
+}
+
+// The active items of a system in stored order, with their stored 序.
+struct Active {
+    QList<qint64> ids;
+    QHash<qint64, int> stored;
+    int PlaceOf(qint64 id) const { return int(ids.indexOf(id)) + 1; }  // 0 when not active
+};
+
+Active ReadActive(qint64 systemId) {
+    Active a;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, 序 FROM 预算体系明细表 WHERE 体系ID = ? AND 终止日期 IS NULL"
+                                            " ORDER BY 序, ID"),
+                             {systemId});
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        a.ids.append(id);
+        a.stored.insert(id, q.isNull(1) ? 0 : q.value(1).toInt());
+    }
+    return a;
+}
+
+// Rewrites the references of the formulas of the system's active items and of its
+// profit formula.
+void RewriteFormulas(qint64 systemId, const Places& places) {
+    if (places.isEmpty()) return;
+    struct Row { qint64 id; QString text; };
+    const QList<Row> rows = Sql::List(
+        QStringLiteral("SELECT F.ID, F.公式 FROM 公式表 F INNER JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                       " WHERE D.体系ID = ? AND D.终止日期 IS NULL AND F.公式 IS NOT NULL"),
+        {systemId}, [](const Sql::Row& r) { return Row{r.Long(0), r.Text(1)}; });
+    std::optional<Sql::Prepared> update;
+    for (const Row& row : rows) {
+        const QString text = BudgetFormula::Renumber(row.text, places);
+        if (text == row.text) continue;
+        if (!update) update.emplace(QStringLiteral("UPDATE 公式表 SET 公式 = ? WHERE ID = ?"));
+        update->Run({text, row.id});
+    }
+    const QString profit = Sql::Text(
+        Sql::Scalar(QStringLiteral("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = ?"), {systemId}));
+    const QString renumbered = BudgetFormula::Renumber(profit, places);
+    if (renumbered != profit)
+        Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 利润计算公式 = ? WHERE ID = ?"), {renumbered, systemId});
+}
+
+// Gives the active items (before, plus newId when not 0) 序 = their place in the
+// requested order and renumbers the formulas; returns the changed places.
+Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& requested, qint64 newId) {
+    QSet<qint64> active(before.ids.cbegin(), before.ids.cend());
+    if (newId) active.insert(newId);
+    QList<qint64> order;
+    order.reserve(active.size());
+    QSet<qint64> placed;
+    for (qint64 id : requested)
+        if (active.contains(id) && !placed.contains(id)) {
+            order.append(id);
+            placed.insert(id);
+        }
+    for (qint64 id : before.ids)
+        if (!placed.contains(id)) {
+            order.append(id);
+            placed.insert(id);
+        }
+    if (newId && !placed.contains(newId)) order.append(newId);
+
+    Sql::Prepared write(QStringLiteral("UPDATE 预算体系明细表 SET 序 = ? WHERE ID = ?"));
+    QHash<qint64, int> newPlace;
+    for (int j = 0; j < order.size(); ++j) {
+        newPlace.insert(order[j], j + 1);
+        if (before.stored.value(order[j], 0) != j + 1) write.Run({j + 1, order[j]});
+    }
+    Places places;
+    for (int i = 0; i < before.ids.size(); ++i) {
+        const int to = newPlace.value(before.ids[i]);
+        if (to != i + 1) places.insert(i + 1, to);
+    }
+    RewriteFormulas(systemId, places);
+    return places;
+}
+
+// The texts naming what refers to the item at place of its system: items whose
+// formula refers to it (the item itself excepted) and the profit formula.
+QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
+    QStringList names;
+    QSqlQuery q = Sql::Query(
+        QStringLiteral("SELECT D.明细科目代号, D.科目名称, F.公式 FROM 公式表 F INNER JOIN 预算体系明细表 D"
+                       " ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.ID <> ?"
+                       " AND F.公式 IS NOT NULL ORDER BY D.序, D.ID"),
+        {systemId, itemId});
+    while (q.next())
+        if (BudgetFormula::RefersTo(Sql::Text(q.value(2)), place)) {
+            const QString name = (Sql::Text(q.value(0)) + QLatin1Char(' ') + Sql::Text(q.value(1))).trimmed();
+            if (!names.contains(name)) names << name;
+        }
+    const QString profit = Sql::Text(
+        Sql::Scalar(QStringLiteral("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = ?"), {systemId}));
+    if (BudgetFormula::RefersTo(profit, place)) names << QStringLiteral("利润计算公式");
+    return names;
+}
+
+// Deletes or ends an item when nothing refers to it, then renumbers the places.
+Removal Remove(qint64 id, bool deleting) {
+    Removal out;
+    Sql::Transaction tx;
+    const std::optional<qint64> systemId = Sql::First(
+        QStringLiteral("SELECT 体系ID FROM 预算体系明细表 WHERE ID = ?"), {id}, [](const Sql::Row& r) { return r.Long(0); });
+    if (!systemId) return out;
+    const Active before = ReadActive(*systemId);
+    const int place = before.PlaceOf(id);
+    if (place > 0) {
+        out.referrers = Referrers(*systemId, id, place);
+        if (!out.referrers.isEmpty()) {
+            out.result = RemoveResult::Referenced;
+            return out;
+        }
+    }
+    const int n = deleting
+        ? Sql::Execute(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {id})
+        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+                       {Sql::DateTimeValue(QDateTime::currentDateTime()), Sql::AuditNow(), CurrentUserNo, id});
+    if (n < 1) return out;
+    if (place > 0) {
+        for (int i = place; i < before.ids.size(); ++i) out.places.insert(i + 1, i);
+        RewriteFormulas(*systemId, out.places);
+    }
+    tx.Commit();
+    out.result = RemoveResult::Done;
+    return out;
+}
+}
+
+QList<Item> LoadActiveItems(qint64 systemId) {
+    return Sql::List(kItemSelect + QStringLiteral(" WHERE 体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID"), {systemId},
+                     ReadItem);
+}
+
+QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
+    if (itemId > 0)
+        return Sql::List(kItemSelect + QStringLiteral(" WHERE 体系ID = ? AND ID = ?"), {systemId, itemId}, ReadItem);
+    return Sql::List(kItemSelect + QStringLiteral(" WHERE 体系ID = ? ORDER BY ID"), {systemId}, ReadItem);
+}
+
+Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order) {
+    Sql::Transaction tx;
+    const Active before = ReadActive(systemId);
+    QVariantList params{systemId};
+    params << Values(in);
+    Inserted out;
+    out.id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据名称,"
+                       " 对应数据代号, 月度预算输入方式, 备注, 起始日期, updatedate, CzyDH)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        params, QStringLiteral("ID"));
+    QList<qint64> requested = order;
+    const qsizetype slot = requested.indexOf(0);
+    if (slot >= 0) requested[slot] = out.id;
+    else requested.append(out.id);
+    out.places = StoreOrder(systemId, before, requested, out.id);
+    tx.Commit();
+    return out;
+}
+
+SaveResult UpdateItem(qint64 id, const ItemInput& in) {
+    QVariantList params = Values(in);
+    params << id;
+    const int n = Sql::Execute(
+        QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = ?, 科目名称 = ?, 是否有公式 = ?, 数据来源 = ?,"
+                       " 对应数据名称 = ?, 对应数据代号 = ?, 月度预算输入方式 = ?, 备注 = ?, 起始日期 = ?,"
+                       " updatedate = ?, CzyDH = ? WHERE ID = ?"),
+        params);
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+Places SaveOrder(qint64 systemId, const QList<qint64>& order) {
+    Sql::Transaction tx;
+    const Places places = StoreOrder(systemId, ReadActive(systemId), order, 0);
+    tx.Commit();
+    return places;
+}
+
+Removal DeleteItem(qint64 id) { return Remove(id, true); }
+Removal StopItem(qint64 id) { return Remove(id, false); }
+
+QStringList Formulas(qint64 itemId) {
+    return Sql::List(QStringLiteral("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ? ORDER BY ID"), {itemId},
+                     [](const Sql::Row& r) { return r.Text(0); });
+}
+
+QString Formula(qint64 itemId) {
+    const QStringList texts = Formulas(itemId);
+    return texts.isEmpty() ? QString() : texts.first();
+}
+
+void SaveFormula(qint64 itemId, const QString& formula) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("DELETE FROM 公式表 WHERE 体系明细ID = ?"), {itemId});
+    Sql::Execute(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
+                 {itemId, Sql::TextOrNull(formula), today, Sql::AuditNow(), CurrentUserNo});
+    tx.Commit();
+}
+
+}

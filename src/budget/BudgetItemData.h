@@ -1,0 +1,102 @@
+#pragma once
+// Detail items of a budget system and their formulas.
+//
+// Table 预算体系明细表, one row per detail item:
+//   ID                key (64-bit)
+//   体系ID            the owning system (预算体系索引.ID)
+//   序                the item's place in the system's list; lists read "ORDER BY 序, ID"
+//   明细科目代号, 科目名称   copies of an accounting subject's code and name
+//   是否有公式        bit: the item is computed by a formula
+//   数据来源, 对应数据代号, 对应数据名称, 月度预算输入方式, 备注   texts
+//   起始日期          the start date, the text the screen hands over (stored unchanged)
+//   终止日期          date-time; null while the item is active
+//   CzyDH, updatedate operator and time ("yyyy/MM/dd HH:mm:ss") of the last write
+// Table 公式表: the formula of an item (体系明细ID), one row per item.
+//
+// A formula names other items by their place among the system's active items in
+// stored order (R1E is the first). Every write that changes those places (storing a
+// new order, adding an item at a place, deleting or ending an item) rewrites the
+// references in the formulas of the system's active items and in the system's profit
+// formula (预算体系索引.利润计算公式) in the same transaction, and hands back the
+// old → new map so that the screen can renumber the copies it shows. An item that a
+// formula refers to can be neither deleted nor ended.
+//
+// Texts go in as handed over; an empty text is stored as null, except the start date,
+// which is stored as given. Every function throws DbError on a database failure.
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Sql { class Row; }
+
+namespace BudgetItemData {
+
+// What a save writes.
+struct ItemInput {
+    bool hasFormula = false;
+    QString code;
+    QString name;
+    QString source;
+    QString dataCode;
+    QString dataName;
+    QString monthly;
+    QString start;
+    QString note;
+};
+
+struct Item {
+    qint64 id = 0;
+    qint64 systemId = 0;
+    int order = 0;          // 序; 0 when not stored
+    ItemInput fields;
+    QDateTime end;          // invalid while the item is active
+};
+
+// Old place → new place of every active item whose place changed.
+using Places = QHash<int, int>;
+
+// The active items of a system in stored order (序, then key).
+QList<Item> LoadActiveItems(qint64 systemId);
+// Every item of a system (itemId 0) or that one item, ended ones included, in key order.
+QList<Item> LoadItems(qint64 systemId, qint64 itemId = 0);
+
+struct Inserted {
+    qint64 id = 0;
+    Places places;
+};
+// Adds an item and stores the order shown: order holds the keys of the listed items
+// as shown with one 0 where the new item stands (no 0: it goes last). Every active
+// item then gets 序 = its place; active items missing from order follow in their
+// stored order; keys that are not active items of the system are passed over.
+Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order);
+
+enum class SaveResult { Saved, NotFound };
+// Rewrites an item's fields (the owner and the order stay).
+SaveResult UpdateItem(qint64 id, const ItemInput& in);
+
+// Stores the order shown (as InsertItem, without a new item); returns the places
+// that changed.
+Places SaveOrder(qint64 systemId, const QList<qint64>& order);
+
+enum class RemoveResult { Done, NotFound, Referenced };
+struct Removal {
+    RemoveResult result = RemoveResult::NotFound;
+    QStringList referrers;  // "code name" of each item whose formula names it, and "利润计算公式"
+    Places places;
+};
+// Deletes the item row (its formula row stays) / ends the item now; refused while a
+// formula of another active item or the system's profit formula refers to it.
+Removal DeleteItem(qint64 id);
+Removal StopItem(qint64 id);
+
+// The formula texts of an item (normally one; null reads as "").
+QStringList Formulas(qint64 itemId);
+// The item's formula ("" when it has none or it is null).
+QString Formula(qint64 itemId);
+// Replaces the item's formula rows by one row (an empty formula is stored as null),
+// in one transaction.
+void SaveFormula(qint64 itemId, const QString& formula);
+
+}

@@ -1,0 +1,301 @@
+// Detail items without the screen: the references of a formula and their
+// renumbering, the places that follow an order, an insertion, a delete and a stop
+// (formulas, profit formula, refusals), what a failed write leaves, 64-bit keys, the
+// formula store and the plan-step swap.
+#include "TestSupport.h"
+
+#include "budget/BudgetFormula.h"
+#include "budget/BudgetItemData.h"
+#include "budget/BudgetStepData.h"
+#include "budget/cmdlYSTX.h"
+#include "common/MsgBox.h"
+#include "db/Sql.h"
+
+using namespace BudgetItemData;
+
+namespace {
+// System S with the items X, A, B, C, D in this order (序 1 to 5), where D = A + B,
+// C = B * 2 and the profit formula is A − C; system T with one item whose formula
+// names place 2 of T.
+struct Fixture {
+    qint64 s = 0, t = 0;
+    QHash<QString, qint64> id;
+    explicit Fixture(const TestDb& db) {
+        db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 利润计算公式) VALUES ('S', '甲', 'R2E-R4E')");
+        db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('T', '乙')");
+        s = db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = 'S'").toLongLong();
+        t = db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = 'T'").toLongLong();
+        const QStringList codes{"X", "A", "B", "C", "D"};
+        for (int i = 0; i < codes.size(); ++i) {
+            db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) VALUES (?, ?, ?, ?)",
+                    {s, i + 1, codes[i], codes[i] + QStringLiteral("项")});
+            id[codes[i]] = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
+        }
+        db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号) VALUES (?, 1, 'Y')", {t});
+        id["Y"] = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
+        for (const auto& [item, text] : {std::pair{"D", "R2E+R3E"}, {"C", "R3E*2"}, {"Y", "R2E"}})
+            db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, ?)", {id[item], QString::fromUtf8(text)});
+    }
+};
+
+QString FormulaOf(const TestDb& db, qint64 item) {
+    return db.Value("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?", {item}).toString();
+}
+QString Profit(const TestDb& db, qint64 system) {
+    return db.Value("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = ?", {system}).toString();
+}
+// The codes of the system's active items in stored order.
+QStringList Listed(qint64 system) {
+    QStringList codes;
+    for (const Item& it : LoadActiveItems(system)) codes << it.fields.code;
+    return codes;
+}
+QList<qint64> Keys(const Fixture& fx, const QStringList& codes) {
+    QList<qint64> keys;
+    for (const QString& c : codes) keys << (c == "0" ? 0 : fx.id.value(c));
+    return keys;
+}
+ItemInput Input(const QString& code) {
+    ItemInput in;
+    in.code = code;
+    in.name = code + QStringLiteral("项");
+    in.start = QStringLiteral("2024-01-01");
+    return in;
+}
+}
+
+class TestBudgetItemData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() { DialogHooks::Clear(); }
+
+    void renumber_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("moves");  // "old>new" pairs
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QList<int>>("places");
+        QTest::newRow("swap at once, not in turn") << "R1E+R2E" << "1>2 2>1" << "R2E+R1E" << QList<int>{1, 2};
+        QTest::newRow("repeated reference") << "(R3E-R1E)/R3E" << "3>1 1>3" << "(R1E-R3E)/R1E" << QList<int>{3, 1, 3};
+        QTest::newRow("two digits") << "R10E*2+R9E" << "10>9 9>10" << "R9E*2+R10E" << QList<int>{10, 9};
+        QTest::newRow("unmoved places stay") << "R1E+R5E" << "5>4" << "R1E+R4E" << QList<int>{1, 5};
+        QTest::newRow("R without E is no reference") << "R1+R2E" << "1>7 2>3" << "R1+R3E" << QList<int>{2};
+        QTest::newRow("R without digits") << "RE+R2E" << "2>1" << "RE+R1E" << QList<int>{2};
+        QTest::newRow("lower case") << "r1e+R1E" << "1>2" << "r1e+R2E" << QList<int>{1};
+        QTest::newRow("leading zero") << "R01E" << "1>2" << "R2E" << QList<int>{1};
+        QTest::newRow("numbers and operators") << "100*(1.5+R12E)" << "12>2" << "100*(1.5+R2E)" << QList<int>{12};
+        QTest::newRow("empty") << "" << "1>2" << "" << QList<int>{};
+    }
+    void renumber() {
+        QFETCH(QString, formula);
+        QFETCH(QString, moves);
+        QFETCH(QString, expected);
+        QFETCH(QList<int>, places);
+        QHash<int, int> map;
+        for (const QString& m : moves.split(' ', Qt::SkipEmptyParts)) map.insert(m.section('>', 0, 0).toInt(), m.section('>', 1).toInt());
+        QCOMPARE(BudgetFormula::Renumber(formula, map), expected);
+        QList<int> found;
+        for (const BudgetFormula::Reference& r : BudgetFormula::References(formula)) found << r.place;
+        QCOMPARE(found, places);
+    }
+
+    // Every write that changes places rewrites the system's formulas and its profit
+    // formula so that each reference names the same item; another system's formulas
+    // and its items' 序 stay.
+    void placesFollow_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("formulas");  // D, C, profit
+        QTest::newRow("order A X B C D") << "order" << QStringList{"A", "X", "B", "C", "D"}
+                                          << QStringList{"A", "X", "B", "C", "D"} << QStringList{"R1E+R3E", "R3E*2", "R1E-R4E"};
+        QTest::newRow("order reversed") << "order" << QStringList{"D", "C", "B", "A", "X"}
+                                         << QStringList{"D", "C", "B", "A", "X"} << QStringList{"R4E+R3E", "R3E*2", "R4E-R2E"};
+        QTest::newRow("order unchanged") << "order" << QStringList{"X", "A", "B", "C", "D"}
+                                          << QStringList{"X", "A", "B", "C", "D"} << QStringList{"R2E+R3E", "R3E*2", "R2E-R4E"};
+        QTest::newRow("order misses items") << "order" << QStringList{"C", "999999"}
+                                             << QStringList{"C", "X", "A", "B", "D"} << QStringList{"R3E+R4E", "R4E*2", "R3E-R1E"};
+        QTest::newRow("insert first") << "insert" << QStringList{"0", "X", "A", "B", "C", "D"}
+                                       << QStringList{"N", "X", "A", "B", "C", "D"} << QStringList{"R3E+R4E", "R4E*2", "R3E-R5E"};
+        QTest::newRow("insert third") << "insert" << QStringList{"X", "A", "0", "B", "C", "D"}
+                                       << QStringList{"X", "A", "N", "B", "C", "D"} << QStringList{"R2E+R4E", "R4E*2", "R2E-R5E"};
+        QTest::newRow("append") << "insert" << QStringList{"X", "A", "B", "C", "D"}
+                                << QStringList{"X", "A", "B", "C", "D", "N"} << QStringList{"R2E+R3E", "R3E*2", "R2E-R4E"};
+        QTest::newRow("append after unsaved move") << "insert" << QStringList{"X", "B", "A", "C", "D", "0"}
+                                                   << QStringList{"X", "B", "A", "C", "D", "N"} << QStringList{"R3E+R2E", "R2E*2", "R3E-R4E"};
+        QTest::newRow("delete X") << "delete" << QStringList{"X"} << QStringList{"A", "B", "C", "D"}
+                                  << QStringList{"R1E+R2E", "R2E*2", "R1E-R3E"};
+        QTest::newRow("stop X") << "stop" << QStringList{"X"} << QStringList{"A", "B", "C", "D"}
+                                << QStringList{"R1E+R2E", "R2E*2", "R1E-R3E"};
+        QTest::newRow("delete D, the last") << "delete" << QStringList{"D"} << QStringList{"X", "A", "B", "C"}
+                                            << QStringList{"R2E+R3E", "R3E*2", "R2E-R4E"};
+    }
+    void placesFollow() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, formulas);
+        TestDb db;
+        Fixture fx(db);
+        if (action == "order") {
+            SaveOrder(fx.s, Keys(fx, args));
+        } else if (action == "insert") {
+            const Inserted in = InsertItem(fx.s, Input("N"), Keys(fx, args));
+            QVERIFY(in.id > 0);
+            QCOMPARE(db.Value("SELECT 体系ID FROM 预算体系明细表 WHERE ID = ?", {in.id}).toLongLong(), fx.s);
+        } else {
+            const Removal r = action == "delete" ? DeleteItem(fx.id[args[0]]) : StopItem(fx.id[args[0]]);
+            QCOMPARE(r.result, RemoveResult::Done);
+        }
+        QCOMPARE(Listed(fx.s), listed);
+        // 序 is 1…n for a stored order; a delete or stop leaves the others' 序.
+        if (action != "delete" && action != "stop")
+            for (int i = 0; i < listed.size(); ++i)
+                QCOMPARE(db.Value("SELECT 序 FROM 预算体系明细表 WHERE 体系ID = ? AND 明细科目代号 = ?", {fx.s, listed[i]}).toInt(), i + 1);
+        QCOMPARE((QStringList{FormulaOf(db, fx.id["D"]), FormulaOf(db, fx.id["C"]), Profit(db, fx.s)}), formulas);
+        QCOMPARE(FormulaOf(db, fx.id["Y"]), QStringLiteral("R2E"));
+        QCOMPARE(db.Value("SELECT 序 FROM 预算体系明细表 WHERE ID = ?", {fx.id["Y"]}).toInt(), 1);
+    }
+
+    // An item that a formula names is neither deleted nor ended; the refusal names
+    // the referring items (and the profit formula) and nothing changes.
+    void referencedItemsStay_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("referrers");
+        QTest::newRow("delete B") << true << "B" << QStringList{"C C项", "D D项"};
+        QTest::newRow("stop B") << false << "B" << QStringList{"C C项", "D D项"};
+        QTest::newRow("delete A") << true << "A" << QStringList{"D D项", "利润计算公式"};
+        QTest::newRow("stop C (profit)") << false << "C" << QStringList{"利润计算公式"};
+    }
+    void referencedItemsStay() {
+        QFETCH(bool, deleting);
+        QFETCH(QString, item);
+        QFETCH(QStringList, referrers);
+        TestDb db;
+        Fixture fx(db);
+        cmdlYSTX data;
+        const auto places = deleting ? data.DeleteYSJHTX(fx.id[item]) : data.StopYSJHTX(fx.id[item]);
+        QVERIFY(!places);
+        QCOMPARE(DialogHooks::Messages(), QStringList{cmdlYSTX::ReferencedText(deleting, referrers)});
+        QVERIFY(DialogHooks::Messages().first().contains(deleting ? "不能删除" : "不能终止"));
+        QCOMPARE(Listed(fx.s), (QStringList{"X", "A", "B", "C", "D"}));
+        QCOMPARE(db.Count("预算体系明细表", "终止日期 IS NOT NULL"), 0);
+        QCOMPARE(FormulaOf(db, fx.id["D"]), QStringLiteral("R2E+R3E"));
+    }
+
+    // A write that fails leaves every row as it was: the insert with its order, the
+    // order with its formulas, the formula store with its delete.
+    void failedWritesLeaveAll_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("insert refused") << "insert" << "BEFORE INSERT ON 预算体系明细表";
+        QTest::newRow("insert: order refused") << "insert" << "BEFORE UPDATE ON 预算体系明细表";
+        QTest::newRow("insert: formulas refused") << "insert" << "BEFORE UPDATE ON 公式表";
+        QTest::newRow("order: formulas refused") << "order" << "BEFORE UPDATE ON 公式表";
+        QTest::newRow("order: profit refused") << "order" << "BEFORE UPDATE ON 预算体系索引";
+        QTest::newRow("delete: formulas refused") << "delete" << "BEFORE UPDATE ON 公式表";
+        QTest::newRow("stop: profit refused") << "stop" << "BEFORE UPDATE ON 预算体系索引";
+        QTest::newRow("formula: insert refused") << "formula" << "BEFORE INSERT ON 公式表";
+    }
+    void failedWritesLeaveAll() {
+        QFETCH(QString, action);
+        QFETCH(QString, trigger);
+        TestDb db;
+        Fixture fx(db);
+        const auto snapshot = [&] {
+            QStringList rows;
+            for (const QSqlRecord& r : db.Rows("SELECT ID, 序, 终止日期 FROM 预算体系明细表 ORDER BY ID"))
+                rows << QStringLiteral("%1:%2:%3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            for (const QSqlRecord& r : db.Rows("SELECT 体系明细ID, 公式 FROM 公式表 ORDER BY ID"))
+                rows << r.value(0).toString() + "=" + r.value(1).toString();
+            return rows << Profit(db, fx.s);
+        };
+        const QStringList before = snapshot();
+        db.Exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(trigger));
+        const QList<qint64> reversed = Keys(fx, {"D", "C", "B", "A", "X"});
+        bool threw = false;
+        try {
+            if (action == "insert") InsertItem(fx.s, Input("N"), Keys(fx, {"0", "X", "A", "B", "C", "D"}));
+            else if (action == "order") SaveOrder(fx.s, reversed);
+            else if (action == "delete") DeleteItem(fx.id["X"]);
+            else if (action == "stop") StopItem(fx.id["X"]);
+            else SaveFormula(fx.id["D"], "R1E");
+        } catch (const DbError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QCOMPARE(snapshot(), before);
+    }
+
+    void itemRecords() {
+        TestDb db;
+        Fixture fx(db);
+        // Keys beyond 32 bits are read and written as they are.
+        db.Exec("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号) VALUES (5000000000, ?, 6, 'Z')", {fx.s});
+        ItemInput in = Input("Z ");
+        in.hasFormula = true;
+        in.start = "";
+        in.note = "";
+        QCOMPARE(UpdateItem(5000000000LL, in), SaveResult::Saved);
+        const QList<Item> z = LoadItems(fx.s, 5000000000LL);
+        QCOMPARE(z.size(), 1);
+        QCOMPARE(z[0].fields.code, QStringLiteral("Z "));
+        QVERIFY(z[0].fields.hasFormula);
+        QCOMPARE(db.Value("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 5000000000").toString(), QString());
+        QVERIFY(!db.Value("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 5000000000").isNull());
+        QVERIFY(db.Value("SELECT 备注 FROM 预算体系明细表 WHERE ID = 5000000000").isNull());
+        QCOMPARE(db.Value("SELECT 体系ID FROM 预算体系明细表 WHERE ID = 5000000000").toLongLong(), fx.s);
+        QCOMPARE(UpdateItem(123456789012LL, in), SaveResult::NotFound);
+        QCOMPARE(StopItem(5000000000LL).result, RemoveResult::Done);
+        QVERIFY(LoadItems(fx.s, 5000000000LL)[0].end.isValid());
+        QVERIFY(!Listed(fx.s).contains("Z "));
+        QCOMPARE(LoadItems(fx.s).size(), 6);
+        QCOMPARE(DeleteItem(5000000000LL).result, RemoveResult::Done);
+        QCOMPARE(DeleteItem(5000000000LL).result, RemoveResult::NotFound);
+        // A deleted item's formula row stays.
+        QCOMPARE(DeleteItem(fx.id["D"]).result, RemoveResult::Done);
+        QCOMPARE(FormulaOf(db, fx.id["D"]), QStringLiteral("R2E+R3E"));
+        // Ties of 序 (and items without one) list by key.
+        db.Exec("UPDATE 预算体系明细表 SET 序 = NULL WHERE ID = ?", {fx.id["C"]});
+        db.Exec("UPDATE 预算体系明细表 SET 序 = 2 WHERE ID = ?", {fx.id["X"]});
+        QCOMPARE(Listed(fx.s), (QStringList{"C", "X", "A", "B"}));
+    }
+
+    void formulaStore() {
+        TestDb db;
+        Fixture fx(db);
+        cmdlYSTX data;
+        QVERIFY(data.InsertFormula(fx.id["A"], "R1E*2"));
+        QVERIFY(data.InsertFormula(fx.id["A"], "R3E"));
+        QCOMPARE(*data.GetFormulaByID(fx.id["A"]), QStringList{"R3E"});
+        QVERIFY(data.InsertFormula(fx.id["A"], ""));
+        QCOMPARE(db.Count("公式表", "体系明细ID = ?", {fx.id["A"]}), 1);
+        QVERIFY(db.Value("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?", {fx.id["A"]}).isNull());
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    void stepSwap_data() {
+        QTest::addColumn<int>("neighbourNumber");
+        QTest::addColumn<QList<int>>("expected");  // step 3, neighbour
+        QTest::newRow("neighbour still 2") << 2 << QList<int>{2, 3};
+        QTest::newRow("neighbour moved on") << 5 << QList<int>{2, 5};
+    }
+    void stepSwap() {
+        QFETCH(int, neighbourNumber);
+        QFETCH(QList<int>, expected);
+        TestDb db;
+        const qint64 a = BudgetStepData::InsertStep(1, {3, "D1", "P1", ""});
+        const qint64 b = BudgetStepData::InsertStep(1, {neighbourNumber, "D2", "P2", ""});
+        QVERIFY(BudgetStepData::NumberTaken(3, 0));
+        QVERIFY(!BudgetStepData::NumberTaken(3, a));
+        cmdlYSTX data;
+        QVERIFY(data.UpdateHJXH(3, a, b, true));
+        QCOMPARE((QList<int>{db.Value("SELECT 环节序号 FROM 预算审核路径设置 WHERE ID = ?", {a}).toInt(),
+                             db.Value("SELECT 环节序号 FROM 预算审核路径设置 WHERE ID = ?", {b}).toInt()}),
+                 expected);
+    }
+};
+
+QTEST_MAIN(TestBudgetItemData)
+#include "tst_budgetitemdata.moc"
