@@ -15,8 +15,10 @@ const QString kGone = QStringLiteral("该记录已不存在，请重新选择供
 QVariant TextRule(const QString& text) { return text.isEmpty() ? Sql::NullText() : QVariant(text.trimmed()); }
 
 std::optional<double> Number(const QString& text) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = c.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }

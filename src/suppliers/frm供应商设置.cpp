@@ -14,7 +14,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -210,10 +210,17 @@ frm供应商设置::frm供应商设置() {
     services_->setColAlignment(4, flexAlignRightCenter);
     services_->setColAlignment(5, flexAlignRightCenter);
 
-    // Page 1: a registration date that is not stored (or not readable) shows as no date.
+    // Page 1: a registration date that is not stored (or not readable) shows as no date
+    // (the picker's minimum shown as a blank) until the administrator picks one; while
+    // the picker has the focus it starts from today.
     registered_ = Find<QDateEdit>("DTPicker1");
     registered_->setSpecialValueText(QStringLiteral(" "));
-    if (QCalendarWidget* calendar = registered_->calendarWidget()) calendar->installEventFilter(this);
+    registered_->installEventFilter(this);
+    connect(registered_, &QDateEdit::dateChanged, this, [this] {
+        if (!settingRegistered_) registeredEmpty_ = false;
+    });
+    if (QCalendarWidget* calendar = registered_->calendarWidget())
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { registeredEmpty_ = false; });
     companyKind_ = Find<QComboBox>("Combo2");
     for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
     companyKind_->setCurrentIndex(-1);
@@ -515,17 +522,25 @@ void frm供应商设置::LoadPages() {
     LoadTicks(code);
 }
 
-// A picker showing its minimum date shows no date (a blank).
+// An invalid date (or one the picker cannot hold) leaves the picker without a date.
 void frm供应商设置::SetRegistered(const QDate& date) {
-    registered_->setDate(date.isValid() && date > registered_->minimumDate() ? date : registered_->minimumDate());
+    registeredEmpty_ = !(date.isValid() && date > registered_->minimumDate());
+    ShowRegistered(registeredEmpty_ ? registered_->minimumDate() : date);
 }
 
-// Opening the calendar of a picker without a date shows the current month.
+void frm供应商设置::ShowRegistered(const QDate& date) {
+    settingRegistered_ = true;
+    registered_->setDate(date);
+    settingRegistered_ = false;
+}
+
+// A picker without a date offers today while it has the focus (to type or pick from)
+// and shows the blank again when left without a pick.
 bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && registered_ && watched == registered_->calendarWidget() &&
-        registered_->date() == registered_->minimumDate()) {
-        const QDate today = QDate::currentDate();
-        registered_->calendarWidget()->setCurrentPage(today.year(), today.month());
+    if (watched == registered_ && registeredEmpty_) {
+        if (event->type() == QEvent::FocusIn) ShowRegistered(QDate::currentDate());
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            ShowRegistered(registered_->minimumDate());
     }
     return Form::eventFilter(watched, event);
 }
@@ -553,7 +568,7 @@ void frm供应商设置::Command5_Click() {
     }
     SupplierPagesData::DetailsInput in;
     for (int i = 0; i < SupplierPagesData::DetailTextColumns().size(); ++i) in.texts << BoxText(this, DetailBox(i));
-    if (registered_->date() != registered_->minimumDate()) in.registered = registered_->date().toString(kDateFormat);
+    if (!registeredEmpty_) in.registered = registered_->date().toString(kDateFormat);
     in.kind = companyKind_->currentText();
     if (detailsStored_) {
         SupplierPagesData::UpdateDetails(code, in);

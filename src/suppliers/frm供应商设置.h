@@ -62,6 +62,7 @@ private:
     void ClearServices();
     void ShowService(int row);
     void SetRegistered(const QDate& date);
+    void ShowRegistered(const QDate& date);
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
     void WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol);
@@ -85,6 +86,9 @@ private:
 
     QDateEdit* registered_ = nullptr;
     QComboBox* companyKind_ = nullptr;
+    // The picker holds no date (none stored, or not readable) and none was picked.
+    bool registeredEmpty_ = false;
+    bool settingRegistered_ = false;
     // Saving the details updates the stored row when there is one, else inserts.
     bool detailsStored_ = false;
 

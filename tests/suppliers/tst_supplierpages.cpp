@@ -126,6 +126,7 @@ private slots:
         QCOMPARE(rows[0].value(6).toString(), QStringLiteral("中外合资"));
 
         // Chosen again, the page shows what was stored; another supplier's choice clears it.
+        Page(f, 0);
         Choose(f, "B1");
         QCOMPARE(Drive::Text(f, "Text8"), QStringLiteral("乙公司二"));
         QCOMPARE(Drive::Text(f, "Text12"), QStringLiteral("1234.50"));
