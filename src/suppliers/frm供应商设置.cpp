@@ -1,21 +1,27 @@
 #include "suppliers/frm供应商设置.h"
 
+#include "common/DeptPostTree.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
 #include "suppliers/SupplierData.h"
+#include "suppliers/SupplierPagesData.h"
 #include "suppliers/frmKC供应商类别设置.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <iterator>
 
 REGISTER_SCREEN(frm供应商设置, ScreenKind::Child);
 
@@ -23,6 +29,8 @@ namespace {
 constexpr int kIdCol = 7;
 const QString kDateHint = QStringLiteral("请输入正确的日期格式！如：2009-01-01");
 const QString kTerminated = QStringLiteral("供应商已终止！");
+const QString kServiceTerminated = QStringLiteral("供应商服务已终止！");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The header texts and the blanks that set each column's first width.
 struct Column {
@@ -31,6 +39,50 @@ struct Column {
 };
 const Column kColumns[] = {{"序", 1}, {"供应商编号", 0}, {"供应商名称", 12}, {"类别", 16},
                            {"开始日期", 8}, {"结束日期", 7}, {"备注", 13}, {"", 0}};
+// The services grid of page 2, alike.
+const Column kServiceColumns[] = {{"序", 1}, {"供应商编号", 0}, {"供应商名称", 16}, {"服务内容", 17},
+                                  {"开始日期", 7}, {"结束日期", 7}, {"备注", 4}, {"", 0}};
+// The enterprise types offered on page 1 (any other typed text is kept as typed).
+const char* const kCompanyKinds[] = {"国企", "民营", "中外合资", "外商独资(欧美)", "外商独资(非欧美)"};
+// The boxes of the service being edited on page 2.
+const char* const kServiceBoxes[] = {"Text24", "Text25", "Text26", "Text27"};
+
+QString BoxText(const QWidget* form, const QString& name) {
+    QWidget* w = FindControl(form, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    return QString();
+}
+void SetBoxText(const QWidget* form, const QString& name, const QString& text) {
+    QWidget* w = FindControl(form, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
+}
+// The page-1 box of the i-th details text column (Text8 to Text21).
+QString DetailBox(int i) { return QStringLiteral("Text%1").arg(8 + i); }
+
+void SelectRow(FlexGrid* grid, int r) {
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(r, 0), grid->model()->index(r, grid->Cols() - 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+}
+
+void SetUpGrid(FlexGrid* grid, const Column* columns, int count, const QFont& font) {
+    QStringList headers;
+    QList<int> widths;
+    const QFontMetrics fm(font);
+    for (int i = 0; i < count; ++i) {
+        const QString header = QString::fromUtf8(columns[i].header);
+        headers << header;
+        widths << PxToTwips(fm.horizontalAdvance(header + QString(columns[i].blanks, QLatin1Char(' '))));
+    }
+    grid->SetHeaders(headers, widths);
+    grid->setRows(1);
+    for (int c = 0; c < grid->Cols(); ++c) {
+        grid->setFixedAlignment(c, flexAlignCenterCenter);
+        grid->setColAlignment(c, flexAlignLeftCenter);
+    }
+    grid->setColWidth(count - 1, 0);
+}
 
 // Text boxes of the four pages, cleared together.
 const QStringList& PageTextBoxes() {
@@ -74,6 +126,40 @@ frm供应商设置::frm供应商设置() {
         {"Text6", Kind::Text, "", {1260, 120, 2400, 300}, {.parent = "SSTab1", .page = 1, .readOnly = true}},
         {"Label8", Kind::Label, "供应商名称", {3900, 160, 1100, 255}, {.parent = "SSTab1", .page = 1}},
         {"Text7", Kind::Text, "", {5040, 120, 5400, 300}, {.parent = "SSTab1", .page = 1, .readOnly = true}},
+        {"Frame2", Kind::Frame, "单位基本信息", {120, 520, 10950, 5700}, {.parent = "SSTab1", .page = 1}},
+        {"Label13", Kind::Label, "中文名称", {240, 400, 1100, 255}, {.parent = "Frame2"}},
+        {"Text8", Kind::Text, "", {1380, 360, 9260, 300}, {.parent = "Frame2"}},
+        {"Label14", Kind::Label, "英文名称", {240, 850, 1100, 255}, {.parent = "Frame2"}},
+        {"Text9", Kind::Text, "", {1380, 810, 9260, 300}, {.parent = "Frame2"}},
+        {"Label15", Kind::Label, "公司所在地", {240, 1300, 1100, 255}, {.parent = "Frame2"}},
+        {"Text10", Kind::Text, "", {1380, 1260, 3500, 300}, {.parent = "Frame2"}},
+        {"Label16", Kind::Label, "详细地址", {5100, 1300, 1100, 255}, {.parent = "Frame2"}},
+        {"Text11", Kind::Text, "", {6240, 1260, 4400, 300}, {.parent = "Frame2"}},
+        {"Label17", Kind::Label, "注册日期", {240, 1750, 1100, 255}, {.parent = "Frame2"}},
+        {"DTPicker1", Kind::Date, "", {1380, 1710, 1800, 300}, {.parent = "Frame2"}},
+        {"Label18", Kind::Label, "注册资金", {3400, 1750, 1000, 255}, {.parent = "Frame2"}},
+        {"Text12", Kind::Text, "", {4400, 1710, 1800, 300}, {.parent = "Frame2"}},
+        {"Label19", Kind::Label, "企业类型", {6400, 1750, 1000, 255}, {.parent = "Frame2"}},
+        {"Combo2", Kind::Combo, "", {7400, 1710, 3240, 300}, {.parent = "Frame2", .editable = true}},
+        {"Label20", Kind::Label, "业务范围", {240, 2200, 1100, 255}, {.parent = "Frame2"}},
+        {"Text13", Kind::Text, "", {1380, 2160, 9260, 300}, {.parent = "Frame2"}},
+        {"Label21", Kind::Label, "总经理", {240, 2650, 1100, 255}, {.parent = "Frame2"}},
+        {"Text14", Kind::Text, "", {1380, 2610, 1800, 300}, {.parent = "Frame2"}},
+        {"Label22", Kind::Label, "联系人", {3400, 2650, 1000, 255}, {.parent = "Frame2"}},
+        {"Text15", Kind::Text, "", {4400, 2610, 1800, 300}, {.parent = "Frame2"}},
+        {"Label23", Kind::Label, "联系人电话", {6400, 2650, 1100, 255}, {.parent = "Frame2"}},
+        {"Text16", Kind::Text, "", {7500, 2610, 3140, 300}, {.parent = "Frame2"}},
+        {"Label24", Kind::Label, "公司电话", {240, 3100, 1100, 255}, {.parent = "Frame2"}},
+        {"Text17", Kind::Text, "", {1380, 3060, 3500, 300}, {.parent = "Frame2"}},
+        {"Label25", Kind::Label, "传真", {5100, 3100, 1100, 255}, {.parent = "Frame2"}},
+        {"Text18", Kind::Text, "", {6240, 3060, 4400, 300}, {.parent = "Frame2"}},
+        {"Label26", Kind::Label, "开户行", {240, 3550, 1100, 255}, {.parent = "Frame2"}},
+        {"Text19", Kind::Text, "", {1380, 3510, 3500, 300}, {.parent = "Frame2"}},
+        {"Label27", Kind::Label, "帐号", {5100, 3550, 1100, 255}, {.parent = "Frame2"}},
+        {"Text20", Kind::Text, "", {6240, 3510, 4400, 300}, {.parent = "Frame2"}},
+        {"Label28", Kind::Label, "备注", {240, 4000, 1100, 255}, {.parent = "Frame2"}},
+        {"Text21", Kind::MultiText, "", {1380, 3960, 9260, 1500}, {.parent = "Frame2"}},
+        {"Command5", Kind::Button, "确定", {6700, 6500, 1200, 400}, {.parent = "SSTab1", .page = 1}},
         {"Command39", Kind::Button, "上一步", {8000, 6500, 1200, 400}, {.parent = "SSTab1", .page = 1}},
         {"Command2", Kind::Button, "下一步", {9300, 6500, 1200, 400}, {.parent = "SSTab1", .page = 1}},
         // Page 2: services of the shown supplier.
@@ -81,6 +167,19 @@ frm供应商设置::frm供应商设置() {
         {"Text22", Kind::Text, "", {1260, 120, 2400, 300}, {.parent = "SSTab1", .page = 2, .readOnly = true}},
         {"Label10", Kind::Label, "供应商名称", {3900, 160, 1100, 255}, {.parent = "SSTab1", .page = 2}},
         {"Text23", Kind::Text, "", {5040, 120, 5400, 300}, {.parent = "SSTab1", .page = 2, .readOnly = true}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 520, 10950, 3000}, {.parent = "SSTab1", .page = 2}},
+        {"Frame3", Kind::Frame, "服务信息编辑", {120, 3620, 10950, 2750}, {.parent = "SSTab1", .page = 2}},
+        {"Label29", Kind::Label, "服务内容", {240, 400, 1100, 255}, {.parent = "Frame3"}},
+        {"Text24", Kind::Text, "", {1380, 360, 9260, 300}, {.parent = "Frame3"}},
+        {"Label30", Kind::Label, "开始日期", {240, 850, 1100, 255}, {.parent = "Frame3"}},
+        {"Text25", Kind::Text, "", {1380, 810, 1800, 300}, {.parent = "Frame3"}},
+        {"Label31", Kind::Label, "结束日期", {3400, 850, 1000, 255}, {.parent = "Frame3"}},
+        {"Text26", Kind::Text, "", {4400, 810, 1800, 300}, {.parent = "Frame3"}},
+        {"Label32", Kind::Label, "备注", {240, 1300, 1100, 255}, {.parent = "Frame3"}},
+        {"Text27", Kind::MultiText, "", {1380, 1260, 9260, 1250}, {.parent = "Frame3"}},
+        {"Command10", Kind::Button, "新增", {2800, 6500, 1200, 400}, {.parent = "SSTab1", .page = 2}},
+        {"Command9", Kind::Button, "确定", {4100, 6500, 1200, 400}, {.parent = "SSTab1", .page = 2}},
+        {"Command8", Kind::Button, "终止", {5400, 6500, 1200, 400}, {.parent = "SSTab1", .page = 2}},
         {"Command11", Kind::Button, "上一步", {8000, 6500, 1200, 400}, {.parent = "SSTab1", .page = 2}},
         {"Command7", Kind::Button, "下一步", {9300, 6500, 1200, 400}, {.parent = "SSTab1", .page = 2}},
         // Page 3: departments the shown supplier serves.
@@ -88,6 +187,8 @@ frm供应商设置::frm供应商设置() {
         {"Text28", Kind::Text, "", {1260, 120, 2400, 300}, {.parent = "SSTab1", .page = 3, .readOnly = true}},
         {"Label12", Kind::Label, "供应商名称", {3900, 160, 1100, 255}, {.parent = "SSTab1", .page = 3}},
         {"Text29", Kind::Text, "", {5040, 120, 5400, 300}, {.parent = "SSTab1", .page = 3, .readOnly = true}},
+        {"TreeView1", Kind::Tree, "", {120, 520, 10950, 5850}, {.parent = "SSTab1", .page = 3, .checkBoxes = true}},
+        {"Command12", Kind::Button, "确定", {8000, 6500, 1200, 400}, {.parent = "SSTab1", .page = 3}},
         {"Command13", Kind::Button, "上一步", {9300, 6500, 1200, 400}, {.parent = "SSTab1", .page = 3}},
     });
     tabs_ = Find<QTabWidget>("SSTab1");
@@ -101,25 +202,44 @@ frm供应商设置::frm供应商设置() {
     note_ = Find<QPlainTextEdit>("Text5");
     note_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The supplier grid: a header row, a numbering column, the ID hidden in the last column.
-    QStringList headers;
-    QList<int> widths;
-    const QFontMetrics fm(font());
-    for (const Column& c : kColumns) {
-        const QString header = QString::fromUtf8(c.header);
-        headers << header;
-        widths << PxToTwips(fm.horizontalAdvance(header + QString(c.blanks, QLatin1Char(' '))));
-    }
-    grid_->SetHeaders(headers, widths);
-    grid_->setRows(1);
-    for (int c = 0; c < grid_->Cols(); ++c) {
-        grid_->setFixedAlignment(c, flexAlignCenterCenter);
-        grid_->setColAlignment(c, flexAlignLeftCenter);
-    }
-    grid_->setColWidth(kIdCol, 0);
+    // The supplier and services grids: a header row, a numbering column, the ID hidden
+    // in the last column; the service dates are right-aligned.
+    SetUpGrid(grid_, kColumns, int(std::size(kColumns)), font());
+    services_ = Find<FlexGrid>("MSFlexGrid2");
+    SetUpGrid(services_, kServiceColumns, int(std::size(kServiceColumns)), font());
+    services_->setColAlignment(4, flexAlignRightCenter);
+    services_->setColAlignment(5, flexAlignRightCenter);
+
+    // Page 1: a registration date that is not stored (or not readable) shows as no date
+    // (the picker's minimum shown as a blank) until the administrator picks one; while
+    // the picker has the focus it starts from today.
+    registered_ = Find<QDateEdit>("DTPicker1");
+    registered_->setSpecialValueText(QStringLiteral(" "));
+    registered_->installEventFilter(this);
+    connect(registered_, &QDateEdit::dateChanged, this, [this] {
+        if (!settingRegistered_) registeredEmpty_ = false;
+    });
+    if (QCalendarWidget* calendar = registered_->calendarWidget())
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { registeredEmpty_ = false; });
+    companyKind_ = Find<QComboBox>("Combo2");
+    for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
+    companyKind_->setCurrentIndex(-1);
+    Find<QPlainTextEdit>("Text21")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Find<QPlainTextEdit>("Text27")->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Page 3: the active departments by code, each under its latest superior; a tick
+    // is given to the whole subtree.
+    deptTree_ = new DeptPostTree(Find<TreeView>("TreeView1"));
+    deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
+    deptTree_->options.order = DeptPostTree::ByCode;
+    deptTree_->options.rootImage = 1;
+    deptTree_->options.childImage = 1;
+    deptTree_->options.checkBoxes = true;
+    deptTree_->options.cascadeChecks = true;
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+    serviceAddMode_.Bind(this, {.captions = {{"Command10", "新增", "取消新增"}}});
 
     connect(showTerminated_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -127,6 +247,12 @@ frm供应商设置::frm供应商设置() {
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
     OnClick("Command14", [this] { Command14_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnEvent(services_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnClick("Command10", [this] { Command10_Click(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command8", [this] { Command8_Click(); });
+    OnClick("Command12", [this] { Command12_Click(); });
     const QList<QPair<const char*, int>> steps = {{"Command6", 1}, {"Command39", 0}, {"Command2", 2},
                                                   {"Command11", 1}, {"Command7", 3}, {"Command13", 2}};
     for (const auto& [button, page] : steps)
@@ -137,6 +263,7 @@ void frm供应商设置::Form_Load() {
     CentreForm(this);
     Guard([this] {
         获取供方类别();
+        deptTree_->ReloadDepartments();
         LoadSupplierList();
     });
     ShowPage(0);
@@ -171,29 +298,29 @@ void frm供应商设置::LoadSupplierList() {
     }
     grid_->setRedraw(true);
     if (!suppliers.isEmpty()) {
-        WidenColumns(-1, 1, 6);
+        WidenColumns(grid_, -1, 1, 6);
         grid_->setRow(grid_->Rows() - 1);
     }
 }
 
 // Columns grow (never shrink) to their text plus 90 twips: for one row, or for every
 // row when row is -1.
-void frm供应商设置::WidenColumns(int row, int fromCol, int toCol) {
+void frm供应商设置::WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol) {
     const QFontMetrics fm(font());
-    const int first = row < 0 ? grid_->FixedRows() : row;
-    const int last = row < 0 ? grid_->Rows() - 1 : row;
+    const int first = row < 0 ? grid->FixedRows() : row;
+    const int last = row < 0 ? grid->Rows() - 1 : row;
     for (int c = fromCol; c <= toCol; ++c) {
-        int widest = grid_->ColWidth(c);
+        int widest = grid->ColWidth(c);
         for (int r = first; r <= last; ++r)
-            widest = qMax(widest, PxToTwips(fm.horizontalAdvance(grid_->TextMatrix(r, c))) + 90);
-        if (widest > grid_->ColWidth(c)) grid_->setColWidth(c, widest);
+            widest = qMax(widest, PxToTwips(fm.horizontalAdvance(grid->TextMatrix(r, c))) + 90);
+        if (widest > grid->ColWidth(c)) grid->setColWidth(c, widest);
     }
 }
 
-int frm供应商设置::RowOf(qint64 id) const {
+int frm供应商设置::RowOf(const FlexGrid* grid, qint64 id) {
     const QString key = QString::number(id);
-    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-        if (grid_->TextMatrix(r, kIdCol) == key) return r;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, kIdCol) == key) return r;
     return -1;
 }
 
@@ -218,6 +345,12 @@ void frm供应商设置::ClearPages() {
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
     }
     category_->setCurrentIndex(-1);
+    companyKind_->setCurrentIndex(-1);
+    companyKind_->setEditText(QString());
+    SetRegistered(QDate::currentDate());
+    ClearServices();
+    TreeView* tree = deptTree_->Tree();
+    for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
 }
 
 void frm供应商设置::SetPageHeaders(const QString& code, const QString& name) {
@@ -248,8 +381,8 @@ void frm供应商设置::ChooseCurrentRow() {
     SelectComboItem(category_, grid_->TextMatrix(r, 3));
     shownId_ = id;
     SetPageHeaders(code_->text(), name_->text());
-    grid_->selectionModel()->select(QItemSelection(grid_->model()->index(r, 0), grid_->model()->index(r, grid_->Cols() - 1)),
-                                    QItemSelectionModel::ClearAndSelect);
+    LoadPages();
+    SelectRow(grid_, r);
     code_->setEnabled(false);
     name_->setFocus();
 }
@@ -298,20 +431,21 @@ void frm供应商设置::Command3_Click() {
     const QString categoryText = category_->currentIndex() < 0 ? QString() : category_->currentText();
 
     int row = -1;
-    if (addMode_.On()) {
+    const bool inserted = addMode_.On();
+    if (inserted) {
         const qint64 id = SupplierData::InsertSupplier(in);
         row = grid_->Rows();
         grid_->setRows(row + 1);
         const QStringList cells{QString::number(row), in.code, in.name, categoryText, in.start, in.end, in.note, QString::number(id)};
         for (int c = 0; c < cells.size(); ++c) grid_->setTextMatrix(row, c, cells[c]);
         grid_->setRow(row);
-        WidenColumns(row, 1, 6);
+        WidenColumns(grid_, row, 1, 6);
         shownId_ = id;
         addMode_.Set(false);
         code_->setEnabled(false);
     } else {
         if (!shownId_) return;
-        row = RowOf(*shownId_);
+        row = RowOf(grid_, *shownId_);
         if (row < 0) return;
         if (SupplierData::IsTerminated(grid_->TextMatrix(row, 5), SupplierData::Today())) {
             MsgBox(kTerminated, vbInformation);
@@ -323,14 +457,20 @@ void frm供应商设置::Command3_Click() {
         grid_->setTextMatrix(row, 4, in.start);
         grid_->setTextMatrix(row, 5, in.end);
         grid_->setTextMatrix(row, 6, in.note);
-        WidenColumns(row, 2, 6);
+        WidenColumns(grid_, row, 2, 6);
     }
     SetPageHeaders(code_->text(), name_->text());
+    if (inserted) {
+        // The new supplier's pages: no details yet, and its services (none) in place of
+        // whatever the services grid showed.
+        detailsStored_ = SupplierPagesData::DetailsStored(in.code);
+        LoadServices(in.code);
+    }
 }
 
 void frm供应商设置::Command4_Click() {
     if (!shownId_) return;
-    const int row = RowOf(*shownId_);
+    const int row = RowOf(grid_, *shownId_);
     if (row < 0) return;
     const QString today = SupplierData::Today();
     if (SupplierData::IsTerminated(grid_->TextMatrix(row, 5), today)) {
@@ -369,4 +509,222 @@ void frm供应商设置::Command14_Click() {
             return;
         }
     }
+}
+
+// ---- pages 1 to 3 ----
+
+QString frm供应商设置::PageSupplier(const char* headerBox) const { return Find<QLineEdit>(headerBox)->text().trimmed(); }
+
+void frm供应商设置::LoadPages() {
+    const QString code = PageSupplier("Text6");
+    LoadDetails(code);
+    LoadServices(code);
+    LoadTicks(code);
+}
+
+// An invalid date (or one the picker cannot hold) leaves the picker without a date.
+void frm供应商设置::SetRegistered(const QDate& date) {
+    registeredEmpty_ = !(date.isValid() && date > registered_->minimumDate());
+    ShowRegistered(registeredEmpty_ ? registered_->minimumDate() : date);
+}
+
+void frm供应商设置::ShowRegistered(const QDate& date) {
+    settingRegistered_ = true;
+    registered_->setDate(date);
+    settingRegistered_ = false;
+}
+
+// A picker without a date offers today while it has the focus (to type or pick from)
+// and shows the blank again when left without a pick.
+bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == registered_ && registeredEmpty_) {
+        if (event->type() == QEvent::FocusIn) ShowRegistered(QDate::currentDate());
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            ShowRegistered(registered_->minimumDate());
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- page 1: company details ----
+
+void frm供应商设置::LoadDetails(const QString& code) {
+    const std::optional<SupplierPagesData::Details> details = SupplierPagesData::LoadDetails(code);
+    detailsStored_ = details.has_value();
+    if (!details) return;  // the page stays empty, with today's date
+    for (int i = 0; i < details->texts.size(); ++i) SetBoxText(this, DetailBox(i), details->texts[i]);
+    SetRegistered(SupplierData::ParseDate(details->registered));
+    companyKind_->setCurrentIndex(-1);
+    companyKind_->setEditText(details->kind);
+}
+
+void frm供应商设置::Command5_Click() {
+    const QString code = PageSupplier("Text6");
+    if (code.isEmpty()) return;
+    const QString capital = BoxText(this, DetailBox(SupplierPagesData::kCapitalIndex));
+    if (!SupplierPagesData::CapitalAccepted(capital)) {
+        MsgBox(QStringLiteral("注册资金只能输入数字！"), vbInformation);
+        FindControl(this, DetailBox(SupplierPagesData::kCapitalIndex))->setFocus();
+        return;
+    }
+    SupplierPagesData::DetailsInput in;
+    for (int i = 0; i < SupplierPagesData::DetailTextColumns().size(); ++i) in.texts << BoxText(this, DetailBox(i));
+    if (!registeredEmpty_) in.registered = registered_->date().toString(kDateFormat);
+    in.kind = companyKind_->currentText();
+    if (detailsStored_) {
+        SupplierPagesData::UpdateDetails(code, in);
+    } else {
+        SupplierPagesData::InsertDetails(code, in);
+        detailsStored_ = true;
+    }
+}
+
+// ---- page 2: services ----
+
+void frm供应商设置::ClearServices() {
+    services_->setRows(1);
+    shownServiceId_.reset();
+}
+
+void frm供应商设置::LoadServices(const QString& code) {
+    ClearServices();
+    const QList<SupplierPagesData::Service> rows = SupplierPagesData::LoadServices(code);
+    if (rows.isEmpty()) return;
+    services_->setRedraw(false);
+    services_->setRows(1 + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const SupplierPagesData::Service& s = rows[i];
+        const int r = i + 1;
+        const QStringList cells{QString::number(r), s.supplier, s.supplierName, s.content,
+                                s.start,            s.end,      s.note,         QString::number(s.id)};
+        for (int c = 0; c < cells.size(); ++c) services_->setTextMatrix(r, c, cells[c]);
+    }
+    services_->setRedraw(true);
+    WidenColumns(services_, -1, 1, 6);
+    services_->setRow(services_->Rows() - 1);
+}
+
+// The boxes take the service of the row, which becomes the one "确定" and "终止" act on.
+void frm供应商设置::ShowService(int row) {
+    for (int i = 0; i < 4; ++i) SetBoxText(this, QString::fromUtf8(kServiceBoxes[i]), services_->TextMatrix(row, 3 + i));
+    SelectRow(services_, row);
+    bool isNumber = false;
+    const qint64 id = services_->TextMatrix(row, kIdCol).toLongLong(&isNumber);
+    if (isNumber) shownServiceId_ = id;
+    else shownServiceId_.reset();
+}
+
+void frm供应商设置::MSFlexGrid2_Click() {
+    const int r = services_->MouseRow();
+    if (r < services_->FixedRows() || r >= services_->Rows()) return;
+    if (r != services_->Row()) services_->setRow(r);
+    ShowService(r);
+    if (serviceAddMode_.On()) serviceAddMode_.Set(false);
+}
+
+void frm供应商设置::Command10_Click() {
+    for (const char* box : kServiceBoxes) SetBoxText(this, QString::fromUtf8(box), QString());
+    if (serviceAddMode_.On()) {
+        // Back to the service chosen before, when there is one.
+        serviceAddMode_.Set(false);
+        if (shownServiceId_) {
+            const int row = RowOf(services_, *shownServiceId_);
+            if (row >= 0) ShowService(row);
+        }
+        return;
+    }
+    serviceAddMode_.Set(true);
+    Find<QLineEdit>("Text24")->setFocus();
+}
+
+void frm供应商设置::Command9_Click() {
+    const QString code = PageSupplier("Text22");
+    if (code.isEmpty()) return;
+    const QString content = BoxText(this, "Text24").trimmed();
+    const QString start = BoxText(this, "Text25").trimmed();
+    const QString end = BoxText(this, "Text26").trimmed();
+    const QString note = BoxText(this, "Text27").trimmed();
+    const auto refuse = [this](const QString& message, const char* focus) {
+        MsgBox(message, vbInformation);
+        FindControl(this, QString::fromUtf8(focus))->setFocus();
+    };
+    if (content.isEmpty()) return refuse(QStringLiteral("请输入服务内容！"), "Text24");
+    if (start.isEmpty()) return refuse(QStringLiteral("请输入开始日期！"), "Text25");
+    const QDate startDate = SupplierData::ParseDate(start);
+    if (!startDate.isValid()) return refuse(kDateHint, "Text25");
+    const QDate endDate = SupplierData::ParseDate(end);
+    if (!end.isEmpty() && !endDate.isValid()) return refuse(kDateHint, "Text26");
+
+    SupplierPagesData::ServiceInput in;
+    in.content = content;
+    in.start = startDate.toString(kDateFormat);
+    in.end = end.isEmpty() ? QString() : endDate.toString(kDateFormat);
+    in.note = note;
+
+    if (serviceAddMode_.On()) {
+        const qint64 id = SupplierPagesData::InsertService(code, in);
+        const int row = services_->Rows();
+        services_->setRows(row + 1);
+        const QStringList cells{QString::number(row), code, BoxText(this, "Text23"), in.content,
+                                in.start, in.end, in.note, QString::number(id)};
+        for (int c = 0; c < cells.size(); ++c) services_->setTextMatrix(row, c, cells[c]);
+        services_->setRow(row);
+        WidenColumns(services_, row, 1, 6);
+        SelectRow(services_, row);
+        shownServiceId_ = id;
+        serviceAddMode_.Set(false);
+        return;
+    }
+    if (!shownServiceId_) return;
+    const int row = RowOf(services_, *shownServiceId_);
+    if (row < 0) return;
+    if (SupplierData::IsTerminated(services_->TextMatrix(row, 5), SupplierData::Today())) {
+        MsgBox(kServiceTerminated, vbInformation);
+        return;
+    }
+    SupplierPagesData::UpdateService(*shownServiceId_, in);
+    services_->setTextMatrix(row, 3, in.content);
+    services_->setTextMatrix(row, 4, in.start);
+    services_->setTextMatrix(row, 5, in.end);
+    services_->setTextMatrix(row, 6, in.note);
+    WidenColumns(services_, row, 3, 6);
+}
+
+void frm供应商设置::Command8_Click() {
+    if (!shownServiceId_) return;
+    const int row = RowOf(services_, *shownServiceId_);
+    if (row < 0) return;
+    const QString today = SupplierData::Today();
+    if (SupplierData::IsTerminated(services_->TextMatrix(row, 5), today)) {
+        MsgBox(kServiceTerminated, vbInformation);
+        return;
+    }
+    SupplierPagesData::EndService(*shownServiceId_, today);
+    services_->setTextMatrix(row, 5, today);
+}
+
+// ---- page 3: served departments ----
+
+// Ticks the stored departments that have a node (by key) and opens their parents; these
+// ticks are not passed down to the children.
+void frm供应商设置::LoadTicks(const QString& code) {
+    TreeView* tree = deptTree_->Tree();
+    for (const QString& department : SupplierPagesData::LoadServedDepartments(code)) {
+        QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
+        if (!node) continue;
+        tree->SetChecked(node, true);
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            if (!p->isExpanded()) p->setExpanded(true);
+    }
+}
+
+void frm供应商设置::Command12_Click() {
+    const QString code = PageSupplier("Text28");
+    if (code.isEmpty()) return;
+    QStringList ticked;
+    for (QTreeWidgetItem* node : deptTree_->CheckedNodes())
+        if (DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);
+    const TreeView* tree = deptTree_->Tree();
+    SupplierPagesData::SaveServedDepartments(code, ticked, [tree](const QString& department) {
+        return tree->Exists(DeptPostTree::DepartmentKey(department));
+    });
 }

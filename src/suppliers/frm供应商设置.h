@@ -8,12 +8,15 @@
 
 #include <optional>
 
+class DeptPostTree;
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QTreeWidgetItem;
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII.
 class frm供应商设置 : public Form {
@@ -27,6 +30,9 @@ public:
     // The supplier page 0 shows, when one is shown.
     std::optional<qint64> ShownSupplier() const { return shownId_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Check1_Click();
     void MSFlexGrid1_Click();
@@ -34,14 +40,34 @@ private:
     void Command3_Click();
     void Command4_Click();
     void Command14_Click();
+    // Page 1: company details.
+    void Command5_Click();
+    // Page 2: services.
+    void MSFlexGrid2_Click();
+    void Command10_Click();
+    void Command9_Click();
+    void Command8_Click();
+    // Page 3: served departments.
+    void Command12_Click();
 
     void LoadSupplierList();
     void ClearPages();
     // Shows the supplier of the grid's current row on page 0 and the page headers.
     void ChooseCurrentRow();
-    void WidenColumns(int row, int fromCol, int toCol);
-    // Grid row of the supplier with this ID, or -1.
-    int RowOf(qint64 id) const;
+    // Loads pages 1 to 3 for the supplier their headers show: details, services, ticks.
+    void LoadPages();
+    void LoadDetails(const QString& code);
+    void LoadServices(const QString& code);
+    void LoadTicks(const QString& code);
+    void ClearServices();
+    void ShowService(int row);
+    void SetRegistered(const QDate& date);
+    void ShowRegistered(const QDate& date);
+    // The supplier code pages 1 to 3 work on (their header, trimmed).
+    QString PageSupplier(const char* headerBox) const;
+    void WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol);
+    // Grid row whose hidden ID column holds this ID, or -1.
+    static int RowOf(const FlexGrid* grid, qint64 id);
     void SetPageHeaders(const QString& code, const QString& name);
     QString ChosenCategoryCode() const;
     void ShowPage(int page);
@@ -57,4 +83,20 @@ private:
     QPlainTextEdit* note_ = nullptr;
     AddMode addMode_;
     std::optional<qint64> shownId_;
+
+    QDateEdit* registered_ = nullptr;
+    QComboBox* companyKind_ = nullptr;
+    // The picker holds no date (none stored, or not readable) and none was picked.
+    bool registeredEmpty_ = false;
+    bool settingRegistered_ = false;
+    // Saving the details updates the stored row when there is one, else inserts.
+    bool detailsStored_ = false;
+
+    FlexGrid* services_ = nullptr;
+    AddMode serviceAddMode_;
+    // The service the administrator chose (its row's values are in the boxes); the edit
+    // and the end act on it alone.
+    std::optional<qint64> shownServiceId_;
+
+    DeptPostTree* deptTree_ = nullptr;
 };

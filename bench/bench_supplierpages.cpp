@@ -1,0 +1,102 @@
+// The departments page of the supplier register on the bulk organisation (20,000
+// departments) with a supplier serving 5,000 of them: the bare read of the department
+// rows next to opening the screen (which builds the tree), and the bare read of the
+// supplier's 5,000 rows next to choosing the supplier (the pages cleared, then details,
+// services and ticks loaded), and saving its unchanged ticks.
+#include "Driver.h"
+
+#include "common/DeptPostTreeData.h"
+#include "db/Connection.h"
+#include "db/Sql.h"
+#include "shell/DemoData.h"
+#include "suppliers/SupplierPagesData.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+struct Figures { double best = 0, median = 0; };
+
+Figures Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& body) {
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2)};
+}
+
+void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+
+// Supplier S1 serves the first 5,000 departments by code; S2 serves none.
+void AddSuppliers(int served) {
+    Sql::Transaction tx;
+    Sql::Execute(QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S1', '大供方', '2015-01-01')"));
+    Sql::Execute(QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S2', '小供方', '2015-01-01')"));
+    const QList<DeptPostData::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode);
+    Sql::Prepared row(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', ?)"));
+    for (int i = 0; i < served && i < departments.size(); ++i) row.Run({departments[i].code});
+    tx.Commit();
+}
+
+int RowOf(QWidget* f, const QString& code) { return int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf(code)) + 1; }
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestSupport::InitEnvironment();
+    TestDb db;
+    DemoData::BulkSize size;
+    DemoData::PopulateBulk(DbConnection(), size);
+    const int served = 5000;
+    AddSuppliers(served);
+    std::printf("bulk data: %d departments; a supplier serving %d of them\n", size.departments, served);
+    const int runs = 5;
+
+    int rows = 0;
+    const Figures read = Measure(runs, {}, [&] {
+        rows = int(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode).size());
+    });
+    Print("read the department rows alone", read);
+    QWidget* screen = nullptr;
+    const Figures open = Measure(runs, [&] { Drive::CloseAll(); }, [&] {
+        screen = Drive::Open(QStringLiteral("frm供应商设置"));
+        QApplication::processEvents();
+    });
+    Print("open the supplier screen (tree built)", open);
+    if (!screen) {
+        std::printf("the supplier screen did not open\n");
+        return 1;
+    }
+    auto* tree = Drive::Get<TreeView>(screen, "TreeView1");
+    std::printf("  %d rows, %d nodes; open / bare read = %.2f (best), %.2f (median)\n", rows, tree ? tree->Count() : 0,
+                open.best / read.best, open.median / read.median);
+
+    int stored = 0;
+    const Figures readTicks = Measure(runs, {}, [&] { stored = int(SupplierPagesData::LoadServedDepartments("S1").size()); });
+    Print("read the supplier's department rows alone", readTicks);
+    const int big = RowOf(screen, "S1"), small = RowOf(screen, "S2");
+    const Figures choose = Measure(runs, [&] { Drive::ClickCell(screen, "MSFlexGrid1", small, 1); },
+                                   [&] { Drive::ClickCell(screen, "MSFlexGrid1", big, 1); });
+    Print("choose the supplier (pages cleared, ticks set by key)", choose);
+    int ticked = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) ticked += TreeView::Checked(*it) ? 1 : 0;
+    std::printf("  %d rows stored, %d nodes ticked; choice - bare read = %.1f ms (best)\n", stored, ticked,
+                choose.best - readTicks.best);
+
+    auto* tabs = Drive::Get<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(3);
+    const Figures save = Measure(runs, {}, [&] { Drive::Click(screen, "Command12"); });
+    Print("save the unchanged ticks", save);
+    Drive::CloseAll();
+    return 0;
+}

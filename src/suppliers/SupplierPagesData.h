@@ -1,0 +1,83 @@
+#pragma once
+// Data access of the supplier register's pages 1 to 3: a supplier's company details
+// (供方单位基本信息), the services it provides (供方服务内容信息) and the departments it
+// serves (供方对应部门), each found by the supplier's code. Every function runs on the
+// shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace SupplierPagesData {
+
+// ---- company details ----
+// The text columns of the details, in the order of the page's boxes Text8 to Text21.
+const QStringList& DetailTextColumns();
+// Index of 注册资金 in DetailTextColumns.
+constexpr int kCapitalIndex = 4;
+
+struct Details {
+    QStringList texts;   // DetailTextColumns order; Null as "", 注册资金 as CapitalText
+    QString registered;  // 注册日期 as stored ("" when Null)
+    QString kind;        // 企业类型 ("" when Null)
+};
+// The details row of a supplier (the first one when there are several), or nothing.
+std::optional<Details> LoadDetails(const QString& supplier);
+// True when the supplier has a details row.
+bool DetailsStored(const QString& supplier);
+
+// 注册资金 as the page shows it: "" for Null, else two decimals without a leading zero
+// below 1 (0 -> ".00", 1234.5 -> "1234.50"); a stored value that is not a number as is.
+QString CapitalText(const QVariant& value);
+// A typed registered capital: empty (blanks only included) or a finite number.
+bool CapitalAccepted(const QString& text);
+
+// What a save writes. Texts follow the page's rule: Null when empty, else trimmed (so a
+// box of blanks writes an empty text); 注册资金 Null when empty after trimming, else the
+// number; 企业类型 likewise Null or trimmed.
+struct DetailsInput {
+    QStringList texts;   // the boxes in DetailTextColumns order, as typed
+    QString registered;  // "yyyy-MM-dd", or "" for Null
+    QString kind;        // the combo box's text, as typed
+};
+void InsertDetails(const QString& supplier, const DetailsInput& in);
+// Rewrites the supplier's details row; throws when it has none any more.
+void UpdateDetails(const QString& supplier, const DetailsInput& in);
+
+// ---- services ----
+struct Service {
+    qint64 id = 0;
+    QString supplier;      // 供应商编号
+    QString supplierName;  // 供应商名称 from 供方信息
+    QString content;       // 服务内容
+    QString start;         // 开始日期
+    QString end;           // 结束日期 ("" when Null)
+    QString note;          // 备注 ("" when Null)
+};
+// The services of a supplier, ended ones included, in the order they were entered.
+QList<Service> LoadServices(const QString& supplier);
+
+struct ServiceInput {
+    QString content;  // trimmed
+    QString start;    // "yyyy-MM-dd"
+    QString end;      // "yyyy-MM-dd" or "" for Null
+    QString note;     // trimmed, "" for Null
+};
+qint64 InsertService(const QString& supplier, const ServiceInput& in);
+// Rewrites content, dates and note (never the supplier); throws when the service is gone.
+void UpdateService(qint64 id, const ServiceInput& in);
+// Sets the end date; throws when the service is gone.
+void EndService(qint64 id, const QString& today);
+
+// ---- served departments ----
+// The department codes stored for a supplier, in the order they were stored.
+QStringList LoadServedDepartments(const QString& supplier);
+// Makes the supplier's rows of the shown departments (shown(code) true) exactly one per
+// ticked department, in one transaction; rows of departments not shown are kept. Rows
+// that already match stay, the others are deleted or inserted (in the order ticked).
+void SaveServedDepartments(const QString& supplier, const QStringList& ticked,
+                           const std::function<bool(const QString&)>& shown);
+
+}
