@@ -112,7 +112,7 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
 
     const QByteArray sheetName = r.sheetName.toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
-    if (!ws) return {LXW_ERROR_SHEETNAME_RESERVED, QStringLiteral("不能添加工作表“%1”").arg(r.sheetName)};
+    if (!ws) return {LXW_ERROR_SHEETNAME_ALREADY_USED, QStringLiteral("不能添加工作表“%1”").arg(r.sheetName)};
 
     const Formats f = MakeFormats(wb, r.borders);
     const int n = int(r.columns.size());
