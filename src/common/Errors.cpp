@@ -12,6 +12,8 @@ QString ErrorText(const DbError& e, ErrorStyle style) {
     case ErrorStyle::Text: return e.description;
     case ErrorStyle::Inline:
         return QStringLiteral("错误号: ") + e.number + QStringLiteral(" 错误描述: ") + e.description;
+    case ErrorStyle::InlineCode:
+        return QStringLiteral("错误码: ") + e.number + QStringLiteral(" 错误描述: ") + e.description;
     }
     return e.description;
 }

@@ -16,6 +16,7 @@ enum class ErrorStyle {
     Labelled,       // "错误号：" + number, a line break, "错误描述：" + description
     Text,           // description alone
     Inline,         // "错误号: " + number + " 错误描述: " + description, one line
+    InlineCode,     // "错误码: " + number + " 错误描述: " + description, one line
 };
 
 // How a screen shows a database error: the text's form, the title (empty = program

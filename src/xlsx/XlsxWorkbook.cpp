@@ -120,6 +120,38 @@ QVector<Merge> PlanHeaderMerges(QVector<CellValue>& first, QVector<CellValue>& s
 }
 
 namespace {
+// "_x" followed by four hex digits and "_": the spreadsheet's escape of one character.
+bool LooksLikeEscape(const QString& text, qsizetype i) {
+    if (i + 6 >= text.size() || text[i + 1] != QLatin1Char('x') || text[i + 6] != QLatin1Char('_')) return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k)
+        if (!isxdigit(text[k].unicode() < 0x80 ? text[k].unicode() : 'g')) return false;
+    return true;
+}
+}  // namespace
+
+// A cell text as the writer takes it. The writer takes C strings, which end at a NUL, so
+// a NUL is written as the spreadsheet's escape "_x0000_"; a text that itself looks like
+// such an escape gets its "_" escaped ("_x005F_") so that it reads back as typed. The
+// writer escapes the other control characters itself.
+QByteArray CellUtf8(const QString& text) {
+    bool plain = true;
+    for (QChar c : text)
+        if (c.unicode() == 0 || c.unicode() == '_') {
+            plain = false;
+            break;
+        }
+    if (plain) return text.toUtf8();
+    QString out;
+    out.reserve(text.size() + 14);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() == 0) out += QLatin1String("_x0000_");
+        else if (text[i] == QLatin1Char('_') && LooksLikeEscape(text, i)) out += QLatin1String("_x005F_");
+        else out += text[i];
+    }
+    return out.toUtf8();
+}
+
+namespace {
 
 const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -152,36 +184,6 @@ QString SheetNameProblem(const QString& name) {
         if (c.isSurrogate()) return QStringLiteral("工作表名称中第%1个字符是不成对的代理项, 不是有效的字符").arg(i + 1);
     }
     return QString();
-}
-
-// "_x" followed by four hex digits and "_": the spreadsheet's escape of one character.
-bool LooksLikeEscape(const QString& text, qsizetype i) {
-    if (i + 6 >= text.size() || text[i + 1] != QLatin1Char('x') || text[i + 6] != QLatin1Char('_')) return false;
-    for (qsizetype k = i + 2; k < i + 6; ++k)
-        if (!isxdigit(text[k].unicode() < 0x80 ? text[k].unicode() : 'g')) return false;
-    return true;
-}
-
-// A cell text as the writer takes it. The writer takes C strings, which end at a NUL, so
-// a NUL is written as the spreadsheet's escape "_x0000_"; a text that itself looks like
-// such an escape gets its "_" escaped ("_x005F_") so that it reads back as typed. The
-// writer escapes the other control characters itself.
-QByteArray CellUtf8(const QString& text) {
-    bool plain = true;
-    for (QChar c : text)
-        if (c.unicode() == 0 || c.unicode() == '_') {
-            plain = false;
-            break;
-        }
-    if (plain) return text.toUtf8();
-    QString out;
-    out.reserve(text.size() + 14);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() == 0) out += QLatin1String("_x0000_");
-        else if (text[i] == QLatin1Char('_') && LooksLikeEscape(text, i)) out += QLatin1String("_x005F_");
-        else out += text[i];
-    }
-    return out.toUtf8();
 }
 
 QString XmlAttr(QString s) {
@@ -1183,6 +1185,17 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
 
 }  // namespace
 
+QString WriteNewWorkbook(const QString& path, const std::function<QString(const QString& file)>& write) {
+    QString error;
+    auto tmp = TempBeside(path, &error);
+    if (!tmp) return error;
+    error = write(tmp->fileName());
+    if (error.isEmpty()) error = CheckPackage(tmp->fileName());
+    if (error.isEmpty()) error = ReplaceFile(tmp->fileName(), path);
+    if (error.isEmpty()) tmp->setAutoRemove(false);
+    return error;
+}
+
 QString WriteGridSheet(const QString& path, const GridSheet& sheet) {
     if (!sheet.grid) return QStringLiteral("没有要输出的表格");
     if (sheet.columns.isEmpty()) return QStringLiteral("没有选择要输出的列");
@@ -1194,15 +1207,8 @@ QString WriteGridSheet(const QString& path, const GridSheet& sheet) {
     if (!target.absoluteDir().exists()) return QStringLiteral("文件夹%1不存在").arg(QDir::toNativeSeparators(target.absolutePath()));
 
     QString error;
-    if (!target.exists()) {
-        auto tmp = TempBeside(path, &error);
-        if (!tmp) return error;
-        error = WriteSheetFile(tmp->fileName(), sheet);
-        if (error.isEmpty()) error = CheckPackage(tmp->fileName());
-        if (error.isEmpty()) error = ReplaceFile(tmp->fileName(), path);
-        if (error.isEmpty()) tmp->setAutoRemove(false);
-        return error;
-    }
+    if (!target.exists())
+        return WriteNewWorkbook(path, [&](const QString& file) { return WriteSheetFile(file, sheet); });
     Package pkg;
     error = ReadPackage(path, &pkg);
     if (!error.isEmpty()) return error;

@@ -11,9 +11,11 @@
 // part of the package is copied byte for byte. Either way the result is assembled in a
 // temporary file beside the target, every XML part written is checked to be well-formed,
 // and only then is it moved over the target, so a failure never leaves half a file behind.
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class FlexGrid;
 
@@ -40,6 +42,10 @@ struct CellValue {
 };
 // The value a grid text becomes in a number-formatted (numeric) or text-formatted column.
 CellValue ToCellValue(const QString& text, bool numericColumn);
+
+// A cell text as libxlsxwriter takes it (UTF-8; a NUL written as the escape "_x0000_",
+// and a text that looks like such an escape kept as typed).
+QByteArray CellUtf8(const QString& text);
 
 // A rectangle of merged cells, 1-based, inclusive.
 struct Merge {
@@ -70,5 +76,11 @@ struct GridSheet {
 // for two fixed rows the merged header. An existing workbook keeps its other sheets.
 // Returns an empty text on success, else the reason; the file at path is then as it was.
 QString WriteGridSheet(const QString& path, const GridSheet& sheet);
+
+// Writes a new workbook at path through a temporary file beside it: write fills the
+// temporary file (given its name; returns the reason of a failure, else an empty
+// text), every XML part of the result is checked to be well-formed, and only then is
+// it moved over path. A failure leaves path as it was and no temporary file behind.
+QString WriteNewWorkbook(const QString& path, const std::function<QString(const QString& file)>& write);
 
 }  // namespace Xlsx

@@ -152,6 +152,11 @@ private slots:
         bind("G6", "P6", 1);
         bind("G8", "PN", 1);
         bind("G9", "PS", 1);
+        // The two entries greyed by design, granted to a position of their own.
+        grant("G10", "基础信息设置", true);
+        grant("G10", "开票服务器及纳税人设置", true);
+        grant("G10", "开票部门对应开票终端设置", true);
+        bind("G10", "PG", 1);
     }
     void cleanup() {
         CleanupWindows();
@@ -210,7 +215,9 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(bool, modal);
         QCOMPARE(Screens::KindOf(screen) == ScreenKind::Separate, separate);
-        MDIForm1* main = StartAsMaster();
+        // An entry greyed by design opens once a position is granted it.
+        const bool greyed = entry == "开票服务器及纳税人设置" || entry == "开票部门对应开票终端设置";
+        MDIForm1* main = greyed ? StartAs("PG") : StartAsMaster();
         bool wasWindow = false;
         bool wasInArea = false;
         auto look = [&] {

@@ -1,0 +1,126 @@
+#include "invoicing/TerminalData.h"
+
+#include "common/Session.h"
+#include "db/Sql.h"
+
+#include <QDateTime>
+
+namespace TerminalData {
+namespace {
+QString NoCrLf(QString s) { return s.remove(QStringLiteral("\r\n")); }
+QString Cell(const Sql::Row& r, int i) { return r.IsNull(i) ? QString() : r.Text(i); }
+}
+
+QString BankText(const QString& bank, const QString& account) {
+    if (account.isEmpty() || bank.endsWith(account)) return bank;
+    return bank + QLatin1Char(' ') + account;
+}
+
+QList<Department> LoadOwnDepartment(const QString& deptCode) {
+    return Sql::List(
+        "select 职能部门new.职能部门编号, 职能部门new.职能部门名称 from 职能部门new"
+        " left join 上级部门new on 职能部门new.职能部门编号 = 上级部门new.职能部门编号"
+        " where 职能部门new.终止日期 is null and 上级部门new.终止日期 is null and 职能部门new.职能部门编号 = ?",
+        {deptCode}, [](const Sql::Row& r) { return Department{r.Text(0), NoCrLf(r.Text(1))}; });
+}
+
+std::optional<Office> LoadOffice(const QString& deptCode) {
+    const QList<Office> offices = Sql::List(
+        "select GYD_ID, GYD_DH, GYD_Name, 百望云机构代码, 开户银行, 银行账号, 办公地址 from 设置管理处"
+        " where 对应部门代号 = ? order by GYD_ID",
+        {deptCode}, [](const Sql::Row& r) {
+            return Office{r.Long(0), r.Text(1), r.Text(2), r.Text(3), BankText(r.Text(4), r.Text(5)), r.Text(6)};
+        });
+    if (offices.isEmpty()) return std::nullopt;
+    return offices.last();
+}
+
+std::optional<Terminal> LoadTerminal(const QString& deptCode) {
+    return Sql::First(
+        "select ID, 部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码, 百望云机构名称,"
+        " 开户银行及账号, 营业地址及电话, 开票机器地点, 电票终端代码"
+        " from 开票部门对应开票终端设置 where 部门代号 = ? order by ID",
+        {deptCode}, [](const Sql::Row& r) {
+            Terminal t;
+            t.id = r.Long(0);
+            t.deptCode = Cell(r, 1);
+            t.deptName = Cell(r, 2);
+            t.officeCode = Cell(r, 3);
+            t.officeName = Cell(r, 4);
+            t.paperCode = Cell(r, 5);
+            t.orgCode = Cell(r, 6);
+            t.orgName = Cell(r, 7);
+            t.bank = Cell(r, 8);
+            t.address = Cell(r, 9);
+            t.place = Cell(r, 10);
+            t.einvoiceCode = Cell(r, 11);
+            return t;
+        });
+}
+
+SaveOutcome SaveTerminal(const Terminal& t, qint64 officeId) {
+    const QString paper = t.paperCode.trimmed();
+    const QString bank = NoCrLf(t.bank.trimmed());
+    const QString address = NoCrLf(t.address.trimmed());
+    const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
+
+    Sql::Transaction tx;
+    SaveOutcome out;
+    if (!paper.isEmpty()) {
+        // A new row may not take a code that any row holds; a stored row only one that
+        // no other department holds.
+        const auto holder = t.id == 0
+            ? Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 开票终端代码 = ? order by ID", {paper},
+                         [](const Sql::Row& r) { return r.Text(0); })
+            : Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 部门代号 <> ? and 开票终端代码 = ? order by ID",
+                         {t.deptCode, paper}, [](const Sql::Row& r) { return r.Text(0); });
+        if (holder) {
+            out.result = t.id == 0 ? SaveResult::CodeExists : SaveResult::CodeUsedBy;
+            out.usedBy = *holder;
+            return out;
+        }
+    }
+
+    const QVariantList values{Sql::TextOrNull(paper), t.orgCode.trimmed(), t.orgName.trimmed(), bank, address,
+                              Sql::TextOrNull(t.place.trimmed()), Sql::TextOrNull(t.einvoiceCode.trimmed()), now,
+                              CurrentUserNo, now};
+    int updated = 0;
+    if (t.id != 0) {
+        QVariantList params = values;
+        params << t.id;
+        updated = Sql::Execute(
+            "update 开票部门对应开票终端设置 set 开票终端代码 = ?, 百望云机构代码 = ?, 百望云机构名称 = ?, 开户银行及账号 = ?,"
+            " 营业地址及电话 = ?, 开票机器地点 = ?, 电票终端代码 = ?, 启用日期 = ?, 删除日期 = null, CzyDH = ?, Updatedate = ?"
+            " where ID = ?",
+            params);
+        out.id = t.id;
+    }
+    if (updated == 0) {
+        QVariantList params{t.deptCode, t.deptName, t.officeCode, t.officeName};
+        params += values;
+        out.id = Sql::InsertGetId(
+            "insert into 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码,"
+            " 百望云机构名称, 开户银行及账号, 营业地址及电话, 开票机器地点, 电票终端代码, 启用日期, 删除日期, CzyDH, Updatedate)"
+            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?, ?)",
+            params, "ID");
+    }
+    if (officeId != 0)
+        Sql::Execute("update 设置管理处 set 办公地址 = ?, 开户银行 = ? where GYD_ID = ?", {address, bank, officeId});
+    tx.Commit();
+    return out;
+}
+
+bool DeleteTerminal(qint64 id) {
+    return Sql::Execute("delete from 开票部门对应开票终端设置 where ID = ?", {id}) > 0;
+}
+
+QList<ListRow> LoadList() {
+    return Sql::List(
+        "select 部门名称, 开票终端代码, 电票终端代码, 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话"
+        " from 开票部门对应开票终端设置 order by 部门名称, ID",
+        {}, [](const Sql::Row& r) {
+            return ListRow{r.Text(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), NoCrLf(r.Text(5)), NoCrLf(r.Text(6))};
+        });
+}
+
+}  // namespace TerminalData

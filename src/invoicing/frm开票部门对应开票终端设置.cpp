@@ -1,0 +1,336 @@
+#include "invoicing/frm开票部门对应开票终端设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+#include "common/Session.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+#include "invoicing/TerminalData.h"
+#include "organisation/OrganisationData.h"
+#include "xlsx/XlsxReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+
+REGISTER_SCREEN(frm开票部门对应开票终端设置, ScreenKind::Separate);
+
+namespace {
+constexpr int kWidth = 10320, kHeight = 6300;
+const QColor kHighlight(0, 192, 192);
+const QString kTitle = QStringLiteral("系统提示");
+const QString kGrey = QStringLiteral("background-color: rgb(224, 224, 224);");
+}
+
+frm开票部门对应开票终端设置::frm开票部门对应开票终端设置() {
+    setWindowTitle(QStringLiteral("开票部门对应开票终端设置"));
+    setFont(QFont(QStringLiteral("微软雅黑"), 9));
+    errorBox = {ErrorStyle::Labelled, kTitle};
+    SetClientSize(this, kWidth, kHeight, true);
+    Build(this, {
+        {"Label1", Kind::Label, "请选择开票部门", {60, 90, 3600, 270}},
+        {"TreeView1", Kind::Tree, "", {60, 390, 3600, 5760}},
+        {"Frame1", Kind::Frame, "部门对应开票终端信息", {3780, 60, 6480, 5460}},
+        {"Label2(0)", Kind::Label, "开票部门代码", {120, 390, 1380, 270}, {.parent = "Frame1"}},
+        {"Text2(0)", Kind::Text, "", {1560, 360, 4740, 330}, {.parent = "Frame1", .readOnly = true, .styleSheet = kGrey}},
+        {"Label2(1)", Kind::Label, "开票部门名称", {120, 810, 1380, 270}, {.parent = "Frame1"}},
+        {"Text2(1)", Kind::Text, "", {1560, 780, 4740, 330}, {.parent = "Frame1", .readOnly = true, .styleSheet = kGrey}},
+        {"Label2(2)", Kind::Label, "管理处代码", {120, 1230, 1380, 270}, {.parent = "Frame1"}},
+        {"Text2(2)", Kind::Text, "", {1560, 1200, 4740, 330}, {.parent = "Frame1", .readOnly = true, .styleSheet = kGrey}},
+        {"Label2(3)", Kind::Label, "管理处名称", {120, 1650, 1380, 270}, {.parent = "Frame1"}},
+        {"Text2(3)", Kind::Text, "", {1560, 1620, 4740, 330}, {.parent = "Frame1", .readOnly = true, .styleSheet = kGrey}},
+        {"Line1", Kind::Line, "", {120, 2100, 6240, 30}, {.parent = "Frame1"}},
+        {"Label3", Kind::Label, "输入以下开票终端信息", {120, 2220, 6180, 270},
+         {.parent = "Frame1", .bold = true, .styleSheet = QStringLiteral("color: rgb(0, 0, 192);")}},
+        {"Label1(0)", Kind::Label, "纸质票终端代码", {120, 2640, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(0)", Kind::Text, "", {1560, 2610, 1560, 330}, {.parent = "Frame1"}},
+        {"Label1(6)", Kind::Label, "电子票终端代码", {3240, 2640, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(6)", Kind::Text, "", {4680, 2610, 1620, 330}, {.parent = "Frame1"}},
+        {"Label1(1)", Kind::Label, "部门机构代码", {120, 3060, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(1)", Kind::Text, "", {1560, 3030, 4740, 330}, {.parent = "Frame1"}},
+        {"Label1(2)", Kind::Label, "部门机构名称", {120, 3480, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(2)", Kind::Text, "", {1560, 3450, 4740, 330}, {.parent = "Frame1"}},
+        {"Label1(3)", Kind::Label, "开户行及账号", {120, 3900, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(3)", Kind::Text, "", {1560, 3870, 4740, 330}, {.parent = "Frame1"}},
+        {"Label1(4)", Kind::Label, "营业地址电话", {120, 4320, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(4)", Kind::Text, "", {1560, 4290, 4740, 330}, {.parent = "Frame1"}},
+        {"Label1(5)", Kind::Label, "开票终端地点", {120, 4740, 1380, 270}, {.parent = "Frame1"}},
+        {"Text1(5)", Kind::Text, "", {1560, 4710, 4740, 330}, {.parent = "Frame1"}},
+        {"Command1", Kind::Button, "保存", {5700, 5700, 1020, 420}},
+        {"Command3", Kind::Button, "删除", {6840, 5700, 1020, 420}},
+        {"Command4", Kind::Button, "开票终端表", {7980, 5700, 1140, 420}},
+        {"Command2", Kind::Button, "退出", {9240, 5700, 1020, 420}},
+        // The list panel, laid over the whole screen when shown.
+        {"Picture1", Kind::Panel, "", {60, 100, kWidth - 120, kHeight - 200}, {.hidden = true, .border = true}},
+        {"Label5", Kind::Label, "开票部门对应开票终端代码表", {0, 90, 3600, 300},
+         {.parent = "Picture1", .styleSheet = QStringLiteral("color: rgb(128, 0, 0);")}},
+        {"MSFlexGrid1", Kind::Grid, "", {60, 435, 6000, 3000}, {.parent = "Picture1"}},
+        {"Picture2", Kind::Panel, "", {0, 0, 6000, 600}, {.parent = "Picture1"}},
+        {"Command5", Kind::Button, "导出Excel", {240, 90, 1200, 420}, {.parent = "Picture2"}},
+        {"Command6", Kind::Button, "关闭", {0, 90, 1200, 420}, {.parent = "Picture2"}},
+    });
+    for (int i = 0; i < 7; ++i) text1_[i] = Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
+    for (int i = 0; i < 4; ++i) text2_[i] = Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(i));
+    tree_ = Find<TreeView>("TreeView1");
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    auto* title = Find<QLabel>("Label5");
+    QFont titleFont(QStringLiteral("微软雅黑"));
+    titleFont.setPointSizeF(10.5);
+    title->setFont(titleFont);
+    title->adjustSize();
+
+    // Images: 1 a top-level department, 2 a department below another.
+    tree_->SetImage(QStringLiteral("1"), style()->standardIcon(QStyle::SP_DirHomeIcon));
+    tree_->SetImage(QStringLiteral("2"), style()->standardIcon(QStyle::SP_DirIcon));
+    deptTree_ = new DeptPostTree(tree_);
+    deptTree_->options.superiorRule = DeptPostTree::OpenSuperior;
+    deptTree_->options.order = DeptPostTree::ByCodeLength;
+    deptTree_->options.cleanNames = true;
+    deptTree_->options.rootImage = 1;
+    deptTree_->options.childImage = 2;
+    deptTree_->options.expandFirstNode = true;
+    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Unload(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command6", [this] { Find<QWidget>("Picture1")->hide(); });
+    // Enter moves from each box to the next, down to the terminal's place.
+    for (int i = 0; i < 5; ++i)
+        connect(text1_[i], &QLineEdit::returnPressed, this, [this, i] { text1_[i + 1]->setFocus(); });
+}
+
+void frm开票部门对应开票终端设置::Form_Load() {
+    CentreOnDesktop(this);
+    for (QLineEdit* t : text1_) t->clear();
+    for (QLineEdit* t : text2_) t->clear();
+
+    // The list: its header row alone, header cells centred, the last column hidden.
+    grid_->SetHeaders({QStringLiteral("序"), QStringLiteral("开票部门"), QStringLiteral("纸票终端"), QStringLiteral("电票终端"),
+                       QStringLiteral("机构代码"), QStringLiteral("机构名称"), QStringLiteral("开户行及账号"),
+                       QStringLiteral("地址及电话"), QString()},
+                      {450, 1800, 1100, 1100, 1300, 1800, 2400, 2400, 0});
+    grid_->setRows(1);
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    for (int c = 0; c < ColCount; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+
+    SetEnabled(this, {"Frame1", "Command1", "Command3"}, false);
+    Guard([this] { LoadDepartments(); });
+    PlaceListPanel();
+}
+
+// The department tree. With the special right "项目管理" (and after the master
+// sign-in) every active department under its open superior link; without it only the
+// session's own department.
+void frm开票部门对应开票终端设置::LoadDepartments() {
+    tree_->ClearNodes();
+    bool right = Session::IsMasterUser();
+    if (!right) {
+        OrganisationData::LoadProjectAuditRight();
+        right = ProjectAuditRight;
+    }
+    if (right) {
+        deptTree_->LoadDepartments();
+        return;
+    }
+    for (const TerminalData::Department& d : TerminalData::LoadOwnDepartment(CurrentDeptNo))
+        tree_->Add(QString(), tvwLast, DeptPostTree::DepartmentKey(d.code), d.code + QLatin1Char(' ') + d.name,
+                   QStringLiteral("1"));
+}
+
+void frm开票部门对应开票终端设置::PlaceListPanel() {
+    auto* panel = Find<QWidget>("Picture1");
+    auto* strip = Find<QWidget>("Picture2");
+    auto* title = Find<QLabel>("Label5");
+    auto* exportButton = Find<QWidget>("Command5");
+    auto* closeButton = Find<QWidget>("Command6");
+    const int w = kWidth - 120, h = kHeight - 200;
+    Place(panel, {60, 100, w, h});
+    const int stripHeight = PxToTwips(strip->height());
+    Place(strip, {0, h - stripHeight, w, stripHeight});
+    const int margin = PxToTwips(exportButton->x());
+    closeButton->move(TwipsToPx(w - margin) - closeButton->width(), exportButton->y());
+    title->move((TwipsToPx(w) - title->width()) / 2, title->y());
+    Place(grid_, {60, 435, w - 120, h - 435 - stripHeight});
+    panel->hide();
+}
+
+void frm开票部门对应开票终端设置::Highlight(QTreeWidgetItem* node) {
+    if (QTreeWidgetItem* old = tree_->Node(highlighted_)) old->setBackground(0, QBrush());
+    highlighted_.clear();
+    if (!node) return;
+    node->setBackground(0, kHighlight);
+    highlighted_ = TreeView::Key(node);
+}
+
+// A department: its number and name, its office's data as defaults, then its stored row.
+void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    SetEnabled(this, {"Frame1", "Command1", "Command4"}, true);
+    for (QLineEdit* t : text2_) t->clear();
+    for (QLineEdit* t : text1_) t->clear();
+    text1_[1]->setReadOnly(true);
+    rowId_ = 0;
+    officeId_ = 0;
+
+    const QString code = DeptPostTree::Code(node);
+    const QString name = DeptPostTree::Name(node);
+    text2_[0]->setText(code);
+    text2_[1]->setText(name);
+    text1_[2]->setText(name);
+
+    const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
+    const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);
+    if (office) {
+        officeId_ = office->id;
+        text2_[2]->setText(office->code);
+        text2_[3]->setText(office->name);
+        text1_[1]->setText(office->orgCode);
+        text1_[3]->setText(office->bank);
+        text1_[4]->setText(office->address);
+    }
+    if (row) {
+        rowId_ = row->id;
+        text1_[0]->setText(row->paperCode);
+        text1_[1]->setText(row->orgCode);
+        if (!row->orgName.isNull()) text1_[2]->setText(row->orgName);
+        if (!row->bank.isNull()) text1_[3]->setText(row->bank);
+        if (!row->address.isNull()) text1_[4]->setText(row->address);
+        text1_[5]->setText(row->place);
+        text1_[6]->setText(row->einvoiceCode);
+    }
+    Find<QWidget>("Command3")->setEnabled(rowId_ != 0);
+    Highlight(node);
+    if (!office)
+        MsgBox(QStringLiteral("开票部门【") + name + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
+}
+
+void frm开票部门对应开票终端设置::RunNodeClickAgain() {
+    if (QTreeWidgetItem* node = tree_->SelectedItem()) TreeView1_NodeClick(node);
+}
+
+void frm开票部门对应开票终端设置::Refuse(const QString& message, QLineEdit* box) {
+    MsgBox(message, vbInformation, kTitle);
+    box->setFocus();
+}
+
+// 保存.
+void frm开票部门对应开票终端设置::Command1_Click() {
+    const auto blank = [](const QLineEdit* t) { return t->text().trimmed().isEmpty(); };
+    if (blank(text1_[0]) && blank(text1_[6]))
+        return Refuse(QStringLiteral("纸质票票终端代码和电子票终端代码不能同时为空！"), text1_[0]);
+    if (blank(text1_[2])) return Refuse(QStringLiteral("部门机构名称不能为空！"), text1_[2]);
+    if (blank(text1_[3])) return Refuse(QStringLiteral("开户行及账号不能为空！"), text1_[3]);
+    if (blank(text1_[4])) return Refuse(QStringLiteral("营业地址及电话不能为空！"), text1_[4]);
+
+    TerminalData::Terminal t;
+    t.id = rowId_;
+    t.deptCode = text2_[0]->text();
+    t.deptName = text2_[1]->text();
+    t.officeCode = text2_[2]->text();
+    t.officeName = text2_[3]->text();
+    t.paperCode = text1_[0]->text();
+    t.orgCode = text1_[1]->text();
+    t.orgName = text1_[2]->text();
+    t.bank = text1_[3]->text();
+    t.address = text1_[4]->text();
+    t.place = text1_[5]->text();
+    t.einvoiceCode = text1_[6]->text();
+    const QString paper = t.paperCode.trimmed();
+    const TerminalData::SaveOutcome out = TerminalData::SaveTerminal(t, officeId_);
+    switch (out.result) {
+    case TerminalData::SaveResult::CodeExists:
+        return Refuse(QStringLiteral("输入的纸质票终端代码【") + paper + QStringLiteral("】已经存在，请重新输入！"), text1_[0]);
+    case TerminalData::SaveResult::CodeUsedBy:
+        return Refuse(QStringLiteral("开票终端代码【") + paper + QStringLiteral("】被部门【") + out.usedBy +
+                          QStringLiteral("】使用，请重新输入！"),
+                      text1_[0]);
+    case TerminalData::SaveResult::Saved: break;
+    }
+    MsgBox(QStringLiteral("部门【") + text2_[1]->text() + QStringLiteral("】的开票终端信息保存成功！"), vbInformation, kTitle);
+    RunNodeClickAgain();
+}
+
+// 删除: the department's row.
+void frm开票部门对应开票终端设置::Command3_Click() {
+    if (rowId_ == 0) return;
+    const QString what = QStringLiteral("【") + text2_[1]->text() + QStringLiteral("】\r\n对应的开票终端代码【") +
+                         text1_[0]->text() + QStringLiteral("】的信息");
+    if (MsgBox(QStringLiteral("您确定要删除部门") + what + QStringLiteral("？"), vbQuestion + vbYesNo) != vbYes) return;
+    if (TerminalData::DeleteTerminal(rowId_)) MsgBox(QStringLiteral("部门") + what + QStringLiteral("已被删除！"), vbOKOnly);
+    for (QLineEdit* t : text1_) t->clear();
+    text1_[1]->setReadOnly(true);
+    RunNodeClickAgain();
+}
+
+// 开票终端表: the list of every row, laid over the screen.
+void frm开票部门对应开票终端设置::Command4_Click() {
+    auto* panel = Find<QWidget>("Picture1");
+    panel->show();
+    panel->raise();
+    const QList<TerminalData::ListRow> rows = TerminalData::LoadList();
+    const QFontMetrics fm(font());
+    grid_->setRedraw(false);
+    grid_->setRows(1);
+    grid_->setRows(1 + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const TerminalData::ListRow& r = rows[i];
+        const int row = i + 1;
+        const QString texts[] = {QString::number(row), r.deptName, r.paperCode, r.einvoiceCode, r.orgCode, r.orgName, r.bank, r.address};
+        for (int c = 0; c <= ColAddress; ++c) {
+            grid_->setTextMatrix(row, c, texts[c]);
+            // Columns only widen, to the widest text they have shown.
+            const int needed = PxToTwips(fm.horizontalAdvance(texts[c])) + 90;
+            if (needed > grid_->ColWidth(c)) grid_->setColWidth(c, needed);
+        }
+    }
+    grid_->setRedraw(true);
+}
+
+// 导出Excel.
+void frm开票部门对应开票终端设置::Command5_Click() {
+    if (grid_->Rows() <= 1) return;
+    auto* strip = Find<QWidget>("Picture2");
+    strip->setEnabled(false);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = FileDialogs::GetSaveFileName(this, QString(), QDir(folder).filePath(QStringLiteral("部门开票终端代码表")),
+                                                        QStringLiteral("电子表 (*.xls *.xlsx)"));
+    if (chosen.isEmpty()) {
+        MsgBox(QStringLiteral("您取消了导出操作！"), vbInformation, kTitle);
+        strip->setEnabled(true);
+        return;
+    }
+    ExportTerminalTable(chosen);
+    strip->setEnabled(true);
+}
+
+void frm开票部门对应开票终端设置::ExportTerminalTable(const QString& chosenPath) {
+    Xlsx::Report report = Xlsx::ReportFromGrid(grid_, {ColNo, ColDept, ColPaper, ColEInvoice, ColOrgCode, ColOrgName, ColBank, ColAddress});
+    report.sheetName = QStringLiteral("开票终端代码表");
+    report.title = QStringLiteral("开票部门对应开票终端代码表");
+    report.fixedLine = QStringLiteral(" 公司：Corvane");
+    for (int c : {ColPaper, ColEInvoice, ColOrgCode}) report.columns[c].kind = Xlsx::ReportColumn::Text;
+    Xlsx::ReportFailure failure;
+    {
+        Hourglass wait;
+        failure = Xlsx::WriteReport(Xlsx::ReportPath(chosenPath), report);
+    }
+    if (failure) {
+        MsgBox(QStringLiteral("错误码: ") + QString::number(failure.number) + QStringLiteral(" 错误描述: ") + failure.description,
+               vbInformation, kTitle);
+        return;
+    }
+    MsgBox(QStringLiteral("开票终端代码表导出成功!"), vbInformation, kTitle);
+}

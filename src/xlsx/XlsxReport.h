@@ -1,0 +1,68 @@
+#pragma once
+// A report workbook: one sheet laid out as the invoicing screens print their lists.
+//
+//     row 1   the title, merged over every column, 微软雅黑 bold, centred
+//     row 2   empty
+//     row 3   a fixed line (" 公司：…", " 管理处：…"), merged over columns A to C
+//     row 4   the column headers, centred, filled RGB (192, 192, 255)
+//     row 5…  one row per data line
+//
+// Rows 2 onwards use 微软雅黑 9 pt; each column is as wide as its grid column
+// (twips / 110); with borders, the header and data cells get thin borders. A cell of a
+// Text column stays text as given (a code "0012" stays "0012"); an AsTyped cell
+// becomes a number when it reads as one, as a spreadsheet takes typed input; a
+// WholeNumber cell is a number rounded to a whole one (format "#0") when it reads as
+// one, else its text.
+//
+// The workbook is always new: it replaces a file at the path, through the temporary
+// file of XlsxWorkbook.h, so a failure leaves the file as it was.
+//
+//     Xlsx::Report r = Xlsx::ReportFromGrid(grid, {0, 1, 2, 3});
+//     r.sheetName = "…"; r.title = "…"; r.fixedLine = " 公司：…";
+//     r.columns[2].kind = Xlsx::ReportColumn::Text;
+//     if (Xlsx::ReportFailure f = Xlsx::WriteReport(Xlsx::ReportPath(chosen), r)) show(f.number, f.description);
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class FlexGrid;
+
+namespace Xlsx {
+
+struct ReportColumn {
+    enum Kind { AsTyped, Text, WholeNumber };
+    QString header;
+    int widthTwips = 0;
+    Kind kind = AsTyped;
+};
+
+struct Report {
+    QString sheetName;
+    QString title;
+    QString fixedLine;
+    bool borders = false;
+    QVector<ReportColumn> columns;
+    QList<QStringList> rows;  // one text per column
+};
+
+// The headers (row 0), widths and data lines (below the fixed rows) of the grid's
+// columns, in the order given; every column AsTyped.
+Report ReportFromGrid(const FlexGrid* grid, const QVector<int>& gridColumns);
+
+// The file a chosen name is saved as: ".xlsx" is appended unless the name ends in
+// ".xlsx"; a final ".xls" becomes ".xlsx". Dots elsewhere (folders, the name) stay.
+QString ReportPath(const QString& chosen);
+
+// Why a report was not written: the number of the workbook writer's error (or, for a
+// failure of the file itself, the writer's "cannot create the file" number) and the
+// reason. Converts to true when there was a failure.
+struct ReportFailure {
+    int number = 0;
+    QString description;
+    explicit operator bool() const { return !description.isEmpty(); }
+};
+
+ReportFailure WriteReport(const QString& path, const Report& report);
+
+}  // namespace Xlsx

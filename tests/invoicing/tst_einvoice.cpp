@@ -1,0 +1,135 @@
+// The e-invoice service and taxpayer settings: the one row loaded and saved, its
+// checks, and the masked credentials.
+#include "Driver.h"
+
+#include "common/MsgBox.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString kScreen = QStringLiteral("frm开票服务器及纳税人设置");
+const QStringList kBoxes{"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)",
+                         "Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)"};
+const QString kColumns = QStringLiteral(
+    "开票服务器域名, appKey, appSecret, userSalt, UserName, Password, 纳税人识别号, 纳税人名称, 纳税人地址电话,"
+    " 纳税人银行账号, 百望云机构代码");
+
+void TypeAll(QWidget* s, const QStringList& values) {
+    for (int i = 0; i < kBoxes.size(); ++i) Drive::Type(s, kBoxes[i], values.value(i));
+}
+
+QStringList StoredRow(const TestDb& db, int row = 0) {
+    QStringList out;
+    const auto rows = db.Rows("SELECT " + kColumns + " FROM 开票服务器及纳税人设置");
+    if (row >= rows.size()) return out;
+    for (int i = 0; i < kBoxes.size(); ++i) out << (rows[row].isNull(i) ? QString("<null>") : rows[row].value(i).toString());
+    return out;
+}
+
+const QStringList kTyped{" https://svc/api ", "key1", " s3cret ", "salt", "user", "pw", "91310000X", "Corvane公司",
+                         "金桥路88号", "工行 6222", ""};
+const QStringList kStored{"https://svc/api", "key1", "s3cret", "salt", "user", "pw", "91310000X", "Corvane公司",
+                          "金桥路88号", "工行 6222", "<null>"};
+}
+
+class TestEInvoice : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { DialogHooks::Clear(); }
+
+    void insertThenUpdateTheOneRow() {
+        ScreenFixture fx;
+        QWidget* s = Drive::Open(kScreen);
+        for (const QString& b : kBoxes) QVERIFY(Drive::Text(s, b).isEmpty());
+        TypeAll(s, kTyped);
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{"开票服务器及纳税人信息已保存！"});
+        QCOMPARE(fx.db.Count("开票服务器及纳税人设置"), 1);
+        QCOMPARE(StoredRow(fx.db), kStored);
+        QCOMPARE(fx.db.Value("SELECT CzyDH FROM 开票服务器及纳税人设置").toString(), QString("8001"));
+        QVERIFY(!fx.db.Value("SELECT Updatedate FROM 开票服务器及纳税人设置").isNull());
+        QCOMPARE(Drive::Text(s, "Text1(0)"), QString(" https://svc/api "));  // the boxes keep what was typed
+
+        // Opened again: the row; a second save edits it.
+        Drive::CloseAll();
+        s = Drive::Open(kScreen);
+        QCOMPARE(Drive::Text(s, "Text1(2)"), QString("s3cret"));
+        QCOMPARE(Drive::Text(s, "Text2(4)"), QString());
+        Drive::Type(s, "Text2(4)", " ORG0 ");
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Count("开票服务器及纳税人设置"), 1);
+        QCOMPARE(StoredRow(fx.db).last(), QString("ORG0"));
+    }
+
+    void everyRowOfTheTableIsTheRow() {
+        ScreenFixture fx;
+        for (const char* key : {"k1", "k2"})
+            fx.db.Exec("INSERT INTO 开票服务器及纳税人设置 (开票服务器域名, appKey) VALUES ('old', ?)", {QString(key)});
+        QWidget* s = Drive::Open(kScreen);
+        QCOMPARE(Drive::Text(s, "Text1(1)"), QString("k1"));
+        TypeAll(s, kTyped);
+        Drive::Click(s, "Command1");
+        QCOMPARE(StoredRow(fx.db, 0), kStored);
+        QCOMPARE(StoredRow(fx.db, 1), kStored);
+    }
+
+    void checks_data() {
+        QTest::addColumn<int>("blankBox");
+        QTest::addColumn<QString>("message");
+        const QString same = QStringLiteral("\r\n并且必须与税控服务器保持一致！");
+        const QStringList messages{"开票服务器接口地址不能为空！", "百望云appKey的值不能为空！", "百望云appSecret的值不能为空！",
+                                   "百望云userSalt的值不能为空！", "百望云userName的值不能为空！", "百望云password的值不能为空！",
+                                   "纳税单位识别号不能为空！" + same, "纳税单位名称不能为空！" + same, "纳税单位地址及电话不能为空！",
+                                   "纳税单位银行及账号不能为空！"};
+        for (int i = 0; i < messages.size(); ++i) QTest::newRow(qPrintable(kBoxes[i])) << i << messages[i];
+    }
+    void checks() {
+        QFETCH(int, blankBox);
+        QFETCH(QString, message);
+        ScreenFixture fx;
+        QWidget* s = Drive::Open(kScreen);
+        s->activateWindow();
+        QStringList values = kTyped;
+        values[blankBox] = "   ";
+        TypeAll(s, values);
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{message});
+        QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
+        QCOMPARE(DialogHooks::History().last().icon(), int(vbInformation));
+        QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(s, kBoxes[blankBox]));
+        QCOMPARE(fx.db.Count("开票服务器及纳税人设置"), 0);
+    }
+
+    void credentialsAreMasked() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 开票服务器及纳税人设置 (appKey, appSecret, userSalt, UserName, Password) VALUES ('k', 's', 'salt', 'u', 'p')");
+        QWidget* s = Drive::Open(kScreen);
+        for (int i = 0; i < kBoxes.size(); ++i) {
+            const bool secret = i == 2 || i == 3 || i == 5;
+            QCOMPARE(Drive::Get<QLineEdit>(s, kBoxes[i])->echoMode() == QLineEdit::Password, secret);
+        }
+        QCOMPARE(Drive::Text(s, "Text1(5)"), QString("p"));  // held, not shown
+    }
+
+    void enterMovesOn_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Text1(0)") << "Text1(0)" << "Text1(1)";
+        QTest::newRow("Text1(4)") << "Text1(4)" << "Text1(5)";
+        QTest::newRow("Text1(5) stays") << "Text1(5)" << "Text1(5)";
+        QTest::newRow("Text2(2)") << "Text2(2)" << "Text2(3)";
+        QTest::newRow("Text2(3) stays") << "Text2(3)" << "Text2(3)";
+    }
+    void enterMovesOn() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        ScreenFixture fx;
+        QWidget* s = Drive::Open(kScreen);
+        s->activateWindow();
+        Drive::Key(s, from, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(s, to));
+    }
+};
+
+QTEST_MAIN(TestEInvoice)
+#include "tst_einvoice.moc"

@@ -1,0 +1,230 @@
+// The invoicing-terminal list and its export to a report workbook, read back from the
+// written package.
+#include "Driver.h"
+
+#include "common/MsgBox.h"
+#include "xlsx/XlsxReport.h"
+#include "xlsx/ZipPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+// What a written sheet holds: cell texts by address ("C5"), which cells are numbers,
+// the merges, the sheet's name, the column widths and the styles part.
+struct Sheet {
+    QHash<QString, QString> cells;
+    QSet<QString> numbers;
+    QStringList merges;
+    QString name;
+    QList<double> widths;
+    QByteArray styles;
+};
+
+Sheet ReadSheet(const QString& path) {
+    Sheet s;
+    QByteArray xml;
+    QStringList shared;
+    if (Zip::ReadEntry(path, "xl/sharedStrings.xml", &xml)) {
+        QXmlStreamReader r(xml);
+        QString text;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == u"si") text.clear();
+            if (r.isStartElement() && r.name() == u"t") text += r.readElementText();
+            if (r.isEndElement() && r.name() == u"si") shared << text;
+        }
+    }
+    if (Zip::ReadEntry(path, "xl/workbook.xml", &xml)) {
+        QXmlStreamReader r(xml);
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"sheet")
+                s.name = r.attributes().value("name").toString();
+    }
+    Zip::ReadEntry(path, "xl/styles.xml", &s.styles);
+    if (!Zip::ReadEntry(path, "xl/worksheets/sheet1.xml", &xml)) return s;
+    QXmlStreamReader r(xml);
+    QString ref, type;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement()) continue;
+        if (r.name() == u"col") s.widths << r.attributes().value("width").toDouble();
+        if (r.name() == u"mergeCell") s.merges << r.attributes().value("ref").toString();
+        if (r.name() == u"c") {
+            ref = r.attributes().value("r").toString();
+            type = r.attributes().value("t").toString();
+        }
+        if (r.name() == u"v") {
+            const QString v = r.readElementText();
+            if (type == u"s") s.cells[ref] = shared.value(v.toInt());
+            else {
+                s.cells[ref] = v;
+                s.numbers << ref;
+            }
+        }
+    }
+    return s;
+}
+
+void LoadRows(const TestDb& db) {
+    db.Script(QStringLiteral(R"(
+INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 开票终端代码, 电票终端代码, 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话)
+    VALUES ('0102', '乙部门', '0012', 'E007', '000123', '乙机构', '建设银行
+ 9555', '二号路
+2号');
+INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 开票终端代码, 电票终端代码, 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话)
+    VALUES ('0101', '甲部门', NULL, NULL, 'ORG1', '甲机构', '工商银行 6222', '一号路1号');
+)"));
+    // The script keeps LF line ends; the bank and address hold CR LF as typed elsewhere.
+    db.Exec("UPDATE 开票部门对应开票终端设置 SET 开户银行及账号 = ?, 营业地址及电话 = ? WHERE 部门代号 = '0102'",
+            {QString("建设银行\r\n 9555"), QString("二号路\r\n2号")});
+}
+
+const ScreenFixture::Options kMaster{.userNo = "超级用户", .userName = "管理员"};
+}
+
+class TestTerminalExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { DialogHooks::Clear(); }
+
+    void listShowsEveryRowByName() {
+        ScreenFixture fx(kMaster);
+        LoadRows(fx.db);
+        QWidget* s = Drive::Open("frm开票部门对应开票终端设置");
+        QVERIFY(Drive::Get<QWidget>(s, "Picture1")->isHidden());
+        Drive::Click(s, "Command4");
+        QVERIFY(Drive::Get<QWidget>(s, "Picture1")->isVisible());
+        QCOMPARE(Drive::GridRow(s, "MSFlexGrid1", 0),
+                 (QStringList{"序", "开票部门", "纸票终端", "电票终端", "机构代码", "机构名称", "开户行及账号", "地址及电话", ""}));
+        QCOMPARE(Drive::GridRow(s, "MSFlexGrid1", 1), (QStringList{"1", "乙部门", "0012", "E007", "000123", "乙机构", "建设银行 9555", "二号路2号", ""}));
+        QCOMPARE(Drive::GridRow(s, "MSFlexGrid1", 2), (QStringList{"2", "甲部门", "", "", "ORG1", "甲机构", "工商银行 6222", "一号路1号", ""}));
+        QCOMPARE(Drive::Get<FlexGrid>(s, "MSFlexGrid1")->ColWidth(8), 0);
+        Drive::Click(s, "Command6");
+        QVERIFY(Drive::Get<QWidget>(s, "Picture1")->isHidden());
+    }
+
+    void exportWritesTheReport() {
+        ScreenFixture fx(kMaster);
+        LoadRows(fx.db);
+        QTemporaryDir dir;
+        // A folder with a dot, a chosen ".xls" name: the workbook keeps both and is ".xlsx".
+        QVERIFY(QDir(dir.path()).mkpath("第2.5版"));
+        const QString chosen = dir.filePath("第2.5版/终端.xls");
+        QWidget* s = Drive::Open("frm开票部门对应开票终端设置");
+        Drive::Click(s, "Command4");
+        DialogHooks::QueuePath(chosen);
+        Drive::Click(s, "Command5");
+        QCOMPARE(Drive::Messages(), QStringList{"开票终端代码表导出成功!"});
+        const QString written = dir.filePath("第2.5版/终端.xlsx");
+        QVERIFY(QFile::exists(written));
+        QVERIFY(!QFile::exists(chosen));
+        QCOMPARE(QDir(dir.filePath("第2.5版")).entryList(QDir::Files | QDir::Hidden), QStringList{"终端.xlsx"});
+
+        const Sheet sheet = ReadSheet(written);
+        QCOMPARE(sheet.name, QString("开票终端代码表"));
+        QCOMPARE(sheet.cells.value("A1"), QString("开票部门对应开票终端代码表"));
+        QCOMPARE(sheet.cells.value("A3"), QString(" 公司：Corvane"));
+        QCOMPARE(sheet.merges, (QStringList{"A1:H1", "A3:C3"}));
+        QStringList header;
+        for (const char* c : {"A4", "B4", "C4", "D4", "E4", "F4", "G4", "H4"}) header << sheet.cells.value(c);
+        QCOMPARE(header, (QStringList{"序", "开票部门", "纸票终端", "电票终端", "机构代码", "机构名称", "开户行及账号", "地址及电话"}));
+        QVERIFY(!sheet.cells.contains("I4"));
+        // Codes stay text with their zeros; the line number is a number.
+        QCOMPARE(sheet.cells.value("C5"), QString("0012"));
+        QCOMPARE(sheet.cells.value("E5"), QString("000123"));
+        QVERIFY(!sheet.numbers.contains("C5") && !sheet.numbers.contains("E5"));
+        QVERIFY(sheet.numbers.contains("A5"));
+        QCOMPARE(sheet.cells.value("G5"), QString("建设银行 9555"));
+        QCOMPARE(sheet.cells.value("B6"), QString("甲部门"));
+        QVERIFY(!sheet.cells.contains("C6"));
+        QVERIFY(sheet.styles.contains("FFC0C0FF"));
+        QVERIFY(sheet.styles.contains("微软雅黑"));
+        // Widths are the grid's twips / 110.
+        auto* grid = Drive::Get<FlexGrid>(s, "MSFlexGrid1");
+        QCOMPARE(sheet.widths.size(), 8);
+        QVERIFY(qAbs(sheet.widths[1] - grid->ColWidth(1) / 110.0) < 1.0);
+        QVERIFY(qAbs(sheet.widths[0] - grid->ColWidth(0) / 110.0) < 1.0);
+    }
+
+    void exportCancelOrFailure_data() {
+        QTest::addColumn<QString>("choose");  // relative to a temporary folder; "" = cancel
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << "" << "您取消了导出操作！";
+        QTest::newRow("missing folder") << "无此文件夹/终端.xlsx" << "错误码: 2 错误描述: 文件夹";
+        QTest::newRow("a folder in the way") << "占用.xlsx" << "错误码: 2 错误描述: ";
+    }
+    void exportCancelOrFailure() {
+        QFETCH(QString, choose);
+        QFETCH(QString, message);
+        ScreenFixture fx(kMaster);
+        LoadRows(fx.db);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("占用.xlsx"));
+        QWidget* s = Drive::Open("frm开票部门对应开票终端设置");
+        Drive::Click(s, "Command4");
+        DialogHooks::QueuePath(choose.isEmpty() ? QString() : dir.filePath(choose));
+        Drive::Click(s, "Command5");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(Drive::LastMessage().startsWith(message), qPrintable(Drive::LastMessage()));
+        QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QVERIFY(Drive::Get<QWidget>(s, "Picture2")->isEnabled());
+    }
+
+    void emptyListExportsNothing() {
+        ScreenFixture fx(kMaster);
+        QWidget* s = Drive::Open("frm开票部门对应开票终端设置");
+        Drive::Click(s, "Command4");
+        Drive::Click(s, "Command5");
+        QVERIFY(DialogHooks::History().isEmpty());  // not even the file dialog
+    }
+
+    void reportPath_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no suffix") << "/d/部门开票终端代码表" << "/d/部门开票终端代码表.xlsx";
+        QTest::newRow(".xls") << "/d/a.xls" << "/d/a.xlsx";
+        QTest::newRow(".XLSX kept") << "/d/a.XLSX" << "/d/a.XLSX";
+        QTest::newRow("dots kept") << "/d/第2.5版/items.v2" << "/d/第2.5版/items.v2.xlsx";
+    }
+    void reportPath() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, path);
+        QCOMPARE(Xlsx::ReportPath(chosen), path);
+    }
+
+    void reportCellKindsAndBorders() {
+        QTemporaryDir dir;
+        Xlsx::Report r;
+        r.sheetName = "报表";
+        r.title = "标题";
+        r.fixedLine = " 管理处：一号";
+        r.borders = true;
+        r.columns = {{"编号", 1100, Xlsx::ReportColumn::Text}, {"金额", 2200, Xlsx::ReportColumn::AsTyped},
+                     {"特殊", 1100, Xlsx::ReportColumn::WholeNumber}};
+        r.rows = {{"0012", "1,234.50", "2.5"}, {"A1", "约100", "无"}};
+        const QString path = dir.filePath("r.xlsx");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QVERIFY(!Xlsx::WriteReport(path, r));
+        const Sheet s = ReadSheet(path);
+        QCOMPARE(s.cells.value("A5"), QString("0012"));
+        QCOMPARE(s.cells.value("B5"), QString("1234.5"));
+        QCOMPARE(s.cells.value("C5"), QString("3"));
+        QCOMPARE(s.cells.value("B6"), QString("约100"));
+        QCOMPARE(s.cells.value("C6"), QString("无"));
+        QCOMPARE(s.numbers, (QSet<QString>{"B5", "C5"}));
+        QCOMPARE(s.merges, (QStringList{"A1:C1", "A3:C3"}));
+        QVERIFY(s.styles.contains("<left style=\"thin\">"));
+        QVERIFY(s.styles.contains("formatCode=\"#0\""));
+    }
+};
+
+QTEST_MAIN(TestTerminalExport)
+#include "tst_terminalexport.moc"
