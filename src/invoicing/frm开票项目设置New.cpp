@@ -299,7 +299,7 @@ void frm开票项目设置New::Combo1_Click() {
     Picture8->repaint();
     const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
     // A failed read leaves the grid and Combo1 on the office shown before.
-    const auto keepShown = qScopeGuard([this] { Combo1->setCurrentIndex(shownOffice_); });
+    auto keepShown = qScopeGuard([this] { Combo1->setCurrentIndex(shownOffice_); });
     const QList<Setting> settings = LoadSettings(office);
     keepShown.dismiss();
 
