@@ -1,0 +1,181 @@
+#include "invoicing/InvoicingItemEditing.h"
+
+#include "common/FlexGrid.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+// Keeps the characters the test allows; the cursor keeps its place among them.
+QValidator::State Filter(QString& input, int& pos, const std::function<bool(QChar, const QString& kept)>& allowed) {
+    QString kept;
+    kept.reserve(input.size());
+    int newPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        if (allowed(input.at(i), kept)) {
+            kept.append(input.at(i));
+            if (i < pos) ++newPos;
+        }
+    }
+    input = kept;
+    pos = newPos;
+    return QValidator::Acceptable;
+}
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+}
+
+QValidator::State DigitsValidator::validate(QString& input, int& pos) const {
+    return Filter(input, pos, [](QChar c, const QString&) { return IsDigit(c); });
+}
+
+QValidator::State RateValidator::validate(QString& input, int& pos) const {
+    return Filter(input, pos, [](QChar c, const QString& kept) {
+        return IsDigit(c) || (c == QLatin1Char('.') && !kept.contains(QLatin1Char('.')));
+    });
+}
+
+InvoicingCellEditor::InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPushButton* pickerButton, Columns columns)
+    : QObject(editor), grid_(grid), editor_(editor), button_(pickerButton), columns_(std::move(columns)),
+      digits_(new DigitsValidator(editor)), rate_(new RateValidator(editor)) {
+    editor_->installEventFilter(this);
+    editor_->hide();
+    button_->hide();
+    auto hide = [this] { Hide(); };
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, hide);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, hide);
+}
+
+void InvoicingCellEditor::Hide() {
+    editor_->hide();
+    button_->hide();
+}
+
+int InvoicingCellEditor::Open() {
+    const int col = grid_->Col(), row = grid_->Row();
+    if (col < columns_.first || col >= columns_.idColumn || row < grid_->FixedRows() || row >= grid_->Rows()) return -1;
+    grid_->scrollTo(grid_->model()->index(row, col));
+    const QRect cell = grid_->CellRect(row, col);
+    editor_->setGeometry(QRect(grid_->geometry().topLeft() + cell.topLeft(), cell.size()));
+    editor_->setValidator(col == columns_.digits ? static_cast<QValidator*>(digits_)
+                          : col == columns_.rate ? static_cast<QValidator*>(rate_) : nullptr);
+    editor_->setText(grid_->TextMatrix(row, col));
+    editor_->setReadOnly(false);
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus();
+    editor_->selectAll();
+    if (IsPicked(col)) {
+        editor_->setReadOnly(true);
+        button_->move(editor_->x() + editor_->width() - button_->width(), editor_->y());
+        button_->show();
+        button_->raise();
+    }
+    return col;
+}
+
+void InvoicingCellEditor::Commit() {
+    if (committed) committed();
+    const int row = grid_->Row(), col = grid_->Col();
+    grid_->setTextMatrix(row, col, editor_->text());
+    if (col > columns_.lastMoving) {
+        editor_->hide();
+        return;
+    }
+    grid_->setCol(col + 1);
+    if (click) click();
+    else {
+        Hide();
+        Open();
+    }
+    if (grid_->Col() == columns_.name && editor_->isVisible() && editor_->text().isEmpty()) {
+        const QStringList words = grid_->TextMatrix(grid_->Row(), columns_.itemColumn).split(QLatin1Char(' '));
+        editor_->setText(words.value(1));
+    }
+}
+
+void InvoicingCellEditor::CommitText(const QString& text) {
+    editor_->setText(text);
+    Commit();
+}
+
+bool InvoicingCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Commit();
+            return true;
+        }
+        // A second point is refused, also over a selected text that holds the first.
+        if (grid_->Col() == columns_.rate && k->text() == QStringLiteral(".") && editor_->text().contains(QLatin1Char('.')))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlaceBesideCell(QWidget* panel, FlexGrid* grid) {
+    const QRect cell = grid->CellRect(grid->Row(), grid->Col());
+    panel->move(grid->x() + cell.x() + cell.width() + TwipsToPx(30), (grid->height() - panel->height()) / 2);
+}
+
+QTreeWidgetItem* SelectFirstNode(TreeView* tree, const std::function<bool(const QString&)>& test) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (test((*it)->text(0))) {
+            for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) p->setExpanded(true);
+            tree->SelectNode(*it);
+            tree->scrollToItem(*it);
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+SubjectPickerPanel::SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit* box, InvoicingCellEditor* editor, int column)
+    : QObject(panel), panel_(panel), tree_(tree), box_(box), editor_(editor), column_(column) {
+    panel_->installEventFilter(this);
+    connect(tree_, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
+        if (node) box_->setText(node->text(0));
+    });
+}
+
+void SubjectPickerPanel::Toggle() {
+    FlexGrid* grid = editor_->Grid();
+    PlaceBesideCell(panel_, grid);
+    panel_->setVisible(!panel_->isVisible());
+    panel_->raise();
+    const QString text = grid->TextMatrix(grid->Row(), column_);
+    box_->setText(text);
+    if (!text.isEmpty()) SelectFirstNode(tree_, [&](const QString& t) { return t == text; });
+}
+
+void SubjectPickerPanel::Confirm() { editor_->CommitText(box_->text()); }
+
+void SubjectPickerPanel::Hide() { panel_->hide(); }
+
+bool SubjectPickerPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != panel_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton) {
+            dragging_ = true;
+            grabbed_ = m->position().toPoint();
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (dragging_) panel_->move(panel_->pos() + static_cast<QMouseEvent*>(event)->position().toPoint() - grabbed_);
+        break;
+    case QEvent::MouseButtonRelease:
+        dragging_ = false;
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The editing parts of the invoicing-items grids, shared by the invoicing-items screens:
+//
+//  - DigitsValidator, RateValidator: the key rules of the typed columns. Set on a line
+//    edit they keep its text to digits (to digits with at most one ".") whichever way
+//    the text arrives: a typed key that breaks the rule changes nothing and a pasted
+//    text brings only its allowed characters.
+//
+//  - InvoicingCellEditor: the text box that floats over the grid's current cell. A
+//    cell of the editable columns (Columns::first up to, not including, the hidden ID
+//    column) opens it with the cell's text selected; the picked columns open it
+//    locked with the picker button at its right end. Enter (Commit) writes the text
+//    into the cell and moves on to the next column (through the screen's own click,
+//    so that its panels close too), or hides the editor after Columns::lastMoving.
+//    Moving on to the name column offers the item's name (the second word of the
+//    item column) when the editor is empty. Scrolling the grid hides the editor. The
+//    screen connects its grid click to its own handler, which hides its panels, makes
+//    its checks and then calls Open():
+//
+//        editor_ = new InvoicingCellEditor(grid_, Text1, Command3, {.idColumn = 10, .picked = {3, 7, 8, 9}});
+//        editor_->click = [this] { MSFlexGrid1_Click(); };
+//        editor_->committed = [this] { Label2_0->setEnabled(false); };
+//        void frmX::MSFlexGrid1_Click() { editor_->Hide(); ...panels...; if (editor_->Open() == 3) ... }
+//
+//  - SubjectPickerPanel: the subject picker over the grid (a panel with the screen's
+//    subject tree and a selection box). Toggle (the picker button on the subject
+//    column) places the panel beside the current cell, shows or hides it and selects
+//    the node of the cell's subject; a node click puts the node's text into the box;
+//    Confirm hands the box's text to the editor and commits it. The panel can be
+//    dragged with the mouse.
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QValidator>
+#include <functional>
+
+class FlexGrid;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+class RateValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+class InvoicingCellEditor : public QObject {
+public:
+    struct Columns {
+        int first = 3;             // first editable column
+        int idColumn = 10;         // the hidden ID column, the grid's last
+        QList<int> picked = {3};   // locked columns filled through a picker
+        int digits = 4;            // digits only
+        int name = 5;              // offered the item's name when empty
+        int rate = 6;              // digits and one "."
+        int lastMoving = 6;        // Enter after this column hides the editor
+        int itemColumn = 1;        // code + " " + name of the row's item
+    };
+    InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPushButton* pickerButton, Columns columns);
+
+    // The screen's whole cell click (its panels closed, its checks made, then Open).
+    std::function<void()> click;
+    // Runs first on every commit.
+    std::function<void()> committed;
+
+    // Opens the editor on the grid's current cell when its column is editable; returns
+    // that column, or -1 when the editor stays hidden.
+    int Open();
+    // Enter: the editor's text into the current cell, then on to the next column.
+    void Commit();
+    // Hides the editor and the picker button; the cell keeps its text.
+    void Hide();
+    // Puts a text into the editor (a picker's choice) and commits it.
+    void CommitText(const QString& text);
+
+    bool IsPicked(int col) const { return columns_.picked.contains(col); }
+    QLineEdit* Editor() const { return editor_; }
+    QPushButton* PickerButton() const { return button_; }
+    FlexGrid* Grid() const { return grid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FlexGrid* grid_;
+    QLineEdit* editor_;
+    QPushButton* button_;
+    Columns columns_;
+    DigitsValidator* digits_;
+    RateValidator* rate_;
+};
+
+class SubjectPickerPanel : public QObject {
+public:
+    SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit* box, InvoicingCellEditor* editor, int column = 3);
+
+    // The picker button on the subject column: places the panel beside the current
+    // cell, shows or hides it, fills the box with the cell's text and selects the node
+    // whose text equals it.
+    void Toggle();
+    // The box's text into the editor, committed.
+    void Confirm();
+    void Hide();
+    QWidget* Panel() const { return panel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* panel_;
+    TreeView* tree_;
+    QLineEdit* box_;
+    InvoicingCellEditor* editor_;
+    int column_;
+    bool dragging_ = false;
+    QPoint grabbed_;
+};
+
+// Places a floating panel beside the grid's current cell: top = (grid height − panel
+// height) / 2, left = grid left + the cell's left + the cell's width + 30 twips.
+void PlaceBesideCell(QWidget* panel, FlexGrid* grid);
+// Selects and shows the first node, in the tree's order, that the test accepts.
+QTreeWidgetItem* SelectFirstNode(TreeView* tree, const std::function<bool(const QString& text)>& test);

@@ -1,0 +1,102 @@
+#pragma once
+// The invoicing items of a management office: every active charge item in one grid
+// row with the chosen office's tax-control settings merged in. Cells are edited in
+// place (columns 4 to 6 typed, the subject and the three VAT columns picked), "保存"
+// writes the office's rows, and the link "应用到其他项目" copies the office's stored
+// settings to the offices ticked in its panel. "定位" finds an office by a keyword.
+//
+// The editor, its key rules and the subject picker are InvoicingCellEditor and
+// SubjectPickerPanel (invoicing/InvoicingItemEditing.h); the SQL is InvoicingItemData.
+// The grid's layout (columns, widths, the default subject of each row) is set by
+// SetUpGrid and FillItems; the export button Command16 and the progress bar
+// ProgressBar1 of the bottom bar are placed and enabled with the first office choice.
+#include "common/Screens.h"
+#include "invoicing/InvoicingItemData.h"
+
+#include <QList>
+#include <QStringList>
+
+class FlexGrid;
+class InvoicingCellEditor;
+class PanelStatusBar;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class SubjectPickerPanel;
+class TreeView;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
+class frm开票项目设置New : public Form {
+public:
+    // Grid columns.
+    enum Col { kNo = 0, kItem, kDisplay, kSubject, kSkdh, kSkxm, kRate, kSpecial, kConstraint, kZeroRate, kId, kCols };
+
+    frm开票项目设置New();
+    void Form_Load() override;
+
+    // The fixed lists of the list picker for columns 7, 8 and 9.
+    static QStringList ListEntries(int col);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetUpGrid();
+    void FillItems(const QList<InvoicingItemData::ChargeItem>& items);
+    void Combo1_Click();
+    void MSFlexGrid1_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Label2_Click();
+    void CloseApplyPanel();
+    void OpenListPicker(int col);
+    void ClosePicker(QWidget* panel);
+    QList<InvoicingItemData::Row> GridRows() const;
+    QString OfficeName() const;
+
+    FlexGrid* grid_ = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command16 = nullptr;
+    QPushButton* Label2_0 = nullptr;
+    QFrame* Shape1_0 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QFrame* Picture5 = nullptr;
+    QFrame* Picture6 = nullptr;
+    QFrame* Picture7 = nullptr;
+    QFrame* Picture8 = nullptr;
+    QLabel* Label1_3 = nullptr;
+    QLabel* Label1_14 = nullptr;
+    QListWidget* List1 = nullptr;
+    TreeView* TreeView1 = nullptr;
+    TreeView* TreeView2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    InvoicingCellEditor* editor_ = nullptr;
+    SubjectPickerPanel* subjectPicker_ = nullptr;
+
+    QList<InvoicingItemData::Office> offices_;  // the entries of Combo1
+    QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)
+    QStringList defaultSubjects_;               // column 3 of each item row as loaded
+    int shownOffice_ = -1;                      // the office whose settings the grid shows
+    int listColumn_ = -1;                       // the column the list picker was opened for
+    bool searching_ = false;                    // "定位" continues ("下一个")
+    int searchFrom_ = 0;                        // the entry the next search starts at
+    bool maximisedOnce_ = false;
+};
