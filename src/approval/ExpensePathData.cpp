@@ -1,0 +1,237 @@
+#include "approval/ExpensePathData.h"
+
+#include "common/Session.h"
+#include "db/Sql.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace ExpensePathData {
+std::optional<qint64> ParseAmount(const QString& typed) {
+    static const QRegularExpression amount(QStringLiteral("^([+-]?)(\\d{1,16})(?:\\.(\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = amount.match(typed.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const qint64 cents = m.captured(2).toLongLong() * 100 + (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
+    return m.captured(1) == QLatin1String("-") ? -cents : cents;
+}
+
+QString AmountText(qint64 cents) {
+    const qint64 whole = (cents < 0 ? -cents : cents);
+    return QString(cents < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 StoredCents(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return 0;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qRound64(value.toDouble() * 100.0);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong() * 100;
+    default:
+        break;
+    }
+    // A decimal text as some drivers hand DECIMAL columns over ("1234.50", "-5.0000").
+    QString text = value.toString().trimmed();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+'))) text.remove(0, 1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    bool ok = false;
+    qint64 cents = whole.isEmpty() ? 0 : whole.toLongLong(&ok) * 100;
+    if (!whole.isEmpty() && !ok) return qRound64(value.toDouble() * 100.0);
+    cents += (fraction + QStringLiteral("00")).left(2).toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++cents;
+    return negative ? -cents : cents;
+}
+
+namespace {
+// Amounts are bound as decimal texts, so no binary fraction comes between the typed
+// and the stored value.
+QVariant AmountValue(qint64 cents) { return AmountText(cents); }
+
+const char* const kPathColumns =
+    "SELECT h.ID, h.审批路径代号, h.审批路径名称, h.报销部门类别代号, c.部门类别名称, h.报销类别, h.金额下限, h.金额上限,"
+    " h.本部门主管审批, h.层次, h.备注"
+    " FROM 报销审批路径设置 h INNER JOIN 职能部门类别 c ON h.报销部门类别代号 = c.部门类别代号";
+
+Path PathOf(const Sql::Row& r) {
+    Path p;
+    p.id = r.Long(0);
+    p.code = r.Text(1);
+    p.name = r.Text(2);
+    p.deptCategory = r.Text(3);
+    p.deptCategoryName = r.Text(4);
+    p.claimCategory = r.Text(5);
+    p.lower = StoredCents(r.Value(6));
+    p.upper = StoredCents(r.Value(7));
+    p.headApproves = r.Flag(8);
+    p.level = r.Text(9);
+    p.remark = r.Text(10);
+    return p;
+}
+
+QVariantList PathValues(const PathFields& f) {
+    return {f.name,
+            f.deptCategory,
+            f.claimCategory,
+            AmountValue(f.lower),
+            AmountValue(f.upper),
+            Sql::DateValue(QDate::currentDate()),
+            f.headApproves ? 1 : 0,
+            Sql::TextOrNull(f.level),
+            f.remark,
+            CurrentUserNo,
+            Sql::AuditNow()};
+}
+}
+
+QList<DeptCategory> LoadDeptCategories() {
+    return Sql::List("SELECT 部门类别代号, 部门类别名称 FROM 职能部门类别 ORDER BY 部门类别代号", {},
+                     [](const Sql::Row& r) { return DeptCategory{r.Text(0), r.Text(1)}; });
+}
+
+QList<ClaimCategory> LoadClaimCategories() {
+    return Sql::List("SELECT ID, 类别 FROM 科目类别 ORDER BY ID", {},
+                     [](const Sql::Row& r) { return ClaimCategory{r.Long(0), r.Text(1)}; });
+}
+
+QList<Path> LoadPaths() {
+    return Sql::List(QString::fromUtf8(kPathColumns) +
+                         QStringLiteral(" WHERE h.终止日期 IS NULL ORDER BY h.报销部门类别代号, h.ID"),
+                     {}, PathOf);
+}
+
+std::optional<Path> LoadPath(qint64 id) {
+    return Sql::First(QString::fromUtf8(kPathColumns) + QStringLiteral(" WHERE h.ID = ?"), {id}, PathOf);
+}
+
+PathSave InsertPath(const PathFields& fields) {
+    PathSave out;
+    Sql::Transaction tx;
+    if (Sql::Exists("SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = ? AND 终止日期 IS NULL", {fields.code})) {
+        out.result = SaveResult::CodeTaken;
+        return out;
+    }
+    out.id = Sql::InsertGetId(
+        "INSERT INTO 报销审批路径设置 (审批路径代号, 审批路径名称, 报销部门类别代号, 报销类别, 金额下限, 金额上限, 起始日期,"
+        " 本部门主管审批, 层次, 备注, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        QVariantList{fields.code} + PathValues(fields), "ID");
+    tx.Commit();
+    return out;
+}
+
+SaveResult UpdatePath(qint64 id, const PathFields& fields) {
+    const int changed = Sql::Execute(
+        "UPDATE 报销审批路径设置 SET 审批路径名称 = ?, 报销部门类别代号 = ?, 报销类别 = ?, 金额下限 = ?, 金额上限 = ?,"
+        " 起始日期 = ?, 本部门主管审批 = ?, 层次 = ?, 备注 = ?, CzyDH = ?, Updatedate = ? WHERE ID = ?",
+        PathValues(fields) + QVariantList{id});
+    return changed == 0 ? SaveResult::NotFound : SaveResult::Saved;
+}
+
+bool HasLiveSteps(qint64 pathId) {
+    return Sql::Exists("SELECT ID FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId});
+}
+
+DeleteResult DeletePath(qint64 id) {
+    Sql::Transaction tx;
+    if (HasLiveSteps(id)) return DeleteResult::HasSteps;
+    if (Sql::Execute("DELETE FROM 报销审批路径设置 WHERE ID = ?", {id}) == 0) return DeleteResult::NotFound;
+    tx.Commit();
+    return DeleteResult::Deleted;
+}
+
+QList<Step> LoadSteps(qint64 pathId) {
+    return Sql::List(
+        "SELECT s.ID, s.审批环节序号, s.层次, s.部门代号, d.职能部门名称, s.岗位代号, p.岗位名称, e.姓名"
+        " FROM 报销审批路径 s"
+        " LEFT JOIN 职能部门new d ON s.部门代号 = d.职能部门编号"
+        " LEFT JOIN 岗位信息new p ON s.岗位代号 = p.岗位代号"
+        " LEFT JOIN 员工档案 e ON p.工号 = e.工号"
+        " WHERE s.报销审批ID = ? AND s.终止日期 IS NULL ORDER BY s.审批环节序号, s.ID",
+        {pathId}, [](const Sql::Row& r) {
+            return Step{r.Long(0), r.Int(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6), r.Text(7)};
+        });
+}
+
+int NextStepNumber(qint64 pathId) {
+    const QVariant max =
+        Sql::Scalar("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId});
+    return (max.isValid() && !max.isNull()) ? max.toInt() + 1 : 1;
+}
+
+QList<Post> LoadPosts(const QString& department) {
+    return Sql::List(
+        "SELECT p.岗位代号, p.岗位名称, e.姓名 FROM 岗位信息new p INNER JOIN 员工档案 e ON p.工号 = e.工号"
+        " WHERE p.职能部门代号 = ? AND p.终止日期 IS NULL ORDER BY p.岗位代号",
+        {department}, [](const Sql::Row& r) { return Post{r.Text(0), r.Text(1), r.Text(2)}; });
+}
+
+StepSave AddStep(qint64 pathId, const StepFields& fields) {
+    StepSave out;
+    Sql::Transaction tx;
+    if (!Sql::Exists("SELECT ID FROM 报销审批路径设置 WHERE ID = ? AND 终止日期 IS NULL", {pathId})) {
+        out.result = StepResult::PathGone;
+        return out;
+    }
+    out.id = Sql::InsertGetId(
+        "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 备注, CzyDH, Updatedate)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {pathId, fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
+         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow()},
+        "ID");
+    tx.Commit();
+    return out;
+}
+
+StepResult UpdateStep(qint64 id, const StepFields& fields) {
+    const int changed = Sql::Execute(
+        "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, 岗位代号 = ?, 起始日期 = ?, 备注 = ?,"
+        " CzyDH = ?, Updatedate = ? WHERE ID = ? AND 终止日期 IS NULL",
+        {fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
+         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow(), id});
+    return changed == 0 ? StepResult::NotFound : StepResult::Saved;
+}
+
+namespace {
+struct Stored {
+    qint64 path = 0;
+    int number = 0;
+};
+std::optional<Stored> StoredStep(qint64 id, bool liveOnly) {
+    return Sql::First(liveOnly ? "SELECT 报销审批ID, 审批环节序号 FROM 报销审批路径 WHERE ID = ? AND 终止日期 IS NULL"
+                               : "SELECT 报销审批ID, 审批环节序号 FROM 报销审批路径 WHERE ID = ?",
+                      {id}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
+}
+}
+
+StepResult DeleteStep(qint64 id) {
+    Sql::Transaction tx;
+    const auto step = StoredStep(id, false);
+    if (!step) return StepResult::NotFound;
+    if (Sql::Execute("DELETE FROM 报销审批路径 WHERE ID = ?", {id}) != 1) return StepResult::NotFound;
+    Sql::Execute("UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 - 1 WHERE 报销审批ID = ? AND 审批环节序号 > ?",
+                 {step->path, step->number});
+    tx.Commit();
+    return StepResult::Saved;
+}
+
+StepResult SwapSteps(qint64 id, qint64 otherId) {
+    if (id == otherId) return StepResult::NotFound;
+    Sql::Transaction tx;
+    const auto a = StoredStep(id, true);
+    const auto b = StoredStep(otherId, true);
+    if (!a || !b || a->path != b->path) return StepResult::NotFound;
+    Sql::Prepared renumber("UPDATE 报销审批路径 SET 审批环节序号 = ? WHERE ID = ?");
+    renumber.Run({b->number, id});
+    renumber.Run({a->number, otherId});
+    if (renumber.Affected() != 2) return StepResult::NotFound;
+    tx.Commit();
+    return StepResult::Saved;
+}
+}

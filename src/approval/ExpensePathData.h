@@ -1,0 +1,133 @@
+#pragma once
+// Expense-claim approval paths. A path applies to claims of one department category,
+// one expense category and one amount range; its approval steps are numbered 1 … n,
+// each a department and one of its positions, optionally with a level name.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace ExpensePathData {
+// The fixed expense category offered after the categories of the chart of accounts.
+inline const QString kSettlementRefund = QStringLiteral("结账退款");
+// The level of the auxiliary-ledger step, set only through its tick.
+inline const QString kLedgerLevel = QStringLiteral("金蝶辅助账");
+
+// Amounts are held in cents. A typed amount is a decimal number with at most two
+// decimals and at most sixteen digits before the point ("1234", "-5", "1234.5").
+std::optional<qint64> ParseAmount(const QString& typed);
+// An amount as the screen shows it: at least one digit before the point, exactly two
+// after it, no grouping ("1234.50", "0.00", "-5.00").
+QString AmountText(qint64 cents);
+// A stored amount (a number or a decimal text) in cents.
+qint64 StoredCents(const QVariant& value);
+
+struct DeptCategory {
+    QString code;
+    QString name;
+};
+// Every department category, ended ones included, by code.
+QList<DeptCategory> LoadDeptCategories();
+
+struct ClaimCategory {
+    qint64 id = 0;
+    QString name;
+};
+// Every expense category, terminated ones included, in the order they were created.
+QList<ClaimCategory> LoadClaimCategories();
+
+struct Path {
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString deptCategory;      // code
+    QString deptCategoryName;
+    QString claimCategory;     // category name or "结账退款"
+    qint64 lower = 0;          // cents
+    qint64 upper = 0;          // cents
+    bool headApproves = false; // the head of the claimant's own department approves
+    QString level;             // the level that corresponds to the department head
+    QString remark;
+};
+// The live paths whose department category exists, grouped by department category.
+QList<Path> LoadPaths();
+// One path by ID (live or not), when its department category exists.
+std::optional<Path> LoadPath(qint64 id);
+
+// What the header editor writes.
+struct PathFields {
+    QString code;
+    QString name;
+    QString deptCategory;
+    QString claimCategory;
+    qint64 lower = 0;
+    qint64 upper = 0;
+    bool headApproves = false;
+    QString level;  // empty is stored as null
+    QString remark;
+};
+enum class SaveResult { Saved, CodeTaken, NotFound };
+struct PathSave {
+    SaveResult result = SaveResult::Saved;
+    qint64 id = 0;
+};
+// Adds a path; refused when a live path already has the code. Start date today.
+PathSave InsertPath(const PathFields& fields);
+// Rewrites every field of a path but its code; start date today. NotFound when the
+// path no longer exists.
+SaveResult UpdatePath(qint64 id, const PathFields& fields);
+
+// True when the path has a step without an end date.
+bool HasLiveSteps(qint64 pathId);
+enum class DeleteResult { Deleted, HasSteps, NotFound };
+// Deletes a path that has no live step (steps with an end date stay as they are).
+DeleteResult DeletePath(qint64 id);
+
+struct Step {
+    qint64 id = 0;
+    int number = 0;
+    QString level;
+    QString department;
+    QString departmentName;  // "" when the department is gone
+    QString position;
+    QString positionName;    // "" when the position is gone
+    QString holder;          // "" when the position has no holder
+};
+// The live steps of a path by number, also those whose position has no holder or
+// whose department or position is gone.
+QList<Step> LoadSteps(qint64 pathId);
+// The number a new step of the path is offered: the highest live number + 1.
+int NextStepNumber(qint64 pathId);
+
+// An active position of a department with its holder.
+struct Post {
+    QString code;
+    QString name;
+    QString holder;
+};
+// The active positions of a department that have a holder, by position code.
+QList<Post> LoadPosts(const QString& department);
+
+struct StepFields {
+    int number = 1;
+    QString level;  // empty is stored as null
+    QString department;
+    QString position;
+};
+enum class StepResult { Saved, PathGone, NotFound };
+struct StepSave {
+    StepResult result = StepResult::Saved;
+    qint64 id = 0;
+};
+// Adds a step to a live path with the number given.
+StepSave AddStep(qint64 pathId, const StepFields& fields);
+// Rewrites a live step (number, level, department, position; start date today,
+// remark emptied). NotFound when the step has ended or is gone.
+StepResult UpdateStep(qint64 id, const StepFields& fields);
+// Deletes a step and lowers by one the number of every later step of its path, ended
+// ones included, together. NotFound when the step is gone.
+StepResult DeleteStep(qint64 id);
+// Exchanges the stored numbers of two live steps of one path, together. NotFound
+// when either is not a live step or they belong to different paths.
+StepResult SwapSteps(qint64 id, qint64 otherId);
+}

@@ -1,0 +1,666 @@
+#include "approval/frm报销审批路径设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+#include "common/Session.h"
+#include "common/StatusBar.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+REGISTER_SCREEN(frm报销审批路径设置, ScreenKind::Child);
+
+using namespace ExpensePathData;
+
+namespace {
+constexpr int kPathIdCol = 10;
+constexpr int kStepIdCol = 5;
+const QColor kBand(249, 249, 249);  // every other department category
+const QString kNothingToEdit = QStringLiteral("没有可以编辑的信息,请重新查询!");
+const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请添加新项!");
+const QString kSystemTitle = QStringLiteral("系统提示");
+
+// The path list's headers; the step list's headers keep the blanks that give the
+// columns their first widths.
+const QStringList kPathHeaders = {QStringLiteral("序"),       QStringLiteral("路径代号"), QStringLiteral("路径名称"),
+                                  QStringLiteral("部门类型"), QStringLiteral("报销类型"), QStringLiteral("金额下限"),
+                                  QStringLiteral("金额上限"), QStringLiteral("部门主管审批"),
+                                  QStringLiteral("部门审批对应层次"), QStringLiteral("备  注"), QString()};
+const QStringList kStepHeaders = {QStringLiteral("序 "), QStringLiteral("环节"), QStringLiteral("层次            "),
+                                  QStringLiteral("部门名称                     "),
+                                  QStringLiteral("岗位名称                           "), QString()};
+
+QString PostEntry(const QString& code, const QString& name, const QString& holder) {
+    QString text = code + QLatin1Char(' ') + name;
+    if (!holder.isEmpty()) text += QLatin1Char('[') + holder + QLatin1Char(']');
+    return text;
+}
+
+// Selects the entry whose text is exactly the given one, or none.
+void SelectExact(QComboBox* combo, const QString& text) { combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly)); }
+}
+
+frm报销审批路径设置::frm报销审批路径设置() {
+    setWindowTitle(QStringLiteral("报销审批路径设置"));
+    SetClientSize(this, 15120, 9090, true);
+    Build(this, {
+        {"Frame1", Kind::Frame, "", {60, 0, 15000, 8640}},
+        {"MSFlexGrid1", Kind::Grid, "", {120, 200, 9000, 4900}, {.parent = "Frame1"}},
+        {"Frame3", Kind::Frame, "", {120, 5150, 9000, 3400}, {.parent = "Frame1"}},
+        {"Label1(0)", Kind::Label, "路径代号", {150, 300, 900, 255}, {.parent = "Frame3"}},
+        {"Text1(0)", Kind::Text, "", {1080, 260, 3000, 300}, {.parent = "Frame3"}},
+        {"Label1(1)", Kind::Label, "路径名称", {4350, 300, 900, 255}, {.parent = "Frame3"}},
+        {"Text1(1)", Kind::Text, "", {5280, 260, 3500, 300}, {.parent = "Frame3"}},
+        {"Label1(2)", Kind::Label, "部门类别", {150, 700, 900, 255}, {.parent = "Frame3"}},
+        {"cobLB", Kind::Combo, "", {1080, 660, 3000, 300}, {.parent = "Frame3"}},
+        {"Label1(3)", Kind::Label, "报销类别", {4350, 700, 900, 255}, {.parent = "Frame3"}},
+        {"cobBX", Kind::Combo, "", {5280, 660, 3500, 300}, {.parent = "Frame3"}},
+        {"Label1(4)", Kind::Label, "金额下限", {150, 1100, 900, 255}, {.parent = "Frame3"}},
+        {"Text1(2)", Kind::Text, "", {1080, 1060, 3000, 300}, {.parent = "Frame3"}},
+        {"Label1(5)", Kind::Label, "金额上限", {4350, 1100, 900, 255}, {.parent = "Frame3"}},
+        {"Text1(3)", Kind::Text, "", {5280, 1060, 3500, 300}, {.parent = "Frame3"}},
+        {"Label1(6)", Kind::Label, "备注", {150, 1500, 900, 255}, {.parent = "Frame3"}},
+        {"Text1(4)", Kind::MultiText, "", {1080, 1460, 7700, 700}, {.parent = "Frame3"}},
+        {"Check1", Kind::Check, "本部门主管审批", {1080, 2280, 2200, 300}, {.parent = "Frame3"}},
+        {"Label1(7)", Kind::Label, "部门主管对应层次", {3400, 2320, 1800, 255}, {.parent = "Frame3"}},
+        {"Text4", Kind::Text, "", {5280, 2280, 3500, 300}, {.parent = "Frame3"}},
+        {"comAdd", Kind::Button, "新增", {5280, 2800, 1100, 375}, {.parent = "Frame3"}},
+        {"comSave", Kind::Button, "确定", {6480, 2800, 1100, 375}, {.parent = "Frame3"}},
+        {"comDel", Kind::Button, "删除", {7680, 2800, 1100, 375}, {.parent = "Frame3"}},
+        {"Frame2", Kind::Frame, "审批环节列表", {9240, 120, 5700, 8430}, {.parent = "Frame1"}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 300, 5460, 4400}, {.parent = "Frame2"}},
+        {"Label1(8)", Kind::Label, "环节序号", {120, 4890, 900, 255}, {.parent = "Frame2"}},
+        {"txtLinkNumber", Kind::Text, "", {1080, 4850, 1800, 300}, {.parent = "Frame2"}},
+        {"txtUp(0)", Kind::Button, "↑", {3000, 4850, 450, 300}, {.parent = "Frame2"}},
+        {"txtDown(1)", Kind::Button, "↓", {3500, 4850, 450, 300}, {.parent = "Frame2"}},
+        {"Label1(9)", Kind::Label, "层次名称", {120, 5330, 900, 255}, {.parent = "Frame2"}},
+        {"Text3", Kind::Text, "", {1080, 5290, 2700, 300}, {.parent = "Frame2"}},
+        {"Check2", Kind::Check, "辅助账权限", {3900, 5290, 1600, 300}, {.parent = "Frame2"}},
+        {"Picture1(0)", Kind::Panel, "", {60, 5700, 5580, 900}, {.parent = "Frame2"}},
+        {"Label1(10)", Kind::Label, "部    门", {60, 90, 900, 255}, {.parent = "Picture1(0)"}},
+        {"Text2", Kind::Text, "", {960, 50, 4160, 300}, {.parent = "Picture1(0)", .readOnly = true}},
+        {"Command1", Kind::Button, "▼", {5120, 50, 330, 300}, {.parent = "Picture1(0)"}},
+        {"Label1(11)", Kind::Label, "岗    位", {60, 490, 900, 255}, {.parent = "Picture1(0)"}},
+        {"cobGW", Kind::Combo, "", {960, 450, 4490, 300}, {.parent = "Picture1(0)", .disabled = true}},
+        {"comSAdd", Kind::Button, "新增", {1200, 6900, 1100, 375}, {.parent = "Frame2"}},
+        {"comSSave", Kind::Button, "确定", {2400, 6900, 1100, 375}, {.parent = "Frame2"}},
+        {"comSDel", Kind::Button, "删除", {3600, 6900, 1100, 375}, {.parent = "Frame2"}},
+        {"TreeView1", Kind::Tree, "", {9300, 375, 5700, 6000}, {.hidden = true}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 8700, 15120, 390}, {.panels = 7}},
+    });
+    errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
+
+    grid1_ = Find<FlexGrid>("MSFlexGrid1");
+    grid2_ = Find<FlexGrid>("MSFlexGrid2");
+    frame2_ = Find<QGroupBox>("Frame2");
+    cobLB_ = Find<QComboBox>("cobLB");
+    cobBX_ = Find<QComboBox>("cobBX");
+    cobGW_ = Find<QComboBox>("cobGW");
+    code_ = Find<QLineEdit>("Text1(0)");
+    name_ = Find<QLineEdit>("Text1(1)");
+    lower_ = Find<QLineEdit>("Text1(2)");
+    upper_ = Find<QLineEdit>("Text1(3)");
+    remark_ = Find<QPlainTextEdit>("Text1(4)");
+    check1_ = Find<QCheckBox>("Check1");
+    headLevel_ = Find<QLineEdit>("Text4");
+    number_ = Find<QLineEdit>("txtLinkNumber");
+    level_ = Find<QLineEdit>("Text3");
+    check2_ = Find<QCheckBox>("Check2");
+    department_ = Find<QLineEdit>("Text2");
+    tree_ = Find<TreeView>("TreeView1");
+    statusBar_ = Find<PanelStatusBar>("StatusBar1");
+    remark_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The path list: the header texts give the first widths, which then only grow.
+    const QFontMetrics fm(font());
+    grid1_->setFixedRows(1);
+    grid1_->setFixedCols(1);
+    grid1_->SetHeaders(kPathHeaders);
+    grid1_->setRows(1);
+    for (int c = 0; c < kPathIdCol; ++c) grid1_->setColWidth(c, PxToTwips(fm.horizontalAdvance(kPathHeaders[c])) + 90);
+    for (int c : {0, 1, 2, 3, 4, 9}) grid1_->setColAlignment(c, flexAlignLeftCenter);
+    for (int c : {5, 6}) grid1_->setColAlignment(c, flexAlignRightCenter);
+    grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    grid2_->setFixedRows(1);
+    grid2_->setFixedCols(1);
+    grid2_->SetHeaders(kStepHeaders);
+    grid2_->setRows(1);
+    for (int c = 0; c < kStepIdCol; ++c) {
+        grid2_->setTextMatrix(0, c, kStepHeaders[c].trimmed());
+        grid2_->setColWidth(c, PxToTwips(fm.horizontalAdvance(kStepHeaders[c])) + 90);
+        grid2_->setColAlignment(c, flexAlignLeftCenter);
+        grid2_->setFixedAlignment(c, flexAlignLeftCenter);
+    }
+    grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // Active departments under their latest superior, ordered by the code's length and
+    // then the code; positions are listed in cobGW, not in the tree.
+    deptTree_ = new DeptPostTree(tree_);
+    deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
+    deptTree_->options.order = DeptPostTree::ByCodeLength;
+    deptTree_->options.rootImage = 1;
+    deptTree_->options.childImage = 2;
+    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+
+    addMode_.Bind(this, {.captions = {{"comAdd", "新增", "取消"}}});
+    stepAddMode_.Bind(this, {.captions = {{"comSAdd", "新增", "取消"}}, .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"}});
+
+    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("comAdd", [this] { comAdd_Click(); });
+    OnClick("comSave", [this] { comSave_Click(); });
+    OnClick("comDel", [this] { comDel_Click(); });
+    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnClick("comSAdd", [this] { comSAdd_Click(); });
+    OnClick("comSSave", [this] { comSSave_Click(); });
+    OnClick("comSDel", [this] { comSDel_Click(); });
+    OnEvent(check2_, &QCheckBox::clicked, errorBox, [this] { Check2_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    // A failed move shows the reason alone.
+    const ErrorBox moveBox{ErrorStyle::Text, kSystemTitle};
+    ::OnClick(Find<QPushButton>("txtUp(0)"), moveBox, [this] { MoveStep(true); });
+    ::OnClick(Find<QPushButton>("txtDown(1)"), moveBox, [this] { MoveStep(false); });
+}
+
+void frm报销审批路径设置::Form_Load() {
+    CentreForm(this);
+    if (!ReopenConnectionOrSay()) return;
+    statusBar_->SetPanelText(1, QStringLiteral("部门"));
+    statusBar_->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
+    statusBar_->SetPanelText(3, QStringLiteral("岗位"));
+    statusBar_->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
+    statusBar_->ShowClock(6, 7);
+    grid1_->setColWidth(kPathIdCol, 0);
+    grid2_->setColWidth(kStepIdCol, 0);
+
+    if (!Guard([this] { LoadDeptCategories(); })) return;
+    if (!Guard([this] { LoadClaimCategories(); })) return;
+    if (!Guard([this] { LoadDepartments(); })) return;
+    if (!Guard([this] { LoadPathGrid(); })) return;
+    if (grid1_->Rows() <= 1) {
+        frame2_->setEnabled(false);
+        number_->setReadOnly(true);  // numbers are then only the proposed ones
+        return;
+    }
+    Guard([this] { ShowPath(1); });
+}
+
+// ---- paths ----
+
+void frm报销审批路径设置::LoadDeptCategories() {
+    cobLB_->clear();
+    for (const DeptCategory& c : ExpensePathData::LoadDeptCategories()) cobLB_->addItem(CodeName(c.code, c.name));
+    cobLB_->setCurrentIndex(-1);
+}
+
+void frm报销审批路径设置::LoadClaimCategories() {
+    cobBX_->clear();
+    for (const ClaimCategory& c : ExpensePathData::LoadClaimCategories()) cobBX_->addItem(c.name, c.id);
+    cobBX_->addItem(kSettlementRefund);
+    cobBX_->setCurrentIndex(-1);
+}
+
+void frm报销审批路径设置::FillPathRow(int row, const Path& p) {
+    grid1_->setTextMatrix(row, 0, QString::number(row));
+    grid1_->setTextMatrix(row, 1, p.code);
+    grid1_->setTextMatrix(row, 2, p.name);
+    grid1_->setTextMatrix(row, 3, CodeName(p.deptCategory, p.deptCategoryName));
+    grid1_->setTextMatrix(row, 4, p.claimCategory);
+    grid1_->setTextMatrix(row, 5, AmountText(p.lower));
+    grid1_->setTextMatrix(row, 6, AmountText(p.upper));
+    grid1_->setTextMatrix(row, 7, p.headApproves ? QStringLiteral("是") : QStringLiteral("否"));
+    grid1_->setTextMatrix(row, 8, p.level);
+    grid1_->setTextMatrix(row, 9, p.remark);
+    grid1_->setTextMatrix(row, kPathIdCol, QString::number(p.id));
+}
+
+// Widens the columns 0 … lastCol to the texts of one row; widths never shrink.
+void frm报销审批路径设置::GrowColumns(FlexGrid* grid, int row, int lastCol) {
+    const QFontMetrics fm(font());
+    for (int c = 0; c <= lastCol; ++c) {
+        const int wanted = PxToTwips(fm.horizontalAdvance(grid->TextMatrix(row, c))) + 90;
+        if (wanted > grid->ColWidth(c)) grid->setColWidth(c, wanted);
+    }
+}
+
+void frm报销审批路径设置::LoadPathGrid() {
+    const QList<Path> paths = LoadPaths();
+    grid1_->setRedraw(false);
+    grid1_->setRows(1);
+    grid1_->setRows(1 + int(paths.size()));
+    const QColor normal = grid1_->palette().color(QPalette::Base);
+    bool shaded = false;
+    QString previous;
+    int row = 0;
+    for (const Path& p : paths) {
+        ++row;
+        FillPathRow(row, p);
+        // The rows of every other department category are shaded, starting with the first.
+        if (p.deptCategory != previous) {
+            shaded = !shaded;
+            previous = p.deptCategory;
+        }
+        for (int c = 1; c <= 9; ++c) grid1_->setCellBackColor(row, c, shaded ? kBand : normal);
+        GrowColumns(grid1_, row, 9);
+    }
+    grid1_->setColWidth(kPathIdCol, 0);
+    grid1_->setRedraw(true);
+}
+
+void frm报销审批路径设置::MSFlexGrid1_Click() { ShowPath(grid1_->Row()); }
+
+void frm报销审批路径设置::LockCode(bool locked) {
+    code_->setReadOnly(locked);
+    QFont f = code_->font();
+    f.setBold(locked);
+    code_->setFont(f);
+}
+
+// Shows the header of a list row in the editors and its steps in the step panel.
+void frm报销审批路径设置::ShowPath(int row) {
+    department_->clear();
+    tree_->hide();
+    if (grid1_->Rows() <= 1 || row < 1 || row >= grid1_->Rows() || grid1_->TextMatrix(row, 1).isEmpty()) {
+        MsgBox(kNothingToEdit, vbInformation);
+        return;
+    }
+    grid1_->setRow(row);
+    grid1_->selectRow(row);
+    const qint64 id = grid1_->TextMatrix(row, kPathIdCol).toLongLong();
+    const std::optional<Path> p = LoadPath(id);
+    if (p) {
+        code_->setText(p->code);
+        name_->setText(p->name);
+        // A stored value that no entry matches selects nothing, so it is never saved
+        // over with the entry of the path shown before.
+        SelectExact(cobLB_, CodeName(p->deptCategory, p->deptCategoryName));
+        SelectExact(cobBX_, p->claimCategory);
+        lower_->setText(AmountText(p->lower));
+        upper_->setText(AmountText(p->upper));
+        check1_->setChecked(p->headApproves);
+        headLevel_->setText(p->level);
+        remark_->setPlainText(p->remark);
+    } else {  // deleted meanwhile: nothing of the former path stays in the editors
+        for (QLineEdit* e : {code_, name_, lower_, upper_, headLevel_}) e->clear();
+        remark_->clear();
+        cobLB_->setCurrentIndex(-1);
+        cobBX_->setCurrentIndex(-1);
+        check1_->setChecked(false);
+    }
+    LockCode(true);
+    addMode_.Set(false);
+    frame2_->setEnabled(true);
+    cobGW_->setEnabled(false);
+    editedPath_ = p ? id : 0;
+    selectedPath_ = id;
+    SetStepAdding(false);  // a pending new step belonged to the former path
+    LoadStepGrid();
+}
+
+void frm报销审批路径设置::ClearStepPanel() {
+    number_->clear();
+    department_->clear();
+    tree_->hide();
+    cobGW_->setCurrentIndex(-1);
+    grid2_->setRows(1);
+    selectedStep_ = 0;
+}
+
+void frm报销审批路径设置::comAdd_Click() {
+    if (!addMode_.On()) {
+        addMode_.Set(true);
+        for (QLineEdit* e : {code_, name_, lower_, upper_}) e->clear();
+        remark_->clear();
+        cobLB_->setCurrentIndex(-1);
+        cobBX_->setCurrentIndex(-1);
+        ClearStepPanel();
+        LockCode(false);
+        frame2_->setEnabled(false);
+        check1_->setChecked(false);
+        return;
+    }
+    addMode_.Set(false);
+    LockCode(false);
+    ShowPath(grid1_->Row());
+}
+
+void frm报销审批路径设置::comSave_Click() {
+    const struct {
+        bool empty;
+        const char* message;
+    } required[] = {
+        {code_->text().isEmpty(), "路径代号不能为空!"},
+        {name_->text().isEmpty(), "路径名称不能为空!"},
+        {lower_->text().isEmpty(), "金额下限不能为空!"},
+        {upper_->text().isEmpty(), "金额上限不能为空!"},
+        {cobLB_->currentIndex() < 0, "部门类别不能为空!"},
+        {cobBX_->currentIndex() < 0, "报销类别不能为空!"},
+    };
+    for (const auto& r : required) {
+        if (!r.empty) continue;
+        MsgBox(QString::fromUtf8(r.message), vbInformation);
+        return;
+    }
+    const std::optional<qint64> lower = ParseAmount(lower_->text());
+    if (!lower) {
+        MsgBox(QStringLiteral("金额下限必须是数字,最多两位小数!"), vbInformation);
+        return;
+    }
+    const std::optional<qint64> upper = ParseAmount(upper_->text());
+    if (!upper) {
+        MsgBox(QStringLiteral("金额上限必须是数字,最多两位小数!"), vbInformation);
+        return;
+    }
+    if (*lower > *upper) {
+        MsgBox(QStringLiteral("金额下限不能大于金额上限!"), vbInformation);
+        return;
+    }
+    const QString category = cobLB_->currentText();
+    PathFields f;
+    f.code = code_->text();
+    f.name = name_->text();
+    f.deptCategory = CodeOf(category);
+    f.claimCategory = cobBX_->currentText();
+    f.lower = *lower;
+    f.upper = *upper;
+    f.headApproves = check1_->isChecked();
+    f.level = headLevel_->text();
+    f.remark = remark_->toPlainText();
+
+    if (!addMode_.On()) {
+        int row = -1;
+        for (int r = 1; r < grid1_->Rows() && editedPath_ != 0; ++r)
+            if (grid1_->TextMatrix(r, kPathIdCol).toLongLong() == editedPath_) row = r;
+        if (row < 0) {
+            MsgBox(kNothingToEdit, vbInformation);
+            return;
+        }
+        if (UpdatePath(editedPath_, f) == SaveResult::NotFound) {
+            MsgBox(kNothingToEdit, vbInformation);
+            return;
+        }
+        if (const std::optional<Path> p = LoadPath(editedPath_)) {
+            FillPathRow(row, *p);
+            grid1_->setTextMatrix(row, 3, category);
+            GrowColumns(grid1_, row, 9);
+        }
+        return;
+    }
+
+    const PathSave saved = InsertPath(f);
+    if (saved.result == SaveResult::CodeTaken) {
+        MsgBox(QStringLiteral("审批路径代号已经存在,请重新设置!"), vbInformation);
+        return;
+    }
+    // The new path stands at the end of the list until the next load.
+    const int row = grid1_->Rows();
+    grid1_->setRows(row + 1);
+    Path p;
+    p.id = saved.id;
+    p.code = f.code;
+    p.name = f.name;
+    p.deptCategory = f.deptCategory;
+    p.claimCategory = f.claimCategory;
+    p.lower = f.lower;
+    p.upper = f.upper;
+    p.headApproves = f.headApproves;
+    p.level = f.level;
+    p.remark = f.remark;
+    FillPathRow(row, p);
+    grid1_->setTextMatrix(row, 3, category);
+    GrowColumns(grid1_, row, 9);
+    grid1_->setColWidth(kPathIdCol, 0);
+    grid1_->setRow(row);
+    grid1_->selectRow(row);
+    addMode_.Set(false);
+    // The new path's code is settled: a further 确定 edits this path.
+    LockCode(true);
+    editedPath_ = saved.id;
+}
+
+void frm报销审批路径设置::comDel_Click() {
+    int row = -1;
+    for (int r = 1; r < grid1_->Rows() && editedPath_ != 0; ++r)
+        if (grid1_->TextMatrix(r, kPathIdCol).toLongLong() == editedPath_) row = r;
+    if (row < 0 || grid1_->TextMatrix(row, 1).isEmpty()) {
+        MsgBox(kNothingToDelete, vbInformation);
+        return;
+    }
+    const QString code = grid1_->TextMatrix(row, 1);
+    if (HasLiveSteps(editedPath_)) {
+        MsgBox(QStringLiteral("审批路径代号= ") + code + QStringLiteral(" 有审批路径关联,不能删除!"), vbInformation);
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否要删除  路径代号=") + code + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes)
+        return;
+    const DeleteResult result = DeletePath(editedPath_);
+    if (result == DeleteResult::HasSteps) {  // a step was added meanwhile
+        MsgBox(QStringLiteral("审批路径代号= ") + code + QStringLiteral(" 有审批路径关联,不能删除!"), vbInformation);
+        return;
+    }
+    for (QLineEdit* e : {code_, name_, lower_, upper_}) e->clear();
+    remark_->clear();
+    cobLB_->setCurrentIndex(-1);
+    cobBX_->setCurrentIndex(-1);
+    ClearStepPanel();
+    frame2_->setEnabled(false);
+    addMode_.Set(false);
+    editedPath_ = 0;
+    selectedPath_ = 0;
+    LoadPathGrid();
+    MsgBox(result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete, vbInformation);
+}
+
+// ---- steps ----
+
+void frm报销审批路径设置::LoadDepartments() {
+    tree_->ClearNodes();
+    deptTree_->LoadDepartments();
+}
+
+void frm报销审批路径设置::LoadPostCombo(const QString& department) {
+    cobGW_->clear();
+    cobGW_->setEnabled(true);
+    for (const Post& p : LoadPosts(department)) cobGW_->addItem(PostEntry(p.code, p.name, p.holder), p.code);
+    cobGW_->setCurrentIndex(cobGW_->count() > 0 ? 0 : -1);
+}
+
+qint64 frm报销审批路径设置::StepId(int row) const { return grid2_->TextMatrix(row, kStepIdCol).toLongLong(); }
+
+int frm报销审批路径设置::StepRowOf(qint64 id) const {
+    if (id == 0) return -1;
+    for (int r = 1; r < grid2_->Rows(); ++r)
+        if (StepId(r) == id) return r;
+    return -1;
+}
+
+void frm报销审批路径设置::LoadStepGrid() {
+    const QList<Step> steps = LoadSteps(selectedPath_);
+    grid2_->setRedraw(false);
+    grid2_->setRows(1);
+    grid2_->setRows(1 + int(steps.size()));
+    int row = 0;
+    for (const Step& s : steps) {
+        ++row;
+        grid2_->setTextMatrix(row, 0, QString::number(row));
+        grid2_->setTextMatrix(row, 1, QString::number(s.number));
+        grid2_->setTextMatrix(row, 2, s.level);
+        grid2_->setTextMatrix(row, 3, CodeName(s.department, s.departmentName));
+        grid2_->setTextMatrix(row, 4, PostEntry(s.position, s.positionName, s.holder));
+        grid2_->setTextMatrix(row, kStepIdCol, QString::number(s.id));
+    }
+    grid2_->setColWidth(kStepIdCol, 0);
+    grid2_->setRedraw(true);
+    selectedStep_ = 0;
+    if (row > 0) ShowStep(1);
+}
+
+void frm报销审批路径设置::MSFlexGrid2_Click() {
+    if (grid2_->Rows() <= 1) return;
+    ShowStep(grid2_->Row());
+}
+
+// Shows a step in the editors; the save, delete and moves act on this step.
+void frm报销审批路径设置::ShowStep(int row) {
+    department_->clear();
+    tree_->hide();
+    if (grid2_->Rows() <= 1 || row < 1 || row >= grid2_->Rows()) return;
+    grid2_->setRow(row);
+    grid2_->selectRow(row);
+    number_->setText(grid2_->TextMatrix(row, 1));
+    const QString level = grid2_->TextMatrix(row, 2);
+    level_->setText(level);
+    check2_->setChecked(level == kLedgerLevel);
+    level_->setReadOnly(check2_->isChecked());
+    const QString department = grid2_->TextMatrix(row, 3);
+    department_->setText(department);
+    LoadPostCombo(CodeOf(department));
+    // The step's own position, or none when it is no longer offered (ended, or
+    // without a holder): another position is never put in its place unseen.
+    cobGW_->setCurrentIndex(cobGW_->findData(CodeOf(grid2_->TextMatrix(row, 4))));
+    selectedStep_ = StepId(row);
+    SetStepAdding(false);
+}
+
+void frm报销审批路径设置::SetStepAdding(bool on) { stepAddMode_.Set(on); }
+
+void frm报销审批路径设置::Check2_Click() {
+    if (check2_->isChecked()) {
+        level_->setText(kLedgerLevel);
+        level_->setReadOnly(true);
+    } else {
+        level_->clear();
+        level_->setReadOnly(false);
+    }
+}
+
+void frm报销审批路径设置::comSAdd_Click() {
+    if (stepAddMode_.On()) {
+        SetStepAdding(false);
+        return;
+    }
+    SetStepAdding(true);
+    number_->clear();
+    level_->clear();
+    department_->clear();
+    tree_->hide();
+    cobGW_->clear();
+    cobGW_->setEnabled(false);
+    number_->setText(QString::number(NextStepNumber(selectedPath_)));
+}
+
+void frm报销审批路径设置::comSSave_Click() {
+    if (number_->text().isEmpty()) {
+        MsgBox(QStringLiteral("环节序号不能为空！"), vbInformation, kSystemTitle);
+        return;
+    }
+    bool ok = false;
+    const int number = number_->text().trimmed().toInt(&ok);
+    if (!ok || number < 1) {
+        MsgBox(QStringLiteral("环节序号必须是大于0的整数！"), vbInformation, kSystemTitle);
+        return;
+    }
+    if (department_->text().isEmpty()) {
+        MsgBox(QStringLiteral("部门信息不能为空！"), vbInformation, kSystemTitle);
+        return;
+    }
+    if (cobGW_->currentIndex() < 0) {
+        MsgBox(QStringLiteral("岗位信息不能为空！"), vbInformation, kSystemTitle);
+        return;
+    }
+    if (!check2_->isChecked() && level_->text().contains(kLedgerLevel)) {
+        MsgBox(QStringLiteral("您没有勾选【辅助账权限】！\n层次名称中不能有“金蝶辅助账”关键字！"), vbInformation, kSystemTitle);
+        level_->setFocus();
+        return;
+    }
+    const int row = StepRowOf(selectedStep_);
+    if (!stepAddMode_.On() && row < 1) {
+        MsgBox(kNothingToEdit, vbInformation);
+        return;
+    }
+    const StepFields f{number, level_->text(), CodeOf(department_->text()), cobGW_->currentData().toString()};
+    int target = row;
+    if (stepAddMode_.On()) {
+        const StepSave saved = AddStep(selectedPath_, f);
+        if (saved.result != StepResult::Saved) {
+            MsgBox(kNothingToEdit, vbInformation);
+            return;
+        }
+        SetStepAdding(false);
+        target = grid2_->Rows();
+        grid2_->setRows(target + 1);
+        grid2_->setTextMatrix(target, kStepIdCol, QString::number(saved.id));
+        selectedStep_ = saved.id;
+    } else if (UpdateStep(selectedStep_, f) == StepResult::NotFound) {
+        MsgBox(kNothingToEdit, vbInformation);
+        return;
+    }
+    // The row shows what was stored; the list is put in order at its next load.
+    grid2_->setTextMatrix(target, 0, QString::number(target));
+    grid2_->setTextMatrix(target, 1, QString::number(f.number));
+    grid2_->setTextMatrix(target, 2, f.level);
+    grid2_->setTextMatrix(target, 3, department_->text());
+    grid2_->setTextMatrix(target, 4, cobGW_->currentText());
+    grid2_->setColWidth(kStepIdCol, 0);
+    grid2_->setRow(target);
+    grid2_->selectRow(target);
+}
+
+void frm报销审批路径设置::comSDel_Click() {
+    const int row = StepRowOf(selectedStep_);
+    if (row < 1 || grid2_->TextMatrix(row, 1).isEmpty()) {
+        MsgBox(kNothingToDelete, vbInformation);
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否要删除  环节=") + grid2_->TextMatrix(row, 1) + QStringLiteral("的信息？"),
+               vbYesNo + vbInformation) != vbYes)
+        return;
+    const qint64 id = selectedStep_;
+    number_->clear();
+    department_->clear();
+    tree_->hide();
+    cobGW_->clear();
+    cobGW_->setEnabled(false);
+    SetStepAdding(false);
+    selectedStep_ = 0;
+    DeleteStep(id);
+    LoadStepGrid();
+}
+
+void frm报销审批路径设置::MoveStep(bool up) {
+    Hourglass wait;
+    const qint64 moved = selectedStep_;
+    const int row = StepRowOf(moved);
+    if (row < 1) return;
+    const int other = up ? row - 1 : row + 1;
+    // "↑" on the first step and "↓" on the last write nothing.
+    if (other >= 1 && other < grid2_->Rows()) SwapSteps(moved, StepId(other));
+    LoadStepGrid();
+    const int now = StepRowOf(moved);
+    if (now > 0) ShowStep(now);
+}
+
+void frm报销审批路径设置::Command1_Click() {
+    tree_->move(frame2_->mapTo(this, QPoint(0, 0)).x(), TwipsToPx(375));
+    tree_->setVisible(!tree_->isVisible());
+    tree_->raise();
+}
+
+void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    cobGW_->setEnabled(true);
+    department_->setText(node->text(0));
+    LoadPostCombo(DeptPostTree::Code(node));
+    tree_->hide();
+}

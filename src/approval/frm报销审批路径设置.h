@@ -1,0 +1,91 @@
+#pragma once
+// Expense-claim approval paths: the path list with the header editor below it, and
+// the numbered approval steps of the chosen path on the right, each step a department
+// and one of its positions picked from a drop-down department tree.
+#include "approval/ExpensePathData.h"
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QString>
+
+class DeptPostTree;
+class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidgetItem;
+class TreeView;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
+class frm报销审批路径设置 : public Form {
+public:
+    frm报销审批路径设置();
+    void Form_Load() override;
+
+    // The path whose steps are listed (0 before a path is clicked).
+    qint64 SelectedPath() const { return selectedPath_; }
+    // The path whose header the editors show and that 确定 and 删除 act on (0: none).
+    qint64 EditedPath() const { return editedPath_; }
+
+private:
+    // paths
+    void LoadDeptCategories();
+    void LoadClaimCategories();
+    void LoadPathGrid();
+    void FillPathRow(int row, const ExpensePathData::Path& p);
+    void GrowColumns(FlexGrid* grid, int row, int lastCol);
+    void MSFlexGrid1_Click();
+    void ShowPath(int row);
+    void comAdd_Click();
+    void comSave_Click();
+    void comDel_Click();
+    void ClearStepPanel();
+    void LockCode(bool locked);
+
+    // steps
+    void LoadDepartments();
+    void LoadPostCombo(const QString& department);
+    void LoadStepGrid();
+    void MSFlexGrid2_Click();
+    void ShowStep(int row);
+    void comSAdd_Click();
+    void comSSave_Click();
+    void comSDel_Click();
+    void Check2_Click();
+    void Command1_Click();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void MoveStep(bool up);
+    void SetStepAdding(bool on);
+    int StepRowOf(qint64 id) const;
+    qint64 StepId(int row) const;
+
+    FlexGrid* grid1_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    QGroupBox* frame2_ = nullptr;
+    QComboBox* cobLB_ = nullptr;
+    QComboBox* cobBX_ = nullptr;
+    QComboBox* cobGW_ = nullptr;
+    QLineEdit* code_ = nullptr;     // Text1(0)
+    QLineEdit* name_ = nullptr;     // Text1(1)
+    QLineEdit* lower_ = nullptr;    // Text1(2)
+    QLineEdit* upper_ = nullptr;    // Text1(3)
+    QPlainTextEdit* remark_ = nullptr;  // Text1(4)
+    QCheckBox* check1_ = nullptr;
+    QLineEdit* headLevel_ = nullptr;    // Text4
+    QLineEdit* number_ = nullptr;       // txtLinkNumber
+    QLineEdit* level_ = nullptr;        // Text3
+    QCheckBox* check2_ = nullptr;
+    QLineEdit* department_ = nullptr;   // Text2
+    TreeView* tree_ = nullptr;
+    DeptPostTree* deptTree_ = nullptr;
+    PanelStatusBar* statusBar_ = nullptr;
+    AddMode addMode_;       // path add mode
+    AddMode stepAddMode_;   // step add mode
+
+    qint64 selectedPath_ = 0;  // the path of the step panel
+    qint64 editedPath_ = 0;    // the path shown in the header editors
+    qint64 selectedStep_ = 0;  // the step shown in the step editors
+};

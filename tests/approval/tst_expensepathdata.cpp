@@ -1,0 +1,150 @@
+// The data functions of the expense-claim approval paths, without the screen:
+// amounts, 64-bit keys, and the step writes that must happen together or not at all.
+#include "TestSupport.h"
+#include "tst_expensepathfixture.h"
+
+#include "approval/ExpensePathData.h"
+#include "db/DbError.h"
+
+using namespace ExpensePathData;
+
+class TestExpensePathData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void typedAmounts_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "5000" << true << qint64(500000) << "5000.00";
+        QTest::newRow("one decimal") << "1234.5" << true << qint64(123450) << "1234.50";
+        QTest::newRow("two decimals") << "0.05" << true << qint64(5) << "0.05";
+        QTest::newRow("blanks around") << " 100 " << true << qint64(10000) << "100.00";
+        QTest::newRow("negative") << "-5" << true << qint64(-500) << "-5.00";
+        QTest::newRow("sixteen digits") << "9999999999999999.99" << true << qint64(999999999999999999) << "9999999999999999.99";
+        QTest::newRow("letters") << "abc" << false << qint64(0) << "";
+        QTest::newRow("three decimals") << "1.005" << false << qint64(0) << "";
+        QTest::newRow("grouping") << "1,000" << false << qint64(0) << "";
+        QTest::newRow("seventeen digits") << "12345678901234567" << false << qint64(0) << "";
+        QTest::newRow("point alone") << "12." << false << qint64(0) << "";
+        QTest::newRow("blank") << " " << false << qint64(0) << "";
+    }
+    void typedAmounts() {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(qint64, cents);
+        QFETCH(QString, shown);
+        const std::optional<qint64> parsed = ParseAmount(typed);
+        QCOMPARE(parsed.has_value(), valid);
+        if (!valid) return;
+        QCOMPARE(*parsed, cents);
+        QCOMPARE(AmountText(*parsed), shown);
+    }
+
+    // Amounts come back from the database as numbers or as decimal texts.
+    void storedAmounts_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("real") << QVariant(1234.5) << qint64(123450);
+        QTest::newRow("real just below") << QVariant(0.29) << qint64(29);
+        QTest::newRow("integer") << QVariant(qlonglong(7)) << qint64(700);
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.5000")) << qint64(123450);
+        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.05")) << qint64(-5);
+        QTest::newRow("large text") << QVariant(QStringLiteral("9999999999999999.99")) << qint64(999999999999999999);
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << qint64(0);
+    }
+    void storedAmounts() {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, cents);
+        QCOMPARE(StoredCents(stored), cents);
+    }
+
+    // A header and its steps keep keys beyond 16 bits, and the amounts come back exactly.
+    void wideKeysAndExactAmounts() {
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "BX0:02:办公费:0:1", 70000);
+        PathFields f{"BX1", "大额", "02", "办公费", 123456789012345, 999999999999999999, true, "", "备注"};
+        const PathSave saved = InsertPath(f);
+        QCOMPARE(saved.result, SaveResult::Saved);
+        QCOMPARE(saved.id, qint64(70001));
+        const std::optional<Path> p = LoadPath(saved.id);
+        QVERIFY(p);
+        QCOMPARE(AmountText(p->lower), QStringLiteral("1234567890123.45"));
+        QCOMPARE(p->level, QString());
+        QVERIFY(db.Value("SELECT 层次 FROM 报销审批路径设置 WHERE ID = 70001").isNull());
+        const StepSave step = AddStep(saved.id, {3, "", "0101", "P2"});
+        QCOMPARE(step.result, StepResult::Saved);
+        QCOMPARE(db.Value("SELECT 报销审批ID FROM 报销审批路径 WHERE ID = ?", {step.id}).toLongLong(), qint64(70001));
+        QCOMPARE(NextStepNumber(saved.id), 4);
+        QCOMPARE(AddStep(70002, {1, "", "0101", "P2"}).result, StepResult::PathGone);
+    }
+
+    // Swapping needs two live steps of one path; anything else writes nothing.
+    void swapNeedsTwoLiveStepsOfOnePath_data() {
+        QTest::addColumn<qint64>("other");
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("neighbour") << qint64(2) << true;
+        QTest::newRow("ended step") << qint64(3) << false;
+        QTest::newRow("other path") << qint64(10) << false;
+        QTest::newRow("gone") << qint64(99) << false;
+        QTest::newRow("itself") << qint64(1) << false;
+    }
+    void swapNeedsTwoLiveStepsOfOnePath() {
+        QFETCH(qint64, other);
+        QFETCH(bool, swapped);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpensePath(db, "B:02:办公费:0:1", 2);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3x:0101:P2"});
+        AddExpenseSteps(db, 2, {"10:1:01:P1"});
+        QCOMPARE(SwapSteps(1, other), swapped ? StepResult::Saved : StepResult::NotFound);
+        QCOMPARE(StoredStepNumbers(db, 1),
+                 swapped ? QStringList({"1=2", "2=1", "3=3"}) : QStringList({"1=1", "2=2", "3=3"}));
+        QCOMPARE(StoredStepNumbers(db, 2), QStringList({"10=1"}));
+    }
+
+    // A delete lowers the later numbers of its path, ended steps too, and no other path's.
+    void deleteRenumbersItsPath() {
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpensePath(db, "B:02:办公费:0:1", 2);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3", "4:5x:0101:P2"});
+        AddExpenseSteps(db, 2, {"10:3:01:P1"});
+        QCOMPARE(DeleteStep(2), StepResult::Saved);
+        QCOMPARE(StoredStepNumbers(db, 1), (QStringList{"1=1", "3=2", "4=4"}));
+        QCOMPARE(StoredStepNumbers(db, 2), QStringList({"10=3"}));
+        QCOMPARE(DeleteStep(2), StepResult::NotFound);
+    }
+
+    // When the second write of a move or a delete fails, the first is undone.
+    void failedWriteLeavesNumbers_data() {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("move") << true;
+        QTest::newRow("delete") << false;
+    }
+    void failedWriteLeavesNumbers() {
+        QFETCH(bool, move);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3"});
+        db.Exec("CREATE TRIGGER 锁定 BEFORE UPDATE ON 报销审批路径 WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+        bool failed = false;
+        try {
+            if (move) SwapSteps(1, 2);
+            else DeleteStep(1);
+        } catch (const DbError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(StoredStepNumbers(db, 1), (QStringList{"1=1", "2=2", "3=3"}));
+    }
+};
+
+QTEST_MAIN(TestExpensePathData)
+#include "tst_expensepathdata.moc"
