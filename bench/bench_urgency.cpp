@@ -1,0 +1,73 @@
+// The urgency-level screen on the bulk organisation (20,000 departments, 100,000
+// positions): opening it (levels, department tree and every current position), and
+// the position picker opening on a row of 50 exempt positions, ticking them by key,
+// and confirming (which saves the row). Prints the best and the median of a few runs
+// next to the bare read of the position rows.
+#include "Driver.h"
+
+#include "db/Connection.h"
+#include "db/Sql.h"
+#include "documents/UrgencyData.h"
+#include "shell/DemoData.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+struct Figures { double best = 0, median = 0; };
+Figures Of(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2)};
+}
+void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestSupport::InitEnvironment();
+    TestDb db;
+    DemoData::BulkSize size;
+    DemoData::PopulateBulk(DbConnection(), size);
+    // Three levels; the second exempts 50 positions spread over the organisation.
+    QStringList codes, names;
+    const auto positions = UrgencyData::CurrentPositions();
+    for (int i = 0; i < 50; ++i) {
+        const auto& p = positions.at(i * (positions.size() / 50));
+        codes << p.code;
+        names << p.name;
+    }
+    db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('特急', 4, 1)");
+    db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 24, ?, ?, 2)", {names.join('|'), codes.join('|')});
+    db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('一般', 0, 3)");
+    std::printf("bulk data: %d departments, %d positions; %d current positions\n", size.departments, size.positions,
+                int(positions.size()));
+
+    const int runs = 5;
+    QList<double> read, open, picker;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        UrgencyData::CurrentPositions();
+        read << t.nsecsElapsed() / 1e6;
+
+        t.restart();
+        QWidget* f = Drive::Open(QStringLiteral("frm文件紧急程度及处理时限设置"));
+        open << t.nsecsElapsed() / 1e6;
+
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        t.restart();
+        Drive::Click(f, "Command7");
+        Drive::Click(f, "Command1");
+        picker << t.nsecsElapsed() / 1e6;
+        if (db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString().split('|').size() != 50)
+            std::printf("the picker lost positions\n");
+        Drive::CloseAll();
+    }
+    Print("read every current position alone", Of(read));
+    Print("open the screen (levels, tree, all positions)", Of(open));
+    Print("picker: open, tick 50 codes, confirm and save", Of(picker));
+    return 0;
+}

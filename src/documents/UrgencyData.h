@@ -1,0 +1,69 @@
+#pragma once
+// Urgency levels of administrative documents (XZ紧急程度) with their handling time
+// limits and exempt positions, the two urgency time periods (紧急程度时间段设置), and
+// the current positions offered as exempt. Every function runs on the shared
+// connection and throws DbError.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace UrgencyData {
+
+// One urgency level. The exempt positions are kept as two texts joined with "|": the
+// names and the codes (岗位代号), at the same places in both.
+struct Level {
+    qint64 id = 0;
+    QString name;   // 紧急程度; never changes once stored
+    double hours = 0;  // 时限; 0 = no limit
+    QString posts;  // 岗位; "" when there is none
+    QString codes;  // 岗位编号; "" when there is none
+    int order = 0;  // 序
+};
+
+// Every level, by 序 (then by ID).
+QList<Level> LoadLevels();
+
+enum class LevelSave { Saved, NameTaken, NotFound };
+// Inserts a level at the end of the list (序 = the largest 序 + 1); level.id and
+// level.order receive the stored values. NameTaken: a level of that name exists.
+// Empty posts store Null in both position columns.
+LevelSave AddLevel(Level& level);
+// Saves the hours, the order and the exempt positions of a stored level (its name
+// stays as stored). Empty posts store Null in both position columns.
+LevelSave UpdateLevel(const Level& level);
+// Deletes a level and numbers the remaining levels 1..n in their order, in one
+// transaction. False when the level was not there.
+bool DeleteLevel(qint64 id);
+// Gives two levels their new 序 in one transaction. False (and nothing written) when
+// either is not there any more.
+bool SwapOrder(qint64 firstId, int firstOrder, qint64 secondId, int secondOrder);
+
+// A current position (终止日期 null) with its department.
+struct Position {
+    QString department;  // 职能部门代号
+    QString code;        // 岗位代号
+    QString name;        // 岗位名称
+};
+// Every current position, by 岗位代号.
+QList<Position> CurrentPositions();
+// The current positions of one department, by 岗位代号.
+QList<Position> DepartmentPositions(const QString& departmentCode);
+
+// The two time periods: urgent documents ("紧急") and normal documents ("一般").
+struct Period {
+    QString hours;     // 时间长度 as text; "0" when the row is missing
+    QString post;      // 岗位: the exempt position's code; "" when none
+    QString postName;  // its 岗位名称, whatever its end date; "" when unknown
+};
+struct Periods {
+    Period urgent;
+    Period normal;
+};
+// Reads the rows; a row named "紧急" fills the urgent period, any other the normal one
+// (a later row of a class overwrites an earlier one).
+Periods LoadPeriods();
+// Writes both rows (creating a missing one) in one transaction: 时间长度 and 岗位
+// (Null when post is empty). Other columns are left as they are.
+void SavePeriods(int urgentHours, const QString& urgentPost, int normalHours, const QString& normalPost);
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The auxiliary options of one document kind: short free texts kept per kind. The
+// opener writes the kind's code into Text1(0) and its name into Text1(1), then shows
+// the screen; the options are read each time the screen is shown. Options cannot be
+// deleted here.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+class QLineEdit;
+class QListWidget;
+
+class frmXZ文件辅助选项设置 : public Form {
+public:
+    frmXZ文件辅助选项设置();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Activate();
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+    QLineEdit* kind_ = nullptr;  // Text1(0)
+    QLineEdit* Text2 = nullptr;
+    QListWidget* List1 = nullptr;
+    AddMode addMode_;
+};

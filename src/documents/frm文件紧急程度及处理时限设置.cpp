@@ -1,0 +1,426 @@
+#include "documents/frm文件紧急程度及处理时限设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "documents/UrgencyData.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+REGISTER_SCREEN(frm文件紧急程度及处理时限设置, ScreenKind::Child);
+
+namespace {
+constexpr int kName = 1, kHours = 2, kPosts = 3, kCodes = 4, kId = 5;
+const QString kDeptImage = QStringLiteral("1");
+const QString kPostImage = QStringLiteral("2");
+
+QString HoursText(double hours) { return QString::number(hours, 'g', 15); }
+
+// The hours typed in the grid: a number of at least 0, or nothing.
+std::optional<double> Hours(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
+// The hours cell takes digits and one decimal point; anything else typed is dropped.
+bool HoursAccept(const QLineEdit* box, const QString& typed) {
+    QString kept = box->text();
+    if (box->hasSelectedText()) kept.remove(box->selectionStart(), box->selectedText().size());
+    bool point = kept.contains(QLatin1Char('.'));
+    for (QChar ch : typed) {
+        if (ch.unicode() >= '0' && ch.unicode() <= '9') continue;
+        if (ch == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+}
+
+frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限设置() {
+    setWindowTitle(QStringLiteral("文件紧急程度及处理时限设置"));
+    Build(this, {
+        {"MSFlexGrid1", Kind::Grid, "", {120, 120, 10320, 4560}},
+        {"Text1", Kind::Text, "", {0, 0, 1200, 285}, {.hidden = true, .styleSheet = "background-color: rgb(192, 255, 192);"}},
+        {"Picture2", Kind::Label, "▶", {0, 0, 240, 240}, {.hidden = true, .align = int(Qt::AlignCenter)}},
+        {"Command7", Kind::Button, "▼", {0, 0, 255, 255}, {.hidden = true}},
+        {"Command8(0)", Kind::Button, "▲", {120, 4800, 495, 375}, {.disabled = true}},
+        {"Command8(1)", Kind::Button, "▼", {660, 4800, 495, 375}, {.disabled = true}},
+        {"Command3", Kind::Button, "添加", {5280, 4800, 1155, 375}},
+        {"Command4", Kind::Button, "保存", {6540, 4800, 1155, 375}, {.disabled = true}},
+        {"Command5", Kind::Button, "删除", {7800, 4800, 1155, 375}, {.disabled = true}},
+        {"Command6", Kind::Button, "退出", {9060, 4800, 1155, 375}},
+        {"Label1(1)", Kind::Label, "处理时限设置为0表示没有处理时间限制", {120, 5340, 5000, 255}, {.styleSheet = "color: blue;"}},
+        {"Label1(2)", Kind::Label, "注意：紧急程度不能名称重复", {120, 5640, 5000, 255}, {.styleSheet = "color: red;"}},
+        {"Picture1", Kind::Panel, "", {5040, 120, 5400, 4560}, {.hidden = true, .border = true}},
+        {"Label1(0)", Kind::Label, "不受时限限制的岗位", {120, 90, 3000, 255}, {.parent = "Picture1", .bold = true, .styleSheet = "color: rgb(255, 128, 0);"}},
+        {"Image1(0)", Kind::Picture, "", {120, 420, 240, 240}, {.parent = "Picture1"}},
+        {"Label1(5)", Kind::Label, "表示部门", {420, 420, 900, 255}, {.parent = "Picture1"}},
+        {"Image1(1)", Kind::Picture, "", {1440, 420, 240, 240}, {.parent = "Picture1"}},
+        {"Label1(4)", Kind::Label, "表示岗位", {1740, 420, 900, 255}, {.parent = "Picture1"}},
+        {"TreeView1", Kind::Tree, "", {120, 750, 5160, 3240}, {.parent = "Picture1", .checkBoxes = true}},
+        {"Command1", Kind::Button, "确定", {2760, 4080, 1155, 375}, {.parent = "Picture1"}},
+        {"Command2", Kind::Button, "取消", {4020, 4080, 1155, 375}, {.parent = "Picture1"}},
+    });
+    SetClientSize(this, 10560, 6060);
+
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    Text1 = Find<QLineEdit>("Text1");
+    Picture2 = Find<QLabel>("Picture2");
+    Command7 = Find<QPushButton>("Command7");
+    Picture1 = Find<QWidget>("Picture1");
+    TreeView1 = Find<TreeView>("TreeView1");
+
+    // Tree images: 1 a department, 2 a position; the legend shows the same pictures.
+    QStyle* style = QApplication::style();
+    const QIcon dept = style->standardIcon(QStyle::SP_DirIcon), post = style->standardIcon(QStyle::SP_FileIcon);
+    TreeView1->SetImage(kDeptImage, dept);
+    TreeView1->SetImage(kPostImage, post);
+    Find<QLabel>("Image1(0)")->setPixmap(dept.pixmap(16, 16));
+    Find<QLabel>("Image1(1)")->setPixmap(post.pixmap(16, 16));
+
+    tree_ = new DeptPostTree(TreeView1);
+    tree_->options.superiorRule = DeptPostTree::LatestSuperior;
+    tree_->options.order = DeptPostTree::ByDisplayPosition;
+    tree_->options.rootImage = 1;
+    tree_->options.childImage = 1;
+    tree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    tree_->options.checkBoxes = true;
+
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    grid_->SetHeaders({"序", "紧急程度", "处理时限(小时)", "不限制处理时限的岗位", "", ""}, {450, 1500, 1500, 6600, 0, 0});
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+
+    errorBox = {ErrorStyle::Text, QString(), vbOKOnly};
+    addMode_.Bind(this, {.captions = {{"Command3", "添加", "取消添加"}}});
+
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // Scrolling the grid would leave the editor behind a moved cell.
+    for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            Text1->hide();
+            Command7->hide();
+            Picture2->hide();
+        });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) { Text1_Change(text); });
+    Text1->installEventFilter(this);
+    connect(TreeView1, &TreeView::NodeCheck, this, [this](QTreeWidgetItem* node) {
+        if (TreeView::Checked(node)) ticked_.insert(node);
+        else ticked_.remove(node);
+    });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Command6", [this] { Unload(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command8(0)", [this] { Command8_Click(0); });
+    OnClick("Command8(1)", [this] { Command8_Click(1); });
+}
+
+void frm文件紧急程度及处理时限设置::Form_Load() {
+    for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid_->setRows(1);
+    读取紧急程度设置();
+    tree_->LoadDepartments();
+    // Without positions the picker still opens; the error has been shown.
+    if (TreeView1->Count() > 0) Guard([this] { 添加岗位信息(); });
+}
+
+bool frm文件紧急程度及处理时限设置::HasDataRow() const {
+    return grid_->Rows() > grid_->FixedRows() && grid_->Row() >= grid_->FixedRows() && grid_->Row() < grid_->Rows();
+}
+
+void frm文件紧急程度及处理时限设置::SetRowButtons(bool on) {
+    SetEnabled(this, {"Command5", "Command8(0)", "Command8(1)"}, on);
+}
+
+void frm文件紧急程度及处理时限设置::HideEditors() {
+    Text1->hide();
+    Command7->hide();
+    Picture2->hide();
+}
+
+void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
+    const QList<UrgencyData::Level> levels = UrgencyData::LoadLevels();
+    grid_->hide();
+    grid_->setRedraw(false);
+    grid_->setRows(1);
+    grid_->setRows(1 + int(levels.size()));
+    for (int i = 0; i < levels.size(); ++i) {
+        const int r = i + 1;
+        const UrgencyData::Level& l = levels[i];
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, kName, l.name);
+        grid_->setTextMatrix(r, kHours, HoursText(l.hours));
+        grid_->setTextMatrix(r, kPosts, l.posts);
+        grid_->setTextMatrix(r, kCodes, l.codes);
+        grid_->setTextMatrix(r, kId, QString::number(l.id));
+    }
+    if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    grid_->setRedraw(true);
+    grid_->show();
+    addMode_.Set(false);
+    SetEnabled(this, {"Command4"}, false);
+    SetRowButtons(false);
+    Picture1->hide();
+    HideEditors();
+}
+
+void frm文件紧急程度及处理时限设置::添加岗位信息() {
+    const QList<UrgencyData::Position> positions = UrgencyData::CurrentPositions();
+    TreeView1->ReserveKeys(int(positions.size()));
+    positionOrder_.reserve(positions.size());
+    for (const UrgencyData::Position& p : positions) {
+        // A position of a department that is not in the tree, or one already there, is left out.
+        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(p.department));
+        if (!dept) continue;
+        QTreeWidgetItem* node = TreeView1->AddNode(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage);
+        if (node) positionOrder_.insert(node, int(positionOrder_.size()));
+    }
+}
+
+void frm文件紧急程度及处理时限设置::PlaceOver(QWidget* w, int row, int col) {
+    const QRect cell = grid_->CellRect(row, col).translated(grid_->geometry().topLeft());
+    if (w == Command7) w->move(cell.right() + 1 - w->width(), cell.top());
+    else if (w == Picture2) w->move(cell.left() + (cell.width() - w->width()) / 2, cell.top() + (cell.height() - w->height()) / 2);
+    else w->setGeometry(cell);
+    w->show();
+    w->raise();
+}
+
+void frm文件紧急程度及处理时限设置::MSFlexGrid1_Click() { CellSteps(); }
+
+// Where the current cell is edited: the marker on its row, the editor over the cell,
+// and on the positions cell the button that opens the picker.
+void frm文件紧急程度及处理时限设置::CellSteps() {
+    HideEditors();
+    SetRowButtons(false);
+    if (grid_->Rows() <= grid_->FixedRows()) return;
+    if (addMode_.On()) grid_->setRow(grid_->Rows() - 1);
+    if (!HasDataRow()) return;
+    const int r = grid_->Row(), c = grid_->Col();
+    grid_->scrollTo(grid_->model()->index(r, c));
+    if (!grid_->TextMatrix(r, kId).isEmpty()) SetRowButtons(true);
+    SetEnabled(this, {"Command4"}, true);
+    PlaceOver(Picture2, r, 0);
+    Text1->setReadOnly(false);
+    Text1->setText(grid_->TextMatrix(r, c));
+    PlaceOver(Text1, r, c);
+    if (c == kName && !addMode_.On()) Text1->setReadOnly(true);
+    if (c == kPosts) {
+        PlaceOver(Command7, r, kPosts);
+        Text1->setReadOnly(true);
+    }
+    Text1->end(false);
+    Text1->setFocus();
+}
+
+void frm文件紧急程度及处理时限设置::Text1_Change(const QString& text) {
+    if (!HasDataRow() || grid_->Col() < kName || grid_->Col() > kPosts) return;
+    grid_->setTextMatrix(grid_->Row(), grid_->Col(), text);
+}
+
+bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Text1) return Form::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) return Text1_KeyPress(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::InputMethod && grid_->Col() == kHours && !Text1->isReadOnly()) {
+        const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+        return !text.isEmpty() && !HoursAccept(Text1, text);
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// Enter moves to the next cell of the row (not beyond the positions); the hours cell
+// takes only digits and one decimal point. Editing keys pass.
+bool frm文件紧急程度及处理时限设置::Text1_KeyPress(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (grid_->Col() < kPosts && HasDataRow()) {
+            grid_->setCol(grid_->Col() + 1);
+            Guard([this] { CellSteps(); });
+        }
+        return true;
+    }
+    if (grid_->Col() != kHours || Text1->isReadOnly()) return false;
+    const QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f) return false;
+    return !HoursAccept(Text1, text);
+}
+
+void frm文件紧急程度及处理时限设置::Command3_Click() {
+    Command7->hide();
+    if (!addMode_.On()) {
+        addMode_.Set(true);
+        SetEnabled(this, {"Command4"}, true);
+        SetRowButtons(false);
+        const int r = grid_->Rows();
+        grid_->setRows(r + 1);
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, kHours, QStringLiteral("0"));
+        grid_->setRow(r);
+        grid_->setCol(kName);
+        grid_->scrollTo(grid_->model()->index(r, kName));
+        PlaceOver(Picture2, r, 0);
+        Text1->setReadOnly(false);
+        Text1->clear();
+        PlaceOver(Text1, r, kName);
+        Text1->setFocus();
+    } else {
+        addMode_.Set(false);
+        grid_->setRows(grid_->Rows() - 1);
+        Picture2->hide();
+        Text1->hide();
+        SetEnabled(this, {"Command4", "Command5"}, false);
+    }
+}
+
+void frm文件紧急程度及处理时限设置::Refuse(const QString& message, int col) {
+    MsgBox(message, vbInformation);
+    grid_->setCol(col);
+    CellSteps();
+}
+
+// Saves the current row: a new level in add mode (then the list is read again), the
+// hours and exempt positions of a stored level otherwise. False when nothing was saved.
+bool frm文件紧急程度及处理时限设置::SaveRow() {
+    if (!HasDataRow()) return false;
+    const int r = grid_->Row();
+    UrgencyData::Level level;
+    level.name = grid_->TextMatrix(r, kName).trimmed();
+    level.posts = grid_->TextMatrix(r, kPosts);
+    level.codes = grid_->TextMatrix(r, kCodes);
+    level.order = r;
+    if (addMode_.On() && level.name.isEmpty()) {
+        Refuse(QStringLiteral("请输入紧急程度"), kName);
+        return false;
+    }
+    const std::optional<double> hours = Hours(grid_->TextMatrix(r, kHours));
+    if (!hours) {
+        Refuse(QStringLiteral("请输入处理时限(小时)"), kHours);
+        return false;
+    }
+    level.hours = *hours;
+    if (addMode_.On()) {
+        if (UrgencyData::AddLevel(level) == UrgencyData::LevelSave::NameTaken) {
+            Refuse(QStringLiteral("注意：紧急程度不能名称重复"), kName);
+            return false;
+        }
+        读取紧急程度设置();
+        return true;
+    }
+    level.id = grid_->TextMatrix(r, kId).toLongLong();
+    if (UrgencyData::UpdateLevel(level) == UrgencyData::LevelSave::NotFound) {
+        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+        读取紧急程度设置();
+        return false;
+    }
+    grid_->setTextMatrix(r, kHours, HoursText(level.hours));
+    Text1->hide();
+    Command7->hide();
+    Picture2->hide();
+    return true;
+}
+
+void frm文件紧急程度及处理时限设置::Command4_Click() { SaveRow(); }
+
+void frm文件紧急程度及处理时限设置::Command5_Click() {
+    if (!HasDataRow()) return;
+    const int r = grid_->Row();
+    const QString id = grid_->TextMatrix(r, kId);
+    if (id.isEmpty()) return;
+    if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
+    if (!UrgencyData::DeleteLevel(id.toLongLong())) {
+        // Gone already: show the list as it is now.
+        读取紧急程度设置();
+        return;
+    }
+    if (grid_->Rows() == grid_->FixedRows() + 1) {
+        grid_->setRows(grid_->FixedRows());
+    } else {
+        grid_->RemoveItem(r);
+        for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
+        grid_->setRow(std::min(r, grid_->Rows() - 1));
+    }
+    Text1->hide();
+    Command7->hide();
+    SetEnabled(this, {"Command4", "Command5"}, false);
+}
+
+void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
+    if (!HasDataRow()) return;
+    const int r = grid_->Row();
+    if (index == 0 ? r < grid_->FixedRows() + 1 : r >= grid_->Rows() - 1) return;
+    const int s = index == 0 ? r - 1 : r + 1;
+    const QString idR = grid_->TextMatrix(r, kId), idS = grid_->TextMatrix(s, kId);
+    if (idR.isEmpty() || idS.isEmpty()) return;
+    // The level of row s moves to r and the other way round.
+    if (!UrgencyData::SwapOrder(idS.toLongLong(), r, idR.toLongLong(), s)) {
+        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+        读取紧急程度设置();
+        return;
+    }
+    for (int c = kName; c < grid_->Cols(); ++c) {
+        const QString t = grid_->TextMatrix(r, c);
+        grid_->setTextMatrix(r, c, grid_->TextMatrix(s, c));
+        grid_->setTextMatrix(s, c, t);
+    }
+    grid_->setRow(s);
+    CellSteps();
+}
+
+void frm文件紧急程度及处理时限设置::Command7_Click() {
+    Picture1->show();
+    for (QTreeWidgetItem* node : std::as_const(ticked_)) TreeView1->SetChecked(node, false);
+    ticked_.clear();
+    if (HasDataRow() && !grid_->TextMatrix(grid_->Row(), kPosts).isEmpty()) {
+        const QStringList codes = grid_->TextMatrix(grid_->Row(), kCodes).split(QLatin1Char('|'));
+        for (const QString& code : codes) {
+            QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
+            if (!node) continue;  // an ended position is passed over
+            TreeView1->SetChecked(node, true);
+            ticked_.insert(node);
+        }
+    }
+    Picture1->raise();
+}
+
+// The ticked positions, by 岗位代号, become the row's names and codes; the row is saved.
+void frm文件紧急程度及处理时限设置::Command1_Click() {
+    QList<QTreeWidgetItem*> picked;
+    for (QTreeWidgetItem* node : std::as_const(ticked_))
+        if (TreeView::Checked(node) && positionOrder_.contains(node)) picked.append(node);
+    std::sort(picked.begin(), picked.end(),
+              [this](QTreeWidgetItem* a, QTreeWidgetItem* b) { return positionOrder_.value(a) < positionOrder_.value(b); });
+    QStringList codes, names;
+    for (QTreeWidgetItem* node : picked) {
+        codes << DeptPostTree::Code(node);
+        names << DeptPostTree::Name(node);
+    }
+    if (HasDataRow()) {
+        const int r = grid_->Row();
+        grid_->setTextMatrix(r, kPosts, names.join(QLatin1Char('|')));
+        grid_->setTextMatrix(r, kCodes, codes.join(QLatin1Char('|')));
+        if (grid_->Col() == kPosts) Text1->setText(names.join(QLatin1Char('|')));
+        SaveRow();
+    }
+    Picture1->hide();
+}
+
+void frm文件紧急程度及处理时限设置::Command2_Click() { Picture1->hide(); }

@@ -1,0 +1,63 @@
+#pragma once
+// Urgency levels of administrative documents: each with a handling time limit in
+// hours (0 = no limit) and the positions whose holders the limit does not bind. The
+// levels are edited in the grid through a green text box laid over the clicked cell;
+// the exempt positions are ticked in a tree of every current position. Opened from the
+// menu "文件紧急程度及处理时限设置".
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QHash>
+#include <QSet>
+
+class DeptPostTree;
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class frm文件紧急程度及处理时限设置 : public Form {
+public:
+    frm文件紧急程度及处理时限设置();
+    void Form_Load() override;
+
+    // Reloads the levels in their order and returns to browse mode.
+    void 读取紧急程度设置();
+    // Adds every current position to the tree under its department.
+    void 添加岗位信息();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MSFlexGrid1_Click();
+    void CellSteps();
+    void Text1_Change(const QString& text);
+    bool Text1_KeyPress(QKeyEvent* e);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command7_Click();
+    void Command8_Click(int index);
+    bool SaveRow();
+    void Refuse(const QString& message, int col);
+    void PlaceOver(QWidget* w, int row, int col);
+    void HideEditors();
+    void SetRowButtons(bool on);
+    bool HasDataRow() const;
+
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Picture2 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QWidget* Picture1 = nullptr;
+    TreeView* TreeView1 = nullptr;
+    DeptPostTree* tree_ = nullptr;
+    AddMode addMode_;
+    QSet<QTreeWidgetItem*> ticked_;               // ticked nodes of the picker
+    QHash<QTreeWidgetItem*, int> positionOrder_;  // position node -> place in 岗位代号 order
+};

@@ -1,0 +1,263 @@
+// Urgency levels with their time limits and exempt positions, driven through the grid
+// editor, the buttons and the position picker.
+#include "Driver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+const QString kScreen = QStringLiteral("frm文件紧急程度及处理时限设置");
+
+// D1 with its sub-department D2. D2 holds P1 会计 and P2 "出 纳 员" (a blank in the
+// name); D1 holds P3 经理 and the ended P4.
+void Organisation(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D1', '总部', 1);\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D2', '财务', 2);\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D2', 'D1', '2020-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '会计', 'D2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出 纳 员', 'D2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '经理', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES ('P4', '旧岗', 'D1', '2021-01-01');\n"));
+}
+
+// Levels named in order, stored with 序 1, 2, … and 8 hours each.
+void Levels(const TestDb& db, const QStringList& names) {
+    for (int i = 0; i < names.size(); ++i)
+        db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES (?, 8, ?)", {names[i], i + 1});
+}
+
+// The stored levels by 序: "name 序".
+QStringList Stored(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 紧急程度, 序 FROM XZ紧急程度 ORDER BY 序, ID"))
+        out << r.value(0).toString() + ' ' + r.value(1).toString();
+    return out;
+}
+
+QWidget* Open(const TestDb& db, const QStringList& names) {
+    Organisation(db);
+    Levels(db, names);
+    return Drive::Open(kScreen);
+}
+
+// "添加", then the name, Enter, the hours, and "保存".
+void AddLevel(QWidget* f, const QString& name, const QString& hours) {
+    Drive::Click(f, "Command3");
+    Drive::Type(f, "Text1", name);
+    Drive::Key(f, "Text1", Qt::Key_Return);
+    Drive::Type(f, "Text1", hours);
+    Drive::Click(f, "Command4");
+}
+}
+
+class TstUrgencyLevels : public QObject {
+    Q_OBJECT
+private slots:
+    // A new level: what is stored and what is said.
+    void add_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hours");   // as typed
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("storedHours");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");  // of Command3 afterwards
+        QTest::newRow("decimal hours") << "急件" << "1.5" << QStringList{"特急 1", "急件 2"} << "1.5" << "" << "添加";
+        QTest::newRow("second point and letters dropped") << "急件" << "2.5.x7" << QStringList{"特急 1", "急件 2"} << "2.57" << "" << "添加";
+        QTest::newRow("no limit") << "急件" << "0" << QStringList{"特急 1", "急件 2"} << "0" << "" << "添加";
+        QTest::newRow("empty hours") << "急件" << "" << QStringList{"特急 1"} << "" << "请输入处理时限(小时)" << "取消添加";
+        QTest::newRow("a lone point") << "急件" << "." << QStringList{"特急 1"} << "" << "请输入处理时限(小时)" << "取消添加";
+        QTest::newRow("empty name") << " " << "4" << QStringList{"特急 1"} << "" << "请输入紧急程度" << "取消添加";
+        QTest::newRow("name taken") << "特急" << "4" << QStringList{"特急 1"} << "" << "注意：紧急程度不能名称重复" << "取消添加";
+        QTest::newRow("name with a quote") << "O'急" << "3" << QStringList{"特急 1", "O'急 2"} << "3" << "" << "添加";
+    }
+    void add() {
+        QFETCH(QString, name);
+        QFETCH(QString, hours);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, storedHours);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"特急"});
+        Drive::ClearMessages();
+        AddLevel(f, name, hours);
+        QCOMPARE(Drive::LastMessage(), message);
+        QCOMPARE(Stored(fx.db), stored);
+        QCOMPARE(Drive::Text(f, "Command3"), caption);
+        if (!storedHours.isEmpty()) {
+            QCOMPARE(fx.db.Value("SELECT 时限 FROM XZ紧急程度 WHERE 紧急程度 = ?", {name}).toString(), storedHours);
+            // Reloaded: the new level is the last row, shown with its hours.
+            QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 2).mid(0, 3), (QStringList{"2", name, storedHours}));
+        } else {
+            // Refused: the typed row stays for correction.
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).size(), 2);
+        }
+    }
+
+    // Editing a saved level: hours and the cleared positions are written, the name is
+    // locked; empty hours are refused before anything is written.
+    void edit() {
+        ScreenFixture fx;
+        Organisation(fx.db);
+        Levels(fx.db, {"特急", "紧急"});
+        fx.db.Exec("UPDATE XZ紧急程度 SET 岗位 = '会计', 岗位编号 = 'P1' WHERE 紧急程度 = '紧急'");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
+        QVERIFY(Drive::Get<QLineEdit>(f, "Text1")->isReadOnly());
+        Drive::Key(f, "Text1", Qt::Key_Return);
+        Drive::Type(f, "Text1", "");
+        Drive::Click(f, "Command4");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("请输入处理时限(小时)"));
+        QCOMPARE(fx.db.Value("SELECT 时限 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toDouble(), 8.0);
+        Drive::Type(f, "Text1", "12");
+        Drive::Click(f, "Command4");
+        QCOMPARE(fx.db.Value("SELECT 时限 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toDouble(), 12.0);
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), QStringLiteral("P1"));
+        // Untick everything in the picker: both position columns become Null.
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        Drive::Click(f, "Command7");
+        Drive::TickNode(f, "TreeView1", "GP1", false);
+        Drive::Click(f, "Command1");
+        QVERIFY(fx.db.Value("SELECT 岗位 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").isNull());
+        QVERIFY(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").isNull());
+        QCOMPARE(Stored(fx.db), (QStringList{"特急 1", "紧急 2"}));
+    }
+
+    // A delete renumbers the rest, so the next level is numbered after them.
+    void deleteThenAdd() {
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"特急", "紧急", "一般"});
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 2);
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command5");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("是否要删除紧急?"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 0), (QStringList{"1", "2"}));
+        QCOMPARE(Stored(fx.db), (QStringList{"特急 1", "一般 2"}));
+        AddLevel(f, "缓办", "72");
+        QCOMPARE(Stored(fx.db), (QStringList{"特急 1", "一般 2", "缓办 3"}));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"特急", "一般", "缓办"}));
+        // Answering No keeps the level.
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 2);
+        Drive::Answer(vbNo);
+        Drive::Click(f, "Command5");
+        QCOMPARE(Stored(fx.db).size(), 3);
+    }
+
+    void move_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("button");  // 0 up, 1 down
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("first up") << 1 << 0 << QStringList{"A 1", "B 2", "C 3"} << 1;
+        QTest::newRow("last down") << 3 << 1 << QStringList{"A 1", "B 2", "C 3"} << 3;
+        QTest::newRow("first down") << 1 << 1 << QStringList{"B 1", "A 2", "C 3"} << 2;
+        QTest::newRow("last up") << 3 << 0 << QStringList{"A 1", "C 2", "B 3"} << 2;
+    }
+    void move() {
+        QFETCH(int, row);
+        QFETCH(int, button);
+        QFETCH(QStringList, stored);
+        QFETCH(int, rowAfter);
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"A", "B", "C"});
+        Drive::ClickCell(f, "MSFlexGrid1", row, 2);
+        const QString moved = Drive::GridRow(f, "MSFlexGrid1", row).value(1);
+        Drive::Click(f, QStringLiteral("Command8(%1)").arg(button));
+        QCOMPARE(Stored(fx.db), stored);
+        QStringList shown;
+        for (const QString& s : stored) shown << s.section(' ', 0, 0);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), shown);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 0), (QStringList{"1", "2", "3"}));
+        // The moved level stays current: the editor sits on its row.
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        QCOMPARE(grid->Row(), rowAfter);
+        QCOMPARE(grid->TextMatrix(rowAfter, 1), moved);
+    }
+
+    // The picker: ticks come from the row's codes (an ended position passed over) and
+    // the confirmed ticks are stored by code, whole names kept.
+    void picker_data() {
+        QTest::addColumn<QString>("names");   // stored before
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QStringList>("tickedOnOpen");
+        QTest::addColumn<QStringList>("tick");
+        QTest::addColumn<QString>("namesAfter");
+        QTest::addColumn<QString>("codesAfter");
+        QTest::newRow("blank in a name, code order") << "" << "" << QStringList{} << QStringList{"GP2", "GP3", "GP1"}
+                                                     << "会计|出 纳 员|经理" << "P1|P2|P3";
+        QTest::newRow("ended position dropped") << "旧岗|会计" << "P4|P1" << QStringList{"GP1"} << QStringList{}
+                                                << "会计" << "P1";
+        QTest::newRow("a department alone stores nothing") << "" << "" << QStringList{} << QStringList{"$D2"}
+                                                           << "<null>" << "<null>";
+    }
+    void picker() {
+        QFETCH(QString, names);
+        QFETCH(QString, codes);
+        QFETCH(QStringList, tickedOnOpen);
+        QFETCH(QStringList, tick);
+        QFETCH(QString, namesAfter);
+        QFETCH(QString, codesAfter);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('特急', 4, ?, ?, 1)",
+                   {names.isEmpty() ? QVariant() : QVariant(names), codes.isEmpty() ? QVariant() : QVariant(codes)});
+        QWidget* f = Drive::Open(kScreen);
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QVERIFY(!tree->Exists("GP4"));
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+        Drive::Click(f, "Command7");
+        QStringList ticked;
+        for (const QString& key : {"GP1", "GP2", "GP3"})
+            if (TreeView::Checked(tree->Node(key))) ticked << key;
+        QCOMPARE(ticked, tickedOnOpen);
+        for (const QString& key : tick) Drive::TickNode(f, "TreeView1", key);
+        Drive::Click(f, "Command1");
+        QVERIFY(!Drive::Get<QWidget>(f, "Picture1")->isVisible());
+        const QVariant n = fx.db.Value("SELECT 岗位 FROM XZ紧急程度");
+        const QVariant c = fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度");
+        QCOMPARE(n.isNull() ? QStringLiteral("<null>") : n.toString(), namesAfter);
+        QCOMPARE(c.isNull() ? QStringLiteral("<null>") : c.toString(), codesAfter);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1).value(3), namesAfter == "<null>" ? QString() : namesAfter);
+    }
+
+    // Confirming the picker on the new row of add mode inserts the level at once; the
+    // same checks as "保存" apply.
+    void pickerInAddMode() {
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"特急"});
+        Drive::Click(f, "Command3");
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);  // any row: the editor goes to the new one
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 2);
+        Drive::Click(f, "Command7");
+        Drive::TickNode(f, "TreeView1", "GP3");
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("请输入紧急程度"));
+        QCOMPARE(Stored(fx.db), QStringList{"特急 1"});
+        Drive::Type(f, "Text1", "急件");
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        Drive::Click(f, "Command7");
+        Drive::Click(f, "Command1");
+        QCOMPARE(Stored(fx.db), (QStringList{"特急 1", "急件 2"}));
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '急件'").toString(), QStringLiteral("P3"));
+        QCOMPARE(Drive::Text(f, "Command3"), QStringLiteral("添加"));
+    }
+
+    // An empty list opens with the header row alone and the row buttons disabled;
+    // cancelling an addition drops the new row.
+    void emptyListAndCancel() {
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {});
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Rows(), 1);
+        for (const char* name : {"Command4", "Command5", "Command8(0)", "Command8(1)"})
+            QVERIFY(!Drive::Get<QWidget>(f, name)->isEnabled());
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1).mid(0, 3), (QStringList{"1", "", "0"}));
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Rows(), 1);
+        QCOMPARE(fx.db.Count("XZ紧急程度"), 0);
+    }
+};
+
+QTEST_MAIN(TstUrgencyLevels)
+#include "tst_urgencylevels.moc"
