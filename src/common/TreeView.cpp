@@ -1,7 +1,10 @@
 #include "common/TreeView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
@@ -212,7 +215,66 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     QTreeWidget::keyPressEvent(e);
 }
 
-void TreeView::mouseDoubleClickEvent(QMouseEvent* e) { QTreeWidget::mouseDoubleClickEvent(e); }
+void TreeView::SetLabelEdit(bool on) {
+    labelEdit_ = on;
+    if (!on) slowClickTimer_.stop();
+}
+
+// True when pos lies on the node's label: not on its tick box, its picture or the
+// branch lines in front of it.
+bool TreeView::OnLabel(QTreeWidgetItem* item, const QPoint& pos) const {
+    const QModelIndex index = indexFromItem(item);
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.rect = visualRect(index);
+    opt.index = index;
+    opt.text = item->text(0);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    if (item->data(0, Qt::CheckStateRole).isValid()) opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    if (!item->icon(0).isNull()) opt.features |= QStyleOptionViewItem::HasDecoration;
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, this);
+    return pos.x() >= text.left() && opt.rect.contains(pos);
+}
+
+void TreeView::mousePressEvent(QMouseEvent* e) {
+    slowClickTimer_.stop();
+    slowClick_ = QPersistentModelIndex();
+    doubleClicked_ = false;
+    QTreeWidgetItem* item = itemAt(e->position().toPoint());
+    const bool wasSelected = item && item == currentItem() && item->isSelected();
+    QTreeWidget::mousePressEvent(e);
+    if (labelEdit_ && wasSelected && e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier &&
+        OnLabel(item, e->position().toPoint()))
+        slowClick_ = QPersistentModelIndex(indexFromItem(item));
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeWidget::mouseReleaseEvent(e);
+    if (!slowClick_.isValid() || doubleClicked_ || e->button() != Qt::LeftButton) return;
+    QTreeWidgetItem* item = itemAt(e->position().toPoint());
+    if (item && indexFromItem(item) == QModelIndex(slowClick_) && OnLabel(item, e->position().toPoint()))
+        slowClickTimer_.start(QApplication::doubleClickInterval(), this);
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A double click is no slow second click.
+    slowClickTimer_.stop();
+    slowClick_ = QPersistentModelIndex();
+    doubleClicked_ = true;
+    QTreeWidget::mouseDoubleClickEvent(e);
+}
+
+void TreeView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != slowClickTimer_.timerId()) {
+        QTreeWidget::timerEvent(e);
+        return;
+    }
+    slowClickTimer_.stop();
+    QTreeWidgetItem* item = slowClick_.isValid() ? itemFromIndex(slowClick_) : nullptr;
+    slowClick_ = QPersistentModelIndex();
+    // Still the selected node, and no editor open already.
+    if (item && item == currentItem() && state() != QAbstractItemView::EditingState) StartLabelEdit(item);
+}
 
 // The label editor has gone (committed or left with Esc): later changes of the node
 // are no label edit.

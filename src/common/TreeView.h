@@ -1,8 +1,10 @@
 #pragma once
 // A tree of keyed nodes (key, text, tag, image, check box) with lookup by key in
 // constant time: the vocabulary of the classic tree view, on a QTreeWidget.
+#include <QBasicTimer>
 #include <QHash>
 #include <QIcon>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
@@ -50,8 +52,10 @@ public:
     // Sets a tick without raising NodeCheck.
     void SetChecked(QTreeWidgetItem* item, bool on);
 
-    // Label editing by the user (F2 or a slow second click).
-    void SetLabelEdit(bool on) { labelEdit_ = on; }
+    // Label editing by the user: F2, or a second click on the label of the selected
+    // node that is not part of a double click (the edit starts once the double-click
+    // interval has passed without a second click).
+    void SetLabelEdit(bool on);
     // Starts editing a node's label as the user would.
     void StartLabelEdit(QTreeWidgetItem* item);
 
@@ -69,13 +73,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void Forget(QTreeWidgetItem* item);
     void PrepareItem(QTreeWidgetItem* item);
     void RememberTick(QTreeWidgetItem* item, bool on);
+    bool OnLabel(QTreeWidgetItem* item, const QPoint& pos) const;
     QHash<QString, QTreeWidgetItem*> keys_;
     QHash<QString, QIcon> images_;
     bool checkBoxes_ = false;
@@ -83,4 +91,9 @@ private:
     int quiet_ = 0;
     QTreeWidgetItem* editing_ = nullptr;
     QString textBeforeEdit_;
+    // The slow second click: the node pressed while it was already selected, and the
+    // timer that starts its edit unless a double click comes first.
+    QPersistentModelIndex slowClick_;
+    bool doubleClicked_ = false;
+    QBasicTimer slowClickTimer_;
 };

@@ -294,7 +294,8 @@ void SetUpOperatorStatusBar(PanelStatusBar* bar) {
     bar->SetPanelText(3, QStringLiteral("部门"));
     bar->SetPanelText(5, QStringLiteral("岗位"));
     OperatorStatusBar(bar, true);
-    bar->SetPanelText(7, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    // Then today's date and the time, kept current while the screen is open.
+    bar->ShowClock(7, 8);
 }
 
 QStringList TickedCodes(const QListWidget* list) {

@@ -57,7 +57,9 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() {
     deptTree_->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
     deptTree_->options.positionText = DeptPostTree::PostName;
 
-    OnEvent(combo1_, &QComboBox::currentIndexChanged, errorBox, [this] { Combo1_Click(); });
+    // Choosing a preparer lists its departments, also when it is the one shown already
+    // (the list is read again).
+    OnEvent(combo1_, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });

@@ -3,11 +3,14 @@
 #include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/Session.h"
+#include "db/Connection.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QStringList>
 
 namespace {
 // The archive stamps its history rows with the current date and time as text, in
@@ -18,6 +21,8 @@ QString ArchiveNow() {
 }
 
 const QString kNoEmployee = QStringLiteral("工号为空");
+const QString kEmployeeTable = QStringLiteral("员工档案");
+const QString kPasswordColumn = QStringLiteral("帐号密码");
 }
 
 bool cmdlYGDA::Fail(bool showMessage, const QString& reason) {
@@ -117,15 +122,21 @@ bool cmdlYGDA::DeleteBJLBXX(qint64 intID) {
     return Run(false, [&] { Sql::Execute("DELETE FROM 编辑列表信息 WHERE ID = ?", {intID}); });
 }
 
-std::optional<QList<EmployeeRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
-    QList<EmployeeRecord> out;
+std::optional<QList<QSqlRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
+    QList<QSqlRecord> out;
     const bool ok = Run(false, [&] {
-        const QString columns = QStringLiteral("SELECT ID, 工号, 姓名, 性别, 岗位编号, 入职日期, 离职日期, 联系电话 FROM 员工档案");
+        // The columns are the table's own, as the database describes it; the account
+        // password is never read.
+        const QSqlRecord table = DbConnection().record(kEmployeeTable);
+        QStringList columns;
+        for (int i = 0; i < table.count(); ++i) {
+            const QString name = table.fieldName(i);
+            if (name != kPasswordColumn) columns << QLatin1Char('[') + QString(name).replace(']', "]]") + QLatin1Char(']');
+        }
+        if (columns.isEmpty()) throw DbError(QStringLiteral("-1"), QStringLiteral("读取员工档案失败：找不到表 员工档案"));
+        const QString select = "SELECT " + columns.join(QStringLiteral(", ")) + " FROM 员工档案";
         const QString order = QStringLiteral(" ORDER BY LEN(工号), 工号");
-        const auto map = [](const Sql::Row& r) {
-            return EmployeeRecord{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Date(5), r.Date(6), r.Text(7)};
-        };
-        out = intID > 0 ? Sql::List(columns + " WHERE ID = ?" + order, {intID}, map) : Sql::List(columns + order, {}, map);
+        out = intID > 0 ? Sql::Rows(select + " WHERE ID = ?" + order, {intID}) : Sql::Rows(select + order);
     });
     if (!ok) return std::nullopt;
     return out;

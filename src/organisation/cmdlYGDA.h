@@ -12,23 +12,12 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QIODevice;
-
-// One employee of 员工档案 as the archive reads it (the account password is never read).
-struct EmployeeRecord {
-    qint64 id = 0;
-    QString employeeNo;   // 工号
-    QString name;         // 姓名
-    QString sex;          // 性别
-    QString postCode;     // 岗位编号
-    QDate joined;         // 入职日期
-    QDate left;           // 离职日期
-    QString phone;        // 联系电话
-};
 
 // One row of 员工照片.
 struct EmployeePhoto {
@@ -57,8 +46,9 @@ public:
     bool DeleteBJLBXX(qint64 intID);
 
     // One employee (intID > 0) or every employee, ordered by the length of the
-    // number and then the number. std::nullopt when the read failed.
-    std::optional<QList<EmployeeRecord>> GetGYDAInfo(qint64 intID);
+    // number and then the number, each with every column of 员工档案 as the table
+    // has them, except the account password. std::nullopt when the read failed.
+    std::optional<QList<QSqlRecord>> GetGYDAInfo(qint64 intID);
 
     // Replaces the employee's photo with the bytes that rm yields from its current
     // position to its end. Delete and insert are one transaction: on failure the

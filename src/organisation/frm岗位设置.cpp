@@ -118,6 +118,10 @@ frm岗位设置::frm岗位设置() {
     connect(txtMemo_, &QPlainTextEdit::textChanged, this, &frm岗位设置::LimitMemo);
     connect(combo1_, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
     connect(check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    // A category is read once per choice: a move with the keys selects the line before
+    // it becomes current, so the row change reads it; a mouse press makes the line
+    // current before selecting it, so the row change reads nothing (List1_Click reads
+    // only a selected line) and the click reads it, also on the line already current.
     OnEvent(list1_, &QListWidget::currentRowChanged, errorBox, [this](int row) {
         if (row >= 0 && !filling_) List1_Click();
     });

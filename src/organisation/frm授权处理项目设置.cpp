@@ -32,7 +32,7 @@ frm授权处理项目设置::frm授权处理项目设置() {
         {"Label1(0)", Kind::Label, "管理处列表", {5610, 690, 2700, 300}},
         {"Check1", Kind::Check, "全选", {8550, 690, 900, 300}},
         {"List1", Kind::List, "", {5610, 1020, 3840, 5490}, {.checkBoxes = true}},
-        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 7}},
+        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 8}},
     });
     check1_ = Find<QCheckBox>("Check1");
     check2_ = Find<QCheckBox>("Check2");

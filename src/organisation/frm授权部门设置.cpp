@@ -35,7 +35,7 @@ frm授权部门设置::frm授权部门设置() {
         {"Label1(0)", Kind::Label, "部门列表", {5610, 690, 2700, 300}},
         {"Check1", Kind::Check, "全选", {8550, 690, 900, 300}},
         {"TreeView2", Kind::Tree, "", {5610, 1020, 3840, 5490}},
-        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 7}},
+        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 8}},
     });
     check1_ = Find<QCheckBox>("Check1");
     check2_ = Find<QCheckBox>("Check2");

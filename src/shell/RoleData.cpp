@@ -143,6 +143,13 @@ QList<BoundPosition> BoundPositions(const QString& groupId) {
     return out;
 }
 
+std::optional<PositionLine> PositionForLine(const QString& postCode) {
+    return Sql::First(
+        "SELECT 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
+        " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 WHERE 岗位信息new.岗位代号 = ?",
+        {postCode}, [](const Sql::Row& r) { return PositionLine{r.Trimmed(0), r.Text(1)}; });
+}
+
 void SaveBoundPositions(const QString& groupId, const QStringList& postCodes) {
     Sql::Transaction tx;
     Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});

@@ -64,6 +64,13 @@ struct BoundPosition {
     QString holder;      // empty when the position has no holder
 };
 QList<BoundPosition> BoundPositions(const QString& groupId);
+// A position's own name (trimmed) and its holder's name, for a line of the list;
+// nothing when the position does not exist.
+struct PositionLine {
+    QString postName;
+    QString holder;      // empty when the position has no holder
+};
+std::optional<PositionLine> PositionForLine(const QString& postCode);
 // Replaces the group's bindings by the given position codes, all or nothing.
 void SaveBoundPositions(const QString& groupId, const QStringList& postCodes);
 // The list line of a bound position: position and department parts padded to 30 and

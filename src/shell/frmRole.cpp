@@ -10,7 +10,6 @@
 #include "shell/RoleData.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,8 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTime>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frmRole, ScreenKind::Child);
@@ -124,12 +121,7 @@ void frmRole::BuildControls() {
 
     StatusBar2->SetPanelText(1, QStringLiteral("部门"));
     StatusBar2->SetPanelText(3, QStringLiteral("岗位"));
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, [this] {
-        StatusBar2->SetPanelText(6, QDate::currentDate().toString("yyyy-MM-dd"));
-        StatusBar2->SetPanelText(7, QTime::currentTime().toString("HH:mm:ss"));
-    });
-    clock->start(1000);
+    StatusBar2->ShowClock(6, 7);
 
     deptTree_ = new DeptPostTree(TreeView2);
     deptTree_->options = {.superiorRule = DeptPostTree::LatestSuperior,
@@ -168,8 +160,6 @@ void frmRole::Form_Load() {
     Guard([this] {
         StatusBar2->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
         StatusBar2->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
-        StatusBar2->SetPanelText(6, QDate::currentDate().toString("yyyy-MM-dd"));
-        StatusBar2->SetPanelText(7, QTime::currentTime().toString("HH:mm:ss"));
         LoadGroups();
         ReloadDepartments();
     });
@@ -263,8 +253,9 @@ void frmRole::LoadGroups() {
 }
 
 void frmRole::List1_Click() {
-    // Picking a group ends an unfinished add.
-    if (addMode_.On()) addMode_.Set(false);
+    // While a new group is being typed, picking a line only moves the selection: the
+    // typed fields stay, and the picked group is shown when the add is cancelled.
+    if (addMode_.On()) return;
     ShowGroup();
 }
 
@@ -411,14 +402,15 @@ void frmRole::Command5_Click() {
     const QString code = TreeView::Key(node).mid(1);
     for (int i = 0; i < List3->count(); ++i)
         if (List3->item(i)->data(kCodeRole).toString() == code) return;
-    const QString text = node->text(0);
-    const int blank = text.indexOf(' ');
-    const QString name = blank < 0 ? text : text.left(blank);
-    const QString holder = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+    // The line takes the position's own name and holder (a name may hold blanks, so
+    // the node's text cannot be split back into the two); a position removed since
+    // the tree was read is not added.
+    const std::optional<RoleData::PositionLine> position = RoleData::PositionForLine(code);
+    if (!position) return;
     const QString dept = node->parent() ? node->parent()->text(0).trimmed() : QString();
-    auto* item = new QListWidgetItem(RoleData::BoundLine(code + ' ' + name, dept, holder));
+    auto* item = new QListWidgetItem(RoleData::BoundLine(code + ' ' + position->postName, dept, position->holder));
     item->setData(kCodeRole, code);
-    item->setData(kHolderRole, holder);
+    item->setData(kHolderRole, position->holder);
     List3->addItem(item);
 }
 
@@ -491,13 +483,20 @@ void frmRole::ClearTicks() {
 void frmRole::权限() {
     const int row = SelectedRow();
     if (row < 0) return;
-    QHash<QPair<QString, QString>, QList<QTreeWidgetItem*>> byIdentity;
-    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) {
-        const ModuleEntry& e = ModuleEntries[node];
-        byIdentity[qMakePair(e.memo, e.name)] << node;
+    // A grant ticks the first node, in the order the nodes were added, whose name is
+    // the grant's form name and which is a top-level node or hangs under a node of the
+    // grant's program.
+    QHash<QString, QList<QTreeWidgetItem*>> byName;
+    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) byName[ModuleEntries[node].name] << node;
+    for (const RoleData::Grant& g : RoleData::GroupGrants(GroupIds[row])) {
+        for (QTreeWidgetItem* node : byName.value(g.formName)) {
+            QTreeWidgetItem* parent = node->parent();
+            if (!parent || ModuleEntries.value(parent).memo == g.memo) {
+                SetTick(node, g.granted);
+                break;
+            }
+        }
     }
-    for (const RoleData::Grant& g : RoleData::GroupGrants(GroupIds[row]))
-        for (QTreeWidgetItem* node : byIdentity.value(qMakePair(g.memo, g.formName))) SetTick(node, g.granted);
 }
 
 void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {

@@ -172,12 +172,6 @@ private slots:
         Session::Clear();  // a new sign-in starts without the right
         QVERIFY(!ProjectAuditRight);
     }
-
-    void codeNameText() {
-        QCOMPARE(CodeName("01", "管理岗"), QStringLiteral("01 管理岗"));
-        QCOMPARE(CodeOf("0001 管理 岗"), QStringLiteral("0001"));
-        QCOMPARE(CodeOf("0001"), QStringLiteral("0001"));
-    }
 };
 
 QTEST_MAIN(TestHelpers)

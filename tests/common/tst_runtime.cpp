@@ -236,6 +236,66 @@ private slots:
         QCOMPARE(checks.count(), 2);
     }
 
+    // The label edit starts as in a classic tree view: F2, or a second click on the
+    // label of the node already selected that is no double click.
+    void treeLabelEditStartsOnSlowSecondClick_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("labelEdit");
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("slow second click") << "second click" << true << true;
+        QTest::newRow("F2") << "F2" << true << true;
+        QTest::newRow("first click on another node") << "other node" << true << false;
+        QTest::newRow("double click") << "double click" << true << false;
+        QTest::newRow("click on the tick box") << "tick" << true << false;
+        QTest::newRow("with the shift key") << "shift click" << true << false;
+        QTest::newRow("label edit off") << "second click" << false << false;
+    }
+    void treeLabelEditStartsOnSlowSecondClick() {
+        QFETCH(QString, gesture);
+        QFETCH(bool, labelEdit);
+        QFETCH(bool, edits);
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(120);
+        const struct Restore {
+            int interval;
+            ~Restore() { QApplication::setDoubleClickInterval(interval); }
+        } restore{interval};
+        QWidget root;
+        auto* t = new TreeView(&root);
+        t->setObjectName("TreeView1");
+        t->resize(300, 200);
+        t->SetCheckBoxes(true);
+        t->SetLabelEdit(labelEdit);
+        auto* a = t->AddNode(nullptr, "a", "first");
+        auto* b = t->AddNode(nullptr, "b", "second");
+        QList<QTreeWidgetItem*> before;
+        connect(t, &TreeView::BeforeLabelEdit, this, [&](QTreeWidgetItem* n, bool&) { before << n; });
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto labelOf = [&](QTreeWidgetItem* n) {
+            const QRect r = t->visualItemRect(n);
+            return QPoint(r.right() - 20, r.center().y());
+        };
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, labelOf(a));
+        QCOMPARE(t->SelectedItem(), a);
+        QTest::qWait(300);
+        QCOMPARE(before.count(), 0);   // the click that selects starts nothing
+
+        if (gesture == "second click") QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, labelOf(a));
+        else if (gesture == "shift click") QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, labelOf(a));
+        else if (gesture == "other node") QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, labelOf(b));
+        else if (gesture == "double click") QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, labelOf(a));
+        else if (gesture == "tick") Drive::TickNode(&root, "TreeView1", "a", true);
+        else if (gesture == "F2") QTest::keyClick(t, Qt::Key_F2);
+        QTest::qWait(400);
+
+        QCOMPARE(before.count(), edits ? 1 : 0);
+        auto* editor = t->findChild<QLineEdit*>();
+        QCOMPARE(editor != nullptr && editor->isVisible(), edits);
+        if (edits) QCOMPARE(before.first(), a);
+        if (gesture == "tick") QVERIFY(TreeView::Checked(a));
+    }
+
     void dialogHooksAnswerAndRecord() {
         DialogHooks::QueueAnswer(vbNo);
         QCOMPARE(MsgBox("确认要退出系统吗？", vbYesNo + vbInformation), int(vbNo));

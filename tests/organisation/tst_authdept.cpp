@@ -4,10 +4,12 @@
 
 #include "common/MsgBox.h"
 #include "common/Session.h"
+#include "common/StatusBar.h"
 #include "organisation/EmployeeFinder.h"
 #include "organisation/frm授权部门设置.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +65,30 @@ private slots:
         QVERIFY(Drive::Text(s, "Text1").isEmpty());
         QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count() + Drive::Get<QListWidget>(s, "List3")->count(), 0);
         QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled() && Drive::Get<QPushButton>(s, "Command2")->isEnabled());
+    }
+
+    // Both authorisation screens show the operator, then a date and time that stay
+    // current while the screen is open.
+    void statusBarShowsOperatorAndLiveClock_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("by department") << "frm授权部门设置";
+        QTest::newRow("by management office") << "frm授权处理项目设置";
+    }
+    void statusBarShowsOperatorAndLiveClock() {
+        QFETCH(QString, screen);
+        ScreenFixture fx(kOperator);
+        QWidget* s = Drive::Open(screen);
+        QVERIFY(s);
+        auto* bar = Drive::Get<PanelStatusBar>(s, "StatusBar1");
+        QStringList operatorPanels;
+        for (int i = 1; i <= 6; ++i) operatorPanels << bar->PanelText(i);
+        QCOMPARE(operatorPanels, (QStringList{"操作员", "管理员", "部门", "总部", "岗位", "总经理"}));
+        const QTime shown = QTime::fromString(bar->PanelText(8), "HH:mm:ss");
+        QVERIFY(shown.isValid());
+        QVERIFY(qAbs(shown.secsTo(QTime::currentTime())) <= 1 || qAbs(shown.secsTo(QTime::currentTime())) >= 86399);
+        QVERIFY(QDate::fromString(bar->PanelText(7), "yyyy-MM-dd").isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->PanelText(8) != shown.toString("HH:mm:ss"), 2500);
+        QCOMPARE(bar->PanelText(7), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
     void choosingRebuildsCheckTreeWithoutOwnDepartments() {

@@ -5,6 +5,7 @@
 #include "common/StatusBar.h"
 #include "common/Session.h"
 #include "db/Sql.h"
+#include "organisation/EditPostCategories.h"
 #include "organisation/PostCategoryData.h"
 #include "organisation/frm岗位设置.h"
 
@@ -115,10 +116,35 @@ private slots:
             wasModal = w && w->isVisible() && w->isModal();
             if (w) w->close();
         });
-        Screens::ShowModal(kScreen);
+        EditPostCategories();
         QVERIFY(wasModal);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Screens::Get(kScreen));
+    }
+
+    // Each choice of a category reads it once: a failing read shows one box per
+    // click or key, not two.
+    void categoryIsLoadedOncePerChoice_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click on another line") << "other line";
+        QTest::newRow("click on the current line") << "current line";
+        QTest::newRow("key down") << "key";
+    }
+    void categoryIsLoadedOncePerChoice() {
+        QFETCH(QString, gesture);
+        ScreenFixture fx(kOperator);
+        Fixture(fx.db);
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        QCOMPARE(Drive::Items(f, "List1").size(), 2);
+        ChooseCategory(f, "007");
+        QCOMPARE(Drive::Text(f, "txtName"), QString("财务类"));
+        fx.db.Exec("ALTER TABLE 岗位类别 RENAME TO 岗位类别_old");
+        DialogHooks::Clear();
+        if (gesture == "other line") ChooseCategory(f, "01");
+        else if (gesture == "current line") ChooseCategory(f, "007");
+        else Drive::Key(f, "List1", Qt::Key_Down);
+        QCOMPARE(DialogHooks::Messages().size(), 1);
     }
 
     void openingState() {

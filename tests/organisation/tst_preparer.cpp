@@ -122,6 +122,12 @@ private slots:
         lines.sort();
         // A department that has ended since it was added still shows.
         QCOMPARE(lines, (QStringList{"007 工程部", "9 已撤销"}));
+        // Chosen again, the preparer shown is read again (another console added a department).
+        db.Exec("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '2')");
+        ChoosePreparer(f, "12");
+        lines = Drive::Items(f, "List1");
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"007 工程部", "2 财务部", "9 已撤销"}));
         ChoosePreparer(f, "30");
         QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 0);
     }

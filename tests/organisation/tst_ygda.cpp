@@ -174,8 +174,22 @@ private slots:
         QVERIFY(DialogHooks::Messages().isEmpty());
     }
 
-    void employeesByLengthThenNumber() {
+    // Every column the table has, whatever they are, except the password.
+    void employeesWithTheTablesOwnColumns_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("columns");
+        const QStringList schema{"ID", "工号", "姓名", "性别", "岗位编号", "入职日期", "离职日期", "联系电话"};
+        QTest::newRow("columns of the schema") << "" << schema;
+        QTest::newRow("a column added by the suite") << "ALTER TABLE 员工档案 ADD COLUMN 民族 NVARCHAR(20)"
+                                                    << (QStringList(schema) << "民族");
+        QTest::newRow("a column the site does not have") << "ALTER TABLE 员工档案 DROP COLUMN 性别"
+                                                        << QStringList{"ID", "工号", "姓名", "岗位编号", "入职日期", "离职日期", "联系电话"};
+    }
+    void employeesWithTheTablesOwnColumns() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, columns);
         TestDb db;
+        if (!change.isEmpty()) db.Exec(change);
         for (const char* no : {"10", "9", "100", "2"})
             db.Exec("INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 入职日期, 联系电话) VALUES (?, ?, 'secret', '2015-03-01', '139')",
                     {no, QString("员工") + no});
@@ -184,19 +198,24 @@ private slots:
             const auto all = archive.GetGYDAInfo(id);
             QVERIFY(all.has_value());
             QStringList numbers;
-            for (const EmployeeRecord& e : *all) numbers << e.employeeNo;
+            for (const QSqlRecord& e : *all) numbers << e.value("工号").toString();
             QCOMPARE(numbers, (QStringList{"2", "9", "10", "100"}));
         }
         const qint64 id = db.Value("SELECT ID FROM 员工档案 WHERE 工号 = '100'").toLongLong();
         const auto one = archive.GetGYDAInfo(id);
         QVERIFY(one.has_value());
         QCOMPARE(one->size(), 1);
-        QCOMPARE(one->first().id, id);
-        QCOMPARE(one->first().name, QString("员工100"));
-        QCOMPARE(one->first().joined, QDate(2015, 3, 1));
-        QVERIFY(!one->first().left.isValid());
-        QCOMPARE(one->first().phone, QString("139"));
+        const QSqlRecord& r = one->first();
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i) names << r.fieldName(i);
+        QCOMPARE(names, columns);
+        QCOMPARE(r.value("ID").toLongLong(), id);
+        QCOMPARE(r.value("姓名").toString(), QString("员工100"));
+        QVERIFY(r.value("入职日期").toString().startsWith("2015-03-01"));
+        QVERIFY(r.isNull("离职日期"));
+        QCOMPARE(r.value("联系电话").toString(), QString("139"));
         QCOMPARE(archive.GetGYDAInfo(id + 1000)->size(), 0);
+        QVERIFY(archive.LastError().isEmpty());
     }
 
     void failedReadsGiveNoResultAndNoMessage() {

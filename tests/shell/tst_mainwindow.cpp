@@ -42,6 +42,28 @@ public:
     void Form_QueryUnload(bool& cancel) override { cancel = refuseClose; }
 };
 
+// Watches a screen being shown (a stand-in or the real screen): how often it is shown
+// and which pointer is up at that moment.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(const QString& screen) : screen_(screen) { qApp->installEventFilter(this); }
+    int shows = 0;
+    bool screenWideHourglass = false;
+    bool mainHourglass = false;
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->objectName() == screen_ && watched->isWidgetType()) {
+            ++shows;
+            screenWideHourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            MDIForm1* main = MDIForm1::Instance();
+            mainHourglass = main && main->testAttribute(Qt::WA_SetCursor) && main->cursor().shape() == Qt::WaitCursor;
+        }
+        return false;
+    }
+private:
+    QString screen_;
+};
+
 void RegisterStandIn(const QString& name, ScreenKind kind) {
     if (!Screens::IsRegistered(name)) Screens::Register(name, kind, [] { return new StandInScreen; });
 }
@@ -357,6 +379,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(bool, screenWide);
         MDIForm1* main = StartAsMaster();
+        const ShowWatcher watcher(screen);
         main->MenuAction(entry)->trigger();
         QWidget* first = Screens::Get(screen);
         QVERIFY(first);
@@ -364,11 +387,11 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!main->testAttribute(Qt::WA_SetCursor));
         main->MenuAction(entry)->trigger();
-        QCOMPARE(Screens::Get(screen), first);  // one instance
-        if (!Records().contains(screen)) QSKIP("the real screen is built; load records are the stand-in's");
-        QCOMPARE(Records().value(screen).loads, 1);
-        QCOMPARE(Records().value(screen).screenWideHourglass, screenWide);
-        QVERIFY(!Records().value(screen).mainHourglass);
+        QCOMPARE(Screens::Get(screen), first);  // one instance, shown once
+        QCOMPARE(watcher.shows, 1);
+        QCOMPARE(watcher.screenWideHourglass, screenWide);
+        QVERIFY(!watcher.mainHourglass);
+        if (Records().contains(screen)) QCOMPARE(Records().value(screen).loads, 1);
     }
 
     void modalScreenBlocksUntilClosed() {

@@ -218,6 +218,75 @@ private slots:
         QVERIFY(s.ticked().isEmpty());
     }
 
+    // Picking a group line while a new group is typed moves the selection only: add
+    // mode and the typed fields stay; the picked group is shown when the add is cancelled.
+    void pickingGroupWhileAddingKeepsTheAdd() {
+        Screen s;
+        s.select("01");
+        Drive::Click(s.f, "Command1");
+        Drive::Type(s.f, "Text1", "08");
+        Drive::Type(s.f, "Text2", "稽核组");
+        Drive::Type(s.f, "Text4", "3");
+        s.select("02");
+        QVERIFY(s.f->InAddMode());
+        QCOMPARE(Drive::Get<QPushButton>(s.f, "Command1")->text(), QString("取消"));
+        QVERIFY(FindControl(s.f, "Text1")->isEnabled());
+        QCOMPARE(s.text("Text1"), QString("08"));
+        QCOMPARE(s.text("Text2"), QString("稽核组"));
+        QCOMPARE(s.text("Text4"), QString("3"));
+        QVERIFY(s.ticked().isEmpty());
+        Drive::Click(s.f, "Command1");
+        QCOMPARE(s.text("Text1"), QString("02"));
+        QCOMPARE(s.ticked(), QStringList{"Billing/收费项目设置"});
+        QCOMPARE(s.list3Codes(), QStringList{"P2"});
+        // Stored from add mode after a pick, the typed group is the one inserted.
+        Drive::Click(s.f, "Command1");
+        Drive::Type(s.f, "Text1", "08");
+        Drive::Type(s.f, "Text2", "稽核组");
+        Drive::Type(s.f, "Text4", "3");
+        s.select("01");
+        Drive::Click(s.f, "Command2");
+        QCOMPARE(s.db.Count("[Group]", "GroupID = '08' AND GroupName = '稽核组' AND FileLevel = 3"), 1);
+        QCOMPARE(s.db.Count("[Group]", "GroupID = '01' AND GroupName = '管理组'"), 1);
+        QVERIFY(!s.f->InAddMode());
+        QCOMPARE(s.text("Text1"), QString("01"));
+    }
+
+    // A grant ticks the first node with its name that is top-level or hangs under a
+    // node of the grant's program.
+    void grantsTickTheFirstMatchingNode_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("menu item of the grant's program") << "" << QStringList{"Billing/收费项目设置"};
+        QTest::newRow("parent in another program")
+            << "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('02', '组策略', 'Billing', 1);"
+            << QStringList{"Billing/收费项目设置"};
+        QTest::newRow("module named by another program's grant")
+            << "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('02', 'Billing', 'TarnwickConsole', 1);"
+            << QStringList{"Billing", "Billing/收费项目设置"};
+        QTest::newRow("menu item left at the top level")
+            << "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('孤立项', '孤立项', '无此项', 'Billing');\n"
+               "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('02', '孤立项', 'Other', 1);"
+            << QStringList{"Billing/收费项目设置", "孤立项"};
+        QTest::newRow("a module comes first")
+            << "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('收费项目设置', '收费项目设置', NULL, '收费项目设置');"
+            << QStringList{"收费项目设置"};
+        QTest::newRow("null grant unticks")
+            << "UPDATE GroupPrivilege SET Popedom = NULL WHERE GroupID = '02';" << QStringList{};
+    }
+    void grantsTickTheFirstMatchingNode() {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, ticked);
+        Screen s([](const TestDb& db) { Fill(db); });
+        if (!rows.isEmpty()) {
+            s.db.Script(rows);
+            Drive::CloseAll();
+            s.f = Drive::Open<frmRole>("frmRole");
+        }
+        s.select("02");
+        QCOMPARE(s.ticked(), ticked);
+    }
+
     void storeRefusesBadInput_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
@@ -405,6 +474,38 @@ private slots:
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
     }
 
+    // A position whose name holds a blank keeps its whole name and its holder, added
+    // from the tree as when read back from the bindings.
+    void positionNameWithBlankIsListedWhole() {
+        Screen s([](const TestDb& db) {
+            Fill(db);
+            db.Script(R"(
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P4', '保洁 组长', '0102', 'C', 'E4');
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P5', '保洁 员', '0102', 'C', NULL);
+INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E4', '赵六', 'pw4', 'P4');
+)");
+        });
+        s.select("02");
+        s.tree2()->Node("$0102")->parent()->setExpanded(true);
+        Drive::ClickNode(s.f, "TreeView2", "$0102");
+        Drive::DblClickNode(s.f, "TreeView2", "GP4");
+        Drive::DblClickNode(s.f, "TreeView2", "GP5");
+        QCOMPARE(s.list3Codes(), (QStringList{"P2", "P4", "P5"}));
+        const QString added4 = s.list3()->item(1)->text();
+        const QString added5 = s.list3()->item(2)->text();
+        QCOMPARE(added4, "P4 保洁 组长" + QString(14, ' ') + "0102 行政部" + QString(34, ' ') + "·赵六");
+        QCOMPARE(added5, "P5 保洁 员" + QString(16, ' ') + "0102 行政部" + QString(34, ' '));
+        Drive::Type(s.f, "Text5", "赵六");
+        Drive::Click(s.f, "Command8");
+        QCOMPARE(s.list3()->currentRow(), 1);
+        // Saved and read back, the lines are the same.
+        Drive::Click(s.f, "Command7");
+        s.select("01");
+        s.select("02");
+        QVERIFY(Drive::Items(s.f, "List3").contains(added4));
+        QVERIFY(Drive::Items(s.f, "List3").contains(added5));
+    }
+
     void savingPositionsNeedsAGroupOutsideAddMode() {
         Screen s;
         Drive::Click(s.f, "Command7");
@@ -445,6 +546,36 @@ private slots:
         Drive::CloseAll();
         s.f = Drive::Open<frmRole>("frmRole");
         QVERIFY(s.node("TarnwickConsole/基础设置/收费项目设置"));
+    }
+
+    // The rename starts as in a classic tree view: a slow second click on the
+    // selected node's label.
+    void renameStartsOnSlowSecondClick() {
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(120);
+        const struct Restore {
+            int interval;
+            ~Restore() { QApplication::setDoubleClickInterval(interval); }
+        } restore{interval};
+        Screen s;
+        QTreeWidgetItem* n = s.node("TarnwickConsole/系统权限设置");
+        const QRect r = s.tree1()->visualItemRect(n);
+        const QPoint label(r.left() + r.width() / 2, r.center().y());
+        QTest::mouseClick(s.tree1()->viewport(), Qt::LeftButton, {}, label);
+        QTest::qWait(300);
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        DialogHooks::QueueAnswer(vbYes);
+        QTest::mouseClick(s.tree1()->viewport(), Qt::LeftButton, {}, label);
+        QTRY_COMPARE(DialogHooks::Messages(), QStringList{"是否要更改菜单名称？"});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && s.tree1()->isAncestorOf(editor));
+        editor->setObjectName("labelEditor");
+        DialogHooks::QueueAnswer(vbYes);
+        Drive::Type(s.tree1(), "labelEditor", "权限设置");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(n->text(0), QString("权限设置"));
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '权限设置' AND ApplicationModuleID = '权限设置'"), 1);
     }
 
     void renameRefusals_data() {
