@@ -13,6 +13,15 @@ QString Name(const QString& name) {
     if (!plain.match(name).hasMatch()) throw DbError(QStringLiteral("0"), QStringLiteral("invalid name in a list configuration: ") + name);
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
+
+// The key as it is bound: a text, or a whole number for a whole-number key column
+// (invalid when the text is not one).
+QVariant KeyValue(const Table& t, const QString& key) {
+    if (!t.integerKey) return key;
+    bool ok = false;
+    const qint64 n = key.trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
 }
 
 QList<Entry> Load(const Table& t, const QString& key) {
@@ -21,11 +30,14 @@ QList<Entry> Load(const Table& t, const QString& key) {
                       .arg(table, Name(t.codeColumn), lookup, Name(t.lookupName), Name(t.lookupCode), Name(t.keyColumn));
     if (t.openRowsOnly) sql += QStringLiteral(" AND %1.终止日期 IS NULL").arg(table);
     sql += QStringLiteral(" ORDER BY %1.ID").arg(table);
-    return Sql::List(sql, {key}, [](const Sql::Row& r) { return Entry{r.Long(0), r.Text(1), r.Text(2)}; });
+    const QVariant keyValue = KeyValue(t, key);
+    if (!keyValue.isValid()) return {};
+    return Sql::List(sql, {keyValue}, [](const Sql::Row& r) { return Entry{r.Long(0), r.Text(1), r.Text(2)}; });
 }
 
 void Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today) {
-    if (key.trimmed().isEmpty() || rows.isEmpty()) return;
+    const QVariant keyValue = KeyValue(t, key);
+    if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return;
     const QString table = Name(t.table), code = Name(t.codeColumn);
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(table, code);
     const QString insert = t.startDateColumn.isEmpty()
@@ -36,8 +48,8 @@ void Save(const Table& t, const QString& key, const QList<Pending>& rows, const 
     for (const Pending& p : rows) {
         if (p.code.isEmpty()) continue;
         if (p.id != 0) Sql::Execute(update, {p.code, p.id});
-        else if (t.startDateColumn.isEmpty()) Sql::Execute(insert, {key, p.code});
-        else Sql::Execute(insert, {key, p.code, Sql::DateValue(today)});
+        else if (t.startDateColumn.isEmpty()) Sql::Execute(insert, {keyValue, p.code});
+        else Sql::Execute(insert, {keyValue, p.code, Sql::DateValue(today)});
     }
     tx.Commit();
 }

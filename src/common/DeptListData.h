@@ -15,6 +15,7 @@ struct Table {
     QString keyColumn;      // the dialog's key, e.g. 文件编号
     QString codeColumn;     // the listed code, e.g. 部门
     bool openRowsOnly = false;   // list only rows whose 终止日期 is null
+    bool integerKey = false;     // the key column holds a whole number (a row's ID elsewhere)
     QString startDateColumn;     // when set, an insert writes today's date there
     QString lookupTable = QStringLiteral("职能部门New");   // where the code's name is read
     QString lookupCode = QStringLiteral("职能部门编号");
@@ -27,7 +28,8 @@ struct Entry {
     QString name;
 };
 
-// The rows of the key whose code is in the lookup table, in stored order (ID).
+// The rows of the key whose code is in the lookup table, in stored order (ID); none
+// for a whole-number key that is not a whole number.
 QList<Entry> Load(const Table& t, const QString& key);
 
 // One row of the list as the dialog saves it: id 0 for a new row.
@@ -36,7 +38,8 @@ struct Pending {
     QString code;
 };
 // Updates the code of every stored row and inserts every new row under the key, in
-// one transaction. Nothing is written when the key is blank.
+// one transaction. Nothing is written when the key is blank (or, for a whole-number
+// key, not a whole number).
 void Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today = QDate::currentDate());
 // Deletes one row; false when it was not there.
 bool Delete(const Table& t, qint64 id);

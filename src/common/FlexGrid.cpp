@@ -54,6 +54,10 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
         auto it = fore_.constFind(Key(r, c));
         return it != fore_.constEnd() ? QVariant(*it) : QVariant();
     }
+    case Qt::DecorationRole: {
+        auto it = pic_.constFind(Key(r, c));
+        return it != pic_.constEnd() ? QVariant(*it) : QVariant();
+    }
     case Qt::FontRole:
         if (bold_.value(Key(r, c), false)) {
             QFont f;
@@ -86,6 +90,7 @@ void FlexGridModel::SetSize(int rows, int cols) {
         for (auto it = back_.begin(); it != back_.end();) it = int(it.key() >> 32) >= rows ? back_.erase(it) : ++it;
         for (auto it = fore_.begin(); it != fore_.end();) it = int(it.key() >> 32) >= rows ? fore_.erase(it) : ++it;
         for (auto it = bold_.begin(); it != bold_.end();) it = int(it.key() >> 32) >= rows ? bold_.erase(it) : ++it;
+        for (auto it = pic_.begin(); it != pic_.end();) it = int(it.key() >> 32) >= rows ? pic_.erase(it) : ++it;
     }
     cells_.resize(rows);
     for (int r = rows_; r < rows; ++r) cells_[r] = QVector<QString>(cols);
@@ -109,6 +114,7 @@ void FlexGridModel::ShiftCellMaps(int fromRow, int delta) {
     shift(back_);
     shift(fore_);
     shift(bold_);
+    shift(pic_);
 }
 
 void FlexGridModel::InsertRow(int at) {
@@ -126,7 +132,7 @@ void FlexGridModel::InsertRow(int at) {
 void FlexGridModel::RemoveRow(int at) {
     if (at < 0 || at >= rows_) return;
     beginRemoveRows(QModelIndex(), at, at);
-    for (int c = 0; c < cols_; ++c) { back_.remove(Key(at, c)); fore_.remove(Key(at, c)); bold_.remove(Key(at, c)); }
+    for (int c = 0; c < cols_; ++c) { back_.remove(Key(at, c)); fore_.remove(Key(at, c)); bold_.remove(Key(at, c)); pic_.remove(Key(at, c)); }
     cells_.remove(at);
     rowData_.remove(at);
     --rows_;
@@ -173,6 +179,12 @@ void FlexGridModel::SetCellBold(int r, int c, bool b) {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
     bold_.insert(Key(r, c), b);
     if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::FontRole});
+}
+void FlexGridModel::SetPicture(int r, int c, const QPixmap& picture) {
+    if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
+    if (picture.isNull()) pic_.remove(Key(r, c));
+    else pic_.insert(Key(r, c), picture);
+    if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::DecorationRole});
 }
 void FlexGridModel::SetColAlignment(int c, int code) {
     if (c < 0 || c >= cols_) return;
@@ -315,6 +327,18 @@ void FlexGrid::setTopRow(int r) {
 QRect FlexGrid::CellRect(int r, int c) const {
     const QRect vr = visualRect(model_->index(r, c));
     return vr.translated(viewport()->pos());
+}
+
+void FlexGrid::PlaceOnCell(QWidget* control, int r, int c, Over how) {
+    if (!control || r < 0 || r >= Rows() || c < 0 || c >= Cols()) return;
+    scrollTo(model_->index(r, c));
+    const QRect cell = CellRect(r, c);
+    QWidget* parent = control->parentWidget();
+    const QPoint at = parent ? parent->mapFromGlobal(mapToGlobal(cell.topLeft())) : cell.topLeft();
+    if (how == Over::WholeCell) control->setGeometry(QRect(at, cell.size()));
+    else control->move(at.x() + cell.width() - control->width(), at.y());
+    control->setVisible(true);
+    control->raise();
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {

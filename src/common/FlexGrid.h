@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QPixmap>
 #include <QTableView>
 #include <QVector>
 
@@ -40,6 +41,8 @@ public:
     void SetForeColor(int r, int c, const QColor& color);
     bool CellBold(int r, int c) const;
     void SetCellBold(int r, int c, bool bold);
+    QPixmap Picture(int r, int c) const { return pic_.value(Key(r, c)); }
+    void SetPicture(int r, int c, const QPixmap& picture);
     int ColAlignment(int c) const { return c >= 0 && c < cols_ ? colAlign_[c] : flexAlignGeneral; }
     void SetColAlignment(int c, int code);
     int FixedAlignment(int c) const { return c >= 0 && c < cols_ ? fixedAlign_[c] : flexAlignGeneral; }
@@ -55,6 +58,7 @@ private:
     QVector<int> colAlign_, fixedAlign_;
     QHash<quint64, QColor> back_, fore_;
     QHash<quint64, bool> bold_;
+    QHash<quint64, QPixmap> pic_;
 };
 
 class FlexGrid : public QTableView {
@@ -109,6 +113,10 @@ public:
     void setCellForeColor(int r, int c, const QColor& color) { model_->SetForeColor(r, c, color); }
     bool CellFontBold(int r, int c) const { return model_->CellBold(r, c); }
     void setCellFontBold(int r, int c, bool bold) { model_->SetCellBold(r, c, bold); }
+    // A cell's picture, drawn at the cell's left edge, vertically centred, before its
+    // text; an empty picture removes it.
+    QPixmap CellPicture(int r, int c) const { return model_->Picture(r, c); }
+    void setCellPicture(int r, int c, const QPixmap& picture) { model_->SetPicture(r, c, picture); }
 
     // Merging of equal neighbouring cells in the rows and columns marked for it.
     bool MergeCells() const { return mergeCells_; }
@@ -130,6 +138,11 @@ public:
     void setTopRow(int r);
     // Rectangle of a cell in the grid widget's coordinates (pixels).
     QRect CellRect(int r, int c) const;
+    // Lays a control of the screen over a cell (after scrolling the cell into view):
+    // an editor takes the cell's whole rectangle, a drop-down button keeps its size and
+    // sits in the cell's right end. The control is shown and brought to the front.
+    enum class Over { WholeCell, RightEnd };
+    void PlaceOnCell(QWidget* control, int r, int c, Over how = Over::WholeCell);
 
     FlexGridModel* Model() const { return model_; }
 

@@ -30,6 +30,7 @@ frm合同事务处理人对应合同类型设置::frm合同事务处理人对应
                                 .keyColumn = QStringLiteral("处理人ID"),
                                 .codeColumn = QStringLiteral("合同类型"),
                                 .openRowsOnly = true,
+                                .integerKey = true,
                                 .startDateColumn = QStringLiteral("开始日期"),
                                 .lookupTable = QStringLiteral("合同类型"),
                                 .lookupCode = QStringLiteral("合同类型编号"),

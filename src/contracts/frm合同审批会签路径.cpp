@@ -1,0 +1,453 @@
+#include "contracts/frm合同审批会签路径.h"
+
+#include "common/FlexGrid.h"
+#include "common/KeyedDialog.h"
+#include "common/MsgBox.h"
+#include "common/Session.h"
+#include "common/Twips.h"
+#include "contracts/ContractRouteData.h"
+#include "documents/frm用印设置.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+REGISTER_SCREEN(frm合同审批会签路径, ScreenKind::Separate);
+
+namespace {
+enum Col {
+    kSerial = 0, kNumber = 1, kName = 2, kSingle = 3, kSupervisor = 4, kNote = 5,
+    kSave = 6, kEnd = 7, kCovered = 8, kSteps = 9, kSeal = 10, kDocument = 11, kId = 12,
+};
+const QString kPlaceholder = QStringLiteral("<保存时自动生成>");
+const QString kSetUp = QStringLiteral("设置");
+const QString kNone = QStringLiteral("无");
+const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(13, 142, 139), kCyan(0, 255, 255);
+
+// The picture that marks a set seal or document: a green tick.
+QPixmap SetPicture() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 150, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    return pm;
+}
+}
+
+frm合同审批会签路径::frm合同审批会签路径() {
+    setWindowTitle(QStringLiteral("合同审批（会签）路径设置"));
+    Build(this, {
+        {"Label1", Kind::Label, "", {120, 120, 11000, 360}, {.bold = true, .styleSheet = "color: #800000;"}},
+        {"Check1", Kind::Check, "查看已终止的路径", {120, 540, 2400, 300}},
+        {"Image1", Kind::Picture, "", {11700, 570, 240, 240}},
+        {"Label3", Kind::Label, "已设置", {12000, 570, 900, 255}},
+        {"Image2", Kind::Picture, "", {12900, 570, 240, 240}, {.hidden = true}},
+        {"MSFlexGrid1", Kind::Grid, "", {120, 900, 14160, 5400}},
+        {"Text1", Kind::Text, "", {0, 0, 1000, 255}, {.hidden = true}},
+        {"Picture1", Kind::Panel, "", {0, 0, 5400, 4500}, {.hidden = true, .border = true}},
+        {"Label2", Kind::Label, "对应行政文件名称设置", {120, 120, 4000, 300}, {.parent = "Picture1", .bold = true}},
+        {"Image3", Kind::Button, "", {5010, 90, 285, 285}, {.parent = "Picture1"}},
+        {"List1", Kind::List, "", {120, 480, 5160, 3300}, {.parent = "Picture1"}},
+        {"Command2", Kind::Button, "确定", {2700, 3930, 1200, 375}, {.parent = "Picture1"}},
+        {"Command1", Kind::Button, "取消", {4080, 3930, 1200, 375}, {.parent = "Picture1"}},
+    });
+    SetClientSize(this, 14400, 6420);
+
+    title_ = Find<QLabel>("Label1");
+    check1_ = Find<QCheckBox>("Check1");
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    text1_ = Find<QLineEdit>("Text1");
+    picture1_ = Find<QFrame>("Picture1");
+    list1_ = Find<QListWidget>("List1");
+    setPicture_ = SetPicture();
+    Find<QLabel>("Image1")->setPixmap(setPicture_);
+    auto* close = Find<QPushButton>("Image3");
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setFlat(true);
+    text1_->setFont(grid_->font());
+    text1_->installEventFilter(this);
+
+    // Each header is followed by blanks that set the column's starting width.
+    const QList<std::pair<QString, int>> headers = {
+        {QStringLiteral("序"), 1}, {QStringLiteral("编号"), 24}, {QStringLiteral("审批（会签）路径名称"), 21},
+        {QStringLiteral("单级"), 1}, {QStringLiteral("主管审批"), 0}, {QStringLiteral("相关说明"), 38},
+        {QStringLiteral("保存"), 1}, {QStringLiteral("终止"), 1}, {QStringLiteral("覆盖范围"), 0},
+        {QStringLiteral("路径详细"), 0}, {QStringLiteral("用印设置"), 0}, {QStringLiteral("文件名称"), 0}, {QString(), 0},
+    };
+    QStringList texts;
+    QList<int> widths;
+    const QFontMetrics fm(grid_->font());
+    for (const auto& [text, blanks] : headers) {
+        texts << text;
+        widths << PxToTwips(fm.horizontalAdvance(text + QString(blanks, QLatin1Char(' ')))) + 90;
+    }
+    widths.last() = 0;
+    grid_->SetHeaders(texts, widths);
+    for (int c : {kSerial, kNumber, kName, kNote}) grid_->setColAlignment(c, flexAlignLeftCenter);
+    for (int c = kSingle; c <= kDocument; ++c)
+        if (c != kNote) grid_->setColAlignment(c, flexAlignCenterCenter);
+
+    errorBox = {ErrorStyle::Text, QString(), vbInformation};
+    OnClick("Check1", [this] { 刷新路径(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command1", [this] { CloseDocumentPanel(); });
+    OnClick("Image3", [this] { CloseDocumentPanel(); });
+    // A click on a fixed cell only closes the editor: the current cell stays where
+    // it was and its action is not run a second time.
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] {
+        if (grid_->MouseRow() < grid_->FixedRows() || grid_->MouseCol() < grid_->FixedCols()) {
+            text1_->setVisible(false);
+            return;
+        }
+        MSFlexGrid1_Click();
+    });
+    connect(text1_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!placingEditor_ && grid_->Row() >= grid_->FixedRows()) grid_->setTextMatrix(grid_->Row(), grid_->Col(), text);
+    });
+}
+
+void frm合同审批会签路径::Form_Load() {
+    for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid_->setRows(2);
+    grid_->setColWidth(kId, 0);
+    LoadDocumentKinds();
+}
+
+// The key is set by the opener after the load: the routes are read when the sheet appears.
+void frm合同审批会签路径::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    Form_Activate();
+}
+
+void frm合同审批会签路径::Form_Activate() { Guard([this] { 刷新路径(); }); }
+
+QString frm合同审批会签路径::TypeCode() const { return KeyedDialog::TagOf(title_); }
+
+qint64 frm合同审批会签路径::RowId(int r) const { return grid_->TextMatrix(r, kId).toLongLong(); }
+
+void frm合同审批会签路径::LoadDocumentKinds() {
+    list1_->clear();
+    list1_->addItem(kNone);
+    for (const ContractRouteData::DocumentKind& k : ContractRouteData::LoadDocumentKinds())
+        list1_->addItem(k.code + QLatin1Char(' ') + k.name);
+    list1_->setCurrentRow(0);
+}
+
+void frm合同审批会签路径::PaintSetupCell(int r, int c) {
+    grid_->setTextMatrix(r, c, kSetUp);
+    grid_->setCellForeColor(r, c, kTeal);
+    grid_->setCellBackColor(r, c, kCyan);
+}
+
+void frm合同审批会签路径::PaintActiveCells(int r) {
+    grid_->setTextMatrix(r, kSave, QStringLiteral("保存"));
+    grid_->setCellForeColor(r, kSave, kBlue);
+    grid_->setTextMatrix(r, kEnd, QStringLiteral("终止"));
+    grid_->setCellForeColor(r, kEnd, kRed);
+    PaintSetupCell(r, kCovered);
+    PaintSetupCell(r, kSteps);
+}
+
+void frm合同审批会签路径::AppendTemplateRow() {
+    grid_->setRows(grid_->Rows() + 1);
+    const int r = grid_->Rows() - 1;
+    grid_->setTextMatrix(r, kNumber, kPlaceholder);
+    grid_->setCellForeColor(r, kNumber, kBlue);
+    grid_->setTextMatrix(r, kSingle, QStringLiteral("否"));
+    grid_->setTextMatrix(r, kSupervisor, QStringLiteral("不"));
+    grid_->setTextMatrix(r, kSave, QStringLiteral("保存"));
+    grid_->setCellForeColor(r, kSave, kBlue);
+}
+
+void frm合同审批会签路径::刷新路径() {
+    const QList<ContractRouteData::Route> routes = ContractRouteData::LoadRoutes(TypeCode(), check1_->isChecked());
+    text1_->setVisible(false);
+    grid_->setRedraw(false);
+    grid_->setRows(grid_->FixedRows());
+    grid_->setRows(grid_->FixedRows() + int(routes.size()));
+    for (int i = 0; i < routes.size(); ++i) {
+        const ContractRouteData::Route& route = routes[i];
+        const int r = grid_->FixedRows() + i;
+        grid_->setTextMatrix(r, kSerial, QString::number(r));
+        grid_->setTextMatrix(r, kNumber, route.number);
+        grid_->setTextMatrix(r, kName, route.name);
+        grid_->setTextMatrix(r, kSingle, route.single ? QStringLiteral("是") : QStringLiteral("否"));
+        grid_->setTextMatrix(r, kSupervisor, route.supervisor ? QStringLiteral("要") : QStringLiteral("不"));
+        grid_->setTextMatrix(r, kNote, route.note);
+        grid_->setTextMatrix(r, kId, QString::number(route.id));
+        if (route.terminated) {
+            grid_->setTextMatrix(r, kEnd, QStringLiteral("恢复"));
+            grid_->setCellForeColor(r, kEnd, kRed);
+            continue;
+        }
+        PaintActiveCells(r);
+        PaintSetupCell(r, kSeal);
+        PaintSetupCell(r, kDocument);
+        grid_->setCellPicture(r, kSeal, route.hasSeal ? setPicture_ : QPixmap());
+        grid_->setCellPicture(r, kDocument, route.hasDocument ? setPicture_ : QPixmap());
+    }
+    AppendTemplateRow();
+    grid_->setRedraw(true);
+    grid_->setRow(grid_->Rows() - 1);
+}
+
+void frm合同审批会签路径::MSFlexGrid1_Click() {
+    text1_->setVisible(false);
+    const int r = grid_->Row(), c = grid_->Col();
+    if (r < grid_->FixedRows()) return;
+    const QString cell = grid_->TextMatrix(r, c);
+    if (c > kNote) {
+        if (cell.isEmpty()) return;
+        switch (c) {
+        case kSave: SaveRow(); break;
+        case kEnd: TerminateOrRestore(); break;
+        case kCovered: OpenCoveredDepartments(); break;
+        case kSteps: OpenRouteSteps(); break;
+        case kSeal: OpenSeal(); break;
+        case kDocument: OpenDocumentPanel(); break;
+        default: break;
+        }
+        return;
+    }
+    if (c == kNumber) {
+        if (RowId(r) != 0) return;  // the number of a saved route stays as it is
+        OpenEditor(cell == kPlaceholder ? QString() : cell);
+        return;
+    }
+    if (c >= kName) OpenEditor(cell);
+}
+
+// The editor lies over the current cell with the given text; opening it does not
+// change the cell (the placeholder stays until something is typed).
+void frm合同审批会签路径::OpenEditor(const QString& text) {
+    const int c = grid_->Col();
+    placingEditor_ = true;
+    text1_->setText(text);
+    placingEditor_ = false;
+    text1_->setReadOnly(c == kSingle || c == kSupervisor);
+    grid_->PlaceOnCell(text1_, grid_->Row(), c);
+    text1_->selectAll();
+    text1_->setFocus();
+}
+
+// Moves the editor one column to the right (+1) or left (-1) through the click
+// dispatcher, which does not open it on the number of a saved route.
+void frm合同审批会签路径::MoveEditor(int step) {
+    grid_->setCol(grid_->Col() + step);
+    Guard([this] { MSFlexGrid1_Click(); });
+}
+
+bool frm合同审批会签路径::Text1_KeyDown(int key, Qt::KeyboardModifiers mods) {
+    const int c = grid_->Col();
+    const bool shift = mods & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (c < kNote) MoveEditor(+1);
+        return true;
+    case Qt::Key_Right:
+        if (c < kNote && (shift || text1_->cursorPosition() == text1_->text().size())) {
+            MoveEditor(+1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Left:
+        if (c > kNumber && (shift || text1_->cursorPosition() == 0)) {
+            MoveEditor(-1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (c == kSingle) text1_->setText(text1_->text() == QStringLiteral("是") ? QStringLiteral("否") : QStringLiteral("是"));
+        else if (c == kSupervisor) text1_->setText(text1_->text() == QStringLiteral("要") ? QStringLiteral("不") : QStringLiteral("要"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frm合同审批会签路径::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text1_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Text1_KeyDown(key->key(), key->modifiers())) return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// A refused new route: the message, then the editor reopens on the offending cell.
+void frm合同审批会签路径::RefuseAt(const QString& message, int col) {
+    MsgBox(message);
+    grid_->setCol(col);
+    MSFlexGrid1_Click();
+}
+
+qint64 frm合同审批会签路径::新增路径() {
+    const int r = grid_->Row();
+    ContractRouteData::NewRoute route;
+    route.typeCode = TypeCode();
+    route.generate = grid_->TextMatrix(r, kNumber) == kPlaceholder;
+    route.number = grid_->TextMatrix(r, kNumber);
+    route.name = grid_->TextMatrix(r, kName);
+    route.note = grid_->TextMatrix(r, kNote);
+    route.single = grid_->TextMatrix(r, kSingle) == QStringLiteral("是");
+    route.supervisor = grid_->TextMatrix(r, kSupervisor) == QStringLiteral("要");
+    const ContractRouteData::Added added = ContractRouteData::AddRoute(route, CurrentUserNo);
+    switch (added.result) {
+    case ContractRouteData::AddResult::NameBlank:
+        RefuseAt(QStringLiteral("路径名称为空，请输入新的路径名称"), kName);
+        return 0;
+    case ContractRouteData::AddResult::NumberBlank:
+        RefuseAt(QStringLiteral("路径编号不能为空，请输入新的路径编号"), kNumber);
+        return 0;
+    case ContractRouteData::AddResult::NumberTaken:
+        RefuseAt(QStringLiteral("您输入的路径编号“") + route.number + QStringLiteral("”数据库里已经存在，请输入新的路径编号"), kNumber);
+        return 0;
+    case ContractRouteData::AddResult::Added:
+        break;
+    }
+    grid_->setTextMatrix(r, kNumber, added.number);
+    return added.id;
+}
+
+int frm合同审批会签路径::修改路径() {
+    const int r = grid_->Row();
+    const auto result = ContractRouteData::ChangeRoute(RowId(r), grid_->TextMatrix(r, kName), grid_->TextMatrix(r, kNote),
+                                                       grid_->TextMatrix(r, kSingle) == QStringLiteral("是"),
+                                                       grid_->TextMatrix(r, kSupervisor) == QStringLiteral("要"));
+    if (result == ContractRouteData::ChangeResult::NameBlank) {
+        MsgBox(QStringLiteral("请输入路径名称"));
+        return 0;
+    }
+    return 1;
+}
+
+void frm合同审批会签路径::SaveRow() {
+    const int r = grid_->Row();
+    if (RowId(r) != 0) {
+        修改路径();
+        return;
+    }
+    const qint64 id = 新增路径();
+    if (id == 0) return;
+    // The saved template row becomes a route row; a fresh template row follows it.
+    grid_->setTextMatrix(r, kSerial, QString::number(r));
+    grid_->setTextMatrix(r, kId, QString::number(id));
+    grid_->setTextMatrix(r, kEnd, QStringLiteral("终止"));
+    grid_->setCellForeColor(r, kEnd, kRed);
+    for (int c : {kCovered, kSteps}) {
+        grid_->setTextMatrix(r, c, kSetUp);
+        grid_->setCellForeColor(r, c, kCyan);
+    }
+    AppendTemplateRow();
+}
+
+void frm合同审批会签路径::TerminateOrRestore() {
+    const int r = grid_->Row();
+    const qint64 id = RowId(r);
+    if (id == 0) return;
+    if (grid_->TextMatrix(r, kEnd) == QStringLiteral("终止")) {
+        if (MsgBox(QStringLiteral("确认终止这个审批（会签）路径？"), vbYesNo) != vbYes) return;
+        ContractRouteData::TerminateRoute(id, CurrentUserNo);
+        刷新路径();
+        return;
+    }
+    if (MsgBox(QStringLiteral("是否希望恢复这个审批（会签）路径？"), vbYesNo) != vbYes) return;
+    ContractRouteData::RestoreRoute(id, CurrentUserNo);
+    PaintActiveCells(r);
+}
+
+void frm合同审批会签路径::OpenCoveredDepartments() {
+    const int r = grid_->Row();
+    const QString number = grid_->TextMatrix(r, kNumber);
+    const QString name = QStringLiteral("frm合同会签路径覆盖范围设置");
+    QWidget* dialog = Screens::Load(name);
+    if (!dialog) return;
+    if (auto* title = ::Find<QLabel>(dialog, "Label1")) {
+        title->setText(QStringLiteral("编辑“") + number + QLatin1Char(' ') + grid_->TextMatrix(r, kName) + QStringLiteral("”的部门"));
+        KeyedDialog::SetTag(title, number);
+    }
+    Screens::ShowModal(name);
+    Form_Activate();
+}
+
+void frm合同审批会签路径::OpenRouteSteps() {
+    const int r = grid_->Row();
+    const QString number = grid_->TextMatrix(r, kNumber);
+    const bool single = grid_->TextMatrix(r, kSingle) == QStringLiteral("是");
+    const QString name = QStringLiteral("frm合同会签路径详细设置");
+    QWidget* dialog = Screens::Load(name);
+    if (!dialog) return;
+    if (auto* title = ::Find<QLabel>(dialog, "Label1")) {
+        title->setText(QStringLiteral("编辑“") + number + QLatin1Char(' ') + grid_->TextMatrix(r, kName) + QStringLiteral("”的详细路径"));
+        KeyedDialog::SetTag(title, number);
+    }
+    if (auto* note = ::Find<QLabel>(dialog, "Label2")) {
+        KeyedDialog::SetTag(note, single ? QStringLiteral("单级") : QStringLiteral("逐级"));
+        note->setText(single ? QStringLiteral("【注】本路径为单级会签路径") : QStringLiteral("【注】本路径为逐级会签路径"));
+    }
+    Screens::ShowModal(name);
+    Form_Activate();
+}
+
+void frm合同审批会签路径::OpenSeal() {
+    frm用印设置::OpenForRoute(grid_->TextMatrix(grid_->Row(), kNumber));
+    刷新路径();
+}
+
+void frm合同审批会签路径::OpenDocumentPanel() {
+    grid_->setEnabled(false);
+    picture1_->move((width() - picture1_->width()) / 2, (height() - picture1_->height()) / 2);
+    picture1_->setVisible(true);
+    picture1_->raise();
+    ShowRouteDocument();
+}
+
+// Selects the kind linked to the current row's route: "无" when there is none, no
+// entry when the linked kind is no longer listed.
+void frm合同审批会签路径::ShowRouteDocument() {
+    const auto kind = ContractRouteData::RouteDocument(grid_->TextMatrix(grid_->Row(), kNumber));
+    if (!kind) {
+        list1_->setCurrentRow(0);
+        return;
+    }
+    const QList<QListWidgetItem*> found = list1_->findItems(kind->code + QLatin1Char(' ') + kind->name, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        list1_->setCurrentItem(found.first());
+        return;
+    }
+    list1_->setCurrentRow(-1);
+    list1_->clearSelection();
+}
+
+void frm合同审批会签路径::Command2_Click() {
+    QListWidgetItem* chosen = list1_->currentItem();
+    if (chosen && chosen->isSelected()) {
+        ContractRouteData::DocumentKind kind;
+        if (chosen->text() != kNone) {
+            const QString text = chosen->text();
+            const int blank = text.indexOf(QLatin1Char(' '));
+            kind.code = blank < 0 ? text : text.left(blank);
+            kind.name = blank < 0 ? QString() : text.mid(blank + 1);
+        }
+        ContractRouteData::LinkDocument(RowId(grid_->Row()), kind);
+        刷新路径();
+    }
+    CloseDocumentPanel();
+}
+
+void frm合同审批会签路径::CloseDocumentPanel() {
+    picture1_->setVisible(false);
+    grid_->setEnabled(true);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The approval and countersign routes of one contract type, edited in place in one
+// grid: the administrator types into the cells of a row (number, name, single-level
+// and supervisor flags, note) and clicks the coloured cells of that row to save it,
+// terminate or restore it, or to open the route's covered departments, its steps, its
+// seal and its linked administrative document kind. The last row is the template of
+// a new route; its number is generated on saving unless one is typed.
+//
+// Opened modally by the contract-type screen (KeyedDialog):
+//
+//     QWidget* d = Screens::Load("frm合同审批会签路径");
+//     auto* title = Find<QLabel>(d, "Label1");
+//     title->setText("合同类型“" + typeName + "”的审批（会签）路径");
+//     KeyedDialog::SetTag(title, typeCode);      // 合同类型编号
+//     Screens::ShowModal("frm合同审批会签路径");
+//
+// The routes are read when the sheet appears, when "查看已终止的路径" is clicked, and
+// each time the sheet becomes active again after a dialog it opened has closed.
+#include "common/Screens.h"
+
+#include <QPixmap>
+#include <QString>
+
+class FlexGrid;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+class frm合同审批会签路径 : public Form {
+public:
+    frm合同审批会签路径();
+    void Form_Load() override;
+
+    // Reloads the grid from the database.
+    void 刷新路径();
+    // Saves the current row as a new route: its ID, or 0 when refused.
+    qint64 新增路径();
+    // Saves the current row's changes: non-zero when written, 0 when refused.
+    int 修改路径();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Activate();
+    void LoadDocumentKinds();
+    void ShowRouteDocument();
+    void MSFlexGrid1_Click();
+    void SaveRow();
+    void TerminateOrRestore();
+    void OpenCoveredDepartments();
+    void OpenRouteSteps();
+    void OpenSeal();
+    void OpenDocumentPanel();
+    void Command2_Click();
+    void CloseDocumentPanel();
+    bool Text1_KeyDown(int key, Qt::KeyboardModifiers mods);
+    void MoveEditor(int step);
+
+    void OpenEditor(const QString& text);
+    void RefuseAt(const QString& message, int col);
+    void AppendTemplateRow();
+    void PaintActiveCells(int r);
+    void PaintSetupCell(int r, int c);
+    qint64 RowId(int r) const;
+    QString TypeCode() const;
+
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    QLabel* title_ = nullptr;
+    QFrame* picture1_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QPixmap setPicture_;          // the picture of Image1
+    bool placingEditor_ = false;  // the editor's text is being set by the sheet on opening
+    bool shown_ = false;
+};
