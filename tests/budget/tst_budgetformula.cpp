@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("back at the end") << "5+3|" << "B" << "5+|";
         QTest::newRow("back on a selection") << "5[+]3" << "B" << "5|3";
         QTest::newRow("back in an empty formula") << "|" << "B" << "|";
-        QTest::newRow("del, then the token before") << "5|+3" << "D" << "[5]3";
+        QTest::newRow("del joins two numbers") << "12|+3" << "D" << "[123]";
         QTest::newRow("del next to a reference") << "R3E|+R4E" << "D" << "[R3E]R4E";
         QTest::newRow("del on a selection") << "5+[12]*3" << "D" << "5[+]*3";
         QTest::newRow("del at the end") << "5+3|" << "D" << "5+3|";
