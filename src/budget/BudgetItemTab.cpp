@@ -30,12 +30,9 @@ enum ItemCol {
 // Columns of the formula tab's item list.
 enum ListCol { kListNo = 0, kListCode, kListName, kListCols = 4 };
 
-const QColor kHighlightFore(0, 0, 255);
-const QColor kHighlightBack(100, 255, 255);
-
 // Items whose subject code has fewer than five characters are the headings of the
 // list; the others are indented by one blank for each character beyond four.
-bool IsHeading(const QString& code) { return code.size() < 5; }
+bool IsHeading(const QString& code) { return IsHeadingCode(code); }
 QString Indented(const QString& code, const QString& name) {
     return IsHeading(code) ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
 }
@@ -73,34 +70,6 @@ void SelectRow(FlexGrid* g, int r, bool wholeRow) {
     const QAbstractItemModel* m = g->model();
     g->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, wholeRow ? g->Cols() - 1 : 0)),
                                 QItemSelectionModel::ClearAndSelect);
-}
-
-// Widens columns fromCol…toCol to the texts of rows firstRow…lastRow (text width plus
-// 90 twips, bold cells measured in bold); columns never narrow.
-void GrowMeasured(FlexGrid* g, int firstRow, int lastRow, int fromCol, int toCol) {
-    lastRow = qMin(lastRow, g->Rows() - 1);
-    if (firstRow > lastRow) return;
-    QFont boldFont = g->font();
-    boldFont.setBold(true);
-    const QFontMetrics regular(g->font()), bold(boldFont);
-    for (int c = fromCol; c <= toCol && c < g->Cols(); ++c) {
-        int widest = 0;
-        for (int r = firstRow; r <= lastRow; ++r) {
-            const QString text = g->TextMatrix(r, c);
-            if (text.isEmpty()) continue;
-            widest = qMax(widest, (g->CellFontBold(r, c) ? bold : regular).horizontalAdvance(text));
-        }
-        const int want = PxToTwips(widest) + 90;
-        if (want > g->ColWidth(c)) g->setColWidth(c, want);
-    }
-}
-
-void Highlight(FlexGrid* g, int r, int fromCol, int toCol) {
-    for (int c = fromCol; c <= toCol; ++c) {
-        g->setCellForeColor(r, c, kHighlightFore);
-        g->setCellBackColor(r, c, kHighlightBack);
-        g->setCellFontBold(r, c, true);
-    }
 }
 
 void SwapRows(FlexGrid* g, int a, int b, int cols) {
@@ -236,8 +205,8 @@ void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
 // added: a cell keeps its colours until its row goes) and widens the columns.
 void Frm预算计划体系设置::RenderItemRows(int firstRow, int lastRow) {
     for (int r = firstRow; r <= lastRow; ++r)
-        if (IsHeading(grid2_->TextMatrix(r, kCode))) Highlight(grid2_, r, kCode, kNote);
-    GrowMeasured(grid2_, firstRow, lastRow, kNo, kNote);
+        if (IsHeading(grid2_->TextMatrix(r, kCode))) HighlightCells(grid2_, r, kCode, kNote);
+    GrowColumnsMeasured(grid2_, firstRow, lastRow, kNo, kNote);
 }
 
 // Columns 1 to 8 and 10 of a list row (and 1 and 2 of the formula tab's row) from the
@@ -487,8 +456,8 @@ void Frm预算计划体系设置::Command11_Click() {
     Header(9)->setText(in.name);
     if (grid3_ && row < grid3_->Rows()) {
         grid3_->setRow(row);
-        if (IsHeading(in.code)) Highlight(grid3_, row, kListCode, kListName);
-        GrowMeasured(grid3_, row, row, kListNo, kListName);
+        if (IsHeading(in.code)) HighlightCells(grid3_, row, kListCode, kListName);
+        GrowColumnsMeasured(grid3_, row, row, kListNo, kListName);
     }
 }
 

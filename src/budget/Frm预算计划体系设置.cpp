@@ -110,6 +110,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     specs << HeaderGroup(QStringLiteral("Frame8(1)"), 4, {14, 15, 16, 17});
     specs << ControlSpec("Command24", Kind::Button, "上一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 4});
     specs << ItemTabControls();
+    specs << FormulaTabControls();
     specs << ControlSpec("StatusBar2", Kind::StatusBar, "", {0, 8640, 12600, 360}, {.panels = 7});
     Build(this, specs);
 
@@ -165,6 +166,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
                                                   {"Command23", 4}, {"Command24", 3}};
     for (const auto& [button, tab] : steps) OnClick(button, [this, tab = tab] { ShowTab(tab); });
     SetUpItemTab();
+    SetUpFormulaTab();
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -446,11 +448,15 @@ void Frm预算计划体系设置::KeepProfitFormula(const QString& formula) {
     if (row > 0) grid_->setTextMatrix(row, kProfitFormula, formula);
 }
 
+void Frm预算计划体系设置::KeepProfitTotal(const QString& formula, const QString& subjectCode) {
+    KeepProfitFormula(formula);
+    const int row = RowOfSystem(selectedSystemId_);
+    if (row > 0) grid_->setTextMatrix(row, kProfitSubject, subjectCode);
+}
+
 // ---- what the other tabs load when a system is selected ----
 // Each tab fills these with its own lists; until then they have nothing to load.
 
-void Frm预算计划体系设置::EnableFormulaButtons() {}
-void Frm预算计划体系设置::FormatGrid3() {}
 void Frm预算计划体系设置::FillGrid4() {}
 void Frm预算计划体系设置::FillCombo10() {}
 void Frm预算计划体系设置::FillGrid6() {}

@@ -3,6 +3,8 @@
 // Tab 0 lists the budget systems and edits one; a click on a list row selects the
 // system that tabs 1 to 4 (detail items, formulas, plan approval route, adjustment
 // routes) work on.
+#include "budget/BudgetFormulaEdit.h"
+#include "budget/BudgetFormulaParser.h"
 #include "budget/cmdlYSTX.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
@@ -22,6 +24,10 @@ public:
     // The selected budget system and detail item (0 when none).
     qint64 SelectedSystemID() const { return selectedSystemId_; }
     qint64 SelectedItemID() const { return selectedItemId_; }
+
+    // The expansion of a formula over the selected system's items as stored: every
+    // reference to an item with a formula becomes that formula's expansion in brackets.
+    BudgetFormula::Expansion 解析(const QString& formula);
 
 private:
     // ---- frame ----
@@ -50,6 +56,8 @@ private:
     void WriteSystemCells(int row, const QString& start);
     // Replaces the selected system's profit formula (kept with its list row).
     void KeepProfitFormula(const QString& formula);
+    // Replaces the selected system's profit formula and its total item's code.
+    void KeepProfitTotal(const QString& formula, const QString& subjectCode);
 
     // ---- what the other tabs load when a system is selected ----
     void FillGrid2(qint64 systemId);
@@ -90,6 +98,26 @@ private:
     // Renumbers the item references of the formulas the screen shows.
     void ApplyPlaces(const BudgetItemData::Places& places);
 
+    // ---- tab 2: formulas ----
+    static QList<ControlSpec> FormulaTabControls();
+    void SetUpFormulaTab();
+    // The formula box's text with its caret and selection (kept while it has no focus).
+    BudgetFormulaEdit::State FormulaState() const;
+    void ShowFormulaState(const BudgetFormulaEdit::State& state);
+    void Text4_Click();
+    void Command13_Click(int index);
+    void Command14_Click();
+    void Command15_Click();
+    void Command29_Click(int index);
+    void Command30_Click();
+    void Command31_Click();
+    void MSFlexGrid3_Click();
+    void Text9_Enter();
+    void Command42_Click(int index);
+    void Command43_Click(int index);
+    // True while rows of the item list were moved and their order is not stored yet.
+    bool ItemOrderUnsaved() const;
+
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QCheckBox* showAll_ = nullptr;
@@ -111,4 +139,9 @@ private:
     AddMode itemInsert_;  // "插入一行" / "取消插入"
     int insertRow_ = -1;  // the blank row while insert-row mode is on
     bool pairing_ = false;
+
+    // ---- tab 2 state ----
+    QLineEdit* formula_ = nullptr;
+    BudgetFormulaEdit::State formulaState_;  // follows the box while it takes part in editing
+    bool trackFormula_ = true;
 };

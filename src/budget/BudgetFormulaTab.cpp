@@ -1,0 +1,320 @@
+// Tab 2 of the budget plan screen: the formula of the selected detail item, composed
+// with a keypad and with clicks on other items of the system, checked and stored; and
+// the expansion of the system's profit or expense total item.
+//
+// The formula box takes no typing: every edit is made at its caret or selection by the
+// buttons (which never take the focus, so the caret and selection stay) and by clicks
+// in the tab's item list MSFlexGrid3, which insert a reference "R<n>E" to the item in
+// row n. References name items by their place in the stored order.
+#include "budget/Frm预算计划体系设置.h"
+
+#include "budget/BudgetFormulaData.h"
+#include "budget/BudgetHelpers.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/LeadingNumber.h"
+
+#include <QInputMethodEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+const QString kTitle = QStringLiteral("系统提示");
+const char* const kKeypad[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "(", ")", "+", "-", "*", "/"};
+// Columns of the item lists.
+enum { kNo = 0, kCode = 1, kName = 2 };
+
+QString Keypad(int i) { return QStringLiteral("Command13(%1)").arg(i); }
+
+// Runs a callback for chosen events of a control before the control handles them;
+// the callback returns true to swallow the event.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QEvent*)> hook) : QObject(parent), hook_(std::move(hook)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return hook_(event); }
+
+private:
+    std::function<bool(QEvent*)> hook_;
+};
+}
+
+QList<ControlSpec> Frm预算计划体系设置::FormulaTabControls() {
+    const ControlOptions page{.parent = "SSTab1", .page = 2};
+    QList<ControlSpec> specs = {
+        {"Text9", Kind::Text, "1", {6300, 920, 700, 300}, page},
+        {"Command42(0)", Kind::Button, "↑", {7100, 900, 500, 340}, page},
+        {"Command42(1)", Kind::Button, "↓", {7650, 900, 500, 340}, page},
+        {"", Kind::Label, "计算公式", {200, 1420, 1200, 255}, page},
+        {"Text4", Kind::Text, "", {200, 1700, 5900, 360}, page},
+    };
+    // The keypad: four rows of keys, the editing buttons at their right.
+    const int layout[4][4] = {{6, 7, 8, 16}, {3, 4, 5, 15}, {0, 1, 2, 14}, {9, 10, 13, -1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (layout[r][c] >= 0)
+                specs << ControlSpec(Keypad(layout[r][c]), Kind::Button, QString::fromUtf8(kKeypad[layout[r][c]]),
+                                     {200 + c * 760, 2260 + r * 540, 700, 460}, page);
+    specs << ControlSpec(Keypad(11), Kind::Button, "(", {3240, 2260, 700, 460}, page);
+    specs << ControlSpec(Keypad(12), Kind::Button, ")", {3240, 2800, 700, 460}, page);
+    specs << ControlSpec("Command14", Kind::Button, "back", {4000, 2260, 1000, 460}, page);
+    specs << ControlSpec("Command15", Kind::Button, "del", {4000, 2800, 1000, 460}, page);
+    specs << ControlSpec("Command29(0)", Kind::Button, "←", {3240, 3340, 700, 460}, page);
+    specs << ControlSpec("Command29(1)", Kind::Button, "→", {4000, 3340, 1000, 460}, page);
+    specs << ControlSpec("Command30", Kind::Button, "清除公式", {2480, 3880, 1260, 460}, page);
+    specs << ControlSpec("Command31", Kind::Button, "保存公式", {3840, 3880, 1260, 460}, page);
+    specs << ControlSpec("", Kind::Label, "请输入利润或费用合计科目", {200, 4800, 3000, 255}, page);
+    specs << ControlSpec("Text10", Kind::Text, "", {200, 5100, 2000, 300}, page);
+    specs << ControlSpec("Command43(0)", Kind::Button, "解析计算公式", {2300, 5060, 1600, 400}, page);
+    specs << ControlSpec("Command43(1)", Kind::Button, "查看计算公式", {4000, 5060, 1600, 400}, page);
+    return specs;
+}
+
+void Frm预算计划体系设置::SetUpFormulaTab() {
+    formula_ = Find<QLineEdit>("Text4");
+    formula_->setReadOnly(true);
+    // The buttons leave the focus, and with it the caret and selection, in the box.
+    for (int i = 0; i < 17; ++i) Find<QPushButton>(Keypad(i))->setFocusPolicy(Qt::NoFocus);
+    for (const char* name : {"Command14", "Command15", "Command29(0)", "Command29(1)", "Command30", "Command31"})
+        Find<QPushButton>(name)->setFocusPolicy(Qt::NoFocus);
+
+    // The box loses its selection when it loses the focus; the editing state is kept
+    // from the last moment the box was in use.
+    auto follow = [this] {
+        if (!trackFormula_) return;
+        const QString text = formula_->text();
+        if (formula_->hasSelectedText())
+            formulaState_ = {text, formula_->selectionStart(), int(formula_->selectedText().size())};
+        else
+            formulaState_ = {text, formula_->cursorPosition(), 0};
+    };
+    connect(formula_, &QLineEdit::cursorPositionChanged, this, follow);
+    connect(formula_, &QLineEdit::selectionChanged, this, follow);
+    connect(formula_, &QLineEdit::textChanged, this, [this] {
+        // A text put in by the screen: the caret stands at its end.
+        formulaState_ = {formula_->text(), int(formula_->text().size()), 0};
+    });
+    formula_->installEventFilter(new EventHook(formula_, [this](QEvent* e) {
+        switch (e->type()) {
+        case QEvent::FocusOut: trackFormula_ = false; break;
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress: trackFormula_ = true; break;
+        case QEvent::MouseButtonRelease:
+            // The click selects its token once the box has placed the caret.
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+                QTimer::singleShot(0, formula_, [this] { Text4_Click(); });
+            break;
+        default: break;
+        }
+        return false;
+    }));
+
+    // The row number takes digits, "-" and Backspace; Enter jumps to the row.
+    auto* rowBox = Find<QLineEdit>("Text9");
+    rowBox->installEventFilter(new EventHook(rowBox, [this](QEvent* e) {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                Guard([this] { Text9_Enter(); });
+                return true;
+            }
+            const QString text = k->text();
+            if (text.isEmpty() || k->key() == Qt::Key_Backspace || text.at(0).unicode() < 0x20 ||
+                text.at(0).unicode() == 0x7f)
+                return false;
+            return NumericKey(text.at(0).unicode()) == 0;
+        }
+        if (e->type() == QEvent::InputMethod) {
+            for (QChar ch : static_cast<QInputMethodEvent*>(e)->commitString())
+                if (NumericKey(ch.unicode()) == 0) return true;
+        }
+        return false;
+    }));
+
+    for (int i = 0; i < 17; ++i) OnClick(qPrintable(Keypad(i)), [this, i] { Command13_Click(i); });
+    OnClick("Command14", [this] { Command14_Click(); });
+    OnClick("Command15", [this] { Command15_Click(); });
+    OnClick("Command29(0)", [this] { Command29_Click(0); });
+    OnClick("Command29(1)", [this] { Command29_Click(1); });
+    OnClick("Command30", [this] { Command30_Click(); });
+    OnClick("Command31", [this] { Command31_Click(); });
+    OnEvent(grid3_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid3_Click(); });
+    OnClick("Command42(0)", [this] { Command42_Click(0); });
+    OnClick("Command42(1)", [this] { Command42_Click(1); });
+    OnClick("Command43(0)", [this] { Command43_Click(0); });
+    OnClick("Command43(1)", [this] { Command43_Click(1); });
+}
+
+// ---- the formula box ----
+
+BudgetFormulaEdit::State Frm预算计划体系设置::FormulaState() const {
+    BudgetFormulaEdit::State s = formulaState_;
+    if (s.text != formula_->text()) s = {formula_->text(), int(formula_->text().size()), 0};
+    return s;
+}
+
+void Frm预算计划体系设置::ShowFormulaState(const BudgetFormulaEdit::State& s) {
+    trackFormula_ = false;
+    if (formula_->text() != s.text) formula_->setText(s.text);
+    if (s.length > 0) formula_->setSelection(s.caret, s.length);
+    else {
+        formula_->deselect();
+        formula_->setCursorPosition(s.caret);
+    }
+    formulaState_ = s;
+    formula_->setFocus();
+    trackFormula_ = true;
+}
+
+void Frm预算计划体系设置::Text4_Click() {
+    const BudgetFormulaEdit::State before = FormulaState();
+    const BudgetFormulaEdit::State after = BudgetFormulaEdit::SelectToken(before);
+    if (after != before) ShowFormulaState(after);
+}
+
+void Frm预算计划体系设置::Command13_Click(int index) {
+    ShowFormulaState(BudgetFormulaEdit::Insert(FormulaState(), QString::fromUtf8(kKeypad[index])));
+}
+
+void Frm预算计划体系设置::Command14_Click() { ShowFormulaState(BudgetFormulaEdit::BackStep(FormulaState())); }
+void Frm预算计划体系设置::Command15_Click() { ShowFormulaState(BudgetFormulaEdit::DeleteForward(FormulaState())); }
+
+void Frm预算计划体系设置::Command29_Click(int index) {
+    const BudgetFormulaEdit::State s = FormulaState();
+    ShowFormulaState(index == 0 ? BudgetFormulaEdit::Previous(s) : BudgetFormulaEdit::Next(s));
+}
+
+void Frm预算计划体系设置::Command30_Click() { formula_->clear(); }
+
+// Checks the formula; one that passes is stored as the selected item's formula.
+void Frm预算计划体系设置::Command31_Click() {
+    const QString text = formula_->text();
+    const QString trimmed = text.trimmed();
+    const BudgetFormula::Problem problem = BudgetFormula::Check(text);
+    if (!problem.ok())
+        MsgBox(problem.message, vbInformation, kTitle);
+    else if (selectedItemId_ > 0 && Data().InsertFormula(selectedItemId_, trimmed))
+        MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
+    ShowFormulaState({text, int(trimmed.size()), 0});
+}
+
+// ---- the item list of the tab ----
+
+bool Frm预算计划体系设置::ItemOrderUnsaved() const {
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
+        if (grid2_->TextMatrix(r, kNo) != QString::number(r - grid2_->FixedRows() + 1)) return true;
+    return false;
+}
+
+// A click on another item inserts a reference to it at the caret.
+void Frm预算计划体系设置::MSFlexGrid3_Click() {
+    const int first = grid3_->FixedRows();
+    const int row = grid3_->MouseRow();
+    if (grid3_->Rows() <= first || row < first || row >= grid3_->Rows()) return;
+    const QString code = grid3_->TextMatrix(row, kCode);
+    const QString editing = Header(8)->text();
+    if (code.isEmpty() || editing.isEmpty() || code == editing) return;
+    if (itemInsert_.On()) {
+        MsgBox(QStringLiteral("正在插入预算科目，请先保存或取消插入，再引用科目！"), vbInformation, kTitle);
+        return;
+    }
+    if (ItemOrderUnsaved()) {
+        MsgBox(QStringLiteral("预算科目的顺序已调整但还没有保存，请先在明细科目页“保存序号”，再引用科目！"), vbInformation,
+               kTitle);
+        return;
+    }
+    const QString reference = QStringLiteral("R%1E").arg(row - first + 1);
+    ShowFormulaState(BudgetFormulaEdit::SelectToken(BudgetFormulaEdit::Insert(FormulaState(), reference)));
+    const QAbstractItemModel* m = grid3_->model();
+    grid3_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, grid3_->Cols() - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+}
+
+void Frm预算计划体系设置::FormatGrid3() {
+    const int first = grid3_->FixedRows();
+    if (grid3_->Rows() <= first) return;
+    for (int r = first; r < grid3_->Rows(); ++r)
+        if (IsHeadingCode(grid3_->TextMatrix(r, kCode)) && !grid3_->TextMatrix(r, kCode).isEmpty())
+            HighlightCells(grid3_, r, kCode, kName);
+    GrowColumnsMeasured(grid3_, first, grid3_->Rows() - 1, kNo, kName);
+}
+
+void Frm预算计划体系设置::EnableFormulaButtons() {
+    const bool on = !Header(8)->text().isEmpty();
+    for (int i = 0; i < 17; ++i) SetEnabled(this, {Keypad(i)}, on);
+    SetEnabled(this, {"Command14", "Command15", "Command29(0)", "Command29(1)", "Command30", "Command31"}, on);
+}
+
+// ---- moving from item to item ----
+
+void Frm预算计划体系设置::Text9_Enter() {
+    const int first = grid2_->FixedRows();
+    const int count = grid2_->Rows() - first;
+    if (count < 1) return;
+    auto* box = Find<QLineEdit>("Text9");
+    const double typed = LeadingNumber(box->text());
+    const int number = typed >= count ? count : typed < 1 ? 1 : int(std::floor(typed));
+    box->setText(QString::number(number));
+    grid2_->setRow(first + number - 1);
+    grid2_->scrollTo(grid2_->model()->index(first + number - 1, 0));
+    MSFlexGrid2_Click();
+}
+
+void Frm预算计划体系设置::Command42_Click(int index) {
+    const int first = grid2_->FixedRows();
+    const int last = grid2_->Rows() - 1;
+    if (last < first) return;
+    int row = qBound(first, grid2_->Row(), last);
+    if (index == 0 && row > first) --row;
+    else if (index == 1 && row < last) ++row;
+    grid2_->setRow(row);
+    grid2_->scrollTo(grid2_->model()->index(row, 0));
+    Find<QLineEdit>("Text9")->setText(QString::number(row - first + 1));
+    MSFlexGrid2_Click();
+}
+
+// ---- the profit or expense total ----
+
+BudgetFormula::Expansion Frm预算计划体系设置::解析(const QString& formula) {
+    return BudgetFormula::Expand(formula, BudgetFormulaData::LoadSystemFormulas(selectedSystemId_));
+}
+
+void Frm预算计划体系设置::Command43_Click(int index) {
+    if (index == 1) {
+        formula_->setText(profitFormula_);
+        return;
+    }
+    const QString code = Find<QLineEdit>("Text10")->text().trimmed();
+    if (code.isEmpty() || selectedSystemId_ < 1) return;
+    int row = -1;
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows() && row < 0; ++r)
+        if (grid2_->TextMatrix(r, kCode) == code) row = r;
+    if (row < 0) {
+        MsgBox(QStringLiteral("本体系的预算科目中没有科目代码“%1”，请输入合计科目的代码！").arg(code), vbInformation, kTitle);
+        return;
+    }
+    // The total item becomes the selected item, its stored formula shown.
+    Find<QLineEdit>("Text9")->setText(QString::number(row - grid2_->FixedRows() + 1));
+    Text9_Enter();
+    const QString stored = BudgetItemData::Formula(grid2_->TextMatrix(row, grid2_->Cols() - 1).toLongLong());
+    if (stored.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("科目“%1”没有设置公式，不能解析！").arg(code), vbInformation, kTitle);
+        return;
+    }
+    const BudgetFormula::Expansion expansion = 解析(stored);
+    if (!expansion.ok()) {
+        MsgBox(expansion.error, vbInformation, kTitle);
+        return;
+    }
+    if (BudgetFormulaData::SaveProfitFormula(selectedSystemId_, expansion.text, code) !=
+        BudgetFormulaData::SaveResult::Saved) {
+        MsgBox(cmdlYSTX::GoneText(), vbInformation, kTitle);
+        return;
+    }
+    KeepProfitTotal(expansion.text, code);
+}
