@@ -455,4 +455,3 @@ void Frm预算计划体系设置::EnableFormulaButtons() {}
 void Frm预算计划体系设置::FormatGrid3() {}
 void Frm预算计划体系设置::FillGrid4() {}
 void Frm预算计划体系设置::FillCombo10() {}
-
