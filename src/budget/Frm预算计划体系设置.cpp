@@ -111,6 +111,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     specs << ControlSpec("Command24", Kind::Button, "上一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 4});
     specs << ItemTabControls();
     specs << FormulaTabControls();
+    specs << AdjustTabControls();
     specs << ControlSpec("StatusBar2", Kind::StatusBar, "", {0, 8640, 12600, 360}, {.panels = 7});
     Build(this, specs);
 
@@ -167,6 +168,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     for (const auto& [button, tab] : steps) OnClick(button, [this, tab = tab] { ShowTab(tab); });
     SetUpItemTab();
     SetUpFormulaTab();
+    SetUpAdjustTab();
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -459,6 +461,3 @@ void Frm预算计划体系设置::KeepProfitTotal(const QString& formula, const 
 
 void Frm预算计划体系设置::FillGrid4() {}
 void Frm预算计划体系设置::FillCombo10() {}
-void Frm预算计划体系设置::FillGrid6() {}
-void Frm预算计划体系设置::LoadDepartments() {}
-void Frm预算计划体系设置::DataToCombo15() {}

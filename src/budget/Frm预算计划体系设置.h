@@ -15,6 +15,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class QTreeWidgetItem;
+class DeptPostTree;
 
 class Frm预算计划体系设置 : public Form {
 public:
@@ -144,4 +146,44 @@ private:
     QLineEdit* formula_ = nullptr;
     BudgetFormulaEdit::State formulaState_;  // follows the box while it takes part in editing
     bool trackFormula_ = true;
+
+    // ---- tab 4: adjustment routes and their steps ----
+    static QList<ControlSpec> AdjustTabControls();
+    void SetUpAdjustTab();
+    void Command19_Click();
+    void Command20_Click(int index);
+    void MSFlexGrid6_Click();
+    void SaveAdd();
+    void SaveEdit();
+    void OverSteup();
+    void DeleteSetup();
+    void ClearRouteFields();
+    bool RouteRowCurrent() const;
+    void EnableRouteButtons();
+    void LoadRouteSteps(const QString& routeCode);
+    void MSFlexGrid5_Click();
+    void Command22_Click();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void TreeView1_DblClick();
+    void Command25_Click(int index);
+    void SaveAdd_LuJing();
+    void SaveEdit_LuJing();
+    void Delete_LuJing();
+    // The step area waiting for a first step: "1", no department, no position.
+    void EmptyStepFields();
+    bool StepRowCurrent() const;
+    void EnableStepButtons();
+
+    FlexGrid* grid5_ = nullptr;
+    FlexGrid* grid6_ = nullptr;
+    QComboBox* combo15_ = nullptr;
+    QComboBox* combo16_ = nullptr;
+    QWidget* treePanel_ = nullptr;
+    DeptPostTree* deptTree_ = nullptr;
+    AddMode routeAdd_;    // "新增" / "取消"
+    AddMode stepAdd_;     // "新增" / "取消"
+    QString routeSystem_; // the system whose routes are listed
+    QString stepRoute_;   // the saved route whose steps are listed ("" when none)
+    QString stepDept_;    // 职能部门编号 of the department in the step field
+    bool stepShown_ = false;  // the step fields show a listed step
 };

@@ -1,0 +1,146 @@
+#include "budget/BudgetAdjustData.h"
+
+#include "db/Sql.h"
+
+namespace BudgetAdjustData {
+
+// ---- routes ----
+
+QList<Route> LoadRoutes(const QString& systemCode) {
+    return Sql::List(
+        QStringLiteral("SELECT ID, 体系编号, 审批路径编号, 审批路径名称, 上限, 下限, 科目类别, 说明, 设置日期, 终止日期"
+                       " FROM 预算调整审批路径设置 WHERE 体系编号 = ? ORDER BY ID"),
+        {systemCode}, [](const Sql::Row& r) {
+            Route route;
+            route.id = r.Long(0);
+            route.systemCode = r.Text(1);
+            route.fields = {r.Text(2), r.Text(3), r.Double(4), r.Double(5), r.Text(6), r.Text(7)};
+            route.set = r.Date(8);
+            route.end = r.Date(9);
+            return route;
+        });
+}
+
+Added AddRoute(const QString& systemCode, const RouteInput& in) {
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {in.code}))
+        return {SaveResult::CodeTaken, 0};
+    const qint64 id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, 科目类别)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {in.code, in.name, in.upper, in.lower, Sql::TextOrNull(in.note), Sql::DateValue(QDate::currentDate()), systemCode,
+         in.category},
+        QStringLiteral("ID"));
+    tx.Commit();
+    return {SaveResult::Saved, id};
+}
+
+SaveResult UpdateRoute(qint64 id, const RouteInput& in) {
+    const int n = Sql::Execute(
+        QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径名称 = ?, 上限 = ?, 下限 = ?, 说明 = ?, 科目类别 = ? WHERE ID = ?"),
+        {in.name, in.upper, in.lower, Sql::TextOrNull(in.note), in.category, id});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+SaveResult StopRoute(qint64 id, const QDate& day) {
+    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径设置 SET 终止日期 = ? WHERE ID = ?"),
+                               {Sql::DateValue(day), id});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+void DeleteRoute(qint64 id) {
+    Sql::Transaction tx;
+    const QVariant code = Sql::Scalar(QStringLiteral("SELECT 审批路径编号 FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
+    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
+    if (code.isValid() && !code.isNull())
+        Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT EXISTS"
+                                    " (SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?)"),
+                     {code, code});
+    tx.Commit();
+}
+
+// ---- steps ----
+
+QList<Step> LoadSteps(const QString& routeCode) {
+    return Sql::List(
+        QStringLiteral("SELECT A.ID, A.审批序号, A.部门编号, B.职能部门名称, A.岗位编号, C.岗位名称"
+                       " FROM 预算调整审批路径 A LEFT JOIN 职能部门new B ON A.部门编号 = B.职能部门编号"
+                       " LEFT JOIN 岗位信息new C ON A.岗位编号 = C.岗位代号"
+                       " WHERE A.审批路径编号 = ? ORDER BY A.审批序号, A.ID"),
+        {routeCode},
+        [](const Sql::Row& r) { return Step{r.Long(0), r.Int(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5)}; });
+}
+
+AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
+    Sql::Transaction tx;
+    const int number =
+        Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(审批序号), 0) + 1 FROM 预算调整审批路径 WHERE 审批路径编号 = ?"),
+                    {routeCode})
+            .toInt();
+    const qint64 id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
+        {routeCode, number, deptCode, postCode}, QStringLiteral("ID"));
+    tx.Commit();
+    return {id, number};
+}
+
+SaveResult UpdateStep(qint64 id, const QString& deptCode, const QString& postCode) {
+    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
+                               {deptCode, postCode, id});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+SaveResult DeleteStep(qint64 id) {
+    Sql::Transaction tx;
+    struct Place {
+        QVariant route;
+        int number;
+    };
+    const std::optional<Place> place =
+        Sql::First(QStringLiteral("SELECT 审批路径编号, 审批序号 FROM 预算调整审批路径 WHERE ID = ?"), {id},
+                   [](const Sql::Row& r) { return Place{r.Value(0), r.Int(1)}; });
+    if (!place) return SaveResult::NotFound;
+    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE ID = ?"), {id});
+    Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径 SET 审批序号 = 审批序号 - 1 WHERE 审批路径编号 = ? AND 审批序号 > ?"),
+                 {place->route, place->number});
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+QList<Position> LoadPositions(const QString& deptCode) {
+    return Sql::List(QStringLiteral("SELECT DISTINCT A.岗位代号, A.岗位名称 FROM 岗位信息new A INNER JOIN 职能部门new B"
+                                    " ON A.职能部门代号 = B.职能部门编号"
+                                    " WHERE B.职能部门编号 = ? AND A.终止日期 IS NULL ORDER BY A.岗位代号"),
+                     {deptCode}, [](const Sql::Row& r) { return Position{r.Text(0), r.Text(1)}; });
+}
+
+// ---- categories ----
+
+QList<Category> LoadCategories() {
+    return Sql::List(QStringLiteral("SELECT ID, 科目类别, 说明 FROM 预算调整科目类别 ORDER BY ID"), {},
+                     [](const Sql::Row& r) { return Category{r.Long(0), r.Text(1), r.Text(2)}; });
+}
+
+Added AddCategory(const QString& name, const QString& note) {
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整科目类别 WHERE 科目类别 = ?"), {name}))
+        return {SaveResult::NameTaken, 0};
+    const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES (?, ?)"),
+                                       {name, Sql::TextOrNull(note)}, QStringLiteral("ID"));
+    tx.Commit();
+    return {SaveResult::Saved, id};
+}
+
+SaveResult UpdateCategory(qint64 id, const QString& name, const QString& note) {
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整科目类别 WHERE 科目类别 = ? AND ID <> ?"), {name, id}))
+        return SaveResult::NameTaken;
+    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整科目类别 SET 科目类别 = ?, 说明 = ? WHERE ID = ?"),
+                               {name, Sql::TextOrNull(note), id});
+    tx.Commit();
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+void DeleteCategory(qint64 id) { Sql::Execute(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {id}); }
+
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Budget-adjustment approval routes, their steps and the adjustment subject categories.
+//
+// Table 预算调整审批路径设置, one row per route:
+//   ID              key (64-bit)
+//   审批路径编号    the route's code, unique across all budget systems
+//   审批路径名称    the route's name
+//   体系编号        the code of the budget system that owns the route
+//   上限, 下限      the range of the profit adjustment amount, yuan
+//   科目类别        "全部科目" or the name of a category of 预算调整科目类别
+//   设置日期        the day the route was added
+//   终止日期        null while the route is in force; the day it was stopped
+//   说明            note, null when empty
+// Table 预算调整审批路径, one row per step of a route (by the route's code):
+//   ID, 审批路径编号, 审批序号 (1, 2, 3 … within the route), 部门编号, 岗位编号
+// Table 预算调整科目类别: ID, 科目类别 (the name), 说明 (null when empty).
+//
+// Every function throws DbError on a database failure.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace BudgetAdjustData {
+
+enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound };
+
+// ---- routes ----
+
+struct RouteInput {
+    QString code;
+    QString name;
+    double upper = 0;
+    double lower = 0;
+    QString category;
+    QString note;
+};
+
+struct Route {
+    qint64 id = 0;
+    QString systemCode;
+    RouteInput fields;
+    QDate set;   // invalid when null
+    QDate end;   // invalid while the route is in force
+};
+
+// The routes of a budget system (stopped ones included), in the order they were added.
+QList<Route> LoadRoutes(const QString& systemCode);
+
+struct Added {
+    SaveResult result = SaveResult::Saved;
+    qint64 id = 0;
+};
+// Adds a route to a system, set today; refused (CodeTaken) when any route of any
+// system already has the code.
+Added AddRoute(const QString& systemCode, const RouteInput& in);
+// Rewrites name, limits, category and note of a route; its code, system and dates stay.
+SaveResult UpdateRoute(qint64 id, const RouteInput& in);
+// Sets a route's end date to the given day.
+SaveResult StopRoute(qint64 id, const QDate& day);
+// Deletes a route and, in the same transaction, the steps filed under its code unless
+// another route still carries that code.
+void DeleteRoute(qint64 id);
+
+// ---- steps ----
+
+struct Step {
+    qint64 id = 0;
+    int number = 0;
+    QString deptCode;
+    QString deptName;   // "" when the department has no row
+    QString postCode;
+    QString postName;   // "" when the position has no row
+};
+// The steps of a route by number, also those whose department or position is missing.
+QList<Step> LoadSteps(const QString& routeCode);
+
+struct AddedStep {
+    qint64 id = 0;
+    int number = 0;
+};
+// Adds a step at the end of a route: its number is the route's highest number + 1.
+AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode);
+SaveResult UpdateStep(qint64 id, const QString& deptCode, const QString& postCode);
+// Deletes a step and moves the later steps of its route down by one (one transaction).
+SaveResult DeleteStep(qint64 id);
+
+struct Position {
+    QString code;
+    QString name;
+};
+// The active positions of a department, each once, by code.
+QList<Position> LoadPositions(const QString& deptCode);
+
+// ---- categories ----
+
+struct Category {
+    qint64 id = 0;
+    QString name;
+    QString note;
+};
+// The categories in the order they were added.
+QList<Category> LoadCategories();
+// Adds a category; refused (NameTaken) when a category already has the name.
+Added AddCategory(const QString& name, const QString& note);
+// Renames a category and rewrites its note; refused (NameTaken) when another category
+// has the name.
+SaveResult UpdateCategory(qint64 id, const QString& name, const QString& note);
+void DeleteCategory(qint64 id);
+
+}

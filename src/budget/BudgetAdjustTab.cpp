@@ -1,0 +1,578 @@
+// Tab 4 of the budget plan screen: the budget-adjustment approval routes of the
+// selected budget system (upper half) and the approval steps of the selected route
+// (lower half). Routes belong to the system by its code, steps to the route by its
+// code. Every change is written first and shown only when the write went through.
+#include "budget/Frm预算计划体系设置.h"
+
+#include "budget/BudgetAdjustData.h"
+#include "budget/BudgetHelpers.h"
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/LeadingNumber.h"
+#include "common/MsgBox.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+// Columns of the route list.
+enum RouteCol { kRNo = 0, kRCode, kRName, kRUpper, kRLower, kRCategory, kRSet, kREnd, kRNote, kRId, kRouteCols };
+// Columns of the step list.
+enum StepCol { kSNo = 0, kSDept, kSPost, kSDeptCode, kSPostCode, kSId, kStepCols };
+
+const QString kAllSubjects = QStringLiteral("全部科目");
+
+QString T7(int i) { return QStringLiteral("Text7(%1)").arg(i); }
+QString T8(int i) { return QStringLiteral("Text8(%1)").arg(i); }
+QString DateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+
+// Marks row r of a grid from column 0 to the last.
+void SelectWholeRow(FlexGrid* g, int r) {
+    if (r < g->FixedRows() || r >= g->Rows()) {
+        g->clearSelection();
+        return;
+    }
+    const QAbstractItemModel* m = g->model();
+    g->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, g->Cols() - 1)),
+                                QItemSelectionModel::ClearAndSelect);
+}
+
+void Renumber(FlexGrid* g) {
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) g->setTextMatrix(r, 0, QString::number(r - g->FixedRows() + 1));
+}
+}
+
+QList<ControlSpec> Frm预算计划体系设置::AdjustTabControls() {
+    const ControlOptions page{.parent = "SSTab1", .page = 4};
+    const ControlOptions locked{.parent = "SSTab1", .page = 4, .readOnly = true};
+    QList<ControlSpec> specs = {
+        // Routes: the list on the left, the fields of one route on the right.
+        {"MSFlexGrid6", Kind::Grid, "", {120, 900, 7400, 3100}, page},
+        {"", Kind::Label, "编号", {7680, 940, 1200, 255}, page},
+        {"Text7(0)", Kind::Text, "", {8900, 900, 3210, 300}, page},
+        {"", Kind::Label, "名称", {7680, 1340, 1200, 255}, page},
+        {"Text7(1)", Kind::Text, "", {8900, 1300, 3210, 300}, page},
+        {"", Kind::Label, "上限", {7680, 1740, 1200, 255}, page},
+        {"Text7(2)", Kind::Text, "0", {8900, 1700, 2500, 300}, page},
+        {"", Kind::Label, "(元)", {11480, 1740, 600, 255}, page},
+        {"", Kind::Label, "下限", {7680, 2140, 1200, 255}, page},
+        {"Text7(3)", Kind::Text, "0", {8900, 2100, 2500, 300}, page},
+        {"", Kind::Label, "(元)", {11480, 2140, 600, 255}, page},
+        {"", Kind::Label, "调整科目类别", {7680, 2540, 1200, 255}, page},
+        {"Combo15", Kind::Combo, "", {8900, 2500, 1500, 300}, page},
+        {"Command19", Kind::Button, "调整科目类别设置", {10460, 2480, 1650, 340}, page},
+        {"", Kind::Label, "说明", {7680, 2940, 1200, 255}, page},
+        {"Text7(4)", Kind::Text, "", {8900, 2900, 3210, 300}, page},
+        {"Command20(0)", Kind::Button, "新增", {7680, 3500, 1000, 400}, page},
+        {"Command20(1)", Kind::Button, "保存", {8790, 3500, 1000, 400}, page},
+        {"Command20(2)", Kind::Button, "终止", {9900, 3500, 1000, 400}, page},
+        {"Command20(3)", Kind::Button, "删除", {11010, 3500, 1000, 400}, page},
+        // Steps of the selected route: the list on the left, the fields on the right.
+        {"MSFlexGrid5", Kind::Grid, "", {120, 4150, 7400, 3350}, page},
+        {"", Kind::Label, "审批环节序号", {7680, 4340, 1200, 255}, page},
+        {"Text8(0)", Kind::Text, "1", {8900, 4300, 3210, 300}, locked},
+        {"", Kind::Label, "审批部门名称", {7680, 4790, 1200, 255}, page},
+        {"Text8(1)", Kind::Text, "", {8900, 4750, 3210, 300}, locked},
+        {"Command22", Kind::Button, "▼", {11835, 4772, 255, 255}, page},
+        {"", Kind::Label, "审批岗位名称", {7680, 5240, 1200, 255}, page},
+        {"Combo16", Kind::Combo, "", {8900, 5200, 3210, 300}, page},
+        {"Command25(0)", Kind::Button, "新增", {8900, 5800, 1000, 400}, page},
+        {"Command25(1)", Kind::Button, "保存", {9980, 5800, 1000, 400}, page},
+        {"Command25(2)", Kind::Button, "删除", {11060, 5800, 1000, 400}, page},
+        // The department tree opens upward from the department field, over the routes.
+        {"TreeView1", Kind::Tree, "", {12110 - 6525, 4750 - 3915, 6525, 3915},
+         {.parent = "SSTab1", .page = 4, .hidden = true}},
+    };
+    return specs;
+}
+
+void Frm预算计划体系设置::SetUpAdjustTab() {
+    grid5_ = Find<FlexGrid>("MSFlexGrid5");
+    grid6_ = Find<FlexGrid>("MSFlexGrid6");
+    combo15_ = Find<QComboBox>("Combo15");
+    combo16_ = Find<QComboBox>("Combo16");
+    auto* tree = Find<TreeView>("TreeView1");
+    treePanel_ = tree;
+    tree->setFrameShape(QFrame::Panel);
+    tree->setFrameShadow(QFrame::Raised);
+    tree->setHeaderHidden(true);
+    tree->raise();
+    Find<QPushButton>("Command22")->raise();
+
+    grid6_->SetHeaders({"序", "路径编号", "路径名称", "利润调整额上限", "利润调整额下限", "调整科目类别", "设置日期", "终止日期",
+                        "说明", ""},
+                       {450, 900, 1200, 1400, 1400, 1200, 1000, 1000, 1500, 0});
+    grid6_->setRows(1);
+    // The padded header texts give the step list's first widths.
+    const QStringList padded = {QStringLiteral("序"), QStringLiteral("部门") + QString(11, QLatin1Char(' ')),
+                                QStringLiteral("岗位") + QString(9, QLatin1Char(' '))};
+    QStringList texts;
+    QList<int> widths;
+    const QFontMetrics fm(grid5_->font());
+    for (const QString& h : padded) {
+        texts << h.trimmed();
+        widths << PxToTwips(fm.horizontalAdvance(h)) + 90;
+    }
+    texts << QString() << QString() << QString();
+    widths << 0 << 0 << 0;
+    grid5_->SetHeaders(texts, widths);
+    grid5_->setRows(1);
+    for (FlexGrid* g : {grid5_, grid6_})
+        for (int c = 0; c < g->Cols(); ++c) {
+            g->setColAlignment(c, flexAlignLeftCenter);
+            g->setFixedAlignment(c, flexAlignLeftCenter);
+        }
+
+    deptTree_ = new DeptPostTree(tree);
+    deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
+    deptTree_->options.order = DeptPostTree::ByCode;
+    deptTree_->options.rootImage = 1;
+    deptTree_->options.childImage = 1;
+    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+
+    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}});
+    routeAdd_.onChange = [this](bool) {
+        EnableRouteButtons();
+        EnableStepButtons();
+    };
+    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}});
+    stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
+    EnableRouteButtons();
+    EnableStepButtons();
+
+    OnClick("Command19", [this] { Command19_Click(); });
+    for (int i = 0; i < 4; ++i) OnClick(qPrintable(QStringLiteral("Command20(%1)").arg(i)), [this, i] { Command20_Click(i); });
+    for (int i = 0; i < 3; ++i) OnClick(qPrintable(QStringLiteral("Command25(%1)").arg(i)), [this, i] { Command25_Click(i); });
+    OnClick("Command22", [this] { Command22_Click(); });
+    OnEvent(grid6_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid6_Click(); });
+    OnEvent(grid5_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid5_Click(); });
+    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+}
+
+// ---- the category box ----
+
+void Frm预算计划体系设置::DataToCombo15() {
+    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+    combo15_->clear();
+    combo15_->addItem(kAllSubjects);
+    for (const BudgetAdjustData::Category& c : categories) combo15_->addItem(c.name);
+    combo15_->setCurrentIndex(-1);
+}
+
+void Frm预算计划体系设置::Command19_Click() {
+    Screens::ShowModal(QStringLiteral("frm预算调整科目类别设置"));
+    DataToCombo15();
+}
+
+// ---- routes ----
+
+bool Frm预算计划体系设置::RouteRowCurrent() const {
+    const int r = grid6_->Row();
+    return r >= grid6_->FixedRows() && r < grid6_->Rows();
+}
+
+// A route is added only for a listed system; stop, delete and saving a shown route
+// need a route row.
+void Frm预算计划体系设置::EnableRouteButtons() {
+    const bool system = !routeSystem_.isEmpty();
+    const bool row = system && RouteRowCurrent();
+    SetEnabled(this, {QStringLiteral("Command20(0)")}, system);
+    SetEnabled(this, {QStringLiteral("Command20(1)")}, system && (routeAdd_.On() || row));
+    SetEnabled(this, {QStringLiteral("Command20(2)"), QStringLiteral("Command20(3)")}, row);
+}
+
+void Frm预算计划体系设置::FillGrid6() {
+    routeSystem_ = Header(14)->text();
+    const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
+    grid6_->setRedraw(false);
+    grid6_->setRows(grid6_->FixedRows());
+    grid6_->setRows(grid6_->FixedRows() + int(routes.size()));
+    for (int i = 0; i < routes.size(); ++i) {
+        const BudgetAdjustData::Route& route = routes[i];
+        const QString cells[kRouteCols] = {QString::number(i + 1),
+                                           route.fields.code,
+                                           route.fields.name,
+                                           QString::number(route.fields.upper, 'f', 2),
+                                           QString::number(route.fields.lower, 'f', 2),
+                                           route.fields.category,
+                                           DateText(route.set),
+                                           DateText(route.end),
+                                           route.fields.note,
+                                           QString::number(route.id)};
+        for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(grid6_->FixedRows() + i, c, cells[c]);
+    }
+    GrowColumns(grid6_, grid6_->FixedRows(), grid6_->Rows() - 1, kRNo, kRSet);
+    grid6_->setRedraw(true);
+    if (routes.isEmpty()) {
+        // A first route is to be entered; no steps are shown.
+        grid5_->setRows(grid5_->FixedRows());
+        stepRoute_.clear();
+        stepShown_ = false;
+        Find<QLineEdit>(T7(0))->setReadOnly(false);
+        routeAdd_.Set(true);
+        return;
+    }
+    grid6_->setRow(grid6_->FixedRows());
+    MSFlexGrid6_Click();
+}
+
+void Frm预算计划体系设置::MSFlexGrid6_Click() {
+    if (!RouteRowCurrent()) return;
+    const int r = grid6_->Row();
+    QLineEdit* code = Find<QLineEdit>(T7(0));
+    code->setReadOnly(true);
+    code->setText(grid6_->TextMatrix(r, kRCode));
+    Find<QLineEdit>(T7(1))->setText(grid6_->TextMatrix(r, kRName));
+    Find<QLineEdit>(T7(2))->setText(grid6_->TextMatrix(r, kRUpper));
+    Find<QLineEdit>(T7(3))->setText(grid6_->TextMatrix(r, kRLower));
+    Find<QLineEdit>(T7(4))->setText(grid6_->TextMatrix(r, kRNote));
+    // A category that is no longer listed shows none, so that saving asks for one.
+    combo15_->setCurrentIndex(combo15_->findText(grid6_->TextMatrix(r, kRCategory), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    routeAdd_.Set(false);
+    SelectWholeRow(grid6_, r);
+    LoadRouteSteps(grid6_->TextMatrix(r, kRCode));
+}
+
+void Frm预算计划体系设置::ClearRouteFields() {
+    QLineEdit* code = Find<QLineEdit>(T7(0));
+    code->clear();
+    code->setReadOnly(false);
+    Find<QLineEdit>(T7(1))->clear();
+    Find<QLineEdit>(T7(2))->setText(QStringLiteral("0"));
+    Find<QLineEdit>(T7(3))->setText(QStringLiteral("0"));
+    Find<QLineEdit>(T7(4))->clear();
+    code->setFocus();
+}
+
+void Frm预算计划体系设置::Command20_Click(int index) {
+    switch (index) {
+    case 0:
+        if (!routeAdd_.On()) {
+            routeAdd_.Set(true);
+            ClearRouteFields();
+        } else {
+            routeAdd_.Set(false);
+            MSFlexGrid6_Click();
+        }
+        break;
+    case 1:
+        if (routeAdd_.On()) SaveAdd();
+        else SaveEdit();
+        break;
+    case 2: OverSteup(); break;
+    case 3: DeleteSetup(); break;
+    default: break;
+    }
+}
+
+namespace {
+// Shows a refusal of the route fields and puts the focus on the box concerned.
+void RefuseRoute(QLineEdit* box, const QString& message) {
+    MsgBox(message);
+    box->setFocus();
+    box->selectAll();
+}
+}
+
+void Frm预算计划体系设置::SaveAdd() {
+    if (routeSystem_.isEmpty()) return;
+    QLineEdit* code = Find<QLineEdit>(T7(0));
+    QLineEdit* name = Find<QLineEdit>(T7(1));
+    if (code->text().isEmpty()) return RefuseRoute(code, QStringLiteral("请输入审批路径编号"));
+    if (name->text().isEmpty()) return RefuseRoute(name, QStringLiteral("请输入审批路径名称"));
+    if (combo15_->currentIndex() < 0) {
+        MsgBox(QStringLiteral("请输入调整科目类别"));
+        return;
+    }
+    const QString upper = Find<QLineEdit>(T7(2))->text();
+    const QString lower = Find<QLineEdit>(T7(3))->text();
+    const QString note = Find<QLineEdit>(T7(4))->text();
+    const BudgetAdjustData::RouteInput in{code->text(), name->text(), LeadingNumber(upper), LeadingNumber(lower),
+                                          combo15_->currentText(), note};
+    const BudgetAdjustData::Added added = BudgetAdjustData::AddRoute(routeSystem_, in);
+    if (added.result == BudgetAdjustData::SaveResult::CodeTaken)
+        return RefuseRoute(code, in.code + QStringLiteral(" 已经存在，请输入新的路径编号"));
+    const int r = grid6_->Rows();
+    grid6_->setRows(r + 1);
+    const QString cells[kRouteCols] = {QString::number(r - grid6_->FixedRows() + 1), in.code, in.name, upper, lower,
+                                       in.category, QString(), QString(), note, QString::number(added.id)};
+    for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(r, c, cells[c]);
+    GrowColumns(grid6_, r, r, kRNo, kRSet);
+    grid6_->setRow(r);
+    // The new route is the selected one: its steps (none yet) are shown below.
+    MSFlexGrid6_Click();
+}
+
+void Frm预算计划体系设置::SaveEdit() {
+    if (!RouteRowCurrent()) return;
+    QLineEdit* name = Find<QLineEdit>(T7(1));
+    if (name->text().isEmpty()) return RefuseRoute(name, QStringLiteral("请输入审批路径名称"));
+    if (combo15_->currentIndex() < 0) {
+        MsgBox(QStringLiteral("请输入调整科目类别"));
+        return;
+    }
+    const int r = grid6_->Row();
+    const QString upper = Find<QLineEdit>(T7(2))->text();
+    const QString lower = Find<QLineEdit>(T7(3))->text();
+    const QString note = Find<QLineEdit>(T7(4))->text();
+    const BudgetAdjustData::RouteInput in{grid6_->TextMatrix(r, kRCode), name->text(), LeadingNumber(upper),
+                                          LeadingNumber(lower), combo15_->currentText(), note};
+    if (BudgetAdjustData::UpdateRoute(grid6_->TextMatrix(r, kRId).toLongLong(), in) ==
+        BudgetAdjustData::SaveResult::NotFound) {
+        MsgBox(in.code + QStringLiteral("号审批路径设置已经不存在"));
+        return;
+    }
+    grid6_->setTextMatrix(r, kRName, in.name);
+    grid6_->setTextMatrix(r, kRUpper, upper);
+    grid6_->setTextMatrix(r, kRLower, lower);
+    grid6_->setTextMatrix(r, kRCategory, in.category);
+    grid6_->setTextMatrix(r, kRNote, note);
+    GrowColumns(grid6_, r, r, kRNo, kRSet);
+}
+
+void Frm预算计划体系设置::OverSteup() {
+    if (!RouteRowCurrent()) return;
+    const int r = grid6_->Row();
+    const QString code = grid6_->TextMatrix(r, kRCode);
+    if (MsgBox(QStringLiteral("确认要终止") + code + QStringLiteral("号审批路径设置？"), vbYesNo) != vbYes) return;
+    const QDate today = QDate::currentDate();
+    if (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), today) ==
+        BudgetAdjustData::SaveResult::NotFound) {
+        MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
+        return;
+    }
+    grid6_->setTextMatrix(r, kREnd, DateText(today));
+}
+
+void Frm预算计划体系设置::DeleteSetup() {
+    if (!RouteRowCurrent()) return;
+    const int r = grid6_->Row();
+    if (MsgBox(QStringLiteral("确认要删除") + grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置？"), vbYesNo) !=
+        vbYes)
+        return;
+    BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong());
+    if (grid6_->Rows() - grid6_->FixedRows() <= 1) {
+        // The last route is gone: the tab waits for a first route.
+        grid6_->setRows(grid6_->FixedRows());
+        grid5_->setRows(grid5_->FixedRows());
+        stepRoute_.clear();
+        stepShown_ = false;
+        routeAdd_.Set(true);
+        ClearRouteFields();
+        return;
+    }
+    grid6_->RemoveItem(r);
+    Renumber(grid6_);
+    grid6_->setRow(qMin(r, grid6_->Rows() - 1));
+    MSFlexGrid6_Click();
+}
+
+// ---- steps ----
+
+void Frm预算计划体系设置::LoadDepartments() { deptTree_->LoadDepartments(); }
+
+bool Frm预算计划体系设置::StepRowCurrent() const {
+    const int r = grid5_->Row();
+    return r >= grid5_->FixedRows() && r < grid5_->Rows();
+}
+
+// The step buttons serve the saved route whose steps are listed, not a route being
+// entered; "保存" outside add mode and "删除" need a shown step.
+void Frm预算计划体系设置::EnableStepButtons() {
+    const bool route = !stepRoute_.isEmpty() && !routeAdd_.On();
+    SetEnabled(this, {QStringLiteral("Command25(0)")}, route);
+    SetEnabled(this, {QStringLiteral("Command25(1)")}, route && (stepAdd_.On() || StepRowCurrent()));
+    SetEnabled(this, {QStringLiteral("Command25(2)")}, route && !stepAdd_.On() && stepShown_ && StepRowCurrent());
+}
+
+void Frm预算计划体系设置::EmptyStepFields() {
+    Find<QLineEdit>(T8(0))->setText(QStringLiteral("1"));
+    Find<QLineEdit>(T8(1))->clear();
+    stepDept_.clear();
+    combo16_->clear();
+}
+
+void Frm预算计划体系设置::LoadRouteSteps(const QString& routeCode) {
+    const QList<BudgetAdjustData::Step> steps = BudgetAdjustData::LoadSteps(routeCode);
+    stepRoute_ = routeCode;
+    stepShown_ = false;
+    grid5_->setRedraw(false);
+    grid5_->setRows(grid5_->FixedRows());
+    grid5_->setRows(grid5_->FixedRows() + int(steps.size()));
+    for (int i = 0; i < steps.size(); ++i) {
+        const BudgetAdjustData::Step& s = steps[i];
+        // A department or position without its row shows its code.
+        const QString cells[kStepCols] = {QString::number(i + 1),
+                                          s.deptName.isEmpty() ? s.deptCode : s.deptName,
+                                          s.postName.isEmpty() ? s.postCode : s.postName,
+                                          s.deptCode,
+                                          s.postCode,
+                                          QString::number(s.id)};
+        for (int c = 0; c < kStepCols; ++c) grid5_->setTextMatrix(grid5_->FixedRows() + i, c, cells[c]);
+    }
+    GrowColumns(grid5_, grid5_->FixedRows(), grid5_->Rows() - 1, kSNo, kSPost);
+    grid5_->setRedraw(true);
+    if (steps.isEmpty()) {
+        EmptyStepFields();
+        stepAdd_.Set(true);
+        return;
+    }
+    grid5_->setRow(grid5_->FixedRows());
+    MSFlexGrid5_Click();
+}
+
+void Frm预算计划体系设置::MSFlexGrid5_Click() {
+    if (stepRoute_.isEmpty() || !StepRowCurrent()) return;
+    const int r = grid5_->Row();
+    Find<QLineEdit>(T8(0))->setText(QString::number(r - grid5_->FixedRows() + 1));
+    Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
+    stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
+    if (QTreeWidgetItem* node = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_))) {
+        deptTree_->Tree()->SelectNode(node);
+        TreeView1_NodeClick(node);
+    } else {
+        // The department is not in the tree: no position of another department stays offered.
+        combo16_->clear();
+    }
+    const QString post = grid5_->TextMatrix(r, kSPostCode) + QLatin1Char(' ') + grid5_->TextMatrix(r, kSPost);
+    const int item = combo16_->findText(post, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0) combo16_->setCurrentIndex(item);
+    stepShown_ = true;
+    stepAdd_.Set(false);
+    SelectWholeRow(grid5_, r);
+}
+
+void Frm预算计划体系设置::Command22_Click() {
+    if (treePanel_->isVisible()) {
+        treePanel_->hide();
+        return;
+    }
+    treePanel_->show();
+    treePanel_->raise();
+    const QString text = Find<QLineEdit>(T8(1))->text();
+    if (!text.trimmed().isEmpty()) {
+        TreeView* tree = deptTree_->Tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text) {
+                tree->SelectNode(*it);
+                break;
+            }
+    }
+    treePanel_->setFocus();
+}
+
+void Frm预算计划体系设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    Find<QLineEdit>(T8(1))->setText(node->text(0));
+    stepDept_ = DeptPostTree::Code(node);
+    const QList<BudgetAdjustData::Position> positions = BudgetAdjustData::LoadPositions(stepDept_);
+    combo16_->clear();
+    for (const BudgetAdjustData::Position& p : positions) combo16_->addItem(p.code + QLatin1Char(' ') + p.name);
+    combo16_->setCurrentIndex(-1);
+}
+
+void Frm预算计划体系设置::TreeView1_DblClick() {
+    treePanel_->hide();
+    Find<QLineEdit>(T8(1))->setFocus();
+}
+
+void Frm预算计划体系设置::Command25_Click(int index) {
+    switch (index) {
+    case 0:
+        if (!stepAdd_.On()) {
+            stepAdd_.Set(true);
+            stepShown_ = false;
+            Find<QLineEdit>(T8(0))->setText(QString::number(grid5_->Rows() - grid5_->FixedRows() + 1));
+            Find<QLineEdit>(T8(1))->clear();
+            stepDept_.clear();
+            combo16_->setCurrentIndex(-1);
+        } else if (StepRowCurrent()) {
+            MSFlexGrid5_Click();
+        }
+        break;
+    case 1:
+        if (stepAdd_.On()) SaveAdd_LuJing();
+        else SaveEdit_LuJing();
+        break;
+    case 2: Delete_LuJing(); break;
+    default: break;
+    }
+    EnableStepButtons();
+}
+
+void Frm预算计划体系设置::SaveAdd_LuJing() {
+    if (stepRoute_.isEmpty()) return;
+    const QString dept = Find<QLineEdit>(T8(1))->text();
+    if (dept.isEmpty() || stepDept_.isEmpty()) {
+        MsgBox(QStringLiteral("请选择审批部门"));
+        return;
+    }
+    if (combo16_->currentIndex() < 0) {
+        MsgBox(QStringLiteral("请选择审批岗位"));
+        return;
+    }
+    const QString item = combo16_->currentText();
+    const QString postCode = CodeOf(item);
+    const QString postName = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
+    const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep(stepRoute_, stepDept_, postCode);
+    const int r = grid5_->Rows();
+    grid5_->setRows(r + 1);
+    const QString cells[kStepCols] = {QString::number(r - grid5_->FixedRows() + 1), dept, postName, stepDept_, postCode,
+                                      QString::number(added.id)};
+    for (int c = 0; c < kStepCols; ++c) grid5_->setTextMatrix(r, c, cells[c]);
+    GrowColumns(grid5_, r, r, kSNo, kSPost);
+    grid5_->setRow(r);
+    SelectWholeRow(grid5_, r);
+    Find<QLineEdit>(T8(0))->setText(QString::number(added.number));
+    stepShown_ = false;
+    stepAdd_.Set(false);
+    treePanel_->hide();
+}
+
+void Frm预算计划体系设置::SaveEdit_LuJing() {
+    if (stepRoute_.isEmpty() || !StepRowCurrent()) return;
+    if (combo16_->currentIndex() < 0 || stepDept_.isEmpty()) {
+        MsgBox(QStringLiteral("请选择审批岗位"));
+        return;
+    }
+    const int r = grid5_->Row();
+    const QString item = combo16_->currentText();
+    const QString postCode = CodeOf(item);
+    if (BudgetAdjustData::UpdateStep(grid5_->TextMatrix(r, kSId).toLongLong(), stepDept_, postCode) ==
+        BudgetAdjustData::SaveResult::NotFound) {
+        MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
+        return;
+    }
+    grid5_->setTextMatrix(r, kSDept, Find<QLineEdit>(T8(1))->text());
+    grid5_->setTextMatrix(r, kSPost, item.mid(item.indexOf(QLatin1Char(' ')) + 1));
+    grid5_->setTextMatrix(r, kSDeptCode, stepDept_);
+    grid5_->setTextMatrix(r, kSPostCode, postCode);
+    GrowColumns(grid5_, r, r, kSNo, kSPost);
+}
+
+void Frm预算计划体系设置::Delete_LuJing() {
+    if (stepRoute_.isEmpty() || !stepShown_ || !StepRowCurrent()) return;
+    const int r = grid5_->Row();
+    if (MsgBox(QStringLiteral("确认要删除第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节?"), vbYesNo) != vbYes)
+        return;
+    BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong());
+    if (grid5_->Rows() - grid5_->FixedRows() <= 1) {
+        grid5_->setRows(grid5_->FixedRows());
+        stepShown_ = false;
+        EmptyStepFields();
+        stepAdd_.Set(true);
+        return;
+    }
+    grid5_->RemoveItem(r);
+    Renumber(grid5_);
+    grid5_->setRow(qMin(r, grid5_->Rows() - 1));
+    MSFlexGrid5_Click();
+}
