@@ -110,6 +110,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     specs << HeaderGroup(QStringLiteral("Frame8(1)"), 4, {14, 15, 16, 17});
     specs << ControlSpec("Command24", Kind::Button, "上一步", {10760, 7640, 1300, 400}, {.parent = "SSTab1", .page = 4});
     specs << ItemTabControls();
+    specs << RouteTabControls();
+    specs << CopyPanelControls();
     specs << ControlSpec("StatusBar2", Kind::StatusBar, "", {0, 8640, 12600, 360}, {.panels = 7});
     Build(this, specs);
 
@@ -165,6 +167,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
                                                   {"Command23", 4}, {"Command24", 3}};
     for (const auto& [button, tab] : steps) OnClick(button, [this, tab = tab] { ShowTab(tab); });
     SetUpItemTab();
+    SetUpRouteTab();
+    SetUpCopyPanel();
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -451,8 +455,6 @@ void Frm预算计划体系设置::KeepProfitFormula(const QString& formula) {
 
 void Frm预算计划体系设置::EnableFormulaButtons() {}
 void Frm预算计划体系设置::FormatGrid3() {}
-void Frm预算计划体系设置::FillGrid4() {}
-void Frm预算计划体系设置::FillCombo10() {}
 void Frm预算计划体系设置::FillGrid6() {}
 void Frm预算计划体系设置::LoadDepartments() {}
 void Frm预算计划体系设置::DataToCombo15() {}

@@ -90,6 +90,28 @@ private:
     // Renumbers the item references of the formulas the screen shows.
     void ApplyPlaces(const BudgetItemData::Places& places);
 
+    // ---- tab 3: plan approval route ----
+    static QList<ControlSpec> RouteTabControls();
+    void SetUpRouteTab();
+    void LoadRoute();
+    int NextStepNumber() const;
+    void MSFlexGrid4_Click();
+    void ShowGrid4Row();
+    void ClearRouteFields();
+    void Combo10_Click();
+    void Command32_Click(int index);
+    void Command33_Click();
+    void Command34_Click();
+    void Command35_Click();
+    void Check2_Click(bool on);
+
+    // ---- tab 0: copying a system ----
+    static QList<ControlSpec> CopyPanelControls();
+    void SetUpCopyPanel();
+    void Command16_Click();
+    bool CheckCopyInput();
+    void Command17_Click();
+
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QCheckBox* showAll_ = nullptr;
@@ -111,4 +133,12 @@ private:
     AddMode itemInsert_;  // "插入一行" / "取消插入"
     int insertRow_ = -1;  // the blank row while insert-row mode is on
     bool pairing_ = false;
+
+    // ---- tab 3 state ----
+    FlexGrid* grid4_ = nullptr;
+    QComboBox* dept_ = nullptr;
+    QComboBox* post_ = nullptr;
+    AddMode routeAdd_;    // "新增" / "取消新增"
+    // ---- the copy panel ----
+    QWidget* copyPanel_ = nullptr;
 };
