@@ -112,6 +112,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     specs << ItemTabControls();
     specs << FormulaTabControls();
     specs << AdjustTabControls();
+    specs << RouteTabControls();
+    specs << CopyPanelControls();
     specs << ControlSpec("StatusBar2", Kind::StatusBar, "", {0, 8640, 12600, 360}, {.panels = 7});
     Build(this, specs);
 
@@ -169,6 +171,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     SetUpItemTab();
     SetUpFormulaTab();
     SetUpAdjustTab();
+    SetUpRouteTab();
+    SetUpCopyPanel();
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -459,5 +463,3 @@ void Frm预算计划体系设置::KeepProfitTotal(const QString& formula, const 
 // ---- what the other tabs load when a system is selected ----
 // Each tab fills these with its own lists; until then they have nothing to load.
 
-void Frm预算计划体系设置::FillGrid4() {}
-void Frm预算计划体系设置::FillCombo10() {}

@@ -120,6 +120,28 @@ private:
     // True while rows of the item list were moved and their order is not stored yet.
     bool ItemOrderUnsaved() const;
 
+    // ---- tab 3: plan approval route ----
+    static QList<ControlSpec> RouteTabControls();
+    void SetUpRouteTab();
+    void LoadRoute();
+    int NextStepNumber() const;
+    void MSFlexGrid4_Click();
+    void ShowGrid4Row();
+    void ClearRouteFields();
+    void Combo10_Click();
+    void Command32_Click(int index);
+    void Command33_Click();
+    void Command34_Click();
+    void Command35_Click();
+    void Check2_Click(bool on);
+
+    // ---- tab 0: copying a system ----
+    static QList<ControlSpec> CopyPanelControls();
+    void SetUpCopyPanel();
+    void Command16_Click();
+    bool CheckCopyInput();
+    void Command17_Click();
+
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid_ = nullptr;
     QCheckBox* showAll_ = nullptr;
@@ -186,4 +208,12 @@ private:
     QString stepRoute_;   // the saved route whose steps are listed ("" when none)
     QString stepDept_;    // 职能部门编号 of the department in the step field
     bool stepShown_ = false;  // the step fields show a listed step
+
+    // ---- tab 3 state ----
+    FlexGrid* grid4_ = nullptr;
+    QComboBox* dept_ = nullptr;
+    QComboBox* post_ = nullptr;
+    AddMode routeAdd_;    // "新增" / "取消新增"
+    // ---- the copy panel ----
+    QWidget* copyPanel_ = nullptr;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// The plan approval route of a budget system as its tab maintains it: the steps in
+// 预算审核路径设置 (see BudgetStepData.h for the table) and the parallel-approval flag
+// 平行审批 of the system's 预算体系索引 row.
+//
+// Within a system the steps are numbered 1, 2, 3 … in list order. A new step comes
+// last (highest number + 1); deleting a step lowers the numbers of the later steps of
+// its system; a move exchanges the stored numbers of two steps. Each of these is one
+// transaction.
+//
+// Departments (职能部门new) and positions (岗位信息new) are only read; ended ones are
+// offered too. Every function throws DbError on a database failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace BudgetRouteData {
+
+// One listed step; the names are empty when the department or the position no longer
+// exists (the step is listed all the same).
+struct Step {
+    qint64 id = 0;
+    int number = 0;
+    QString deptCode;
+    QString deptName;
+    QString postCode;
+    QString postName;
+    QString note;
+};
+
+// The steps of a system in the order of their numbers.
+QList<Step> LoadRoute(qint64 systemId);
+
+// A code with its name.
+struct Entry {
+    QString code;
+    QString name;
+};
+// Every department, ended ones included, in the text order of the codes.
+QList<Entry> Departments();
+// Every position of a department, ended ones included, in the order of the codes.
+QList<Entry> Posts(const QString& deptCode);
+
+struct Appended {
+    qint64 id = 0;
+    int number = 0;
+};
+// Adds a step after the system's last one (start date today; an empty note is null).
+Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note);
+
+// Deletes a step and lowers the numbers of the later steps of its system; returns the
+// number the deleted step had, nothing when the step no longer exists.
+std::optional<int> DeleteStep(qint64 id);
+
+// Exchanges the stored numbers of two steps; false when either no longer exists
+// (nothing is changed then).
+bool SwapSteps(qint64 firstId, qint64 secondId);
+
+// Stores the system's parallel-approval flag; false when the system no longer exists.
+bool SetParallel(qint64 systemId, bool parallel);
+
+}

@@ -1,0 +1,285 @@
+// Tab 3 of the budget plan screen: the approval route of the selected system's plans.
+// The steps are listed in the order of their numbers; a new step comes last, a delete
+// closes the gap and the arrows exchange a step with its neighbour. Every change is
+// written first and shown only when the write went through.
+#include "budget/Frm预算计划体系设置.h"
+
+#include "budget/BudgetHelpers.h"
+#include "budget/BudgetRouteData.h"
+#include "common/FlexGrid.h"
+#include "common/Hourglass.h"
+#include "common/MsgBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+
+namespace {
+const QString kTitle = QStringLiteral("系统提示");
+
+// Columns of the step list; the last four are hidden.
+enum StepCol { kPos = 0, kNumber, kDeptName, kPostName, kNote, kDeptCode, kPostCode, kIdHeader, kStepKey, kStepCols };
+
+// A code-name text: the code before the first blank, the name after it. Nothing when
+// the text holds no code in that form.
+struct CodeName {
+    QString code;
+    QString name;
+};
+std::optional<CodeName> SplitCodeName(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank <= 0) return std::nullopt;
+    return CodeName{text.left(blank), text.mid(blank + 1)};
+}
+}
+
+QList<ControlSpec> Frm预算计划体系设置::RouteTabControls() {
+    const ControlOptions onPage{.parent = "SSTab1", .page = 3};
+    const ControlOptions combo{.parent = "SSTab1", .page = 3, .editable = true};
+    return {
+        {"Check2", Kind::Check, "审批时采用平行审批方式", {200, 900, 3600, 300}, onPage},
+        {"", Kind::Label, "环节序号", {200, 1340, 900, 255}, onPage},
+        {"Text5", Kind::Text, "", {1100, 1300, 1200, 300}, onPage},
+        {"", Kind::Label, "部门名称", {2600, 1340, 900, 255}, onPage},
+        {"Combo10", Kind::Combo, "", {3500, 1300, 3600, 300}, combo},
+        {"", Kind::Label, "岗位名称", {7400, 1340, 900, 255}, onPage},
+        {"Combo11", Kind::Combo, "", {8300, 1300, 3700, 300}, combo},
+        {"", Kind::Label, "备注", {200, 1800, 900, 255}, onPage},
+        {"Text6", Kind::Text, "", {1100, 1760, 10900, 300}, onPage},
+        {"Command32(0)", Kind::Button, "↑", {1100, 2240, 900, 400}, onPage},
+        {"Command32(1)", Kind::Button, "↓", {2100, 2240, 900, 400}, onPage},
+        {"Command33", Kind::Button, "新增", {3400, 2240, 1300, 400}, onPage},
+        {"Command34", Kind::Button, "删除", {4800, 2240, 1300, 400}, onPage},
+        {"Command35", Kind::Button, "确定", {6200, 2240, 1300, 400}, onPage},
+        {"Command36", Kind::Button, "刷新列表", {7600, 2240, 1300, 400}, onPage},
+        {"Frame9", Kind::Frame, "审批环节列表", {120, 2800, 12060, 4700}, onPage},
+        {"MSFlexGrid4", Kind::Grid, "", {120, 260, 11820, 4320}, {.parent = "Frame9"}},
+    };
+}
+
+void Frm预算计划体系设置::SetUpRouteTab() {
+    grid4_ = Find<FlexGrid>("MSFlexGrid4");
+    grid4_->SetHeaders({"序", "环节序号", "部门名称", "岗位名称", "备注", "部门代号", "岗位代号", "ID", ""},
+                       {500, 900, 2000, 2000, 2400, 0, 0, 0, 0});
+    for (int c = 0; c < kStepCols; ++c) {
+        grid4_->setColAlignment(c, flexAlignLeftCenter);
+        grid4_->setFixedAlignment(c, flexAlignLeftCenter);
+    }
+    grid4_->setRows(2);
+    dept_ = Find<QComboBox>("Combo10");
+    post_ = Find<QComboBox>("Combo11");
+    for (QComboBox* box : {dept_, post_}) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        cmdlYSTX::SetComboValue(box, QString());
+    }
+
+    routeAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
+                          .disabledWhileAdding = {"Command32(0)", "Command32(1)"}});
+
+    // The flag is written only when the administrator clicks the box; showing a
+    // system sets the box without writing.
+    auto* parallel = Find<QCheckBox>("Check2");
+    connect(parallel, &QCheckBox::clicked, this, [this, parallel](bool on) {
+        if (!Guard([this, on] { Check2_Click(on); })) parallel->setChecked(!on);
+    });
+    OnEvent(dept_, &QComboBox::currentIndexChanged, errorBox, [this] { Combo10_Click(); });
+    OnEvent(grid4_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid4_Click(); });
+    OnClick("Command32(0)", [this] { Command32_Click(0); });
+    OnClick("Command32(1)", [this] { Command32_Click(1); });
+    OnClick("Command33", [this] { Command33_Click(); });
+    OnClick("Command34", [this] { Command34_Click(); });
+    OnClick("Command35", [this] { Command35_Click(); });
+    OnClick("Command36", [this] { LoadRoute(); });
+}
+
+// ---- lists ----
+
+void Frm预算计划体系设置::FillCombo10() {
+    const QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
+    QStringList texts;
+    texts.reserve(departments.size());
+    for (const BudgetRouteData::Entry& d : departments) texts << d.code + QLatin1Char(' ') + d.name;
+    const QSignalBlocker quiet(dept_);
+    dept_->clear();
+    dept_->addItems(texts);
+    cmdlYSTX::SetComboValue(dept_, QString());
+}
+
+void Frm预算计划体系设置::Combo10_Click() {
+    post_->clear();
+    if (dept_->currentIndex() < 0) return;
+    const std::optional<CodeName> dept = SplitCodeName(dept_->currentText());
+    if (!dept) return;
+    QStringList texts;
+    for (const BudgetRouteData::Entry& p : BudgetRouteData::Posts(dept->code)) texts << p.code + QLatin1Char(' ') + p.name;
+    post_->addItems(texts);
+    cmdlYSTX::SetComboValue(post_, QString());
+}
+
+// A system was selected: an add begun for another system ends, and its steps are listed.
+void Frm预算计划体系设置::FillGrid4() {
+    routeAdd_.Set(false);
+    Guard([this] { LoadRoute(); });
+}
+
+void Frm预算计划体系设置::LoadRoute() {
+    Hourglass hourglass;
+    grid4_->setRows(grid4_->FixedRows());
+    const QList<BudgetRouteData::Step> steps = BudgetRouteData::LoadRoute(selectedSystemId_);
+    if (steps.isEmpty()) return;
+    grid4_->setRedraw(false);
+    const int first = grid4_->FixedRows();
+    grid4_->setRows(first + int(steps.size()));
+    for (int i = 0; i < steps.size(); ++i) {
+        const BudgetRouteData::Step& s = steps[i];
+        const QString cells[kStepCols] = {QString::number(i + 1), QString::number(s.number), s.deptName, s.postName,
+                                          s.note, s.deptCode, s.postCode, QString(), QString::number(s.id)};
+        for (int c = 0; c < kStepCols; ++c) grid4_->setTextMatrix(first + i, c, cells[c]);
+    }
+    GrowColumns(grid4_, first, grid4_->Rows() - 1, kPos, kNote);
+    grid4_->setRedraw(true);
+    grid4_->setRow(grid4_->Rows() - 1);
+}
+
+int Frm预算计划体系设置::NextStepNumber() const {
+    int highest = 0;
+    for (int r = grid4_->FixedRows(); r < grid4_->Rows(); ++r) highest = qMax(highest, grid4_->TextMatrix(r, kNumber).toInt());
+    return highest + 1;
+}
+
+// ---- showing a step ----
+
+void Frm预算计划体系设置::MSFlexGrid4_Click() {
+    const int row = grid4_->Row();
+    if (grid4_->Rows() <= grid4_->FixedRows() || row < grid4_->FixedRows() || grid4_->TextMatrix(row, kNumber).isEmpty())
+        return;
+    ShowGrid4Row();
+    const QAbstractItemModel* m = grid4_->model();
+    grid4_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, grid4_->Cols() - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+    routeAdd_.Set(false);
+}
+
+void Frm预算计划体系设置::ShowGrid4Row() {
+    const int row = grid4_->Row();
+    ClearRouteFields();
+    Find<QLineEdit>("Text5")->setText(grid4_->TextMatrix(row, kNumber));
+    Find<QLineEdit>("Text6")->setText(grid4_->TextMatrix(row, kNote));
+    // Choosing the department lists its positions.
+    cmdlYSTX::SetComboValue(dept_, grid4_->TextMatrix(row, kDeptCode) + QLatin1Char(' ') + grid4_->TextMatrix(row, kDeptName));
+    cmdlYSTX::SetComboValue(post_, grid4_->TextMatrix(row, kPostCode) + QLatin1Char(' ') + grid4_->TextMatrix(row, kPostName));
+}
+
+void Frm预算计划体系设置::ClearRouteFields() {
+    Find<QLineEdit>("Text5")->clear();
+    Find<QLineEdit>("Text6")->clear();
+    cmdlYSTX::SetComboValue(dept_, QString());
+    post_->clear();
+    cmdlYSTX::SetComboValue(post_, QString());
+}
+
+// ---- add mode and a new step ----
+
+void Frm预算计划体系设置::Command33_Click() {
+    if (selectedSystemId_ == 0) return;
+    ClearRouteFields();
+    Find<QLineEdit>("Text5")->setText(QString::number(NextStepNumber()));
+    routeAdd_.Toggle();
+    dept_->setFocus();
+}
+
+void Frm预算计划体系设置::Command35_Click() {
+    if (selectedSystemId_ < 1 || !routeAdd_.On()) return;
+    auto refuse = [](const QString& text, QWidget* box) {
+        MsgBox(text, vbInformation, kTitle);
+        box->setFocus();
+    };
+    const std::optional<CodeName> dept = SplitCodeName(dept_->currentText());
+    if (!dept) return refuse(QStringLiteral("请选择部门！"), dept_);
+    const std::optional<CodeName> post = SplitCodeName(post_->currentText());
+    if (!post) return refuse(QStringLiteral("请选择岗位！"), post_);
+    const QString note = Find<QLineEdit>("Text6")->text();
+    const BudgetRouteData::Appended step = BudgetRouteData::AppendStep(selectedSystemId_, dept->code, post->code, note);
+
+    const int row = grid4_->Rows();
+    grid4_->setRows(row + 1);
+    const QString cells[kStepCols] = {QString::number(row - grid4_->FixedRows() + 1), QString::number(step.number),
+                                      dept->name, post->name, note, dept->code, post->code, QString(),
+                                      QString::number(step.id)};
+    for (int c = 0; c < kStepCols; ++c) grid4_->setTextMatrix(row, c, cells[c]);
+    grid4_->setRow(row);
+    GrowColumns(grid4_, row, row, kPos, kNote);
+    ClearRouteFields();
+    routeAdd_.Set(false);
+}
+
+// ---- delete and moves ----
+
+void Frm预算计划体系设置::Command34_Click() {
+    const int row = grid4_->Row();
+    if (grid4_->Rows() <= grid4_->FixedRows() || row < grid4_->FixedRows()) return;
+    const qint64 id = grid4_->TextMatrix(row, kStepKey).toLongLong();
+    if (id <= 0) return;
+    if (MsgBox(QStringLiteral("是否要删除 ") + grid4_->TextMatrix(row, kNumber) + QLatin1Char(' ') +
+                   grid4_->TextMatrix(row, kDeptName) + QStringLiteral("的设置？"),
+               vbYesNo) != vbYes)
+        return;
+    const std::optional<int> number = BudgetRouteData::DeleteStep(id);
+    if (!number) {
+        // Deleted elsewhere meanwhile: show the route as it is now.
+        LoadRoute();
+    } else if (grid4_->Rows() - grid4_->FixedRows() <= 1) {
+        grid4_->setRows(grid4_->FixedRows());
+    } else {
+        grid4_->RemoveItem(row);
+        for (int r = grid4_->FixedRows(); r < grid4_->Rows(); ++r) {
+            grid4_->setTextMatrix(r, kPos, QString::number(r - grid4_->FixedRows() + 1));
+            const int n = grid4_->TextMatrix(r, kNumber).toInt();
+            if (n > *number) grid4_->setTextMatrix(r, kNumber, QString::number(n - 1));
+        }
+        grid4_->clearSelection();
+    }
+    ClearRouteFields();
+}
+
+void Frm预算计划体系设置::Command32_Click(int index) {
+    Hourglass hourglass;
+    if (Find<QLineEdit>("Text5")->text().isEmpty()) return;
+    const int row = grid4_->Row();
+    const int first = grid4_->FixedRows();
+    const int other = index == 0 ? row - 1 : row + 1;
+    if (index == 0 && other < first) {
+        MSFlexGrid4_Click();
+        return;
+    }
+    if (row < first || other >= grid4_->Rows()) return;
+    if (!BudgetRouteData::SwapSteps(grid4_->TextMatrix(row, kStepKey).toLongLong(),
+                                    grid4_->TextMatrix(other, kStepKey).toLongLong())) {
+        // A step went meanwhile: show the route as it is now.
+        LoadRoute();
+        ClearRouteFields();
+        return;
+    }
+    // The numbers stay with the places; the steps change places.
+    for (int c = kDeptName; c < kStepCols; ++c) {
+        const QString t = grid4_->TextMatrix(row, c);
+        grid4_->setTextMatrix(row, c, grid4_->TextMatrix(other, c));
+        grid4_->setTextMatrix(other, c, t);
+    }
+    // "↑" stays on its row, which now holds the step from above; "↓" follows the step.
+    if (index == 1) grid4_->setRow(other);
+    MSFlexGrid4_Click();
+}
+
+// ---- parallel approval ----
+
+void Frm预算计划体系设置::Check2_Click(bool on) {
+    auto* box = Find<QCheckBox>("Check2");
+    if (selectedSystemId_ < 1 || !BudgetRouteData::SetParallel(selectedSystemId_, on)) {
+        box->setChecked(!on);
+        return;
+    }
+    const int row = RowOfSystem(selectedSystemId_);
+    if (row > 0) grid_->setTextMatrix(row, grid_->Cols() - 2, on ? QStringLiteral("1") : QStringLiteral("0"));
+}

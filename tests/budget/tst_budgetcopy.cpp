@@ -1,0 +1,273 @@
+// Copying a budget system from the copy panel of the systems tab: the checks of the
+// entries, the rows a copy writes (compared with the source row by row), the list row,
+// and a failure part-way that leaves nothing behind.
+#include "Driver.h"
+
+#include "budget/Frm预算计划体系设置.h"
+#include "common/Session.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+// Categories 01 公司本部 and 02 "管理 处"; source system S (parallel approval, a profit
+// formula, an adjustment route) with items whose stored order differs from their keys:
+//   place 1 办公费 (not marked, but with a stray formula row)
+//   place 2 管理费用 = R1E+R3E
+//   place 3 差旅费 (marked, without a formula row)
+//   ended item 招待费 between them
+//   place 4 合计, marked, with two formula rows (the first counts)
+// and two plan steps; system T, whose code a name check meets.
+void Fixture(const TestDb& db) {
+    db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部')");
+    db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('02', '管理 处')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, 起始日期, 备注, 平行审批,"
+            " 利润计算公式, 利润计算对应科目) VALUES ('S', '源体系', '源字', '01', '预算主表', '月度控制', '2024-01-01', '说明', 1,"
+            " 'R2E', '6602')");
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 终止日期) VALUES ('T', '旧体系', '2020-12-31')");
+    const char* items[] = {
+        "(1, 2, '6602', '管理费用', 1, '支出(报销)管理', NULL, NULL, '按月输入', '2024-01-01', NULL, '合计行')",
+        "(1, 1, '660201', '办公费', 0, '支出(报销)管理', 'SJ03', '报销费用支出', '平均分摊', '2024-01-01', NULL, NULL)",
+        "(1, 3, '660202', '差旅费', 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+        "(1, 3, '660203', '招待费', 0, NULL, NULL, NULL, NULL, '2023-01-01', '2023-12-31', NULL)",
+        "(1, 9, '6603', '合计', 1, NULL, NULL, NULL, NULL, '2024-01-01', NULL, NULL)",
+    };
+    for (const char* values : items)
+        db.Exec(QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号,"
+                               " 对应数据名称, 月度预算输入方式, 起始日期, 终止日期, 备注) VALUES ") + QString::fromUtf8(values));
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期) VALUES (1, 'R1E+R3E', '2024-01-02')");
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期) VALUES (2, 'R9E', '2024-01-02')");
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期) VALUES (5, 'R1E+R2E', NULL)");
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期) VALUES (5, 'R3E', NULL)");
+    db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注) VALUES (1, 2, '0101', 'P2', '2024-01-05', NULL)");
+    db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注) VALUES (1, 1, '0102', 'P1', '2024-01-05', '初审')");
+    db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号) VALUES ('L1', '调整', 'S')");
+}
+
+Frm预算计划体系设置* Open() { return Drive::Open<Frm预算计划体系设置>("Frm预算计划体系设置"); }
+void Select(QWidget* f, const QString& code) {
+    Drive::ClickCell(f, "MSFlexGrid1", int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf(code)) + 1, 2);
+}
+QString T1(int i) { return QStringLiteral("Text1(%1)").arg(i); }
+bool PanelShown(QWidget* f) { return Drive::Get<QWidget>(f, "Frame10")->isVisible(); }
+void Fill(QWidget* f, const QString& code, const QString& name, const QString& planWord, const QString& category,
+          const QString& start) {
+    Drive::Type(f, T1(7), code);
+    Drive::Type(f, T1(6), name);
+    Drive::Type(f, T1(8), planWord);
+    Drive::Type(f, "Combo13", category);
+    Drive::Type(f, T1(9), start);
+}
+
+// The active items of a system in stored order with the formula each carries.
+QStringList Items(const TestDb& db, qint64 system) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(
+             "SELECT D.明细科目代号, D.科目名称, D.是否有公式, D.数据来源, D.对应数据代号, D.对应数据名称, D.月度预算输入方式,"
+             " D.起始日期, D.备注, (SELECT F.公式 FROM 公式表 F WHERE F.ID ="
+             " (SELECT MIN(G.ID) FROM 公式表 G WHERE G.体系明细ID = D.ID)) FROM 预算体系明细表 D"
+             " WHERE D.体系ID = ? AND D.终止日期 IS NULL ORDER BY D.序, D.ID", {system})) {
+        QStringList cells;
+        for (int c = 0; c < r.count(); ++c) cells << (r.isNull(c) ? QStringLiteral("<null>") : r.value(c).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+QStringList Steps(const TestDb& db, qint64 system) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 环节序号, 部门编号, 岗位编号, 起始日期, 备注 FROM 预算审核路径设置"
+                                       " WHERE 体系ID = ? ORDER BY 环节序号", {system})) {
+        QStringList cells;
+        for (int c = 0; c < r.count(); ++c) cells << (r.isNull(c) ? QStringLiteral("<null>") : r.value(c).toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+}
+
+class TestBudgetCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Drive::CloseAll(); }
+
+    // The copy holds the source's active items in stored order, numbered 1 … n, so
+    // that every copied formula names the same items; an unsaved move on the items tab
+    // is not copied. The steps follow; adjustment routes and the profit formula do not.
+    void roundTrip() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        CurrentUserNo = QStringLiteral("8001");
+        auto* f = Open();
+        Select(f, "S");
+        auto* tabs = Drive::Get<QTabWidget>(f, "SSTab1");
+        tabs->setCurrentIndex(1);
+        Drive::ClickCell(f, "MSFlexGrid2", 2, 1);
+        Drive::Click(f, "Command27(0)");
+        tabs->setCurrentIndex(0);
+        const int listRows = Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Rows();
+
+        Drive::Click(f, "Command16");
+        QVERIFY(PanelShown(f));
+        QCOMPARE(f->focusWidget()->objectName(), T1(7));
+        Fill(f, " N ", "新体系", "新字", "管理 处", " 2024-02-01 ");
+        Drive::Click(f, "Command17");
+        QVERIFY(Drive::Messages().isEmpty());
+        QVERIFY(!PanelShown(f));
+
+        const qint64 id = fx.db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = 'N'").toLongLong();
+        QVERIFY(id > 2);
+        const QSqlRecord r = fx.db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id})[0];
+        QCOMPARE(r.value("体系名称").toString(), QStringLiteral("新体系"));
+        QCOMPARE(r.value("预算计划字").toString(), QStringLiteral("新字"));
+        QCOMPARE(r.value("部门类别代号").toString(), QStringLiteral("02"));
+        QCOMPARE(r.value("预算类型").toString(), QStringLiteral("预算主表"));
+        QCOMPARE(r.value("预算控制").toString(), QStringLiteral("月度控制"));
+        QCOMPARE(r.value("备注").toString(), QStringLiteral("说明"));
+        QCOMPARE(r.value("起始日期").toString(), QStringLiteral(" 2024-02-01 "));
+        QCOMPARE(r.value("平行审批").toInt(), 1);
+        QVERIFY(r.isNull("利润计算公式") && r.isNull("利润计算对应科目") && r.isNull("终止日期"));
+        QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8001"));
+
+        const QStringList source = Items(fx.db, 1);
+        QCOMPARE(source.size(), 4);
+        QCOMPARE(source[0].section('|', 0, 0), QStringLiteral("660201"));
+        QStringList expected = source;
+        expected[0].replace(QStringLiteral("|R9E"), QStringLiteral("|<null>"));  // not marked: no formula
+        QCOMPARE(Items(fx.db, id), expected);
+        QCOMPARE(fx.db.Value("SELECT 公式 FROM 公式表 F INNER JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                             " WHERE D.体系ID = ? AND D.明细科目代号 = '6603'", {id}).toString(),
+                 QStringLiteral("R1E+R2E"));
+        QCOMPARE(fx.db.Count("公式表 F INNER JOIN 预算体系明细表 D ON F.体系明细ID = D.ID", "D.体系ID = ?", {id}), 2);
+        QCOMPARE(fx.db.Value("SELECT MIN(序) FROM 预算体系明细表 WHERE 体系ID = ?", {id}).toInt(), 1);
+        QCOMPARE(fx.db.Value("SELECT MAX(序) FROM 预算体系明细表 WHERE 体系ID = ?", {id}).toInt(), 4);
+        QCOMPARE(Steps(fx.db, id), Steps(fx.db, 1));
+        QCOMPARE(Steps(fx.db, id).size(), 2);
+        QCOMPARE(fx.db.Count("预算体系明细表", "体系ID = ? AND CzyDH = '8001' AND updatedate IS NOT NULL", {id}), 4);
+        QCOMPARE(fx.db.Count("预算审核路径设置", "体系ID = ? AND CzyDH = '8001'", {id}), 2);
+        QCOMPARE(fx.db.Count("预算调整审批路径设置"), 1);
+
+        // The list gains the new system as its current row; the source stays selected.
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        QCOMPARE(grid->Rows(), listRows + 1);
+        QCOMPARE(grid->Row(), listRows);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", listRows),
+                 (QStringList{QString::number(listRows), "N", "新体系", "新字", "管理 处", "预算主表", "月度控制",
+                              " 2024-02-01 ", "", "说明", "", "", "1", QString::number(id)}));
+        QCOMPARE(f->SelectedSystemID(), qint64(1));
+        // The boxes keep their texts: the same copy again is refused.
+        Drive::Click(f, "Command16");
+        QCOMPARE(Drive::Text(f, T1(7)), QStringLiteral(" N "));
+        Drive::Click(f, "Command17");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("体系编号已存在，请重新输入！"));
+    }
+
+    // The checks in their order; the first failure names its box, the panel stays
+    // open and nothing is written. A category that names none is accepted.
+    void checks_data() {
+        QTest::addColumn<QStringList>("entries");  // code, name, plan word, category, start
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("systemTitle");
+        QTest::addColumn<QString>("focus");
+        const QString app;
+        QTest::newRow("no code") << QStringList{" ", "新", "字", "公司本部", "2024-1-1"} << "请输入体系编号！" << false << T1(7);
+        QTest::newRow("code of an ended system") << QStringList{"T", "新", "字", "公司本部", "2024-1-1"}
+                                                 << "体系编号已存在，请重新输入！" << true << T1(7);
+        QTest::newRow("no name") << QStringList{"N", "", "字", "公司本部", "2024-1-1"} << "请输入体系名称！" << false << T1(6);
+        QTest::newRow("name taken") << QStringList{"N", " 旧体系 ", "字", "公司本部", "2024-1-1"}
+                                    << "体系名称已存在，请重新输入！" << true << T1(6);
+        QTest::newRow("no plan word") << QStringList{"N", "新", " ", "公司本部", "2024-1-1"} << "请输入预算计划字！" << false
+                                      << T1(8);
+        QTest::newRow("no category") << QStringList{"N", "新", "字", "  ", "2024-1-1"} << "请选择部门类别！" << false
+                                     << "Combo13";
+        QTest::newRow("no date") << QStringList{"N", "新", "字", "公司本部", ""} << "请输入日期格式！" << false << T1(9);
+        QTest::newRow("not a date") << QStringList{"N", "新", "字", "公司本部", "2024-02-30"} << "请输入日期格式！" << false
+                                    << T1(9);
+        QTest::newRow("unknown category") << QStringList{"N", "新'", "字", "无此类别", "2024/2/1"} << "" << false << "";
+    }
+    void checks() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, message);
+        QFETCH(bool, systemTitle);
+        QFETCH(QString, focus);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Select(f, "S");
+        Drive::Click(f, "Command16");
+        Fill(f, entries[0], entries[1], entries[2], entries[3], entries[4]);
+        Drive::Click(f, "Command17");
+        if (message.isEmpty()) {
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(fx.db.Count("预算体系索引"), 3);
+            QCOMPARE(fx.db.Value("SELECT COALESCE(部门类别代号, '<null>') FROM 预算体系索引 WHERE 体系编号 = 'N'").toString(),
+                     QStringLiteral("<null>"));
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 4).last(), QStringLiteral("无此类别"));
+            return;
+        }
+        QCOMPARE(Drive::Messages(), QStringList{message});
+        QCOMPARE(DialogHooks::History().last().title, systemTitle ? QStringLiteral("系统提示") : AppTitle());
+        QCOMPARE(DialogHooks::History().last().icon(), int(vbInformation));
+        QCOMPARE(f->focusWidget()->objectName(), focus);
+        QVERIFY(PanelShown(f));
+        QCOMPARE(fx.db.Count("预算体系索引"), 2);
+    }
+
+    // Without a selected system neither the panel nor the copy does anything, also
+    // when the panel was opened before tab 0's "新增" emptied the selection.
+    void noSystem() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Drive::Click(f, "Command16");
+        QVERIFY(!PanelShown(f));
+        Select(f, "S");
+        Drive::Click(f, "Command16");
+        Fill(f, "N", "新", "字", "公司本部", "2024-1-1");
+        Drive::Click(f, "Command1");
+        Drive::Click(f, "Command17");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(fx.db.Count("预算体系索引"), 2);
+        Drive::Click(f, "Command18");
+        QVERIFY(!PanelShown(f));
+    }
+
+    // A write that fails at any stage leaves no new row in any table and the list as
+    // it was; the box carries the program's name.
+    void failurePartWay_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("copiesBefore");  // rows of the stage written before the refused one
+        QTest::newRow("items") << "预算体系明细表" << 3;
+        QTest::newRow("formulas") << "公式表" << 1;
+        QTest::newRow("steps") << "预算审核路径设置" << 1;
+    }
+    void failurePartWay() {
+        QFETCH(QString, table);
+        QFETCH(int, copiesBefore);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        const int before[] = {fx.db.Count("预算体系索引"), fx.db.Count("预算体系明细表"), fx.db.Count("公式表"),
+                              fx.db.Count("预算审核路径设置")};
+        // The last row of the stage is refused, after the others went in.
+        fx.db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN (SELECT COUNT(*) FROM " + table +
+                   ") >= " + QString::number(fx.db.Count(table) + copiesBefore) +
+                   " BEGIN SELECT RAISE(ABORT, '写入失败'); END");
+        auto* f = Open();
+        Select(f, "S");
+        const QStringList list = Drive::GridColumn(f, "MSFlexGrid1", 1);
+        Drive::Click(f, "Command16");
+        Fill(f, "N", "新", "字", "公司本部", "2024-1-1");
+        Drive::Click(f, "Command17");
+        QVERIFY(Drive::LastMessage().contains(QStringLiteral("写入失败")));
+        QCOMPARE(DialogHooks::History().last().title, AppTitle());
+        const int after[] = {fx.db.Count("预算体系索引"), fx.db.Count("预算体系明细表"), fx.db.Count("公式表"),
+                             fx.db.Count("预算审核路径设置")};
+        for (int i = 0; i < 4; ++i) QCOMPARE(after[i], before[i]);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), list);
+        QVERIFY(!PanelShown(f));
+        QCOMPARE(Drive::Text(f, T1(7)), QStringLiteral("N"));
+    }
+};
+
+QTEST_MAIN(TestBudgetCopy)
+#include "tst_budgetcopy.moc"
