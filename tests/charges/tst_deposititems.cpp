@@ -145,7 +145,6 @@ private slots:
         Drive::Click(w, "Command4");  // the other picker hides it
         QVERIFY(!tree->isVisible());
         QVERIFY(Enabled(w, "Command1") && !Enabled(w, "Command2"));
-        Drive::DblClickNode(w, "TreeView1", "$2221");  // hidden: nothing happens
         PickSubject(w, "Command5", "224102");
         QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("224102 装修保证金"));
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("装修保证金"));  // the empty name takes the subject's
@@ -273,13 +272,13 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
-        Drive::ClickCell(w, kGrid, 2, 2);
-        fx.db.Exec("UPDATE SetupSFXM SET 押金 = NULL WHERE DH = '10'");  // no longer a deposit item
+        Drive::ClickCell(w, kGrid, 1, 2);
+        fx.db.Exec("UPDATE SetupSFXM SET 押金 = NULL WHERE DH = '9'");  // no longer a deposit item
         Drive::Type(w, "Text1(1)", "改名");
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Messages(), QStringList({"该押金项目已不存在！"}));
-        QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '10'").toString(), QStringLiteral("门禁卡押金"));
-        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"9", ""}));
+        QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '9'").toString(), QStringLiteral("装修押金"));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", ""}));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
     }
 

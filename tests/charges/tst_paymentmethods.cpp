@@ -142,7 +142,7 @@ private slots:
         Drive::ClearMessages();
         Drive::Click(w, "Command2");
         QCOMPARE(Drive::Messages(), QStringList({message}));
-        const bool saved = message == QLatin1String("新增成功");
+        const bool saved = message == QStringLiteral("新增成功");
         QCOMPARE(fx.db.Count("收款方式列表"), saved ? 4 : 3);
         if (!saved) {
             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
