@@ -249,6 +249,12 @@ private slots:
             wasInArea = main->MdiArea()->isAncestorOf(w) && w->isVisible();
             if (modal) w->close();
         };
+        if (!main->MenuAction(entry)->isVisible()) {
+            // A hidden entry opens nothing; its screen is reached only by loading it.
+            main->MenuAction(entry)->trigger();
+            QVERIFY(!Screens::Get(screen));
+            return;
+        }
         if (modal) QTimer::singleShot(0, look);
         main->MenuAction(entry)->trigger();
         if (!modal) look();

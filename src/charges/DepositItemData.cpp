@@ -1,0 +1,110 @@
+#include "charges/DepositItemData.h"
+
+#include "db/Sql.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace DepositItemData {
+namespace {
+const QString kSelect = QStringLiteral(
+    "SELECT DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz FROM SetupSFXM WHERE 押金 = 1 ORDER BY ");
+
+QString OrderBy(Order order) {
+    switch (order) {
+    case Order::Code: return QStringLiteral("LEN(DH), DH");
+    case Order::Name: return QStringLiteral("LEN(XM), XM");
+    case Order::Subject: return QStringLiteral("LEN(对应科目), 对应科目");
+    case Order::Category: return QStringLiteral("LEN(收费类别), 收费类别");
+    case Order::BillKind: return QStringLiteral("LEN(票据类型), 票据类型");
+    }
+    return QStringLiteral("LEN(DH), DH");
+}
+
+DepositItem Map(const Sql::Row& r) {
+    DepositItem t;
+    t.code = r.Text(0);
+    t.name = r.Text(1);
+    t.displayName = r.Text(2);
+    t.category = r.Text(3);
+    t.subject = r.Text(4);
+    if (!r.IsNull(5)) t.billKind = r.Text(5);
+    if (!r.IsNull(6)) t.rate = r.Double(6);
+    t.taxSubject = r.Text(7);
+    t.remark = r.Text(8);
+    return t;
+}
+
+bool AllDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// A digit string plus one, without leading zeros beyond two digits ("09" → "10",
+// "99" → "100").
+QString PlusOne(const QString& digits) {
+    QString s = digits;
+    int i = int(s.size()) - 1;
+    while (i >= 0 && s.at(i) == QLatin1Char('9')) s[i--] = QLatin1Char('0');
+    if (i < 0) s.prepend(QLatin1Char('1'));
+    else s[i] = QChar(s.at(i).unicode() + 1);
+    while (s.size() > 2 && s.startsWith(QLatin1Char('0'))) s.remove(0, 1);
+    if (s.size() < 2) s.prepend(QLatin1Char('0'));
+    return s;
+}
+
+bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {code}); }
+
+QString NextCode(const QStringList& codes) {
+    QString highest;
+    for (const QString& c : codes)
+        if (AllDigits(c) && (c.size() > highest.size() || (c.size() == highest.size() && c > highest))) highest = c;
+    if (highest.isEmpty()) highest = QStringLiteral("00");
+    const QSet<QString> taken(codes.begin(), codes.end());
+    QString code = PlusOne(highest);
+    while (taken.contains(code)) code = PlusOne(code);
+    return code;
+}
+}
+
+QList<DepositItem> LoadDepositItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
+
+QString NewItemCode() {
+    return NextCode(Sql::List("SELECT DH FROM SetupSFXM WHERE DH IS NOT NULL", {}, [](const Sql::Row& r) { return r.Text(0); }));
+}
+
+SaveResult AddDepositItem(const DepositItem& t) {
+    if (CodeTaken(t.code)) return SaveResult::CodeTaken;
+    try {
+        Sql::Execute(
+            "INSERT INTO SetupSFXM (DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目, 押金)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
+            {t.code, Sql::TextOrNull(t.name), Sql::TextOrNull(t.remark), Sql::TextOrNull(t.subject),
+             Sql::TextOrNull(t.displayName), kCategory, t.billKind ? QVariant(*t.billKind) : Sql::NullText(),
+             t.rate.value_or(0.0), Sql::TextOrNull(t.taxSubject)});
+    } catch (const DbError&) {
+        // Another user inserted the code between the check and the insert: the unique
+        // index refused it.
+        if (CodeTaken(t.code)) return SaveResult::CodeTaken;
+        throw;
+    }
+    return SaveResult::Saved;
+}
+
+SaveResult UpdateDepositItem(const QString& code, const DepositItem& t) {
+    const int n = Sql::Execute(
+        "UPDATE SetupSFXM SET XM = ?, bz = ?, 对应科目 = ?, 显示名称 = ?, 收费类别 = ?, 票据类型 = COALESCE(?, 票据类型),"
+        " 税率 = ?, 应税科目 = ? WHERE DH = ? AND 押金 = 1",
+        {Sql::TextOrNull(t.name), Sql::TextOrNull(t.remark), Sql::TextOrNull(t.subject), Sql::TextOrNull(t.displayName),
+         kCategory, t.billKind ? QVariant(*t.billKind) : Sql::NullText(), t.rate.value_or(0.0),
+         Sql::TextOrNull(t.taxSubject), code});
+    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+}
+
+bool DeleteDepositItem(const QString& code) {
+    return Sql::Execute("DELETE FROM SetupSFXM WHERE DH = ? AND 押金 = 1", {code}) > 0;
+}
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The deposit items: the charge items (SetupSFXM) with 押金 = 1 and the category
+// "押金". Their codes are shared with the ordinary charge items (DH is unique over the
+// whole table); an update or a delete never reaches a row that is not a deposit item.
+// Every function runs on the shared connection and throws DbError on failure.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace DepositItemData {
+
+struct DepositItem {
+    QString code;                     // DH
+    QString name;                     // XM (empty ↔ null)
+    QString displayName;              // 显示名称 (empty ↔ null)
+    QString category;                 // 收费类别 as stored; written as "押金"
+    QString subject;                  // 对应科目: the posting subject's code (empty ↔ null)
+    std::optional<QString> billKind;  // 票据类型; nothing: read null / not written
+    std::optional<double> rate;       // 税率; null when read, 0 when written empty
+    QString taxSubject;               // 应税科目 (empty ↔ null)
+    QString remark;                   // bz (empty ↔ null)
+};
+
+// The orders of the list: by the length of the column's text, then by the text.
+enum class Order { Code, Name, Subject, Category, BillKind };
+
+enum class SaveResult { Saved, CodeTaken, NotFound };
+
+inline const QString kCategory = QStringLiteral("押金");
+
+QList<DepositItem> LoadDepositItems(Order order);
+
+// The code proposed for a new item: one more than the highest all-digit code of all
+// charge items (deposit or not; the highest by length, then text), at least two
+// digits, and moved on past codes already taken. "01" when there is no such code.
+QString NewItemCode();
+
+// Inserts a deposit item (category "押金", 押金 = 1) unless its code is taken by any
+// charge item.
+SaveResult AddDepositItem(const DepositItem& item);
+// Writes the item's columns (not its code) into the deposit item with the code `code`.
+// A bill kind that is not given keeps its stored value. NotFound when no deposit item
+// has that code.
+SaveResult UpdateDepositItem(const QString& code, const DepositItem& item);
+// Deletes the deposit item with that code; false when there was none.
+bool DeleteDepositItem(const QString& code);
+
+}

@@ -1,0 +1,406 @@
+#include "charges/frm押金项目设置.h"
+
+#include "charges/DepositItemData.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+REGISTER_SCREEN(frm押金项目设置, ScreenKind::Child);
+
+namespace {
+using DepositItemData::DepositItem;
+using DepositItemData::Order;
+
+constexpr int kCols = 10;
+const QString kNew = QStringLiteral("新增");
+const QString kEdit = QStringLiteral("修正");
+const QString kTitle = QStringLiteral("系统提示");
+
+QString Rate(double v) { return QString::number(v, 'f', 2); }
+
+void ClearOptions(QRadioButton* const* options, int n) {
+    for (int i = 0; i < n; ++i) {
+        options[i]->setAutoExclusive(false);
+        options[i]->setChecked(false);
+        options[i]->setAutoExclusive(true);
+    }
+}
+}
+
+frm押金项目设置::frm押金项目设置() {
+    setWindowTitle(QStringLiteral("押金收费项目设置"));
+    Build(this, {
+        {"Grid1", Kind::Grid, "", {60, 60, 11490, 3900}},
+        {"Frame3", Kind::Frame, "排序查询", {60, 4020, 7300, 600}},
+        {"Option3(0)", Kind::Option, "项目代号", {150, 250, 1300, 270}, {.parent = "Frame3"}},
+        {"Option3(1)", Kind::Option, "项目名称", {1550, 250, 1300, 270}, {.parent = "Frame3"}},
+        {"Option3(2)", Kind::Option, "对应科目", {2950, 250, 1300, 270}, {.parent = "Frame3"}},
+        {"Option3(3)", Kind::Option, "项目类别", {4350, 250, 1300, 270}, {.parent = "Frame3"}},
+        {"Option3(4)", Kind::Option, "票据类型", {5750, 250, 1300, 270}, {.parent = "Frame3"}},
+        {"Frame2", Kind::Frame, "票据类型", {7460, 4020, 2300, 600}},
+        {"Option2(0)", Kind::Option, "发票", {200, 250, 900, 270}, {.parent = "Frame2"}},
+        {"Option2(1)", Kind::Option, "收据", {1200, 250, 900, 270}, {.parent = "Frame2"}},
+        {"Frame1", Kind::Frame, "费用类别", {9860, 4020, 1690, 2700}},
+        {"Option4", Kind::Option, "押金", {150, 260, 1400, 270}, {.parent = "Frame1"}},
+        {"Option1(0)", Kind::Option, "日常收费", {150, 560, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(1)", Kind::Option, "代收费", {150, 860, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(2)", Kind::Option, "其它", {150, 1160, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(3)", Kind::Option, "停车收费", {150, 1460, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(4)", Kind::Option, "装修收费", {150, 1760, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(5)", Kind::Option, "分等收费", {150, 2060, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(6)", Kind::Option, "进户收费", {150, 2360, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"Option1(7)", Kind::Option, "押金", {150, 2360, 1400, 270}, {.parent = "Frame1", .hidden = true}},
+        {"", Kind::Label, "项目代号", {60, 4845, 900, 255}},
+        {"Text1(0)", Kind::Text, "", {960, 4800, 1500, 300}, {.maxLength = 5}},
+        {"", Kind::Label, "项目名称", {2700, 4845, 900, 255}},
+        {"Text1(1)", Kind::Text, "", {3600, 4800, 2400, 300}},
+        {"", Kind::Label, "显示名称", {6240, 4845, 900, 255}},
+        {"Text3", Kind::Text, "", {7140, 4800, 2500, 300}},
+        {"", Kind::Label, "对应科目", {60, 5295, 900, 255}},
+        {"Text2", Kind::Text, "", {960, 5250, 2700, 300}, {.readOnly = true}},
+        {"Command5", Kind::Button, "…", {3390, 5265, 255, 270}},
+        {"", Kind::Label, "税率", {3900, 5295, 500, 255}},
+        {"Text1(3)", Kind::Text, "", {4400, 5250, 1000, 300}, {.maxLength = 5}},
+        {"", Kind::Label, "税收科目", {5640, 5295, 900, 255}},
+        {"Text4", Kind::Text, "", {6540, 5250, 3100, 300}, {.readOnly = true}},
+        {"Command4", Kind::Button, "…", {9370, 5265, 255, 270}},
+        {"", Kind::Label, "备    注", {60, 5745, 900, 255}},
+        {"Text1(2)", Kind::MultiText, "", {960, 5700, 8680, 1020}},
+        {"Command1", Kind::Button, "确定", {7000, 6960, 1400, 400}},
+        {"Command2", Kind::Button, "删除", {8580, 6960, 1400, 400}},
+        {"Command3", Kind::Button, "关闭", {10150, 6960, 1400, 400}},
+        // Dropped over the grid by the two picker buttons.
+        {"TreeView1", Kind::Tree, "", {60, 60, 11490, 5025}, {.hidden = true}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 7515, 11610, 315}, {.panels = 4}},
+    });
+    SetClientSize(this, 11610, 7830);
+
+    grid_ = Find<FlexGrid>("Grid1");
+    TreeView1 = Find<TreeView>("TreeView1");
+    for (int i : {0, 1, 3}) Text1[i] = Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
+    remark_ = Find<QPlainTextEdit>("Text1(2)");
+    Text2 = Find<QLineEdit>("Text2");
+    Text3 = Find<QLineEdit>("Text3");
+    Text4 = Find<QLineEdit>("Text4");
+    for (int i = 0; i < 2; ++i) Option2[i] = Find<QRadioButton>(QStringLiteral("Option2(%1)").arg(i));
+    for (int i = 0; i < 5; ++i) Option3[i] = Find<QRadioButton>(QStringLiteral("Option3(%1)").arg(i));
+    Option4 = Find<QRadioButton>("Option4");
+    Command2 = Find<QPushButton>("Command2");
+    StatusBar1 = Find<PanelStatusBar>("StatusBar1");
+    StatusBar1->ShowClock(3, 4);
+    Option3[0]->setChecked(true);
+    Option4->setChecked(true);
+
+    // Header texts with the blanks that give the columns their first widths.
+    const QList<std::pair<const char*, int>> headers = {
+        {"序", 2}, {"项目代号", 0}, {"项目名称", 13}, {"显示名称", 15}, {"收费项目类别", 0},
+        {"对应科目", 9}, {"票据类型", 0}, {"税率", 2}, {"税额对应科目", 1}, {"备注", 6}};
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    QStringList texts;
+    QList<int> widths;
+    const QFontMetrics fm(grid_->font());
+    for (const auto& [text, blanks] : headers) {
+        const QString caption = QString::fromUtf8(text);
+        texts << caption;
+        widths << PxToTwips(fm.horizontalAdvance(caption + QString(blanks, QLatin1Char(' ')))) + 120;
+    }
+    grid_->SetHeaders(texts, widths);
+    for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftCenter);
+    grid_->setColAlignment(7, flexAlignRightCenter);
+
+    QWidget* previous = nullptr;
+    for (const char* name : {"Text1(0)", "Text2", "Text1(1)", "Text1(2)", "Command1", "Grid1", "Command2", "Command5",
+                             "TreeView1", "Option2(0)", "Option2(1)", "Option3(0)", "Option3(1)", "Option3(2)",
+                             "Option3(3)", "Option3(4)", "Command3", "Text3", "Command4", "Text4", "Text1(3)", "Option4"}) {
+        QWidget* w = Find<QWidget>(name);
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+
+    // The row selection's box; saving and deleting show number and text without an icon.
+    errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
+    const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
+    editing_.Bind(this, [this] { return Editing(); });
+
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
+    for (int i = 0; i < 5; ++i)
+        connect(Option3[i], &QRadioButton::clicked, this, [this, i] { Guard([&] { Option3_Click(i); }); });
+    ::OnClick(Find<QPushButton>("Command1"), writeBox, [this] { Command1_Click(); });
+    ::OnClick(Command2, writeBox, [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Unload(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Command5", [this] { Command5_Click(); });
+}
+
+void frm押金项目设置::Form_Load() {
+    CentreForm(this);
+    for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid_->setRows(1);
+    // The tree first, so that the row selection can show the subjects' names.
+    Guard([this] {
+        TreeView1->ClearNodes();
+        editing_.LoadSubjects(QStringLiteral("2"));
+    });
+    QList<DepositItem> items;
+    Guard([&] { items = DepositItemData::LoadDepositItems(Order::Code); });
+    FillList(items, 90, false);
+    ShowBlankRow();
+    Guard([this] { Grid1_Click(); });
+    Option4->setChecked(true);
+
+    // In the main window: coming to this screen from another of its windows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        lastActiveSub_ = sub;
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+            if (!active) return;
+            if (active == sub && lastActiveSub_ != sub) Guard([this] { Form_Activate(); });
+            lastActiveSub_ = active;
+        });
+    }
+}
+
+// A window of its own: activation after the screen was left for another window, not
+// for one of its own message boxes.
+void frm押金项目设置::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || qobject_cast<QMdiSubWindow*>(parentWidget())) return;
+    if (!isActiveWindow()) {
+        QWidget* w = QApplication::activeWindow();
+        left_ = true;
+        leftForOwnBox_ = qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w) || qobject_cast<QFileDialog*>(w);
+        return;
+    }
+    if (!left_) return;
+    left_ = false;
+    if (leftForOwnBox_) {
+        leftForOwnBox_ = false;
+        return;
+    }
+    Guard([this] { Form_Activate(); });
+}
+
+void frm押金项目设置::Form_Activate() { Grid1_Click(); }
+
+QString frm押金项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
+
+bool frm押金项目设置::Editing() const { return StatusBar1->PanelText(2) == kEdit; }
+
+void frm押金项目设置::FillRow(int r, const DepositItem& t) {
+    grid_->setTextMatrix(r, 1, t.code);
+    grid_->setTextMatrix(r, 2, t.name);
+    grid_->setTextMatrix(r, 3, t.displayName);
+    grid_->setTextMatrix(r, 4, t.category);
+    grid_->setTextMatrix(r, 5, t.subject);
+    grid_->setTextMatrix(r, 6, t.billKind.value_or(QString()));
+    grid_->setTextMatrix(r, 7, t.rate ? Rate(*t.rate) : QStringLiteral("0"));
+    grid_->setTextMatrix(r, 8, t.taxSubject);
+    grid_->setTextMatrix(r, 9, t.remark);
+}
+
+void frm押金项目设置::FillList(const QList<DepositItem>& items, int pad, bool reach) {
+    grid_->setRedraw(false);
+    grid_->setRows(1);
+    const int n = int(items.size());
+    grid_->setRows(n + 2);
+    for (int i = 0; i < n; ++i) {
+        grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
+        FillRow(i + 1, items[i]);
+    }
+    blankRow_ = n + 1;
+    grid_->setTextMatrix(blankRow_, 0, QString::number(blankRow_));
+    WidenColumns(pad, reach);
+    grid_->setRedraw(true);
+}
+
+// Columns only grow: to the widest text of the column plus the margin.
+void frm押金项目设置::WidenColumns(int pad, bool reach) {
+    const QFontMetrics fm(font());
+    for (int c = 0; c < kCols; ++c) {
+        int widest = 0;
+        for (int r = 1; r < grid_->Rows(); ++r) {
+            const QString text = grid_->TextMatrix(r, c);
+            if (!text.isEmpty()) widest = qMax(widest, PxToTwips(fm.horizontalAdvance(text)));
+        }
+        if (widest == 0) continue;
+        const int width = grid_->ColWidth(c);
+        if (reach ? widest >= width : widest + pad > width) grid_->setColWidth(c, widest + pad);
+    }
+}
+
+void frm押金项目设置::ShowBlankRow() {
+    grid_->setRow(blankRow_);
+    grid_->scrollTo(grid_->model()->index(blankRow_, 0));
+}
+
+// The row selection: the fields show the current row, an item ("修正") or the blank
+// last row with a proposed code ("新增").
+void frm押金项目设置::Grid1_Click() {
+    const int r = grid_->Row();
+    if (r < 1 || r >= grid_->Rows()) return;
+    shownRow_ = r;
+    for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
+    grid_->setTextMatrix(r, 0, QStringLiteral("→"));
+
+    const bool item = r < grid_->Rows() - 1;
+    StatusBar1->SetPanelText(2, item ? kEdit : kNew);
+    Command2->setEnabled(item && !TreeView1->isVisible());
+    Text1[0]->setReadOnly(item);
+    if (item) Text1[1]->setFocus();
+    else Text1[0]->setFocus();
+
+    Text1[0]->setText(grid_->TextMatrix(r, 1));
+    Text1[1]->setText(grid_->TextMatrix(r, 2));
+    remark_->setPlainText(grid_->TextMatrix(r, 9));
+    Text1[3]->setText(grid_->TextMatrix(r, 7));
+    Text4->setText(显示科目(grid_->TextMatrix(r, 8)));
+    Text3->setText(grid_->TextMatrix(r, 3));
+    Text2->setText(显示科目(grid_->TextMatrix(r, 5)));
+
+    ClearOptions(Option2, 2);
+    for (QRadioButton* o : Option2)
+        if (o->text() == grid_->TextMatrix(r, 6)) {
+            o->setChecked(true);
+            break;
+        }
+
+    if (!item) {
+        Text1[0]->setText(DepositItemData::NewItemCode());
+        Text1[0]->setReadOnly(true);
+        Option2[1]->setChecked(true);
+    }
+    const QAbstractItemModel* m = grid_->model();
+    grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kCols - 1)),
+                                    QItemSelectionModel::ClearAndSelect);
+}
+
+void frm押金项目设置::Reload(int orderIndex) {
+    static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
+    const QList<DepositItem> items = DepositItemData::LoadDepositItems(orders[orderIndex]);
+    FillList(items, 100, true);
+    for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
+    ShowBlankRow();
+    Grid1_Click();
+}
+
+// Re-sorting reads the list again in the chosen order and selects the blank row.
+void frm押金项目设置::Option3_Click(int index) { Reload(index); }
+
+void frm押金项目设置::Command4_Click() {
+    editing_.ToggleTree(ChargeItemEditing::Box::TaxSubject, false);
+}
+
+void frm押金项目设置::Command5_Click() {
+    editing_.ToggleTree(ChargeItemEditing::Box::Subject, true);
+}
+
+void frm押金项目设置::Command1_Click() {
+    const struct { QString text; const char* message; QWidget* focus; } required[] = {
+        {Text1[0]->text(), "请输入押金项目代号！", nullptr},
+        {Text1[1]->text(), "请输入押金项目名称！", Text1[1]},
+        {Text2->text(), "请输入对应科目！", Text2},
+        {Text3->text(), "请输入显示名称！", Text3},
+    };
+    for (const auto& f : required)
+        if (f.text.isEmpty()) {
+            MsgBox(QString::fromUtf8(f.message), vbInformation, kTitle);
+            if (f.focus) f.focus->setFocus();
+            return;
+        }
+    DepositItem t;
+    if (!Text1[3]->text().isEmpty()) {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(Text1[3]->text().trimmed(), &ok);
+        if (!ok || !std::isfinite(v)) {
+            MsgBox(QStringLiteral("税率只能输入数字！"), vbInformation, kTitle);
+            Text1[3]->setFocus();
+            return;
+        }
+        t.rate = v;
+    }
+    t.code = Text1[0]->text();
+    t.name = Text1[1]->text();
+    t.remark = remark_->toPlainText();
+    t.subject = CodeOf(Text2->text());
+    t.displayName = Text3->text();
+    t.category = DepositItemData::kCategory;
+    for (QRadioButton* o : Option2)
+        if (o->isChecked()) t.billKind = o->text();
+    t.taxSubject = Text4->text().isEmpty() ? QString() : CodeOf(Text4->text());
+
+    int r = blankRow_;
+    if (!Editing()) {
+        if (DepositItemData::AddDepositItem(t) == DepositItemData::SaveResult::CodeTaken) {
+            MsgBox(QStringLiteral("该代号已存在,不能新增！"), vbInformation, kTitle);
+            return;
+        }
+    } else {
+        // The selected item keeps its stored code, whatever the unlocked code box holds.
+        r = shownRow_;
+        if (r < 1 || r >= blankRow_) return;
+        t.code = grid_->TextMatrix(r, 1);
+        if (DepositItemData::UpdateDepositItem(t.code, t) == DepositItemData::SaveResult::NotFound) {
+            MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
+            const int order = int(std::find_if(std::begin(Option3), std::end(Option3),
+                                               [](QRadioButton* o) { return o->isChecked(); }) - std::begin(Option3));
+            Reload(order < 5 ? order : 0);
+            return;
+        }
+    }
+
+    grid_->setTextMatrix(r, 1, t.code);
+    grid_->setTextMatrix(r, 2, t.name);
+    grid_->setTextMatrix(r, 3, t.displayName);
+    grid_->setTextMatrix(r, 4, t.category);
+    grid_->setTextMatrix(r, 5, t.subject);
+    if (t.billKind) grid_->setTextMatrix(r, 6, *t.billKind);
+    grid_->setTextMatrix(r, 7, Rate(t.rate.value_or(0.0)));
+    grid_->setTextMatrix(r, 8, t.taxSubject);
+    grid_->setTextMatrix(r, 9, t.remark);
+    WidenColumns(100, true);
+
+    if (r == grid_->Rows() - 1) {
+        ++blankRow_;
+        if (grid_->Rows() <= blankRow_) grid_->setRows(blankRow_ + 1);
+        grid_->setTextMatrix(blankRow_, 0, QString::number(blankRow_));
+    }
+    ShowBlankRow();
+    Grid1_Click();
+    // After a save the proposed code may be typed over.
+    Text1[0]->setReadOnly(false);
+    StatusBar1->SetPanelText(2, kNew);
+    Command2->setEnabled(false);
+    Text1[0]->setFocus();
+}
+
+void frm押金项目设置::Command2_Click() {
+    const int r = shownRow_;
+    if (!Editing() || r < 1 || r >= blankRow_) return;
+    const QString code = grid_->TextMatrix(r, 1);
+    if (MsgBox(QStringLiteral("您确定要删除【") + code + QStringLiteral("】押金项目吗？"), vbYesNo | vbQuestion, kTitle) != vbYes)
+        return;
+    Command2->setEnabled(false);
+    DepositItemData::DeleteDepositItem(code);
+    grid_->RemoveItem(r);
+    --blankRow_;
+    grid_->setRow(blankRow_);
+    if (blankRow_ - grid_->TopRow() > 7) grid_->setTopRow(blankRow_ - 7);
+    Grid1_Click();
+}

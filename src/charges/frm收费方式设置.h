@@ -1,0 +1,58 @@
+#pragma once
+// Payment methods: the list of the forms in which residents pay, each with an optional
+// handling fee (a rate and the posting subject of the fee); below it the editor of one
+// payment method, the subject tree that "…" drops over the list, and "新增"/"取消",
+// "确定" and "删除".
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+class FlexGrid;
+class PanelStatusBar;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+// No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
+class frm收费方式设置 : public Form {
+public:
+    frm收费方式设置();
+    void Form_Load() override;
+
+    // Fills the subject tree with the whole chart of accounts, ended subjects included.
+    void 会计科目刷新();
+
+private:
+    void LoadList();
+    void SFFS_Edit();
+    void SFFS_Del();
+    void Check1_Click();
+    void Command1_Click();
+    void Command4_Click();
+    void MSFlexGrid2_Click();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+
+    // The fee fields: editable with their labels while the fee box is ticked.
+    void ApplyFeeState();
+    // Shows the payment method of a grid row in the editor (edit mode).
+    void ShowRow(int row);
+    // The grid row of the payment method id; 0 when it is not listed.
+    int RowOf(qint64 id) const;
+    // Empties the editor after its payment method has gone: nothing to save or delete.
+    void ClearEditor();
+
+    FlexGrid* grid_ = nullptr;
+    TreeView* TreeView1 = nullptr;
+    QLineEdit* Text1[4] = {};
+    QLabel* Label1[5] = {};
+    QCheckBox* Check1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    AddMode addMode_;
+
+    qint64 shownId_ = 0;  // the payment method the editor shows (0: none)
+};
