@@ -459,7 +459,3 @@ void Frm预算计划体系设置::KeepProfitTotal(const QString& formula, const 
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) grid_->setTextMatrix(row, kProfitSubject, subjectCode);
 }
-
-// ---- what the other tabs load when a system is selected ----
-// Each tab fills these with its own lists; until then they have nothing to load.
-
