@@ -74,7 +74,7 @@ void Frm预算计划体系设置::SetUpRouteTab() {
         cmdlYSTX::SetComboValue(box, QString());
     }
 
-    routeAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
+    planStepAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
                           .disabledWhileAdding = {"Command32(0)", "Command32(1)"}});
 
     // The flag is written only when the administrator clicks the box; showing a
@@ -119,7 +119,7 @@ void Frm预算计划体系设置::Combo10_Click() {
 
 // A system was selected: an add begun for another system ends, and its steps are listed.
 void Frm预算计划体系设置::FillGrid4() {
-    routeAdd_.Set(false);
+    planStepAdd_.Set(false);
     Guard([this] { LoadRoute(); });
 }
 
@@ -158,12 +158,12 @@ void Frm预算计划体系设置::MSFlexGrid4_Click() {
     const QAbstractItemModel* m = grid4_->model();
     grid4_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, grid4_->Cols() - 1)),
                                      QItemSelectionModel::ClearAndSelect);
-    routeAdd_.Set(false);
+    planStepAdd_.Set(false);
 }
 
 void Frm预算计划体系设置::ShowGrid4Row() {
     const int row = grid4_->Row();
-    ClearRouteFields();
+    ClearPlanStepFields();
     Find<QLineEdit>("Text5")->setText(grid4_->TextMatrix(row, kNumber));
     Find<QLineEdit>("Text6")->setText(grid4_->TextMatrix(row, kNote));
     // Choosing the department lists its positions.
@@ -171,7 +171,7 @@ void Frm预算计划体系设置::ShowGrid4Row() {
     cmdlYSTX::SetComboValue(post_, grid4_->TextMatrix(row, kPostCode) + QLatin1Char(' ') + grid4_->TextMatrix(row, kPostName));
 }
 
-void Frm预算计划体系设置::ClearRouteFields() {
+void Frm预算计划体系设置::ClearPlanStepFields() {
     Find<QLineEdit>("Text5")->clear();
     Find<QLineEdit>("Text6")->clear();
     cmdlYSTX::SetComboValue(dept_, QString());
@@ -183,14 +183,14 @@ void Frm预算计划体系设置::ClearRouteFields() {
 
 void Frm预算计划体系设置::Command33_Click() {
     if (selectedSystemId_ == 0) return;
-    ClearRouteFields();
+    ClearPlanStepFields();
     Find<QLineEdit>("Text5")->setText(QString::number(NextStepNumber()));
-    routeAdd_.Toggle();
+    planStepAdd_.Toggle();
     dept_->setFocus();
 }
 
 void Frm预算计划体系设置::Command35_Click() {
-    if (selectedSystemId_ < 1 || !routeAdd_.On()) return;
+    if (selectedSystemId_ < 1 || !planStepAdd_.On()) return;
     auto refuse = [](const QString& text, QWidget* box) {
         MsgBox(text, vbInformation, kTitle);
         box->setFocus();
@@ -210,8 +210,8 @@ void Frm预算计划体系设置::Command35_Click() {
     for (int c = 0; c < kStepCols; ++c) grid4_->setTextMatrix(row, c, cells[c]);
     grid4_->setRow(row);
     GrowColumns(grid4_, row, row, kPos, kNote);
-    ClearRouteFields();
-    routeAdd_.Set(false);
+    ClearPlanStepFields();
+    planStepAdd_.Set(false);
 }
 
 // ---- delete and moves ----
@@ -240,7 +240,7 @@ void Frm预算计划体系设置::Command34_Click() {
         }
         grid4_->clearSelection();
     }
-    ClearRouteFields();
+    ClearPlanStepFields();
 }
 
 void Frm预算计划体系设置::Command32_Click(int index) {
@@ -258,7 +258,7 @@ void Frm预算计划体系设置::Command32_Click(int index) {
                                     grid4_->TextMatrix(other, kStepKey).toLongLong())) {
         // A step went meanwhile: show the route as it is now.
         LoadRoute();
-        ClearRouteFields();
+        ClearPlanStepFields();
         return;
     }
     // The numbers stay with the places; the steps change places.

@@ -127,7 +127,7 @@ private:
     int NextStepNumber() const;
     void MSFlexGrid4_Click();
     void ShowGrid4Row();
-    void ClearRouteFields();
+    void ClearPlanStepFields();
     void Combo10_Click();
     void Command32_Click(int index);
     void Command33_Click();
@@ -213,7 +213,7 @@ private:
     FlexGrid* grid4_ = nullptr;
     QComboBox* dept_ = nullptr;
     QComboBox* post_ = nullptr;
-    AddMode routeAdd_;    // "新增" / "取消新增"
+    AddMode planStepAdd_; // "新增" / "取消新增"
     // ---- the copy panel ----
     QWidget* copyPanel_ = nullptr;
 };
