@@ -201,12 +201,17 @@ private slots:
         QTest::keyClick(prefix, Qt::Key_Home);
         QTest::keyClick(prefix, '0');
         QCOMPARE(prefix->text(), QString("888"));
-        QApplication::clipboard()->setText("7x'6;");
+        QApplication::clipboard()->setText("7x6");
         Drive::Type(w, "Text5(0)", "");
         QTest::keyClick(prefix, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(prefix->text(), QString("76"));
+        auto* start = Drive::Get<QLineEdit>(w, "Text5(1)");
+        QApplication::clipboard()->setText("1 2';3");
+        Drive::Type(w, "Text5(1)", "");
+        QTest::keyClick(start, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(start->text(), QString("123"));
         Drive::Click(w, "Command10");
-        QCOMPARE(Stored(fx.db, "C"), QString("76:500"));
+        QCOMPARE(Stored(fx.db, "C"), QString("76:123"));
     }
 
     // The red line follows either box: the prefix, then the start with eight digits.
