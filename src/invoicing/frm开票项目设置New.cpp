@@ -8,9 +8,12 @@
 #include "common/SubjectTree.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "invoicing/InterfaceNumberPanel.h"
 #include "invoicing/InvoicingItemEditing.h"
+#include "xlsx/XlsxReport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 REGISTER_SCREEN(frm开票项目设置New, ScreenKind::Child);
 
@@ -137,6 +141,7 @@ frm开票项目设置New::frm开票项目设置New() {
     TreeView1 = Find<TreeView>("TreeView1");
     TreeView2 = Find<TreeView>("TreeView2");
     StatusBar1 = Find<PanelStatusBar>("StatusBar1");
+    numbers_ = new InterfaceNumberPanel(this, [this] { return CodeOf(Combo1->currentText()); }, {.grid = grid_, .closeButton = true});
     Label2_0->setCursor(Qt::PointingHandCursor);
     Label2_0->setFocusPolicy(Qt::NoFocus);
 
@@ -173,6 +178,7 @@ frm开票项目设置New::frm开票项目设置New() {
     OnClick("Command12", [this] { ClosePicker(Picture5); });
     OnClick("Image5", [this] { ClosePicker(Picture5); });
     OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command16", [this] { Command16_Click(); });
     OnClick("Label2(0)", [this] { Label2_Click(); });
     connect(Label2_0, &QPushButton::pressed, this, [this] { Shape1_0->setStyleSheet(QString::fromLatin1(kShapePressed)); });
     connect(Label2_0, &QPushButton::released, this, [this] { Shape1_0->setStyleSheet(QString::fromLatin1(kShapeStyle)); });
@@ -286,6 +292,9 @@ void frm开票项目设置New::Combo1_Click() {
     editor_->Hide();
     Picture1->hide();
     Picture2->hide();
+    // The numbering panel shows the pair of the office it was filled for: it closes
+    // rather than save that pair for another office.
+    numbers_->Close();
     const int index = Combo1->currentIndex();
     if (index < 0 || index >= offices_.size()) return;
     const QString office = offices_[index].code;
@@ -506,4 +515,80 @@ void frm开票项目设置New::Command7_Click() {
     searching_ = false;
     Command7->setText(kLocate);
     MsgBox(QStringLiteral("定位结束！"), vbInformation, kTitle);
+}
+
+// ---- interface-file numbering ----
+
+void frm开票项目设置New::获取编号() { Guard([this] { numbers_->Load(); }); }
+
+// ---- export ----
+
+namespace {
+// The office box's name part: the text after its first blank (the whole text without one).
+QString NameOf(const QString& officeEntry) {
+    const qsizetype blank = officeEntry.indexOf(QLatin1Char(' '));
+    return blank < 0 ? officeEntry : officeEntry.mid(blank + 1);
+}
+}
+
+void frm开票项目设置New::Command16_Click() {
+    if (grid_->Rows() <= grid_->FixedRows()) return;
+    const QString office = NameOf(Combo1->currentText());
+    const QList<QPushButton*> buttons = {Command1, Command2, Command16};
+    for (QPushButton* b : buttons) b->hide();
+    const auto showButtons = qScopeGuard([&] {
+        for (QPushButton* b : buttons) b->show();
+    });
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chosen = FileDialogs::GetSaveFileName(this, QString(), QDir(folder).filePath(QStringLiteral("税控项目设置表_") + office),
+                                                        QStringLiteral("电子表 (*.xls *.xlsx)"));
+    if (chosen.isEmpty()) {
+        MsgBox(QStringLiteral("您取消了导出操作！"), vbInformation, kTitle);
+        return;
+    }
+    ExportItems(chosen, office);
+}
+
+void frm开票项目设置New::ExportItems(const QString& chosenPath, const QString& office) {
+    Xlsx::Report report;
+    report.sheetName = QStringLiteral("税控项目设置报表");
+    report.title = QStringLiteral("税控项目设置表");
+    report.fixedLine = QStringLiteral(" 管理处：") + office;
+    report.borders = true;
+    // Every column but the hidden row key; codes stay text, column 7 a whole number.
+    const int n = grid_->Cols() - 1;
+    for (int c = 0; c < n; ++c) {
+        const Xlsx::ReportColumn::Kind kind = (c == kSubject || c == kSkdh || c == kSkxm) ? Xlsx::ReportColumn::Text
+                                              : c == kSpecial                             ? Xlsx::ReportColumn::WholeNumber
+                                                                                          : Xlsx::ReportColumn::AsTyped;
+        report.columns.append({grid_->TextMatrix(0, c), grid_->ColWidth(c), kind});
+    }
+
+    const int rows = grid_->Rows();
+    ProgressBar1->setRange(0, rows);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const auto hideProgress = qScopeGuard([this] { ProgressBar1->hide(); });
+    // Painted at once; the events that wait run after the export, on the grid it wrote.
+    ProgressBar1->repaint();
+    report.rows.reserve(rows - grid_->FixedRows());
+    for (int r = grid_->FixedRows(); r < rows; ++r) {
+        ProgressBar1->setValue(r);
+        QStringList line;
+        line.reserve(n);
+        for (int c = 0; c < n; ++c) line << grid_->TextMatrix(r, c);
+        report.rows.append(line);
+    }
+
+    Xlsx::ReportFailure failure;
+    {
+        Hourglass wait;
+        failure = Xlsx::WriteReport(Xlsx::ReportPath(chosenPath), report);
+    }
+    if (failure) {
+        MsgBox(QStringLiteral("错误码: ") + QString::number(failure.number) + QStringLiteral(" 错误描述: ") + failure.description,
+               vbInformation, kTitle);
+        return;
+    }
+    MsgBox(QStringLiteral("税控项目设置表导出成功！"), vbInformation, kTitle);
 }

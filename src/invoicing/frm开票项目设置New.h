@@ -8,8 +8,11 @@
 // The editor, its key rules and the subject picker are InvoicingCellEditor and
 // SubjectPickerPanel (invoicing/InvoicingItemEditing.h); the SQL is InvoicingItemData.
 // The grid's layout (columns, widths, the default subject of each row) is set by
-// SetUpGrid and FillItems; the export button Command16 and the progress bar
-// ProgressBar1 of the bottom bar are placed and enabled with the first office choice.
+// SetUpGrid and FillItems. "导出Excel" (Command16, enabled with the first office
+// choice) writes the grid as the report workbook "税控项目设置表", the progress bar
+// ProgressBar1 following the rows. The numbering panel Picture4 is an
+// InterfaceNumberPanel (invoicing/InterfaceNumberPanel.h); nothing on the screen opens
+// it: 获取编号 fills it and NumberPanel()->Open() shows it.
 #include "common/Screens.h"
 #include "invoicing/InvoicingItemData.h"
 
@@ -17,6 +20,7 @@
 #include <QStringList>
 
 class FlexGrid;
+class InterfaceNumberPanel;
 class InvoicingCellEditor;
 class PanelStatusBar;
 class QComboBox;
@@ -41,6 +45,10 @@ public:
     // The fixed lists of the list picker for columns 7, 8 and 9.
     static QStringList ListEntries(int col);
 
+    // Fills the numbering panel with the chosen office's prefix and start number.
+    void 获取编号();
+    InterfaceNumberPanel* NumberPanel() const { return numbers_; }
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -56,6 +64,8 @@ private:
     void Command4_Click();
     void Command6_Click();
     void Command7_Click();
+    void Command16_Click();
+    void ExportItems(const QString& chosenPath, const QString& office);
     void Label2_Click();
     void CloseApplyPanel();
     void OpenListPicker(int col);
@@ -90,6 +100,7 @@ private:
     PanelStatusBar* StatusBar1 = nullptr;
     InvoicingCellEditor* editor_ = nullptr;
     SubjectPickerPanel* subjectPicker_ = nullptr;
+    InterfaceNumberPanel* numbers_ = nullptr;
 
     QList<InvoicingItemData::Office> offices_;  // the entries of Combo1
     QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)

@@ -120,8 +120,8 @@ CREATE TABLE 设置管理处 (
     Updatedate NVARCHAR(50) NULL,
     商用物业 INT NULL,
     接口调用 INT NULL,
-    编号字 NVARCHAR(50) NULL,
-    起始编号 NVARCHAR(50) NULL,
+    编号字 INT NULL,
+    起始编号 INT NULL,
     百望云机构代码 NVARCHAR(100) NULL
 )
 GO
