@@ -3,6 +3,10 @@
 #include "Driver.h"
 
 #include "common/FlexGrid.h"
+#include "common/KeyedDialog.h"
+
+#include <QLabel>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QDate>
@@ -170,6 +174,36 @@ private slots:
         Drive::ClickCell(f, "MSFlexGrid1", row, 6);
         QCOMPARE(Stored(fx.db, "查看", id).toInt(), row == 1 ? 1 : 0);
         QCOMPARE(fx.db.Value("SELECT COUNT(*) FROM 合同事务处理人").toInt(), 4);
+    }
+
+    // The keyed dialogs of a row: title and key in Label1, read while the dialog is up.
+    void dialogs_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("covered departments") << 8 << "frm合同事务处理人覆盖部门设置" << "财务 出纳的合同事务处理部门范围";
+        QTest::newRow("contract types") << 9 << "frm合同事务处理人对应合同类型设置" << "财务 出纳的合同事务处理对应合同类型授权";
+    }
+    void dialogs() {
+        QFETCH(int, col);
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        QString seenTitle, seenKey;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<Form*>(Screens::Get(screen));
+            QVERIFY(d);
+            auto* label = ::Find<QLabel>(d, "Label1");
+            seenTitle = label->text();
+            seenKey = KeyedDialog::TagOf(label);
+            d->Unload();
+        });
+        Drive::ClickCell(f, "MSFlexGrid1", 2, col);
+        Drive::Settle();
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenKey, QStringLiteral("2"));
     }
 
     void search() {
