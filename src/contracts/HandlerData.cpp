@@ -1,0 +1,68 @@
+#include "contracts/HandlerData.h"
+
+#include "db/Sql.h"
+
+namespace HandlerData {
+
+QList<Handler> LoadHandlers(bool includeEnded) {
+    QString sql =
+        "SELECT H.ID, H.部门, H.岗位, H.起草, H.查看, H.终止日期, D.职能部门名称, P.岗位名称, E.姓名, E.工号 "
+        "FROM 合同事务处理人 H INNER JOIN 职能部门new D ON H.部门 = D.职能部门编号 "
+        "INNER JOIN 岗位信息new P ON H.岗位 = P.岗位代号 LEFT JOIN 员工档案 E ON P.工号 = E.工号";
+    if (!includeEnded) sql += " WHERE H.终止日期 IS NULL";
+    sql += " ORDER BY H.部门";
+    return Sql::List(sql, {}, [](const Sql::Row& r) {
+        Handler h;
+        h.id = r.Long(0);
+        h.dept = r.Text(1);
+        h.post = r.Text(2);
+        h.draft = r.Flag(3);
+        h.view = r.Flag(4);
+        h.ended = !r.IsNull(5);
+        h.deptName = r.Text(6);
+        h.postName = r.Text(7);
+        h.holderKnown = !r.IsNull(8);
+        h.holderName = r.Text(8);
+        h.holderNo = r.Text(9);
+        return h;
+    });
+}
+
+qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view) {
+    return Sql::InsertGetId("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES (?, ?, ?, ?, ?)",
+                            {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");
+}
+
+bool UpdateHandler(qint64 id, const QString& dept, const QString& post, bool draft, bool view) {
+    return Sql::Execute("UPDATE 合同事务处理人 SET 部门 = ?, 岗位 = ?, 起草 = ?, 查看 = ? WHERE ID = ?",
+                        {dept, post, draft ? 1 : 0, view ? 1 : 0, id}) > 0;
+}
+
+bool EndHandler(qint64 id, const QDate& day) {
+    return Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = ? WHERE ID = ?", {Sql::DateValue(day), id}) > 0;
+}
+
+bool RestoreHandler(qint64 id) {
+    return Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = NULL WHERE ID = ?", {id}) > 0;
+}
+
+QList<Attribute> LoadAttributes() {
+    return Sql::List("SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性", {},
+                     [](const Sql::Row& r) { return Attribute{r.Text(0), r.Text(1)}; });
+}
+
+QList<Post> LoadPosts(const QString& dept, const QStringList& attributes) {
+    if (attributes.isEmpty()) return {};
+    QVariantList params;
+    for (const QString& a : attributes) params << a;
+    params << dept;
+    return Sql::List(
+        "SELECT E.工号, E.姓名, P.岗位名称, P.岗位代号 FROM 岗位属性 A "
+        "INNER JOIN 岗位类别 C ON A.岗位属性 = C.岗位属性 "
+        "INNER JOIN 岗位信息new P ON C.岗位类别编号 = P.岗位类别代号 "
+        "LEFT OUTER JOIN 员工档案 E ON P.工号 = E.工号 "
+        "WHERE A.岗位属性 IN (" + Sql::Placeholders(int(attributes.size())) + ") AND P.职能部门代号 = ?",
+        params, [](const Sql::Row& r) { return Post{r.Text(3), r.Text(2), r.IsNull(0) ? QString() : r.Text(0), r.Text(1)}; });
+}
+
+}

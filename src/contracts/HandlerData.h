@@ -1,0 +1,41 @@
+#pragma once
+// The contract-affair handlers (合同事务处理人) and the positions their picker offers.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace HandlerData {
+
+struct Handler {
+    qint64 id = 0;
+    QString dept, post;          // 部门, 岗位 codes
+    QString deptName, postName;  // 职能部门名称, 岗位名称
+    QString holderNo, holderName;  // 工号, 姓名 of the holder; empty when the position is vacant
+    bool holderKnown = false;    // the position has a holder on file
+    bool draft = false, view = false;
+    bool ended = false;
+};
+
+// Handlers whose department and position exist, in department order.
+QList<Handler> LoadHandlers(bool includeEnded);
+
+// Inserts a handler started today; returns its ID.
+qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view);
+// False when no handler has this ID.
+bool UpdateHandler(qint64 id, const QString& dept, const QString& post, bool draft, bool view);
+bool EndHandler(qint64 id, const QDate& day);
+bool RestoreHandler(qint64 id);
+
+struct Attribute {
+    QString code, name;  // 岗位属性, 岗位属性名称
+};
+QList<Attribute> LoadAttributes();
+
+struct Post {
+    QString code, name, holderNo, holderName;  // holderNo empty for a vacant position
+};
+// The positions of a department whose category carries one of the attributes.
+QList<Post> LoadPosts(const QString& dept, const QStringList& attributes);
+
+}

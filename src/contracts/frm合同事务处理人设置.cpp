@@ -1,0 +1,399 @@
+#include "contracts/frm合同事务处理人设置.h"
+
+#include "common/DeptPostTree.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/KeyedDialog.h"
+#include "common/MsgBox.h"
+#include "common/StatusBar.h"
+#include "common/Twips.h"
+#include "contracts/HandlerData.h"
+#include "organisation/EditPostCategories.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+REGISTER_SCREEN(frm合同事务处理人设置, ScreenKind::Child);
+
+namespace {
+enum Col { kSerial = 0, kDept = 1, kPost = 2, kHolder = 3, kDraft = 4, kView = 5, kSave = 6, kEnd = 7, kCover = 8, kTypes = 9, kId = 10 };
+
+const QString kYes = QStringLiteral("有");
+const QString kSaveText = QStringLiteral("保存");
+const QString kEndText = QStringLiteral("终止");
+const QString kRestoreText = QStringLiteral("恢复");
+const QString kSetText = QStringLiteral("设置");
+const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kWhite(255, 255, 255), kGreen(52, 135, 113);
+
+// The text before the first blank, and the word after it.
+QString FirstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
+QString SecondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
+
+bool IsPositionKey(const QString& key) { return key.startsWith(QStringLiteral("*G*")); }
+}
+
+frm合同事务处理人设置::frm合同事务处理人设置() {
+    setWindowTitle(QStringLiteral("合同事务处理人设置"));
+    Build(this, {
+        {"MSFlexGrid1", Kind::Grid, "", {120, 120, 14400, 7200}},
+        {"Text1", Kind::Text, "", {0, 0, 1200, 285}, {.hidden = true}},
+        {"Command1", Kind::Button, "", {0, 0, 255, 285}, {.hidden = true}},
+        {"TreeView1", Kind::Tree, "", {2400, 1200, 4800, 4800}, {.hidden = true}},
+        {"List1", Kind::List, "", {7440, 3840, 3000, 3360}, {.hidden = true}},
+        {"Check1", Kind::Check, "显示已终止处理人", {120, 7440, 2400, 300}},
+        {"", Kind::Label, "查找事务处理人姓名", {2700, 7485, 1800, 255}},
+        {"Text2", Kind::Text, "", {4500, 7440, 1800, 300}},
+        {"Command2", Kind::Button, "查找", {6420, 7410, 900, 360}},
+        {"Command3", Kind::Button, "岗位筛选条件", {7440, 7410, 1500, 360}},
+        {"Command4", Kind::Button, "岗位类别设置", {9060, 7410, 1500, 360}},
+        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 6}},
+    });
+    SetClientSize(this, 14640, 8220);
+
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    text1_ = Find<QLineEdit>("Text1");
+    text2_ = Find<QLineEdit>("Text2");
+    command1_ = Find<QPushButton>("Command1");
+    tree_ = Find<TreeView>("TreeView1");
+    list1_ = Find<QListWidget>("List1");
+    command1_->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    tree_->SetImage(QStringLiteral("1"), style()->standardIcon(QStyle::SP_DirIcon));
+    tree_->SetImage(QStringLiteral("2"), style()->standardIcon(QStyle::SP_FileIcon));
+
+    // Each column is as wide as its header padded with blanks.
+    const QStringList headers{"序", "部门", "岗位", "事务处理姓名", "起草", "查看", "保存", "终止", "覆盖部门", "合同类型", ""};
+    const int blanks[] = {2, 41, 57, 11, 1, 1, 10, 10, 3, 3, 0};
+    QList<int> widths;
+    const QFontMetrics fm(font());
+    for (int c = 0; c < headers.size(); ++c)
+        widths << (c == kId ? 0 : PxToTwips(fm.horizontalAdvance(headers[c] + QString(blanks[c], QLatin1Char(' ')))) + 60);
+    grid_->SetHeaders(headers, widths);
+    for (int c : {kDept, kPost, kHolder}) grid_->setColAlignment(c, flexAlignLeftCenter);
+    for (int c = kDraft; c <= kTypes; ++c) grid_->setColAlignment(c, flexAlignCenterCenter);
+
+    depts_ = new DeptPostTree(tree_, this);
+    depts_->options.superiorRule = DeptPostTree::LatestSuperior;
+    depts_->options.order = DeptPostTree::ByDisplayPosition;
+    depts_->options.rootImage = 1;
+    depts_->options.childImage = 1;
+
+    text1_->installEventFilter(this);
+    errorBox = {ErrorStyle::Labelled, QString(), vbInformation};
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [] { EditPostCategories(); });
+    auto* check1 = Find<QCheckBox>("Check1");
+    OnEvent(check1, &QCheckBox::clicked, errorBox, [this, check1] { 列表(check1->isChecked()); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnEvent(tree_, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (grid_->Row() >= 1) grid_->setText(t);
+    });
+    connect(text2_, &QLineEdit::textChanged, this, [this] { searchStart_ = 1; });
+}
+
+void frm合同事务处理人设置::Form_Load() {
+    CentreForm(this);
+    OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"), false);
+    for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
+    grid_->setColWidth(kId, 0);
+    Guard([this] {
+        tree_->ClearNodes();
+        depts_->LoadDepartments();
+        获取性质();
+        列表(false);
+    });
+}
+
+qint64 frm合同事务处理人设置::RowId(int r) const { return grid_->TextMatrix(r, kId).toLongLong(); }
+
+void frm合同事务处理人设置::SetActive(int r) {
+    grid_->setTextMatrix(r, kSave, kSaveText);
+    grid_->setCellForeColor(r, kSave, kBlue);
+    grid_->setTextMatrix(r, kEnd, kEndText);
+    grid_->setCellForeColor(r, kEnd, kRed);
+    for (int c : {kCover, kTypes}) {
+        grid_->setTextMatrix(r, c, kSetText);
+        grid_->setCellForeColor(r, c, kWhite);
+        grid_->setCellBackColor(r, c, kGreen);
+    }
+}
+
+void frm合同事务处理人设置::SetEnded(int r) {
+    for (int c : {kSave, kCover, kTypes}) grid_->setTextMatrix(r, c, QString());
+    grid_->setTextMatrix(r, kEnd, kRestoreText);
+    grid_->setCellForeColor(r, kEnd, kRed);
+}
+
+void frm合同事务处理人设置::AppendTemplate() {
+    const int r = grid_->Rows();
+    grid_->setRows(r + 1);
+    grid_->setTextMatrix(r, kDraft, kYes);
+    grid_->setTextMatrix(r, kView, kYes);
+    grid_->setTextMatrix(r, kSave, kSaveText);
+    grid_->setCellForeColor(r, kSave, kBlue);
+}
+
+void frm合同事务处理人设置::GoTo(int r, int c) {
+    grid_->setRow(r);
+    grid_->setCol(c);
+    MSFlexGrid1_Click();
+}
+
+void frm合同事务处理人设置::列表(bool includeEnded) {
+    const QList<HandlerData::Handler> handlers = HandlerData::LoadHandlers(includeEnded);
+    text1_->hide();
+    command1_->hide();
+    grid_->setRedraw(false);
+    grid_->setRows(1);
+    grid_->setRows(1 + int(handlers.size()));
+    for (int i = 0; i < handlers.size(); ++i) {
+        const int r = i + 1;
+        const HandlerData::Handler& h = handlers[i];
+        grid_->setTextMatrix(r, kSerial, QString::number(r));
+        grid_->setTextMatrix(r, kDept, h.dept + QLatin1Char(' ') + h.deptName);
+        grid_->setTextMatrix(r, kPost, h.post + QLatin1Char(' ') + h.postName);
+        grid_->setTextMatrix(r, kHolder, h.holderKnown ? h.holderNo + QLatin1Char(' ') + h.holderName : QStringLiteral("无"));
+        grid_->setTextMatrix(r, kDraft, h.draft ? kYes : QString());
+        grid_->setTextMatrix(r, kView, h.view ? kYes : QString());
+        if (h.ended) SetEnded(r);
+        else SetActive(r);
+        grid_->setTextMatrix(r, kId, QString::number(h.id));
+    }
+    AppendTemplate();
+    grid_->setRedraw(true);
+    GoTo(grid_->Rows() - 1, kDept);
+}
+
+void frm合同事务处理人设置::MSFlexGrid1_Click() {
+    text1_->hide();
+    command1_->hide();
+    tree_->hide();
+    list1_->hide();
+    const int r = grid_->Row();
+    if (r < 1) return;
+    int c = grid_->Col();
+    if (c > kView) {
+        if (grid_->Text().isEmpty()) return;
+        if (c == kSave) {
+            if (RowId(r) != 0) {
+                保存();
+                return;
+            }
+            const qint64 id = 新增();
+            if (id != 0) {
+                grid_->setTextMatrix(r, kId, QString::number(id));
+                SetActive(r);
+            }
+            AppendTemplate();
+            GoTo(grid_->Rows() - 1, kDept);
+        } else if (c == kEnd) {
+            if (grid_->Text() == kEndText) {
+                if (终止()) SetEnded(r);
+            } else if (恢复()) {
+                SetActive(r);
+            }
+        } else if (c == kCover) {
+            OpenDialog("frm合同事务处理人覆盖部门设置", QStringLiteral("的合同事务处理部门范围"));
+        } else if (c == kTypes) {
+            OpenDialog("frm合同事务处理人对应合同类型设置", QStringLiteral("的合同事务处理对应合同类型授权"));
+        }
+        return;
+    }
+    if (c <= kHolder) {
+        c = kHolder;
+        grid_->setCol(c);
+        grid_->PlaceOnCell(command1_, r, c, FlexGrid::Over::RightEnd);
+    }
+    // The rights cells change only by Up and Down.
+    text1_->setReadOnly(c == kDraft || c == kView);
+    grid_->PlaceOnCell(text1_, r, c);
+    if (c <= kHolder) command1_->raise();
+    {
+        const QSignalBlocker quiet(text1_);
+        text1_->setText(grid_->TextMatrix(r, c));
+    }
+    text1_->setFocus();
+}
+
+void frm合同事务处理人设置::OpenDialog(const char* screen, const QString& what) {
+    const int r = grid_->Row();
+    const QString title = SecondWord(grid_->TextMatrix(r, kDept)) + QLatin1Char(' ') + SecondWord(grid_->TextMatrix(r, kPost)) + what;
+    QWidget* d = Screens::Load(QString::fromUtf8(screen));
+    if (!d) return;
+    auto* label = ::Find<QLabel>(d, "Label1");
+    label->setText(title);
+    KeyedDialog::SetTag(label, QString::number(RowId(r)));
+    Screens::ShowModal(QString::fromUtf8(screen));
+}
+
+bool frm合同事务处理人设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text1_ && event->type() == QEvent::KeyPress) {
+        if (Text1_KeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
+    }
+    if (watched == text1_ && event->type() == QEvent::FocusIn) list1_->hide();
+    return Form::eventFilter(watched, event);
+}
+
+bool frm合同事务处理人设置::Text1_KeyDown(int key) {
+    const int c = grid_->Col();
+    switch (key) {
+    case Qt::Key_Right:
+        if (c < kView) Guard([this, c] { GoTo(grid_->Row(), c + 1); });
+        return true;
+    case Qt::Key_Left:
+        if (c > kDept) Guard([this, c] { GoTo(grid_->Row(), c - 1); });
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (c == kDraft || c == kView) text1_->setText(text1_->text() == kYes ? QString() : kYes);
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint64 frm合同事务处理人设置::新增() {
+    const int r = grid_->Row();
+    if (grid_->TextMatrix(r, kDept).isEmpty()) {
+        MsgBox(QStringLiteral("请确定合同事务处理人"));
+        return 0;
+    }
+    const qint64 id = HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                                                 !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+    grid_->setTextMatrix(r, kId, QString::number(id));
+    return id;
+}
+
+void frm合同事务处理人设置::保存() {
+    const int r = grid_->Row();
+    if (grid_->TextMatrix(r, kDept).isEmpty()) {
+        MsgBox(QStringLiteral("合同事务处理人不能空"));
+        return;
+    }
+    HandlerData::UpdateHandler(RowId(r), FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                               !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+}
+
+// The holder is named by the second word of its cell, or by the whole cell ("无",
+// "无人") when the position has no holder.
+QString frm合同事务处理人设置::Confirmation(const QString& verb) const {
+    const int r = grid_->Row();
+    const QString holderCell = grid_->TextMatrix(r, kHolder);
+    const QString holder = holderCell.contains(QLatin1Char(' ')) ? SecondWord(holderCell) : holderCell;
+    return QStringLiteral("确认要") + verb + SecondWord(grid_->TextMatrix(r, kDept)) + SecondWord(grid_->TextMatrix(r, kPost)) + holder +
+           QStringLiteral("合同事务处理人的设置？");
+}
+
+bool frm合同事务处理人设置::终止() {
+    if (MsgBox(Confirmation(kEndText), vbYesNo) != vbYes) return false;
+    HandlerData::EndHandler(RowId(grid_->Row()), QDate::currentDate());
+    return true;
+}
+
+bool frm合同事务处理人设置::恢复() {
+    if (MsgBox(Confirmation(kRestoreText), vbYesNo) != vbYes) return false;
+    HandlerData::RestoreHandler(RowId(grid_->Row()));
+    return true;
+}
+
+// Steps through the rows whose holder contains the search text, from the row after the
+// last hit; the search starts at the first data row, never on the header.
+void frm合同事务处理人设置::Command2_Click() {
+    const QString what = text2_->text();
+    for (int r = qMax(1, searchStart_); r < grid_->Rows(); ++r) {
+        if (grid_->TextMatrix(r, kHolder).contains(what, Qt::CaseSensitive)) {
+            searchStart_ = r + 1;
+            GoTo(r, kHolder);
+            return;
+        }
+    }
+    MsgBox(QStringLiteral("没有找到") + what + QStringLiteral("这个合同事务处理人"));
+    searchStart_ = 1;
+}
+
+// Opens the tree below the drop-down button, or above it when there is no room below.
+void frm合同事务处理人设置::Command1_Click() {
+    const int gap = TwipsToPx(15);
+    const QPoint at = command1_->pos();
+    const int top = tree_->height() + at.y() + command1_->height() + gap <= height() ? at.y() + command1_->height() + gap
+                                                                                     : at.y() - tree_->height();
+    tree_->move(tree_->x(), top);
+    tree_->setVisible(tree_->isHidden());
+    tree_->raise();
+}
+
+void frm合同事务处理人设置::Command3_Click() {
+    list1_->setVisible(list1_->isHidden());
+    list1_->raise();
+}
+
+void frm合同事务处理人设置::获取性质() {
+    list1_->hide();
+    const auto attributes = HandlerData::LoadAttributes();
+    list1_->clear();
+    for (const auto& a : attributes) {
+        auto* item = new QListWidgetItem(a.code + QLatin1Char(' ') + a.name, list1_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+QString frm合同事务处理人设置::属性条件() const {
+    QString condition;
+    for (int i = 0; i < list1_->count(); ++i)
+        if (list1_->item(i)->checkState() == Qt::Checked) condition += QLatin1Char('{') + list1_->item(i)->text() + QLatin1Char('}');
+    return condition;
+}
+
+void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    if (IsPositionKey(TreeView::Key(node))) {
+        const int r = grid_->Row();
+        if (r < 1) return;
+        const QString text = node->text(0);
+        const qsizetype bracket = text.indexOf(QLatin1Char('['));
+        QString holder = text.mid(bracket + 1);
+        holder.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        grid_->setTextMatrix(r, kDept, node->parent() ? node->parent()->text(0) : QString());
+        grid_->setTextMatrix(r, kPost, text.left(bracket));
+        grid_->setTextMatrix(r, kHolder, holder);
+        const QSignalBlocker quiet(text1_);
+        text1_->setText(grid_->Text());
+        tree_->hide();
+        return;
+    }
+    const QString condition = 属性条件();
+    if (condition == TreeView::Tag(node)) return;
+    员工列表(node->text(0), TreeView::Key(node));
+    TreeView::SetTag(node, condition);
+    node->setExpanded(true);
+}
+
+void frm合同事务处理人设置::员工列表(const QString& deptText, const QString& deptKey) {
+    QTreeWidgetItem* dept = tree_->Node(deptKey);
+    if (!dept) return;
+    for (int i = dept->childCount() - 1; i >= 0; --i)
+        if (IsPositionKey(TreeView::Key(dept->child(i)))) tree_->Remove(dept->child(i));
+    QStringList codes;
+    for (int i = 0; i < list1_->count(); ++i)
+        if (list1_->item(i)->checkState() == Qt::Checked) codes << FirstWord(list1_->item(i)->text());
+    if (codes.isEmpty()) {
+        MsgBox(QStringLiteral("请选择岗位属性条件"));
+        return;
+    }
+    int vacant = 0;
+    for (const HandlerData::Post& p : HandlerData::LoadPosts(FirstWord(deptText), codes)) {
+        const bool held = !p.holderNo.isEmpty();
+        const QString key = QStringLiteral("*G* ") + (held ? p.holderNo : QString::number(vacant++)) + QLatin1Char(' ') + p.code;
+        const QString text = p.code + QLatin1Char(' ') + p.name + QLatin1Char('[') +
+                             (held ? p.holderNo + QLatin1Char(' ') + p.holderName : QStringLiteral("无人")) + QLatin1Char(']');
+        tree_->AddNode(dept, key, text, QStringLiteral("2"));
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The contract-affair handlers: one grid edited in place, where each row is a position
+// of a department with its drafting and viewing rights. A handler is ended and restored,
+// never deleted. The department and position of a row are picked in a tree of the
+// departments whose positions are limited by the ticked position attributes.
+#include "common/Screens.h"
+
+#include <QString>
+
+class DeptPostTree;
+class FlexGrid;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TreeView;
+
+class frm合同事务处理人设置 : public Form {
+public:
+    frm合同事务处理人设置();
+    void Form_Load() override;
+
+    void 列表(bool includeEnded);
+    qint64 新增();
+    void 保存();
+    bool 终止();
+    bool 恢复();
+
+    void 获取性质();
+    QString 属性条件() const;
+    void 员工列表(const QString& deptText, const QString& deptKey);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MSFlexGrid1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    bool Text1_KeyDown(int key);
+    void SetActive(int r);
+    void SetEnded(int r);
+    void AppendTemplate();
+    void GoTo(int r, int c);
+    void OpenDialog(const char* screen, const QString& what);
+    qint64 RowId(int r) const;
+    QString Confirmation(const QString& verb) const;
+
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    TreeView* tree_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    DeptPostTree* depts_ = nullptr;
+    int searchStart_ = 1;
+};

@@ -1,0 +1,264 @@
+#include "contracts/frm合同类型对应标的模板设置.h"
+
+#include "common/EnterAsTab.h"
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/LeadingNumber.h"
+#include "common/MsgBox.h"
+#include "common/Session.h"
+#include "common/StatusBar.h"
+#include "contracts/TemplateLineData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+REGISTER_SCREEN(frm合同类型对应标的模板设置, ScreenKind::Child);
+
+namespace {
+using TemplateLineData::Line;
+
+enum LineCol { kSerial = 0, kName = 1, kUnit = 2, kQuantity = 3, kPrice = 4, kAmount = 5, kRemark = 6, kId = 7 };
+const QString kTitle = QStringLiteral("系统提示");
+
+QString Shown(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 2) : QString(); }
+
+// A number cell back into its box: its leading number in two decimals, empty stays empty.
+QString BoxOf(const QString& cell) { return cell.isEmpty() ? QString() : QString::number(LeadingNumber(cell), 'f', 2); }
+
+bool BlankOnly(const QString& text) {
+    for (QChar c : text)
+        if (c != QLatin1Char(' ')) return false;
+    return true;
+}
+}
+
+frm合同类型对应标的模板设置::frm合同类型对应标的模板设置() {
+    setWindowTitle(QStringLiteral("合同标的模板设置"));
+    Build(this, {
+        {"", Kind::Label, "请选择合同类型", {120, 120, 3000, 255}},
+        {"MSFlexGrid2", Kind::Grid, "", {120, 420, 4800, 7200}},
+        {"", Kind::Label, "合同标的模板", {5100, 120, 3000, 255}},
+        {"", Kind::Label, "类型编号", {5100, 450, 900, 255}},
+        {"Label3(0)", Kind::Label, "", {6000, 450, 1500, 255}},
+        {"", Kind::Label, "合同类型", {7600, 450, 900, 255}},
+        {"Label3(1)", Kind::Label, "", {8500, 450, 3000, 255}},
+        {"MSFlexGrid1", Kind::Grid, "", {5100, 780, 7200, 3900}},
+        {"Frame1", Kind::Frame, "设置合同标的模板", {5100, 4800, 7200, 2820}},
+        {"", Kind::Label, "类型编号", {150, 330, 900, 255}, {.parent = "Frame1"}},
+        {"Label3(2)", Kind::Label, "", {1080, 330, 1500, 255}, {.parent = "Frame1"}},
+        {"", Kind::Label, "合同类型", {2700, 330, 900, 255}, {.parent = "Frame1"}},
+        {"Label3(3)", Kind::Label, "", {3600, 330, 3000, 255}, {.parent = "Frame1"}},
+        {"", Kind::Label, "标的名称", {150, 780, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(0)", Kind::Text, "", {1080, 735, 3300, 300}, {.parent = "Frame1"}},
+        {"", Kind::Label, "计量单位", {4500, 780, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(1)", Kind::Text, "", {5400, 735, 1650, 300}, {.parent = "Frame1"}},
+        {"", Kind::Label, "标的数量", {150, 1260, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(2)", Kind::Text, "", {1080, 1215, 1200, 300}, {.parent = "Frame1"}},
+        {"", Kind::Label, "标的单价", {2400, 1260, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(3)", Kind::Text, "", {3300, 1215, 1200, 300}, {.parent = "Frame1"}},
+        {"", Kind::Label, "标的金额", {4650, 1260, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(4)", Kind::Text, "", {5550, 1215, 1500, 300}, {.parent = "Frame1"}},
+        {"", Kind::Label, "标的备注", {150, 1740, 900, 255}, {.parent = "Frame1"}},
+        {"Text2(5)", Kind::Text, "", {1080, 1695, 5970, 300}, {.parent = "Frame1"}},
+        {"Command1", Kind::Button, "新增", {5100, 7740, 1100, 375}},
+        {"Command2", Kind::Button, "保存", {6360, 7740, 1100, 375}},
+        {"Command3", Kind::Button, "删除", {7620, 7740, 1100, 375}},
+        {"Command4", Kind::Button, "退出", {11200, 7740, 1100, 375}},
+        {"StatusBar1", Kind::StatusBar, "", {}, {.panels = 6}},
+    });
+    SetClientSize(this, 12420, 8580);
+
+    grid1_ = Find<FlexGrid>("MSFlexGrid1");
+    grid2_ = Find<FlexGrid>("MSFlexGrid2");
+    for (int i = 0; i < 4; ++i) labels_ << Find<QLabel>(QStringLiteral("Label3(%1)").arg(i));
+    for (int i = 0; i < 6; ++i) boxes_ << Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(i));
+    EnterAsTab::Install({boxes_[0], boxes_[1], boxes_[2], boxes_[3], boxes_[4]});
+
+    grid2_->SetHeaders({QStringLiteral("序"), QStringLiteral("类型编号"), QStringLiteral("合同类型"), QStringLiteral("合同类别")},
+                       {500, 1100, 2000, 1000});
+    for (int c = 1; c <= 3; ++c) grid2_->setColAlignment(c, flexAlignLeftCenter);
+    grid1_->SetHeaders({QStringLiteral("序"), QStringLiteral("标的名称"), QStringLiteral("单位"), QStringLiteral("数量"),
+                        QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("备注"), QString()},
+                       {500, 1800, 700, 900, 900, 1000, 1300, 0});
+    for (int c : {kName, kUnit, kRemark}) grid1_->setColAlignment(c, flexAlignLeftCenter);
+    for (int c : {kQuantity, kPrice, kAmount}) grid1_->setColAlignment(c, flexAlignRightCenter);
+
+    errorBox = {ErrorStyle::Inline, kTitle, vbInformation};
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Command2_Click(); });
+    OnClick("Command3", [this] { Command3_Click(); });
+    OnClick("Command4", [this] { Unload(); });
+    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+}
+
+void frm合同类型对应标的模板设置::Form_Load() {
+    CentreForm(this);
+    OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"), false);
+    for (FlexGrid* g : {grid1_, grid2_}) {
+        g->setRows(1);
+        for (int c = 0; c < g->Cols(); ++c) g->setFixedAlignment(c, flexAlignCenterCenter);
+        g->setColAlignment(kSerial, flexAlignCenterCenter);
+    }
+    grid1_->setColWidth(kId, 0);
+    for (QLabel* l : labels_) l->clear();
+    ClearBoxes();
+    Guard([this] { LoadContractTypes(); });
+}
+
+void frm合同类型对应标的模板设置::ClearBoxes() {
+    for (QLineEdit* b : boxes_) b->clear();
+}
+
+void frm合同类型对应标的模板设置::SelectRow(FlexGrid* grid, int r) {
+    const QAbstractItemModel* m = grid->model();
+    grid->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, grid->Cols() - 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+}
+
+qint64 frm合同类型对应标的模板设置::LineId(int r) const { return grid1_->TextMatrix(r, kId).toLongLong(); }
+
+void frm合同类型对应标的模板设置::LoadContractTypes() {
+    const auto types = TemplateLineData::LoadContractTypes();
+    grid2_->setRedraw(false);
+    grid2_->setRows(1);
+    grid2_->setRows(1 + int(types.size()));
+    for (int i = 0; i < types.size(); ++i) {
+        const int r = i + 1;
+        grid2_->setTextMatrix(r, 0, QString::number(r));
+        grid2_->setTextMatrix(r, 1, types[i].code);
+        grid2_->setTextMatrix(r, 2, types[i].name);
+        grid2_->setTextMatrix(r, 3, types[i].category);
+    }
+    grid2_->setRedraw(true);
+    if (types.isEmpty()) return;
+    grid2_->setRow(1);
+    grid2_->setCol(0);
+    MSFlexGrid2_Click();
+}
+
+void frm合同类型对应标的模板设置::MSFlexGrid2_Click() {
+    for (QLabel* l : labels_) l->clear();
+    if (grid2_->Rows() <= 1) return;
+    const int r = grid2_->Row();
+    labels_[0]->setText(grid2_->TextMatrix(r, 1));
+    labels_[2]->setText(grid2_->TextMatrix(r, 1));
+    labels_[1]->setText(grid2_->TextMatrix(r, 2));
+    labels_[3]->setText(grid2_->TextMatrix(r, 2));
+    SelectRow(grid2_, r);
+    LoadTemplateLines(labels_[0]->text());
+}
+
+void frm合同类型对应标的模板设置::LoadTemplateLines(const QString& typeCode) {
+    ClearBoxes();
+    const auto lines = TemplateLineData::LoadTemplateLines(typeCode);
+    grid1_->setRedraw(false);
+    grid1_->setRows(1);
+    grid1_->setRows(1 + int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const int r = i + 1;
+        const Line& l = lines[i];
+        grid1_->setTextMatrix(r, kSerial, QString::number(r));
+        grid1_->setTextMatrix(r, kName, l.name);
+        grid1_->setTextMatrix(r, kUnit, l.unit);
+        grid1_->setTextMatrix(r, kQuantity, Shown(l.quantity));
+        grid1_->setTextMatrix(r, kPrice, Shown(l.price));
+        grid1_->setTextMatrix(r, kAmount, Shown(l.amount));
+        grid1_->setTextMatrix(r, kRemark, l.remark);
+        grid1_->setTextMatrix(r, kId, QString::number(l.id));
+    }
+    grid1_->setRedraw(true);
+    if (lines.isEmpty()) {
+        addMode_.Set(true);
+        return;
+    }
+    grid1_->setRow(1);
+    grid1_->setCol(0);
+    MSFlexGrid1_Click();
+}
+
+void frm合同类型对应标的模板设置::MSFlexGrid1_Click() {
+    ClearBoxes();
+    if (grid1_->Rows() <= 1) {
+        addMode_.Set(true);
+        return;
+    }
+    addMode_.Set(false);
+    const int r = grid1_->Row();
+    boxes_[0]->setText(grid1_->TextMatrix(r, kName));
+    boxes_[1]->setText(grid1_->TextMatrix(r, kUnit));
+    boxes_[2]->setText(BoxOf(grid1_->TextMatrix(r, kQuantity)));
+    boxes_[3]->setText(BoxOf(grid1_->TextMatrix(r, kPrice)));
+    boxes_[4]->setText(BoxOf(grid1_->TextMatrix(r, kAmount)));
+    boxes_[5]->setText(grid1_->TextMatrix(r, kRemark));
+    SelectRow(grid1_, r);
+}
+
+void frm合同类型对应标的模板设置::Command1_Click() {
+    ClearBoxes();
+    if (!addMode_.On()) {
+        addMode_.Set(true);
+        return;
+    }
+    if (grid1_->Rows() <= 1) return;
+    MSFlexGrid1_Click();
+}
+
+void frm合同类型对应标的模板设置::Command2_Click() {
+    if (BlankOnly(boxes_[0]->text())) {
+        MsgBox(QStringLiteral("请输入合同标的模板的标的名称！"), vbInformation, kTitle);
+        boxes_[0]->setFocus();
+        return;
+    }
+    const QString typeCode = labels_[0]->text();
+    // A line always belongs to a chosen type.
+    if (typeCode.isEmpty()) {
+        MsgBox(QStringLiteral("请选择合同类型"), vbInformation, kTitle);
+        return;
+    }
+    Line line = TemplateLineData::FromBoxes(boxes_[0]->text(), boxes_[1]->text(), boxes_[2]->text(), boxes_[3]->text(),
+                                            boxes_[4]->text(), boxes_[5]->text());
+    const bool adding = addMode_.On();
+    int r = grid1_->Row();
+    if (adding) {
+        line = TemplateLineData::InsertLine(typeCode, line, CurrentUserName);
+        r = grid1_->Rows();
+        grid1_->setRows(r + 1);
+        grid1_->setTextMatrix(r, kSerial, QString::number(r));
+        grid1_->setTextMatrix(r, kId, QString::number(line.id));
+    } else {
+        line.id = LineId(r);
+        if (r < 1 || !TemplateLineData::UpdateLine(line, CurrentUserName)) {
+            MsgBox(QStringLiteral("这条合同标的模板已不存在，未保存！"), vbInformation, kTitle);
+            return;
+        }
+    }
+    grid1_->setTextMatrix(r, kName, line.name);
+    grid1_->setTextMatrix(r, kUnit, line.unit);
+    grid1_->setTextMatrix(r, kQuantity, Shown(line.quantity));
+    grid1_->setTextMatrix(r, kPrice, Shown(line.price));
+    grid1_->setTextMatrix(r, kAmount, Shown(line.amount));
+    grid1_->setTextMatrix(r, kRemark, line.remark);
+    if (adding) {
+        grid1_->setRow(r);
+        grid1_->setCol(0);
+    }
+    MsgBox(adding ? QStringLiteral("新增合同标的模板已保存！") : QStringLiteral("修改合同标的模板已保存！"), vbInformation, kTitle);
+    MSFlexGrid1_Click();
+}
+
+void frm合同类型对应标的模板设置::Command3_Click() {
+    if (grid1_->Rows() <= 1) return;
+    if (addMode_.On()) {
+        MsgBox(QStringLiteral("当前在新增数据状态，不可做删除操作！"), vbInformation, kTitle);
+        return;
+    }
+    const int r = grid1_->Row();
+    if (MsgBox(QStringLiteral("您确定要删除标的【") + grid1_->TextMatrix(r, kName) + QStringLiteral("】吗？"),
+               vbQuestion | vbYesNo, kTitle) != vbYes)
+        return;
+    TemplateLineData::DeleteLine(LineId(r));
+    MsgBox(QStringLiteral("删除标的成功！"), vbInformation, kTitle);
+    LoadTemplateLines(labels_[0]->text());
+}

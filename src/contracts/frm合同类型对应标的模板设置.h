@@ -1,0 +1,35 @@
+#pragma once
+// The template subject-matter lines of each contract type: choose a type on the left,
+// then add, edit or delete its lines one at a time in the frame below the line list.
+#include "common/AddMode.h"
+#include "common/Screens.h"
+
+#include <QList>
+
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+
+class frm合同类型对应标的模板设置 : public Form {
+public:
+    frm合同类型对应标的模板设置();
+    void Form_Load() override;
+
+private:
+    void LoadContractTypes();
+    void LoadTemplateLines(const QString& typeCode);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void ClearBoxes();
+    void SelectRow(FlexGrid* grid, int r);
+    qint64 LineId(int r) const;
+
+    FlexGrid* grid1_ = nullptr;
+    FlexGrid* grid2_ = nullptr;
+    QList<QLabel*> labels_;
+    QList<QLineEdit*> boxes_;
+    AddMode addMode_;
+};
