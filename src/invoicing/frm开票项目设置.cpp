@@ -196,6 +196,7 @@ void frm开票项目设置::Form_Load() {
 
     const QList<ChargeItem> items = LoadChargeItems(DefaultSubject::TaxSubject);
     itemCodes_.clear();
+    defaultSubjects_.clear();
     stored_ = QList<Setting>(items.size());
     grid_->setRedraw(false);
     grid_->setRows(1 + int(items.size()));
@@ -203,10 +204,11 @@ void frm开票项目设置::Form_Load() {
         const ChargeItem& t = items[i];
         const int r = i + 1;
         itemCodes_ << t.code;
+        defaultSubjects_ << (t.subjectKnown ? t.subject + QLatin1Char(' ') + t.subjectName : QString());
         grid_->setTextMatrix(r, kNo, QString::number(r));
         grid_->setTextMatrix(r, kItem, t.code + QLatin1Char(' ') + t.name);
         grid_->setTextMatrix(r, kDisplay, t.displayName);
-        grid_->setTextMatrix(r, kSubject, t.subjectKnown ? t.subject + QLatin1Char(' ') + t.subjectName : QString());
+        grid_->setTextMatrix(r, kSubject, defaultSubjects_.last());
     }
     grid_->setRedraw(true);
 }
@@ -231,9 +233,10 @@ void frm开票项目设置::Combo1_Click() {
     const int items = int(itemCodes_.size());
     for (int i = 0; i < items; ++i) {
         stored_[i] = Setting{};
+        grid_->setTextMatrix(i + 1, kSubject, defaultSubjects_[i]);
         for (int c = kSkdh; c <= kId; ++c) grid_->setTextMatrix(i + 1, c, QString());
     }
-    // A row without a stored subject keeps the subject shown before.
+    // A row without a stored subject shows the item's default subject.
     const QList<int> filledBy = Match(itemCodes_, settings);
     for (int i = 0; i < items; ++i) {
         if (filledBy[i] < 0) continue;

@@ -91,6 +91,7 @@ private:
 
     QList<InvoicingItemData::Office> offices_;  // the entries of Combo1
     QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)
+    QStringList defaultSubjects_;               // column 3 of each item row as loaded
     QList<InvoicingItemData::Setting> stored_;  // the stored setting shown in each row (id 0: none)
     int shownOffice_ = -1;
     int chooserRow_ = -1;                       // the folder row the chooser serves
