@@ -1,0 +1,28 @@
+#include "invoicing/InterfaceAddressData.h"
+
+#include "db/Sql.h"
+
+namespace InterfaceAddressData {
+
+std::optional<Address> Load(const QString& name) {
+    const std::optional<qint64> first =
+        Sql::First("SELECT MIN(ID) FROM 系统设置表 WHERE 名称 = ?", {name},
+                   [](const Sql::Row& r) { return r.IsNull(0) ? qint64(0) : r.Long(0); });
+    if (!first || *first == 0) return std::nullopt;
+    return Sql::First("SELECT ID, 值 FROM 系统设置表 WHERE ID = ?", {*first},
+                      [](const Sql::Row& r) { return Address{r.Long(0), r.Text(1)}; });
+}
+
+qint64 Insert(const QString& name, const QString& value) {
+    return Sql::InsertGetId("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)", {name, value}, "ID");
+}
+
+bool Update(qint64 id, const QString& value) {
+    return Sql::Execute("UPDATE 系统设置表 SET 值 = ? WHERE ID = ?", {value, id}) > 0;
+}
+
+bool Remove(qint64 id) {
+    return Sql::Execute("DELETE FROM 系统设置表 WHERE ID = ?", {id}) > 0;
+}
+
+}

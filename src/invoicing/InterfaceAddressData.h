@@ -1,0 +1,24 @@
+#pragma once
+// The interface addresses of the invoicing interfaces, kept as name/value rows of
+// 系统设置表 ("电子发票接口URL", "扫码支付接口URL"). A screen works with the first row
+// (lowest ID) of its name. Every function runs on the shared connection and throws
+// DbError on failure.
+#include <QString>
+#include <optional>
+
+namespace InterfaceAddressData {
+
+struct Address {
+    qint64 id = 0;
+    QString value;  // "" when null
+};
+// The first row of the name, or none.
+std::optional<Address> Load(const QString& name);
+// Inserts a row of the name holding the value as typed; returns its ID.
+qint64 Insert(const QString& name, const QString& value);
+// Sets the value of the row; false when the row is gone.
+bool Update(qint64 id, const QString& value);
+// Deletes the row; false when it was already gone.
+bool Remove(qint64 id);
+
+}

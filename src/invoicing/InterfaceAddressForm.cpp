@@ -1,0 +1,72 @@
+#include "invoicing/InterfaceAddressForm.h"
+
+#include "common/MsgBox.h"
+#include "invoicing/InterfaceAddressData.h"
+
+#include <QPlainTextEdit>
+
+REGISTER_SCREEN(frm电子发票接口设置, ScreenKind::Child);
+REGISTER_SCREEN(frm扫码支付接口设置, ScreenKind::Child);
+
+InterfaceAddressForm::InterfaceAddressForm(Texts texts) : texts_(std::move(texts)) {
+    setWindowTitle(texts_.caption);
+    errorBox = {ErrorStyle::Labelled, QString()};
+    SetClientSize(this, 6480, 2880);
+    Build(this, {
+        {"Label1", Kind::Label, texts_.name, {240, 240, 3000, 270}},
+        {"Text1", Kind::MultiText, "", {240, 600, 6000, 1380}},
+        {"Command1", Kind::Button, "设置", {3780, 2220, 1140, 420}},
+        {"Command2", Kind::Button, "关闭", {5100, 2220, 1140, 420}},
+    });
+    Text1 = Find<QPlainTextEdit>("Text1");
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Unload(); });
+}
+
+void InterfaceAddressForm::Form_Load() {
+    CentreForm(this);
+    Guard([this] { LoadAddress(); });
+}
+
+void InterfaceAddressForm::LoadAddress() {
+    const auto row = InterfaceAddressData::Load(texts_.name);
+    rowId_ = row ? row->id : 0;
+    Text1->setPlainText(row ? row->value : QString());
+}
+
+// 设置: update, insert, or delete after the confirmation when the box is emptied.
+void InterfaceAddressForm::Command1_Click() {
+    const QString text = Text1->toPlainText();
+    const bool empty = text.trimmed().isEmpty();
+    if (rowId_ != 0) {
+        if (empty) {
+            if (MsgBox(texts_.confirm, vbYesNo) != vbYes) {
+                LoadAddress();
+                return;
+            }
+            InterfaceAddressData::Remove(rowId_);
+            rowId_ = 0;
+            return;
+        }
+        // A row removed meanwhile is written again, so the address typed is kept.
+        if (!InterfaceAddressData::Update(rowId_, text)) {
+            InterfaceAddressData::Insert(texts_.name, text);
+            LoadAddress();
+        }
+        return;
+    }
+    if (empty) {
+        MsgBox(QStringLiteral("请输入URL"));
+        return;
+    }
+    InterfaceAddressData::Insert(texts_.name, text);
+    LoadAddress();
+}
+
+frm电子发票接口设置::frm电子发票接口设置()
+    : InterfaceAddressForm({QStringLiteral("电子发票接口设置"), QStringLiteral("电子发票接口URL"),
+                            QStringLiteral("确认要删除电子发票接口URL设置？")}) {}
+
+frm扫码支付接口设置::frm扫码支付接口设置()
+    : InterfaceAddressForm({QStringLiteral("扫码支付接口设置"), QStringLiteral("扫码支付接口URL"),
+                            QStringLiteral("确认要删除扫码支付接口URL设置？")}) {}

@@ -1,0 +1,43 @@
+#pragma once
+// The interface-address screens: one address kept as a name/value row of 系统设置表
+// (InterfaceAddressData). The multi-line box Text1 holds the address; "设置" inserts
+// the row on first use, updates it afterwards, and deletes it after a confirmation when
+// the box is emptied (blanks only count as empty); "关闭" closes the screen. The text
+// is stored exactly as typed. The two screens differ only in their texts.
+#include "common/Screens.h"
+
+#include <QString>
+
+class QPlainTextEdit;
+
+class InterfaceAddressForm : public Form {
+public:
+    struct Texts {
+        QString caption;  // window caption
+        QString name;     // the row's 名称, also the label
+        QString confirm;  // asked before the row is deleted
+    };
+    explicit InterfaceAddressForm(Texts texts);
+    void Form_Load() override;
+
+    // The ID of the row shown (0: no row yet).
+    qint64 RowId() const { return rowId_; }
+
+private:
+    void LoadAddress();
+    void Command1_Click();
+
+    Texts texts_;
+    QPlainTextEdit* Text1 = nullptr;
+    qint64 rowId_ = 0;
+};
+
+class frm电子发票接口设置 : public InterfaceAddressForm {
+public:
+    frm电子发票接口设置();
+};
+
+class frm扫码支付接口设置 : public InterfaceAddressForm {
+public:
+    frm扫码支付接口设置();
+};

@@ -1,0 +1,437 @@
+#include "invoicing/frm开票项目设置.h"
+
+#include "common/FlexGrid.h"
+#include "common/Helpers.h"
+#include "common/MsgBox.h"
+#include "common/SubjectTree.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
+#include "invoicing/InterfaceFolderData.h"
+#include "invoicing/InterfaceNumberPanel.h"
+#include "invoicing/InvoicingItemEditing.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTreeView>
+
+REGISTER_SCREEN(frm开票项目设置, ScreenKind::Child);
+
+namespace {
+using namespace InvoicingItemData;
+
+const char* const kShapeStyle = "QFrame { border: 1px solid transparent; border-radius: 8px; }";
+const char* const kShapePressed = "QFrame { border: 1px solid #336699; border-radius: 8px; }";
+const QStringList kFolderLabels{"导出文件目录", "回写文件目录", "备份文件目录", "手动导出目录"};
+}
+
+QString frm开票项目设置::StoredRate(const QString& typed) {
+    QString rate = typed;
+    if (rate.endsWith(QLatin1Char('.'))) rate.chop(1);
+    return rate;
+}
+
+frm开票项目设置::frm开票项目设置() {
+    setWindowTitle(QStringLiteral("开票项目设置"));
+    const QString closeStyle = QStringLiteral("border: none; font-weight: bold;");
+    QList<ControlSpec> controls{
+        {"Label3", Kind::Label, "请选择项目", {120, 180, 1100, 255}},
+        {"Combo1", Kind::Combo, "", {1260, 140, 3600, 315}},
+        {"Shape1(0)", Kind::Panel, "", {5040, 90, 1800, 420}, {.styleSheet = kShapeStyle}},
+        {"Label2(0)", Kind::Button, "应用到其他项目", {60, 45, 1680, 330},
+         {.parent = "Shape1(0)", .disabled = true, .styleSheet = "QPushButton { border: none; color: #0000C0; text-decoration: underline; } QPushButton:disabled { color: gray; }"}},
+        {"MSFlexGrid1", Kind::Grid, "", {120, 600, 12000, 6300}},
+        {"Text1", Kind::Text, "", {0, 0, 1200, 285}, {.hidden = true, .styleSheet = "border: none; background: rgb(227, 255, 255);"}},
+        {"Command3", Kind::Button, "…", {0, 0, 255, 270}, {.hidden = true}},
+        {"Command1", Kind::Button, "保存", {9600, 7020, 1140, 375}, {.disabled = true}},
+        {"Command2", Kind::Button, "退出", {10920, 7020, 1140, 375}},
+        {"StatusBar1", Kind::StatusBar, "", {0, 7500, 12240, 315}, {.panels = 1}},
+
+        {"Picture1", Kind::Panel, "", {5040, 600, 3900, 4500}, {.hidden = true, .border = true}},
+        {"Label1(1)", Kind::Label, "应用到其他项目", {120, 90, 3000, 285}, {.parent = "Picture1", .bold = true}},
+        {"Image1", Kind::Button, "×", {3480, 45, 330, 300}, {.parent = "Picture1", .styleSheet = closeStyle}},
+        {"Label1(2)", Kind::Label, "请选择应用到的项目", {120, 420, 3000, 255}, {.parent = "Picture1"}},
+        {"List1", Kind::List, "", {120, 720, 3660, 3120}, {.parent = "Picture1", .checkBoxes = true}},
+        {"Check1", Kind::Check, "选择全部", {120, 3990, 1200, 300}, {.parent = "Picture1"}},
+        {"Command4", Kind::Button, "应用", {2640, 3960, 1100, 375}, {.parent = "Picture1"}},
+
+        {"Picture5", Kind::Panel, "", {0, 0, 5100, 5700}, {.hidden = true, .border = true}},
+        {"Label1(14)", Kind::Label, "应税科目选择", {120, 90, 4200, 285}, {.parent = "Picture5", .bold = true}},
+        {"Image5", Kind::Button, "×", {4680, 45, 330, 300}, {.parent = "Picture5", .styleSheet = closeStyle}},
+        {"TreeView1", Kind::Tree, "", {120, 450, 4860, 4200}, {.parent = "Picture5"}},
+        {"Text6", Kind::Text, "", {120, 4740, 4860, 315}, {.parent = "Picture5"}},
+        {"Command11", Kind::Button, "确定", {3880, 5190, 1100, 375}, {.parent = "Picture5"}},
+
+        {"Picture2", Kind::Panel, "", {1200, 900, 6600, 3000}, {.hidden = true, .border = true}},
+        {"Label1(3)", Kind::Label, "接口文件目录设置", {120, 90, 4000, 285}, {.parent = "Picture2", .bold = true}},
+        {"Image2", Kind::Button, "×", {6180, 45, 330, 300}, {.parent = "Picture2", .styleSheet = closeStyle}},
+        {"Command5", Kind::Button, "保存", {5280, 2460, 1100, 375}, {.parent = "Picture2"}},
+
+        {"Picture3", Kind::Panel, "", {7920, 600, 4200, 5400}, {.hidden = true, .border = true}},
+        {"Label1(7)", Kind::Label, "接口文件目录设置", {120, 90, 3600, 285}, {.parent = "Picture3", .bold = true}},
+        {"Image3", Kind::Button, "×", {3780, 45, 330, 300}, {.parent = "Picture3", .styleSheet = closeStyle}},
+        {"Text3", Kind::Text, "", {120, 450, 3960, 315}, {.parent = "Picture3"}},
+        {"Command9", Kind::Button, "新建文件夹", {120, 4860, 1300, 375}, {.parent = "Picture3"}},
+        {"Command7", Kind::Button, "确定", {1680, 4860, 1100, 375}, {.parent = "Picture3"}},
+        {"Command8", Kind::Button, "取消", {2940, 4860, 1100, 375}, {.parent = "Picture3"}},
+        {"Text4", Kind::Text, "", {570, 870, 3000, 285}, {.parent = "Picture3", .hidden = true}},
+    };
+    const int labelIndex[] = {4, 5, 6, 13};
+    for (int k = 0; k < 4; ++k) {
+        const int top = 540 + 450 * k;
+        controls.append({QStringLiteral("Label1(%1)").arg(labelIndex[k]), Kind::Label, kFolderLabels[k], {120, top + 30, 1200, 255}, {.parent = "Picture2"}});
+        controls.append({QStringLiteral("Text2(%1)").arg(k), Kind::Text, "", {1380, top, 4500, 315}, {.parent = "Picture2"}});
+        controls.append({QStringLiteral("Command6(%1)").arg(k), Kind::Button, "…", {6000, top, 375, 315}, {.parent = "Picture2"}});
+    }
+    Build(this, controls);
+    SetClientSize(this, 12240, 7815);
+
+    grid_ = Find<FlexGrid>("MSFlexGrid1");
+    Combo1 = Find<QComboBox>("Combo1");
+    Text1 = Find<QLineEdit>("Text1");
+    Command1 = Find<QPushButton>("Command1");
+    Command3 = Find<QPushButton>("Command3");
+    Label2_0 = Find<QPushButton>("Label2(0)");
+    Shape1_0 = Find<QFrame>("Shape1(0)");
+    Picture1 = Find<QFrame>("Picture1");
+    Picture2 = Find<QFrame>("Picture2");
+    Picture3 = Find<QFrame>("Picture3");
+    Picture5 = Find<QFrame>("Picture5");
+    List1 = Find<QListWidget>("List1");
+    TreeView1 = Find<TreeView>("TreeView1");
+    for (int k = 0; k < 4; ++k) Text2[k] = Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(k));
+    Text3 = Find<QLineEdit>("Text3");
+    Text4 = Find<QLineEdit>("Text4");
+    Label1_7 = Find<QLabel>("Label1(7)");
+    Label2_0->setCursor(Qt::PointingHandCursor);
+    Label2_0->setFocusPolicy(Qt::NoFocus);
+
+    // The folder list of the chooser: folders only, one level shown at a time below
+    // the root of the file system.
+    dirModel_ = new QFileSystemModel(this);
+    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    dirModel_->setRootPath(QString());
+    Dir1 = new QTreeView(Picture3);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setModel(dirModel_);
+    for (int c = 1; c < dirModel_->columnCount(); ++c) Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    Place(Dir1, {120, 840, 3960, 3900});
+    Text4->raise();
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        Text3->setText(QDir::toNativeSeparators(dirModel_->filePath(index)));
+        Text4->hide();
+    });
+
+    numbers_ = new InterfaceNumberPanel(this, [this] { return CodeOf(Combo1->currentText()); }, {.grid = nullptr, .closeButton = false});
+
+    SetUpGrid();
+    editor_ = new InvoicingCellEditor(grid_, Text1, Command3,
+                                      {.first = kSubject, .idColumn = kId, .picked = {kSubject}, .digits = kSkdh,
+                                       .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
+    editor_->click = [this] { MSFlexGrid1_Click(); };
+    editor_->committed = [this] { Label2_0->setEnabled(false); };
+    subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
+
+    // Every box of this screen carries no icon.
+    errorBox = {ErrorStyle::Labelled, QString(), 0};
+    OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    OnClick("Command1", [this] { Command1_Click(); });
+    OnClick("Command2", [this] { Unload(); });
+    OnClick("Command3", [this] { subjectPicker_->Toggle(); });
+    OnClick("Command4", [this] { Command4_Click(); });
+    OnClick("Image1", [this] { CloseApplyPanel(); });
+    OnClick("Command11", [this] { subjectPicker_->Confirm(); });
+    OnClick("Image5", [this] { Picture5->hide(); });
+    OnClick("Label2(0)", [this] { Label2_Click(); });
+    connect(Label2_0, &QPushButton::pressed, this, [this] { Shape1_0->setStyleSheet(QString::fromLatin1(kShapePressed)); });
+    connect(Label2_0, &QPushButton::released, this, [this] { Shape1_0->setStyleSheet(QString::fromLatin1(kShapeStyle)); });
+    auto* check1 = Find<QCheckBox>("Check1");
+    connect(check1, &QCheckBox::toggled, this, [this](bool on) {
+        for (int i = 0; i < List1->count(); ++i) List1->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    for (int k = 0; k < 4; ++k) OnClick(QStringLiteral("Command6(%1)").arg(k).toUtf8().constData(), [this, k] { Command6_Click(k); });
+    OnClick("Command5", [this] { Command5_Click(); });
+    OnClick("Image2", [this] { Picture2->hide(); });
+    OnClick("Command7", [this] { Command7_Click(); });
+    OnClick("Command8", [this] { Picture3->hide(); });
+    OnClick("Image3", [this] { Picture3->hide(); });
+    OnClick("Command9", [this] { Command9_Click(); });
+    OnEvent(Text4, &QLineEdit::returnPressed, errorBox, [this] { Text4_Enter(); });
+}
+
+void frm开票项目设置::SetUpGrid() {
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(1);
+    grid_->SetHeaders({"序", "收费项目", "显示名称", "应税科目", "税控盘对应项目编号", "税控盘对应项目名称", "税率（%）", ""},
+                      {500, 2400, 1800, 2600, 1700, 1700, 1000, 0});
+    for (int c = 0; c < kCols; ++c) {
+        grid_->setFixedAlignment(c, flexAlignCenterCenter);
+        grid_->setColAlignment(c, flexAlignLeftCenter);
+    }
+    grid_->setColAlignment(kRate, flexAlignRightCenter);
+    grid_->setColWidth(kId, 0);
+    grid_->setRows(1);
+}
+
+void frm开票项目设置::Form_Load() {
+    CentreForm(this);
+    if (!ReopenConnectionOrSay()) return;
+    SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
+    TreeView1->collapseAll();
+    offices_ = LoadOffices();
+    Combo1->clear();
+    for (const Office& o : offices_) Combo1->addItem(OfficeEntry(o));
+    Combo1->setCurrentIndex(-1);
+
+    const QList<ChargeItem> items = LoadChargeItems(DefaultSubject::TaxSubject);
+    itemCodes_.clear();
+    defaultSubjects_.clear();
+    stored_ = QList<Setting>(items.size());
+    grid_->setRedraw(false);
+    grid_->setRows(1 + int(items.size()));
+    for (int i = 0; i < items.size(); ++i) {
+        const ChargeItem& t = items[i];
+        const int r = i + 1;
+        itemCodes_ << t.code;
+        defaultSubjects_ << (t.subjectKnown ? t.subject + QLatin1Char(' ') + t.subjectName : QString());
+        grid_->setTextMatrix(r, kNo, QString::number(r));
+        grid_->setTextMatrix(r, kItem, t.code + QLatin1Char(' ') + t.name);
+        grid_->setTextMatrix(r, kDisplay, t.displayName);
+        grid_->setTextMatrix(r, kSubject, defaultSubjects_.last());
+    }
+    grid_->setRedraw(true);
+}
+
+void frm开票项目设置::HideInterfacePanels() {
+    Picture2->hide();
+    Picture3->hide();
+    numbers_->Hide();
+}
+
+// ---- office choice ----
+
+void frm开票项目设置::Combo1_Click() {
+    editor_->Hide();
+    Picture1->hide();
+    HideInterfacePanels();
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= offices_.size()) return;
+    const QList<Setting> settings = LoadSettings(offices_[index].code);
+
+    grid_->setRedraw(false);
+    const int items = int(itemCodes_.size());
+    for (int i = 0; i < items; ++i) {
+        stored_[i] = Setting{};
+        grid_->setTextMatrix(i + 1, kSubject, defaultSubjects_[i]);
+        for (int c = kSkdh; c <= kId; ++c) grid_->setTextMatrix(i + 1, c, QString());
+    }
+    // A row without a stored subject shows the item's default subject.
+    const QList<int> filledBy = Match(itemCodes_, settings);
+    for (int i = 0; i < items; ++i) {
+        if (filledBy[i] < 0) continue;
+        const Setting& s = settings[filledBy[i]];
+        const int r = i + 1;
+        stored_[i] = s;
+        if (!s.subject.isEmpty()) grid_->setTextMatrix(r, kSubject, s.subject + QLatin1Char(' ') + s.subjectName);
+        grid_->setTextMatrix(r, kSkdh, s.skdh);
+        grid_->setTextMatrix(r, kSkxm, s.skxm);
+        grid_->setTextMatrix(r, kRate, s.rate);
+        grid_->setTextMatrix(r, kId, QString::number(s.id));
+    }
+    grid_->setRedraw(true);
+    shownOffice_ = index;
+    Command1->setEnabled(true);
+    grid_->setEnabled(true);
+    Label2_0->setEnabled(true);
+
+    List1->clear();
+    for (int i = 0; i < offices_.size(); ++i) {
+        if (i == index) continue;
+        auto* item = new QListWidgetItem(OfficeEntry(offices_[i]), List1);
+        item->setData(Qt::UserRole, offices_[i].code);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+// ---- editing ----
+
+void frm开票项目设置::MSFlexGrid1_Click() {
+    editor_->Hide();
+    Picture5->hide();
+    HideInterfacePanels();
+    if (grid_->Rows() <= grid_->FixedRows()) return;
+    editor_->Open();
+}
+
+// ---- saving and applying ----
+
+QList<Row> frm开票项目设置::GridRows(bool storedOnly) const {
+    QList<Row> rows;
+    rows.reserve(itemCodes_.size());
+    for (int i = 0; i < itemCodes_.size(); ++i) {
+        const int r = i + 1;
+        const Setting& s = stored_[i];
+        if (storedOnly && s.id == 0) continue;
+        Row row;
+        row.id = grid_->TextMatrix(r, kId).toLongLong();
+        row.item = itemCodes_[i];
+        row.subject = CodeOf(grid_->TextMatrix(r, kSubject));
+        row.skdh = grid_->TextMatrix(r, kSkdh);
+        row.skxm = grid_->TextMatrix(r, kSkxm);
+        row.rate = StoredRate(grid_->TextMatrix(r, kRate));
+        // The three VAT columns are not edited here: they keep what is stored.
+        row.special = s.special;
+        row.constraintCode = s.constraintCode;
+        row.zeroRate = s.zeroRate;
+        rows << row;
+    }
+    return rows;
+}
+
+void frm开票项目设置::Command1_Click() {
+    if (shownOffice_ < 0) return;
+    const QList<Row> rows = GridRows(false);
+    const int bad = FirstIncompleteRow(rows);
+    if (bad >= 0) {
+        MsgBox(QStringLiteral("第%1行，数据不完整，请核对").arg(bad + 1));
+        return;
+    }
+    if (!ReopenConnectionOrSay()) return;
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    if (counts.inserted + counts.updated + counts.deleted > 0) Combo1_Click();
+}
+
+void frm开票项目设置::Label2_Click() {
+    HideInterfacePanels();
+    Picture5->hide();
+    grid_->setEnabled(false);
+    Picture1->show();
+    Picture1->raise();
+    editor_->Hide();
+}
+
+void frm开票项目设置::CloseApplyPanel() {
+    Picture1->hide();
+    grid_->setEnabled(true);
+}
+
+void frm开票项目设置::Command4_Click() {
+    QStringList targets;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) targets << List1->item(i)->data(Qt::UserRole).toString();
+    if (targets.isEmpty()) {
+        MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), vbYesNo) != vbYes) return;
+    if (ApplyToOffices(GridRows(true), targets) == 0)
+        MsgBox(QStringLiteral("当前项目没有已保存的设置，所选项目未作更改！"));
+    else
+        MsgBox(QStringLiteral("应用到其他项目完成！"));
+    CloseApplyPanel();
+}
+
+// ---- interface-file numbering ----
+
+void frm开票项目设置::获取编号() {
+    Guard([this] { numbers_->Load(); });
+}
+
+// ---- interface-file folders ----
+
+void frm开票项目设置::ShowFolderPanel() {
+    Picture2->show();
+    Picture2->raise();
+}
+
+void frm开票项目设置::ShowFolder(const QString& path) {
+    const QModelIndex index = dirModel_->index(QDir::fromNativeSeparators(path));
+    if (index.isValid()) {
+        Dir1->setCurrentIndex(index);
+        Dir1->scrollTo(index);
+    }
+    Text3->setText(path);
+}
+
+void frm开票项目设置::Command6_Click(int row) {
+    Label1_7->setText(kFolderLabels.value(row));
+    Picture3->setVisible(!Picture3->isVisible());
+    Picture3->raise();
+    const QString path = Text2[row]->text();
+    if (!path.isEmpty() && QFileInfo::exists(path)) ShowFolder(path);
+    else if (Text3->text().isEmpty()) ShowFolder(QDir::currentPath());
+    chooserRow_ = row;
+}
+
+void frm开票项目设置::Command7_Click() {
+    if (chooserRow_ < 0) return;
+    QStringList folders;
+    for (QLineEdit* t : Text2) folders << t->text();
+    const QString path = Text3->text();
+    if (InterfaceFolderData::ClashingRow(folders, chooserRow_, path) >= 0) {
+        MsgBox(QStringLiteral("不能与其他两个目录中任何目录相同，请重新选择"));
+        return;
+    }
+    Text2[chooserRow_]->setText(path);
+    Picture3->hide();
+}
+
+void frm开票项目设置::Command9_Click() {
+    const QString parent = Text3->text();
+    const QString name = InterfaceFolderData::NewFolderName(parent);
+    const QString path = QDir(parent).filePath(name);
+    if (!QDir(parent).mkdir(name)) {
+        MsgBox(QStringLiteral("不能创建文件夹：") + QDir::toNativeSeparators(path));
+        return;
+    }
+    ShowFolder(QDir::toNativeSeparators(path));
+    renamedPath_ = path;
+    Text4->setText(name);
+    Text4->show();
+    Text4->raise();
+    Text4->selectAll();
+    Text4->setFocus();
+}
+
+void frm开票项目设置::Text4_Enter() {
+    if (renamedPath_.isEmpty()) return;
+    const QString name = Text4->text();
+    const QFileInfo old(renamedPath_);
+    const QString target = old.dir().filePath(name);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QStringLiteral("..")
+        || !old.dir().rename(old.fileName(), name)) {
+        MsgBox(QStringLiteral("不能重命名文件夹：") + QDir::toNativeSeparators(target));
+        return;
+    }
+    renamedPath_.clear();
+    ShowFolder(QDir::toNativeSeparators(target));
+    Text4->hide();
+}
+
+void frm开票项目设置::Command5_Click() {
+    if (shownOffice_ < 0) return;
+    // The office's name: the text between the first and the second blank of its entry.
+    const QString name = Combo1->currentText().section(QLatin1Char(' '), 1, 1);
+    QStringList folders;
+    for (QLineEdit* t : Text2) folders << t->text();
+    const auto outcome = InterfaceFolderData::WriteFolderFile(name, folders);
+    using InterfaceFolderData::WriteResult;
+    switch (outcome.result) {
+    case WriteResult::Written: Picture2->hide(); return;
+    case WriteResult::BadOfficeName: MsgBox(QStringLiteral("项目名称不能用作文件名：") + outcome.path); return;
+    case WriteResult::FileFailed: MsgBox(QStringLiteral("不能写入文件：") + QDir::toNativeSeparators(outcome.path)); return;
+    case WriteResult::FolderFailed: MsgBox(QStringLiteral("不能创建文件夹：") + QDir::toNativeSeparators(outcome.path)); return;
+    }
+}

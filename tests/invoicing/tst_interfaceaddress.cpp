@@ -1,0 +1,86 @@
+// The interface-address screens: first use, update in place, deletion with Yes and No,
+// blanks only, and the address stored exactly as typed.
+#include "Driver.h"
+
+#include "common/MsgBox.h"
+#include "invoicing/InterfaceAddressForm.h"
+
+class TestInterfaceAddress : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { DialogHooks::Clear(); }
+
+    void firstUseUpdateAndDelete_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("e-invoice") << "frm电子发票接口设置" << "电子发票接口URL" << "确认要删除电子发票接口URL设置？";
+        QTest::newRow("scan-to-pay") << "frm扫码支付接口设置" << "扫码支付接口URL" << "确认要删除扫码支付接口URL设置？";
+    }
+    void firstUseUpdateAndDelete() {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(QString, confirm);
+        ScreenFixture fx;
+        // The other screen's row is never touched.
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('其他接口URL', 'http://other')");
+        QWidget* s = Drive::Open(screen);
+        QCOMPARE(Drive::Text(s, "Label1"), name);
+        QCOMPARE(Drive::Text(s, "Text1"), QString());
+
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{"请输入URL"});
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = ?", {name}), 0);
+
+        // An apostrophe is stored as typed, blanks included.
+        const QString typed = " http://h/it's?a=1 ";
+        Drive::Type(s, "Text1", typed);
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = ?", {name}).toString(), typed);
+        const qint64 id = fx.db.Value("SELECT ID FROM 系统设置表 WHERE 名称 = ?", {name}).toLongLong();
+        QCOMPARE(static_cast<InterfaceAddressForm*>(s)->RowId(), id);
+        QCOMPARE(Drive::Text(s, "Text1"), typed);
+
+        // Changed: the same row, no message.
+        Drive::Type(s, "Text1", "http://new");
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = ?", {name}), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE ID = ?", {id}).toString(), QString("http://new"));
+        QCOMPARE(Drive::Messages().size(), 1);
+
+        // Emptied (blanks only), No: the stored address comes back.
+        Drive::Type(s, "Text1", "   ");
+        Drive::Answer(vbNo);
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages().last(), confirm);
+        QCOMPARE(Drive::Text(s, "Text1"), QString("http://new"));
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = ?", {name}), 1);
+
+        // Yes: the row goes; the next empty save asks for an address.
+        Drive::Type(s, "Text1", "");
+        Drive::Answer(vbYes);
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = ?", {name}), 0);
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages().last(), QString("请输入URL"));
+        QCOMPARE(fx.db.Count("系统设置表"), 1);
+    }
+
+    // Several rows of the name: the lowest ID is shown and changed.
+    void firstRowIsTheLowestId() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'first')");
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'second')");
+        QWidget* s = Drive::Open("frm扫码支付接口设置");
+        QCOMPARE(Drive::Text(s, "Text1"), QString("first"));
+        Drive::Type(s, "Text1", "changed");
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE ID = (SELECT MIN(ID) FROM 系统设置表)").toString(),
+                 QString("changed"));
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE ID = (SELECT MAX(ID) FROM 系统设置表)").toString(),
+                 QString("second"));
+    }
+};
+
+QTEST_MAIN(TestInterfaceAddress)
+#include "tst_interfaceaddress.moc"
