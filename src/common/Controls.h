@@ -77,7 +77,7 @@ struct ControlSpec {
 QList<QWidget*> Build(QWidget* form, std::initializer_list<ControlSpec> controls);
 QList<QWidget*> Build(QWidget* form, const QList<ControlSpec>& controls);
 // Creates one control.
-QWidget* BuildControl(QWidget* form, const ControlSpec& spec);
+QWidget* BuildControl(QWidget* form, const ControlSpec& control);
 
 // Places a widget by a twips rectangle.
 void Place(QWidget* w, const TwipsRect& r);

@@ -49,7 +49,7 @@ bool NameTaken(const QString& name);
 bool CodeTaken(const QString& code);
 
 // 15 characters, each a digit, a lower-case or an upper-case Latin letter (the three
-// kinds equally likely), from the system's seeded generator.
+// kinds equally likely), from the system's random generator.
 QString RandomCode();
 // The generator AddSeal draws codes from; an empty one restores RandomCode.
 void SetCodeGenerator(std::function<QString()> generator);

@@ -9,8 +9,8 @@
 namespace AccountsFixture {
 // Subjects as "code>parent" (no ">": top level; a trailing "!" ends the subject), blank
 // separated; each is named "名" + code.
-inline void Subjects(const QString& spec) {
-    for (QString t : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+inline void Subjects(const QString& codes) {
+    for (QString t : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const bool ended = t.endsWith(QLatin1Char('!'));
         if (ended) t.chop(1);
         const QString code = t.section(QLatin1Char('>'), 0, 0);

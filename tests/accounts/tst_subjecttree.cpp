@@ -8,9 +8,9 @@
 
 namespace {
 // Rows as "code>parent" blank separated (no ">": top level), in the order read.
-QList<SubjectTree::Subject> Rows(const QString& spec) {
+QList<SubjectTree::Subject> Rows(const QString& codes) {
     QList<SubjectTree::Subject> rows;
-    for (const QString& t : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& t : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         rows.append({t.section(QLatin1Char('>'), 0, 0), QStringLiteral("名") + t.section(QLatin1Char('>'), 0, 0),
                      t.section(QLatin1Char('>'), 1)});
     return rows;

@@ -13,10 +13,10 @@ const QDate kToday(2026, 3, 9);
 // Routes given as "number:serial" (a trailing "!" marks a terminated route), all of
 // type T7 unless the number starts with another type's code and a dash.
 void Routes(const TestDb& db, const QStringList& routes) {
-    for (const QString& spec : routes) {
-        const bool ended = spec.endsWith('!');
-        const QString number = spec.section(':', 0, 0);
-        const int serial = spec.section(':', 1, 1).remove('!').toInt();
+    for (const QString& entry : routes) {
+        const bool ended = entry.endsWith('!');
+        const QString number = entry.section(':', 0, 0);
+        const int serial = entry.section(':', 1, 1).remove('!').toInt();
         const QString type = number.startsWith("T8-") ? "T8" : "T7";
         db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转, 主管, LSH, 终止日期, 修改人) "
                 "VALUES (?, '旧路径', ?, 0, 0, ?, ?, 'OLD')",
