@@ -1,0 +1,72 @@
+// A web-page body template with 100 pictures of 500 KB: storing it (one transaction,
+// one prepared insert for the pictures) and reading it back, beside the bare insert and
+// read of the same bytes in the same run.
+#include "TestSupport.h"
+
+#include "db/Sql.h"
+#include "documents/BodyTemplateData.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+struct Figures { double best = 0, median = 0; };
+
+Figures Measure(int runs, const std::function<void()>& body) {
+    QList<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms.at(ms.size() / 2)};
+}
+
+void Print(const char* what, const Figures& f) { std::printf("%-52s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestSupport::InitEnvironment();
+    TestDb db;
+    constexpr int kPictures = 100;
+    constexpr int kSize = 500 * 1024;
+    BodyTemplateData::SaveRequest request;
+    request.kindId = 1;
+    request.type = BodyTemplateData::kHtml;
+    request.title = QStringLiteral("模板1.htm");
+    for (int i = 0; i < kPictures; ++i) {
+        const QString name = QStringLiteral("pic%1.jpg").arg(i);
+        request.content += QStringLiteral("<p><img src=\"%1\"></p>").arg(name);
+        request.pictures.append({name, QByteArray(kSize, char('a' + i % 26))});
+    }
+    constexpr int kRuns = 5;
+    qint64 id = 0;
+    const Figures save = Measure(kRuns, [&] { id = BodyTemplateData::SaveTemplate(request); });
+    const Figures load = Measure(kRuns, [&] {
+        const auto t = BodyTemplateData::LoadTemplate(request.kindId);
+        const auto pictures = BodyTemplateData::LoadPictures(t->id);
+        if (pictures.size() != kPictures) std::printf("unexpected picture count %d\n", int(pictures.size()));
+    });
+    db.Exec("CREATE TABLE bare (name TEXT, bytes BLOB)");
+    const Figures bareWrite = Measure(kRuns, [&] {
+        Sql::Transaction tx;
+        Sql::Execute("DELETE FROM bare");
+        Sql::Prepared insert("INSERT INTO bare (name, bytes) VALUES (?, ?)");
+        for (const auto& p : request.pictures) insert.Run({p.name, p.bytes});
+        tx.Commit();
+    });
+    const Figures bareRead = Measure(kRuns, [&] { (void)Sql::Rows("SELECT name, bytes FROM bare"); });
+    std::printf("Body template: %d pictures of %d KB (template %lld)\n", kPictures, kSize / 1024, id);
+    Print("save (template row and its pictures)", save);
+    Print("bare insert of the same pictures", bareWrite);
+    Print("read back (template and its pictures)", load);
+    Print("bare read of the same pictures", bareRead);
+    return 0;
+}
