@@ -1,6 +1,7 @@
 // Attachment list of a document kind: 20 files of 10 MB against 20 empty ones. The
 // list reads the descriptions only, so both lists take the same time; beside them,
 // the read of the same rows with their contents ("SELECT *"), which the list avoids.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "db/Connection.h"
@@ -14,21 +15,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-52s best %8.2f ms   median %8.2f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 // A web-page body template with 100 pictures of 500 KB: storing it (one transaction,
 // one prepared insert for the pictures) and reading it back, beside the bare insert and
 // read of the same bytes in the same run.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "db/Sql.h"
@@ -13,21 +14,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-52s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {

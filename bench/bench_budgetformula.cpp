@@ -1,6 +1,7 @@
 // The expansion of a system's total item on a doubling chain of 16 items (item k =
 // R(k+1)E+R(k+1)E, the last one a number): the bare read of the system's formulas next
 // to "解析计算公式" (read, expand, store) on the budget plan screen.
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "budget/BudgetFormulaData.h"
@@ -14,21 +15,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-55s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {

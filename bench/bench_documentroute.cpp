@@ -3,6 +3,7 @@
 // shown with its tree and its list, next to the bare read of the department rows.
 #include "Driver.h"
 
+#include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
 #include "db/Connection.h"
 #include "shell/DemoData.h"

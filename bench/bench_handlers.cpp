@@ -1,5 +1,6 @@
 // The contract-affair handler screen on 10,000 handlers over 500 departments: the bare
 // read of the handlers, and the screen's reload of its grid.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/Screens.h"
@@ -14,21 +15,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-50s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 // 500 departments of 20 positions each; every position held but every tenth, and a
 // handler on every position, every 25th ended.

@@ -1,6 +1,7 @@
 // The invoicing-items screen with 5,000 charge items: choosing an office that stores
 // 5,000 settings (read, merge, grid refresh) against the bare read of the same rows,
 // and a copy of 2,000 stored settings to 100 offices.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/Screens.h"
@@ -15,21 +16,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-55s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 void Populate(int items, int offices) {
     Sql::Transaction tx;

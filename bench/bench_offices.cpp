@@ -1,6 +1,7 @@
 // The management-office list on 2,000 offices among 20,000 departments: the bare read
 // of the office rows, and BMSZCL (read with department names, fill and fit the list,
 // show the first office) on the open screen.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "charges/frm管理处设置.h"
@@ -14,21 +15,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-50s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 // departments flat under one root; every tenth runs an office.
 void Populate(int departments, int offices) {

@@ -1,6 +1,7 @@
 // Opening the seal register and the seal choice with 300 seals of 2 MB each. Neither
 // list reads the pictures, so both open as fast as over seals without pictures;
 // beside them, the bare read of the same rows with their pictures, which they avoid.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/FlexGrid.h"
@@ -15,21 +16,9 @@
 #include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-52s best %8.2f ms   median %8.2f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 // Loads and shows a screen, lets it draw, and closes it.
 void OpenAndClose(const QString& name) {
