@@ -1,6 +1,7 @@
 // "导出Excel" of the invoicing-items screen: the report workbook read back from the
 // written package, the file a chosen name becomes, and cancel and failure.
 #include "Driver.h"
+#include "SheetReader.h"
 
 #include "xlsx/ZipPackage.h"
 
@@ -14,61 +15,6 @@
 
 namespace {
 const QString kScreen = QStringLiteral("frm开票项目设置New");
-
-// What a written sheet holds: cell texts by address ("E5"), which cells are numbers,
-// the merges, the sheet's name, the column widths and the styles part.
-struct Sheet {
-    QHash<QString, QString> cells;
-    QSet<QString> numbers;
-    QStringList merges;
-    QString name;
-    QList<double> widths;
-    QByteArray styles;
-};
-
-Sheet ReadSheet(const QString& path) {
-    Sheet s;
-    QByteArray xml;
-    QStringList shared;
-    if (Zip::ReadEntry(path, "xl/sharedStrings.xml", &xml)) {
-        QXmlStreamReader r(xml);
-        QString text;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && r.name() == u"si") text.clear();
-            if (r.isStartElement() && r.name() == u"t") text += r.readElementText();
-            if (r.isEndElement() && r.name() == u"si") shared << text;
-        }
-    }
-    if (Zip::ReadEntry(path, "xl/workbook.xml", &xml)) {
-        QXmlStreamReader r(xml);
-        while (!r.atEnd())
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"sheet") s.name = r.attributes().value("name").toString();
-    }
-    Zip::ReadEntry(path, "xl/styles.xml", &s.styles);
-    if (!Zip::ReadEntry(path, "xl/worksheets/sheet1.xml", &xml)) return s;
-    QXmlStreamReader r(xml);
-    QString ref, type;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement()) continue;
-        if (r.name() == u"col") s.widths << r.attributes().value("width").toDouble();
-        if (r.name() == u"mergeCell") s.merges << r.attributes().value("ref").toString();
-        if (r.name() == u"c") {
-            ref = r.attributes().value("r").toString();
-            type = r.attributes().value("t").toString();
-        }
-        if (r.name() == u"v") {
-            const QString v = r.readElementText();
-            if (type == u"s") s.cells[ref] = shared.value(v.toInt());
-            else {
-                s.cells[ref] = v;
-                s.numbers << ref;
-            }
-        }
-    }
-    return s;
-}
 
 // Items 01 and 02; office A stores 01 with the code 0012, rate 6 and the special
 // management "3", and 02 with "免税"; office E (a blank in its name) stores nothing.
