@@ -3,10 +3,6 @@
 #include "db/Sql.h"
 
 namespace ChargeItemData {
-namespace {
-const QString kSelect = QStringLiteral(
-    "SELECT DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目 FROM SetupSFXM ORDER BY ");
-
 QString OrderBy(Order order) {
     switch (order) {
     case Order::Code: return QStringLiteral("LEN(DH), DH");
@@ -17,6 +13,10 @@ QString OrderBy(Order order) {
     }
     return QStringLiteral("LEN(DH), DH");
 }
+
+namespace {
+const QString kSelect = QStringLiteral(
+    "SELECT DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目 FROM SetupSFXM ORDER BY ");
 
 ChargeItem Map(const Sql::Row& r) {
     ChargeItem t;

@@ -22,6 +22,8 @@ struct ChargeItem {
 
 // The orders of the list: by the length of the column's text, then by the text.
 enum class Order { Code, Name, Subject, Category, BillKind };
+// The ORDER BY list of an order (by text length, then text), for every list of SetupSFXM.
+QString OrderBy(Order order);
 
 // CodeTaken: the code was found before writing; DuplicateKey: the database refused the
 // code (another user inserted it in between).

@@ -10,17 +10,6 @@ namespace {
 const QString kSelect = QStringLiteral(
     "SELECT DH, XM, 显示名称, 收费类别, 对应科目, 票据类型, 税率, 应税科目, bz FROM SetupSFXM WHERE 押金 = 1 ORDER BY ");
 
-QString OrderBy(Order order) {
-    switch (order) {
-    case Order::Code: return QStringLiteral("LEN(DH), DH");
-    case Order::Name: return QStringLiteral("LEN(XM), XM");
-    case Order::Subject: return QStringLiteral("LEN(对应科目), 对应科目");
-    case Order::Category: return QStringLiteral("LEN(收费类别), 收费类别");
-    case Order::BillKind: return QStringLiteral("LEN(票据类型), 票据类型");
-    }
-    return QStringLiteral("LEN(DH), DH");
-}
-
 DepositItem Map(const Sql::Row& r) {
     DepositItem t;
     t.code = r.Text(0);
@@ -69,7 +58,7 @@ QString NextCode(const QStringList& codes) {
 }
 }
 
-QList<DepositItem> LoadDepositItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
+QList<DepositItem> LoadDepositItems(Order order) { return Sql::List(kSelect + ChargeItemData::OrderBy(order), {}, Map); }
 
 QString NewItemCode() {
     return NextCode(Sql::List("SELECT DH FROM SetupSFXM WHERE DH IS NOT NULL", {}, [](const Sql::Row& r) { return r.Text(0); }));

@@ -3,6 +3,8 @@
 // "押金". Their codes are shared with the ordinary charge items (DH is unique over the
 // whole table); an update or a delete never reaches a row that is not a deposit item.
 // Every function runs on the shared connection and throws DbError on failure.
+#include "charges/ChargeItemData.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,7 +24,8 @@ struct DepositItem {
 };
 
 // The orders of the list: by the length of the column's text, then by the text.
-enum class Order { Code, Name, Subject, Category, BillKind };
+// The list orders are the charge items' own.
+using Order = ChargeItemData::Order;
 
 enum class SaveResult { Saved, CodeTaken, NotFound };
 

@@ -5,6 +5,7 @@
 // the status bar shows whether the fields hold a new item ("新增", with a proposed
 // code) or an existing one ("修正").
 #include "charges/ChargeItemEditing.h"
+#include "charges/DepositItemData.h"
 #include "common/Screens.h"
 
 class FlexGrid;
@@ -15,7 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class TreeView;
-namespace DepositItemData { struct DepositItem; enum class Order; }
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
 class frm押金项目设置 : public Form {
