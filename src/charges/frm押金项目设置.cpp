@@ -8,15 +8,9 @@
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,35 +160,8 @@ void frm押金项目设置::Form_Load() {
     Guard([this] { Grid1_Click(); });
     Option4->setChecked(true);
 
-    // In the main window: coming to this screen from another of its windows.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        lastActiveSub_ = sub;
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-            if (!active) return;
-            if (active == sub && lastActiveSub_ != sub) Guard([this] { Form_Activate(); });
-            lastActiveSub_ = active;
-        });
-    }
-}
-
-// A window of its own: activation after the screen was left for another window, not
-// for one of its own message boxes.
-void frm押金项目设置::changeEvent(QEvent* e) {
-    Form::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || qobject_cast<QMdiSubWindow*>(parentWidget())) return;
-    if (!isActiveWindow()) {
-        QWidget* w = QApplication::activeWindow();
-        left_ = true;
-        leftForOwnBox_ = qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w) || qobject_cast<QFileDialog*>(w);
-        return;
-    }
-    if (!left_) return;
-    left_ = false;
-    if (leftForOwnBox_) {
-        leftForOwnBox_ = false;
-        return;
-    }
-    Guard([this] { Form_Activate(); });
+    // Coming back from another window shows the current row again.
+    OnReturn([this] { Form_Activate(); });
 }
 
 void frm押金项目设置::Form_Activate() { Grid1_Click(); }

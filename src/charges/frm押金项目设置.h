@@ -11,7 +11,6 @@
 class FlexGrid;
 class PanelStatusBar;
 class QLineEdit;
-class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -27,9 +26,6 @@ public:
     QString 显示科目(const QString& code) const;
     // The index of the blank last row.
     int BlankRow() const { return blankRow_; }
-
-protected:
-    void changeEvent(QEvent* e) override;
 
 private:
     // Coming back to the screen from another window shows the current row again.
@@ -68,8 +64,4 @@ private:
 
     int blankRow_ = 0;
     int shownRow_ = 0;  // the grid row whose item the fields show
-    // Activation: whether the screen was left, and whether for one of its own boxes.
-    bool left_ = false;
-    bool leftForOwnBox_ = false;
-    QMdiSubWindow* lastActiveSub_ = nullptr;
 };

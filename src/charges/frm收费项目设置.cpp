@@ -188,6 +188,9 @@ void frm收费项目设置::Form_Load() {
         editing_.LoadSubjects();
     });
     Guard([this] { Grid1_Click(); });
+    // Coming back from another window shows the current row again: what was typed and
+    // not saved is replaced.
+    OnReturn([this] { Grid1_Click(); });
 }
 
 void frm收费项目设置::ShowClock() {

@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +28,45 @@ void Form::OnClick(const char* name, std::function<void()> handler) {
     auto* b = Find<QAbstractButton>(name);
     if (!b) qFatal("OnClick: %s has no button %s", qPrintable(objectName()), name);
     QObject::connect(b, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { Guard(handler); });
+}
+
+void Form::OnReturn(std::function<void()> handler) {
+    onReturn_ = std::move(handler);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea()) return;
+    lastActiveSub_ = sub;
+    // Moving between child windows leaves the main window active: only the area knows.
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+        if (!active) return;  // the main window lost the activation; see changeEvent
+        const bool back = active == sub && lastActiveSub_ != sub;
+        lastActiveSub_ = active;
+        if (back && onReturn_) Guard(onReturn_);
+    });
+}
+
+namespace {
+// The windows a screen opens for a moment and returns from without having been left.
+bool IsBox(const QWidget* w) {
+    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w) ||
+           qobject_cast<const QFileDialog*>(w) || qobject_cast<const QProgressDialog*>(w);
+}
+}
+
+void Form::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !onReturn_) return;
+    if (!isActiveWindow()) {
+        // By now the application names the window that takes over (none: another program).
+        const QWidget* next = QApplication::activeWindow();
+        left_ = next && !IsBox(next);
+        return;
+    }
+    if (!left_) return;
+    left_ = false;
+    // In the main window the screen is back only when its child window is the active one.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        return;
+    Guard(onReturn_);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

@@ -38,8 +38,20 @@ public:
     bool Guard(const std::function<void()>& handler) const { return Guarded(errorBox, handler); }
     // How this screen shows a database error from its handlers.
     ErrorBox errorBox;
+    // Runs the handler, under the error box, each time the administrator comes back to
+    // this screen from another window of the console: another child window of the main
+    // window, or another window of its own (a dialog screen included). Coming back from
+    // one of the program's message, input or file boxes, or from another program, does
+    // not count; neither does the first showing. Call it from Form_Load, when the screen
+    // already sits in its window.
+    void OnReturn(std::function<void()> handler);
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+private:
+    std::function<void()> onReturn_;
+    bool left_ = false;         // this window lost the activation to another of ours
+    QPointer<QMdiSubWindow> lastActiveSub_;
 };
 
 enum class ScreenKind {

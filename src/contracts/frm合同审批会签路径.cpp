@@ -120,6 +120,8 @@ void frm合同审批会签路径::Form_Load() {
     grid_->setRows(2);
     grid_->setColWidth(kId, 0);
     LoadDocumentKinds();
+    // Coming back to the sheet from another window reads the routes again.
+    OnReturn([this] { 刷新路径(); });
 }
 
 // The key is set by the opener after the load: the routes are read when the sheet appears.

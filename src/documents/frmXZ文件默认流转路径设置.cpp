@@ -7,16 +7,10 @@
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -117,17 +111,8 @@ void frmXZ文件默认流转路径设置::Form_Load() {
     CentreForm(this);
     grid_->setColWidth(kId, 0);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
-    // In the main window: coming to this screen from another of its screens reads the data again.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-            if (!active) return;
-            if (active == sub && lastActiveSub_ != sub) {
-                leftForOwnBox_ = false;
-                ScheduleActivate(true);
-            }
-            lastActiveSub_ = active;
-        });
-    }
+    // Coming back to this screen from another window reads the data again.
+    OnReturn([this] { ScheduleActivate(true); });
 }
 
 // ---- activation ----
@@ -135,23 +120,6 @@ void frmXZ文件默认流转路径设置::Form_Load() {
 void frmXZ文件默认流转路径设置::showEvent(QShowEvent* e) {
     Form::showEvent(e);
     ScheduleActivate(false);
-}
-
-void frmXZ文件默认流转路径设置::changeEvent(QEvent* e) {
-    Form::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange) return;
-    if (!isActiveWindow()) {
-        // Where the administrator went: one of the program's message or input boxes
-        // returns here without a new read (that would wipe the ticks).
-        QWidget* w = QApplication::activeWindow();
-        leftForOwnBox_ = qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w) || qobject_cast<QFileDialog*>(w);
-        return;
-    }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-        return;
-    const bool back = !leftForOwnBox_;
-    leftForOwnBox_ = false;
-    ScheduleActivate(back);
 }
 
 // always: the administrator came back from another window; otherwise the data is read

@@ -22,7 +22,6 @@ class FlexGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QMdiSubWindow;
 class QPushButton;
 class QTreeWidgetItem;
 class TreeView;
@@ -37,7 +36,6 @@ public:
     int 允许修改();
 
 protected:
-    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -81,7 +79,5 @@ private:
     bool saveCancels_ = false;  // Command9 reads "取消" while positions are being chosen
     bool treeBuilt_ = false;
     bool activatePending_ = false;
-    bool leftForOwnBox_ = false;
     QString keyedTag_, keyedMode_;  // the key and mode the last activation read
-    QPointer<QMdiSubWindow> lastActiveSub_;
 };

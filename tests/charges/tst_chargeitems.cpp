@@ -274,6 +274,37 @@ private slots:
         Drive::Key(w, "Text1(1)", Qt::Key_Control);
         QVERIFY(Locked(w));  // Ctrl unlocks only the code box
     }
+
+    // Coming back from another window shows the current row again: unsaved typing goes,
+    // on an item as on the blank row.
+    void comingBackFromAnotherWindowShowsTheRowAgain() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        auto awayAndBack = [w] {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w->window()));
+        };
+        Drive::Type(w, "Text1(0)", "9");
+        Drive::Type(w, "Text1(1)", "未保存");
+        awayAndBack();
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+
+        Drive::ClickCell(w, kGrid, 2, 2);
+        Drive::Type(w, "Text1(1)", "未保存");
+        Drive::Click(w, "Option1(0)");
+        awayAndBack();
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("水费"));
+        QCOMPARE(CheckedOptions(w), QStringList({"代收费", "收据"}));
+        QCOMPARE(Mode(w), QStringLiteral("修正"));
+    }
 };
 
 QTEST_MAIN(TestChargeItems)

@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,7 +42,15 @@ public:
     void Form_QueryUnload(bool& cancel) override { cancel = keep; }
 };
 }
+// Counts the times the administrator came back to it.
+class frmReturning : public Form {
+    Q_OBJECT
+public:
+    void Form_Load() override { OnReturn([this] { ++returns; }); }
+    int returns = 0;
+};
 REGISTER_SCREEN(frmProbe, ScreenKind::Child);
+REGISTER_SCREEN(frmReturning, ScreenKind::Child);
 REGISTER_SCREEN(frmGuarded, ScreenKind::Separate);
 REGISTER_SCREEN(frmKeepOpen, ScreenKind::Child);
 REGISTER_SCREEN(frmFailingLoad, ScreenKind::Child);
@@ -398,6 +409,58 @@ private slots:
         QVERIFY(wasWindow);
         QCOMPARE(area.subWindowList().size(), 0);
         QVERIFY(!Screens::Get("frmProbe"));
+        Screens::SetMdiArea(nullptr);
+    }
+
+    // Coming back from another child window or another window of the program counts;
+    // the first showing, a message box and another program do not.
+    void returnsFromOtherWindowsAreReported() {
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(900, 700);
+        main.show();
+        Screens::SetMdiArea(area);
+        auto* screen = qobject_cast<frmReturning*>(Screens::Show("frmReturning"));
+        QVERIFY(screen);
+        auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        QVERIFY(sub);
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCOMPARE(screen->returns, 0);
+
+        auto* probe = qobject_cast<QMdiSubWindow*>(Screens::Show("frmProbe")->parentWidget());
+        QCOMPARE(screen->returns, 0);
+        area->setActiveSubWindow(sub);
+        QCOMPARE(screen->returns, 1);
+
+        auto leaveFor = [&](QWidget& other) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            other.hide();
+        };
+        QWidget window;
+        leaveFor(window);
+        QCOMPARE(screen->returns, 2);
+        QMessageBox box;
+        leaveFor(box);
+        QCOMPARE(screen->returns, 2);
+        QApplication::setActiveWindow(nullptr);  // another program took the keyboard
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCOMPARE(screen->returns, 2);
+        // Back in the main window while another child window is the active one.
+        area->setActiveSubWindow(probe);
+        leaveFor(window);
+        QCOMPARE(screen->returns, 2);
+        area->setActiveSubWindow(sub);
+        QCOMPARE(screen->returns, 3);
+
+        Screens::CloseAll();
+        QTRY_VERIFY(!Screens::Get("frmReturning"));
         Screens::SetMdiArea(nullptr);
     }
 

@@ -107,6 +107,27 @@ private slots:
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), QStringList{kPlaceholder});
     }
 
+    // Coming back to the sheet from another window reads the routes again, with the
+    // seal of a route saved elsewhere meanwhile.
+    void comingBackReloads() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* d = OpenSheet();
+        QVERIFY(QTest::qWaitForWindowActive(d->window()));
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转, 主管, LSH) VALUES ('T7-0003', '新会签', 'T7', 0, 1, 3);\n"
+            "UPDATE 合同会签路径设置 SET 印章名称 = '合同章' WHERE 路径编号 = '特批';\n"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), (QStringList{"T7-0001", "特批", kPlaceholder}));
+        d->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d->window()));
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), (QStringList{"T7-0001", "特批", "T7-0003", kPlaceholder}));
+        QVERIFY(!Grid(d)->CellPicture(2, cSeal).isNull());
+    }
+
     // Saving the template row: a generated or typed number, or a refusal that reopens
     // the editor on the offending cell and writes nothing.
     void newRoute_data() {
