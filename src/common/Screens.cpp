@@ -52,21 +52,24 @@ bool IsBox(const QWidget* w) {
 }
 }
 
-void Form::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange || !onReturn_) return;
-    if (!isActiveWindow()) {
+// The window holding the screen gained or lost the activation; the events reach the
+// screen also when it sits in a child window of the main window.
+bool Form::event(QEvent* e) {
+    const bool result = QWidget::event(e);
+    if ((e->type() != QEvent::WindowActivate && e->type() != QEvent::WindowDeactivate) || !onReturn_) return result;
+    if (e->type() == QEvent::WindowDeactivate) {
         // By now the application names the window that takes over (none: another program).
         const QWidget* next = QApplication::activeWindow();
         left_ = next && !IsBox(next);
-        return;
+        return result;
     }
-    if (!left_) return;
+    if (!left_) return result;
     left_ = false;
     // In the main window the screen is back only when its child window is the active one.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-        return;
+        return result;
     Guard(onReturn_);
+    return result;
 }
 
 void Form::closeEvent(QCloseEvent* e) {

@@ -47,7 +47,7 @@ public:
     void OnReturn(std::function<void()> handler);
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 private:
     std::function<void()> onReturn_;
     bool left_ = false;         // this window lost the activation to another of ours

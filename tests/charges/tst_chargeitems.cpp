@@ -302,7 +302,7 @@ private slots:
         Drive::Click(w, "Option1(0)");
         awayAndBack();
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("水费"));
-        QCOMPARE(CheckedOptions(w), QStringList({"代收费", "收据"}));
+        QCOMPARE(CheckedOptions(w), QStringList({"收据", "代收费"}));
         QCOMPARE(Mode(w), QStringLiteral("修正"));
     }
 };

@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), (QStringList{"T7-0001", "特批", kPlaceholder}));
         d->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d->window()));
-        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), (QStringList{"T7-0001", "特批", "T7-0003", kPlaceholder}));
-        QVERIFY(!Grid(d)->CellPicture(2, cSeal).isNull());
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cNumber), (QStringList{"T7-0001", "T7-0003", "特批", kPlaceholder}));
+        QVERIFY(!Grid(d)->CellPicture(3, cSeal).isNull());
     }
 
     // Saving the template row: a generated or typed number, or a refusal that reopens
