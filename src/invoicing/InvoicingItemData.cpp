@@ -18,28 +18,52 @@ QVariantList InsertValues(const QString& office, const Row& r) {
 bool Empty(const Row& r) { return r.skdh.isEmpty() && r.skxm.isEmpty() && r.rate.isEmpty(); }
 }
 
-QList<Office> LoadOffices() {
-    return Sql::List("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY LEN(GYD_DH), GYD_DH", {},
-                     [](const Sql::Row& r) { return Office{r.Text(0), r.Text(1)}; });
+QList<Office> LoadOffices(ListOrder order) {
+    const QString sql = order == ListOrder::Stored
+                            ? QStringLiteral("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY GYD_ID")
+                            : QStringLiteral("SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY LEN(GYD_DH), GYD_DH");
+    return Sql::List(sql, {}, [](const Sql::Row& r) { return Office{r.Text(0), r.Text(1)}; });
 }
 
-QList<ChargeItem> LoadChargeItems(DefaultSubject from) {
-    // The join column comes from this fixed pair only.
+QList<ChargeItem> LoadChargeItems(DefaultSubject from, ListOrder order) {
+    // The subject column comes from this fixed pair only.
     const QString column = from == DefaultSubject::TaxSubject ? QStringLiteral("应税科目") : QStringLiteral("对应科目");
-    const QString sql = QStringLiteral(
-        "SELECT s.DH, s.XM, s.显示名称, s.%1, k.科目代号, k.科目名称 FROM SetupSFXM s"
-        " LEFT JOIN 财务科目 k ON s.%1 = k.科目代号"
-        " WHERE s.终止日期 IS NULL ORDER BY LEN(s.DH), s.DH").arg(column);
-    return Sql::List(sql, {}, [](const Sql::Row& r) {
+    auto item = [](const Sql::Row& r) {
         ChargeItem t;
         t.code = r.Text(0);
         t.name = r.Text(1);
         t.displayName = r.Text(2);
         t.subject = r.Text(3);
-        t.subjectKnown = !r.IsNull(4);
-        t.subjectName = NoLineBreaks(r.Text(5));
         return t;
-    });
+    };
+    if (order == ListOrder::Code) {
+        const QString sql = QStringLiteral(
+            "SELECT s.DH, s.XM, s.显示名称, s.%1, k.科目代号, k.科目名称 FROM SetupSFXM s"
+            " LEFT JOIN 财务科目 k ON s.%1 = k.科目代号"
+            " WHERE s.终止日期 IS NULL ORDER BY LEN(s.DH), s.DH").arg(column);
+        return Sql::List(sql, {}, [&item](const Sql::Row& r) {
+            ChargeItem t = item(r);
+            t.subjectKnown = !r.IsNull(4);
+            t.subjectName = NoLineBreaks(r.Text(5));
+            return t;
+        });
+    }
+    // In stored order: the items are read by a scan of SetupSFXM alone, so that no
+    // join can reorder them, and the subjects' names by a second query.
+    QList<ChargeItem> items = Sql::List(
+        QStringLiteral("SELECT DH, XM, 显示名称, %1 FROM SetupSFXM WHERE 终止日期 IS NULL").arg(column), {}, item);
+    QHash<QString, QString> names;
+    const auto subjects = Sql::List(
+        QStringLiteral("SELECT 科目代号, 科目名称 FROM 财务科目"
+                       " WHERE 科目代号 IN (SELECT %1 FROM SetupSFXM WHERE 终止日期 IS NULL)").arg(column),
+        {}, [](const Sql::Row& r) { return std::pair(r.Text(0), NoLineBreaks(r.Text(1))); });
+    for (const auto& [code, name] : subjects) names.insert(code, name);
+    for (ChargeItem& t : items) {
+        const auto it = names.constFind(t.subject);
+        t.subjectKnown = !t.subject.isEmpty() && it != names.constEnd();
+        if (t.subjectKnown) t.subjectName = *it;
+    }
+    return items;
 }
 
 QList<Setting> LoadSettings(const QString& office) {

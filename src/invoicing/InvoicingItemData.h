@@ -11,13 +11,21 @@
 
 namespace InvoicingItemData {
 
+// The order of the office list and of the item rows.
+enum class ListOrder {
+    Code,    // by the length of the code and then the code
+    Stored,  // as the rows are stored: offices by their key GYD_ID, items as the
+             // table holds them (SetupSFXM has no key; a scan returns the rows in the
+             // order they were added)
+};
+
 // An office of the office list (设置管理处, ended offices included).
 struct Office {
     QString code;  // GYD_DH
     QString name;  // GYD_Name ("" when null)
 };
-// Every office, by the length of its code and then the code.
-QList<Office> LoadOffices();
+// Every office, in the given order.
+QList<Office> LoadOffices(ListOrder order = ListOrder::Code);
 // The office list's entry: code + " " + name.
 inline QString OfficeEntry(const Office& o) { return o.code + QLatin1Char(' ') + o.name; }
 
@@ -35,8 +43,9 @@ struct ChargeItem {
     bool subjectKnown = false;  // the code names a subject of 财务科目
     QString subjectName;    // that subject's 科目名称, line breaks (CR LF) removed
 };
-// The active items, by the length of the code and then the code.
-QList<ChargeItem> LoadChargeItems(DefaultSubject from = DefaultSubject::PostingSubject);
+// The active items, in the given order.
+QList<ChargeItem> LoadChargeItems(DefaultSubject from = DefaultSubject::PostingSubject,
+                                  ListOrder order = ListOrder::Code);
 
 // A stored setting of one office, as read.
 struct Setting {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QCheckBox>
 #include <QTreeView>
 
@@ -78,7 +79,8 @@ frm开票项目设置::frm开票项目设置() {
         {"Picture3", Kind::Panel, "", {7920, 600, 4200, 5400}, {.hidden = true, .border = true}},
         {"Label1(7)", Kind::Label, "接口文件目录设置", {120, 90, 3600, 285}, {.parent = "Picture3", .bold = true}},
         {"Image3", Kind::Button, "×", {3780, 45, 330, 300}, {.parent = "Picture3", .styleSheet = closeStyle}},
-        {"Text3", Kind::Text, "", {120, 450, 3960, 315}, {.parent = "Picture3"}},
+        {"Drive1", Kind::Combo, "", {120, 450, 3960, 315}, {.parent = "Picture3"}},
+        {"Text3", Kind::Text, "", {120, 4440, 3960, 315}, {.parent = "Picture3"}},
         {"Command9", Kind::Button, "新建文件夹", {120, 4860, 1300, 375}, {.parent = "Picture3"}},
         {"Command7", Kind::Button, "确定", {1680, 4860, 1100, 375}, {.parent = "Picture3"}},
         {"Command8", Kind::Button, "取消", {2940, 4860, 1100, 375}, {.parent = "Picture3"}},
@@ -111,11 +113,12 @@ frm开票项目设置::frm开票项目设置() {
     Text3 = Find<QLineEdit>("Text3");
     Text4 = Find<QLineEdit>("Text4");
     Label1_7 = Find<QLabel>("Label1(7)");
+    Drive1 = Find<QComboBox>("Drive1");
     Label2_0->setCursor(Qt::PointingHandCursor);
     Label2_0->setFocusPolicy(Qt::NoFocus);
 
-    // The folder list of the chooser: folders only, one level shown at a time below
-    // the root of the file system.
+    // The folder list of the chooser: folders only, below the root of the file
+    // system; its name column is as wide as its longest shown name.
     dirModel_ = new QFileSystemModel(this);
     dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     dirModel_->setRootPath(QString());
@@ -124,11 +127,15 @@ frm开票项目设置::frm开票项目设置() {
     Dir1->setModel(dirModel_);
     for (int c = 1; c < dirModel_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->header()->hide();
-    Place(Dir1, {120, 840, 3960, 3900});
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Place(Dir1, {120, 840, 3960, 3510});
     Text4->raise();
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
-        Text3->setText(QDir::toNativeSeparators(dirModel_->filePath(index)));
+        const QString path = QDir::toNativeSeparators(dirModel_->filePath(index));
+        SelectDriveOf(path);
+        Text3->setText(path);
         Text4->hide();
     });
 
@@ -168,6 +175,7 @@ frm开票项目设置::frm开票项目设置() {
     OnClick("Image3", [this] { Picture3->hide(); });
     OnClick("Command9", [this] { Command9_Click(); });
     OnEvent(Text4, &QLineEdit::returnPressed, errorBox, [this] { Text4_Enter(); });
+    OnEvent(Drive1, &QComboBox::activated, errorBox, [this] { Drive1_Change(); });
 }
 
 void frm开票项目设置::SetUpGrid() {
@@ -189,12 +197,12 @@ void frm开票项目设置::Form_Load() {
     if (!ReopenConnectionOrSay()) return;
     SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
     TreeView1->collapseAll();
-    offices_ = LoadOffices();
+    offices_ = LoadOffices(ListOrder::Stored);
     Combo1->clear();
     for (const Office& o : offices_) Combo1->addItem(OfficeEntry(o));
     Combo1->setCurrentIndex(-1);
 
-    const QList<ChargeItem> items = LoadChargeItems(DefaultSubject::TaxSubject);
+    const QList<ChargeItem> items = LoadChargeItems(DefaultSubject::TaxSubject, ListOrder::Stored);
     itemCodes_.clear();
     defaultSubjects_.clear();
     stored_ = QList<Setting>(items.size());
@@ -356,16 +364,52 @@ void frm开票项目设置::ShowFolderPanel() {
     Picture2->raise();
 }
 
+void frm开票项目设置::FillDrives() {
+    // The drives of this system: the mounted volumes, and the user's home folder.
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) roots << QDir::toNativeSeparators(v.rootPath());
+    roots << QDir::toNativeSeparators(QDir::homePath());
+    roots.sort();
+    roots.removeDuplicates();
+    Drive1->clear();
+    Drive1->addItems(roots);
+}
+
+void frm开票项目设置::SelectDriveOf(const QString& path) {
+    // The drive of a path: the longest entry that holds it.
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = QDir::cleanPath(QDir::fromNativeSeparators(Drive1->itemText(i)));
+        const bool holds = clean == root || clean.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        if (holds && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    Drive1->setCurrentIndex(best);
+}
+
+void frm开票项目设置::Drive1_Change() {
+    if (Drive1->currentIndex() < 0) return;
+    ShowFolder(Drive1->currentText());
+}
+
 void frm开票项目设置::ShowFolder(const QString& path) {
     const QModelIndex index = dirModel_->index(QDir::fromNativeSeparators(path));
     if (index.isValid()) {
         Dir1->setCurrentIndex(index);
+        Dir1->expand(index);
         Dir1->scrollTo(index);
     }
+    SelectDriveOf(path);
     Text3->setText(path);
 }
 
 void frm开票项目设置::Command6_Click(int row) {
+    if (Drive1->count() == 0) FillDrives();
     Label1_7->setText(kFolderLabels.value(row));
     Picture3->setVisible(!Picture3->isVisible());
     Picture3->raise();

@@ -1,6 +1,6 @@
 #pragma once
 // The earlier invoicing-items screen: every active charge item in one grid row (eight
-// columns, items and offices in the order the database gives them) with the chosen
+// columns, offices by their key and items as SetupSFXM holds them) with the chosen
 // office's tax-control settings merged in. Cells can be edited before an office is
 // chosen; "保存" writes the office's rows without asking, and the link
 // "应用到其他项目" copies the office's stored settings to the ticked offices.
@@ -8,7 +8,8 @@
 // Three panels that no control opens (FolderPanel(), NumberPanel()->Open()):
 //  - Picture2, the four interface-file folders of the office, saved as the folder file
 //    (InterfaceFolderData) by "保存";
-//  - Picture3, the folder chooser of one row: a folder list, the path box, "新建文件夹"
+//  - Picture3, the folder chooser of one row: a drive list (the mounted volumes and the
+//    home folder; choosing one moves the folder list there), a folder list, the path box, "新建文件夹"
 //    with its rename box, "确定" (refuses a folder another of rows 0 to 2 holds) and
 //    "取消";
 //  - Picture4, the numbering panel (InterfaceNumberPanel, without "关闭").
@@ -65,6 +66,9 @@ private:
     void Command9_Click();
     void Text4_Enter();
     void ShowFolder(const QString& path);
+    void FillDrives();
+    void SelectDriveOf(const QString& path);
+    void Drive1_Change();
 
     FlexGrid* grid_ = nullptr;
     QComboBox* Combo1 = nullptr;
@@ -83,6 +87,7 @@ private:
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;
     QLabel* Label1_7 = nullptr;
+    QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
     QFileSystemModel* dirModel_ = nullptr;
     InvoicingCellEditor* editor_ = nullptr;

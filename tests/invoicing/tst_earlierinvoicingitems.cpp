@@ -1,15 +1,20 @@
-// The earlier invoicing-items screen: merge and save, the copy keeping the three VAT
-// columns, rates ending in "."; and its interface-file folder file and chooser.
+// The earlier invoicing-items screen: list order, merge and save, the copy keeping the
+// three VAT columns, rates ending in ".", failing writes rolled back; its numbering
+// panel; and its interface-file folder file and chooser.
 #include "Driver.h"
 
 #include "invoicing/InterfaceFolderData.h"
+#include "invoicing/InterfaceNumberPanel.h"
 #include "invoicing/frm开票项目设置.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 namespace {
 const QString kScreen = QStringLiteral("frm开票项目设置");
@@ -29,6 +34,18 @@ void Fixture(const TestDb& db) {
         " VALUES ('A', '01', '6001', '11', '物业', '6', '免税', '03', '1');\n"));
 }
 
+// The office's stored rows, "DH:SKDH:SKXM:税率" by DH.
+QStringList Stored(const TestDb& db, const QString& office) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT DH, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE 管理处 = ? ORDER BY DH", {office}))
+        out << r.value(0).toString() + ":" + r.value(1).toString() + ":" + r.value(2).toString() + ":" + r.value(3).toString();
+    return out;
+}
+
+QString Prefix(const TestDb& db, const QString& office) {
+    return db.Value("SELECT COALESCE(CAST(编号字 AS VARCHAR(20)), 'Null') FROM 设置管理处 WHERE GYD_DH = ?", {office}).toString();
+}
+
 void SetCell(QWidget* w, int row, int col, const QString& text) {
     Drive::ClickCell(w, kGrid, row, col);
     Drive::Type(w, "Text1", text);
@@ -39,7 +56,31 @@ void SetCell(QWidget* w, int row, int col, const QString& text) {
 class TestEarlierInvoicingItems : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
     void init() { Drive::ClearMessages(); }
+    void cleanup() { Drive::CloseAll(); }
+
+    // Offices by their key, items as SetupSFXM holds them: neither by code. The apply
+    // list follows the office list.
+    void listsInStoredOrder() {
+        ScreenFixture fx;
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('2221', '应交税费');\n"
+            "INSERT INTO SetupSFXM (DH, XM, 应税科目) VALUES ('12', '水费', '2221');\n"
+            "INSERT INTO SetupSFXM (DH, XM, 应税科目) VALUES ('3', '电费', '9999');\n"
+            "INSERT INTO SetupSFXM (DH, XM, 终止日期) VALUES ('02', '旧费', '2020-01-01');\n"
+            "INSERT INTO SetupSFXM (DH, XM) VALUES ('01', '物业费');\n"
+            "INSERT INTO 设置管理处 (GYD_ID, GYD_DH, GYD_Name) VALUES (3, 'A', '甲项目');\n"
+            "INSERT INTO 设置管理处 (GYD_ID, GYD_DH, GYD_Name) VALUES (1, 'C', '丙项目');\n"
+            "INSERT INTO 设置管理处 (GYD_ID, GYD_DH, GYD_Name) VALUES (2, 'B', NULL);\n"));
+        QWidget* s = Drive::Open(kScreen);
+        QCOMPARE(Drive::Items(s, "Combo1"), (QStringList{"C 丙项目", "B ", "A 甲项目"}));
+        QCOMPARE(Drive::GridColumn(s, kGrid, 1), (QStringList{"12 水费", "3 电费", "01 物业费"}));
+        // Column 3: the item's tax subject when 财务科目 knows it.
+        QCOMPARE(Drive::GridColumn(s, kGrid, 3), (QStringList{"2221 应交税费", "", ""}));
+        Drive::Choose(s, "Combo1", "B ");
+        QCOMPARE(Drive::Items(s, "List1"), (QStringList{"C 丙项目", "A 甲项目"}));
+    }
 
     void defaultSubjectsAndMerge() {
         ScreenFixture fx;
@@ -115,6 +156,114 @@ private slots:
         Drive::Click(s, "Command4");
         QCOMPARE(Drive::Messages().last(), QString("当前项目没有已保存的设置，所选项目未作更改！"));
         QCOMPARE(fx.db.Count("税控盘收费项目设置", "管理处 = 'C'"), 1);
+    }
+
+    // A save that fails part-way writes nothing: the update before the refused insert
+    // is rolled back, and the grid keeps what was typed.
+    void aFailingSaveWritesNothing() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 税控盘收费项目设置 WHEN NEW.DH = '02'"
+                   " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QWidget* s = Drive::Open(kScreen);
+        Drive::Choose(s, "Combo1", "A 甲项目");
+        SetCell(s, 1, 4, "55");
+        SetCell(s, 2, 4, "21");
+        SetCell(s, 2, 5, "停车");
+        SetCell(s, 2, 6, "9");
+        Drive::Click(s, "Command1");
+        QVERIFY2(Drive::LastMessage().contains("refused"), qPrintable(Drive::LastMessage()));
+        QCOMPARE(Stored(fx.db, "A"), QStringList{"01:11:物业:6"});
+        QCOMPARE(Drive::GridRow(s, kGrid, 1).value(4), QString("55"));
+        QCOMPARE(Drive::GridRow(s, kGrid, 2).value(4), QString("21"));
+    }
+
+    // A copy whose insert fails in one target office leaves that office as it was
+    // (its delete rolled back); the office copied before it keeps its copy. No
+    // success is reported.
+    void aFailingCopyLeavesTheTargetAsItWas() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '02', '12', '停车', '9');\n"
+            "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('B', '02', '5', '旧B', '3');\n"
+            "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('C', '02', '5', '旧C', '3');\n"
+            "CREATE TRIGGER refuse BEFORE INSERT ON 税控盘收费项目设置 WHEN NEW.管理处 = 'C' AND NEW.DH = '02'"
+            " BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));
+        QWidget* s = Drive::Open(kScreen);
+        Drive::Choose(s, "Combo1", "A 甲项目");
+        Drive::Click(s, "Label2(0)");
+        Drive::Click(s, "Check1");
+        Drive::Answer(vbYes);
+        Drive::Click(s, "Command4");
+        QVERIFY2(Drive::LastMessage().contains("refused"), qPrintable(Drive::LastMessage()));
+        QVERIFY(!Drive::Messages().contains("应用到其他项目完成！"));
+        QCOMPARE(Stored(fx.db, "C"), QStringList{"02:5:旧C:3"});
+        QCOMPARE(Stored(fx.db, "B"), (QStringList{"01:11:物业:6", "02:12:停车:9"}));
+    }
+
+    // ---- numbering panel ----
+
+    // The panel of this screen has no "关闭" and leaves the grid alone; its close
+    // picture, a saving "确定", the office choice, a grid click and the link label hide
+    // it. Only "确定" writes, for the office of this screen's list.
+    void numberPanelHides_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("prefixOfB");
+        QTest::newRow("close picture") << "Image4" << "Null";
+        QTest::newRow("确定") << "Command10" << "777";
+        QTest::newRow("office choice") << "Combo1" << "Null";
+        QTest::newRow("grid click") << "MSFlexGrid1" << "Null";
+        QTest::newRow("link label") << "Label2(0)" << "Null";
+    }
+    void numberPanelHides() {
+        QFETCH(QString, way);
+        QFETCH(QString, prefixOfB);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 40 WHERE GYD_DH = 'A'");
+        auto* s = Drive::Open<frm开票项目设置>("frm开票项目设置");
+        QVERIFY(!s->findChild<QWidget*>("Command14"));
+        Drive::Choose(s, "Combo1", "B 乙项目");
+        s->NumberPanel()->Open();
+        QWidget* panel = Drive::Get<QWidget>(s, "Picture4");
+        QVERIFY(panel->isVisible());
+        QVERIFY(Drive::Get<QWidget>(s, kGrid)->isEnabled());
+        QCOMPARE(Drive::Text(s, "Text5(0)") + ":" + Drive::Text(s, "Text5(1)"), QString("888:1"));
+        Drive::Type(s, "Text5(0)", "777");
+        if (way == "Combo1") Drive::Choose(s, "Combo1", "C 丙项目");
+        else if (way == "MSFlexGrid1") Drive::ClickCell(s, kGrid, 1, 1);
+        else Drive::Click(s, way);
+        QVERIFY(panel->isHidden());
+        QCOMPARE(Prefix(fx.db, "B"), prefixOfB);
+        QCOMPARE(Prefix(fx.db, "A"), QString("888"));
+        QCOMPARE(Drive::Messages(), QStringList{});
+        if (way == "Image4" || way == "Command10") QVERIFY(Drive::Get<QWidget>(s, kGrid)->isEnabled());
+    }
+
+    // 获取编号 reads the office chosen here; the checks of "确定" speak in boxes without
+    // an icon.
+    void numberPanelChecksThisOffice() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 40 WHERE GYD_DH = 'A'");
+        fx.db.Exec("UPDATE 设置管理处 SET 编号字 = 889, 起始编号 = 100 WHERE GYD_DH = 'C'");
+        auto* s = Drive::Open<frm开票项目设置>("frm开票项目设置");
+        Drive::Choose(s, "Combo1", "C 丙项目");
+        s->NumberPanel()->Panel()->show();
+        s->获取编号();
+        QCOMPARE(Drive::Text(s, "Text5(0)") + ":" + Drive::Text(s, "Text5(1)"), QString("889:100"));
+        Drive::Type(s, "Text5(1)", "50");
+        Drive::Click(s, "Command10");
+        Drive::Type(s, "Text5(0)", "888");
+        Drive::Click(s, "Command10");
+        QCOMPARE(Drive::Messages(), (QStringList{"起始编号必须大于等于100", "[888]已经被其他项目使用，请设置另外的编号字"}));
+        for (const DialogHooks::Shown& box : DialogHooks::History()) {
+            QCOMPARE(box.title, AppTitle());
+            QCOMPARE(box.style, int(vbOKOnly));
+        }
+        QVERIFY(Drive::Get<QWidget>(s, "Picture4")->isVisible());
+        QCOMPARE(Prefix(fx.db, "C"), QString("889"));
     }
 
     // ---- folders ----
@@ -216,6 +365,36 @@ private slots:
         QStringDecoder decode("GB18030");
         QCOMPARE(QString(decode(f.readAll())), dir.filePath("出口") + "\r\n\r\n\r\n\r\n");
         InterfaceFolderData::SetFolderFileDir(QString());
+    }
+
+    // The drive list holds the mounted volumes and the home folder; choosing one moves
+    // the folder list and the path box there, and a row's folder selects its drive.
+    void choosingADriveMovesTheFolderList() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QTemporaryDir underHome(QDir::homePath() + "/tst_drive_XXXXXX");
+        QVERIFY(underHome.isValid());
+        auto* s = static_cast<frm开票项目设置*>(Drive::Open(kScreen));
+        Drive::Choose(s, "Combo1", "A 甲项目");
+        s->ShowFolderPanel();
+        Drive::Click(s, "Command6(1)");
+        const QStringList drives = Drive::Items(s, "Drive1");
+        const QString home = QDir::toNativeSeparators(QDir::homePath());
+        QVERIFY(drives.contains(home));
+        auto* dir1 = Drive::Get<QTreeView>(s, "Dir1");
+        auto* model = static_cast<QFileSystemModel*>(dir1->model());
+        for (const QString& drive : {home, drives.first()}) {
+            Drive::Choose(s, "Drive1", drive);
+            QCOMPARE(Drive::Text(s, "Text3"), drive);
+            QCOMPARE(QDir(model->filePath(dir1->currentIndex())), QDir(drive));
+        }
+        // A row holding a folder under the home folder: the chooser opens there.
+        Drive::Click(s, "Command8");
+        Drive::Type(s, "Text2(1)", underHome.path());
+        Drive::Click(s, "Command6(1)");
+        QCOMPARE(Drive::Text(s, "Text3"), underHome.path());
+        QCOMPARE(Drive::Text(s, "Drive1"), home);
+        QCOMPARE(model->filePath(dir1->currentIndex()), underHome.path());
     }
 };
 
