@@ -17,7 +17,8 @@
 // The data lines are not copied: the writer asks the report's row source for each
 // line in turn while it writes, and the sheet streams to disk row by row
 // (libxlsxwriter's constant-memory mode, texts stored in their cells), so memory does
-// not grow with the rows. The source is called once per line, in order, from 0.
+// not grow with the rows. The source is called once per line, in order from 0, until
+// the last line or a failure.
 //
 // The workbook is always new: it replaces a file at the path, through the temporary
 // file of XlsxWorkbook.h, so a failure leaves the file as it was.
