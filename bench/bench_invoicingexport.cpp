@@ -1,7 +1,9 @@
 // "导出Excel" of the invoicing-items screen on a grid of many items: the whole click
 // (grid walk, progress bar, workbook written) against the bare write of the same
-// report, and what the export adds to the peak memory.
+// report, and what each adds to the peak memory of the process. Run it with two
+// sizes (10000 and 40000): memory flat in rows means the same few MB added at both.
 // Usage: bench_invoicingexport [items=10000]
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/FlexGrid.h"
@@ -17,14 +19,28 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
-long PeakKb() {
+long StatusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// What body adds to the peak resident memory, in KB: freed memory is handed back
+// and the peak reset to the current size first (Linux "clear_refs" 5), so neither an
+// earlier peak (loading the grid) nor memory freed by an earlier run hides it.
+long AddedPeakKb(const std::function<void()>& body) {
+    malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    const bool wasReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+    reset.close();
+    const long start = wasReset ? StatusKb("VmRSS:") : StatusKb("VmHWM:");
+    body();
+    return StatusKb("VmHWM:") - start;
 }
 
 void Populate(int items) {
@@ -65,29 +81,37 @@ int main(int argc, char** argv) {
     std::printf("grid: %d rows, %d columns\n", grid->Rows() - 1, grid->Cols() - 1);
 
     QTemporaryDir dir;
-    const long before = PeakKb();
-    DialogHooks::QueuePath(dir.filePath(QStringLiteral("items.xlsx")));
-    QElapsedTimer t;
-    t.start();
-    Find<QPushButton>(w, "Command16")->click();
-    const double click = t.nsecsElapsed() / 1e6;
-    const long after = PeakKb();
-    if (DialogHooks::Messages().value(0) != QStringLiteral("税控项目设置表导出成功！")) {
-        std::fprintf(stderr, "export failed: %s\n", qPrintable(DialogHooks::Messages().value(0)));
-        return 1;
-    }
-
+    auto* button = Find<QPushButton>(w, "Command16");
+    int clicks = 0;
+    bool failed = false;
+    auto click = [&] {
+        DialogHooks::Clear();
+        DialogHooks::QueuePath(dir.filePath(QStringLiteral("items%1.xlsx").arg(++clicks)));
+        button->click();
+        if (DialogHooks::Messages().value(0) != QStringLiteral("税控项目设置表导出成功！")) {
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(DialogHooks::Messages().value(0)));
+            failed = true;
+        }
+    };
     QVector<int> columns;
     for (int c = 0; c < grid->Cols() - 1; ++c) columns << c;
-    const Xlsx::Report report = Xlsx::ReportFromGrid(grid, columns);
-    t.restart();
-    Xlsx::WriteReport(dir.filePath(QStringLiteral("bare.xlsx")), report);
-    const double bare = t.nsecsElapsed() / 1e6;
+    auto bare = [&] { Xlsx::WriteReport(dir.filePath(QStringLiteral("bare.xlsx")), Xlsx::ReportFromGrid(grid, columns)); };
 
-    std::printf("export click (walk, progress, write)   %8.1f ms\n", click);
-    std::printf("bare write of the same report          %8.1f ms\n", bare);
-    std::printf("  click / bare write = %.2f\n", click / bare);
-    std::printf("peak memory (VmHWM) before %ld MB, after %ld MB: the export added %ld MB (%.0f bytes per row)\n",
-                before / 1024, after / 1024, (after - before) / 1024, (after - before) * 1024.0 / items);
+    QElapsedTimer t;
+    t.start();
+    const long clickKb = AddedPeakKb(click);
+    const double firstClick = t.nsecsElapsed() / 1e6;
+    if (failed) return 1;
+    const long bareKb = AddedPeakKb(bare);
+    const Bench::Figures clickTimes = Bench::Measure(3, click);
+    const Bench::Figures bareTimes = Bench::Measure(3, bare);
+    if (failed) return 1;
+
+    std::printf("first export click (walk, progress, write): %.1f ms (%s 1 s)\n", firstClick, firstClick < 1000 ? "under" : "OVER");
+    Bench::Print("export click (walk, progress, write)", clickTimes);
+    Bench::Print("bare write of the same report", bareTimes);
+    std::printf("  click / bare write (median) = %.2f\n", clickTimes.median / bareTimes.median);
+    std::printf("peak memory added: by the click %ld KB (%.0f bytes per row), by the bare write %ld KB (%.0f bytes per row)\n",
+                clickKb, clickKb * 1024.0 / items, bareKb, bareKb * 1024.0 / items);
     return 0;
 }

@@ -571,14 +571,17 @@ void frm开票项目设置New::ExportItems(const QString& chosenPath, const QStr
     const auto hideProgress = qScopeGuard([this] { ProgressBar1->hide(); });
     // Painted at once; the events that wait run after the export, on the grid it wrote.
     ProgressBar1->repaint();
-    report.rows.reserve(rows - grid_->FixedRows());
-    for (int r = grid_->FixedRows(); r < rows; ++r) {
+    // The lines are read from the grid as they are written, the bar advancing with them.
+    const int fixed = grid_->FixedRows();
+    report.rowCount = rows - fixed;
+    report.row = [this, n, fixed](int i) {
+        const int r = fixed + i;
         ProgressBar1->setValue(r);
         QStringList line;
         line.reserve(n);
         for (int c = 0; c < n; ++c) line << grid_->TextMatrix(r, c);
-        report.rows.append(line);
-    }
+        return line;
+    };
 
     Xlsx::ReportFailure failure;
     {

@@ -17,12 +17,14 @@ Report ReportFromGrid(const FlexGrid* grid, const QVector<int>& gridColumns) {
     Report r;
     if (!grid) return r;
     for (int c : gridColumns) r.columns.append({grid->TextMatrix(0, c), grid->ColWidth(c), ReportColumn::AsTyped});
-    for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+    const int fixed = grid->FixedRows();
+    r.rowCount = qMax(0, grid->Rows() - fixed);
+    r.row = [grid, gridColumns, fixed](int i) {
         QStringList line;
         line.reserve(gridColumns.size());
-        for (int c : gridColumns) line << grid->TextMatrix(row, c);
-        r.rows.append(line);
-    }
+        for (int c : gridColumns) line << grid->TextMatrix(fixed + i, c);
+        return line;
+    };
     return r;
 }
 
@@ -98,10 +100,15 @@ lxw_error WriteDataCell(lxw_worksheet* ws, int row, int col, const QString& text
     return WriteText(ws, row, col, text, f);
 }
 
-// Writes the sheet into a new workbook file.
+// Writes the sheet into a new workbook file, row after row (the constant-memory mode
+// takes no cell above the row being written).
 WriterError WriteReportFile(const QString& file, const Report& r) {
     const QByteArray fileName = QFile::encodeName(file);
-    lxw_workbook* wb = workbook_new(fileName.constData());
+    const QByteArray tmpdir = QFile::encodeName(QDir::toNativeSeparators(QDir::tempPath()));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    lxw_workbook* wb = workbook_new_opt(fileName.constData(), &options);
     if (!wb) return {LXW_ERROR_CREATING_XLSX_FILE, QStringLiteral("不能创建文件%1").arg(QDir::toNativeSeparators(file))};
     struct Closer {
         lxw_workbook* wb;
@@ -111,8 +118,14 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
     } closer{wb};
 
     const QByteArray sheetName = r.sheetName.toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
-    if (!ws) return {LXW_ERROR_SHEETNAME_ALREADY_USED, QStringLiteral("不能添加工作表“%1”").arg(r.sheetName)};
+    const char* name = sheetName.isEmpty() ? nullptr : sheetName.constData();
+    if (name && workbook_validate_sheet_name(wb, name) != LXW_NO_ERROR)
+        return {LXW_ERROR_SHEETNAME_ALREADY_USED, QStringLiteral("不能添加工作表“%1”").arg(r.sheetName)};
+    // With a valid name, only the sheet's temporary file can fail.
+    lxw_worksheet* ws = workbook_add_worksheet(wb, name);
+    if (!ws)
+        return {LXW_ERROR_CREATING_TMPFILE,
+                QStringLiteral("不能在%1创建临时文件").arg(QDir::toNativeSeparators(QDir::tempPath()))};
 
     const Formats f = MakeFormats(wb, r.borders);
     const int n = int(r.columns.size());
@@ -131,8 +144,8 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
     for (int c = 0; c < n; ++c)
         if (lxw_error e = WriteText(ws, 3, c, r.columns[c].header, f.head)) return CellError(e, 3, c);
 
-    for (int i = 0; i < r.rows.size(); ++i) {
-        const QStringList& line = r.rows[i];
+    for (int i = 0; i < r.rowCount; ++i) {
+        const QStringList line = r.row(i);
         const int row = kFirstDataRow + i;
         for (int c = 0; c < n; ++c) {
             const ReportColumn::Kind kind = r.columns[c].kind;
@@ -149,7 +162,8 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
 ReportFailure WriteReport(const QString& path, const Report& report) {
     const int fileError = LXW_ERROR_CREATING_XLSX_FILE;
     if (report.columns.isEmpty()) return {fileError, QStringLiteral("没有要输出的列")};
-    if (report.rows.size() + kFirstDataRow > 1048576) return {fileError, QStringLiteral("输出的行数超过工作表的上限")};
+    if (report.rowCount < 0 || (report.rowCount > 0 && !report.row)) return {fileError, QStringLiteral("没有数据行的来源")};
+    if (report.rowCount > 1048576 - kFirstDataRow) return {fileError, QStringLiteral("输出的行数超过工作表的上限")};
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) return {fileError, QStringLiteral("%1不是文件").arg(QDir::toNativeSeparators(path))};
     if (!target.absoluteDir().exists())

@@ -14,10 +14,16 @@
 // WholeNumber cell is a number rounded to a whole one (format "#0") when it reads as
 // one, else its text.
 //
+// The data lines are not copied: the writer asks the report's row source for each
+// line in turn while it writes, and the sheet streams to disk row by row
+// (libxlsxwriter's constant-memory mode, texts stored in their cells), so memory does
+// not grow with the rows. The source is called once per line, in order from 0, until
+// the last line or a failure.
+//
 // The workbook is always new: it replaces a file at the path, through the temporary
 // file of XlsxWorkbook.h, so a failure leaves the file as it was.
 //
-//     Xlsx::Report r = Xlsx::ReportFromGrid(grid, {0, 1, 2, 3});
+//     Xlsx::Report r = Xlsx::ReportFromGrid(grid, {0, 1, 2, 3});   // reads the grid while written
 //     r.sheetName = "…"; r.title = "…"; r.fixedLine = " 公司：…";
 //     r.columns[2].kind = Xlsx::ReportColumn::Text;
 //     if (Xlsx::ReportFailure f = Xlsx::WriteReport(Xlsx::ReportPath(chosen), r)) show(f.number, f.description);
@@ -25,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class FlexGrid;
 
@@ -43,11 +50,13 @@ struct Report {
     QString fixedLine;
     bool borders = false;
     QVector<ReportColumn> columns;
-    QList<QStringList> rows;  // one text per column
+    int rowCount = 0;                       // data lines
+    std::function<QStringList(int)> row;    // data line 0 … rowCount - 1, one text per column
 };
 
-// The headers (row 0), widths and data lines (below the fixed rows) of the grid's
-// columns, in the order given; every column AsTyped.
+// The headers (row 0) and widths of the grid's columns, in the order given, every
+// column AsTyped; the data lines are the grid's rows below its fixed rows, read from
+// the grid when the report is written (the grid must outlive the report).
 Report ReportFromGrid(const FlexGrid* grid, const QVector<int>& gridColumns);
 
 // The file a chosen name is saved as: ".xlsx" is appended unless the name ends in

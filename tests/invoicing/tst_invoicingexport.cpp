@@ -65,6 +65,8 @@ private slots:
         QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
         QCOMPARE(DialogHooks::History().last().icon(), int(vbInformation));
         ButtonsBack(w);
+        // The bar advanced with the lines written, to the last grid row.
+        QCOMPARE(Drive::Get<QProgressBar>(w, "ProgressBar1")->value(), Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Rows() - 1);
 
         const Sheet s = ReadSheet(dir.filePath("items.xlsx"));
         QCOMPARE(s.name, QString("税控项目设置报表"));

@@ -152,7 +152,9 @@ private slots:
         r.borders = true;
         r.columns = {{"编号", 1100, Xlsx::ReportColumn::Text}, {"金额", 2200, Xlsx::ReportColumn::AsTyped},
                      {"特殊", 1100, Xlsx::ReportColumn::WholeNumber}};
-        r.rows = {{"0012", "1,234.50", "2.5"}, {"A1", "约100", "无"}};
+        const QList<QStringList> rows = {{"0012", "1,234.50", "2.5"}, {"A1", "约100", "无"}};
+        r.rowCount = int(rows.size());
+        r.row = [&rows](int i) { return rows.at(i); };
         const QString path = dir.filePath("r.xlsx");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
@@ -168,6 +170,95 @@ private slots:
         QCOMPARE(s.merges, (QStringList{"A1:C1", "A3:C3"}));
         QVERIFY(s.styles.contains("<left style=\"thin\">"));
         QVERIFY(s.styles.contains("formatCode=\"#0\""));
+    }
+
+    // Texts reach their cells as typed, in the title, the fixed line, a header and both
+    // kinds of data cell: blanks at either end are kept (the cell's text says so, or a
+    // spreadsheet drops them), XML's own characters come back as they were.
+    void reportTextsKeptExactly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("edgeBlanks");
+        QTest::newRow("leading blank") << " 管理处：东 区" << true;
+        QTest::newRow("trailing blank") << "编号A1 " << true;
+        QTest::newRow("only blanks") << "   " << true;
+        QTest::newRow("inner blanks") << "东  区" << false;
+        QTest::newRow("xml characters") << "a<b>&c\"d'e]]>" << false;
+    }
+    void reportTextsKeptExactly() {
+        QFETCH(QString, text);
+        QFETCH(bool, edgeBlanks);
+        QTemporaryDir dir;
+        Xlsx::Report r;
+        r.sheetName = "报表";
+        r.title = text;
+        r.fixedLine = text;
+        r.columns = {{text, 1100, Xlsx::ReportColumn::Text}, {"乙", 1100, Xlsx::ReportColumn::AsTyped}, {"丙", 1100}};
+        r.rowCount = 1;
+        r.row = [&](int) { return QStringList{text, text}; };
+        const QString path = dir.filePath("r.xlsx");
+        QVERIFY(!Xlsx::WriteReport(path, r));
+
+        const Sheet s = ReadSheet(path);
+        QByteArray xml;
+        QVERIFY(Zip::ReadEntry(path, "xl/worksheets/sheet1.xml", &xml));
+        QHash<QString, bool> preserved;  // cell -> its text keeps its blanks
+        QXmlStreamReader x(xml);
+        QString ref;
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement) continue;
+            if (x.name() == u"c") ref = x.attributes().value("r").toString();
+            if (x.name() == u"t") preserved[ref] = x.attributes().value("xml:space") == u"preserve";
+        }
+        QVERIFY2(!x.hasError(), qPrintable(x.errorString()));
+        for (const char* cell : {"A1", "A3", "A4", "A5", "B5"}) {
+            QCOMPARE(s.cells.value(cell), text);
+            QVERIFY2(preserved.contains(cell), cell);
+            QCOMPARE(preserved.value(cell), edgeBlanks);
+        }
+        QVERIFY(s.numbers.isEmpty());
+        QVERIFY(!s.cells.contains("C5"));
+    }
+
+    // A data text over the cell limit fails the report with the cell named, once rows
+    // before it have been written: the file at the path stays as it was (or is never
+    // made) and nothing is left beside it. A text at the limit is written whole.
+    void reportCellOverTheLimit_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << 32768 << false;
+        QTest::newRow("replacing a file") << 32768 << true;
+        QTest::newRow("at the limit") << 32767 << false;
+    }
+    void reportCellOverTheLimit() {
+        QFETCH(int, length);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.xlsx");
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        }
+        Xlsx::Report r;
+        r.sheetName = "报表";
+        r.columns = {{"甲", 1100}, {"乙", 1100}};
+        r.rowCount = 3;
+        r.row = [&](int i) { return QStringList{QString::number(i), i == 1 ? QString(length, QChar(u'长')) : QString("短")}; };
+        const Xlsx::ReportFailure f = Xlsx::WriteReport(path, r);
+        if (length <= 32767) {
+            QVERIFY2(!f, qPrintable(f.description));
+            QCOMPARE(ReadSheet(path).cells.value("B6").size(), length);
+            QCOMPARE(ReadSheet(path).cells.value("B7"), QString("短"));
+            return;
+        }
+        QVERIFY(f);
+        QVERIFY(f.number != 0);
+        QCOMPARE(f.description, QString("单元格B6的文字超过32767个字符"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), existing ? QStringList{"r.xlsx"} : QStringList{});
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("old"));
+        }
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads back a workbook the console wrote: the first sheet's cells (shared strings
-// resolved), which cells are numbers, merges, column widths, the sheet's name and the
-// styles part.
+// resolved, inline strings as written in the cell), which cells are numbers, merges,
+// column widths, the sheet's name and the styles part.
 #include "xlsx/ZipPackage.h"
 
 #include <QHash>
@@ -52,6 +52,12 @@ inline Sheet ReadSheet(const QString& path) {
         if (r.name() == u"c") {
             ref = r.attributes().value("r").toString();
             type = r.attributes().value("t").toString();
+        }
+        if (r.name() == u"is") {  // an inline string: the texts of its runs
+            QString text;
+            while (!r.atEnd() && !(r.readNext() == QXmlStreamReader::EndElement && r.name() == u"is"))
+                if (r.isStartElement() && r.name() == u"t") text += r.readElementText();
+            s.cells[ref] = text;
         }
         if (r.name() == u"v") {
             const QString v = r.readElementText();
