@@ -46,6 +46,14 @@ QString Prefix(const TestDb& db, const QString& office) {
     return db.Value("SELECT COALESCE(CAST(编号字 AS VARCHAR(20)), 'Null') FROM 设置管理处 WHERE GYD_DH = ?", {office}).toString();
 }
 
+// Opens the copy panel, ticks "选择全部" and confirms the copy.
+void CopyToEveryOffice(QWidget* s) {
+    Drive::Click(s, "Label2(0)");
+    Drive::Click(s, "Check1");
+    Drive::Answer(vbYes);
+    Drive::Click(s, "Command4");
+}
+
 void SetCell(QWidget* w, int row, int col, const QString& text) {
     Drive::ClickCell(w, kGrid, row, col);
     Drive::Type(w, "Text1", text);
@@ -134,10 +142,7 @@ private slots:
         fx.db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('C', '02', '5', '旧', '3')");
         QWidget* s = Drive::Open(kScreen);
         Drive::Choose(s, "Combo1", "A 甲项目");
-        Drive::Click(s, "Label2(0)");
-        Drive::Click(s, "Check1");
-        Drive::Answer(vbYes);
-        Drive::Click(s, "Command4");
+        CopyToEveryOffice(s);
         QCOMPARE(Drive::Messages().last(), QString("应用到其他项目完成！"));
         for (const QString office : {"B", "C"}) {
             const auto rows = fx.db.Rows("SELECT DH, SKDH, 增值税特殊管理, 特定约束类型代码, 零税率标识 FROM 税控盘收费项目设置 WHERE 管理处 = ?", {office});
@@ -192,10 +197,7 @@ private slots:
             " BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));
         QWidget* s = Drive::Open(kScreen);
         Drive::Choose(s, "Combo1", "A 甲项目");
-        Drive::Click(s, "Label2(0)");
-        Drive::Click(s, "Check1");
-        Drive::Answer(vbYes);
-        Drive::Click(s, "Command4");
+        CopyToEveryOffice(s);
         QVERIFY2(Drive::LastMessage().contains("refused"), qPrintable(Drive::LastMessage()));
         QVERIFY(!Drive::Messages().contains("应用到其他项目完成！"));
         QCOMPARE(Stored(fx.db, "C"), QStringList{"02:5:旧C:3"});
