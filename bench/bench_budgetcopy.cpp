@@ -1,33 +1,19 @@
 // Copying a budget system with 20,000 detail items (half of them with a formula) and
 // 50 plan steps: the bare read of the source rows next to the copy itself, and the
 // copy as the administrator starts it from the copy panel.
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "budget/BudgetCopyData.h"
 #include "db/Sql.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void(int)>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body(i);
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-45s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 void Populate(int items, int steps) {
     Sql::Transaction tx;
@@ -52,7 +38,7 @@ int main(int argc, char** argv) {
     Populate(items, steps);
     std::printf("bulk data: one budget system with %d items, %d formulas, %d plan steps\n", items, items / 2, steps);
 
-    const Figures read = Measure(runs, [](int) {
+    const Figures read = Measure(runs, [] {
         int n = 0;
         for (const char* sql : {"SELECT * FROM 预算体系明细表 WHERE 体系ID = 1 AND 终止日期 IS NULL ORDER BY 序, ID",
                                 "SELECT F.* FROM 公式表 F INNER JOIN 预算体系明细表 D ON F.体系明细ID = D.ID WHERE D.体系ID = 1",
@@ -63,16 +49,18 @@ int main(int argc, char** argv) {
     });
     Print("bare read of the source rows", read);
 
-    const Figures copy = Measure(runs, [](int run) {
+    int run = 0;
+    const Figures copy = Measure(runs, [&] {
         BudgetCopyData::CopySystem(1, {QStringLiteral("C%1").arg(run), QStringLiteral("复制%1").arg(run), QStringLiteral("字"),
                                        QString(), QString(), QString(), QString(), QStringLiteral("2024-01-01")});
+        ++run;
     });
     Print("copy of the system (data)", copy);
-    std::printf("%-45s %8.0f items/s (median)\n", "", items / (copy.median / 1000.0));
+    std::printf("%-55s %9.0f items/s (median)\n", "", items / (copy.median / 1000.0));
 
     QWidget* f = Drive::Open(QStringLiteral("Frm预算计划体系设置"));
     Drive::ClickCell(f, QStringLiteral("MSFlexGrid1"), 1, 2);
-    const Figures screen = Measure(1, [&](int) {
+    const Figures screen = Measure(1, [&] {
         Drive::Click(f, QStringLiteral("Command16"));
         Drive::Type(f, QStringLiteral("Text1(7)"), QStringLiteral("P1"));
         Drive::Type(f, QStringLiteral("Text1(6)"), QStringLiteral("面板复制"));

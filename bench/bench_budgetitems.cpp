@@ -2,33 +2,18 @@
 // formula: the bare read of the rows next to selecting the system (both item lists
 // filled and measured) and next to "保存序号" after the first item was moved to the end
 // (every place changes, every formula is rewritten).
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "db/Sql.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-55s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 void Populate(int items) {
     Sql::Transaction tx;
@@ -56,7 +41,7 @@ int main(int argc, char** argv) {
     std::printf("bulk data: one budget system with %d items, %d formulas\n", items, items / 3);
     const int runs = 5;
 
-    const Figures read = Measure(runs, {}, [&] {
+    const Figures read = Measure(runs, [&] {
         int n = 0;
         QSqlQuery q = Sql::Query(QStringLiteral("SELECT * FROM 预算体系明细表 WHERE 体系ID = 1 AND 终止日期 IS NULL ORDER BY 序, ID"));
         while (q.next()) n += q.value(3).toString().size();
@@ -64,7 +49,7 @@ int main(int argc, char** argv) {
     Print("bare read of the items", read);
 
     QWidget* f = Drive::Open(QStringLiteral("Frm预算计划体系设置"));
-    const Figures select = Measure(runs, {}, [&] {
+    const Figures select = Measure(runs, [&] {
         Drive::ClickCell(f, QStringLiteral("MSFlexGrid1"), 1, 2);
         QApplication::processEvents();
     });
@@ -72,7 +57,7 @@ int main(int argc, char** argv) {
 
     Drive::Click(f, QStringLiteral("Command6"));
     auto* grid = Drive::Get<FlexGrid>(f, QStringLiteral("MSFlexGrid2"));
-    const Figures save = Measure(runs, [&] {
+    const Figures save = Measure(runs, [&] { Drive::Click(f, QStringLiteral("Command28")); }, [&] {
         // The first item goes to the end: every place changes.
         const int last = grid->Rows() - 1;
         for (int c = 0; c < grid->Cols(); ++c) {
@@ -80,7 +65,7 @@ int main(int argc, char** argv) {
             for (int r = 1; r < last; ++r) grid->setTextMatrix(r, c, grid->TextMatrix(r + 1, c));
             grid->setTextMatrix(last, c, first);
         }
-    }, [&] { Drive::Click(f, QStringLiteral("Command28")); });
+    });
     Print("保存序号 with every place changed", save);
     std::printf("select / bare read = %.1f, 保存序号 / bare read = %.1f (median)\n", select.median / read.median,
                 save.median / read.median);

@@ -2,6 +2,7 @@
 // systems, 20,000 departments): the bare read of the rows next to the fill of the
 // subject code and name boxes and the opening of the screen with its system list and
 // the department tree of the adjustment-route tab.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "budget/cmdlYSTX.h"
@@ -11,28 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTreeWidget>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& body, const std::function<void()>& cleanup = {}) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-        if (cleanup) cleanup();
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-55s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 void Populate(int subjects, int systems, int departments) {
     Sql::Transaction tx;
@@ -93,7 +78,7 @@ int main(int argc, char** argv) {
     const Figures open = Measure(runs, [&] {
         if (!Screens::Show(QStringLiteral("Frm预算计划体系设置"))) std::printf("the screen did not open\n");
         QApplication::processEvents();
-    }, [&] {
+    }, {}, [&] {
         if (QWidget* w = Screens::Get(QStringLiteral("Frm预算计划体系设置"))) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });

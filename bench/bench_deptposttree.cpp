@@ -1,6 +1,7 @@
 // Department and position tree on the bulk organisation (20,000 departments, 100,000
 // positions): the bare read of the department rows, the whole tree build into a real
 // tree view, and all positions at once. Prints the best and the median of a few runs.
+#include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/DeptPostTree.h"
@@ -10,31 +11,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-// Runs prepare (untimed) and then body (timed) several times.
-Figures Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& body,
-                const std::function<void()>& cleanup = {}) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-        if (cleanup) cleanup();
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {
@@ -54,7 +37,7 @@ int main(int argc, char** argv) {
         const char* name = rule == DeptPostTree::LatestSuperior ? "LatestSuperior" : "OpenSuperior";
         std::printf("\n%s, order by code length then code\n", name);
         int rows = 0;
-        const Figures read = Measure(runs, {}, [&] {
+        const Figures read = Measure(runs, [&] {
             rows = DeptPostData::ReadDepartments(rule, DeptPostTree::ByCodeLength).size();
         });
         Print("read the department rows alone", read);
@@ -72,7 +55,7 @@ int main(int argc, char** argv) {
             tree->options.expandFirstNode = true;
         };
         auto cleanup = [&] { nodes = view->Count(); tree.reset(); view.reset(); };
-        const Figures build = Measure(runs, prepare, [&] { tree->LoadDepartments(); }, cleanup);
+        const Figures build = Measure(runs, [&] { tree->LoadDepartments(); }, prepare, cleanup);
         Print("LoadDepartments into a shown tree view", build);
         std::printf("  %d rows, %d nodes; build / bare read = %.2f (best), %.2f (median)\n", rows, nodes,
                     build.best / read.best, build.median / read.median);
@@ -87,7 +70,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nPositions (LatestSuperior tree, text = name + holder)\n");
-    const Figures readPos = Measure(runs, {}, [&] { DeptPostData::ReadAllPositions(true); });
+    const Figures readPos = Measure(runs, [&] { DeptPostData::ReadAllPositions(true); });
     Print("read all position rows alone", readPos);
     std::unique_ptr<TreeView> view;
     std::unique_ptr<DeptPostTree> tree;
@@ -100,16 +83,16 @@ int main(int argc, char** argv) {
         tree->LoadDepartments();
     };
     auto cleanup = [&] { nodes = view->Count(); tree.reset(); view.reset(); };
-    const Figures all = Measure(runs, prepare, [&] { tree->AddAllPositions(); }, cleanup);
+    const Figures all = Measure(runs, [&] { tree->AddAllPositions(); }, prepare, cleanup);
     Print("AddAllPositions (all positions at once)", all);
     std::printf("  %d nodes in the tree afterwards\n", nodes);
-    const Figures build = Measure(runs, [&] {
+    const Figures build = Measure(runs, [&] { tree->LoadDepartments(); }, [&] {
         view = std::make_unique<TreeView>();
         view->show();
         tree = std::make_unique<DeptPostTree>(view.get(), nullptr);
         tree->options.positionNodes = DeptPostTree::AllPositionsAtOnce;
         tree->options.positionText = DeptPostTree::PostNameHolder;
-    }, [&] { tree->LoadDepartments(); }, cleanup);
+    }, cleanup);
     Print("LoadDepartments with AllPositionsAtOnce", build);
 
     // Positions of one department on its first click.
@@ -120,7 +103,7 @@ int main(int argc, char** argv) {
     QElapsedTimer click;
     click.start();
     emit view->itemClicked(node, 0);
-    std::printf("%-58s %8.2f ms (%d positions)\n", "first click on a department (its positions)", click.nsecsElapsed() / 1e6,
+    std::printf("%-55s %9.2f ms (%d positions)\n", "first click on a department (its positions)", click.nsecsElapsed() / 1e6,
                 int(node->childCount()));
     cleanup();
     return 0;

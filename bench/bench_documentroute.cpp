@@ -1,6 +1,7 @@
 // Opening the default route screen and the usage-department dialog of a document kind
 // on the bulk organisation (20,000 departments): from the opener's call to the screen
 // shown with its tree and its list, next to the bare read of the department rows.
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "common/DeptPostTree.h"
@@ -10,17 +11,12 @@
 #include "documents/FrmXZ文件类型及名称设置.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-void Print(const char* what, QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s best %8.1f ms   median %8.1f ms\n", what, ms.first(), ms.at(ms.size() / 2));
-}
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {
@@ -36,38 +32,23 @@ int main(int argc, char** argv) {
     std::printf("bulk data: %d departments, %d positions\n", size.departments, size.positions);
     const int runs = 5;
 
-    QList<double> read, route, usage;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+    Print("read the department rows alone", Measure(runs, [] {
         DeptPostData::ReadDepartments(DeptPostTree::LatestSuperior, DeptPostTree::ByDisplayPosition);
-        read << Ms(t);
-    }
-    Print("read the department rows alone", read);
+    }));
 
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+    Print("route screen: load, key, show, tree and steps", Measure(runs, [] {
         QWidget* w = Screens::Load("frmXZ文件默认流转路径设置");
         if (auto* l = Find<QLabel>(w, "Label1(0)")) KeyedDialog::SetTag(l, "0");
         KeyedDialog::SetTag(w, "B1");
         Screens::Show("frmXZ文件默认流转路径设置");
         while (Drive::GridColumn(w, "MSFlexGrid2", 1).size() < 20) QApplication::processEvents();
-        route << Ms(t);
-        Drive::CloseAll();
-    }
-    Print("route screen: load, key, show, tree and steps", route);
+    }, {}, [] { Drive::CloseAll(); }));
 
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+    Print("usage dialog: load, key, show, tree and list", Measure(runs, [] {
         QWidget* w = Screens::Load("frm文件类型的使用部门");
         if (auto* l = Find<QLabel>(w, "Label1")) KeyedDialog::SetTag(l, "B1");
         Screens::Show("frm文件类型的使用部门");
         QApplication::processEvents();
-        usage << Ms(t);
-        Drive::CloseAll();
-    }
-    Print("usage dialog: load, key, show, tree and list", usage);
+    }, {}, [] { Drive::CloseAll(); }));
     return 0;
 }

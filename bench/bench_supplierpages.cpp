@@ -3,6 +3,7 @@
 // rows next to opening the screen (which builds the tree), and the bare read of the
 // supplier's 5,000 rows next to choosing the supplier (the pages cleared, then details,
 // services and ticks loaded), and saving its unchanged ticks.
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "common/DeptPostTreeData.h"
@@ -12,28 +13,12 @@
 #include "suppliers/SupplierPagesData.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-
-Figures Measure(int runs, const std::function<void()>& prepare, const std::function<void()>& body) {
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-
-void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Figures;
+using Bench::Measure;
+using Bench::Print;
 
 // Supplier S1 serves the first 5,000 departments by code; S2 serves none.
 void AddSuppliers(int served) {
@@ -63,15 +48,15 @@ int main(int argc, char** argv) {
     const int runs = 5;
 
     int rows = 0;
-    const Figures read = Measure(runs, {}, [&] {
+    const Figures read = Measure(runs, [&] {
         rows = int(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode).size());
     });
     Print("read the department rows alone", read);
     QWidget* screen = nullptr;
-    const Figures open = Measure(runs, [&] { Drive::CloseAll(); }, [&] {
+    const Figures open = Measure(runs, [&] {
         screen = Drive::Open(QStringLiteral("frm供应商设置"));
         QApplication::processEvents();
-    });
+    }, [&] { Drive::CloseAll(); });
     Print("open the supplier screen (tree built)", open);
     if (!screen) {
         std::printf("the supplier screen did not open\n");
@@ -82,11 +67,11 @@ int main(int argc, char** argv) {
                 open.best / read.best, open.median / read.median);
 
     int stored = 0;
-    const Figures readTicks = Measure(runs, {}, [&] { stored = int(SupplierPagesData::LoadServedDepartments("S1").size()); });
+    const Figures readTicks = Measure(runs, [&] { stored = int(SupplierPagesData::LoadServedDepartments("S1").size()); });
     Print("read the supplier's department rows alone", readTicks);
     const int big = RowOf(screen, "S1"), small = RowOf(screen, "S2");
-    const Figures choose = Measure(runs, [&] { Drive::ClickCell(screen, "MSFlexGrid1", small, 1); },
-                                   [&] { Drive::ClickCell(screen, "MSFlexGrid1", big, 1); });
+    const Figures choose = Measure(runs, [&] { Drive::ClickCell(screen, "MSFlexGrid1", big, 1); },
+                                   [&] { Drive::ClickCell(screen, "MSFlexGrid1", small, 1); });
     Print("choose the supplier (pages cleared, ticks set by key)", choose);
     int ticked = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) ticked += TreeView::Checked(*it) ? 1 : 0;
@@ -95,7 +80,7 @@ int main(int argc, char** argv) {
 
     auto* tabs = Drive::Get<QTabWidget>(screen, "SSTab1");
     tabs->setCurrentIndex(3);
-    const Figures save = Measure(runs, {}, [&] { Drive::Click(screen, "Command12"); });
+    const Figures save = Measure(runs, [&] { Drive::Click(screen, "Command12"); });
     Print("save the unchanged ticks", save);
     Drive::CloseAll();
     return 0;

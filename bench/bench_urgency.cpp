@@ -3,6 +3,7 @@
 // the position picker opening on a row of 50 exempt positions, ticking them by key,
 // and confirming (which saves the row). Prints the best and the median of a few runs
 // next to the bare read of the position rows.
+#include "BenchSupport.h"
 #include "Driver.h"
 
 #include "db/Connection.h"
@@ -11,17 +12,11 @@
 #include "shell/DemoData.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-struct Figures { double best = 0, median = 0; };
-Figures Of(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
-}
-void Print(const char* what, const Figures& f) { std::printf("%-58s best %8.1f ms   median %8.1f ms\n", what, f.best, f.median); }
+using Bench::Measure;
+using Bench::Print;
 }
 
 int main(int argc, char** argv) {
@@ -46,28 +41,22 @@ int main(int argc, char** argv) {
                 int(positions.size()));
 
     const int runs = 5;
-    QList<double> read, open, picker;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        UrgencyData::CurrentPositions();
-        read << t.nsecsElapsed() / 1e6;
+    const QString screen = QStringLiteral("frm文件紧急程度及处理时限设置");
+    Print("read every current position alone", Measure(runs, [] { UrgencyData::CurrentPositions(); }));
+    Print("open the screen (levels, tree, all positions)",
+          Measure(runs, [&] { Drive::Open(screen); }, {}, [] { Drive::CloseAll(); }));
 
-        t.restart();
-        QWidget* f = Drive::Open(QStringLiteral("frm文件紧急程度及处理时限设置"));
-        open << t.nsecsElapsed() / 1e6;
-
-        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
-        t.restart();
+    QWidget* f = nullptr;
+    Print("picker: open, tick 50 codes, confirm and save", Measure(runs, [&] {
         Drive::Click(f, "Command7");
         Drive::Click(f, "Command1");
-        picker << t.nsecsElapsed() / 1e6;
+    }, [&] {
+        f = Drive::Open(screen);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+    }, [&] {
         if (db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString().split('|').size() != 50)
             std::printf("the picker lost positions\n");
         Drive::CloseAll();
-    }
-    Print("read every current position alone", Of(read));
-    Print("open the screen (levels, tree, all positions)", Of(open));
-    Print("picker: open, tick 50 codes, confirm and save", Of(picker));
+    }));
     return 0;
 }

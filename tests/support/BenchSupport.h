@@ -12,8 +12,10 @@ struct Figures {
     double best = 0, median = 0;
 };
 
-// Runs body `runs` times; prepare (if given) runs before each, untimed.
-inline Figures Measure(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {}) {
+// Runs body `runs` times; prepare (if given) runs before each and cleanup (if given)
+// after each, both untimed. A body that needs the run number counts in its lambda.
+inline Figures Measure(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {},
+                       const std::function<void()>& cleanup = {}) {
     QList<double> ms;
     for (int i = 0; i < runs; ++i) {
         if (prepare) prepare();
@@ -21,6 +23,7 @@ inline Figures Measure(int runs, const std::function<void()>& body, const std::f
         t.start();
         body();
         ms << t.nsecsElapsed() / 1e6;
+        if (cleanup) cleanup();
     }
     std::sort(ms.begin(), ms.end());
     return {ms.first(), ms.at(ms.size() / 2)};
