@@ -108,15 +108,7 @@ frm押金项目设置::frm押金项目设置() {
         {"对应科目", 9}, {"票据类型", 0}, {"税率", 2}, {"税额对应科目", 1}, {"备注", 6}};
     grid_->setFixedRows(1);
     grid_->setFixedCols(1);
-    QStringList texts;
-    QList<int> widths;
-    const QFontMetrics fm(grid_->font());
-    for (const auto& [text, blanks] : headers) {
-        const QString caption = QString::fromUtf8(text);
-        texts << caption;
-        widths << PxToTwips(fm.horizontalAdvance(caption + QString(blanks, QLatin1Char(' ')))) + 120;
-    }
-    grid_->SetHeaders(texts, widths);
+    grid_->SetHeadersWithBlanks(headers);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftCenter);
     grid_->setColAlignment(7, flexAlignRightCenter);
 

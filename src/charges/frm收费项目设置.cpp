@@ -8,15 +8,12 @@
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
-#include <QDate>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTime>
-#include <QTimer>
 #include <cmath>
 
 REGISTER_SCREEN(frm收费项目设置, ScreenKind::Child);
@@ -125,15 +122,7 @@ frm收费项目设置::frm收费项目设置() {
         {"对应科目", 9}, {"票据类型", 0}, {"税率", 2}, {"税额对应科目", 1}, {"备注", 6}};
     grid_->setFixedRows(1);
     grid_->setFixedCols(1);
-    QStringList texts;
-    QList<int> widths;
-    const QFontMetrics fm(grid_->font());
-    for (const auto& [text, blanks] : headers) {
-        const QString caption = QString::fromUtf8(text);
-        texts << caption;
-        widths << PxToTwips(fm.horizontalAdvance(caption + QString(blanks, QLatin1Char(' ')))) + 120;
-    }
-    grid_->SetHeaders(texts, widths);
+    grid_->SetHeadersWithBlanks(headers);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftCenter);
     grid_->setColAlignment(7, flexAlignRightCenter);
     grid_->setColAlignment(8, flexAlignGeneral);
@@ -165,16 +154,12 @@ frm收费项目设置::frm收费项目设置() {
     OnClick("Command3", [this] { Unload(); });
     OnClick("Command4", [this] { Command4_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
-
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, [this] { ShowClock(); });
-    clock->start(1000);
 }
 
 void frm收费项目设置::Form_Load() {
     CentreForm(this);
     StatusBar1->SetPanelText(1, QStringLiteral("状态"));
-    ShowClock();
+    StatusBar1->ShowClock(4, 5);
     for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
     ResetWidths();
@@ -191,11 +176,6 @@ void frm收费项目设置::Form_Load() {
     // Coming back from another window shows the current row again: what was typed and
     // not saved is replaced.
     OnReturn([this] { Grid1_Click(); });
-}
-
-void frm收费项目设置::ShowClock() {
-    StatusBar1->SetPanelText(4, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    StatusBar1->SetPanelText(5, QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
 
 QString frm收费项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }

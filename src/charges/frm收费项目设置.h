@@ -50,7 +50,6 @@ private:
     void NoteWidths(int row);
     void Widen(int lastCol);
     void ResetWidths();
-    void ShowClock();
 
     FlexGrid* grid_ = nullptr;
     TreeView* TreeView1 = nullptr;

@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -391,4 +392,16 @@ void FlexGrid::SetHeaders(const QStringList& texts, const QList<int>& widthsTwip
     for (int c = 0; c < texts.size(); ++c) setTextMatrix(headerRow, c, texts[c]);
     for (int c = 0; c < widthsTwips.size() && c < texts.size(); ++c)
         if (widthsTwips[c] >= 0) setColWidth(c, widthsTwips[c]);
+}
+
+void FlexGrid::SetHeadersWithBlanks(const QList<std::pair<const char*, int>>& captionsAndBlanks, int headerRow) {
+    QStringList texts;
+    QList<int> widths;
+    const QFontMetrics fm(font());
+    for (const auto& [text, blanks] : captionsAndBlanks) {
+        const QString caption = QString::fromUtf8(text);
+        texts << caption;
+        widths << PxToTwips(fm.horizontalAdvance(caption + QString(blanks, QLatin1Char(' ')))) + 120;
+    }
+    SetHeaders(texts, widths, headerRow);
 }

@@ -78,6 +78,10 @@ public:
     // Sets the number of columns to the number of texts, writes them into the header
     // row and sets the widths in twips that are given (-1 leaves a width alone).
     void SetHeaders(const QStringList& texts, const QList<int>& widthsTwips = {}, int headerRow = 0);
+    // The same, each column as wide as its header text followed by the given number of
+    // blanks, in the grid's font, plus the cell margin (the captions carry the blanks
+    // that give the columns their first widths).
+    void SetHeadersWithBlanks(const QList<std::pair<const char*, int>>& captionsAndBlanks, int headerRow = 0);
 
     QString TextMatrix(int r, int c) const { return model_->Text(r, c); }
     void setTextMatrix(int r, int c, const QString& text) { model_->SetText(r, c, text); }

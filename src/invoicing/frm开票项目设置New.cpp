@@ -188,15 +188,7 @@ frm开票项目设置New::frm开票项目设置New() {
 void frm开票项目设置New::SetUpGrid() {
     grid_->setFixedRows(1);
     grid_->setFixedCols(1);
-    QStringList texts;
-    QList<int> widths;
-    const QFontMetrics fm(grid_->font());
-    for (const auto& [text, blanks] : kHeaders) {
-        const QString caption = QString::fromUtf8(text);
-        texts << caption;
-        widths << PxToTwips(fm.horizontalAdvance(caption + QString(blanks, QLatin1Char(' ')))) + 120;
-    }
-    grid_->SetHeaders(texts, widths);
+    grid_->SetHeadersWithBlanks(kHeaders);
     grid_->setColWidth(kId, 0);
     for (int c = 0; c < kCols; ++c) {
         grid_->setFixedAlignment(c, flexAlignCenterCenter);

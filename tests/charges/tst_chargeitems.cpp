@@ -1,6 +1,7 @@
 // The charge-item screen as the administrator uses it: the list with its blank new-item
 // row, the two modes, the subject tree, the checks and writes of a save (also after a
 // re-sort and after unlocking the code), and deleting.
+#include "ChargeItemScreens.h"
 #include "Driver.h"
 
 #include "common/StatusBar.h"
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 
 namespace {
+using namespace ChargeItemScreens;
 const QString kScreen = QStringLiteral("frm收费项目设置");
 const QString kGrid = QStringLiteral("Grid1");
 
@@ -28,9 +30,6 @@ void Fixture(const TestDb& db) {
         " VALUES ('2', '水费', '2221', '水费', '代收费', '收据');\n"));
 }
 
-QString Mode(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
-bool Enabled(const QWidget* w, const QString& name) { return Drive::Get<QWidget>(w, name)->isEnabled(); }
-bool Locked(const QWidget* w) { return Drive::Get<QLineEdit>(w, "Text1(0)")->isReadOnly(); }
 QStringList CheckedOptions(const QWidget* w) {
     QStringList out;
     for (QRadioButton* o : w->findChildren<QRadioButton*>())
@@ -39,10 +38,6 @@ QStringList CheckedOptions(const QWidget* w) {
 }
 QString Stored(const TestDb& db, const QString& code, const char* column) {
     return db.Value(QStringLiteral("SELECT %1 FROM SetupSFXM WHERE DH = ?").arg(QString::fromUtf8(column)), {code}).toString();
-}
-void PickSubject(QWidget* w, const char* button, const QString& code) {
-    Drive::Click(w, button);
-    Drive::DblClickNode(w, "TreeView1", "$" + code);
 }
 }
 

@@ -1,6 +1,7 @@
 // The deposit-item screen as the administrator uses it: the list with its blank last
 // row and the proposed code, the row selection in its two modes, the five orders, the
 // subject pickers, and saving and deleting that reach the selected deposit item only.
+#include "ChargeItemScreens.h"
 #include "Driver.h"
 
 #include "common/StatusBar.h"
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 
 namespace {
+using namespace ChargeItemScreens;
 const QString kScreen = QStringLiteral("frm押金项目设置");
 const QString kGrid = QStringLiteral("Grid1");
 
@@ -30,9 +32,6 @@ void Fixture(const TestDb& db) {
         " VALUES ('50', '物业费', '6001', '物业费', '日常收费', '发票', 0.06);\n"));
 }
 
-QString Mode(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
-bool Enabled(const QWidget* w, const QString& name) { return Drive::Get<QWidget>(w, name)->isEnabled(); }
-bool Locked(const QWidget* w) { return Drive::Get<QLineEdit>(w, "Text1(0)")->isReadOnly(); }
 QStringList CheckedOptions(const QWidget* w) {
     QStringList out;
     for (QRadioButton* o : w->findChildren<QRadioButton*>())
@@ -43,10 +42,6 @@ QStringList CheckedOptions(const QWidget* w) {
 // The ordinary item 50 as stored.
 QString Ordinary(const TestDb& db) {
     return db.Rows("SELECT XM, 押金 FROM SetupSFXM WHERE DH = '50'").value(0).value(0).toString();
-}
-void PickSubject(QWidget* w, const char* button, const QString& code) {
-    Drive::Click(w, button);
-    Drive::DblClickNode(w, "TreeView1", "$" + code);
 }
 // A new item on the blank row with every required field.
 void FillNewItem(QWidget* w) {
