@@ -20,6 +20,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!deferred_.isEmpty()) FillChildren(item);
+    });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (quiet_) return;
         // A label being edited reports its new text once; any other change of the node
@@ -64,19 +67,94 @@ void TreeView::PrepareItem(QTreeWidgetItem* item) {
     item->setFlags(f);
 }
 
-QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+QTreeWidgetItem* TreeView::MakeNode(const QString& key, const QString& text, const QString& image) {
     if (!key.isEmpty() && keys_.contains(key)) return nullptr;
-    ++quiet_;
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
     item->setData(0, kKeyRole, key);
     PrepareItem(item);
-    if (!image.isEmpty()) SetNodeImage(item, image);
+    if (!image.isEmpty()) item->setIcon(0, images_.value(image));
+    if (!key.isEmpty()) keys_.insert(key, item);
+    return item;
+}
+
+QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+    QTreeWidgetItem* item = MakeNode(key, text, image);
+    if (!item) return nullptr;
+    ++quiet_;
     if (parent) parent->addChild(item);
     else addTopLevelItem(item);
     --quiet_;
-    if (!key.isEmpty()) keys_.insert(key, item);
     return item;
+}
+
+QTreeWidgetItem* TreeView::Batch::Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+    QTreeWidgetItem* item = tree_->MakeNode(key, text, image);
+    if (!item) return nullptr;
+    if (!parent) {
+        top_.append(item);
+    } else if (parent->treeWidget()) {
+        // A node already shown: its new children join it at the end of the batch.
+        auto at = underIndex_.constFind(parent);
+        if (at == underIndex_.constEnd()) {
+            at = underIndex_.insert(parent, qsizetype(under_.size()));
+            under_.emplace_back(parent, QList<QTreeWidgetItem*>());
+        }
+        under_[size_t(*at)].second.append(item);
+    } else {
+        parent->addChild(item);  // a node of this batch: nothing is shown yet
+    }
+    return item;
+}
+
+void TreeView::Batch::Commit() {
+    if (top_.isEmpty() && under_.empty()) return;
+    ++tree_->quiet_;
+    if (!top_.isEmpty()) tree_->addTopLevelItems(top_);
+    for (auto& [parent, children] : under_) parent->addChildren(children);
+    --tree_->quiet_;
+    top_.clear();
+    under_.clear();
+    underIndex_.clear();
+}
+
+QTreeWidgetItem* TreeView::Node(const QString& key) const {
+    if (QTreeWidgetItem* item = keys_.value(key, nullptr)) return item;
+    if (deferred_.isEmpty() || !ownerOf_ || filling_) return nullptr;
+    auto* self = const_cast<TreeView*>(this);  // making waiting nodes changes no node that is shown
+    self->filling_ = true;
+    QTreeWidgetItem* owner = ownerOf_(key);
+    self->filling_ = false;
+    if (!owner || !deferred_.contains(owner)) return nullptr;
+    self->FillChildren(owner);
+    return keys_.value(key, nullptr);
+}
+
+void TreeView::SetChildFiller(std::function<void(QTreeWidgetItem*)> fill, std::function<QTreeWidgetItem*(const QString&)> ownerOf) {
+    filler_ = std::move(fill);
+    ownerOf_ = std::move(ownerOf);
+}
+
+void TreeView::DeferChildren(QTreeWidgetItem* node, int count) {
+    if (!node || count <= 0) return;
+    deferred_[node] += count;
+    waiting_ += count;
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void TreeView::FillChildren(QTreeWidgetItem* node) {
+    const auto it = deferred_.find(node);
+    if (it == deferred_.end()) return;
+    waiting_ -= *it;
+    deferred_.erase(it);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (!filler_) return;
+    struct Filling {
+        bool& on;
+        explicit Filling(bool& f) : on(f) { on = true; }
+        ~Filling() { on = false; }
+    } filling(filling_);
+    filler_(node);
 }
 
 QTreeWidgetItem* TreeView::Add(const QString& relativeKey, TreeRelationship rel, const QString& key, const QString& text, const QString& image) {
@@ -105,6 +183,10 @@ QTreeWidgetItem* TreeView::Add(const QString& relativeKey, TreeRelationship rel,
 void TreeView::Forget(QTreeWidgetItem* item) {
     const QString key = Key(item);
     if (!key.isEmpty() && keys_.value(key) == item) keys_.remove(key);
+    if (const auto waiting = deferred_.constFind(item); waiting != deferred_.constEnd()) {
+        waiting_ -= *waiting;
+        deferred_.erase(waiting);
+    }
     for (int i = 0; i < item->childCount(); ++i) Forget(item->child(i));
 }
 
@@ -117,6 +199,8 @@ void TreeView::Remove(QTreeWidgetItem* item) {
 
 void TreeView::ClearNodes() {
     keys_.clear();
+    deferred_.clear();
+    waiting_ = 0;
     editing_ = nullptr;
     clear();
 }

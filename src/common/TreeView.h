@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
+#include <functional>
+#include <vector>
 
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
@@ -21,9 +23,12 @@ public:
                          const QString& text, const QString& image = QString());
     // Adds a child (or a top-level node when parent is null) without a key lookup.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image = QString());
-    QTreeWidgetItem* Node(const QString& key) const { return keys_.value(key, nullptr); }
-    bool Exists(const QString& key) const { return keys_.contains(key); }
-    int Count() const { return keys_.size(); }
+    // The node of a key. A key that a node with waiting children will add (see
+    // DeferChildren) is found as well: those children are made first.
+    QTreeWidgetItem* Node(const QString& key) const;
+    bool Exists(const QString& key) const { return Node(key) != nullptr; }
+    // Every node, those still waiting to be made included.
+    int Count() const { return int(keys_.size()) + waiting_; }
     // Makes room for n more keys ahead of adding many nodes.
     void ReserveKeys(int n) { keys_.reserve(keys_.size() + n); }
     // Removes a node and everything below it.
@@ -31,6 +36,42 @@ public:
     void Remove(const QString& key) { Remove(Node(key)); }
     // Removes every node.
     void ClearNodes();
+
+    // Many nodes at once: a batch makes its nodes apart from the view and hands them
+    // over in one step when it ends (Commit, or its end of scope), so that the view
+    // does not update itself node by node. Keys are taken at once: Node and Exists find
+    // a node of the batch before it is handed over. A node is added under nullptr (the
+    // top level), a node of the tree, or a node of the same batch; the children of each
+    // parent keep the order they were added in, after the children it had.
+    class Batch {
+    public:
+        explicit Batch(TreeView* tree) : tree_(tree) {}
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // As AddNode: nullptr when the key is already used.
+        QTreeWidgetItem* Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image = QString());
+        void Commit();
+
+    private:
+        TreeView* tree_;
+        QList<QTreeWidgetItem*> top_;
+        std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> under_;  // nodes of the tree and their new children
+        QHash<QTreeWidgetItem*, qsizetype> underIndex_;
+    };
+
+    // Children made when they are first wanted. A node given DeferChildren shows that it
+    // can be opened and counts `count` more nodes in Count; the first time it is
+    // expanded, or Node or Exists asks for a key that the owner function places under
+    // it, the filler runs once for it and adds its children. The owner function gives
+    // the node under which a key that is not yet in the tree would be added (nullptr:
+    // none). Remove and ClearNodes drop what is still waiting.
+    void SetChildFiller(std::function<void(QTreeWidgetItem* node)> fill,
+                        std::function<QTreeWidgetItem*(const QString& key)> ownerOf);
+    void DeferChildren(QTreeWidgetItem* node, int count);
+    bool ChildrenWaiting(const QTreeWidgetItem* node) const { return deferred_.contains(node); }
+    // Makes the waiting children of node now (nothing when none wait).
+    void FillChildren(QTreeWidgetItem* node);
     // Moves a node with its subtree under newParent (top level when null). Refused
     // (false) when newParent is the node itself or lies below it.
     bool MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent);
@@ -82,9 +123,17 @@ protected:
 private:
     void Forget(QTreeWidgetItem* item);
     void PrepareItem(QTreeWidgetItem* item);
+    // A node with its key, text, image and check box, not yet in the view; its key is taken.
+    QTreeWidgetItem* MakeNode(const QString& key, const QString& text, const QString& image);
     void RememberTick(QTreeWidgetItem* item, bool on);
     bool OnLabel(QTreeWidgetItem* item, const QPoint& pos) const;
     QHash<QString, QTreeWidgetItem*> keys_;
+    // Nodes whose children wait, with the number of them; waiting_ is their sum.
+    QHash<const QTreeWidgetItem*, int> deferred_;
+    int waiting_ = 0;
+    std::function<void(QTreeWidgetItem*)> filler_;
+    std::function<QTreeWidgetItem*(const QString&)> ownerOf_;
+    bool filling_ = false;
     QHash<QString, QIcon> images_;
     bool checkBoxes_ = false;
     bool labelEdit_ = false;

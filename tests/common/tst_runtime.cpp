@@ -169,6 +169,87 @@ private slots:
         QCOMPARE(t.Count(), 0);
     }
 
+    // A batch takes its keys at once and shows its nodes together when it ends: new
+    // children of a shown node after its old ones, nodes of the batch under each
+    // other, check boxes as AddNode gives them, and no NodeCheck for any of it.
+    void treeBatchShowsItsNodesAtItsEnd() {
+        TreeView t;
+        t.setObjectName("TreeView1");
+        t.SetCheckBoxes(true);
+        auto* a = t.AddNode(nullptr, "a", "a");
+        t.AddNode(a, "a1", "a1");
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QSignalSpy ticks(&t, &TreeView::NodeCheck);
+        {
+            TreeView::Batch batch(&t);
+            QTreeWidgetItem* b = batch.Add(nullptr, "b", "b");
+            QVERIFY(b);
+            QVERIFY(batch.Add(b, "b1", "b1"));
+            QVERIFY(batch.Add(a, "a2", "a2"));
+            QVERIFY(batch.Add(a, "a3", "a3"));
+            QVERIFY(!batch.Add(a, "a1", "again"));      // a key of the tree
+            QVERIFY(!batch.Add(nullptr, "b1", "again"));  // a key of the batch
+            QCOMPARE(t.Node("b1"), b->child(0));
+            QCOMPARE(t.Count(), 6);
+            QCOMPARE(TreeText(t), QString("a\n  a1\n"));  // nothing shown yet
+        }
+        QCOMPARE(TreeText(t), QString("a\n  a1\n  a2\n  a3\nb\n  b1\n"));
+        QCOMPARE(t.Node("b1")->checkState(0), Qt::Unchecked);
+        QCOMPARE(ticks.count(), 0);
+        Drive::TickNode(&t, "TreeView1", "b1");
+        QCOMPARE(ticks.count(), 1);
+        t.Remove("b");
+        QVERIFY(!t.Exists("b1"));
+        QCOMPARE(t.Count(), 4);
+    }
+
+    // Children made when first wanted: counted ahead, made once when their node is
+    // expanded or one of their keys is looked up, and dropped with their node.
+    void treeChildrenMadeWhenFirstWanted() {
+        TreeView t;
+        auto* a = t.AddNode(nullptr, "$a", "a");
+        auto* b = t.AddNode(nullptr, "$b", "b");
+        auto* c = t.AddNode(nullptr, "$c", "c");
+        QStringList filled;
+        // The children of "$x" are "Gx1" … "Gx<n>", n as deferred.
+        QHash<QString, int> counts{{"a", 2}, {"b", 1}, {"c", 3}};
+        t.SetChildFiller(
+            [&](QTreeWidgetItem* node) {
+                const QString x = TreeView::Key(node).mid(1);
+                filled << x;
+                for (int i = 1; i <= counts.value(x); ++i) t.AddNode(node, QStringLiteral("G%1%2").arg(x).arg(i), x);
+            },
+            [&](const QString& key) { return key.startsWith('G') ? t.Node("$" + key.mid(1, 1)) : nullptr; });
+        for (QTreeWidgetItem* n : {a, b, c}) t.DeferChildren(n, counts.value(TreeView::Key(n).mid(1)));
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QCOMPARE(t.Count(), 9);
+        QCOMPARE(a->childCount(), 0);
+        QCOMPARE(a->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+        QVERIFY(t.Node("Ga2"));
+        QVERIFY(t.Exists("Ga1"));
+        QVERIFY(!t.Exists("Ga3"));  // no child of a
+        QCOMPARE(filled, QStringList{"a"});
+        QCOMPARE(a->childCount(), 2);
+        QCOMPARE(t.Count(), 9);
+
+        b->setExpanded(true);
+        a->setExpanded(true);
+        QCOMPARE(filled, (QStringList{"a", "b"}));
+        QCOMPARE(TreeText(t), QString("$a\n  Ga1\n  Ga2\n$b\n  Gb1\n$c\n"));
+
+        t.Remove(c);
+        QCOMPARE(t.Count(), 5);
+        QVERIFY(!t.Exists("Gc1"));
+        auto* d = t.AddNode(nullptr, "$d", "d");
+        t.DeferChildren(d, 4);
+        t.ClearNodes();
+        QCOMPARE(t.Count(), 0);
+        QCOMPARE(filled, (QStringList{"a", "b"}));
+    }
+
     void treeMoveRefusesCycles() {
         TreeView t;
         auto* a = t.AddNode(nullptr, "a", "a");
