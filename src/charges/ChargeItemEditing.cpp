@@ -65,14 +65,9 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
 }
 
 void ChargeItemEditing::LoadSubjects(const QString& childImage) {
-    const QList<SubjectTree::Subject> subjects = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
-    SubjectTree::Build(tree_, subjects);
-    if (childImage == QLatin1String("1")) return;
-    if (!tree_->HasImage(childImage)) tree_->SetImage(childImage, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    for (const SubjectTree::Subject& s : subjects) {
-        QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(s.code));
-        if (node && node->parent()) tree_->SetNodeImage(node, childImage);
-    }
+    // Only subjects that hang from a top-level subject are offered.
+    SubjectTree::Build(tree_, SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects),
+                       {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage});
 }
 
 QString ChargeItemEditing::显示科目(const QString& code) const {

@@ -33,7 +33,7 @@ public:
 
     // Adds every subject of 财务科目 (ended ones included) to the tree, each under its
     // parent, shorter codes first; child nodes get childImage. The caller clears the
-    // tree first. A subject whose parent is missing stands at the top level.
+    // tree first. A subject whose parent is missing is left out with everything below it.
     void LoadSubjects(const QString& childImage = QStringLiteral("1"));
 
     // The code-name text of the subject's node; "" when code is empty or has no node.

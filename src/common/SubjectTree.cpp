@@ -18,9 +18,40 @@ struct CodeHash {
         return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
     }
 };
+
+// Leaves out each severed row and every row whose chain of parents passes one. The
+// chains hold no circle any more; each row is settled once.
+void LeaveOutBelow(QList<int>& parentRow, const std::vector<char>& severed) {
+    const int n = int(parentRow.size());
+    enum : char { Open, Shown, Out };
+    std::vector<char> fate(size_t(n), Open);
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+        if (fate[size_t(i)] != Open) continue;
+        path.clear();
+        char result = Shown;
+        for (int j = i;;) {
+            if (fate[size_t(j)] != Open) {
+                result = fate[size_t(j)];
+                break;
+            }
+            path.push_back(j);
+            if (parentRow[j] == kLeftOut || severed[size_t(j)]) {
+                result = Out;
+                break;
+            }
+            if (parentRow[j] == kTopLevel) break;
+            j = parentRow[j];
+        }
+        for (int p : path) {
+            fate[size_t(p)] = result;
+            if (result == Out) parentRow[p] = kLeftOut;
+        }
+    }
+}
 }
 
-Arrangement Arrange(const QList<Subject>& rows) {
+Arrangement Arrange(const QList<Subject>& rows, Unreached unreached) {
     const int n = int(rows.size());
     Arrangement out;
     out.parentRow = QList<int>(n, kTopLevel);
@@ -34,11 +65,17 @@ Arrangement Arrange(const QList<Subject>& rows) {
             ++out.problems.duplicates;
         }
     }
+    // A row cut off from the top level: an orphan, or the row where a circle is cut.
+    std::vector<char> severed(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         if (parentRow[i] == kLeftOut || rows[i].parent.isEmpty()) continue;
         const auto it = first.find(rows[i].parent);
-        if (it == first.end()) ++out.problems.orphans;
-        else parentRow[i] = it->second;
+        if (it == first.end()) {
+            ++out.problems.orphans;
+            severed[size_t(i)] = 1;
+        } else {
+            parentRow[i] = it->second;
+        }
     }
 
     // Walk up from every row once; a walk that meets a row of its own path has found a
@@ -62,16 +99,20 @@ Arrangement Arrange(const QList<Subject>& rows) {
             for (size_t m = k; m < path.size(); ++m) cut = std::min(cut, path[m]);
             parentRow[cut] = kTopLevel;
             ++out.problems.circles;
+            severed[size_t(cut)] = 1;
         }
         for (int p : path) state[size_t(p)] = Done;
     }
+    if (unreached == Unreached::LeftOut) LeaveOutBelow(parentRow, severed);
     return out;
 }
 
-Problems Build(TreeView* tree, const QList<Subject>& rows) {
-    Arrangement a = Arrange(rows);
+Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options) {
+    Arrangement a = Arrange(rows, options.unreached);
     if (!tree) return a.problems;
     if (!tree->HasImage(kImage)) tree->SetImage(kImage, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    if (!tree->HasImage(options.childImage))
+        tree->SetImage(options.childImage, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 
     const int n = int(rows.size());
     std::vector<std::vector<int>> children(static_cast<size_t>(n));
@@ -84,8 +125,7 @@ Problems Build(TreeView* tree, const QList<Subject>& rows) {
     }
 
     tree->ReserveKeys(n);
-    const bool updates = tree->updatesEnabled();
-    tree->setUpdatesEnabled(false);
+    TreeView::Batch batch(tree);
     // Depth first with a stack of (row, parent node), so that a long chain of parents
     // needs no deep recursion; children are pushed in reverse to come out in order.
     std::vector<std::pair<int, QTreeWidgetItem*>> stack;
@@ -95,7 +135,7 @@ Problems Build(TreeView* tree, const QList<Subject>& rows) {
         stack.pop_back();
         const Subject& s = rows[row];
         const QString key = Key(s.code);
-        QTreeWidgetItem* node = tree->AddNode(parent, key, NodeText(s.code, s.name), kImage);
+        QTreeWidgetItem* node = batch.Add(parent, key, NodeText(s.code, s.name), parent ? options.childImage : kImage);
         if (node) {
             TreeView::SetTag(node, s.parent);
         } else {
@@ -106,7 +146,6 @@ Problems Build(TreeView* tree, const QList<Subject>& rows) {
         const auto& kids = children[size_t(row)];
         for (auto c = kids.rbegin(); c != kids.rend(); ++c) stack.emplace_back(*c, node);
     }
-    tree->setUpdatesEnabled(updates);
     return a.problems;
 }
 

@@ -14,6 +14,9 @@
 //  - subjects whose parents run in a circle: the circle is cut at its subject first in
 //    the order above, which is shown at the top level with the others below it.
 // The build returns how many of each it met; ProblemsText gives the screen's message.
+// Trees that only offer subjects to pick from build with Unreached::LeftOut instead:
+// a subject is shown only when its chain of parents ends at a top-level subject, so
+// orphans and circles are left out with everything below them.
 //
 // Usage (a screen with a subject tree TreeView1):
 //
@@ -55,17 +58,24 @@ struct Arrangement {
     QList<int> parentRow;
     Problems problems;
 };
-Arrangement Arrange(const QList<Subject>& rows);
+// Where orphans and circles of parents go: to the top level (the chart-of-accounts
+// editor, where they can be mended), or out of the tree with all below them.
+enum class Unreached { TopLevel, LeftOut };
+Arrangement Arrange(const QList<Subject>& rows, Unreached unreached = Unreached::TopLevel);
 
 enum Filter {
     AllSubjects,     // ended subjects included
     ActiveSubjects,  // 终止日期 null only
 };
 
-// Adds a node for each row (the tree is not cleared; a key already in the tree is not
-// added again and counts as a duplicate). Picture "1" gets a folder icon unless the tree
-// has its own.
-Problems Build(TreeView* tree, const QList<Subject>& rows);
+struct BuildOptions {
+    Unreached unreached = Unreached::TopLevel;
+    QString childImage = QStringLiteral("1");  // picture of the nodes below the top level
+};
+// Adds a node for each row that is shown (the tree is not cleared; a key already in the
+// tree is not added again and counts as a duplicate). The nodes are made apart from the
+// view and shown in one step. Picture "1" gets a folder icon unless the tree has its own.
+Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options = {});
 // Empties the tree, reads the subjects and builds.
 Problems Load(TreeView* tree, Filter filter);
 

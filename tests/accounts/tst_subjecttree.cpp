@@ -68,6 +68,40 @@ private slots:
         QCOMPARE(tree.Count(), int(codes.size()));
     }
 
+    // Trees that only offer subjects to pick: a subject is shown only when its chain of
+    // parents ends at a top-level subject; the rest is left out, however deep.
+    void buildLeavingOutUnreached_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("orphans");
+        QTest::addColumn<int>("circles");
+        QTest::newRow("sound chart as usual") << "1 2 9>1 11>1 101>9" << "1|  9|    101|  11|2" << 0 << 0;
+        QTest::newRow("orphan left out with its subtree")
+            << "1 5>7 51>5 5101>51 52>5 11>1" << "1|  11" << 1 << 0;
+        QTest::newRow("orphan below a sound subject's sibling")
+            << "1 10>1 700>70 70001>700 10001>10" << "1|  10|    10001" << 1 << 0;
+        QTest::newRow("circle left out with its tail")
+            << "1 22>33 33>44 44>22 55>33 2" << "1|2" << 0 << 1;
+        QTest::newRow("a subject that is its own parent") << "1 2>2 3>2" << "1" << 0 << 1;
+        QTest::newRow("repeated code: the first row decides")
+            << "1 3>1 3>9 31>3" << "1|  3|    31" << 0 << 0;
+        QTest::newRow("nothing reaches the top") << "5>6 6>5 7>8" << "" << 1 << 1;
+    }
+    void buildLeavingOutUnreached() {
+        QFETCH(QString, rows);
+        TreeView tree;
+        const SubjectTree::Problems p =
+            SubjectTree::Build(&tree, Rows(rows), {.unreached = SubjectTree::Unreached::LeftOut});
+        QTEST(Shape(tree), "shape");
+        QTEST(p.orphans, "orphans");
+        QTEST(p.circles, "circles");
+        // Arrange says the same: every row not shown is left out.
+        const SubjectTree::Arrangement a = SubjectTree::Arrange(Rows(rows), SubjectTree::Unreached::LeftOut);
+        int placed = 0;
+        for (int parent : a.parentRow) placed += parent != SubjectTree::kLeftOut;
+        QCOMPARE(placed, tree.Count());
+    }
+
     // Read from the table: code order (9 before 10), and the active tree, whose subject
     // under an ended parent is an orphan there.
     void load_data() {

@@ -151,6 +151,21 @@ private slots:
         QVERIFY(Enabled(w, "Command1") && Enabled(w, "Command2"));
     }
 
+    // The tree offers only subjects that hang from a top-level subject: one under a
+    // missing parent, or in a circle of parents, is left out with all below it, and an
+    // item that posts to one shows empty subject boxes.
+    void subjectsCutOffFromTheTopLevelAreNotOffered() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        CutOffSubjects(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        QCOMPARE(Drive::TreeShape(w, "TreeView1"), QStringList({"$2221", "$2241", "  $224102"}));
+        Drive::ClickCell(w, kGrid, RowOf(w, "77"), 2);
+        QCOMPARE(Mode(w), QStringLiteral("修正"));
+        QCOMPARE(Drive::Text(w, "Text2"), QString());
+        QCOMPARE(Drive::Text(w, "Text4"), QString());
+    }
+
     void aSaveIsRefusedWithTheFirstFailedCheck_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
