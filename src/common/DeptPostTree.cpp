@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 #include <QVector>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -102,8 +103,8 @@ void DeptPostTree::IndexChildren() {
 // Depth first below the given parents, without recursion (chains may be deep). A
 // department already in the tree is passed over; so is anything that cannot be
 // reached from the parent, such as a circle of superiors.
-void DeptPostTree::AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, int entry) {
-    TreeView* second = (options.secondTree && options.secondTree != tree_) ? options.secondTree.data() : nullptr;
+void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1,
+                               QTreeWidgetItem* parent2, int entry) {
     const Index& x = *index_;
     struct Frame {
         QTreeWidgetItem* p1;
@@ -125,10 +126,10 @@ void DeptPostTree::AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
         const QString text = e.code + QLatin1Char(' ') + e.name;
-        QTreeWidgetItem* n1 = tree_->AddNode(top.p1, key, text, image);
+        QTreeWidgetItem* n1 = batch1.Add(top.p1, key, text, image);
         if (!n1) continue;  // already in the tree
         added_.append(key);
-        QTreeWidgetItem* n2 = (second && top.p2) ? second->AddNode(top.p2, key, text, image) : nullptr;
+        QTreeWidgetItem* n2 = (batch2 && top.p2) ? batch2->Add(top.p2, key, text, image) : nullptr;
         if (!x.children[size_t(i)].empty()) stack.push_back(Frame{n1, n2, &x.children[size_t(i)], 0});  // invalidates top
     }
 }
@@ -161,23 +162,30 @@ bool DeptPostTree::LoadDepartments() {
     const QString rootImage = ImageKey(options.rootImage);
     tree_->ReserveKeys(int(index_->unique.size()));
     if (second) second->ReserveKeys(int(index_->unique.size()));
-    auto addRoot = [&](int i) {
-        const DepartmentEntry& e = departments_[i];
-        const QString key = DepartmentKey(e.code);
-        const QString text = e.code + QLatin1Char(' ') + e.name;
-        QTreeWidgetItem* n1 = tree_->AddNode(nullptr, key, text, rootImage);
-        if (!n1) return;  // already in the tree
-        added_.append(key);
-        QTreeWidgetItem* n2 = second ? second->AddNode(nullptr, key, text, rootImage) : nullptr;
-        AddSubtrees(n1, n2, i);
-    };
-    if (options.excludedDepartments.isEmpty()) {
-        // Departments without a superior at the top, each followed by its subtree.
-        for (int i : index_->roots) addRoot(i);
-    } else {
-        // Every department of the list once: one not yet placed under its superior
-        // stands at the top with its subtree.
-        for (int i : index_->unique) addRoot(i);
+    added_.reserve(added_.size() + qsizetype(index_->unique.size()));
+    {
+        // The nodes are made apart from the views and shown in one step.
+        TreeView::Batch batch1(tree_);
+        std::optional<TreeView::Batch> batch2;
+        if (second) batch2.emplace(second);
+        auto addRoot = [&](int i) {
+            const DepartmentEntry& e = departments_[i];
+            const QString key = DepartmentKey(e.code);
+            const QString text = e.code + QLatin1Char(' ') + e.name;
+            QTreeWidgetItem* n1 = batch1.Add(nullptr, key, text, rootImage);
+            if (!n1) return;  // already in the tree
+            added_.append(key);
+            QTreeWidgetItem* n2 = batch2 ? batch2->Add(nullptr, key, text, rootImage) : nullptr;
+            AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, n1, n2, i);
+        };
+        if (options.excludedDepartments.isEmpty()) {
+            // Departments without a superior at the top, each followed by its subtree.
+            for (int i : index_->roots) addRoot(i);
+        } else {
+            // Every department of the list once: one not yet placed under its superior
+            // stands at the top with its subtree.
+            for (int i : index_->unique) addRoot(i);
+        }
     }
 
     if (options.positionNodes == AllPositionsAtOnce) AddAllPositions();
@@ -195,7 +203,10 @@ void DeptPostTree::AddChildDepartments(const QString& code) {
     QTreeWidgetItem* p1 = tree_->Node(DepartmentKey(code));
     const auto it = index_->row.find(code);
     if (!p1 || it == index_->row.end()) return;
-    AddSubtrees(p1, second ? second->Node(DepartmentKey(code)) : nullptr, it->second);
+    TreeView::Batch batch1(tree_);
+    std::optional<TreeView::Batch> batch2;
+    if (second) batch2.emplace(second);
+    AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, p1, second ? second->Node(DepartmentKey(code)) : nullptr, it->second);
 }
 
 bool DeptPostTree::ReloadDepartments() {
@@ -229,9 +240,12 @@ void DeptPostTree::AddPositions(const QString& departmentKey) {
     QTreeWidgetItem* node = tree_->Node(departmentKey);
     if (!node || !departmentKey.startsWith(QLatin1Char('$'))) return;
     const auto rows = DeptPostData::ReadPositions(departmentKey.mid(1), WithHolder(options.positionText));
-    for (const DeptPostData::PositionRow& r : rows) {
-        const QString key = PositionKey(r.code);
-        if (tree_->AddNode(node, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
+    {
+        TreeView::Batch batch(tree_);
+        for (const DeptPostData::PositionRow& r : rows) {
+            const QString key = PositionKey(r.code);
+            if (batch.Add(node, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
+        }
     }
     // A tag is no tick: keep the tree from reporting the change as one.
     const QSignalBlocker quiet(tree_.data());
@@ -249,11 +263,12 @@ void DeptPostTree::AddAllPositions() {
         if (key.startsWith(QLatin1Char('$'))) departments.emplace(key.mid(1), *it);
     }
     tree_->ReserveKeys(int(rows.size()));
+    TreeView::Batch batch(tree_);
     for (const DeptPostData::PositionRow& r : rows) {
         const auto node = departments.find(r.department);
         if (node == departments.end()) continue;
         const QString key = PositionKey(r.code);
-        if (tree_->AddNode(node->second, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
+        if (batch.Add(node->second, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
     }
 }
 

@@ -153,7 +153,8 @@ private:
     void OnNodeCheck(QTreeWidgetItem* node);
     void PrepareTree(TreeView* tree, bool checkBoxes);
     void IndexChildren();
-    void AddSubtrees(QTreeWidgetItem* parent1, QTreeWidgetItem* parent2, int entry);
+    void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
+                     int entry);
     QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;
 
     QPointer<TreeView> tree_;
