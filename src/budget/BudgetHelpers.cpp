@@ -2,18 +2,19 @@
 
 #include "common/FlexGrid.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 
 #include <QFontMetrics>
 
 void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
     lastRow = qMin(lastRow, grid->Rows() - 1);
     if (firstRow > lastRow) return;
-    const QFontMetrics fm(grid->font());
-    for (int c = fromCol; c <= toCol && c < grid->Cols(); ++c) {
-        int widest = 0;
-        for (int r = firstRow; r <= lastRow; ++r)
-            widest = qMax(widest, fm.horizontalAdvance(grid->TextMatrix(r, c)));
-        const int want = PxToTwips(widest) + 90;
+    toCol = qMin(toCol, grid->Cols() - 1);
+    WidestTexts widest(grid->font(), toCol + 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c));
+    for (int c = fromCol; c <= toCol; ++c) {
+        const int want = PxToTwips(widest.Pixels(c)) + 90;
         if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
     }
 }
@@ -21,17 +22,12 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
     lastRow = qMin(lastRow, grid->Rows() - 1);
     if (firstRow > lastRow) return;
-    QFont boldFont = grid->font();
-    boldFont.setBold(true);
-    const QFontMetrics regular(grid->font()), bold(boldFont);
-    for (int c = fromCol; c <= toCol && c < grid->Cols(); ++c) {
-        int widest = 0;
-        for (int r = firstRow; r <= lastRow; ++r) {
-            const QString text = grid->TextMatrix(r, c);
-            if (text.isEmpty()) continue;
-            widest = qMax(widest, (grid->CellFontBold(r, c) ? bold : regular).horizontalAdvance(text));
-        }
-        const int want = PxToTwips(widest) + 90;
+    toCol = qMin(toCol, grid->Cols() - 1);
+    WidestTexts widest(grid->font(), toCol + 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c), grid->CellFontBold(r, c));
+    for (int c = fromCol; c <= toCol; ++c) {
+        const int want = PxToTwips(widest.Pixels(c)) + 90;
         if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
     }
 }

@@ -7,6 +7,7 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -218,11 +219,13 @@ void frm收费项目设置::FillList(const QList<ChargeItem>& items, int lastWid
     grid_->setRows(1);
     const int n = int(items.size());
     grid_->setRows(n + 2);
+    WidestTexts widest(font(), kCols);
     for (int i = 0; i < n; ++i) {
         grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
         FillRow(i + 1, items[i]);
-        NoteWidths(i + 1);
+        for (int c = 0; c < kCols; ++c) widest.Offer(c, grid_->TextMatrix(i + 1, c));
     }
+    for (int c = 0; c < kCols; ++c) widest_[c] = qMax(widest_[c], PxToTwips(widest.Pixels(c)));
     newRow_ = n + 1;
     grid_->setTextMatrix(newRow_, 0, QString::number(newRow_));
     arrowRow_ = -1;

@@ -3,6 +3,7 @@
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,14 +13,14 @@
 
 void AutoFitGrid(FlexGrid* grid, QWidget* screen) {
     if (!grid) return;
-    const QFontMetrics fm((screen ? screen : grid)->font());
-    for (int c = 0; c < grid->Cols(); ++c) {
-        if (grid->FixedAlignment(c) == flexAlignGeneral) continue;
-        int widest = 0;
-        for (int r = 0; r < grid->Rows(); ++r)
-            widest = qMax(widest, PxToTwips(fm.horizontalAdvance(grid->TextMatrix(r, c))) + 90);
-        if (widest != 0) grid->setColWidth(c, widest);
-    }
+    const int rows = grid->Rows(), cols = grid->Cols();
+    if (rows == 0) return;
+    WidestTexts widest((screen ? screen : grid)->font(), cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (grid->FixedAlignment(c) != flexAlignGeneral) widest.Offer(c, grid->TextMatrix(r, c));
+    for (int c = 0; c < cols; ++c)
+        if (grid->FixedAlignment(c) != flexAlignGeneral) grid->setColWidth(c, PxToTwips(widest.Pixels(c)) + 90);
 }
 
 void ClearGrid(FlexGrid* grid) {

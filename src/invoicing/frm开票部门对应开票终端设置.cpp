@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 #include "invoicing/TerminalData.h"
 #include "organisation/OrganisationData.h"
 #include "xlsx/XlsxReport.h"
@@ -281,7 +282,7 @@ void frm开票部门对应开票终端设置::Command4_Click() {
     panel->show();
     panel->raise();
     const QList<TerminalData::ListRow> rows = TerminalData::LoadList();
-    const QFontMetrics fm(font());
+    WidestTexts widest(font(), ColAddress + 1);
     grid_->setRedraw(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(rows.size()));
@@ -291,10 +292,13 @@ void frm开票部门对应开票终端设置::Command4_Click() {
         const QString texts[] = {QString::number(row), r.deptName, r.paperCode, r.einvoiceCode, r.orgCode, r.orgName, r.bank, r.address};
         for (int c = 0; c <= ColAddress; ++c) {
             grid_->setTextMatrix(row, c, texts[c]);
-            // Columns only widen, to the widest text they have shown.
-            const int needed = PxToTwips(fm.horizontalAdvance(texts[c])) + 90;
-            if (needed > grid_->ColWidth(c)) grid_->setColWidth(c, needed);
+            widest.Offer(c, texts[c]);
         }
+    }
+    // Columns only widen, to the widest text they have shown.
+    for (int c = 0; c <= ColAddress && !rows.isEmpty(); ++c) {
+        const int needed = PxToTwips(widest.Pixels(c)) + 90;
+        if (needed > grid_->ColWidth(c)) grid_->setColWidth(c, needed);
     }
     grid_->setRedraw(true);
 }

@@ -8,6 +8,7 @@
 #include "common/SubjectTree.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 #include "invoicing/InterfaceNumberPanel.h"
 #include "invoicing/InvoicingItemEditing.h"
 #include "xlsx/XlsxReport.h"
@@ -225,8 +226,9 @@ void frm开票项目设置New::FillItems(const QList<ChargeItem>& items) {
     defaultSubjects_.clear();
     grid_->setRedraw(false);
     grid_->setRows(1 + int(items.size()));
-    const QFontMetrics fm(grid_->font());
-    QList<int> widest(kCols, 0);
+    WidestTexts widest(grid_->font(), kCols);
+    itemCodes_.reserve(items.size());
+    defaultSubjects_.reserve(items.size());
     for (int i = 0; i < items.size(); ++i) {
         const ChargeItem& t = items[i];
         const int r = i + 1;
@@ -236,12 +238,12 @@ void frm开票项目设置New::FillItems(const QList<ChargeItem>& items) {
         const QString cells[] = {QString::number(r), t.code + QLatin1Char(' ') + t.name, t.displayName, subject};
         for (int c = 0; c < 4; ++c) {
             grid_->setTextMatrix(r, c, cells[c]);
-            if (c != kSubject) widest[c] = qMax(widest[c], fm.horizontalAdvance(cells[c]));
+            if (c != kSubject) widest.Offer(c, cells[c]);
         }
     }
     // Columns 0 to 2 grow to their widest text + 90 twips; 3 and 4 keep their widths.
     for (int c = 0; c < 3; ++c) {
-        const int need = PxToTwips(widest[c]) + 90;
+        const int need = PxToTwips(widest.Pixels(c)) + 90;
         if (!items.isEmpty() && need > grid_->ColWidth(c)) grid_->setColWidth(c, need);
     }
     grid_->setRedraw(true);
