@@ -185,15 +185,46 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
 }
 
 void frm文件紧急程度及处理时限设置::添加岗位信息() {
-    const QList<UrgencyData::Position> positions = UrgencyData::CurrentPositions();
-    TreeView1->ReserveKeys(int(positions.size()));
-    positionOrder_.reserve(positions.size());
-    for (const UrgencyData::Position& p : positions) {
-        // A position of a department that is not in the tree, or one already there, is left out.
-        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(p.department));
+    positions_ = UrgencyData::CurrentPositions();
+    positionOrder_.clear();
+    waiting_.clear();
+    // The first row of each code: a code met again is already in the tree.
+    codeRow_.clear();
+    codeRow_.reserve(positions_.size());
+    QHash<QString, QList<int>> byDepartment;
+    for (int row = 0; row < positions_.size(); ++row) {
+        const UrgencyData::Position& p = positions_[row];
+        if (codeRow_.contains(p.code)) continue;
+        codeRow_.insert(p.code, row);
+        byDepartment[p.department].append(row);
+    }
+    // Each department's positions are made when the department is opened, or when one
+    // of them is looked up (ticking the row's positions, for one); until then the
+    // department shows that it can be opened. A position of a department that is not in
+    // the tree is left out.
+    for (auto it = byDepartment.begin(); it != byDepartment.end(); ++it) {
+        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
         if (!dept) continue;
-        QTreeWidgetItem* node = TreeView1->AddNode(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage);
-        if (node) positionOrder_.insert(node, int(positionOrder_.size()));
+        TreeView1->DeferChildren(dept, int(it.value().size()));
+        waiting_.insert(dept, std::move(it.value()));
+    }
+    TreeView1->SetChildFiller([this](QTreeWidgetItem* dept) { AddPositionNodes(dept); },
+                              [this](const QString& key) -> QTreeWidgetItem* {
+                                  if (!key.startsWith(QLatin1Char('G'))) return nullptr;
+                                  const int row = codeRow_.value(key.mid(1), -1);
+                                  if (row < 0) return nullptr;
+                                  return TreeView1->Node(DeptPostTree::DepartmentKey(positions_[row].department));
+                              });
+}
+
+// The positions of one department, by 岗位代号, as the last children of its node.
+void frm文件紧急程度及处理时限设置::AddPositionNodes(QTreeWidgetItem* dept) {
+    const QList<int> rows = waiting_.take(dept);
+    TreeView::Batch batch(TreeView1);
+    for (int row : rows) {
+        const UrgencyData::Position& p = positions_[row];
+        if (QTreeWidgetItem* node = batch.Add(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage))
+            positionOrder_.insert(node, row);
     }
 }
 

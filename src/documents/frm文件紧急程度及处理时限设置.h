@@ -6,6 +6,7 @@
 // menu "文件紧急程度及处理时限设置".
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "documents/UrgencyData.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,7 +26,8 @@ public:
 
     // Reloads the levels in their order and returns to browse mode.
     void 读取紧急程度设置();
-    // Adds every current position to the tree under its department.
+    // Adds every current position to the tree under its department. A department's
+    // positions are made when it is first opened or one of them is looked up by key.
     void 添加岗位信息();
 
 protected:
@@ -49,6 +51,7 @@ private:
     void HideEditors();
     void SetRowButtons(bool on);
     bool HasDataRow() const;
+    void AddPositionNodes(QTreeWidgetItem* dept);
 
     FlexGrid* grid_ = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -59,5 +62,8 @@ private:
     DeptPostTree* tree_ = nullptr;
     AddMode addMode_;
     QSet<QTreeWidgetItem*> ticked_;               // ticked nodes of the picker
+    QList<UrgencyData::Position> positions_;      // every current position, by 岗位代号
+    QHash<QString, int> codeRow_;                 // 岗位代号 -> its first row in positions_
+    QHash<QTreeWidgetItem*, QList<int>> waiting_; // department node -> rows not yet made
     QHash<QTreeWidgetItem*, int> positionOrder_;  // position node -> place in 岗位代号 order
 };

@@ -221,6 +221,32 @@ private slots:
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1).value(3), namesAfter == "<null>" ? QString() : namesAfter);
     }
 
+    // A department's positions appear when it is opened, after its sub-departments. What
+    // is stored does not depend on the order the departments were opened in: the ticked
+    // positions go in by 岗位代号, and a department ticked before it was opened stores
+    // nothing and leaves its positions unticked.
+    void pickerDepartmentsOpenInAnyOrder() {
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"特急"});
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+        Drive::Click(f, "Command7");
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1"), QStringList{"$D1"});
+        Drive::ClickNode(f, "TreeView1", "$D1");
+        Drive::Key(f, "TreeView1", Qt::Key_Right);
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "GP3"}));
+        QCOMPARE(tree->Node("$D2")->childCount(), 0);
+        Drive::TickNode(f, "TreeView1", "$D2");
+        Drive::TickNode(f, "TreeView1", "GP3");
+        Drive::TickNode(f, "TreeView1", "GP2");  // opens D2
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D2"), (QStringList{"GP1", "GP2"}));
+        QVERIFY(TreeView::Checked(tree->Node("$D2")));
+        QVERIFY(!TreeView::Checked(tree->Node("GP1")));
+        Drive::Click(f, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度").toString(), QStringLiteral("P2|P3"));
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度").toString(), QStringLiteral("出 纳 员|经理"));
+    }
+
     // Confirming the picker on the new row of add mode inserts the level at once; the
     // same checks as "保存" apply.
     void pickerInAddMode() {
