@@ -5,6 +5,9 @@
 #include "BenchSupport.h"
 #include "Driver.h"
 
+#include "budget/BudgetAdjustData.h"
+#include "budget/BudgetItemData.h"
+#include "budget/BudgetRouteData.h"
 #include "db/Sql.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@ namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 
 void Populate(int items) {
     Sql::Transaction tx;
@@ -47,13 +51,19 @@ int main(int argc, char** argv) {
         while (q.next()) n += q.value(3).toString().size();
     });
     Print("bare read of the items", read);
+    // What choosing the system reads: its items, its route and its adjustment routes.
+    const Figures selectRead = Measure(runs, [&] {
+        BudgetItemData::LoadActiveItems(1);
+        BudgetRouteData::LoadRoute(1);
+        BudgetAdjustData::LoadRoutes(QStringLiteral("B1"));
+    });
 
     QWidget* f = Drive::Open(QStringLiteral("Frm预算计划体系设置"));
     const Figures select = Measure(runs, [&] {
         Drive::ClickCell(f, QStringLiteral("MSFlexGrid1"), 1, 2);
         QApplication::processEvents();
     });
-    Print("select the system (both item lists filled)", select);
+    PrintPair("select the system (both item lists filled)", select, selectRead);
 
     Drive::Click(f, QStringLiteral("Command6"));
     auto* grid = Drive::Get<FlexGrid>(f, QStringLiteral("MSFlexGrid2"));

@@ -1,12 +1,13 @@
 // The charge-item screen on a large chart of accounts (20,000 subjects) and 2,000 charge
 // items: the bare read of the same rows, and the screen's opening (list, widening,
 // subject tree, row display, first paint), and a save of an item with the widening of
-// every column.
+// every column; the payment-method screen (subject tree, 50 methods) on the same chart.
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "charges/ChargeItemData.h"
+#include "charges/PaymentMethodData.h"
 #include "common/Screens.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
@@ -20,6 +21,7 @@ namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 using BenchData::PopulateSubjects;
 
 // `n` charge items, their subjects spread over the chart.
@@ -60,8 +62,7 @@ int main(int argc, char** argv) {
         if (!Screens::Show(screen)) std::printf("the screen did not open\n");
         QApplication::processEvents();
     }, {}, close);
-    Print("open the charge-item screen (load, show, paint)", open);
-    std::printf("  open / bare read = %.2f (best), %.2f (median)\n", open.best / read.best, open.median / read.median);
+    PrintPair("open the charge-item screen (load, show, paint)", open, read);
 
     int n = 0;
     const Figures save = Measure(runs, [&] {
@@ -71,5 +72,21 @@ int main(int argc, char** argv) {
         Drive::Click(w, "Command1");
     }, [&] { Screens::Show(screen); QApplication::processEvents(); }, close);
     Print("save an item (update, grid refresh, widening)", save);
+
+    for (int i = 1; i <= 50; ++i)
+        PaymentMethodData::AddPaymentMethod(QStringLiteral("收款方式%1").arg(i), {}, QString());
+    const QString methods = QStringLiteral("frm收费方式设置");
+    const Figures methodRead = Measure(runs, [&] {
+        SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+        PaymentMethodData::LoadPaymentMethods();
+    });
+    const Figures methodOpen = Measure(runs, [&] {
+        if (!Screens::Show(methods)) std::printf("the payment-method screen did not open\n");
+        QApplication::processEvents();
+    }, {}, [&] {
+        if (QWidget* w = Screens::Get(methods)) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    PrintPair("open the payment-method screen (load, show, paint)", methodOpen, methodRead);
     return 0;
 }

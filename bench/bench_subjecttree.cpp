@@ -1,10 +1,12 @@
 // Subject tree on a large chart of accounts (20,000 subjects, five levels): the bare
-// read of the subject rows, the tree build into a shown tree view, and the opening of
-// the chart-of-accounts editor (both of its subject trees and the category list).
+// read of the subject rows, the tree build into a shown tree view, the opening of the
+// chart-of-accounts editor (both of its subject trees and the category list) and of the
+// subject picker from the contract-type screen, each next to the bare read of its rows.
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
+#include "accounts/AccountsData.h"
 #include "common/Screens.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
@@ -13,6 +15,7 @@
 #include "db/Sql.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +23,7 @@ namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 using BenchData::PopulateSubjects;
 }
 
@@ -49,6 +53,11 @@ int main(int argc, char** argv) {
     std::printf("  %d rows, %d nodes; build / bare read = %.2f (best), %.2f (median)\n", rows, nodes,
                 build.best / read.best, build.median / read.median);
 
+    const Figures editorRead = Measure(runs, [] {
+        SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+        AccountsData::LoadCategoryNames();
+        SubjectTreeData::ReadSubjects(SubjectTree::ActiveSubjects);
+    });
     const Figures open = Measure(runs, [&] {
         QWidget* w = Screens::Show(QStringLiteral("frm会计科目设置"));
         if (!w) std::printf("the editor did not open\n");
@@ -57,6 +66,18 @@ int main(int argc, char** argv) {
         if (QWidget* w = Screens::Get(QStringLiteral("frm会计科目设置"))) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
-    Print("open the chart-of-accounts editor (load, show, paint)", open);
+    PrintPair("open the chart-of-accounts editor (load, show, paint)", open, editorRead);
+
+    // The picker is modal: it is closed as soon as it has been shown and painted.
+    QWidget* types = Screens::Show(QStringLiteral("frm合同类型设置"));
+    QApplication::processEvents();
+    const Figures picker = Measure(runs, [&] {
+        QTimer::singleShot(0, [] {
+            QApplication::processEvents();
+            if (QWidget* w = Screens::Get(QStringLiteral("frm会计科目浏览"))) w->close();
+        });
+        QMetaObject::invokeMethod(types->findChild<QObject*>(QStringLiteral("Command5")), "click");
+    }, {}, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    PrintPair("open the subject picker from 合同类型设置 (Command5)", picker, read);
     return 0;
 }

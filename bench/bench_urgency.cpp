@@ -1,11 +1,14 @@
 // The urgency-level screen on the bulk organisation (20,000 departments, 100,000
-// positions): opening it (levels, department tree and every current position), and
-// the position picker opening on a row of 50 exempt positions, ticking them by key,
-// and confirming (which saves the row). Prints the best and the median of a few runs
-// next to the bare read of the position rows.
+// positions): opening it (levels, department tree and every current position) next to
+// the bare read of the same rows (levels, departments, positions), opening a department
+// of the position picker, and the picker opening on a row of 50 exempt positions,
+// ticking them by key, and confirming (which saves the row). Prints the best and the
+// median of a few runs.
 #include "BenchSupport.h"
 #include "Driver.h"
 
+#include "common/DeptPostTreeData.h"
+#include "common/TreeView.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "documents/UrgencyData.h"
@@ -17,6 +20,7 @@
 namespace {
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 }
 
 int main(int argc, char** argv) {
@@ -42,9 +46,24 @@ int main(int argc, char** argv) {
 
     const int runs = 5;
     const QString screen = QStringLiteral("frm文件紧急程度及处理时限设置");
-    Print("read every current position alone", Measure(runs, [] { UrgencyData::CurrentPositions(); }));
-    Print("open the screen (levels, tree, all positions)",
-          Measure(runs, [&] { Drive::Open(screen); }, {}, [] { Drive::CloseAll(); }));
+    const Bench::Figures read = Measure(runs, [] {
+        UrgencyData::LoadLevels();
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
+        UrgencyData::CurrentPositions();
+    });
+    const Bench::Figures open = Measure(runs, [&] {
+        Drive::Open(screen);
+        QApplication::processEvents();
+    }, {}, [] { Drive::CloseAll(); });
+    PrintPair("open the screen (levels, tree, all positions)", open, read);
+
+    // A department of the picker opened by the user: its positions appear.
+    QWidget* w = Drive::Open(screen);
+    auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+    QTreeWidgetItem* dept = tree->topLevelItem(0);
+    Print("picker: open the first department (its positions)", Measure(1, [&] { dept->setExpanded(true); }));
+    std::printf("  %d children under it\n", int(dept->childCount()));
+    Drive::CloseAll();
 
     QWidget* f = nullptr;
     Print("picker: open, tick 50 codes, confirm and save", Measure(runs, [&] {

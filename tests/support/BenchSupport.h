@@ -1,35 +1,63 @@
 #pragma once
 // Timing for the benchmarks: runs a body several times and reports the best and the
-// median run in milliseconds.
+// median run in milliseconds, the first run apart (the first opening of a screen in a
+// process pays for heap growth), and the page faults of the first and the last run.
 #include <QElapsedTimer>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 namespace Bench {
 struct Figures {
     double best = 0, median = 0;
+    double first = 0;               // the first run alone
+    long firstFaults = 0, lastFaults = 0;  // minor page faults of the first and the last run
 };
+
+inline long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 // Runs body `runs` times; prepare (if given) runs before each and cleanup (if given)
 // after each, both untimed. A body that needs the run number counts in its lambda.
 inline Figures Measure(int runs, const std::function<void()>& body, const std::function<void()>& prepare = {},
                        const std::function<void()>& cleanup = {}) {
     QList<double> ms;
+    Figures f;
     for (int i = 0; i < runs; ++i) {
         if (prepare) prepare();
+        const long faults = MinorFaults();
         QElapsedTimer t;
         t.start();
         body();
         ms << t.nsecsElapsed() / 1e6;
+        const long used = MinorFaults() - faults;
+        if (i == 0) f.firstFaults = used;
+        f.lastFaults = used;
         if (cleanup) cleanup();
     }
+    f.first = ms.first();
     std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2)};
+    f.best = ms.first();
+    f.median = ms.at(ms.size() / 2);
+    return f;
 }
 
 inline void Print(const char* what, const Figures& f) {
     std::printf("%-55s best %9.2f ms   median %9.2f ms\n", what, f.best, f.median);
+}
+
+// A screen action next to the bare read of the rows it loads: both figures, their
+// ratio, and the first run of the action with its page faults against the last run's.
+inline void PrintPair(const char* what, const Figures& action, const Figures& read) {
+    std::printf("%-55s best %9.2f ms   median %9.2f ms   first %9.2f ms\n", what, action.best, action.median, action.first);
+    std::printf("%-55s best %9.2f ms   median %9.2f ms\n", "  bare read of its rows", read.best, read.median);
+    std::printf("  ratio %.2f (best), %.2f (median); page faults first run %ld, last run %ld\n",
+                read.best > 0 ? action.best / read.best : 0.0, read.median > 0 ? action.median / read.median : 0.0,
+                action.firstFaults, action.lastFaults);
 }
 }
