@@ -10,6 +10,50 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
 constexpr int kTickRole = Qt::UserRole + 3;  // the tick last seen, to tell a tick from other changes
+
+// A node of the tree keeps its key, tag, last-seen tick, picture and tick box in members
+// of its own; only its text goes into the item's list of values. Every value in that
+// list costs the node an allocation or a growth of the list, and making a tree of tens
+// of thousands of nodes is mostly that. The text keeps the list one column long, which
+// the item needs to report its changes.
+class KeyedNode : public QTreeWidgetItem {
+public:
+    QVariant data(int column, int role) const override {
+        if (column == 0) {
+            switch (role) {
+            case kKeyRole: return key_;
+            case kTagRole: return tag_.isNull() ? QVariant() : QVariant(tag_);
+            case kTickRole: return tick_ < 0 ? QVariant() : QVariant(tick_ == 1);
+            case Qt::DecorationRole: return decoration_;
+            case Qt::CheckStateRole: return check_;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        const bool own = column == 0 && (role == kKeyRole || role == kTagRole || role == kTickRole ||
+                                         role == Qt::DecorationRole || role == Qt::CheckStateRole);
+        if (!own) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        if (data(column, role) == value && data(column, role).isValid() == value.isValid()) return;
+        switch (role) {
+        case kKeyRole: key_ = value.toString(); break;
+        case kTagRole: tag_ = value.isValid() ? value.toString() : QString(); break;
+        case kTickRole: tick_ = value.isValid() ? char(value.toBool()) : char(-1); break;
+        case Qt::DecorationRole: decoration_ = value; break;
+        default: check_ = value; break;
+        }
+        emitDataChanged();
+    }
+
+private:
+    QString key_, tag_;
+    QVariant decoration_, check_;
+    char tick_ = -1;  // -1 not yet seen
+};
 }
 
 TreeView::~TreeView() { emit Destroying(); }
@@ -68,13 +112,17 @@ void TreeView::PrepareItem(QTreeWidgetItem* item) {
 }
 
 QTreeWidgetItem* TreeView::MakeNode(const QString& key, const QString& text, const QString& image) {
-    if (!key.isEmpty() && keys_.contains(key)) return nullptr;
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
+    QTreeWidgetItem** slot = nullptr;
+    if (!key.isEmpty()) {
+        slot = &keys_[key];
+        if (*slot) return nullptr;  // the key is taken
+    }
+    auto* item = new KeyedNode;
+    item->setText(0, text);  // first: see KeyedNode
     item->setData(0, kKeyRole, key);
     PrepareItem(item);
     if (!image.isEmpty()) item->setIcon(0, images_.value(image));
-    if (!key.isEmpty()) keys_.insert(key, item);
+    if (slot) *slot = item;
     return item;
 }
 

@@ -69,7 +69,6 @@ public:
     void SetChildFiller(std::function<void(QTreeWidgetItem* node)> fill,
                         std::function<QTreeWidgetItem*(const QString& key)> ownerOf);
     void DeferChildren(QTreeWidgetItem* node, int count);
-    bool ChildrenWaiting(const QTreeWidgetItem* node) const { return deferred_.contains(node); }
     // Makes the waiting children of node now (nothing when none wait).
     void FillChildren(QTreeWidgetItem* node);
     // Moves a node with its subtree under newParent (top level when null). Refused
