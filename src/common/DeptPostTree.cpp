@@ -7,8 +7,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVector>
 #include <optional>
-#include <string_view>
-#include <unordered_map>
+#include <QHash>
 #include <vector>
 
 #include "common/DeptPostTreeData.h"
@@ -29,22 +28,15 @@ DeptPostTree* InstanceOf(TreeView* tree) {
 }
 }
 
-namespace {
-// A plain string hash: the build looks codes up tens of thousands of times.
-struct CodeHash {
-    size_t operator()(const QString& s) const {
-        return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
-    }
-};
-}
-
 // The department list indexed for the build, by position in the list. A code that the
 // list gives more than once counts by its first row only.
 struct DeptPostTree::Index {
-    std::vector<int> unique;                          // first row of each code, list order
-    std::vector<int> roots;                           // of those, the rows without a superior
-    std::vector<std::vector<int>> children;           // row -> rows whose superior it is, list order
-    std::unordered_map<QString, int, CodeHash> row;   // code -> its first row
+    std::vector<int> unique;  // first row of each code, list order
+    std::vector<int> roots;   // of those, the rows without a superior
+    // The rows whose superior is row r, in list order: kids[start[r]] … kids[start[r + 1] - 1].
+    std::vector<int> start, kids;
+    QHash<QString, int> row;  // code -> its first row
+    int ChildCount(int r) const { return start[size_t(r) + 1] - start[size_t(r)]; }
 };
 
 DeptPostTree::DeptPostTree(TreeView* tree, QObject* parent)
@@ -83,21 +75,35 @@ void DeptPostTree::IndexChildren() {
     x.unique.clear();
     x.roots.clear();
     x.row.clear();
-    x.children.assign(size_t(n), {});
     x.unique.reserve(size_t(n));
-    x.row.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        if (x.row.emplace(departments_[i].code, i).second) x.unique.push_back(i);
+    x.row.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const auto at = x.row.constFind(departments_[i].code);
+        if (at == x.row.constEnd()) {
+            x.row.insert(departments_[i].code, i);
+            x.unique.push_back(i);
+        }
+    }
+    // Each department under the first row of its superior's code; one whose superior
+    // is not in the list is not reachable.
+    std::vector<int> superior(size_t(n), -1);
+    x.start.assign(size_t(n) + 1, 0);
     for (int i : x.unique) {
-        const QString& superior = departments_[i].superior;
-        if (superior.isEmpty()) {
+        const QString& code = departments_[i].superior;
+        if (code.isEmpty()) {
             x.roots.push_back(i);
             continue;
         }
-        const auto it = x.row.find(superior);
-        if (it != x.row.end()) x.children[size_t(it->second)].push_back(i);
-        // else: the superior is not in the list; the department is not reachable
+        const auto at = x.row.constFind(code);
+        if (at == x.row.constEnd()) continue;
+        superior[size_t(i)] = *at;
+        ++x.start[size_t(*at) + 1];
     }
+    for (int r = 0; r < n; ++r) x.start[size_t(r) + 1] += x.start[size_t(r)];
+    x.kids.assign(size_t(x.start[size_t(n)]), 0);
+    std::vector<int> next(x.start.begin(), x.start.end() - 1);
+    for (int i : x.unique)
+        if (superior[size_t(i)] >= 0) x.kids[size_t(next[size_t(superior[size_t(i)])]++)] = i;
 }
 
 // Depth first below the given parents, without recursion (chains may be deep). A
@@ -109,20 +115,19 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
     struct Frame {
         QTreeWidgetItem* p1;
         QTreeWidgetItem* p2;
-        const std::vector<int>* kids;
-        size_t next;
+        int next, end;  // the children still to add: x.kids[next] … x.kids[end - 1]
     };
-    if (x.children[size_t(entry)].empty()) return;
+    if (x.ChildCount(entry) == 0) return;
     const QString image = ImageKey(options.childImage);
     std::vector<Frame> stack;
-    stack.push_back(Frame{parent1, parent2, &x.children[size_t(entry)], 0});
+    stack.push_back(Frame{parent1, parent2, x.start[size_t(entry)], x.start[size_t(entry) + 1]});
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next >= top.kids->size()) {
+        if (top.next >= top.end) {
             stack.pop_back();
             continue;
         }
-        const int i = (*top.kids)[top.next++];
+        const int i = x.kids[size_t(top.next++)];
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
         const QString text = e.code + QLatin1Char(' ') + e.name;
@@ -130,7 +135,7 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
         if (!n1) continue;  // already in the tree
         added_.append(key);
         QTreeWidgetItem* n2 = (batch2 && top.p2) ? batch2->Add(top.p2, key, text, image) : nullptr;
-        if (!x.children[size_t(i)].empty()) stack.push_back(Frame{n1, n2, &x.children[size_t(i)], 0});  // invalidates top
+        if (x.ChildCount(i) > 0) stack.push_back(Frame{n1, n2, x.start[size_t(i)], x.start[size_t(i) + 1]});  // invalidates top
     }
 }
 
@@ -201,12 +206,12 @@ void DeptPostTree::AddChildDepartments(const QString& code) {
     if (!tree_) return;
     TreeView* second = (options.secondTree && options.secondTree != tree_) ? options.secondTree.data() : nullptr;
     QTreeWidgetItem* p1 = tree_->Node(DepartmentKey(code));
-    const auto it = index_->row.find(code);
-    if (!p1 || it == index_->row.end()) return;
+    const auto it = index_->row.constFind(code);
+    if (!p1 || it == index_->row.constEnd()) return;
     TreeView::Batch batch1(tree_);
     std::optional<TreeView::Batch> batch2;
     if (second) batch2.emplace(second);
-    AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, p1, second ? second->Node(DepartmentKey(code)) : nullptr, it->second);
+    AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, p1, second ? second->Node(DepartmentKey(code)) : nullptr, *it);
 }
 
 bool DeptPostTree::ReloadDepartments() {
@@ -256,19 +261,19 @@ void DeptPostTree::AddAllPositions() {
     if (!tree_) return;
     const auto rows = DeptPostData::ReadAllPositions(WithHolder(options.positionText));
     // Department nodes by code, gathered once from the tree.
-    std::unordered_map<QString, QTreeWidgetItem*, CodeHash> departments;
-    departments.reserve(size_t(tree_->Count()));
+    QHash<QString, QTreeWidgetItem*> departments;
+    departments.reserve(tree_->Count());
     for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it) {
         const QString key = TreeView::Key(*it);
-        if (key.startsWith(QLatin1Char('$'))) departments.emplace(key.mid(1), *it);
+        if (key.startsWith(QLatin1Char('$'))) departments.insert(key.mid(1), *it);
     }
     tree_->ReserveKeys(int(rows.size()));
     TreeView::Batch batch(tree_);
     for (const DeptPostData::PositionRow& r : rows) {
-        const auto node = departments.find(r.department);
-        if (node == departments.end()) continue;
+        QTreeWidgetItem* node = departments.value(r.department);
+        if (!node) continue;
         const QString key = PositionKey(r.code);
-        if (batch.Add(node->second, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
+        if (batch.Add(node, key, PositionNodeText(r.code, r.name, r.holder), kPositionImage)) added_.append(key);
     }
 }
 

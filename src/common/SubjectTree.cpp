@@ -5,19 +5,12 @@
 
 #include <QApplication>
 #include <QStyle>
-#include <string_view>
-#include <unordered_map>
+#include <QHash>
 #include <vector>
 
 namespace SubjectTree {
 namespace {
 const QString kImage = QStringLiteral("1");
-
-struct CodeHash {
-    size_t operator()(const QString& s) const {
-        return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
-    }
-};
 
 // Leaves out each severed row and every row whose chain of parents passes one. The
 // chains hold no circle any more; each row is settled once.
@@ -57,24 +50,27 @@ Arrangement Arrange(const QList<Subject>& rows, Unreached unreached) {
     out.parentRow = QList<int>(n, kTopLevel);
     QList<int>& parentRow = out.parentRow;
 
-    std::unordered_map<QString, int, CodeHash> first;
-    first.reserve(size_t(n));
+    QHash<QString, int> first;  // code -> its first row + 1
+    first.reserve(n);
     for (int i = 0; i < n; ++i) {
-        if (!first.emplace(rows[i].code, i).second) {
+        int& row = first[rows[i].code];
+        if (row) {
             parentRow[i] = kLeftOut;
             ++out.problems.duplicates;
+        } else {
+            row = i + 1;
         }
     }
     // A row cut off from the top level: an orphan, or the row where a circle is cut.
     std::vector<char> severed(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         if (parentRow[i] == kLeftOut || rows[i].parent.isEmpty()) continue;
-        const auto it = first.find(rows[i].parent);
-        if (it == first.end()) {
+        const int parent = first.value(rows[i].parent);
+        if (!parent) {
             ++out.problems.orphans;
             severed[size_t(i)] = 1;
         } else {
-            parentRow[i] = it->second;
+            parentRow[i] = parent - 1;
         }
     }
 
@@ -114,14 +110,18 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
     if (!tree->HasImage(options.childImage))
         tree->SetImage(options.childImage, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 
+    // The children of row p, in row order, are kids[start[p]] … kids[start[p + 1] - 1].
     const int n = int(rows.size());
-    std::vector<std::vector<int>> children(static_cast<size_t>(n));
-    std::vector<int> roots;
+    std::vector<int> start(size_t(n) + 1, 0), roots;
+    for (int i = 0; i < n; ++i)
+        if (a.parentRow[i] >= 0) ++start[size_t(a.parentRow[i]) + 1];
+    for (int p = 0; p < n; ++p) start[size_t(p) + 1] += start[size_t(p)];
+    std::vector<int> kids(static_cast<size_t>(start[size_t(n)]));
+    std::vector<int> next(start.begin(), start.end() - 1);
     for (int i = 0; i < n; ++i) {
         const int p = a.parentRow[i];
-        if (p == kLeftOut) continue;
         if (p == kTopLevel) roots.push_back(i);
-        else children[size_t(p)].push_back(i);
+        else if (p >= 0) kids[size_t(next[size_t(p)]++)] = i;
     }
 
     tree->ReserveKeys(n);
@@ -143,8 +143,7 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
             node = tree->Node(key);
             ++a.problems.duplicates;
         }
-        const auto& kids = children[size_t(row)];
-        for (auto c = kids.rbegin(); c != kids.rend(); ++c) stack.emplace_back(*c, node);
+        for (int c = start[size_t(row) + 1] - 1; c >= start[size_t(row)]; --c) stack.emplace_back(kids[size_t(c)], node);
     }
     return a.problems;
 }
