@@ -186,6 +186,7 @@ void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
     const QList<BudgetItemData::Item> items = BudgetItemData::LoadActiveItems(systemId);
     if (items.isEmpty()) return;
     grid2_->setRedraw(false);
+    if (grid3_) grid3_->setRedraw(false);
     const int first = grid2_->FixedRows();
     grid2_->setRows(first + int(items.size()));
     if (grid3_) grid3_->setRows(first + int(items.size()));
@@ -197,6 +198,7 @@ void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
     }
     RenderItemRows(first, grid2_->Rows() - 1);
     grid2_->setRedraw(true);
+    if (grid3_) grid3_->setRedraw(true);
     grid2_->setRow(grid2_->Rows() - 1);
     if (grid3_) grid3_->setRow(grid3_->Rows() - 1);
 }
