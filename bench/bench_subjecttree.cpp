@@ -15,6 +15,7 @@
 #include "db/Sql.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -68,16 +69,20 @@ int main(int argc, char** argv) {
     });
     PrintPair("open the chart-of-accounts editor (load, show, paint)", open, editorRead);
 
-    // The picker is modal: it is closed as soon as it has been shown and painted.
+    // The picker is modal: it is timed until it has been shown and painted, and then closed.
     QWidget* types = Screens::Show(QStringLiteral("frm合同类型设置"));
     QApplication::processEvents();
-    const Figures picker = Measure(runs, [&] {
-        QTimer::singleShot(0, [] {
+    QElapsedTimer clock;
+    QList<double> shown;
+    const Figures whole = Measure(runs, [&] {
+        clock.start();
+        QTimer::singleShot(0, [&] {
             QApplication::processEvents();
+            shown << clock.nsecsElapsed() / 1e6;
             if (QWidget* w = Screens::Get(QStringLiteral("frm会计科目浏览"))) w->close();
         });
         QMetaObject::invokeMethod(types->findChild<QObject*>(QStringLiteral("Command5")), "click");
     }, {}, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-    PrintPair("open the subject picker from 合同类型设置 (Command5)", picker, read);
+    PrintPair("open the subject picker from 合同类型设置 (Command5)", Bench::FromRuns(shown, whole), read);
     return 0;
 }

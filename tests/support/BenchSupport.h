@@ -47,6 +47,18 @@ inline Figures Measure(int runs, const std::function<void()>& body, const std::f
     return f;
 }
 
+// Figures of runs timed by the caller (a body that goes on after what is measured);
+// the page faults are taken from the figures of the whole bodies.
+inline Figures FromRuns(QList<double> ms, const Figures& whole) {
+    Figures f = whole;
+    if (ms.isEmpty()) return f;
+    f.first = ms.first();
+    std::sort(ms.begin(), ms.end());
+    f.best = ms.first();
+    f.median = ms.at(ms.size() / 2);
+    return f;
+}
+
 inline void Print(const char* what, const Figures& f) {
     std::printf("%-55s best %9.2f ms   median %9.2f ms\n", what, f.best, f.median);
 }
