@@ -18,6 +18,17 @@ constexpr int kTickRole = Qt::UserRole + 3;  // the tick last seen, to tell a ti
 // the item needs to report its changes.
 class KeyedNode : public QTreeWidgetItem {
 public:
+    // A node as the tree makes it: its key, its picture when it has one, and an empty
+    // tick box when the tree shows them.
+    KeyedNode(const QString& key, const QIcon* icon, bool tickBox) : key_(key) {
+        if (icon) decoration_ = *icon;
+        if (tickBox) {
+            setFlags(flags() | Qt::ItemIsUserCheckable);
+            check_ = int(Qt::Unchecked);
+            tick_ = 0;
+        }
+    }
+
     QVariant data(int column, int role) const override {
         if (column == 0) {
             switch (role) {
@@ -101,27 +112,16 @@ void TreeView::RememberTick(QTreeWidgetItem* item, bool on) {
     --quiet_;
 }
 
-void TreeView::PrepareItem(QTreeWidgetItem* item) {
-    Qt::ItemFlags f = item->flags();
-    if (checkBoxes_) {
-        f |= Qt::ItemIsUserCheckable;
-        item->setCheckState(0, Qt::Unchecked);
-        RememberTick(item, false);
-    }
-    item->setFlags(f);
-}
-
 QTreeWidgetItem* TreeView::MakeNode(const QString& key, const QString& text, const QString& image) {
     QTreeWidgetItem** slot = nullptr;
     if (!key.isEmpty()) {
         slot = &keys_[key];
         if (*slot) return nullptr;  // the key is taken
     }
-    auto* item = new KeyedNode;
-    item->setText(0, text);  // first: see KeyedNode
-    item->setData(0, kKeyRole, key);
-    PrepareItem(item);
-    if (!image.isEmpty()) item->setIcon(0, images_.value(image));
+    QIcon icon;
+    if (!image.isEmpty()) icon = images_.value(image);
+    auto* item = new KeyedNode(key, image.isEmpty() ? nullptr : &icon, checkBoxes_);
+    item->setText(0, text);
     if (slot) *slot = item;
     return item;
 }

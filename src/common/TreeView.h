@@ -121,7 +121,6 @@ protected:
 
 private:
     void Forget(QTreeWidgetItem* item);
-    void PrepareItem(QTreeWidgetItem* item);
     // A node with its key, text, image and check box, not yet in the view; its key is taken.
     QTreeWidgetItem* MakeNode(const QString& key, const QString& text, const QString& image);
     void RememberTick(QTreeWidgetItem* item, bool on);
