@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 
 REGISTER_SCREEN(frm开票项目设置New, ScreenKind::Child);
@@ -216,7 +217,10 @@ void frm开票项目设置New::Form_Load() {
     grid_->setRows(1);
     offices_ = LoadOffices();
     Combo1->clear();
-    for (const Office& o : offices_) Combo1->addItem(OfficeEntry(o));
+    QStringList entries;
+    entries.reserve(offices_.size());
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    Combo1->addItems(entries);
     Combo1->setCurrentIndex(-1);
     FillItems(LoadChargeItems(DefaultSubject::PostingSubject));
 }
@@ -334,10 +338,19 @@ void frm开票项目设置New::Combo1_Click() {
     grid_->setEnabled(true);
     Label2_0->setEnabled(true);
 
+    // The other offices, unticked, go into the list in one step; the list lies hidden
+    // with its panel, so its new lines are given their codes and tick boxes without
+    // telling it line by line.
     List1->clear();
-    for (int i = 0; i < offices_.size(); ++i) {
+    QStringList others;
+    others.reserve(offices_.size());
+    for (int i = 0; i < offices_.size(); ++i)
+        if (i != index) others << OfficeEntry(offices_[i]);
+    List1->addItems(others);
+    const QSignalBlocker quiet(List1->model());
+    for (int i = 0, line = 0; i < offices_.size(); ++i) {
         if (i == index) continue;
-        auto* item = new QListWidgetItem(OfficeEntry(offices_[i]), List1);
+        QListWidgetItem* item = List1->item(line++);
         item->setData(Qt::UserRole, offices_[i].code);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
