@@ -7,12 +7,22 @@
 #include <QRegularExpression>
 
 namespace ExpensePathData {
-std::optional<qint64> ParseAmount(const QString& typed) {
-    static const QRegularExpression amount(QStringLiteral("^([+-]?)(\\d{1,16})(?:\\.(\\d{1,2}))?$"));
+TypedAmount ParseAmount(const QString& typed) {
+    // A sign, digits and at most one point, with a digit somewhere: what the database
+    // takes as a number. Any number of decimals; the third one rounds, half away from zero.
+    static const QRegularExpression amount(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch m = amount.match(typed.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const qint64 cents = m.captured(2).toLongLong() * 100 + (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
-    return m.captured(1) == QLatin1String("-") ? -cents : cents;
+    const QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) return {AmountCheck::NotNumber, 0};
+    // Leading zeros hold no place; the column keeps sixteen digits before the point.
+    qsizetype first = 0;
+    while (first < whole.size() && whole.at(first) == QLatin1Char('0')) ++first;
+    if (whole.size() - first > kAmountWholeDigits) return {AmountCheck::TooLarge, 0};
+    qint64 cents = whole.mid(first).toLongLong() * 100 + (fraction + QStringLiteral("00")).left(2).toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++cents;
+    if (cents > kAmountMaxCents) return {AmountCheck::TooLarge, 0};
+    return {AmountCheck::Valid, m.captured(1) == QLatin1String("-") ? -cents : cents};
 }
 
 QString AmountText(qint64 cents) {
@@ -51,6 +61,9 @@ qint64 StoredCents(const QVariant& value) {
 }
 
 namespace {
+// A step's remark is written as the empty text (not null): other programs read it as text.
+const QString kEmptyRemark = QStringLiteral("");
+
 // Amounts are bound as decimal texts, so no binary fraction comes between the typed
 // and the stored value.
 QVariant AmountValue(qint64 cents) { return AmountText(cents); }
@@ -183,7 +196,7 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
         "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 备注, CzyDH, Updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {pathId, fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
-         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow()},
+         Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow()},
         "ID");
     tx.Commit();
     return out;
@@ -194,7 +207,7 @@ StepResult UpdateStep(qint64 id, const StepFields& fields) {
         "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, 岗位代号 = ?, 起始日期 = ?, 备注 = ?,"
         " CzyDH = ?, Updatedate = ? WHERE ID = ? AND 终止日期 IS NULL",
         {fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
-         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow(), id});
+         Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow(), id});
     return changed == 0 ? StepResult::NotFound : StepResult::Saved;
 }
 
