@@ -363,7 +363,7 @@ void frm报销审批路径设置::comSave_Click() {
         switch (typed.check) {
         case AmountCheck::Valid: cents[i] = typed.cents; continue;
         case AmountCheck::NotNumber:
-            MsgBox(amounts[i].label + QStringLiteral("必须是数字,最多两位小数!"), vbInformation);
+            MsgBox(amounts[i].label + QStringLiteral("必须是数字!"), vbInformation);
             return;
         case AmountCheck::TooLarge:
             MsgBox(amounts[i].label + QStringLiteral("超出范围,只能在-9999999999999999.99到9999999999999999.99之间!"),

@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("refund") << "N1" << "0" << "0.99" << "结账退款" << "" << "N1:02:结账退款:0.00:0.99";
         QTest::newRow("ended code again") << "OLD" << "0" << "1" << "办公费" << "" << "OLD:02:办公费:0.00:1.00";
         QTest::newRow("reversed range") << "N1" << "5000" << "100" << "办公费" << "金额下限不能大于金额上限!" << "";
-        QTest::newRow("letters") << "N1" << "abc" << "100" << "办公费" << "金额下限必须是数字,最多两位小数!" << "";
+        QTest::newRow("letters") << "N1" << "abc" << "100" << "办公费" << "金额下限必须是数字!" << "";
         QTest::newRow("three decimals, rounded as stored") << "N1" << "0.004" << "20000.456" << "办公费" << ""
                                                            << "N1:02:办公费:0.00:20000.46";
         QTest::newRow("range compared as stored") << "N1" << "100.001" << "100.004" << "办公费" << ""
