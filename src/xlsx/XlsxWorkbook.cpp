@@ -151,6 +151,44 @@ QByteArray CellUtf8(const QString& text) {
     return out.toUtf8();
 }
 
+void StyleRemapper::Feed(const char* p, qint64 n, QByteArray& out) {
+    static const char pat[] = " s=\"";
+    qint64 spanStart = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inDigits_) {
+            if (c >= '0' && c <= '9') {
+                // An index past the map stays as written, however many digits it has.
+                digits_ += c;
+                if (value_ <= map_.size()) value_ = value_ * 10 + (c - '0');
+                continue;
+            }
+            if (value_ < map_.size()) out += QByteArray::number(map_[value_]);
+            else out += digits_;
+            inDigits_ = false;
+            spanStart = i;
+        }
+        if (!inTag_) {
+            if (c == '<') { inTag_ = true; match_ = 0; }
+            continue;
+        }
+        if (c == '>') { inTag_ = false; match_ = 0; continue; }
+        if (c == pat[match_]) {
+            if (++match_ == 4) {
+                out.append(p + spanStart, i + 1 - spanStart);
+                inDigits_ = true;
+                value_ = 0;
+                digits_.clear();
+                match_ = 0;
+                spanStart = i + 1;
+            }
+        } else {
+            match_ = c == ' ' ? 1 : 0;
+        }
+    }
+    if (!inDigits_) out.append(p + spanStart, n - spanStart);
+}
+
 namespace {
 
 const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -535,46 +573,32 @@ QString ReadPackage(const QString& path, Package* p) {
     return QString();
 }
 
-// Rewrites the style indexes (s="n") inside the tags of a streamed worksheet part.
-class StyleRemapper {
-public:
-    explicit StyleRemapper(const QVector<int>& map) : map_(map) {}
-    void Feed(const char* p, qint64 n, QByteArray& out) {
-        static const char pat[] = " s=\"";
-        qint64 spanStart = 0;
-        for (qint64 i = 0; i < n; ++i) {
-            const char c = p[i];
-            if (inDigits_) {
-                if (c >= '0' && c <= '9') { value_ = value_ * 10 + (c - '0'); continue; }
-                out += QByteArray::number(value_ >= 0 && value_ < map_.size() ? map_[value_] : value_);
-                inDigits_ = false;
-                spanStart = i;
-            }
-            if (!inTag_) {
-                if (c == '<') { inTag_ = true; match_ = 0; }
-                continue;
-            }
-            if (c == '>') { inTag_ = false; match_ = 0; continue; }
-            if (c == pat[match_]) {
-                if (++match_ == 4) {
-                    out.append(p + spanStart, i + 1 - spanStart);
-                    inDigits_ = true;
-                    value_ = 0;
-                    match_ = 0;
-                    spanStart = i + 1;
-                }
-            } else {
-                match_ = c == ' ' ? 1 : 0;
-            }
-        }
-        if (!inDigits_) out.append(p + spanStart, n - spanStart);
-    }
-private:
-    const QVector<int>& map_;
-    bool inTag_ = false, inDigits_ = false;
-    int match_ = 0;
-    qint64 value_ = 0;
+// A change of an XML text: the characters [begin, end) replaced by text (begin == end
+// inserts). Edits never overlap; several may insert at the same offset.
+struct Edit {
+    qsizetype begin, end;
+    QString text;
 };
+
+// The text with the edits made; offset is the index in the original of text's first
+// character. At one offset, inserts come before a replacement that starts there, and
+// edits of the same kind keep the order in which they were listed, so that an element
+// inserted before another section never swaps places with that section's new text.
+QString ApplyEdits(const QString& text, qsizetype offset, QList<Edit> edits) {
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        if (a.begin != b.begin) return a.begin < b.begin;
+        return (a.begin == a.end) && (b.begin != b.end);
+    });
+    QString out;
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        out += QStringView(text).mid(from, e.begin - offset - from);
+        out += e.text;
+        from = e.end - offset;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
 
 // Styles of the written sheet added to the existing workbook's styles; map[i] is the
 // new index of the written workbook's cell format i.
@@ -663,7 +687,6 @@ QString MergeStyles(const QByteArray& existingXml, const QByteArray& addedXml, Q
         }
         return items.join(QString());
     };
-    struct Edit { qsizetype begin, end; QString text; };
     QList<Edit> edits;
     static const QRegularExpression countAttr(QStringLiteral("\\scount=\"\\d*\""));
     auto rebuild = [&](const QString& section, const QStringList& items) {
@@ -693,10 +716,7 @@ QString MergeStyles(const QByteArray& existingXml, const QByteArray& addedXml, Q
     if (!extraFills.isEmpty()) rebuild(QStringLiteral("fills"), extraFills);
     rebuild(QStringLiteral("borders"), borders);
     rebuild(QStringLiteral("cellXfs"), newXfs);
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
-    QString out = ex;
-    for (const Edit& e : edits) out.replace(e.begin, e.end - e.begin, e.text);
-    *merged = out.toUtf8();
+    *merged = ApplyEdits(ex, 0, edits).toUtf8();
     return QString();
 }
 
@@ -964,13 +984,6 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
     if (!prefix.isEmpty() && !start.contains(QRegularExpression(QStringLiteral("\\sxmlns\\s*="))))
         start.insert(start.size() - 1, QStringLiteral(" xmlns=\"%1\"").arg(QLatin1String(kMainNs)));
 
-    struct Edit { qsizetype begin, end; QString text; };
-    auto apply = [](QString text, qsizetype offset, QList<Edit> edits) {
-        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
-        for (const Edit& e : edits) text.replace(e.begin - offset, e.end - e.begin, e.text);
-        return text;
-    };
-
     bool ok = true;
     auto put = [&](const QByteArray& bytes) {
         check.Feed(bytes);
@@ -999,14 +1012,9 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             if (min <= columns) col.replace(minAttr, QStringLiteral("min=\"%1\"").arg(columns + 1));
             cols += col;
         }
+        // The dimension is listed first: in a sheet that has neither, it and the columns
+        // are both inserted right before the rows, in that order.
         QList<Edit> edits;
-        const QString colsEl = cols.isEmpty() ? QString() : QStringLiteral("<%1cols>%2</%1cols>").arg(prefix, cols);
-        if (m.sections.contains(QStringLiteral("cols"))) {
-            const Span sp = m.sections.value(QStringLiteral("cols"));
-            edits.append({sp.begin, sp.end, colsEl});
-        } else {
-            edits.append({data.begin, data.begin, colsEl});
-        }
         if (m.sections.contains(QStringLiteral("dimension"))) {
             const Span sp = m.sections.value(QStringLiteral("dimension"));
             edits.append({sp.begin, sp.end, dimension});
@@ -1018,7 +1026,14 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             const qsizetype at = doc.indexOf('>', doc.indexOf(QRegularExpression(QStringLiteral("<[^?!]")))) + 1;
             edits.append({at, at, dimension});
         }
-        return put(apply(doc.left(data.begin), 0, edits).toUtf8()) && put(start.toUtf8());
+        const QString colsEl = cols.isEmpty() ? QString() : QStringLiteral("<%1cols>%2</%1cols>").arg(prefix, cols);
+        if (m.sections.contains(QStringLiteral("cols"))) {
+            const Span sp = m.sections.value(QStringLiteral("cols"));
+            edits.append({sp.begin, sp.end, colsEl});
+        } else {
+            edits.append({data.begin, data.begin, colsEl});
+        }
+        return put(ApplyEdits(doc.left(data.begin), 0, edits).toUtf8()) && put(start.toUtf8());
     };
     w.rows = [&](const char* p, qint64 n) {
         remapped.clear();
@@ -1042,7 +1057,7 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             edits.append({at, at, merges});
         }
         put(endTag.toUtf8());
-        put(apply(doc.mid(data.end), data.end, edits).toUtf8());
+        put(ApplyEdits(doc.mid(data.end), data.end, edits).toUtf8());
     }
     ok = out.End() && ok;
     if (!read || !w.found) return QStringLiteral("不能读取写出的工作表");
@@ -1093,10 +1108,14 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
             RemoveElements(typesXml, QStringLiteral("Override"), QStringLiteral("calcChain"));
         }
     } else {
+        // The sheet goes into the "worksheets" folder beside the workbook part, which
+        // may itself sit at the package root.
         const QString dir = PartDir(pkg.workbookPart);
+        const QString folder = dir.isEmpty() ? QString() : dir + QLatin1Char('/');
         int n = pkg.sheets.size() + 1;
-        while (pkg.entries.contains((dir + QStringLiteral("/worksheets/sheet%1.xml").arg(n)).toLower())) ++n;
-        sheetPart = dir + QStringLiteral("/worksheets/sheet%1.xml").arg(n);
+        while (pkg.entries.contains((folder + QStringLiteral("worksheets/sheet%1.xml").arg(n)).toLower())) ++n;
+        const QString target = QStringLiteral("worksheets/sheet%1.xml").arg(n);
+        sheetPart = folder + target;
         QSet<QString> ids;
         for (const Relationship& r : pkg.workbookRels) ids.insert(r.id);
         int idn = pkg.workbookRels.size() + 1;
@@ -1122,7 +1141,6 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
                                     .arg(elementPrefix, XmlAttr(sheetName)).arg(pkg.maxSheetId + 1).arg(relPrefix, rid, nsDecl);
         if (!InsertBeforeEnd(workbookXml, QStringLiteral("sheets"), sheetEl.toUtf8()))
             return QStringLiteral("工作簿的结构有错: 找不到工作表列表");
-        QString target = sheetPart.mid(dir.isEmpty() ? 0 : dir.size() + 1);
         const QString relEl = QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"/>")
                                   .arg(rid, QLatin1String(kWorksheetType), XmlAttr(target));
         if (!InsertBeforeEnd(relsXml, QStringLiteral("Relationships"), relEl.toUtf8()))

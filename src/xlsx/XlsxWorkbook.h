@@ -60,6 +60,23 @@ struct Merge {
 // already belongs to another merge. first and second are changed in place.
 QVector<Merge> PlanHeaderMerges(QVector<CellValue>& first, QVector<CellValue>& second);
 
+// Rewrites the style indexes (s="n") inside the tags of a worksheet part as it streams
+// through in chunks: index i becomes map[i]. An index past the map is left as written.
+class StyleRemapper {
+public:
+    explicit StyleRemapper(const QVector<int>& map) : map_(map) {}
+    // Appends the next chunk, rewritten, to out (an index cut by the chunk's end is
+    // written with the next chunk).
+    void Feed(const char* p, qint64 n, QByteArray& out);
+
+private:
+    const QVector<int>& map_;
+    bool inTag_ = false, inDigits_ = false;
+    int match_ = 0;
+    qint64 value_ = 0;   // the index read so far; stops growing once past the map
+    QByteArray digits_;  // its digits as written
+};
+
 struct GridSheet {
     const FlexGrid* grid = nullptr;
     QVector<int> columns;   // source columns to write, in order
