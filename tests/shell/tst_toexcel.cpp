@@ -220,6 +220,20 @@ QByteArray FileHash(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
+// The first XML part of a package that is not well-formed, with the reason; empty when
+// every part is.
+QString PackageProblem(const QString& path) {
+    Zip::Reader zip(path);
+    if (!zip.IsOpen()) return QStringLiteral("no package");
+    for (const QString& name : zip.Names()) {
+        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
+        QByteArray xml;
+        if (!zip.Read(name, &xml)) return name + ": unreadable";
+        if (const QString p = Xlsx::XmlCheck::Problem(xml); !p.isEmpty()) return name + ": " + p;
+    }
+    return QString();
+}
+
 QByteArray ZipEntry(const QString& zipPath, const QString& name) {
     QByteArray data;
     if (!Zip::ReadEntry(zipPath, name, &data)) return {};
@@ -665,6 +679,8 @@ private slots:
                                              << "工作表名称中第1个字符是不成对的代理项, 不是有效的字符";
         QTest::newRow("lone low surrogate") << "表" + QString(QChar(0xDE00))
                                             << "工作表名称中第2个字符是不成对的代理项, 不是有效的字符";
+        QTest::newRow("U+FFFF") << QStringLiteral("表") + QChar(0xFFFF) << "工作表名称中第2个字符U+FFFF不是有效的字符";
+        QTest::newRow("U+FFFE") << QChar(0xFFFE) + QStringLiteral("表") << "工作表名称中第1个字符U+FFFE不是有效的字符";
         QTest::newRow("surrogate pair is one character") << QString::fromUtf16(u"表\U0001F600") << "";
         QTest::newRow("space is allowed") << "管理 处" << "";
     }
@@ -693,6 +709,12 @@ private slots:
         QTest::newRow("other control character") << "a\x01z" << "a_x0001_z";
         QTest::newRow("text that looks like an escape") << "_x0041_" << "_x005F_x0041_";
         QTest::newRow("underscores otherwise as typed") << "_x00_a_b_" << "_x00_a_b_";
+        // Every length of UTF-8: one, two, three and four bytes.
+        QTest::newRow("characters of every UTF-8 length") << QString::fromUtf16(u"aé中😀z") << QString::fromUtf16(u"aé中😀z");
+        // Characters XML does not allow are never written as they are.
+        QTest::newRow("U+FFFE") << QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") << "a_xFFFE_b";
+        QTest::newRow("U+FFFF last") << QStringLiteral("a") + QChar(0xFFFF) << "a_xFFFF_";
+        QTest::newRow("surrogate without its other half") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a?b";
     }
     void cellTextsWrittenWhole() {
         QFETCH(QString, text);
@@ -706,6 +728,7 @@ private slots:
         RunPython(QString::fromUtf8(kMakeBook), {existing});
         for (const QString& path : {fresh, existing}) {
             QCOMPARE(Xlsx::WriteGridSheet(path, {grid.get(), {0, 1}, "管理处", text, "", "d"}), QString());
+            QCOMPARE(PackageProblem(path), QString());
             const QJsonObject s = Sheet(ReadBook(path), "管理处");
             QCOMPARE(Cell(s, "B5").value("v").toString(), stored);
             QCOMPARE(Cell(s, "A1").value("v").toString(), stored);
