@@ -28,8 +28,9 @@ TypedAmount ParseAmount(const QString& typed);
 // An amount as the screen shows it: at least one digit before the point, exactly two
 // after it, no grouping ("1234.50", "0.00", "-5.00").
 QString AmountText(qint64 cents);
-// A stored amount (a number or a decimal text) in cents.
-qint64 StoredCents(const QVariant& value);
+// A stored amount (a number or a decimal text) in cents; nothing when the cents do
+// not fit in 64 bits (the loaders then refuse the row with a DbError).
+std::optional<qint64> StoredCents(const QVariant& value);
 
 struct DeptCategory {
     QString code;

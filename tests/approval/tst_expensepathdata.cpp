@@ -6,6 +6,9 @@
 #include "approval/ExpensePathData.h"
 #include "db/DbError.h"
 
+#include <QFile>
+#include <limits>
+
 using namespace ExpensePathData;
 
 class TestExpensePathData : public QObject {
@@ -63,22 +66,50 @@ private slots:
         QCOMPARE(AmountText(parsed.cents), shown);
     }
 
-    // Amounts come back from the database as numbers or as decimal texts.
+    // Amounts come back from the database as numbers or as decimal texts; cents that do
+    // not fit in 64 bits are refused.
     void storedAmounts_data() {
         QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("fits");
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("real") << QVariant(1234.5) << qint64(123450);
-        QTest::newRow("real just below") << QVariant(0.29) << qint64(29);
-        QTest::newRow("integer") << QVariant(qlonglong(7)) << qint64(700);
-        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.5000")) << qint64(123450);
-        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.05")) << qint64(-5);
-        QTest::newRow("large text") << QVariant(QStringLiteral("9999999999999999.99")) << qint64(999999999999999999);
-        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << qint64(0);
+        QTest::newRow("real") << QVariant(1234.5) << true << qint64(123450);
+        QTest::newRow("real just below") << QVariant(0.29) << true << qint64(29);
+        QTest::newRow("integer") << QVariant(qlonglong(7)) << true << qint64(700);
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.5000")) << true << qint64(123450);
+        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.05")) << true << qint64(-5);
+        QTest::newRow("large text") << QVariant(QStringLiteral("9999999999999999.99")) << true << qint64(999999999999999999);
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << true << qint64(0);
+        // The fuzzing case: its first byte chose the parser, the rest is the amount.
+        QFile f(QFINDTESTDATA("cases/crash-storedcents-17-digits"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("seventeen digits") << QVariant(QString::fromLatin1(f.readAll().mid(1))) << false << qint64(0);
+        QTest::newRow("largest text") << QVariant(QStringLiteral("92233720368547758.07")) << true
+                                      << std::numeric_limits<qint64>::max();
+        QTest::newRow("one cent more") << QVariant(QStringLiteral("92233720368547758.08")) << false << qint64(0);
+        QTest::newRow("rounded past the largest") << QVariant(QStringLiteral("92233720368547758.075")) << false << qint64(0);
+        QTest::newRow("largest integer") << QVariant(qlonglong(92233720368547758)) << true << qint64(9223372036854775800);
+        QTest::newRow("integer too large") << QVariant(qlonglong(92233720368547759)) << false << qint64(0);
+        QTest::newRow("negative integer too large") << QVariant(qlonglong(-92233720368547759)) << false << qint64(0);
+        QTest::newRow("unsigned past 63 bits") << QVariant(qulonglong(1) << 63) << false << qint64(0);
+        QTest::newRow("real too large") << QVariant(1e17) << false << qint64(0);
+        QTest::newRow("real infinite") << QVariant(std::numeric_limits<double>::infinity()) << false << qint64(0);
     }
     void storedAmounts() {
         QFETCH(QVariant, stored);
+        QFETCH(bool, fits);
         QFETCH(qint64, cents);
-        QCOMPARE(StoredCents(stored), cents);
+        const std::optional<qint64> got = StoredCents(stored);
+        QCOMPARE(got.has_value(), fits);
+        if (fits) QCOMPARE(*got, cents);
+    }
+
+    // A path whose stored amount is too large to handle is refused, not shown wrong.
+    void amountTooLargeRefused() {
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:99999999999999999.99", 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadPaths());
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadPath(1));
     }
 
     // A header and its steps keep keys beyond 16 bits, and the amounts come back exactly.
