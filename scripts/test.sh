@@ -12,7 +12,9 @@ if [ "${SANITIZE:-1}" = "0" ]; then
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
 else
   asan="${ASAN_BUILD_DIR:-$root/build-asan}"
-  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DCONSOLE_SANITIZE=ON >/dev/null
+  # Line tables only (-g1): enough for the sanitizers' stack traces, and half the build
+  # time of full debugging information.
+  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCONSOLE_SANITIZE=ON >/dev/null
   cmake --build "$asan" --parallel "$(nproc)"
   cd "$asan"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
