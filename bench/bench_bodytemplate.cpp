@@ -1,14 +1,18 @@
 // A web-page body template with 100 pictures of 500 KB: storing it (one transaction,
 // one prepared insert for the pictures) and reading it back, beside the bare insert and
-// read of the same bytes in the same run.
+// read of the same bytes in the same run. Then a rich-text template of 128 KB of GBK
+// bytes ending in one byte that does not decode, read into a document, beside the same
+// text without that byte.
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "db/Sql.h"
 #include "documents/BodyTemplateData.h"
+#include "documents/RtfCodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -57,5 +61,16 @@ int main(int argc, char** argv) {
     Print("bare insert of the same pictures", bareWrite);
     Print("read back (template and its pictures)", load);
     Print("bare read of the same pictures", bareRead);
+
+    // One run of 64,000 "中" as \'hh bytes, with and without a bad byte at its end.
+    QString clean = QStringLiteral("{\\rtf1\\ansi\\ansicpg936 ") + QStringLiteral("\\'d6\\'d0").repeated(64000);
+    const QString bad = clean + QStringLiteral("\\'ff}");
+    clean += QLatin1Char('}');
+    QTextDocument doc;
+    const Figures readBad = Measure(kRuns, [&] { RtfCodec::Read(bad, doc); });
+    const Figures readClean = Measure(kRuns, [&] { RtfCodec::Read(clean, doc); });
+    std::printf("Rich-text template: %lld characters of RTF\n", qlonglong(bad.size()));
+    Print("read, a byte that does not decode at the end", readBad);
+    Print("read, the same text without it", readClean);
     return 0;
 }

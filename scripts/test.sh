@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; then builds the tests again with the address
-# and undefined-behaviour sanitizers and runs them once more (skip that second run
-# with SANITIZE=0).
+# Sets up, builds every test once with the address and undefined-behaviour sanitizers
+# (in build-asan/) and runs them all. SANITIZE=0 builds and runs them without the
+# sanitizers instead, in the ordinary build folder (build/).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
-if [ "${SANITIZE:-1}" != "0" ]; then
+if [ "${SANITIZE:-1}" = "0" ]; then
+  build="${BUILD_DIR:-$root/build}"
+  "$root/scripts/build.sh"
+  cd "$build"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
+else
   asan="${ASAN_BUILD_DIR:-$root/build-asan}"
-  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DCONSOLE_SANITIZE=ON >/dev/null
+  # Line tables only (-g1): enough for the sanitizers' stack traces, and half the build
+  # time of full debugging information.
+  cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCONSOLE_SANITIZE=ON >/dev/null
   cmake --build "$asan" --parallel "$(nproc)"
   cd "$asan"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -8,6 +8,9 @@
 namespace AccountsData {
 namespace {
 int Flag(bool on) { return on ? 1 : 0; }
+// Updatedate of a subject is a DATETIME: written as a date-time value, which the server
+// reads alike under every login language.
+QVariant StampNow() { return Sql::DateTimeValue(QDateTime::currentDateTime()); }
 }
 
 std::optional<SubjectRecord> LoadSubject(const QString& code) {
@@ -40,12 +43,12 @@ void AddSubject(const Subject& s) {
     Sql::Execute(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {s.code, s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
-                  Flag(s.expenseItem), s.remark, CurrentUserNo, Sql::AuditNow()});
+                  Flag(s.expenseItem), s.remark, CurrentUserNo, StampNow()});
 }
 
 bool UpdateSubject(const Subject& s, const std::optional<QString>& category) {
     QVariantList params{s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
-                        Flag(s.expenseItem), s.remark, CurrentUserNo, Sql::AuditNow()};
+                        Flag(s.expenseItem), s.remark, CurrentUserNo, StampNow()};
     QString sql = QStringLiteral("UPDATE 财务科目 SET 科目名称 = ?, 上级科目代号 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, 支出项 = ?,"
                                  " 备注 = ?, CzyDH = ?, Updatedate = ?");
     if (category) {

@@ -520,13 +520,18 @@ void frm会计科目设置::Command4_Click() {
     }
 }
 
+// Removes the category of the subject in the code box (not of the one the panel was
+// filled for: after "一级新增" the boxes are empty and nothing is removed).
 void frm会计科目设置::Command7_Click() {
-    if (creating_ || panelCode_.isEmpty()) return;
-    if (MsgBox(QStringLiteral("你确定要删除科目【") + panelName_ + QStringLiteral("】的对应费用类别吗?"), vbYesNo | vbExclamation,
-               kSystemTip) != vbYes)
+    const QString code = code_->text();
+    if (creating_ || code.isEmpty()) return;
+    if (MsgBox(QStringLiteral("你确定要删除科目【") + name_->text() + QStringLiteral("】的对应费用类别吗?"),
+               vbYesNo | vbExclamation, kSystemTip) != vbYes)
         return;
-    if (!AccountsData::ClearSubjectCategory(panelCode_)) {
-        SubjectGone(panelCode_);
+    if (!AccountsData::ClearSubjectCategory(code)) {
+        // A code being added is not stored yet: there is no category to remove. The
+        // subject on show has been removed meanwhile: say so and read the chart again.
+        if (code == panelCode_ && !addMode_.On()) SubjectGone(code);
         return;
     }
     category_->clear();

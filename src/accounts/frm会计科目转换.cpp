@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 REGISTER_SCREEN(frm会计科目转换, ScreenKind::Child);
 
 namespace {
@@ -129,6 +131,12 @@ void frm会计科目转换::Command2_Click() {
     c.remark = Text4->toPlainText().trimmed();
     if (c.code.isEmpty()) {
         MsgBox(QStringLiteral("发票科目代号不能为空!"), vbInformation);
+        return;
+    }
+    // The list gives a code back as the text before its first blank: a new code holds none.
+    if (addMode_.On() && std::any_of(c.code.cbegin(), c.code.cend(), [](QChar ch) { return ch.isSpace(); })) {
+        MsgBox(QStringLiteral("发票科目代号中不能有空格!"), vbInformation);
+        Text1->setFocus();
         return;
     }
     if (c.name.isEmpty()) {

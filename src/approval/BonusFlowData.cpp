@@ -104,8 +104,8 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
         out.result = StepResult::PositionUnknown;
         return out;
     }
-    const QVariant max = Sql::Scalar("SELECT MAX(序) FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode});
-    out.number = (max.isValid() && !max.isNull()) ? max.toInt() + 1 : 1;
+    out.number = NextCode::NextNumber(Sql::Scalar("SELECT MAX(序) FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode}),
+                                      QStringLiteral("审批环节的序号"));
     out.id = Sql::InsertGetId("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES (?, ?, ?, ?)",
                               {flowCode, out.number, department, position}, "ID");
     tx.Commit();

@@ -1,18 +1,32 @@
 #include "approval/ExpensePathData.h"
 
+#include "common/NextCode.h"
 #include "common/Session.h"
 #include "db/Sql.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace ExpensePathData {
-std::optional<qint64> ParseAmount(const QString& typed) {
-    static const QRegularExpression amount(QStringLiteral("^([+-]?)(\\d{1,16})(?:\\.(\\d{1,2}))?$"));
+TypedAmount ParseAmount(const QString& typed) {
+    // A sign, digits and at most one point, with a digit somewhere: what the database
+    // takes as a number. Any number of decimals; the third one rounds, half away from zero.
+    static const QRegularExpression amount(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch m = amount.match(typed.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const qint64 cents = m.captured(2).toLongLong() * 100 + (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
-    return m.captured(1) == QLatin1String("-") ? -cents : cents;
+    const QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) return {AmountCheck::NotNumber, 0};
+    // Leading zeros hold no place; the column keeps sixteen digits before the point.
+    qsizetype first = 0;
+    while (first < whole.size() && whole.at(first) == QLatin1Char('0')) ++first;
+    if (whole.size() - first > kAmountWholeDigits) return {AmountCheck::TooLarge, 0};
+    qint64 cents = whole.mid(first).toLongLong() * 100 + (fraction + QStringLiteral("00")).left(2).toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++cents;
+    if (cents > kAmountMaxCents) return {AmountCheck::TooLarge, 0};
+    return {AmountCheck::Valid, m.captured(1) == QLatin1String("-") ? -cents : cents};
 }
 
 QString AmountText(qint64 cents) {
@@ -21,17 +35,27 @@ QString AmountText(qint64 cents) {
            QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
-qint64 StoredCents(const QVariant& value) {
+std::optional<qint64> StoredCents(const QVariant& value) {
     if (value.isNull() || !value.isValid()) return 0;
+    // Cents of a real number, when they fit (9.2e18 is just below 2^63).
+    auto fromReal = [](double amount) -> std::optional<qint64> {
+        const double cents = amount * 100.0;
+        if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e18) return std::nullopt;
+        return qRound64(cents);
+    };
+    qint64 cents = 0;
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return qRound64(value.toDouble() * 100.0);
+        return fromReal(value.toDouble());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        [[fallthrough]];
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong() * 100;
+        if (__builtin_mul_overflow(value.toLongLong(), qint64(100), &cents)) return std::nullopt;
+        return cents;
     default:
         break;
     }
@@ -43,14 +67,25 @@ qint64 StoredCents(const QVariant& value) {
     const QString whole = point < 0 ? text : text.left(point);
     const QString fraction = point < 0 ? QString() : text.mid(point + 1);
     bool ok = false;
-    qint64 cents = whole.isEmpty() ? 0 : whole.toLongLong(&ok) * 100;
-    if (!whole.isEmpty() && !ok) return qRound64(value.toDouble() * 100.0);
-    cents += (fraction + QStringLiteral("00")).left(2).toLongLong();
-    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++cents;
+    const qint64 units = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
+    if (!whole.isEmpty() && !ok) return fromReal(value.toDouble());
+    qint64 part = (fraction + QStringLiteral("00")).left(2).toLongLong();
+    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5')) ++part;
+    if (__builtin_mul_overflow(units, qint64(100), &cents) || __builtin_add_overflow(cents, part, &cents))
+        return std::nullopt;
     return negative ? -cents : cents;
 }
 
 namespace {
+// A step's remark is written as the empty text (not null): other programs read it as text.
+const QString kEmptyRemark = QStringLiteral("");
+
+// A stored amount of a path; one too large to handle is refused rather than shown wrong.
+qint64 PathAmount(const QVariant& value) {
+    if (const std::optional<qint64> cents = StoredCents(value)) return *cents;
+    throw DbError(QStringLiteral("-1"), QStringLiteral("报销审批路径的金额“%1”太大，超出了能处理的范围").arg(value.toString()));
+}
+
 // Amounts are bound as decimal texts, so no binary fraction comes between the typed
 // and the stored value.
 QVariant AmountValue(qint64 cents) { return AmountText(cents); }
@@ -68,8 +103,8 @@ Path PathOf(const Sql::Row& r) {
     p.deptCategory = r.Text(3);
     p.deptCategoryName = r.Text(4);
     p.claimCategory = r.Text(5);
-    p.lower = StoredCents(r.Value(6));
-    p.upper = StoredCents(r.Value(7));
+    p.lower = PathAmount(r.Value(6));
+    p.upper = PathAmount(r.Value(7));
     p.headApproves = r.Flag(8);
     p.level = r.Text(9);
     p.remark = r.Text(10);
@@ -160,9 +195,9 @@ QList<Step> LoadSteps(qint64 pathId) {
 }
 
 int NextStepNumber(qint64 pathId) {
-    const QVariant max =
-        Sql::Scalar("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId});
-    return (max.isValid() && !max.isNull()) ? max.toInt() + 1 : 1;
+    return NextCode::NextNumber(
+        Sql::Scalar("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId}),
+        QStringLiteral("审批环节序号"));
 }
 
 QList<Post> LoadPosts(const QString& department) {
@@ -183,7 +218,7 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
         "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 备注, CzyDH, Updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {pathId, fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
-         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow()},
+         Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow()},
         "ID");
     tx.Commit();
     return out;
@@ -194,7 +229,7 @@ StepResult UpdateStep(qint64 id, const StepFields& fields) {
         "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, 岗位代号 = ?, 起始日期 = ?, 备注 = ?,"
         " CzyDH = ?, Updatedate = ? WHERE ID = ? AND 终止日期 IS NULL",
         {fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
-         Sql::DateValue(QDate::currentDate()), QString(), CurrentUserNo, Sql::AuditNow(), id});
+         Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow(), id});
     return changed == 0 ? StepResult::NotFound : StepResult::Saved;
 }
 

@@ -13,14 +13,24 @@ inline const QString kSettlementRefund = QStringLiteral("结账退款");
 // The level of the auxiliary-ledger step, set only through its tick.
 inline const QString kLedgerLevel = QStringLiteral("金蝶辅助账");
 
-// Amounts are held in cents. A typed amount is a decimal number with at most two
-// decimals and at most sixteen digits before the point ("1234", "-5", "1234.5").
-std::optional<qint64> ParseAmount(const QString& typed);
+// Amounts are held in cents, as the columns keep them (DECIMAL(18,2)). A typed amount
+// is a decimal number ("1234", "-5", "1234.5", ".5", "20000.456"); like the database it
+// is rounded to two decimals, half away from zero, and it must then fit the column:
+// at most sixteen digits before the point.
+inline constexpr int kAmountWholeDigits = 16;
+inline constexpr qint64 kAmountMaxCents = 999999999999999999;  // 9999999999999999.99
+enum class AmountCheck { Valid, NotNumber, TooLarge };
+struct TypedAmount {
+    AmountCheck check = AmountCheck::NotNumber;
+    qint64 cents = 0;  // when valid
+};
+TypedAmount ParseAmount(const QString& typed);
 // An amount as the screen shows it: at least one digit before the point, exactly two
 // after it, no grouping ("1234.50", "0.00", "-5.00").
 QString AmountText(qint64 cents);
-// A stored amount (a number or a decimal text) in cents.
-qint64 StoredCents(const QVariant& value);
+// A stored amount (a number or a decimal text) in cents; nothing when the cents do
+// not fit in 64 bits (the loaders then refuse the row with a DbError).
+std::optional<qint64> StoredCents(const QVariant& value);
 
 struct DeptCategory {
     QString code;

@@ -352,17 +352,27 @@ void frm报销审批路径设置::comSave_Click() {
         MsgBox(QString::fromUtf8(r.message), vbInformation);
         return;
     }
-    const std::optional<qint64> lower = ParseAmount(lower_->text());
-    if (!lower) {
-        MsgBox(QStringLiteral("金额下限必须是数字,最多两位小数!"), vbInformation);
-        return;
+    // Amounts are stored rounded to two decimals, and the range is checked as stored.
+    const struct {
+        QLineEdit* box;
+        QString label;
+    } amounts[] = {{lower_, QStringLiteral("金额下限")}, {upper_, QStringLiteral("金额上限")}};
+    qint64 cents[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const TypedAmount typed = ParseAmount(amounts[i].box->text());
+        switch (typed.check) {
+        case AmountCheck::Valid: cents[i] = typed.cents; continue;
+        case AmountCheck::NotNumber:
+            MsgBox(amounts[i].label + QStringLiteral("必须是数字!"), vbInformation);
+            return;
+        case AmountCheck::TooLarge:
+            MsgBox(amounts[i].label + QStringLiteral("超出范围,只能在-9999999999999999.99到9999999999999999.99之间!"),
+                   vbInformation);
+            return;
+        }
     }
-    const std::optional<qint64> upper = ParseAmount(upper_->text());
-    if (!upper) {
-        MsgBox(QStringLiteral("金额上限必须是数字,最多两位小数!"), vbInformation);
-        return;
-    }
-    if (*lower > *upper) {
+    const qint64 lower = cents[0], upper = cents[1];
+    if (lower > upper) {
         MsgBox(QStringLiteral("金额下限不能大于金额上限!"), vbInformation);
         return;
     }
@@ -372,8 +382,8 @@ void frm报销审批路径设置::comSave_Click() {
     f.name = name_->text();
     f.deptCategory = CodeOf(category);
     f.claimCategory = cobBX_->currentText();
-    f.lower = *lower;
-    f.upper = *upper;
+    f.lower = lower;
+    f.upper = upper;
     f.headApproves = check1_->isChecked();
     f.level = headLevel_->text();
     f.remark = remark_->toPlainText();

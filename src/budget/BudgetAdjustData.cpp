@@ -1,5 +1,6 @@
 #include "budget/BudgetAdjustData.h"
 
+#include "common/NextCode.h"
 #include "db/Sql.h"
 
 namespace BudgetAdjustData {
@@ -73,10 +74,9 @@ QList<Step> LoadSteps(const QString& routeCode) {
 
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
-    const int number =
-        Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(审批序号), 0) + 1 FROM 预算调整审批路径 WHERE 审批路径编号 = ?"),
-                    {routeCode})
-            .toInt();
+    const int number = NextCode::NextNumber(
+        Sql::Scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE 审批路径编号 = ?"), {routeCode}),
+        QStringLiteral("审批序号"));
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
         {routeCode, number, deptCode, postCode}, QStringLiteral("ID"));

@@ -191,6 +191,7 @@ void Frm预算计划体系设置::EnableRouteButtons() {
 
 void Frm预算计划体系设置::FillGrid6() {
     routeSystem_ = Header(14)->text();
+    routeSystemId_ = selectedSystemId_;
     const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
     grid6_->setRedraw(false);
     grid6_->setRows(grid6_->FixedRows());

@@ -217,8 +217,8 @@ Expansion Expand(const QString& formula, const QList<Item>& items) {
             if (t.kind == Kind::Ref) nodes[node].refs.append(t);
         return {};
     };
-    // The longest text an NVARCHAR(MAX) column holds.
-    const qint64 limit = (qint64(1) << 30) - 1;
+    const qint64 limit = kMaxExpansion;
+    const QString tooLong = QStringLiteral("展开后的公式太长（超过%1个字符），不能保存！").arg(limit);
 
     // First pass, depth first without recursion: check every formula reached, find
     // cycles and references to no item, and measure each item's expansion once.
@@ -233,17 +233,15 @@ Expansion Expand(const QString& formula, const QList<Item>& items) {
     stack.append({n, 0, formula.size()});
     while (!stack.isEmpty()) {
         Frame& f = stack.last();
+        // Lengths only grow: the first one past the limit ends the measuring.
+        if (f.length > limit) return fail(tooLong);
         Node& node = nodes[f.node];
         if (f.next == node.refs.size()) {
             node.length = f.length;
             node.state = 2;
             const qint64 length = f.length;
             stack.removeLast();
-            if (!stack.isEmpty()) {
-                Frame& parent = stack.last();
-                parent.length += 2 + length;
-                if (parent.length > limit) return fail(QStringLiteral("展开后的公式太长，超过了数据库能存放的长度"));
-            }
+            if (!stack.isEmpty()) stack.last().length += 2 + length;
             continue;
         }
         const Token& ref = node.refs[f.next++];
@@ -256,7 +254,6 @@ Expansion Expand(const QString& formula, const QList<Item>& items) {
         Node& t = nodes[target];
         if (t.state == 2) {
             f.length += 2 + t.length;
-            if (f.length > limit) return fail(QStringLiteral("展开后的公式太长，超过了数据库能存放的长度"));
             continue;
         }
         if (t.state == 1) {
@@ -301,6 +298,10 @@ Expansion Expand(const QString& formula, const QList<Item>& items) {
         w.from = ref.start + ref.length;
         writing.append({target, 0, 0});
     }
+    // Numbers put in place of references can make a divisor 0 ("R1E/(R2E-R3E)" with
+    // items 2 and 3 both 5): the expansion passes the check itself before it is kept.
+    if (const Problem p = Check(out.text); !p.ok())
+        return fail(QStringLiteral("展开后的公式有误：") + p.message);
     return out;
 }
 

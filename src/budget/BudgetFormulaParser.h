@@ -40,11 +40,19 @@ struct Expansion {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The longest expansion kept (characters). Items whose formulas each name the next
+// item twice double the length with every item, so the length is measured before
+// anything is built.
+inline constexpr qint64 kMaxExpansion = qint64(1) << 20;
+
 // Replaces every reference to an item that has a formula by "(" + that formula's own
 // expansion + ")"; references to items without a formula, numbers, operators and
 // brackets stay as written. Fails, naming the formula and the reference, when a
 // formula does not pass the check, a reference names no item, or references go round
-// in a cycle. Every item is read and checked once however often it is referred to.
+// in a cycle; fails as well when the expansion would be longer than kMaxExpansion
+// (found before it is built) or does not pass the check itself (a divisor that
+// becomes 0 once the items' numbers stand in it). Every item is read and checked once
+// however often it is referred to.
 Expansion Expand(const QString& formula, const QList<Item>& items);
 
 }

@@ -1,5 +1,6 @@
 #include "budget/BudgetRouteData.h"
 
+#include "common/NextCode.h"
 #include "db/Sql.h"
 
 #include <QDate>
@@ -31,8 +32,9 @@ QList<Entry> Posts(const QString& deptCode) {
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note) {
     Sql::Transaction tx;
     Appended out;
-    out.number = Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"), {systemId})
-                     .toInt() + 1;
+    out.number = NextCode::NextNumber(
+        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"), {systemId}),
+        QStringLiteral("环节序号"));
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注)"
                        " VALUES (?, ?, ?, ?, ?, ?)"),

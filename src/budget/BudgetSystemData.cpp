@@ -151,7 +151,9 @@ QList<QSqlRecord> Neighbour(const QString& table, qint64 id, bool next) {
     RequireLookup(table, QStringLiteral("ID"));
     const QString pick = next ? QStringLiteral("SELECT MIN(ID) FROM %1 WHERE ID > ?")
                               : QStringLiteral("SELECT MAX(ID) FROM %1 WHERE ID < ?");
-    return Sql::Rows(QStringLiteral("SELECT * FROM %1 WHERE ID = (%2)").arg(table, pick.arg(table)), {id});
+    // The key and the lookup columns: not the whole row, which may hold long texts.
+    const QString columns = (QStringList{QStringLiteral("ID")} + TableOf(table)->columns).join(QStringLiteral(", "));
+    return Sql::Rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID = (%3)").arg(columns, table, pick.arg(table)), {id});
 }
 
 }

@@ -107,7 +107,8 @@ QStringList ColumnValues(const QString& table, const QString& column, const QStr
                          const QString& indexText = QString());
 // Column returnField of the first row (by key) whose field equals value; "" when none.
 QString FindValue(const QString& table, const QString& field, const QString& value, const QString& returnField);
-// The row of a listed table with the next larger (next) or smaller key; empty when none.
+// The row of a listed table with the next larger (next) or smaller key, as its ID and
+// the table's lookup columns; empty when none.
 QList<QSqlRecord> Neighbour(const QString& table, qint64 id, bool next);
 
 }

@@ -408,11 +408,13 @@ void Frm预算计划体系设置::Command2_Click() {
     const QString start = Find<QLineEdit>(T1(2))->text().trimmed();
     const std::optional<QString> categoryCode = ChosenCategoryCode();
     if (!categoryCode) return;
-    if (!Data().UpdateYSTXInfo(selectedSystemId_, Find<QLineEdit>(T1(0))->text().trimmed(),
-                               Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode, budgetType_->currentText(),
-                               control_->currentText(), start, Find<QLineEdit>(T1(3))->text().trimmed(),
-                               Find<QLineEdit>(T1(4))->text().trimmed()))
+    const QString code = Find<QLineEdit>(T1(0))->text().trimmed();
+    if (!Data().UpdateYSTXInfo(selectedSystemId_, code, Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode,
+                               budgetType_->currentText(), control_->currentText(), start,
+                               Find<QLineEdit>(T1(3))->text().trimmed(), Find<QLineEdit>(T1(4))->text().trimmed()))
         return;
+    // The system's routes have moved with its code: routes added from now on go there too.
+    if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) WriteSystemCells(row, start);
 }

@@ -204,7 +204,8 @@ private:
     DeptPostTree* deptTree_ = nullptr;
     AddMode routeAdd_;    // "新增" / "取消"
     AddMode stepAdd_;     // "新增" / "取消"
-    QString routeSystem_; // the system whose routes are listed
+    QString routeSystem_; // the code of the system whose routes are listed
+    qint64 routeSystemId_ = 0;  // its key
     QString stepRoute_;   // the saved route whose steps are listed ("" when none)
     QString stepDept_;    // 职能部门编号 of the department in the step field
     bool stepShown_ = false;  // the step fields show a listed step

@@ -40,6 +40,9 @@ bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM SetupSFX
 QList<ChargeItem> LoadChargeItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
 
 SaveResult AddChargeItem(const ChargeItem& t) {
+    // The check and the insert run in one transaction: the check is the guard also on a
+    // database whose tables carry no unique key on the code.
+    Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
     try {
         Sql::Execute(
@@ -53,6 +56,7 @@ SaveResult AddChargeItem(const ChargeItem& t) {
         if (CodeTaken(t.code)) return SaveResult::DuplicateKey;
         throw;
     }
+    tx.Commit();
     return SaveResult::Saved;
 }
 

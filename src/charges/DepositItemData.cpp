@@ -65,6 +65,9 @@ QString NewItemCode() {
 }
 
 SaveResult AddDepositItem(const DepositItem& t) {
+    // The check and the insert run in one transaction: the check is the guard also on a
+    // database whose tables carry no unique key on the code.
+    Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
     try {
         Sql::Execute(
@@ -79,6 +82,7 @@ SaveResult AddDepositItem(const DepositItem& t) {
         if (CodeTaken(t.code)) return SaveResult::CodeTaken;
         throw;
     }
+    tx.Commit();
     return SaveResult::Saved;
 }
 

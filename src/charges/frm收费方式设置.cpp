@@ -278,9 +278,9 @@ void frm收费方式设置::SFFS_Edit() {
 void frm收费方式设置::SFFS_Del() {
     if (shownId_ == 0) return;
     if (MsgBox(QStringLiteral("确定要删除") + Text1[0]->text(), vbYesNo) != vbYes) return;
-    PaymentMethodData::DeletePaymentMethod(shownId_);
+    const bool deleted = PaymentMethodData::DeletePaymentMethod(shownId_);
     LoadList();
     // The editor no longer shows a listed payment method: nothing to save or delete.
     ClearEditor();
-    MsgBox(QStringLiteral("删除成功!"), vbInformation, kTitle);
+    MsgBox(deleted ? QStringLiteral("删除成功!") : QStringLiteral("该收款方式已不存在"), vbInformation, kTitle);
 }

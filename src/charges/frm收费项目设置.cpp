@@ -371,7 +371,8 @@ void frm收费项目设置::Command1_Click() {
     grid_->setTextMatrix(r, 5, t.subject);
     if (t.category) grid_->setTextMatrix(r, 4, *t.category);
     if (t.billKind) grid_->setTextMatrix(r, 6, *t.billKind);
-    grid_->setTextMatrix(r, 7, Rate(t.rate.value_or(0.0)));
+    // An empty rate is stored as 0 but shows empty until the list is read again.
+    grid_->setTextMatrix(r, 7, t.rate ? Rate(*t.rate) : QString());
     grid_->setTextMatrix(r, 8, t.taxSubject);
     grid_->setTextMatrix(r, 9, t.remark);
     NoteWidths(r);

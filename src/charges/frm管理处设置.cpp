@@ -415,7 +415,8 @@ void frm管理处设置::Command3D22_Click() {
     const QString prompt = QStringLiteral("您确定要删除【") + Grid6->TextMatrix(r, 1) + QLatin1Char(' ') +
                            Grid6->TextMatrix(r, 2) + QStringLiteral("】管理项目吗？");
     if (MsgBox(prompt, vbQuestion | vbYesNo, kTitle) != vbYes) return;
-    OfficeData::DeleteOffice(key.toLongLong());
+    // An office deleted meanwhile elsewhere leaves the list all the same, and is said to be gone.
+    const bool deleted = OfficeData::DeleteOffice(key.toLongLong());
     if (Grid6->Rows() == Grid6->FixedRows() + 1) {
         ClearGrid(Grid6);
         Grid6->setRow(1);
@@ -428,7 +429,7 @@ void frm管理处设置::Command3D22_Click() {
     ClearBoxes();
     addMode_.Set(false);
     ForgetOffice();
-    MsgBox(QStringLiteral("管理项目删除成功！"), vbInformation, kTitle);
+    MsgBox(deleted ? QStringLiteral("管理项目删除成功！") : QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
 }
 
 void frm管理处设置::Command3D8_Click() {

@@ -52,17 +52,16 @@ void SelectComboItem(QComboBox* combo, const QString& text) {
     }
 }
 
-bool SaveFileToField(QByteArray& column, const QString& path) {
+bool SaveFileToField(QByteArray& column, const QString& path, QString* description) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(f.errorString() + QStringLiteral("：") + path, vbInformation, QStringLiteral("写图像数据出错!"));
+    const auto fail = [&](const QString& why) {
+        MsgBox(why, vbInformation, QStringLiteral("写图像数据出错!"));
+        if (description) *description = why;
         return false;
-    }
+    };
+    if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString() + QStringLiteral("：") + path);
     QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        MsgBox(f.errorString(), vbInformation, QStringLiteral("写图像数据出错!"));
-        return false;
-    }
+    if (f.error() != QFileDevice::NoError) return fail(f.errorString());
     column = bytes;
     return true;
 }

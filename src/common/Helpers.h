@@ -21,8 +21,9 @@ void ShowError(long number, const QString& label, const QString& caption = QStri
 // Selects the entry whose trimmed text equals the trimmed text; none when no match.
 void SelectComboItem(QComboBox* combo, const QString& text);
 // Reads a whole file into a binary column's value (replacing it). An empty file gives
-// an empty value. On failure shows the reason titled "写图像数据出错!" and returns false.
-bool SaveFileToField(QByteArray& column, const QString& path);
+// an empty value. On failure shows the reason titled "写图像数据出错!" and returns false;
+// the reason is also handed back through description when one is given.
+bool SaveFileToField(QByteArray& column, const QString& path, QString* description = nullptr);
 // Writes a binary column's value to a file, replacing its content; null or empty
 // values are absent (false, no file, no message). The file is written through a
 // temporary file, so a failure never leaves half a file. Failure: "下载文件出错!".

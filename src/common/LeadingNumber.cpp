@@ -29,9 +29,11 @@ double LeadingNumber(const QString& text) {
 
     if (s.size() >= 2 && s.at(0) == QLatin1Char('&')) {
         const QChar kind = s.at(1).toUpper();
-        if (kind == QLatin1Char('H')) return Radix(s.mid(2), 16);
-        if (kind == QLatin1Char('O')) return Radix(s.mid(2), 8);
-        return 0;
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base == 0) return 0;
+        // Too many digits for a double read 0, as a decimal number does.
+        const double v = Radix(s.mid(2), base);
+        return std::isfinite(v) ? v : 0;
     }
 
     // The longest prefix that forms a decimal number.

@@ -6,8 +6,9 @@
 // digits with one decimal point (the period) and an optional exponent (E or D, an
 // optional sign, digits). Reading stops at the first character that cannot continue
 // the number. "&H" followed by hexadecimal digits reads a hexadecimal number, "&O"
-// followed by octal digits an octal one. A text that does not begin with a number
-// reads 0; there is no failure.
+// followed by octal digits an octal one. A text that does not begin with a number,
+// and a number too large for a double (in any of the three forms), reads 0; there is
+// no failure.
 #include <QString>
 
 double LeadingNumber(const QString& text);

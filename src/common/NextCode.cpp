@@ -4,9 +4,26 @@
 
 #include <QSet>
 
+#include <cmath>
+#include <limits>
+
 namespace NextCode {
 QString Format(const QString& prefix, qint64 serial, int digits) {
     return prefix + QStringLiteral("%1").arg(serial, digits, 10, QLatin1Char('0'));
+}
+
+int NextNumber(const QVariant& max, const QString& what) {
+    if (!max.isValid() || max.isNull()) return 1;
+    bool number = false;
+    const double highest = max.toDouble(&number);
+    if (!number) return 1;
+    // Whole numbers of an INT column are exact in a double.
+    const double next = std::floor(highest) + 1;
+    if (next > std::numeric_limits<int>::max() || next < std::numeric_limits<int>::min())
+        throw DbError(QStringLiteral("-1"), QStringLiteral("%1已达到最大值%2，不能再增加")
+                                                .arg(what)
+                                                .arg(std::numeric_limits<int>::max()));
+    return int(next);
 }
 
 namespace {

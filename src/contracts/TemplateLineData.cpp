@@ -64,6 +64,6 @@ bool UpdateLine(const Line& line, const QString& operatorName) {
                 Sql::TextOrNull(line.remark), Sql::DateTimeValue(QDateTime::currentDateTime()), operatorName, line.id}) > 0;
 }
 
-void DeleteLine(qint64 id) { Sql::Execute("DELETE FROM 合同类型对应标的模板 WHERE ID = ?", {id}); }
+bool DeleteLine(qint64 id) { return Sql::Execute("DELETE FROM 合同类型对应标的模板 WHERE ID = ?", {id}) > 0; }
 
 }

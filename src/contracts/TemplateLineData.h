@@ -34,6 +34,7 @@ Line FromBoxes(const QString& name, const QString& unit, const QString& quantity
 Line InsertLine(const QString& typeCode, Line line, const QString& operatorName);
 // Rewrites a line (never its type); false when the line is gone.
 bool UpdateLine(const Line& line, const QString& operatorName);
-void DeleteLine(qint64 id);
+// Deletes a line; false when it was gone.
+bool DeleteLine(qint64 id);
 
 }

@@ -258,7 +258,8 @@ void frm合同类型对应标的模板设置::Command3_Click() {
     if (MsgBox(QStringLiteral("您确定要删除标的【") + grid1_->TextMatrix(r, kName) + QStringLiteral("】吗？"),
                vbQuestion | vbYesNo, kTitle) != vbYes)
         return;
-    TemplateLineData::DeleteLine(LineId(r));
-    MsgBox(QStringLiteral("删除标的成功！"), vbInformation, kTitle);
+    // A line deleted meanwhile elsewhere is said to be gone; the list is read again either way.
+    const bool deleted = TemplateLineData::DeleteLine(LineId(r));
+    MsgBox(deleted ? QStringLiteral("删除标的成功！") : QStringLiteral("这条合同标的模板已不存在！"), vbInformation, kTitle);
     LoadTemplateLines(labels_[0]->text());
 }

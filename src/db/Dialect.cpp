@@ -59,15 +59,48 @@ QString Concat(const QSqlDatabase& db, const QStringList& parts) {
     return parts.join(IsSqlite(db) ? QStringLiteral(" || ") : QStringLiteral(" + "));
 }
 
+namespace {
+// The statement without its "--" comments: a "--" inside a quoted text ('…'), a quoted
+// name ("…") or a bracketed name ([…]) is kept.
+QString WithoutLineComments(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        QChar close;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) close = c;
+        else if (c == QLatin1Char('[')) close = QLatin1Char(']');
+        out += c;
+        ++i;
+        if (close.isNull()) continue;
+        // Up to the closing quote; a doubled one stands for itself.
+        while (i < n) {
+            out += sql[i];
+            if (sql[i++] != close) continue;
+            if (i < n && sql[i] == close) {
+                out += sql[i++];
+                continue;
+            }
+            break;
+        }
+    }
+    return out;
+}
+}
+
 QStringList DdlStatements(const QSqlDatabase& db, const QString& ddl) {
     QStringList out;
     static const QRegularExpression goLine(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     const bool sqlite = IsSqlite(db);
     static const QRegularExpression identity(QStringLiteral("\\b(BIG)?INT\\s+IDENTITY\\s*\\(\\s*1\\s*,\\s*1\\s*\\)\\s+(NOT\\s+NULL\\s+)?PRIMARY\\s+KEY"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
     for (QString stmt : ddl.split(goLine)) {
-        stmt.remove(comment);
-        stmt = stmt.trimmed();
+        stmt = WithoutLineComments(stmt).trimmed();
         if (stmt.isEmpty()) continue;
         if (sqlite) {
             stmt.replace(identity, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));

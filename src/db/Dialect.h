@@ -16,6 +16,7 @@ void Prepare(QSqlDatabase& db);
 
 // String concatenation of SQL expressions: a + b on SQL Server, a || b on SQLite.
 QString Concat(const QSqlDatabase& db, const QStringList& parts);
-// Turns SQL Server DDL (statements separated by GO lines) into statements for db.
+// Turns SQL Server DDL (statements separated by GO lines) into statements for db,
+// without their "--" comments (a "--" inside a quoted text or name stays).
 QStringList DdlStatements(const QSqlDatabase& db, const QString& sqlServerDdl);
 }

@@ -3,7 +3,6 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 
 DbError::DbError(const QString& num, const QString& desc)
@@ -53,23 +52,26 @@ QList<QSqlRecord> Rows(const QString& sql, const QVariantList& params, QSqlDatab
 }
 
 QString InsertReturning(const QString& insertSql, const QString& idColumn, const QSqlDatabase& db) {
-    const QString column = QLatin1Char('[') + idColumn + QLatin1Char(']');
-    if (Dialect::IsSqlite(db)) return insertSql + QStringLiteral(" RETURNING ") + column;
-    // OUTPUT stands between the column list and VALUES / SELECT.
-    static const QRegularExpression at(QStringLiteral("\\b(VALUES|SELECT)\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = at.match(insertSql);
-    if (!m.hasMatch()) throw DbError("-1", QStringLiteral("INSERT without VALUES or SELECT"));
-    QString sql = insertSql;
-    sql.insert(m.capturedStart(), QStringLiteral("OUTPUT INSERTED.") + column + QLatin1Char(' '));
-    return sql;
+    if (Dialect::IsSqlite(db)) return insertSql + QStringLiteral(" RETURNING [") + idColumn + QLatin1Char(']');
+    // SCOPE_IDENTITY() is the identity this batch inserted, whatever the table's triggers
+    // insert elsewhere (@@IDENTITY would give theirs). An OUTPUT clause is refused on a
+    // table with a trigger and needs SQL Server 2005.
+    return insertSql + QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)");
 }
 
 qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString& idColumn, QSqlDatabase db) {
     db = Use(db);
     Q_ASSERT(!idColumn.contains(QLatin1Char(']')));
     QSqlQuery q = Query(InsertReturning(sql, idColumn, db), params, db);
-    if (!q.next()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
-    return q.value(0).toLongLong();
+    // SQL Server answers the batch with the insert's row count (and those of any trigger)
+    // before the result set holding the identity, which the batch selects last.
+    QVariant id;
+    do {
+        if (q.isSelect() && q.next()) id = q.value(0);
+    } while (q.nextResult());
+    if (q.lastError().isValid()) Throw(q.lastError());
+    if (!id.isValid() || id.isNull()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
+    return id.toLongLong();
 }
 
 QString Row::Text(int i) const { return q_.isNull(i) ? QString() : q_.value(i).toString(); }

@@ -24,13 +24,16 @@ QVariant Scalar(const QString& sql, const QVariantList& params = {}, QSqlDatabas
 bool Exists(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
 // All rows as records.
 QList<QSqlRecord> Rows(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
-// Executes an INSERT (… VALUES … or … SELECT …) and returns the identity column
-// idColumn of the new row, read in the same statement (OUTPUT INSERTED on SQL Server,
-// RETURNING on SQLite), so a trigger's insert can never hand back another table's id.
-// idColumn is a name from the code, never from input.
+// Executes an INSERT of one row and returns the identity column idColumn of the new
+// row, read in the same round trip and never from a trigger's own insert into another
+// table: on SQLite the statement's RETURNING clause; on SQL Server (2000 and later, and
+// also on a table with triggers) a batch of the insert and SCOPE_IDENTITY() on the same
+// connection, whose row-count results are stepped past. Throws DbError when no row was
+// inserted. idColumn is a name from the code, never from input.
 qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString& idColumn,
                    QSqlDatabase db = QSqlDatabase());
-// The statement InsertGetId runs for the connection's dialect.
+// The text InsertGetId sends for the connection's dialect (any connection that is not
+// SQLite gets the SQL Server batch).
 QString InsertReturning(const QString& insertSql, const QString& idColumn, const QSqlDatabase& db);
 
 // One row of a result, with null-safe typed reads (a null reads as empty, 0 or false).

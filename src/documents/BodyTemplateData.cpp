@@ -40,6 +40,12 @@ std::optional<Template> LoadTemplate(qint64 kindId) {
         });
 }
 
+std::optional<Template> LoadTemplateHead(qint64 kindId) {
+    return Sql::First(
+        QStringLiteral("SELECT ID, 行政文件ID, 模板标题, 模板文件类型 FROM XZ文件模板 WHERE 行政文件ID = ? ORDER BY ID"), {kindId},
+        [](const Sql::Row& r) { return Template{r.Long(0), r.Long(1), r.Text(2), r.Trimmed(3), QString()}; });
+}
+
 QList<Picture> LoadPictures(qint64 templateId) {
     return Sql::List(QStringLiteral("SELECT ImageName, Image FROM XZ文件模板图片 WHERE TemplatID = ? ORDER BY ID"),
                      {templateId}, [](const Sql::Row& r) { return Picture{r.Text(0), r.Value(1).toByteArray()}; });

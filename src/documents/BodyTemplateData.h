@@ -34,6 +34,9 @@ QString DecodeContent(const QVariant& column);
 
 // The kind's template (the first row when there are several), or nothing.
 std::optional<Template> LoadTemplate(qint64 kindId);
+// The same row without its content (left empty), for what only needs to know whether
+// and of which type the kind has a template.
+std::optional<Template> LoadTemplateHead(qint64 kindId);
 // The pictures of a template, in the order they were stored.
 QList<Picture> LoadPictures(qint64 templateId);
 

@@ -696,7 +696,12 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
         return;
     }
     QByteArray content;
-    if (!SaveFileToField(content, text5_->text().trimmed())) return;
+    QString failure;
+    if (!SaveFileToField(content, text5_->text().trimmed(), &failure)) {
+        // After the helper's own box, the upload reports the failure once more.
+        MsgBox(failure, vbInformation);
+        return;
+    }
     const QString title = text6_->text().trimmed(), type = combo1_->currentText().trimmed();
     qint64 id = 0;
     if (attachAdd_.On()) {

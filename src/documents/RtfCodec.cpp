@@ -43,35 +43,32 @@ private:
     iconv_t cd_;
 };
 
-// Decodes bytes of a code page; a byte without a mapping becomes U+FFFD.
+// Decodes bytes of a code page; a byte without a mapping becomes U+FFFD. One pass:
+// the converter stops at a byte it cannot map, which is replaced, and goes on after it.
 QString Decode(const QByteArray& bytes, const QByteArray& codePage) {
-    Converter conv("UTF-8", codePage.constData());
-    if (!conv.ok()) return QString::fromLatin1(bytes);
+    iconv_t cd = iconv_open("UTF-8", codePage.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
     QString out;
-    QByteArray piece;
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        // Longest convertible run first; GBK and BIG5 characters are at most two bytes.
-        qsizetype len = bytes.size() - pos;
-        if (conv.Run(bytes.mid(pos, len), piece)) {
-            out += QString::fromUtf8(piece);
-            break;
-        }
-        // Convert the good prefix one character at a time.
-        bool step = false;
-        for (qsizetype n = 1; n <= 2 && pos + n <= bytes.size(); ++n) {
-            if (conv.Run(bytes.mid(pos, n), piece) && !piece.isEmpty()) {
-                out += QString::fromUtf8(piece);
-                pos += n;
-                step = true;
-                break;
-            }
-        }
-        if (!step) {
-            out += QChar(0xFFFD);
-            ++pos;
-        }
+    out.reserve(bytes.size());
+    // GBK and BIG5 characters are at most two bytes, four in UTF-8.
+    QByteArray piece(bytes.size() * 4 + 8, Qt::Uninitialized);
+    char* src = const_cast<char*>(bytes.constData());
+    size_t srcLeft = static_cast<size_t>(bytes.size());
+    while (srcLeft > 0) {
+        char* dst = piece.data();
+        size_t dstLeft = static_cast<size_t>(piece.size());
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int failure = r == static_cast<size_t>(-1) ? errno : 0;
+        out += QString::fromUtf8(piece.constData(), piece.size() - static_cast<qsizetype>(dstLeft));
+        if (failure == E2BIG) continue;
+        if (srcLeft == 0) break;
+        // A byte that has no mapping, or a character cut short at the end.
+        out += QChar(0xFFFD);
+        ++src;
+        --srcLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    iconv_close(cd);
     return out;
 }
 
@@ -524,11 +521,17 @@ private:
             } else if (u < 0x80) {
                 out += c;
             } else {
-                // A surrogate pair is one character of the code page or two \uN.
-                const qsizetype len = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                // A surrogate pair is one character of the code page or two \uN; a
+                // surrogate without its other half (as a pair split between two runs of
+                // different formats comes) is written as its own \uN.
+                const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                const qsizetype len = pair ? 2 : 1;
                 const QString ch = text.mid(i, len);
                 QByteArray bytes;
-                if (gbk_.ok() && gbk_.Run(ch.toUtf8(), bytes) && !bytes.isEmpty()) {
+                if (!c.isSurrogate() || pair) {
+                    if (!gbk_.ok() || !gbk_.Run(ch.toUtf8(), bytes)) bytes.clear();
+                }
+                if (!bytes.isEmpty()) {
                     for (const char b : bytes)
                         out += QStringLiteral("\\'%1").arg(static_cast<uchar>(b), 2, 16, QLatin1Char('0'));
                 } else {

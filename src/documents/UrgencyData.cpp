@@ -1,5 +1,6 @@
 #include "documents/UrgencyData.h"
 
+#include "common/NextCode.h"
 #include "db/Sql.h"
 
 namespace UrgencyData {
@@ -23,7 +24,7 @@ QList<Level> LoadLevels() {
 LevelSave AddLevel(Level& level) {
     Sql::Transaction tx;
     if (NameTaken(level.name)) return LevelSave::NameTaken;
-    const int order = Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(序), 0) FROM XZ紧急程度")).toInt() + 1;
+    const int order = NextCode::NextNumber(Sql::Scalar(QStringLiteral("SELECT MAX(序) FROM XZ紧急程度")), QStringLiteral("序"));
     level.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (?, ?, ?, ?, ?)"),
         {order, level.name, level.hours, PostsValue(level.posts), CodesValue(level)}, QStringLiteral("ID"));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -158,14 +159,22 @@ void TemplateBrowser::ShowBlank() {
 }
 
 QVariant TemplateBrowser::loadResource(int type, const QUrl& name) {
-    // Only pictures from local files; nothing from the network.
+    // Only pictures, and only files of the page's folder; nothing from the network, and
+    // no style sheets. What is refused gets a stand-in, never nothing: given nothing,
+    // the document would read the source itself, and given an empty picture, it would
+    // load the source as a file name; one transparent pixel shows nothing.
+    static const QImage standIn = [] {
+        QImage pixel(1, 1, QImage::Format_ARGB32);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }();
+    if (type != QTextDocument::ImageResource) return QString();
     QUrl url = name;
     if (url.isRelative() && !folder_.isEmpty())
         url = QUrl::fromLocalFile(QDir(folder_).absolutePath() + QLatin1Char('/')).resolved(name);
-    if (!url.isLocalFile() || type != QTextDocument::ImageResource) return QVariant();
-    QFile f(url.toLocalFile());
-    if (!f.open(QIODevice::ReadOnly)) return QVariant();
-    return f.readAll();
+    if (url.isLocalFile() && !folder_.isEmpty())
+        if (const std::optional<QByteArray> bytes = TemplateCache::ReadPicture(folder_, url.toLocalFile())) return *bytes;
+    return standIn;
 }
 
 // ---- dialog ----
@@ -429,19 +438,21 @@ void frmXZ文件模板设置::Command4_Click() {
 void frmXZ文件模板设置::Command1_Click() {
     TemplateCache::Ensure();
     const qint64 kindId = KindId();
-    const auto stored = LoadTemplate(kindId);
+    // Whether a template is stored; its content is read only to show it again.
+    const auto stored = LoadTemplateHead(kindId);
     const bool web = WebMode();
     const QString content = web ? 获取网页内容() : RichTextContent();
     if (content.isEmpty()) {
         if (MsgBox(kBlankQuestion, vbYesNo) != vbYes) {
-            if (!stored) return;
+            const auto shown = stored ? LoadTemplate(kindId) : std::nullopt;
+            if (!shown) return;
             // Back to what is stored, in its own mode.
-            if (stored->type == kHtml) {
-                OpenHtml(*stored, false);
+            if (shown->type == kHtml) {
+                OpenHtml(*shown, false);
             } else {
                 check1_->setChecked(false);
                 picture1_->raise();
-                LoadRichText(stored->content);
+                LoadRichText(shown->content);
             }
             return;
         }

@@ -19,11 +19,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Shows a template page: local pictures only, no network, links not followed, no scripts.
+// Shows a template page: pictures only from the folder the page is shown from (the
+// cache folder for a stored template, the page's own folder for an imported one), read
+// as TemplateCache::ReadPicture allows; no network, no style sheets, links not
+// followed, no scripts. A picture that is refused shows nothing.
 class TemplateBrowser : public QTextBrowser {
 public:
     explicit TemplateBrowser(QWidget* parent = nullptr);
-    // Shows body markup; relative picture paths resolve against folder.
+    // Shows body markup; picture paths resolve against folder, and stay inside it.
     void ShowMarkup(const QString& markup, const QString& folder);
     void ShowBlank();
 

@@ -459,7 +459,8 @@ void frm供应商设置::Command3_Click() {
         grid_->setTextMatrix(row, 6, in.note);
         WidenColumns(grid_, row, 2, 6);
     }
-    SetPageHeaders(code_->text(), name_->text());
+    // The pages name the supplier as stored: trimmed.
+    SetPageHeaders(code, name);
     if (inserted) {
         // The new supplier's pages: no details yet, and its services (none) in place of
         // whatever the services grid showed.

@@ -85,19 +85,21 @@ WriterError CellError(lxw_error e, int row0, int col0) {
     return {e, QStringLiteral("写单元格%1出错: %2").arg(address, QString::fromUtf8(lxw_strerror(e)))};
 }
 
-lxw_error WriteText(lxw_worksheet* ws, int row, int col, const QString& text, lxw_format* f) {
+// utf8: a buffer reused from cell to cell.
+lxw_error WriteText(lxw_worksheet* ws, int row, int col, const QString& text, lxw_format* f, QByteArray& utf8) {
     if (text.isEmpty()) return f ? worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
     if (text.size() > kMaxCellText) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-    return worksheet_write_string(ws, row, col, CellUtf8(text).constData(), f);
+    return worksheet_write_string(ws, row, col, CellUtf8(text, utf8), f);
 }
 
-lxw_error WriteDataCell(lxw_worksheet* ws, int row, int col, const QString& text, ReportColumn::Kind kind, lxw_format* f) {
+lxw_error WriteDataCell(lxw_worksheet* ws, int row, int col, const QString& text, ReportColumn::Kind kind, lxw_format* f,
+                        QByteArray& utf8) {
     double d = 0;
     if (kind != ReportColumn::Text && ReadsAsNumber(text, &d)) {
         if (kind == ReportColumn::WholeNumber) d = std::round(d);  // halves away from zero
         return worksheet_write_number(ws, row, col, d, f);
     }
-    return WriteText(ws, row, col, text, f);
+    return WriteText(ws, row, col, text, f, utf8);
 }
 
 // Writes the sheet into a new workbook file, row after row (the constant-memory mode
@@ -121,6 +123,10 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
     const char* name = sheetName.isEmpty() ? nullptr : sheetName.constData();
     if (name && workbook_validate_sheet_name(wb, name) != LXW_NO_ERROR)
         return {LXW_ERROR_SHEETNAME_ALREADY_USED, QStringLiteral("不能添加工作表“%1”").arg(r.sheetName)};
+    // Characters the writer would copy into its XML as they are.
+    if (name)
+        if (const QString problem = SheetNameProblem(r.sheetName); !problem.isEmpty())
+            return {LXW_ERROR_INVALID_SHEETNAME_CHARACTER, problem};
     // With a valid name, only the sheet's temporary file can fail.
     lxw_worksheet* ws = workbook_add_worksheet(wb, name);
     if (!ws)
@@ -132,17 +138,18 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
     for (int c = 0; c < n; ++c)
         worksheet_set_column(ws, c, c, r.columns[c].widthTwips / 110.0, nullptr);
 
+    QByteArray utf8;
     // Row 1: the title across every column; row 3: the fixed line across A to C.
     auto merged = [&](int row, int lastCol, const QString& text, lxw_format* fmt) -> lxw_error {
         if (text.size() > kMaxCellText) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-        if (lastCol >= 1) return worksheet_merge_range(ws, row, 0, row, lastCol, CellUtf8(text).constData(), fmt);
-        return WriteText(ws, row, 0, text, fmt);
+        if (lastCol >= 1) return worksheet_merge_range(ws, row, 0, row, lastCol, CellUtf8(text, utf8), fmt);
+        return WriteText(ws, row, 0, text, fmt, utf8);
     };
     if (lxw_error e = merged(0, n - 1, r.title, f.title)) return CellError(e, 0, 0);
     if (lxw_error e = merged(2, qMin(n, 3) - 1, r.fixedLine, f.line)) return CellError(e, 2, 0);
 
     for (int c = 0; c < n; ++c)
-        if (lxw_error e = WriteText(ws, 3, c, r.columns[c].header, f.head)) return CellError(e, 3, c);
+        if (lxw_error e = WriteText(ws, 3, c, r.columns[c].header, f.head, utf8)) return CellError(e, 3, c);
 
     for (int i = 0; i < r.rowCount; ++i) {
         const QStringList line = r.row(i);
@@ -150,7 +157,7 @@ WriterError WriteReportFile(const QString& file, const Report& r) {
         for (int c = 0; c < n; ++c) {
             const ReportColumn::Kind kind = r.columns[c].kind;
             const QString text = c < line.size() ? line[c] : QString();
-            if (lxw_error e = WriteDataCell(ws, row, c, text, kind, f.body[kind])) return CellError(e, row, c);
+            if (lxw_error e = WriteDataCell(ws, row, c, text, kind, f.body[kind], utf8)) return CellError(e, row, c);
         }
     }
     if (lxw_error e = closer.Close())

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -121,7 +122,7 @@ QVector<Merge> PlanHeaderMerges(QVector<CellValue>& first, QVector<CellValue>& s
 
 namespace {
 // "_x" followed by four hex digits and "_": the spreadsheet's escape of one character.
-bool LooksLikeEscape(const QString& text, qsizetype i) {
+bool LooksLikeEscape(QStringView text, qsizetype i) {
     if (i + 6 >= text.size() || text[i + 1] != QLatin1Char('x') || text[i + 6] != QLatin1Char('_')) return false;
     for (qsizetype k = i + 2; k < i + 6; ++k)
         if (!isxdigit(text[k].unicode() < 0x80 ? text[k].unicode() : 'g')) return false;
@@ -129,40 +130,97 @@ bool LooksLikeEscape(const QString& text, qsizetype i) {
 }
 }  // namespace
 
-// A cell text as the writer takes it. The writer takes C strings, which end at a NUL, so
-// a NUL is written as the spreadsheet's escape "_x0000_"; a text that itself looks like
-// such an escape gets its "_" escaped ("_x005F_") so that it reads back as typed. The
-// writer escapes the other control characters itself.
-QByteArray CellUtf8(const QString& text) {
-    bool plain = true;
-    for (QChar c : text)
-        if (c.unicode() == 0 || c.unicode() == '_') {
-            plain = false;
-            break;
+// A cell text as the writer takes it, encoded here in one pass into a buffer reused from
+// cell to cell (this runs for every text cell). The writer takes C strings, which end
+// at a NUL, so a NUL is written as the spreadsheet's escape "_x0000_"; U+FFFE and
+// U+FFFF, which XML does not allow and the writer would copy as they are, become
+// "_xFFFE_" and "_xFFFF_"; a text that itself looks like such an escape gets its "_"
+// escaped ("_x005F_") so that it reads back as typed; a surrogate without its other half
+// becomes "?". The writer escapes the other control characters itself.
+const char* CellUtf8(QStringView text, QByteArray& out) {
+    const qsizetype n = text.size();
+    const qsizetype room = n * 7 + 1;  // an escape is 7 bytes, a character at most 3 (4 for a pair)
+    if (out.size() < room) out.resize(room);
+    char* const start = out.data();
+    char* p = start;
+    const char16_t* s = text.utf16();
+    auto escape = [&p](const char* e) {
+        memcpy(p, e, 7);
+        p += 7;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            if (u == 0) escape("_x0000_");
+            else if (u == '_' && LooksLikeEscape(text, i)) escape("_x005F_");
+            else *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                const char32_t c = QChar::surrogateToUcs4(u, s[++i]);
+                *p++ = char(0xF0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3F));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                *p++ = '?';
+            }
+        } else if (u >= 0xFFFE) {
+            escape(u == 0xFFFE ? "_xFFFE_" : "_xFFFF_");
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
         }
-    if (plain) return text.toUtf8();
-    QString out;
-    out.reserve(text.size() + 14);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() == 0) out += QLatin1String("_x0000_");
-        else if (text[i] == QLatin1Char('_') && LooksLikeEscape(text, i)) out += QLatin1String("_x005F_");
-        else out += text[i];
     }
-    return out.toUtf8();
+    *p = 0;
+    return start;
 }
 
-namespace {
+QByteArray CellUtf8(const QString& text) {
+    QByteArray buffer;
+    return QByteArray(CellUtf8(text, buffer));
+}
 
-const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* kWorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-const char* kWorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
-
-constexpr int kMaxColumns = 16384;
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxCellText = 32767;
-
-QString LxwReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+void StyleRemapper::Feed(const char* p, qint64 n, QByteArray& out) {
+    static const char pat[] = " s=\"";
+    qint64 spanStart = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (inDigits_) {
+            if (c >= '0' && c <= '9') {
+                // An index past the map stays as written, however many digits it has.
+                digits_ += c;
+                if (value_ <= map_.size()) value_ = value_ * 10 + (c - '0');
+                continue;
+            }
+            if (value_ < map_.size()) out += QByteArray::number(map_[value_]);
+            else out += digits_;
+            inDigits_ = false;
+            spanStart = i;
+        }
+        if (!inTag_) {
+            if (c == '<') { inTag_ = true; match_ = 0; }
+            continue;
+        }
+        if (c == '>') { inTag_ = false; match_ = 0; continue; }
+        if (c == pat[match_]) {
+            if (++match_ == 4) {
+                out.append(p + spanStart, i + 1 - spanStart);
+                inDigits_ = true;
+                value_ = 0;
+                digits_.clear();
+                match_ = 0;
+                spanStart = i + 1;
+            }
+        } else {
+            match_ = c == ' ' ? 1 : 0;
+        }
+    }
+    if (!inDigits_) out.append(p + spanStart, n - spanStart);
+}
 
 QString SheetNameProblem(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("工作表名称不能为空");
@@ -182,9 +240,24 @@ QString SheetNameProblem(const QString& name) {
             continue;
         }
         if (c.isSurrogate()) return QStringLiteral("工作表名称中第%1个字符是不成对的代理项, 不是有效的字符").arg(i + 1);
+        if (c.unicode() >= 0xFFFE)
+            return QStringLiteral("工作表名称中第%1个字符U+%2不是有效的字符").arg(i + 1).arg(QString::number(c.unicode(), 16).toUpper());
     }
     return QString();
 }
+
+namespace {
+
+const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* kWorksheetType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+const char* kWorksheetContent = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCellText = 32767;
+
+QString LxwReason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
 QString XmlAttr(QString s) {
     s.replace('&', QStringLiteral("&amp;"));
@@ -299,6 +372,7 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
     }
 
     const FlexGridModel* model = grid->Model();
+    QByteArray utf8;  // the UTF-8 of one cell text after another
     for (int r = 0; r < rows; ++r) {
         const int row = r + 3;
         lxw_format* const* fmts = r == 0 ? f.head : f.body;
@@ -313,7 +387,7 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
                 if (num && ReadsAsNumber(text, &d)) e = worksheet_write_number(ws, row, c, d, fmts[1]);
                 else if (text.isEmpty()) e = worksheet_write_blank(ws, row, c, fmts[num]);
                 else if (text.size() > kMaxCellText) e = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-                else e = worksheet_write_string(ws, row, c, CellUtf8(text).constData(), fmts[num]);
+                else e = worksheet_write_string(ws, row, c, CellUtf8(text, utf8), fmts[num]);
             }
             if (e) return CellProblem(e, row, c);
         }
@@ -344,21 +418,6 @@ QString WriteSheetFile(const QString& file, const GridSheet& s) {
 
 QString NotWellFormed(const QString& part, const QString& problem) {
     return QStringLiteral("写出的工作簿部分%1不是有效的XML(%2), 文件没有保存").arg(part, problem);
-}
-
-// Every XML part of a written package, checked as it streams.
-QString CheckPackage(const QString& path) {
-    Zip::Reader zip(path);
-    if (!zip.IsOpen()) return QStringLiteral("不能读取写出的工作簿");
-    for (const QString& name : zip.Names()) {
-        const QString lower = name.toLower();
-        if (!lower.endsWith(QLatin1String(".xml")) && !lower.endsWith(QLatin1String(".rels"))) continue;
-        XmlCheck check;
-        if (!zip.Stream(name, [&](const char* p, qint64 n) { return check.Feed(p, n); }) && check.Error().isEmpty())
-            return QStringLiteral("不能读取写出的工作簿");
-        if (!check.Finish()) return NotWellFormed(name, check.Error());
-    }
-    return QString();
 }
 
 // Moves a finished temporary file over the target (replacing it in one step). The file
@@ -535,46 +594,32 @@ QString ReadPackage(const QString& path, Package* p) {
     return QString();
 }
 
-// Rewrites the style indexes (s="n") inside the tags of a streamed worksheet part.
-class StyleRemapper {
-public:
-    explicit StyleRemapper(const QVector<int>& map) : map_(map) {}
-    void Feed(const char* p, qint64 n, QByteArray& out) {
-        static const char pat[] = " s=\"";
-        qint64 spanStart = 0;
-        for (qint64 i = 0; i < n; ++i) {
-            const char c = p[i];
-            if (inDigits_) {
-                if (c >= '0' && c <= '9') { value_ = value_ * 10 + (c - '0'); continue; }
-                out += QByteArray::number(value_ >= 0 && value_ < map_.size() ? map_[value_] : value_);
-                inDigits_ = false;
-                spanStart = i;
-            }
-            if (!inTag_) {
-                if (c == '<') { inTag_ = true; match_ = 0; }
-                continue;
-            }
-            if (c == '>') { inTag_ = false; match_ = 0; continue; }
-            if (c == pat[match_]) {
-                if (++match_ == 4) {
-                    out.append(p + spanStart, i + 1 - spanStart);
-                    inDigits_ = true;
-                    value_ = 0;
-                    match_ = 0;
-                    spanStart = i + 1;
-                }
-            } else {
-                match_ = c == ' ' ? 1 : 0;
-            }
-        }
-        if (!inDigits_) out.append(p + spanStart, n - spanStart);
-    }
-private:
-    const QVector<int>& map_;
-    bool inTag_ = false, inDigits_ = false;
-    int match_ = 0;
-    qint64 value_ = 0;
+// A change of an XML text: the characters [begin, end) replaced by text (begin == end
+// inserts). Edits never overlap; several may insert at the same offset.
+struct Edit {
+    qsizetype begin, end;
+    QString text;
 };
+
+// The text with the edits made; offset is the index in the original of text's first
+// character. At one offset, inserts come before a replacement that starts there, and
+// edits of the same kind keep the order in which they were listed, so that an element
+// inserted before another section never swaps places with that section's new text.
+QString ApplyEdits(const QString& text, qsizetype offset, QList<Edit> edits) {
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        if (a.begin != b.begin) return a.begin < b.begin;
+        return (a.begin == a.end) && (b.begin != b.end);
+    });
+    QString out;
+    qsizetype from = 0;
+    for (const Edit& e : edits) {
+        out += QStringView(text).mid(from, e.begin - offset - from);
+        out += e.text;
+        from = e.end - offset;
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
 
 // Styles of the written sheet added to the existing workbook's styles; map[i] is the
 // new index of the written workbook's cell format i.
@@ -663,7 +708,6 @@ QString MergeStyles(const QByteArray& existingXml, const QByteArray& addedXml, Q
         }
         return items.join(QString());
     };
-    struct Edit { qsizetype begin, end; QString text; };
     QList<Edit> edits;
     static const QRegularExpression countAttr(QStringLiteral("\\scount=\"\\d*\""));
     auto rebuild = [&](const QString& section, const QStringList& items) {
@@ -693,10 +737,7 @@ QString MergeStyles(const QByteArray& existingXml, const QByteArray& addedXml, Q
     if (!extraFills.isEmpty()) rebuild(QStringLiteral("fills"), extraFills);
     rebuild(QStringLiteral("borders"), borders);
     rebuild(QStringLiteral("cellXfs"), newXfs);
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
-    QString out = ex;
-    for (const Edit& e : edits) out.replace(e.begin, e.end - e.begin, e.text);
-    *merged = out.toUtf8();
+    *merged = ApplyEdits(ex, 0, edits).toUtf8();
     return QString();
 }
 
@@ -727,7 +768,7 @@ void RemoveElements(QByteArray& xml, const QString& localName, const QString& ma
 }
 
 // Streams the written sheet into the package, its style indexes remapped.
-bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name, const QVector<int>& map, XmlCheck& check) {
+bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name, const QVector<int>& map) {
     // The sheet is the bulk of the package: compressed for speed.
     if (!out.Begin(name, 1)) return false;
     StyleRemapper remap(map);
@@ -747,7 +788,6 @@ bool WriteSheetPart(Zip::Reader& written, Zip::Writer& out, const QString& name,
         }
         result.clear();
         remap.Feed(p, n, result);
-        check.Feed(result);
         return out.Write(result.constData(), result.size());
     });
     return out.End() && ok;
@@ -964,13 +1004,6 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
     if (!prefix.isEmpty() && !start.contains(QRegularExpression(QStringLiteral("\\sxmlns\\s*="))))
         start.insert(start.size() - 1, QStringLiteral(" xmlns=\"%1\"").arg(QLatin1String(kMainNs)));
 
-    struct Edit { qsizetype begin, end; QString text; };
-    auto apply = [](QString text, qsizetype offset, QList<Edit> edits) {
-        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
-        for (const Edit& e : edits) text.replace(e.begin - offset, e.end - e.begin, e.text);
-        return text;
-    };
-
     bool ok = true;
     auto put = [&](const QByteArray& bytes) {
         check.Feed(bytes);
@@ -999,14 +1032,9 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             if (min <= columns) col.replace(minAttr, QStringLiteral("min=\"%1\"").arg(columns + 1));
             cols += col;
         }
+        // The dimension is listed first: in a sheet that has neither, it and the columns
+        // are both inserted right before the rows, in that order.
         QList<Edit> edits;
-        const QString colsEl = cols.isEmpty() ? QString() : QStringLiteral("<%1cols>%2</%1cols>").arg(prefix, cols);
-        if (m.sections.contains(QStringLiteral("cols"))) {
-            const Span sp = m.sections.value(QStringLiteral("cols"));
-            edits.append({sp.begin, sp.end, colsEl});
-        } else {
-            edits.append({data.begin, data.begin, colsEl});
-        }
         if (m.sections.contains(QStringLiteral("dimension"))) {
             const Span sp = m.sections.value(QStringLiteral("dimension"));
             edits.append({sp.begin, sp.end, dimension});
@@ -1018,7 +1046,14 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             const qsizetype at = doc.indexOf('>', doc.indexOf(QRegularExpression(QStringLiteral("<[^?!]")))) + 1;
             edits.append({at, at, dimension});
         }
-        return put(apply(doc.left(data.begin), 0, edits).toUtf8()) && put(start.toUtf8());
+        const QString colsEl = cols.isEmpty() ? QString() : QStringLiteral("<%1cols>%2</%1cols>").arg(prefix, cols);
+        if (m.sections.contains(QStringLiteral("cols"))) {
+            const Span sp = m.sections.value(QStringLiteral("cols"));
+            edits.append({sp.begin, sp.end, colsEl});
+        } else {
+            edits.append({data.begin, data.begin, colsEl});
+        }
+        return put(ApplyEdits(doc.left(data.begin), 0, edits).toUtf8()) && put(start.toUtf8());
     };
     w.rows = [&](const char* p, qint64 n) {
         remapped.clear();
@@ -1042,7 +1077,7 @@ QString EditSheetPart(Zip::Reader& in, Zip::Reader& written, Zip::Writer& out, c
             edits.append({at, at, merges});
         }
         put(endTag.toUtf8());
-        put(apply(doc.mid(data.end), data.end, edits).toUtf8());
+        put(ApplyEdits(doc.mid(data.end), data.end, edits).toUtf8());
     }
     ok = out.End() && ok;
     if (!read || !w.found) return QStringLiteral("不能读取写出的工作表");
@@ -1093,10 +1128,14 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
             RemoveElements(typesXml, QStringLiteral("Override"), QStringLiteral("calcChain"));
         }
     } else {
+        // The sheet goes into the "worksheets" folder beside the workbook part, which
+        // may itself sit at the package root.
         const QString dir = PartDir(pkg.workbookPart);
+        const QString folder = dir.isEmpty() ? QString() : dir + QLatin1Char('/');
         int n = pkg.sheets.size() + 1;
-        while (pkg.entries.contains((dir + QStringLiteral("/worksheets/sheet%1.xml").arg(n)).toLower())) ++n;
-        sheetPart = dir + QStringLiteral("/worksheets/sheet%1.xml").arg(n);
+        while (pkg.entries.contains((folder + QStringLiteral("worksheets/sheet%1.xml").arg(n)).toLower())) ++n;
+        const QString target = QStringLiteral("worksheets/sheet%1.xml").arg(n);
+        sheetPart = folder + target;
         QSet<QString> ids;
         for (const Relationship& r : pkg.workbookRels) ids.insert(r.id);
         int idn = pkg.workbookRels.size() + 1;
@@ -1122,7 +1161,6 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
                                     .arg(elementPrefix, XmlAttr(sheetName)).arg(pkg.maxSheetId + 1).arg(relPrefix, rid, nsDecl);
         if (!InsertBeforeEnd(workbookXml, QStringLiteral("sheets"), sheetEl.toUtf8()))
             return QStringLiteral("工作簿的结构有错: 找不到工作表列表");
-        QString target = sheetPart.mid(dir.isEmpty() ? 0 : dir.size() + 1);
         const QString relEl = QStringLiteral("<Relationship Id=\"%1\" Type=\"%2\" Target=\"%3\"/>")
                                   .arg(rid, QLatin1String(kWorksheetType), XmlAttr(target));
         if (!InsertBeforeEnd(relsXml, QStringLiteral("Relationships"), relEl.toUtf8()))
@@ -1142,7 +1180,7 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
     const QString lowerRels = pkg.workbookRelsPart.toLower();
     const QString lowerStyles = pkg.stylesPart.toLower();
     const QString lowerCalc = pkg.calcChainPart.toLower();
-    // Every part written anew is checked before the file is kept.
+    // Every part the console composes or edits is checked before the file is kept.
     QString error;
     auto add = [&](const QString& name, const QByteArray& xml) {
         if (const QString p = XmlCheck::Problem(xml); !p.isEmpty()) {
@@ -1173,10 +1211,8 @@ QString MergeIntoPackage(const QString& existingPath, const Package& pkg, const 
         else if (reuse >= 0 && !lowerCalc.isEmpty() && lower == lowerCalc) continue;
         else ok = out.CopyRaw(in, name);
     }
-    if (ok && reuse < 0) {
-        XmlCheck check;
-        ok = WriteSheetPart(written, out, sheetPart, map, check) && sheetChecked(sheetPart, check);
-    }
+    // A new sheet is libxlsxwriter's own, its style indexes renumbered: not checked again.
+    if (ok && reuse < 0) ok = WriteSheetPart(written, out, sheetPart, map);
     ok = out.Close() && ok;
     if (!error.isEmpty()) return error;
     if (!ok) return packageError;
@@ -1190,7 +1226,6 @@ QString WriteNewWorkbook(const QString& path, const std::function<QString(const 
     auto tmp = TempBeside(path, &error);
     if (!tmp) return error;
     error = write(tmp->fileName());
-    if (error.isEmpty()) error = CheckPackage(tmp->fileName());
     if (error.isEmpty()) error = ReplaceFile(tmp->fileName(), path);
     if (error.isEmpty()) tmp->setAutoRemove(false);
     return error;

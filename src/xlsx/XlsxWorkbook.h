@@ -9,11 +9,16 @@
 // widths; its views, page set-up, drawings, charts, comments, other column widths and
 // relationships stay), else the written sheet is added after the last one; every other
 // part of the package is copied byte for byte. Either way the result is assembled in a
-// temporary file beside the target, every XML part written is checked to be well-formed,
-// and only then is it moved over the target, so a failure never leaves half a file behind.
+// temporary file beside the target and only then moved over it, so a failure never leaves
+// half a file behind. The XML the console composes or edits in an existing workbook (its
+// workbook, relationships, content types and styles parts, and a sheet whose cells are
+// replaced) is checked to be well-formed with libxml2 as it is written; what libxlsxwriter
+// writes is taken as it is, the texts handed to it being made safe first (CellUtf8,
+// SheetNameProblem).
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 #include <functional>
 
@@ -43,9 +48,19 @@ struct CellValue {
 // The value a grid text becomes in a number-formatted (numeric) or text-formatted column.
 CellValue ToCellValue(const QString& text, bool numericColumn);
 
-// A cell text as libxlsxwriter takes it (UTF-8; a NUL written as the escape "_x0000_",
-// and a text that looks like such an escape kept as typed).
+// A cell text as libxlsxwriter takes it: UTF-8, a NUL and the characters XML does not
+// allow (U+FFFE, U+FFFF) written as escapes ("_x0000_", "_xFFFE_"), and a text that
+// looks like such an escape kept as typed. The writer escapes control characters; what
+// it writes is then well-formed, whatever the text.
 QByteArray CellUtf8(const QString& text);
+// The same into out (its memory reused from call to call: nothing is allocated once it
+// is large enough), as a C string that stays valid until out changes.
+const char* CellUtf8(QStringView text, QByteArray& out);
+
+// Why a name cannot be a worksheet's name (empty when it can): empty, longer than 31
+// characters, one of [ ] : * ? / \, a leading or trailing single quote, a control
+// character, a surrogate without its other half, U+FFFE or U+FFFF.
+QString SheetNameProblem(const QString& name);
 
 // A rectangle of merged cells, 1-based, inclusive.
 struct Merge {
@@ -59,6 +74,23 @@ struct Merge {
 // merged down (its second value emptied). A merge is never planned over a cell that
 // already belongs to another merge. first and second are changed in place.
 QVector<Merge> PlanHeaderMerges(QVector<CellValue>& first, QVector<CellValue>& second);
+
+// Rewrites the style indexes (s="n") inside the tags of a worksheet part as it streams
+// through in chunks: index i becomes map[i]. An index past the map is left as written.
+class StyleRemapper {
+public:
+    explicit StyleRemapper(const QVector<int>& map) : map_(map) {}
+    // Appends the next chunk, rewritten, to out (an index cut by the chunk's end is
+    // written with the next chunk).
+    void Feed(const char* p, qint64 n, QByteArray& out);
+
+private:
+    const QVector<int>& map_;
+    bool inTag_ = false, inDigits_ = false;
+    int match_ = 0;
+    qint64 value_ = 0;   // the index read so far; stops growing once past the map
+    QByteArray digits_;  // its digits as written
+};
 
 struct GridSheet {
     const FlexGrid* grid = nullptr;
@@ -79,8 +111,8 @@ QString WriteGridSheet(const QString& path, const GridSheet& sheet);
 
 // Writes a new workbook at path through a temporary file beside it: write fills the
 // temporary file (given its name; returns the reason of a failure, else an empty
-// text), every XML part of the result is checked to be well-formed, and only then is
-// it moved over path. A failure leaves path as it was and no temporary file behind.
+// text), and only then is it moved over path. A failure leaves path as it was and no
+// temporary file behind.
 QString WriteNewWorkbook(const QString& path, const std::function<QString(const QString& file)>& write);
 
 }  // namespace Xlsx

@@ -3,6 +3,9 @@
 #include "AccountsFixture.h"
 
 #include "accounts/AccountsData.h"
+#include "common/Settings.h"
+#include "db/Connection.h"
+#include "db/Dialect.h"
 
 using namespace AccountsData;
 
@@ -67,6 +70,38 @@ private slots:
         QCOMPARE(DeleteSubject("100201"), DeleteResult::NotFound);
         QCOMPARE(DeleteSubject("1002"), DeleteResult::Deleted);
         QCOMPARE(db.Count("财务科目"), 0);
+    }
+
+    // Updatedate is a DATETIME column: the stamp goes in as a date-time value (a text would
+    // be read by the server login's date order) and is stored as the other date-time
+    // columns are, so that it compares with date-times. Through ODBC the connection speaks
+    // the SQL Server dialect.
+    void stampIsADateTime_data() {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("added") << false << false;
+        QTest::newRow("updated") << true << false;
+        QTest::newRow("added through ODBC") << false << true;
+        QTest::newRow("updated through ODBC") << true << true;
+    }
+    void stampIsADateTime() {
+        QFETCH(bool, update);
+        QFETCH(bool, odbc);
+        TestDb db;
+        AccountsFixture::Subjects("1002");
+        if (odbc) {
+            SaveSetting("Tarnwick2011", "DBConfig", "OdbcDriver", "SQLite3");
+            ConnectionString = ConnStr::Build(QString(), QString(), db.path(), "localhost");
+            QString error;
+            QVERIFY2(OpenConnection(&error), qPrintable(error));
+            QVERIFY(!Dialect::IsSqlite(DbConnection()));
+        }
+        Subject s{update ? "1002" : "1003", "现金", "", true, false, false, false, ""};
+        const QString before = QDateTime::currentDateTime().addSecs(-1).toString("yyyy-MM-dd HH:mm:ss");
+        if (update) QVERIFY(UpdateSubject(s, std::nullopt));
+        else AddSubject(s);
+        const QString after = QDateTime::currentDateTime().addSecs(1).toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(db.Count("财务科目", "科目代号 = ? AND Updatedate BETWEEN ? AND ?", {s.code, before, after}), 1);
     }
 
     void validCodes_data() {

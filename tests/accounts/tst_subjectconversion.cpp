@@ -96,6 +96,8 @@ private slots:
         QTest::newRow("no accounting subject") << "12" << "名" << "" << "会计科目不能为空!";
         QTest::newRow("code stored already") << "9" << "名" << "6602" << "发票科目代号9已经存在,请重新输入!";
         QTest::newRow("code stored already, typed with blanks") << " 10 " << "名" << "6602" << "发票科目代号10已经存在,请重新输入!";
+        QTest::newRow("blank inside the code") << "FP 5" << "名" << "6602" << "发票科目代号中不能有空格!";
+        QTest::newRow("full-width blank inside the code") << "FP\u30005" << "名" << "6602" << "发票科目代号中不能有空格!";
     }
     void refusals() {
         QFETCH(QString, code);
@@ -159,6 +161,29 @@ private slots:
         Drive::Click(f, "Command3");  // nothing selected now
         QCOMPARE(Drive::LastMessage(), QString("没有可以删除的信息!"));
         QCOMPARE(fx.db.Count("票据科目转换"), 1);
+    }
+
+    // A code with a blank that another program stored is still shown, changed and
+    // deleted as itself, never as the row of the code before its blank.
+    void storedCodeWithBlank() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script("INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注) VALUES ('FP', '发票', '6602', '名6602', '');\n"
+                     "INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注) VALUES ('FP 5', '五号', '6602', '名6602', '');\n");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickItem(f, "List1", "FP 5 五号");
+        QCOMPARE(Fields(f), (QStringList{"FP 5", "五号", "6602 名6602", ""}));
+        Drive::Type(f, "Text2", "五号改");
+        Drive::Click(f, "Command2");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(fx.db.Value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = 'FP 5'").toString(), QString("五号改"));
+        QCOMPARE(fx.db.Value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = 'FP'").toString(), QString("发票"));
+        Drive::ClickItem(f, "List1", "FP 5 五号改");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::LastMessage(), QString("删除成功!"));
+        QCOMPARE(fx.db.Count("票据科目转换", "发票科目代号 = 'FP 5'"), 0);
+        QCOMPARE(fx.db.Count("票据科目转换", "发票科目代号 = 'FP'"), 1);
     }
 
     void emptyTable() {

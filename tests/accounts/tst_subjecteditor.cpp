@@ -234,6 +234,49 @@ private slots:
         QCOMPARE(Sql::Scalar("SELECT 税额科目 FROM 科目类别 WHERE 类别 = '差旅费'").toString(), QString("100202"));
     }
 
+    // "删除对应类别" acts on the subject in the code box only: the panel may still show
+    // the category of the subject clicked before.
+    void removeCategoryActsOnCodeBox_data() {
+        QTest::addColumn<QString>("mode");      // after clicking 6602: "top" (一级新增), "child" (下级 of 1002), "none"
+        QTest::addColumn<QString>("code");      // typed into the code box (null: left as it is)
+        QTest::addColumn<QString>("question");  // empty: nothing asked
+        QTest::addColumn<QString>("cleared");   // the subject whose category is gone ("" none)
+        QTest::newRow("boxes emptied by 一级新增") << "top" << QString() << "" << "";
+        QTest::newRow("new code not stored yet") << "top" << "7001" << "你确定要删除科目【新科目】的对应费用类别吗?" << "";
+        QTest::newRow("child of a subject with a category") << "child" << QString() << "你确定要删除科目【新科目】的对应费用类别吗?"
+                                                             << "1002";
+        QTest::newRow("subject on show") << "none" << QString() << "你确定要删除科目【名6602】的对应费用类别吗?" << "6602";
+    }
+    void removeCategoryActsOnCodeBox() {
+        QFETCH(QString, mode);
+        QFETCH(QString, code);
+        QFETCH(QString, cleared);
+        ScreenFixture fx;
+        Chart();
+        AccountsFixture::SetCategory("1002", "差旅费");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        if (mode == "top") Drive::Click(f, "comAdd");
+        if (mode == "child") {
+            // The parent's code fills the code box; the panel stays with 6602.
+            Drive::Click(f, "Check1");
+            Drive::ClickNode(f, "TreeView1", "$1002");
+            QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1002"));
+        }
+        if (mode != "none") Drive::Type(f, "Text1(1)", "新科目");
+        if (!code.isNull()) Drive::Type(f, "Text1(0)", code);
+        const QString typed = Drive::Text(f, "Text1(0)");
+        QCOMPARE(Drive::Text(f, "Text3(0)"), QString("办公费"));
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command7");
+        QTEST(Drive::LastMessage(), "question");
+        QCOMPARE(Column("费用类别", "6602").isNull(), cleared == "6602");
+        QCOMPARE(Column("费用类别", "1002").isNull(), cleared == "1002");
+        QCOMPARE(Drive::Text(f, "Text1(0)"), typed);  // what is being added stays as typed
+        QCOMPARE(Drive::Text(f, "Text3(0)").isEmpty(), !cleared.isEmpty());
+    }
+
     void panelCreatesCategory_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");

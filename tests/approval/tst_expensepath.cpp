@@ -81,8 +81,14 @@ private slots:
         QTest::newRow("refund") << "N1" << "0" << "0.99" << "结账退款" << "" << "N1:02:结账退款:0.00:0.99";
         QTest::newRow("ended code again") << "OLD" << "0" << "1" << "办公费" << "" << "OLD:02:办公费:0.00:1.00";
         QTest::newRow("reversed range") << "N1" << "5000" << "100" << "办公费" << "金额下限不能大于金额上限!" << "";
-        QTest::newRow("letters") << "N1" << "abc" << "100" << "办公费" << "金额下限必须是数字,最多两位小数!" << "";
-        QTest::newRow("three decimals") << "N1" << "0" << "1.005" << "办公费" << "金额上限必须是数字,最多两位小数!" << "";
+        QTest::newRow("letters") << "N1" << "abc" << "100" << "办公费" << "金额下限必须是数字!" << "";
+        QTest::newRow("three decimals, rounded as stored") << "N1" << "0.004" << "20000.456" << "办公费" << ""
+                                                           << "N1:02:办公费:0.00:20000.46";
+        QTest::newRow("range compared as stored") << "N1" << "100.001" << "100.004" << "办公费" << ""
+                                                  << "N1:02:办公费:100.00:100.00";
+        QTest::newRow("reversed once rounded") << "N1" << "100.005" << "100.004" << "办公费" << "金额下限不能大于金额上限!" << "";
+        QTest::newRow("too large for the column") << "N1" << "0" << "12345678901234567" << "办公费"
+                                                  << "金额上限超出范围,只能在-9999999999999999.99到9999999999999999.99之间!" << "";
         QTest::newRow("no claim category") << "N1" << "0" << "1" << "" << "报销类别不能为空!" << "";
         QTest::newRow("live code") << "A1" << "0" << "1" << "办公费" << "审批路径代号已经存在,请重新设置!" << "";
     }
@@ -119,6 +125,10 @@ private slots:
         QVERIFY(Drive::Messages().isEmpty());
         QCOMPARE(StoredPaths(fx.db), before + QStringList{stored});
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).last(), code);
+        // The list shows the amounts as stored; an empty remark is stored as the empty text.
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 5).last() + ':' + Drive::GridColumn(f, "MSFlexGrid1", 6).last(),
+                 stored.section(':', 3, 4));
+        QCOMPARE(fx.db.Count("报销审批路径设置", "审批路径代号 = ? AND 终止日期 IS NULL AND 备注 = ''", {code}), 1);
         QCOMPARE(Drive::Text(f, "comAdd"), QStringLiteral("新增"));
         // The code is settled: a second 确定 edits the new header instead of adding one.
         QVERIFY(Drive::Get<QLineEdit>(f, "Text1(0)")->isReadOnly());

@@ -6,6 +6,9 @@
 #include "approval/ExpensePathData.h"
 #include "db/DbError.h"
 
+#include <QFile>
+#include <limits>
+
 using namespace ExpensePathData;
 
 class TestExpensePathData : public QObject {
@@ -13,52 +16,100 @@ class TestExpensePathData : public QObject {
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
 
+    // Typed amounts as the DECIMAL(18,2) columns take them: rounded half away from zero
+    // to two decimals, refused only when not a number or too large for the column.
     void typedAmounts_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("check");  // AmountCheck
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << "5000" << true << qint64(500000) << "5000.00";
-        QTest::newRow("one decimal") << "1234.5" << true << qint64(123450) << "1234.50";
-        QTest::newRow("two decimals") << "0.05" << true << qint64(5) << "0.05";
-        QTest::newRow("blanks around") << " 100 " << true << qint64(10000) << "100.00";
-        QTest::newRow("negative") << "-5" << true << qint64(-500) << "-5.00";
-        QTest::newRow("sixteen digits") << "9999999999999999.99" << true << qint64(999999999999999999) << "9999999999999999.99";
-        QTest::newRow("letters") << "abc" << false << qint64(0) << "";
-        QTest::newRow("three decimals") << "1.005" << false << qint64(0) << "";
-        QTest::newRow("grouping") << "1,000" << false << qint64(0) << "";
-        QTest::newRow("seventeen digits") << "12345678901234567" << false << qint64(0) << "";
-        QTest::newRow("point alone") << "12." << false << qint64(0) << "";
-        QTest::newRow("blank") << " " << false << qint64(0) << "";
+        const int valid = int(AmountCheck::Valid), notNumber = int(AmountCheck::NotNumber), tooLarge = int(AmountCheck::TooLarge);
+        QTest::newRow("whole") << "5000" << valid << qint64(500000) << "5000.00";
+        QTest::newRow("one decimal") << "1234.5" << valid << qint64(123450) << "1234.50";
+        QTest::newRow("two decimals") << "0.05" << valid << qint64(5) << "0.05";
+        QTest::newRow("blanks around") << " 100 " << valid << qint64(10000) << "100.00";
+        QTest::newRow("negative") << "-5" << valid << qint64(-500) << "-5.00";
+        QTest::newRow("plus sign") << "+7" << valid << qint64(700) << "7.00";
+        QTest::newRow("sixteen digits") << "9999999999999999.99" << valid << qint64(999999999999999999) << "9999999999999999.99";
+        QTest::newRow("three decimals round up") << "20000.456" << valid << qint64(2000046) << "20000.46";
+        QTest::newRow("three decimals round down") << "20000.454" << valid << qint64(2000045) << "20000.45";
+        QTest::newRow("half rounds away from zero") << "1.005" << valid << qint64(101) << "1.01";
+        QTest::newRow("negative half rounds away from zero") << "-1.005" << valid << qint64(-101) << "-1.01";
+        QTest::newRow("only the third decimal counts") << "0.0049999" << valid << qint64(0) << "0.00";
+        QTest::newRow("rounds to zero, no minus") << "-0.004" << valid << qint64(0) << "0.00";
+        QTest::newRow("carry into the whole part") << "0.999" << valid << qint64(100) << "1.00";
+        QTest::newRow("point last") << "12." << valid << qint64(1200) << "12.00";
+        QTest::newRow("point first") << ".5" << valid << qint64(50) << "0.50";
+        QTest::newRow("leading zeros hold no place") << "000000000000000012.5" << valid << qint64(1250) << "12.50";
+        QTest::newRow("letters") << "abc" << notNumber << qint64(0) << "";
+        QTest::newRow("number then letters") << "12元" << notNumber << qint64(0) << "";
+        QTest::newRow("grouping") << "1,000" << notNumber << qint64(0) << "";
+        QTest::newRow("exponent") << "1e3" << notNumber << qint64(0) << "";
+        QTest::newRow("two points") << "1.2.3" << notNumber << qint64(0) << "";
+        QTest::newRow("point alone") << "." << notNumber << qint64(0) << "";
+        QTest::newRow("sign alone") << "-" << notNumber << qint64(0) << "";
+        QTest::newRow("full-width digits") << "\uFF11\uFF12" << notNumber << qint64(0) << "";
+        QTest::newRow("blank") << " " << notNumber << qint64(0) << "";
+        QTest::newRow("seventeen digits") << "12345678901234567" << tooLarge << qint64(0) << "";
+        QTest::newRow("seventeen digits negative") << "-12345678901234567" << tooLarge << qint64(0) << "";
+        QTest::newRow("rounds past the largest") << "9999999999999999.995" << tooLarge << qint64(0) << "";
     }
     void typedAmounts() {
         QFETCH(QString, typed);
-        QFETCH(bool, valid);
+        QFETCH(int, check);
         QFETCH(qint64, cents);
         QFETCH(QString, shown);
-        const std::optional<qint64> parsed = ParseAmount(typed);
-        QCOMPARE(parsed.has_value(), valid);
-        if (!valid) return;
-        QCOMPARE(*parsed, cents);
-        QCOMPARE(AmountText(*parsed), shown);
+        const TypedAmount parsed = ParseAmount(typed);
+        QCOMPARE(int(parsed.check), check);
+        if (parsed.check != AmountCheck::Valid) return;
+        QCOMPARE(parsed.cents, cents);
+        QCOMPARE(AmountText(parsed.cents), shown);
     }
 
-    // Amounts come back from the database as numbers or as decimal texts.
+    // Amounts come back from the database as numbers or as decimal texts; cents that do
+    // not fit in 64 bits are refused.
     void storedAmounts_data() {
         QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("fits");
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("real") << QVariant(1234.5) << qint64(123450);
-        QTest::newRow("real just below") << QVariant(0.29) << qint64(29);
-        QTest::newRow("integer") << QVariant(qlonglong(7)) << qint64(700);
-        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.5000")) << qint64(123450);
-        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.05")) << qint64(-5);
-        QTest::newRow("large text") << QVariant(QStringLiteral("9999999999999999.99")) << qint64(999999999999999999);
-        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << qint64(0);
+        QTest::newRow("real") << QVariant(1234.5) << true << qint64(123450);
+        QTest::newRow("real just below") << QVariant(0.29) << true << qint64(29);
+        QTest::newRow("integer") << QVariant(qlonglong(7)) << true << qint64(700);
+        QTest::newRow("decimal text") << QVariant(QStringLiteral("1234.5000")) << true << qint64(123450);
+        QTest::newRow("negative text") << QVariant(QStringLiteral("-0.05")) << true << qint64(-5);
+        QTest::newRow("large text") << QVariant(QStringLiteral("9999999999999999.99")) << true << qint64(999999999999999999);
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double)) << true << qint64(0);
+        // The fuzzing case: its first byte chose the parser, the rest is the amount.
+        QFile f(QFINDTESTDATA("cases/crash-storedcents-17-digits"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("seventeen digits") << QVariant(QString::fromLatin1(f.readAll().mid(1))) << false << qint64(0);
+        QTest::newRow("largest text") << QVariant(QStringLiteral("92233720368547758.07")) << true
+                                      << std::numeric_limits<qint64>::max();
+        QTest::newRow("one cent more") << QVariant(QStringLiteral("92233720368547758.08")) << false << qint64(0);
+        QTest::newRow("rounded past the largest") << QVariant(QStringLiteral("92233720368547758.075")) << false << qint64(0);
+        QTest::newRow("largest integer") << QVariant(qlonglong(92233720368547758)) << true << qint64(9223372036854775800);
+        QTest::newRow("integer too large") << QVariant(qlonglong(92233720368547759)) << false << qint64(0);
+        QTest::newRow("negative integer too large") << QVariant(qlonglong(-92233720368547759)) << false << qint64(0);
+        QTest::newRow("unsigned past 63 bits") << QVariant(qulonglong(1) << 63) << false << qint64(0);
+        QTest::newRow("real too large") << QVariant(1e17) << false << qint64(0);
+        QTest::newRow("real infinite") << QVariant(std::numeric_limits<double>::infinity()) << false << qint64(0);
     }
     void storedAmounts() {
         QFETCH(QVariant, stored);
+        QFETCH(bool, fits);
         QFETCH(qint64, cents);
-        QCOMPARE(StoredCents(stored), cents);
+        const std::optional<qint64> got = StoredCents(stored);
+        QCOMPARE(got.has_value(), fits);
+        if (fits) QCOMPARE(*got, cents);
+    }
+
+    // A path whose stored amount is too large to handle is refused, not shown wrong.
+    void amountTooLargeRefused() {
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:99999999999999999.99", 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadPaths());
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadPath(1));
     }
 
     // A header and its steps keep keys beyond 16 bits, and the amounts come back exactly.
@@ -80,6 +131,27 @@ private slots:
         QCOMPARE(db.Value("SELECT 报销审批ID FROM 报销审批路径 WHERE ID = ?", {step.id}).toLongLong(), qint64(70001));
         QCOMPARE(NextStepNumber(saved.id), 4);
         QCOMPARE(AddStep(70002, {1, "", "0101", "P2"}).result, StepResult::PathGone);
+    }
+
+    // A saved step's remark is the empty text, never null: other programs read it as text.
+    void stepRemarkIsEmptyText_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("added") << false;
+        QTest::newRow("edited") << true;
+    }
+    void stepRemarkIsEmptyText() {
+        QFETCH(bool, edit);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpenseSteps(db, 1, {"5:1:01:P1"});
+        db.Exec("UPDATE 报销审批路径 SET 备注 = '旧备注' WHERE ID = 5");
+        qint64 id = 5;
+        if (edit) QCOMPARE(UpdateStep(5, {2, "", "0101", "P2"}), StepResult::Saved);
+        else id = AddStep(1, {2, "", "0101", "P2"}).id;
+        const QVariant remark = db.Value("SELECT 备注 FROM 报销审批路径 WHERE ID = ?", {id});
+        QVERIFY(!remark.isNull());
+        QCOMPARE(remark.toString(), QString(""));
     }
 
     // Swapping needs two live steps of one path; anything else writes nothing.

@@ -220,6 +220,39 @@ private slots:
                  (QStringList{QString::number(storedUpper, 'f', 2), QString::number(storedLower, 'f', 2)}));
     }
 
+    // A system whose code was changed on the first tab keeps its routes, and a route
+    // added right afterwards goes under the new code as well.
+    void routeAfterSystemCodeChanged_data() {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QStringList>("routes");  // of the system under its new code afterwards
+        QTest::newRow("system with routes") << "S" << QStringList{"R1", "R2", "R3", "N9"};
+        QTest::newRow("system without routes") << "E" << QStringList{"N9"};
+    }
+    void routeAfterSystemCodeChanged() {
+        QFETCH(QString, system);
+        QFETCH(QStringList, routes);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt(system);
+        for (const char* back : {"Command24", "Command40", "Command38", "Command39"}) Drive::Click(f, back);
+        Drive::Type(f, "Text1(0)", system + "2");
+        Drive::Click(f, "Command2");
+        QVERIFY(Drive::Messages().isEmpty());
+        for (const char* next : {"Command6", "Command7", "Command37", "Command23"}) Drive::Click(f, next);
+        if (Text(f, "Command20(0)") == QStringLiteral("新增")) Drive::Click(f, "Command20(0)");
+        Drive::Type(f, "Text7(0)", "N9");
+        Drive::Type(f, "Text7(1)", "改号后新增");
+        Drive::Choose(f, "Combo15", "全部科目");
+        Drive::Click(f, "Command20(1)");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(fx.db.Value("SELECT 体系编号 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'N9'").toString(), system + "2");
+        QCOMPARE(fx.db.Count("预算调整审批路径设置", "体系编号 = ?", {system}), 0);
+        // Selected again under its new code, the system lists the new route with the others.
+        for (const char* back : {"Command24", "Command40", "Command38", "Command39"}) Drive::Click(f, back);
+        Drive::ClickCell(f, "MSFlexGrid1", int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf(system + "2")) + 1, 2);
+        QCOMPARE(Routes(f), routes);
+    }
+
     // Editing and stopping the shown route; a route deleted elsewhere is reported.
     void editAndStop_data() {
         QTest::addColumn<QString>("action");

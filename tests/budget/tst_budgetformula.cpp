@@ -7,6 +7,8 @@
 #include "budget/BudgetFormulaEdit.h"
 #include "budget/BudgetFormulaParser.h"
 
+#include <QFile>
+
 using BudgetFormulaEdit::State;
 
 namespace {
@@ -190,6 +192,9 @@ private slots:
         QTest::newRow("malformed reference") << "R1E+R2" << "1|2" << "" << "公式有误";
         QTest::newRow("malformed item formula") << "R2E" << "1|5+" << "" << "R2E（I2 项目）的公式有误";
         QTest::newRow("bad item not reached") << "R1E" << "1|5+" << "(1)" << "";
+        QTest::newRow("divisor becomes 0") << "10/(R1E-R2E)" << "5|5" << ""
+                                           << "展开后的公式有误：公式第3个字符的除法除数为0";
+        QTest::newRow("divisor stays a reference") << "10/(R1E-R2E)" << "5|" << "10/((5)-R2E)" << "";
     }
     void expand() {
         QFETCH(QString, formula);
@@ -199,6 +204,53 @@ private slots:
         const BudgetFormula::Expansion e = BudgetFormula::Expand(formula, items.isEmpty() ? QList<BudgetFormula::Item>{} : Items(items));
         QVERIFY2(error.isEmpty() ? e.ok() : e.error.contains(error), qPrintable(e.error));
         QCOMPARE(e.text, expanded);
+    }
+
+    // Formulas as the fuzzing harness took them: the total formula, then one formula per
+    // item (cases/expansion-divides-by-zero-2.txt; cases/doubling.py for m items, here
+    // generated: each item names the next one twice, the last is 1).
+    void fuzzCases_data() {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("error");
+        QFile f(QFINDTESTDATA("cases/expansion-divides-by-zero-2.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("expansion divides by zero") << QString::fromUtf8(f.readAll()) << "展开后的公式有误：";
+        for (int m : {20, 26, 60}) {
+            QStringList lines{"R1E"};
+            for (int k = 1; k < m; ++k) lines << QStringLiteral("R%1E+R%1E").arg(k + 1);
+            lines << "1";
+            QTest::addRow("doubling over %d items", m) << lines.join('\n') << "展开后的公式太长（超过1048576个字符），不能保存！";
+        }
+    }
+    void fuzzCases() {
+        QFETCH(QString, lines);
+        QFETCH(QString, error);
+        QStringList formulas = lines.split('\n');
+        if (formulas.last().isEmpty()) formulas.removeLast();
+        const QString total = formulas.takeFirst();
+        const BudgetFormula::Expansion e = BudgetFormula::Expand(total, Items(formulas.join('|')));
+        QVERIFY2(e.error.startsWith(error), qPrintable(e.error));
+        QVERIFY(e.text.isEmpty());
+    }
+
+    // The longest expansion kept: one character more is refused before it is built.
+    void expansionLimit_data() {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("at the limit") << BudgetFormula::kMaxExpansion << true;
+        QTest::newRow("one past the limit") << BudgetFormula::kMaxExpansion + 1 << false;
+    }
+    void expansionLimit() {
+        QFETCH(qint64, length);
+        QFETCH(bool, kept);
+        // "R1E" around item 1's formula "1+1+…+1" of length - 2 characters (odd).
+        const qint64 inner = length - 2;
+        QString formula = QStringLiteral("1") + QStringLiteral("+1").repeated((inner - 1) / 2);
+        if (formula.size() < inner) formula += QLatin1Char('0');
+        QCOMPARE(formula.size(), inner);
+        const BudgetFormula::Expansion e = BudgetFormula::Expand("R1E", {{"I1", "项目", formula}});
+        QCOMPARE(e.ok(), kept);
+        QCOMPARE(e.text.size(), kept ? length : 0);
     }
 
     // A chain of 10,000 items, each the next one: expanded without recursion; the same

@@ -309,7 +309,7 @@ private slots:
     // "解析计算公式" stores the expansion of the named item's stored formula with its
     // code; the system list follows; "查看计算公式" shows it.
     void expandTotal_data() {
-        QTest::addColumn<QString>("setup");  // a statement run before opening
+        QTest::addColumn<QString>("setup");  // statements run before opening
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("formula");  // stored; 'OLD' when refused
         QTest::addColumn<QString>("message");
@@ -325,6 +325,17 @@ private slots:
         QTest::newRow("stopped item moves the places")
             << "UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01' WHERE 明细科目代号 = '660202'" << "6602" << "OLD"
             << "R2E（660201 办公费）的公式引用的R4E不存在：本体系只有3个预算科目";
+        QTest::newRow("expansion divides by zero") << "UPDATE 公式表 SET 公式 = 'R4E/(R4E-100)' WHERE 公式 = 'R4E*2'"
+                                                   << "6602" << "OLD" << "展开后的公式有误：";
+        // Items 5 to 30 added, item 4 and each of them naming the next one twice.
+        QString doubling = "UPDATE 公式表 SET 公式 = 'R5E+R5E' WHERE 公式 = '100';\n";
+        for (int k = 5; k <= 30; ++k)
+            doubling += QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) VALUES (1, %1, 'X%1', '项%1');\n"
+                                       "INSERT INTO 公式表 (体系明细ID, 公式) SELECT MAX(ID), '%2' FROM 预算体系明细表;\n")
+                            .arg(k)
+                            .arg(k < 30 ? QStringLiteral("R%1E+R%1E").arg(k + 1) : QStringLiteral("1"));
+        QTest::newRow("expansion too long") << doubling << "6602" << "OLD"
+                                            << "展开后的公式太长（超过1048576个字符），不能保存！";
     }
     void expandTotal() {
         QFETCH(QString, setup);
@@ -333,7 +344,7 @@ private slots:
         QFETCH(QString, message);
         ScreenFixture fx;
         Fixture(fx.db);
-        if (!setup.isEmpty()) fx.db.Exec(setup);
+        fx.db.Script(setup);
         auto* f = OpenAt();
         QCOMPARE(Drive::Text(f, "Text10"), QStringLiteral("6602"));
         Drive::Type(f, "Text10", code);

@@ -244,6 +244,11 @@ private slots:
         QCOMPARE(Neighbour("预算体系索引", b, false).value(0).value("体系编号").toString(), QStringLiteral("A"));
         QVERIFY(Neighbour("预算体系索引", IdOf(db, "D"), true).isEmpty());
         QVERIFY(Neighbour("预算体系索引", IdOf(db, "A"), false).isEmpty());
+        // The key and the lookup columns only: not the stored expansion, which can be long.
+        const QSqlRecord row = Neighbour("预算体系索引", b, true).value(0);
+        QCOMPARE(row.count(), 3);
+        QCOMPARE(row.value("ID").toLongLong(), IdOf(db, "C"));
+        QVERIFY(!row.contains("利润计算公式"));
     }
 
     // A null in the listed column is an empty entry; the code and name boxes keep

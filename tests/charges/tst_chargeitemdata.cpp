@@ -1,5 +1,6 @@
 // Charge items without widgets: the five list orders, what a save writes, the unique
 // code, and that a delete keeps items that posting subjects still name.
+#include "Meanwhile.h"
 #include "TestSupport.h"
 
 #include "charges/ChargeItemData.h"
@@ -94,15 +95,29 @@ private slots:
         QCOMPARE(db.Count("SetupSFXM"), 5);
     }
 
-    // The unique index is the last guard when the code arrives between test and insert.
+    // The unique index is the last guard when the code arrives between test and insert
+    // (a server that lets another user commit in between).
     void aCodeInsertedMeanwhileIsADuplicateKey() {
         TestDb db;
-        // Another user's row arrives just before ours, whose insert then fails.
+        // Another user's row arrives just before ours, whose insert then fails. The row is
+        // written by our own statement here, so it goes with our rolled-back transaction.
         db.Exec("CREATE TRIGGER meanwhile BEFORE INSERT ON SetupSFXM WHEN NEW.XM = '水费'"
                 " BEGIN INSERT INTO SetupSFXM (DH, XM) VALUES (NEW.DH, '他人');"
                 " SELECT RAISE(FAIL, 'UNIQUE constraint failed: SetupSFXM.DH'); END");
         QCOMPARE(AddChargeItem(Sample(QStringLiteral("20"))), SaveResult::DuplicateKey);
-        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '20'").toString(), QStringLiteral("他人"));
+        QCOMPARE(db.Count("SetupSFXM", "DH = '20'"), 0);
+    }
+
+    // On a table created without the unique key on DH the check is the guard: another
+    // user's insert of the code cannot come between the check and the insert.
+    void noCodeArrivesBetweenCheckAndInsert() {
+        TestDb db;
+        db.Exec("DROP INDEX UX_SetupSFXM_DH");
+        Meanwhile other(db, "INSERT INTO SetupSFXM", "INSERT INTO SetupSFXM (DH, XM) VALUES ('20', '他人')");
+        QCOMPARE(AddChargeItem(Sample(QStringLiteral("20"))), SaveResult::Saved);
+        QVERIFY(other.Ran());
+        QCOMPARE(db.Count("SetupSFXM", "DH = '20'"), 1);
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '20'").toString(), QStringLiteral("水费"));
     }
 
     void updateWritesOnlyTheNamedItem_data() {

@@ -171,12 +171,15 @@ private slots:
         QCOMPARE(r.value("收费类别").toString(), QStringLiteral("分等收费"));
         QCOMPARE(r.value("税率").toDouble(), 0.0);
         QVERIFY(r.isNull("应税科目") && r.isNull("票据类型") && r.isNull("bz"));
+        // The empty rate is stored as 0 and shows empty until the list is read again.
         QCOMPARE(Drive::GridRow(w, kGrid, 3).mid(1),
-                 QStringList({"3", "主营业务收入", "服务费", "分等收费", "6001", "", "0.00", "", ""}));
+                 QStringList({"3", "主营业务收入", "服务费", "分等收费", "6001", "", "", "", ""}));
         QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList({"1", "2", "3", "→"}));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
         QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
         QVERIFY(!Enabled(w, "Command2") && !Locked(w));
+        Drive::Click(w, "Option3(1)");
+        QCOMPARE(Drive::GridColumn(w, kGrid, 7).value(Drive::GridColumn(w, kGrid, 1).indexOf("3")), QStringLiteral("0.00"));
     }
 
     // The fields of item 1 are saved into item 1, wherever its row went and whatever

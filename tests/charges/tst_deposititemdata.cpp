@@ -1,5 +1,6 @@
 // Deposit items without widgets: the proposed code, the list, and that a save or a
 // delete reaches deposit items only.
+#include "Meanwhile.h"
 #include "TestSupport.h"
 
 #include "charges/DepositItemData.h"
@@ -126,6 +127,18 @@ private slots:
         QCOMPARE(AddDepositItem(Sample(code)), SaveResult::CodeTaken);
         QCOMPARE(db.Count("SetupSFXM"), 3);
         QCOMPARE(Ordinary(db), QStringLiteral("物业费|日常收费|发票|"));
+    }
+
+    // On a table created without the unique key on DH the check is the guard: another
+    // user's insert of the code cannot come between the check and the insert.
+    void noCodeArrivesBetweenCheckAndInsert() {
+        TestDb db;
+        db.Exec("DROP INDEX UX_SetupSFXM_DH");
+        Meanwhile other(db, "INSERT INTO SetupSFXM", "INSERT INTO SetupSFXM (DH, XM) VALUES ('20', '他人')");
+        QCOMPARE(AddDepositItem(Sample(QStringLiteral("20"))), SaveResult::Saved);
+        QVERIFY(other.Ran());
+        QCOMPARE(db.Count("SetupSFXM", "DH = '20'"), 1);
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '20'").toString(), QStringLiteral("钥匙押金"));
     }
 
     // An update reaches the deposit item of that code and nothing else.

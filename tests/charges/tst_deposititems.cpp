@@ -234,11 +234,14 @@ private slots:
         QCOMPARE(r.value("bz").toString(), QStringLiteral("第一行\n第二行"));
         QVERIFY(r.isNull("应税科目"));
         QCOMPARE(Drive::GridRow(w, kGrid, 3).mid(1),
-                 QStringList({"51", "O'Brien押金", "钥匙", "押金", "2241", "收据", "0.00", "", "第一行\n第二行"}));
+                 QStringList({"51", "O'Brien押金", "钥匙", "押金", "2241", "收据", "", "", "第一行\n第二行"}));
         QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList({"1", "2", "3", "→"}));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
         QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("52"));
         QVERIFY(!Locked(w) && !Enabled(w, "Command2"));  // after a save the code may be typed over
+        // The empty rate was stored as 0: read again, the list shows it so.
+        Drive::Click(w, "Option3(1)");
+        QCOMPARE(Drive::GridColumn(w, kGrid, 7).value(Drive::GridColumn(w, kGrid, 1).indexOf("51")), QStringLiteral("0.00"));
     }
 
     // The selected item is updated by its stored code, whatever the unlocked code box
@@ -273,7 +276,7 @@ private slots:
         QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '10'").toString(), QStringLiteral("门禁卡押金"));
         QCOMPARE(fx.db.Count("SetupSFXM"), 3);
         QCOMPARE(Drive::GridRow(w, kGrid, 1).mid(1, 2), QStringList({"9", "装修保证金押金"}));
-        QCOMPARE(Drive::GridRow(w, kGrid, 1).at(7), QStringLiteral("0.00"));
+        QCOMPARE(Drive::GridRow(w, kGrid, 1).at(7), QString());  // emptied: shown empty until read again
         QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Rows(), 4);
         QCOMPARE(Mode(w), QStringLiteral("新增"));
     }

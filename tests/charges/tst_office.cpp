@@ -365,6 +365,20 @@ private slots:
         QVERIFY(!Enabled(w, "Check1") && !Enabled(w, "Check2"));
     }
 
+    // An office deleted behind the screen's back leaves the list and is said to be gone.
+    void deleteOfOfficeGoneMeanwhile() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::ClickCell(w, kGrid, 2, 1);
+        fx.db.Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL01'");
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command3D22");
+        QCOMPARE(Drive::Messages(), QStringList({"您确定要删除【GL01 一号】管理项目吗？", "该管理项目已不存在！"}));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", "GL02"}));
+    }
+
     // The blank row left by deleting the last office is no office; a new one takes it.
     void deletingTheLastOfficeLeavesABlankRow() {
         ScreenFixture fx;

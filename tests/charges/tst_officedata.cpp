@@ -8,6 +8,8 @@
 #include "db/DbError.h"
 #include "common/Session.h"
 
+#include <QFile>
+
 using namespace OfficeData;
 
 namespace {
@@ -306,6 +308,15 @@ private slots:
         QTest::newRow("ampersand alone") << "&12" << 0.0;
         QTest::newRow("full-width digits are no number") << "１２" << 0.0;
         QTest::newRow("sign alone") << "-" << 0.0;
+        // Numbers too large for a double read 0 in every form.
+        QTest::newRow("decimal past a double") << "1e999" << 0.0;
+        QTest::newRow("hexadecimal past a double") << "&H" + QString(300, 'F') << 0.0;
+        QTest::newRow("octal past a double") << "&O" + QString(400, '7') << 0.0;
+        QTest::newRow("largest hexadecimal kept") << "&H" + QString(13, 'F') << double(0xFFFFFFFFFFFFF);
+        // The fuzzing case: its first byte chose the parser, the rest is the text.
+        QFile f(QFINDTESTDATA("cases/crash-leadingnumber-hex-infinite"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow("fuzzing case") << QString::fromLatin1(f.readAll().mid(1)) << 0.0;
     }
     void leadingNumber() {
         QFETCH(QString, text);

@@ -245,6 +245,21 @@ private slots:
         QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3"));
     }
 
+    // A payment method deleted behind the screen's back is said to be gone.
+    void deleteOfMethodGoneMeanwhile() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::ClickCell(w, kGrid, 1, 1);
+        fx.db.Exec("DELETE FROM 收款方式列表 WHERE 收款方式 = '现金'");
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command3");
+        QCOMPARE(Drive::Messages(), QStringList({"确定要删除现金", "该收款方式已不存在"}));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList({"1", "2"}));
+        QCOMPARE(Editor(w), QStringList({"", "", "", "", ""}));
+    }
+
     void anEmptyListOnlyEndsAddMode() {
         ScreenFixture fx;
         QWidget* w = Drive::Open(kScreen);

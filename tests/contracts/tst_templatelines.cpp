@@ -139,6 +139,21 @@ private slots:
         QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("取消新增"));
     }
 
+    // A line deleted behind the screen's back is said to be gone, not deleted; the list
+    // shows what is stored.
+    void deleteOfLineGoneMeanwhile() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
+        fx.db.Exec("DELETE FROM 合同类型对应标的模板 WHERE 标的名称 = '绿化'");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("这条合同标的模板已不存在！"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).size(), 1);
+        QVERIFY(!Drive::GridColumn(f, "MSFlexGrid1", 1).contains(QStringLiteral("绿化")));
+    }
+
     void noTypeRefusesSave() {
         ScreenFixture fx;
         QWidget* f = Drive::Open(kScreen);

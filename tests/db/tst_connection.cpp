@@ -92,6 +92,47 @@ private slots:
                  QString("Provider=SQLOLEDB.1;Password=pw2011;Persist Security Info=False;User ID=sa;Initial Catalog='Property';Data Source='db01\\PROP'"));
     }
 
+    // A value typed by hand into the file, without quotes, is read as it stands; what the
+    // store writes itself (quoted or escaped) still reads back exactly.
+    void valuesTypedIntoTheFile_data() {
+        QTest::addColumn<QString>("line");  // after "PWD=" in the file
+        QTest::addColumn<QString>("value");
+        QTest::newRow("password hash") << "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA"
+                                       << "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA";
+        QTest::newRow("blank after a comma") << "a, b ,c" << "a, b ,c";
+        QTest::newRow("empty parts") << "," << ",";
+        QTest::newRow("semicolon") << "pw;rest" << "pw;rest";
+        QTest::newRow("equals sign") << "a=b" << "a=b";
+        QTest::newRow("bare quotes") << "say \"hi\", 1" << "say \"hi\", 1";
+        QTest::newRow("blanks around the value") << "  x,y  " << "x,y";
+        QTest::newRow("quoted by hand") << "\"a,b;c\"" << "a,b;c";
+        QTest::newRow("plain") << "pw2011" << "pw2011";
+        QTest::newRow("backslash as the store writes it") << "db01\\\\PROP" << "db01\\PROP";
+        QTest::newRow("chinese") << "密码,一" << "密码,一";
+    }
+    void valuesTypedIntoTheFile() {
+        QFETCH(QString, line);
+        SetDb("UID", "sa");  // the file as the demo tool leaves it, then the line typed in
+        QFile f(SettingsFile("Tarnwick2011"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(("PWD=" + line + "\nDBname=Property\n").toUtf8());
+        f.close();
+        QTEST(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), "value");
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "DBname", "-"), QString("Property"));
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "Svr", "-"), QString("-"));
+    }
+    void valuesWrittenByTheStore_data() {
+        QTest::addColumn<QString>("value");
+        for (const char* v : {"a,b", "a, b", "a;b", "x=y", " padded ", "say \"hi\"", "db01\\PROP", "back\\", "\"", "密码,一",
+                              "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"})
+            QTest::newRow(v) << QString::fromUtf8(v);
+    }
+    void valuesWrittenByTheStore() {
+        QFETCH(QString, value);
+        SetDb("PWD", value);
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), value);
+    }
+
     void valuesCannotAddOrChangeKeywords_data() {
         QTest::addColumn<QString>("value");
         QTest::newRow("semicolon") << "a;b";

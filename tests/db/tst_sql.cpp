@@ -3,6 +3,7 @@
 
 #include "db/Connection.h"
 #include "db/Dialect.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 
 class TestSql : public QObject {
@@ -61,15 +62,64 @@ private slots:
         QCOMPARE(db.Value("SELECT GroupID FROM [Group] WHERE UniqueID = ?", {b}).toString(), QString("02"));
     }
 
-    void insertReturningPerDialect() {
-        QSqlDatabase none;  // not SQLite: the SQL Server form
-        QCOMPARE(Sql::InsertReturning("INSERT INTO t (a, b) VALUES (?, ?)", "ID", none),
-                 QString("INSERT INTO t (a, b) OUTPUT INSERTED.[ID] VALUES (?, ?)"));
-        QCOMPARE(Sql::InsertReturning("insert into t (a) select a from u", "编号", none),
-                 QString("insert into t (a) OUTPUT INSERTED.[编号] select a from u"));
+    void insertThatAddsNoRowThrows() {
         TestDb db;
-        QCOMPARE(Sql::InsertReturning("INSERT INTO t (a) VALUES (?)", "ID", DbConnection()),
-                 QString("INSERT INTO t (a) VALUES (?) RETURNING [ID]"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::InsertGetId("INSERT INTO [Group] (GroupID, GroupName) SELECT GroupID, GroupName"
+                                                           " FROM [Group] WHERE GroupID = ?",
+                                                           {"none"}, "UniqueID"));
+        QCOMPARE(db.Count("[Group]"), 0);
+    }
+
+    // What InsertGetId sends: SQLite reads the key with RETURNING; SQL Server runs the insert
+    // and SCOPE_IDENTITY() in one batch (no OUTPUT clause: refused on a table with a trigger
+    // and unknown before 2005; never @@IDENTITY, which a trigger's insert changes).
+    void insertReturningPerDialect_data() {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("idColumn");
+        QTest::addColumn<QString>("sqlServer");
+        QTest::addColumn<QString>("sqlite");
+        QTest::newRow("values") << "INSERT INTO t (a, b) VALUES (?, ?)" << "ID"
+                                << "INSERT INTO t (a, b) VALUES (?, ?); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"
+                                << "INSERT INTO t (a, b) VALUES (?, ?) RETURNING [ID]";
+        QTest::newRow("select") << "insert into t (a) select a from u where b = ?" << "编号"
+                                << "insert into t (a) select a from u where b = ?; SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"
+                                << "insert into t (a) select a from u where b = ? RETURNING [编号]";
+    }
+    void insertReturningPerDialect() {
+        QFETCH(QString, insert);
+        QFETCH(QString, idColumn);
+        QTEST(Sql::InsertReturning(insert, idColumn, QSqlDatabase()), "sqlServer");  // not SQLite: the SQL Server form
+        TestDb db;
+        QTEST(Sql::InsertReturning(insert, idColumn, DbConnection()), "sqlite");
+    }
+
+    // "--" starts a comment only outside quoted texts and names.
+    void ddlCommentsOutsideQuotesOnly_data() {
+        QTest::addColumn<QString>("ddl");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("comment lines and a trailing comment")
+            << "-- header\nCREATE TABLE t (a INT) -- the key\nGO\n-- it's a note\nCREATE TABLE u (b INT)\nGO\n"
+            << QStringList{"CREATE TABLE t (a INT)", "CREATE TABLE u (b INT)"};
+        QTest::newRow("-- inside a text") << "INSERT INTO t (a) VALUES ('a--b') -- note"
+                                           << QStringList{"INSERT INTO t (a) VALUES ('a--b')"};
+        QTest::newRow("-- after a doubled quote") << "INSERT INTO t (a) VALUES (N'it''s -- kept')\n-- gone"
+                                                  << QStringList{"INSERT INTO t (a) VALUES (N'it''s -- kept')"};
+        QTest::newRow("-- inside names") << "CREATE TABLE [a--b] (\"c--d\" INT, [e]]--f] INT) --x"
+                                         << QStringList{"CREATE TABLE [a--b] (\"c--d\" INT, [e]]--f] INT)"};
+        QTest::newRow("a text over two lines") << "INSERT INTO t (a) VALUES ('one\n-- two')"
+                                               << QStringList{"INSERT INTO t (a) VALUES ('one\n-- two')"};
+    }
+    void ddlCommentsOutsideQuotesOnly() {
+        QFETCH(QString, ddl);
+        QTEST(Dialect::DdlStatements(QSqlDatabase(), ddl), "statements");
+    }
+
+    void scriptKeepsDashesInTexts() {
+        TestDb db;
+        Schema::RunScript(DbConnection(), "-- two groups\nINSERT INTO [Group] (GroupID, GroupName) VALUES ('01', 'A--B') -- first\nGO\n"
+                                          "INSERT INTO [Group] (GroupID, GroupName) VALUES ('02', '--')\nGO\n");
+        QCOMPARE(db.Value("SELECT GroupName FROM [Group] WHERE GroupID = '01'").toString(), QString("A--B"));
+        QCOMPARE(db.Value("SELECT GroupName FROM [Group] WHERE GroupID = '02'").toString(), QString("--"));
     }
 
     void listMapsRowsNullSafe() {

@@ -1,12 +1,17 @@
 // The body-template dialog, driven through its controls.
 #include "Driver.h"
 
+#include "db/Connection.h"
 #include "documents/BodyTemplateData.h"
+#include "documents/HtmlPage.h"
 #include "documents/RtfCodec.h"
 #include "documents/TemplateCache.h"
 #include "documents/frmXZ文件模板设置.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -15,8 +20,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace BodyTemplateData;
 
@@ -58,6 +71,53 @@ void ProtectedFixture(QTextEdit* t) {
     c.insertText(QStringLiteral("CD"), p);
     c.insertText(QStringLiteral("ef"), QTextCharFormat());
 }
+// A pipe whose writer waits in another thread until someone opens the pipe to read.
+class WatchedPipe {
+public:
+    explicit WatchedPipe(const QString& path) : path_(QFile::encodeName(path)) {
+        ok_ = ::mkfifo(path_.constData(), 0600) == 0;
+        if (ok_)
+            writer_ = std::thread([this] {
+                const int fd = ::open(path_.constData(), O_WRONLY);
+                opened_ = true;
+                if (fd >= 0) ::close(fd);
+            });
+    }
+    ~WatchedPipe() {
+        if (!ok_) return;
+        // Releases the writer when nobody did.
+        const int fd = opened_ ? -1 : ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        if (fd >= 0) ::close(fd);
+    }
+    bool Ok() const { return ok_; }
+    // Whether the pipe was opened for reading: a read of it would have waited for a writer.
+    bool Opened() const { return opened_; }
+private:
+    QByteArray path_;
+    bool ok_ = false;
+    std::atomic<bool> opened_{false};
+    std::thread writer_;
+};
+
+// The statements run on the shared connection while it lives.
+class StatementLog {
+public:
+    StatementLog() {
+        const QVariant v = DbConnection().driver()->handle();
+        db_ = *static_cast<sqlite3* const*>(v.data());
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementLog::Trace, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    QStringList statements;
+private:
+    static int Trace(unsigned, void* self, void*, void* sql) {
+        static_cast<StatementLog*>(self)->statements << QString::fromUtf8(static_cast<const char*>(sql));
+        return 0;
+    }
+    sqlite3* db_ = nullptr;
+};
+
 void Select(QTextEdit* t, int from, int to) {
     QTextCursor c(t->document());
     c.setPosition(from);
@@ -347,6 +407,86 @@ private slots:
         QTest::qWait(20);
         QVERIFY(p1->width() >= 0 && p1->height() >= 0);
         QVERIFY(Drive::Get<QWidget>(f, "Text3")->width() >= 0);
+    }
+
+    // A stored page whose pictures name what must not be read: the dialog shows the
+    // page, without those pictures, and at once. Each source gets an empty stand-in,
+    // so the page's document never reads it itself either. outside.png is a picture
+    // beside the cache folder.
+    void storedPageShowsNoPictureFromOutside_data() {
+        QTest::addColumn<QString>("source");  // "@" = the test's folder, above the cache folder
+        QTest::newRow("device") << "/dev/zero";
+        QTest::newRow("page of the fuzzing cases") << "case";
+        QTest::newRow("pipe in the picture folder") << "fileimg/pipe.png";
+        QTest::newRow("pipe by its full path") << "@/HTMLTemplate/fileimg/pipe.png";
+        QTest::newRow("dot-dot back to the pipe") << "../HTMLTemplate/fileimg/pipe.png";
+        QTest::newRow("dot-dot to a system file") << "../../etc/hosts";
+        QTest::newRow("dot-dot") << "../outside.png";
+        QTest::newRow("percent-encoded dot-dot") << "%2e%2e/outside.png";
+        QTest::newRow("absolute path") << "@/outside.png";
+        QTest::newRow("file URL") << "file://@/outside.png";
+        QTest::newRow("link out of the folder") << "fileimg/out.png";
+    }
+    void storedPageShowsNoPictureFromOutside() {
+        QFETCH(QString, source);
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        picture.save(&buffer, "PNG");
+        WriteFile(cache_.filePath(QStringLiteral("outside.png")), png);
+        TemplateCache::Ensure();
+        QFile::remove(TemplateCache::PictureFolder() + QStringLiteral("/out.png"));
+        QVERIFY(QFile::link(cache_.filePath(QStringLiteral("outside.png")), TemplateCache::PictureFolder() + QStringLiteral("/out.png")));
+        const QString pipePath = TemplateCache::PictureFolder() + QStringLiteral("/pipe.png");
+        QFile::remove(pipePath);
+        WatchedPipe pipe(pipePath);
+        QVERIFY(pipe.Ok());
+        source.replace(QLatin1Char('@'), cache_.path());
+        QString body = QStringLiteral("<p>template</p><img src=\"fileimg/ok.png\"><img src=\"%1\">").arg(source);
+        if (source == QLatin1String("case")) {
+            QFile page(QFINDTESTDATA("cases/crash-img-dev-zero.htm"));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            body = HtmlPage::BodyOfText(QString::fromUtf8(page.readAll())) + QStringLiteral("<img src=\"fileimg/ok.png\">");
+            source = HtmlPage::ImageSources(body).first();
+        }
+        SaveTemplate({kind, kHtml, QStringLiteral("页.htm"), body, {{QStringLiteral("fileimg/ok.png"), png}}});
+
+        QWidget* f = OpenFor(kind);
+        auto* browser = Drive::Get<QTextBrowser>(f, "WebBrowser1");
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("template")));
+        QVERIFY(!pipe.Opened());
+        QTextDocument* doc = browser->document();
+        // The refused source stands for one transparent pixel, not for its file.
+        const QVariant refused = doc->resource(QTextDocument::ImageResource, QUrl(source));
+        QCOMPARE(refused.typeId(), int(QMetaType::QImage));
+        QCOMPARE(qvariant_cast<QImage>(refused).size(), QSize(1, 1));
+        // The picture of the cache folder shows.
+        const QVariant ok = doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/ok.png")));
+        const QImage shown = ok.typeId() == QMetaType::QByteArray ? QImage::fromData(ok.toByteArray()) : qvariant_cast<QImage>(ok);
+        QCOMPARE(shown.size(), QSize(2, 2));
+        QVERIFY(!pipe.Opened());
+        Drive::CloseAll();
+    }
+
+    // A save asks only whether a template is stored; its content, which may be large,
+    // is not read back.
+    void saveReadsNoStoredContent() {
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        SaveTemplate({kind, kRtf, QString(), QStringLiteral("{\\rtf1 old}"), {}});
+        QWidget* f = OpenFor(kind);
+        Text3(f)->setPlainText(QStringLiteral("新"));
+        StatementLog log;
+        Drive::Click(f, "Command1");
+        const QStringList statements = log.statements;
+        QVERIFY2(statements.filter(QRegularExpression(QStringLiteral("^\\s*SELECT[^;]*模板内容"))).isEmpty(),
+                 qPrintable(statements.join('\n')));
+        QVERIFY(!statements.filter(QStringLiteral("UPDATE XZ文件模板")).isEmpty());
+        QVERIFY(LoadTemplate(kind)->content.contains(QStringLiteral("\\'d0\\'c2")));
+        Drive::CloseAll();
     }
 };
 

@@ -1,5 +1,5 @@
 // Body templates without widgets: stored form, saving with pictures, the kind's delete,
-// the picture scan and the cache folder's path rule.
+// the picture scan, the cache folder's path rule and what a page's pictures may read.
 #include "TestSupport.h"
 
 #include "documents/BodyTemplateData.h"
@@ -11,9 +11,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <utility>
+
 using namespace BodyTemplateData;
 
 namespace {
+// A hostile input kept beside the tests (cases/…).
+QByteArray Case(const char* name) {
+    QFile f(QFINDTESTDATA(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 qint64 AddKind(const TestDb& db, const QString& code) {
     db.Exec(QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES (?, ?, '01', '单级')"), {code, code});
     return db.Value(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"), {code}).toLongLong();
@@ -140,12 +149,69 @@ private slots:
         QTest::newRow("drive") << "C:\\a.png" << "";
         QTest::newRow("url") << "http://x/a.png" << "";
         QTest::newRow("empty") << "" << "";
+        // The browser decodes the name: what leaves the folder once decoded is refused.
+        QTest::newRow("percent-encoded dot-dot") << QString::fromUtf8(Case("cases/note-percent-encoded-name.txt")) << "";
+        QTest::newRow("percent-encoded slash") << "fileimg%2f..%2f..%2fa.png" << "";
+        QTest::newRow("percent-encoded back-slash") << "fileimg%5c..%5c..%5ca.png" << "";
+        QTest::newRow("percent-encoded colon") << "C%3a/a.png" << "";
+        QTest::newRow("percent-encoded blank kept as written") << "fileimg/a%20b.png" << "fileimg/a%20b.png";
     }
     void pathRule() {
         QFETCH(QString, name);
         QFETCH(QString, inside);
         const QString got = TemplateCache::Inside(QStringLiteral("/cache"), name);
         QCOMPARE(got, inside.isEmpty() ? QString() : QStringLiteral("/cache/") + inside);
+    }
+
+    // What a page's picture may read: a regular file inside the folder it is shown
+    // from, up to the size limit. Paths are as the browser resolved them ("@" = the
+    // folder, which sits inside the test's folder beside outside.png).
+    void pictureRule_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("picture in the folder") << "@/fileimg/a.png" << true;
+        QTest::newRow("dot-dot that stays inside") << "@/fileimg/../fileimg/a.png" << true;
+        QTest::newRow("link to a picture inside") << "@/fileimg/in.png" << true;
+        QTest::newRow("as large as allowed") << "@/fileimg/largest.png" << true;
+        QTest::newRow("dot-dot out of the folder") << "@/../outside.png" << false;
+        QTest::newRow("absolute path outside") << "@@/outside.png" << false;
+        QTest::newRow("folder name as a prefix") << "@-other/b.png" << false;
+        QTest::newRow("link out of the folder") << "@/fileimg/out.png" << false;
+        QTest::newRow("link to a device") << "@/fileimg/zero.png" << false;
+        QTest::newRow("device") << "/dev/zero" << false;
+        QTest::newRow("pipe") << "@/fileimg/pipe.png" << false;
+        QTest::newRow("folder") << "@/fileimg" << false;
+        QTest::newRow("missing") << "@/fileimg/none.png" << false;
+        QTest::newRow("one byte too large") << "@/fileimg/large.png" << false;
+    }
+    void pictureRule() {
+        QFETCH(QString, path);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("HTMLTemplate");
+        QVERIFY(QDir().mkpath(root + "/fileimg"));
+        QVERIFY(QDir().mkpath(root + "-other"));
+        auto write = [](const QString& file, const QByteArray& bytes) {
+            QFile f(file);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(root + "/fileimg/a.png", "inside"));
+        QVERIFY(write(root + "-other/b.png", "other"));
+        QVERIFY(write(dir.filePath("outside.png"), "outside"));
+        QVERIFY(QFile::link(root + "/fileimg/a.png", root + "/fileimg/in.png"));
+        QVERIFY(QFile::link(dir.filePath("outside.png"), root + "/fileimg/out.png"));
+        QVERIFY(QFile::link("/dev/zero", root + "/fileimg/zero.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + "/fileimg/pipe.png").constData(), 0600), 0);
+        for (const auto& [name, size] : {std::pair{"largest.png", TemplateCache::kMaxPictureBytes},
+                                         std::pair{"large.png", TemplateCache::kMaxPictureBytes + 1}}) {
+            QFile f(root + "/fileimg/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));  // sparse: no disk taken
+        }
+        path.replace("@@", dir.path()).replace("@", root);
+        const std::optional<QByteArray> bytes = TemplateCache::ReadPicture(root, path);
+        QCOMPARE(bytes.has_value(), read);
+        if (read && path.endsWith("a.png")) QCOMPARE(*bytes, QByteArray("inside"));
+        if (read && path.endsWith("largest.png")) QCOMPARE(bytes->size(), TemplateCache::kMaxPictureBytes);
     }
 
     void cachedPageIsUtf8() {

@@ -388,6 +388,40 @@ private slots:
         AttachmentViewer::SetCacheFolder({});
     }
 
+    // A file that cannot be read: the helper's box, then the upload's own box with the
+    // same reason under the program's name; nothing is written, the list stays.
+    void uploadOfUnreadableFile_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new file") << true;
+        QTest::newRow("replacing a stored file") << false;
+    }
+    void uploadOfUnreadableFile() {
+        QFETCH(bool, adding);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.doc");
+        QWidget* f = Drive::Open(kScreen);
+        ShowK1(f);
+        if (adding) Drive::Click(f, "Command11");
+        else Drive::ClickCell(f, "MSFlexGrid3", 1, 1);
+        Drive::Type(f, "Text6", "新样本");
+        Drive::Type(f, "Combo1", "doc");
+        Drive::Type(f, "Text5", missing);
+        const auto before = fx.db.Rows("SELECT ID, 模板标题, 模板文件类型, 模板内容 FROM XZ文件附件模板");
+        Drive::ClearMessages();
+        Drive::Click(f, "Command10");
+        const auto& shown = DialogHooks::History();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].title, QStringLiteral("写图像数据出错!"));
+        QVERIFY2(shown[0].text.contains(missing), qPrintable(shown[0].text));
+        QCOMPARE(shown[1].title, AppTitle());
+        QCOMPARE(shown[1].icon(), int(vbInformation));
+        QCOMPARE(shown[1].text, shown[0].text);
+        QCOMPARE(fx.db.Rows("SELECT ID, 模板标题, 模板文件类型, 模板内容 FROM XZ文件附件模板"), before);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid3", 2), QStringList{"样本"});
+    }
+
     // Files are stored only for the saved kind on show.
     void uploadNeedsShownKind() {
         ScreenFixture fx;

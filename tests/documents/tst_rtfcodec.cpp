@@ -1,6 +1,8 @@
 // Rich text of body templates: reading RTF of other programs, writing it back.
 #include "documents/RtfCodec.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -179,6 +181,84 @@ private slots:
             QCOMPARE(Probe(back, attr, 0), Probe(doc, attr, 0));  // the plain text stays plain
         QCOMPARE(Probe(back, "family", 0), QVariant("宋体"));
         QCOMPARE(Probe(back, "size", 0), QVariant(10.5));
+    }
+
+    // Halves of surrogate pairs that stand alone in a run of text (a \uN without its
+    // other half, or a pair split between two formats) come back as the same \uN.
+    void loneSurrogatesKept_data() {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("written");  // as they stand in the written RTF
+        QTest::newRow("lone low half") << Rtf("e\\u-8840?") << QStringLiteral("e") + QChar(0xDD78) << QStringList{"\\u-8840?"};
+        QTest::newRow("lone high half") << Rtf("\\u-10179?x") << QString(QChar(0xD83D)) + QStringLiteral("x") << QStringList{"\\u-10179?"};
+        QTest::newRow("pair split between formats")
+            << QStringLiteral("{\\rtf1 a\\u-10179?{\\b \\u-8694?}b}") << QString::fromUtf16(u"a\U0001F60Ab")
+            << QStringList{"\\u-10179?", "\\u-8694?"};
+        QTest::newRow("high half before a BMP character") << Rtf("\\u-10179?\\u20013?") << QString(QChar(0xD83D)) + QStringLiteral("中")
+                                                           << QStringList{"\\u-10179?", "\\'d6\\'d0"};
+    }
+    void loneSurrogatesKept() {
+        QFETCH(QString, rtf);
+        QFETCH(QString, text);
+        QFETCH(QStringList, written);
+        QTextDocument doc;
+        QVERIFY(RtfCodec::Read(rtf, doc));
+        QCOMPARE(doc.toRawText(), text);
+        const QString out = RtfCodec::Write(doc);
+        for (const QString& w : written) QVERIFY2(out.contains(w), qPrintable(out));
+        QTextDocument back;
+        QVERIFY(RtfCodec::Read(out, back));
+        QCOMPARE(back.toRawText(), text);
+    }
+
+    // The inputs of the fuzzing cases: the first byte chose what the harness drove, the
+    // rest is the RTF (a bare \uN is wrapped into a document).
+    void fuzzCasesRoundTrip_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lone surrogate") << "cases/crash-lone-surrogate" << QString(QChar(0xDD78));
+        QTest::newRow("split surrogate pair") << "cases/crash-split-surrogate-pair" << QString::fromUtf16(u"a\U0001F60Ab");
+    }
+    void fuzzCasesRoundTrip() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFile f(QFINDTESTDATA(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString rtf = QString::fromLatin1(f.readAll().mid(1));
+        if (!RtfCodec::LooksLikeRtf(rtf)) rtf = QStringLiteral("{\\rtf1 ") + rtf + QLatin1Char('}');
+        QTextDocument doc;
+        QVERIFY(RtfCodec::Read(rtf, doc));
+        QCOMPARE(doc.toRawText(), text);
+        QTextDocument back;
+        QVERIFY(RtfCodec::Read(RtfCodec::Write(doc), back));
+        QCOMPARE(back.toRawText(), text);
+    }
+
+    // A long run of \'hh bytes with bytes that do not decode: each becomes U+FFFD, the
+    // rest decodes, in one pass. A stored template of 128 KB of such text reads in well
+    // under a second (it took 15 s when every bad byte made the rest of the run be
+    // converted again); the bound here is generous, the figure is in bench_bodytemplate.
+    void badBytesInLongRun_data() {
+        QTest::addColumn<QByteArray>("tail");   // \'hh bytes after 64,000 of "中"
+        QTest::addColumn<QString>("decoded");   // what they decode to
+        QTest::newRow("bad byte at the end") << QByteArray("\\'ff") << QString(QChar(0xFFFD));
+        QTest::newRow("lead byte cut short") << QByteArray("\\'d6") << QString(QChar(0xFFFD));
+        QTest::newRow("bad bytes between good ones")
+            << QByteArray("\\'ff\\'d6\\'d0\\'ff\\'ce\\'c4") << QString(QChar(0xFFFD)) + QStringLiteral("中") + QChar(0xFFFD) + QStringLiteral("文");
+    }
+    void badBytesInLongRun() {
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, decoded);
+        const int n = 64000;  // as written by cases/slow-decode.py with N = 128000
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936 ";
+        for (int i = 0; i < n; ++i) rtf += "\\'d6\\'d0";
+        rtf += tail + "}";
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(RtfCodec::Read(QString::fromLatin1(rtf), doc));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(doc.toRawText(), QString(n, QChar(0x4E2D)) + decoded);
     }
 };
 

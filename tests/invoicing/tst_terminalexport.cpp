@@ -5,6 +5,7 @@
 
 #include "common/MsgBox.h"
 #include "xlsx/XlsxReport.h"
+#include "xlsx/XmlCheck.h"
 #include "xlsx/ZipPackage.h"
 
 #include <QDir>
@@ -259,6 +260,63 @@ private slots:
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("old"));
         }
+    }
+
+    // Whatever the texts, the written workbook is well-formed: a NUL and the characters
+    // XML does not allow are escaped, control characters too, a surrogate without its
+    // other half becomes "?". Names the writer would copy into its XML are refused.
+    void reportWellFormedWhateverTheTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("NUL") << QString::fromUtf16(u"前\u0000后", 3) << "前_x0000_后";
+        QTest::newRow("control character") << "a\x01z" << "a_x0001_z";
+        QTest::newRow("U+FFFE") << QStringLiteral("a") + QChar(0xFFFE) << "a_xFFFE_";
+        QTest::newRow("U+FFFF") << QChar(0xFFFF) + QStringLiteral("z") << "_xFFFF_z";
+        QTest::newRow("surrogate without its other half") << QChar(0xDC00) + QStringLiteral("z") << "?z";
+    }
+    void reportWellFormedWhateverTheTexts() {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        Xlsx::Report r;
+        r.sheetName = "报表";
+        r.title = text;
+        r.fixedLine = text;
+        r.columns = {{text, 1100, Xlsx::ReportColumn::Text}, {"乙", 1100, Xlsx::ReportColumn::AsTyped}};
+        r.rowCount = 1;
+        r.row = [&](int) { return QStringList{text, text}; };
+        const QString path = dir.filePath("r.xlsx");
+        const Xlsx::ReportFailure f = Xlsx::WriteReport(path, r);
+        QVERIFY2(!f, qPrintable(f.description));
+        Zip::Reader zip(path);
+        for (const QString& name : zip.Names()) {
+            QByteArray xml;
+            QVERIFY(zip.Read(name, &xml));
+            if (name.endsWith(".xml") || name.endsWith(".rels")) QVERIFY2(Xlsx::XmlCheck::Problem(xml).isEmpty(), qPrintable(name));
+        }
+        const Sheet s = ReadSheet(path);
+        for (const char* cell : {"A1", "A3", "A4", "A5", "B5"}) QCOMPARE(s.cells.value(cell), stored);
+    }
+
+    void reportSheetNameRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("control character") << "报\x02表" << "工作表名称不能包含控制字符(第2个字符是U+0002)";
+        QTest::newRow("U+FFFE") << QStringLiteral("报表") + QChar(0xFFFE) << "工作表名称中第3个字符U+FFFE不是有效的字符";
+        // In UTF-8 the half becomes "?", which the writer refuses itself.
+        QTest::newRow("surrogate without its other half") << QChar(0xD800) + QStringLiteral("表") << "不能添加工作表“";
+    }
+    void reportSheetNameRefused() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        Xlsx::Report r;
+        r.sheetName = name;
+        r.columns = {{"甲", 1100}};
+        const QString path = dir.filePath("r.xlsx");
+        const Xlsx::ReportFailure f = Xlsx::WriteReport(path, r);
+        QVERIFY2(f.description.startsWith(reason), qPrintable(f.description));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -223,6 +223,30 @@ private slots:
         QVERIFY(!a.contains("same"));
     }
 
+    // The hash as the demo tool prints it, stored on its line without quotes as an
+    // administrator types it: read whole, it lets the master sign in.
+    void masterHashTypedIntoTheFile() {
+        const QString hash = MasterSignIn::HashPassword(QStringLiteral("Mp,9;x"), MasterSignIn::Cost::Interactive);
+        QVERIFY(hash.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")));
+        SaveSetting(MasterSignIn::kApplication, MasterSignIn::kSection, MasterSignIn::kHashKey, hash);
+        QFile file(SettingsFile(MasterSignIn::kApplication));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const QString quoted = QStringLiteral("PasswordHash=\"") + hash + QStringLiteral("\"");
+        QVERIFY(text.contains(quoted));
+        text.replace(quoted, QStringLiteral("PasswordHash=") + hash);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        QCOMPARE(GetSetting(MasterSignIn::kApplication, MasterSignIn::kSection, MasterSignIn::kHashKey, QString()), hash);
+        SignIn(OpenLogin(), "tw", QStringLiteral("Mp,9;x"));
+        QCOMPARE(CurrentUserNo, QStringLiteral("超级用户"));
+        QVERIFY(MDIForm1::Instance());
+        CleanupWindows();
+        ShellFixture::ConfigureMaster();
+    }
+
     void masterSignInIsOffUntilConfigured() {
         QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tarnwick2011");
         s.remove("Master");

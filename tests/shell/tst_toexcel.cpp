@@ -20,12 +20,18 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <memory>
 
+#include <xlsxwriter.h>
+
 
 namespace {
+
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 
 QString Python() {
     static QString found = [] {
@@ -95,6 +101,32 @@ const char* kMakeBook =
     "wb.create_sheet(\"Summary\")[\"B2\"] = \"s\"\n"
     "wb.save(sys.argv[1])\n"
     "\n";
+
+// A workbook made by openpyxl without any number format of its own.
+const char* kMakePlainBook =
+    "import sys, openpyxl\n"
+    "wb = openpyxl.Workbook()\n"
+    "wb.active.title = \"封面\"\n"
+    "wb.active[\"A1\"] = \"文字\"\n"
+    "wb.create_sheet(\"其他\")[\"B2\"] = 7\n"
+    "wb.save(sys.argv[1])\n"
+    "\n";
+
+// A workbook written by libxlsxwriter itself, with a bold cell but no number format of
+// its own: its styles have no <numFmts> section.
+void MakeXlsxwriterBook(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_worksheet* cover = workbook_add_worksheet(wb, "封面");
+    worksheet_write_string(cover, 0, 0, "年度报表", bold);
+    worksheet_write_number(cover, 1, 1, 1234.5, nullptr);
+    worksheet_merge_range(cover, 4, 0, 5, 2, "合并", nullptr);
+    lxw_worksheet* other = workbook_add_worksheet(wb, "其他");
+    worksheet_write_number(other, 0, 0, 42, nullptr);
+    QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+}
 
 // Adds a calculation chain naming a formula cell of the second sheet.
 const char* kAddCalcChain =
@@ -188,6 +220,20 @@ QByteArray FileHash(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
+// The first XML part of a package that is not well-formed, with the reason; empty when
+// every part is.
+QString PackageProblem(const QString& path) {
+    Zip::Reader zip(path);
+    if (!zip.IsOpen()) return QStringLiteral("no package");
+    for (const QString& name : zip.Names()) {
+        if (!name.endsWith(".xml") && !name.endsWith(".rels")) continue;
+        QByteArray xml;
+        if (!zip.Read(name, &xml)) return name + ": unreadable";
+        if (const QString p = Xlsx::XmlCheck::Problem(xml); !p.isEmpty()) return name + ": " + p;
+    }
+    return QString();
+}
+
 QByteArray ZipEntry(const QString& zipPath, const QString& name) {
     QByteArray data;
     if (!Zip::ReadEntry(zipPath, name, &data)) return {};
@@ -479,23 +525,39 @@ private slots:
         QCOMPARE(Merges(Sheet(ReadBook(Path("one-header.xlsx")), "一行")), (QStringList{"A1:D1", "A2:D2", "A3:D3"}));
     }
 
+    // Workbooks written by other programs; those without custom number formats have no
+    // <numFmts> in their styles, so the export adds that section before the fonts.
     void existingWorkbookKeepsOtherSheets_data() {
-        QTest::addColumn<bool>("madeByOpenpyxl");
-        QTest::newRow("workbook from another program") << true;
-        QTest::newRow("workbook from an earlier export") << false;
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<bool>("numFmts");  // the workbook's styles have a <numFmts> section
+        QTest::newRow("workbook from openpyxl") << "openpyxl" << true;
+        QTest::newRow("plain workbook from openpyxl") << "openpyxl plain" << true;
+        QTest::newRow("workbook from an earlier export") << "export" << true;
+        QTest::newRow("workbook from libxlsxwriter") << "libxlsxwriter" << false;
+        QTest::newRow("workbook of a spreadsheet program") << "cases/no-numfmts.xlsx" << false;
     }
     void existingWorkbookKeepsOtherSheets() {
-        QFETCH(bool, madeByOpenpyxl);
-        const QString path = Path(madeByOpenpyxl ? "kept-a.xlsx" : "kept-b.xlsx");
+        QFETCH(QString, maker);
+        QFETCH(bool, numFmts);
+        const QString path = Path(QStringLiteral("kept-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
         auto grid = MakeGrid(OfficeGrid());
-        if (madeByOpenpyxl) {
+        if (maker == "openpyxl") {
             RunPython(QString::fromUtf8(kMakeBook), {path});
-        } else {
+        } else if (maker == "openpyxl plain") {
+            RunPython(QString::fromUtf8(kMakePlainBook), {path});
+        } else if (maker == "export") {
             GridSpec other = OfficeGrid();
             other.rows[1][0] = "999";
             auto g = MakeGrid(other);
             QCOMPARE(Xlsx::WriteGridSheet(path, {g.get(), {0, 1, 2}, "封面", "旧标题", "", "d"}), QString());
+        } else if (maker == "libxlsxwriter") {
+            MakeXlsxwriterBook(path);
+        } else {
+            QVERIFY(QFile::copy(QFINDTESTDATA(maker), path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         }
+        const QByteArray stylesBefore = ZipEntry(path, "xl/styles.xml");
+        QCOMPARE(stylesBefore.contains("numFmts"), numFmts);
         const QJsonArray before = ReadBook(path);
         const QByteArray coverBefore = ZipEntry(path, "xl/worksheets/sheet1.xml");
         QVERIFY(!coverBefore.isEmpty());
@@ -508,10 +570,14 @@ private slots:
         QStringList expectedNames = SheetNames(before);
         expectedNames << "新表" << "第二";
         QCOMPARE(SheetNames(after), expectedNames);
+        // The number formats stand before the fonts, as the styles part orders them.
+        const QByteArray styles = ZipEntry(path, "xl/styles.xml");
+        QVERIFY2(styles.indexOf("<numFmts") >= 0 && styles.indexOf("<numFmts") < styles.indexOf("<fonts"), styles.constData());
+        QCOMPARE(styles.count("<numFmts"), 1);
         // The other sheets: the part itself is unchanged, and so is what it shows.
         QCOMPARE(ZipEntry(path, "xl/worksheets/sheet1.xml"), coverBefore);
         for (const QString& name : SheetNames(before)) QCOMPARE(Sheet(after, name), Sheet(before, name));
-        if (madeByOpenpyxl) {
+        if (maker == "openpyxl") {
             const QJsonObject cover = Sheet(after, "封面");
             QVERIFY(Cell(cover, "A1").value("bold").toBool());
             QCOMPARE(Cell(cover, "B2").value("fmt").toString(), QString("#,##0.000"));
@@ -613,6 +679,8 @@ private slots:
                                              << "工作表名称中第1个字符是不成对的代理项, 不是有效的字符";
         QTest::newRow("lone low surrogate") << "表" + QString(QChar(0xDE00))
                                             << "工作表名称中第2个字符是不成对的代理项, 不是有效的字符";
+        QTest::newRow("U+FFFF") << QStringLiteral("表") + QChar(0xFFFF) << "工作表名称中第2个字符U+FFFF不是有效的字符";
+        QTest::newRow("U+FFFE") << QChar(0xFFFE) + QStringLiteral("表") << "工作表名称中第1个字符U+FFFE不是有效的字符";
         QTest::newRow("surrogate pair is one character") << QString::fromUtf16(u"表\U0001F600") << "";
         QTest::newRow("space is allowed") << "管理 处" << "";
     }
@@ -641,6 +709,12 @@ private slots:
         QTest::newRow("other control character") << "a\x01z" << "a_x0001_z";
         QTest::newRow("text that looks like an escape") << "_x0041_" << "_x005F_x0041_";
         QTest::newRow("underscores otherwise as typed") << "_x00_a_b_" << "_x00_a_b_";
+        // Every length of UTF-8: one, two, three and four bytes.
+        QTest::newRow("characters of every UTF-8 length") << QString::fromUtf16(u"aé中😀z") << QString::fromUtf16(u"aé中😀z");
+        // Characters XML does not allow are never written as they are.
+        QTest::newRow("U+FFFE") << QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b") << "a_xFFFE_b";
+        QTest::newRow("U+FFFF last") << QStringLiteral("a") + QChar(0xFFFF) << "a_xFFFF_";
+        QTest::newRow("surrogate without its other half") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << "a?b";
     }
     void cellTextsWrittenWhole() {
         QFETCH(QString, text);
@@ -654,6 +728,7 @@ private slots:
         RunPython(QString::fromUtf8(kMakeBook), {existing});
         for (const QString& path : {fresh, existing}) {
             QCOMPARE(Xlsx::WriteGridSheet(path, {grid.get(), {0, 1}, "管理处", text, "", "d"}), QString());
+            QCOMPARE(PackageProblem(path), QString());
             const QJsonObject s = Sheet(ReadBook(path), "管理处");
             QCOMPARE(Cell(s, "B5").value("v").toString(), stored);
             QCOMPARE(Cell(s, "A1").value("v").toString(), stored);
@@ -769,6 +844,93 @@ private slots:
         QCOMPARE(FileHash(path), hash);
         QCOMPARE(QDir(dir_.path()).entryList({".~*"}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(opened_.isEmpty());
+    }
+
+    // A package whose workbook part sits at its root, not under "xl/": the sheet is
+    // added beside the workbook part, reachable through the workbook's relationship and
+    // with its content type, and an export into it again reuses it. (openpyxl reads
+    // styles only from "xl/styles.xml", so the package is read here part by part.) The
+    // package's one sheet has neither dimension nor columns: both go in before its rows.
+    void workbookAtPackageRoot_data() {
+        QTest::addColumn<QString>("sheetName");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("new sheet") << "新表" << "worksheets/sheet2.xml";
+        QTest::newRow("the sheet it has") << "Sheet1" << "worksheets/sheet1.xml";
+    }
+    void workbookAtPackageRoot() {
+        QFETCH(QString, sheetName);
+        QFETCH(QString, part);
+        const QString path = Path(QStringLiteral("root-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QFile::copy(QFINDTESTDATA("cases/root-workbook.xlsx"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        auto grid = MakeGrid(OfficeGrid());
+        for (const QString& title : {QStringLiteral("第一次"), QStringLiteral("第二次")}) {
+            QCOMPARE(Xlsx::WriteGridSheet(path, {grid.get(), {0, 1, 2}, sheetName, title, "", "d"}), QString());
+            // The workbook names the sheet once, through a relationship to the part.
+            QStringList names, ids;
+            QXmlStreamReader wb(ZipEntry(path, "workbook.xml"));
+            while (!wb.atEnd())
+                if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet") {
+                    names << wb.attributes().value("name").toString();
+                    ids << wb.attributes().value(kRelNs, "id").toString();
+                }
+            QCOMPARE(names, sheetName == "Sheet1" ? QStringList{"Sheet1"} : (QStringList{"Sheet1", "新表"}));
+            QHash<QString, QString> targets;
+            QXmlStreamReader rels(ZipEntry(path, "_rels/workbook.xml.rels"));
+            while (!rels.atEnd())
+                if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == u"Relationship")
+                    targets.insert(rels.attributes().value("Id").toString(), rels.attributes().value("Target").toString());
+            QCOMPARE(targets.value(ids.value(names.indexOf(sheetName))), part);
+            const QByteArray types = ZipEntry(path, "[Content_Types].xml");
+            QVERIFY2(types.contains("PartName=\"/" + part.toUtf8() + "\""), types.constData());
+            QVERIFY(!types.contains("PartName=\"//"));
+            // The part holds the written cells, each style index within the workbook's styles.
+            const QByteArray sheet = ZipEntry(path, part);
+            QVERIFY(sheet.contains("<t>" + title.toUtf8() + "</t>"));
+            QVERIFY(sheet.contains("<t>东区管理处</t>"));
+            int xfs = 0;
+            QXmlStreamReader st(ZipEntry(path, "styles.xml"));
+            while (!st.atEnd())
+                if (st.readNext() == QXmlStreamReader::StartElement && st.name() == u"cellXfs")
+                    xfs = st.attributes().value("count").toInt();
+            static const QRegularExpression styleIndex(QStringLiteral(" s=\"(\\d+)\""));
+            for (auto it = styleIndex.globalMatch(QString::fromUtf8(sheet)); it.hasNext();)
+                QVERIFY(it.next().captured(1).toInt() < xfs);
+            const qsizetype dimension = sheet.indexOf("<dimension"), cols = sheet.indexOf("<cols>"), data = sheet.indexOf("<sheetData");
+            QVERIFY2(dimension >= 0 && dimension < cols && cols < data, sheet.left(600).constData());
+        }
+        // The sheet the package had keeps its cell.
+        if (sheetName != "Sheet1") QVERIFY(ZipEntry(path, "worksheets/sheet1.xml").contains("<t>kept</t>"));
+    }
+
+    // Style indexes of the written sheet as it streams, chunk by chunk.
+    void styleIndexesRemapped_data() {
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<int>("mapSize");  // map[i] = 100 + i
+        QTest::addColumn<QString>("result");
+        QTest::newRow("index in a tag") << QStringList{"<c r=\"A1\" s=\"1\"><v>1</v></c>"} << 2
+                                        << "<c r=\"A1\" s=\"101\"><v>1</v></c>";
+        QTest::newRow("index cut between chunks") << QStringList{"<c s=\"", "1", "0\"/><c s", "=\"3\"/>"} << 11
+                                                  << "<c s=\"110\"/><c s=\"103\"/>";
+        QTest::newRow("text is not a tag") << QStringList{"<t> s=\"1\"</t>"} << 2 << "<t> s=\"1\"</t>";
+        QTest::newRow("leading zero") << QStringList{"<c s=\"01\"/>"} << 2 << "<c s=\"101\"/>";
+        QTest::newRow("index past the map kept") << QStringList{"<c s=\"7\"/>"} << 2 << "<c s=\"7\"/>";
+        QTest::newRow("digits past 64 bits kept")
+            << QStringList{"<c s=\"9999999999", "9999999999999\"/>"} << 2 << "<c s=\"99999999999999999999999\"/>";
+    }
+    void styleIndexesRemapped() {
+        QFETCH(QStringList, chunks);
+        QFETCH(int, mapSize);
+        QFETCH(QString, result);
+        QVector<int> map(mapSize);
+        for (int i = 0; i < mapSize; ++i) map[i] = 100 + i;
+        Xlsx::StyleRemapper remap(map);
+        QByteArray out;
+        for (const QString& c : chunks) {
+            const QByteArray bytes = c.toUtf8();
+            remap.Feed(bytes.constData(), bytes.size(), out);
+        }
+        QCOMPARE(QString::fromUtf8(out), result);
     }
 };
 

@@ -430,6 +430,44 @@ private slots:
         QCOMPARE(fx.db.Count("供方单位基本信息"), 2);
     }
 
+    // The pages name the supplier as stored, without the blanks typed around code and
+    // name, and a new service row takes them so.
+    void pageHeadersTrimmed_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("code");  // as stored
+        QTest::newRow("after an insert") << true << "S010";
+        QTest::newRow("after an edit") << false << "B1";
+    }
+    void pageHeadersTrimmed() {
+        QFETCH(bool, insert);
+        QFETCH(QString, code);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        if (insert) {
+            Drive::Click(f, "Command1");
+            Drive::Type(f, "Text1", " S010 ");
+            Drive::Type(f, "Text3", "2020-01-01");
+        } else {
+            Choose(f, "B1");
+        }
+        Drive::Type(f, "Text2", "  新供应商  ");
+        Drive::Click(f, "Command3");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(fx.db.Count("供方信息", "供应商编号 = ? AND 供应商名称 = '新供应商'", {code}), 1);
+        for (const char* box : {"Text6", "Text22", "Text28"}) QCOMPARE(Drive::Text(f, box), code);
+        for (const char* box : {"Text7", "Text23", "Text29"}) QCOMPARE(Drive::Text(f, box), QStringLiteral("新供应商"));
+        Page(f, 2);
+        Drive::Click(f, "Command10");
+        Drive::Type(f, "Text24", "消杀");
+        Drive::Type(f, "Text25", "2020-01-01");
+        Drive::Click(f, "Command9");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 1).last() + '|' + Drive::GridColumn(f, "MSFlexGrid2", 2).last(),
+                 code + QStringLiteral("|新供应商"));
+        QCOMPARE(fx.db.Count("供方服务内容信息", "供应商编号 = ? AND 服务内容 = '消杀'", {code}), 1);
+    }
+
     // ---- departments ----
 
     void departmentTree() {

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 3),
                  (QStringList{"3", "N'1", "新供方", "02 工程维修", "2009-01-02", "", "", row[0].value(0).toString()}));
-        QCOMPARE(Drive::Text(f, "Text22"), QStringLiteral(" N'1 "));
+        QCOMPARE(Drive::Text(f, "Text22"), QStringLiteral("N'1"));  // as stored, trimmed
         // The new supplier is the shown one: its code cannot be retyped, a save updates it.
         QVERIFY(!Drive::Get<QLineEdit>(f, "Text1")->isEnabled());
         Drive::Type(f, "Text2", "改名");

@@ -1,6 +1,7 @@
 -- The departments covered by a contract approval and countersign route and by a
--- contract-affair handler, and the rule that a route number names one route only.
-CREATE UNIQUE INDEX UX_合同会签路径设置_路径编号 ON 合同会签路径设置 (路径编号)
+-- contract-affair handler, and the rule that a route number names one route only
+-- (rows without a number, which other programs may keep, are left out of it).
+CREATE UNIQUE INDEX UX_合同会签路径设置_路径编号 ON 合同会签路径设置 (路径编号) WHERE 路径编号 IS NOT NULL
 GO
 CREATE TABLE 合同会签路径覆盖范围 (
     ID INT IDENTITY(1,1) PRIMARY KEY,

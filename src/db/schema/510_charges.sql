@@ -15,7 +15,8 @@ CREATE TABLE SetupSFXM (
     终止日期 DATETIME NULL
 )
 GO
-CREATE UNIQUE INDEX UX_SetupSFXM_DH ON SetupSFXM (DH)
+-- Rows without a code stay outside the unique key.
+CREATE UNIQUE INDEX UX_SetupSFXM_DH ON SetupSFXM (DH) WHERE DH IS NOT NULL
 GO
 CREATE INDEX IX_SetupSFXM_收费类别 ON SetupSFXM (收费类别)
 GO

@@ -1,0 +1,51 @@
+#pragma once
+// Another program writing to the test database at a chosen moment: when the shared
+// connection starts a statement whose text begins with `when`, a second connection to the
+// same file runs `sql` in a transaction of its own and commits it if it can (it never
+// waits for a lock). Lets a test put another user's write between two statements of the
+// console.
+#include "TestSupport.h"
+
+#include "db/Connection.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+class Meanwhile {
+public:
+    Meanwhile(const TestDb& db, const QString& when, const QString& sql)
+        : path_(db.path().toUtf8()), when_(when.toUtf8()), sql_(sql.toUtf8()) {
+        const QVariant v = DbConnection().driver()->handle();
+        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) handle_ = *static_cast<sqlite3* const*>(v.data());
+        if (handle_) sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &Meanwhile::OnStatement, this);
+    }
+    ~Meanwhile() {
+        if (handle_) sqlite3_trace_v2(handle_, 0, nullptr, nullptr);
+    }
+    Meanwhile(const Meanwhile&) = delete;
+    Meanwhile& operator=(const Meanwhile&) = delete;
+
+    bool Ran() const { return ran_; }              // the moment came
+    bool Committed() const { return committed_; }  // and the other write went through
+
+private:
+    static int OnStatement(unsigned, void* self, void* stmt, void*) {
+        auto* m = static_cast<Meanwhile*>(self);
+        const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (m->ran_ || !text || qstrncmp(text, m->when_.constData(), m->when_.size()) != 0) return 0;
+        m->ran_ = true;
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(m->path_.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            const QByteArray script = "BEGIN; " + m->sql_ + "; COMMIT;";
+            m->committed_ = sqlite3_exec(other, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!m->committed_) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(other);
+        return 0;
+    }
+
+    QByteArray path_, when_, sql_;
+    sqlite3* handle_ = nullptr;
+    bool ran_ = false;
+    bool committed_ = false;
+};
