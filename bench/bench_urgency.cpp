@@ -1,12 +1,14 @@
 // The urgency-level screen on the bulk organisation (20,000 departments, 100,000
-// positions): opening it (levels, department tree and every current position) next to
-// the bare read of the same rows (levels, departments, positions), opening a department
-// of the position picker, and the picker opening on a row of 50 exempt positions,
-// ticking them by key, and confirming (which saves the row). Prints the best and the
-// median of a few runs.
+// positions): opening it (levels, department tree, and which departments have
+// positions) next to the bare read of the same rows; opening a department of the
+// position picker next to the read of its positions; the picker opening on a row of 50
+// exempt positions spread over the organisation (their departments read, the codes
+// ticked by key) next to that read; and confirming the picker (the ticked codes put in
+// order and the row saved). Prints the best and the median of a few runs.
 #include "BenchSupport.h"
 #include "Driver.h"
 
+#include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
 #include "common/TreeView.h"
 #include "db/Connection.h"
@@ -31,12 +33,13 @@ int main(int argc, char** argv) {
     DemoData::BulkSize size;
     DemoData::PopulateBulk(DbConnection(), size);
     // Three levels; the second exempts 50 positions spread over the organisation.
+    const QList<QSqlRecord> positions =
+        db.Rows("SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 终止日期 IS NULL ORDER BY 岗位代号");
     QStringList codes, names;
-    const auto positions = UrgencyData::CurrentPositions();
     for (int i = 0; i < 50; ++i) {
-        const auto& p = positions.at(i * (positions.size() / 50));
-        codes << p.code;
-        names << p.name;
+        const QSqlRecord& p = positions.at(i * (positions.size() / 50));
+        codes << p.value(0).toString();
+        names << p.value(1).toString();
     }
     db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('特急', 4, 1)");
     db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 24, ?, ?, 2)", {names.join('|'), codes.join('|')});
@@ -49,33 +52,57 @@ int main(int argc, char** argv) {
     const Bench::Figures read = Measure(runs, [] {
         UrgencyData::LoadLevels();
         DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
-        UrgencyData::CurrentPositions();
+        UrgencyData::CurrentPositionCounts();
     });
     const Bench::Figures open = Measure(runs, [&] {
         Drive::Open(screen);
         QApplication::processEvents();
     }, {}, [] { Drive::CloseAll(); });
-    PrintPair("open the screen (levels, tree, all positions)", open, read);
+    PrintPair("open the screen (levels, tree, position counts)", open, read);
 
-    // A department of the picker opened by the user: its positions appear.
-    QWidget* w = Drive::Open(screen);
-    auto* tree = Drive::Get<TreeView>(w, "TreeView1");
-    QTreeWidgetItem* dept = tree->topLevelItem(0);
-    Print("picker: open the first department (its positions)", Measure(1, [&] { dept->setExpanded(true); }));
-    std::printf("  %d children under it\n", int(dept->childCount()));
+    // A department of the picker opened by the user: its positions are read and appear.
+    QWidget* w = nullptr;
+    QTreeWidgetItem* dept = nullptr;
+    w = Drive::Open(screen);
+    const QString firstDept = DeptPostTree::Code(Drive::Get<TreeView>(w, "TreeView1")->topLevelItem(0));
     Drive::CloseAll();
-
-    QWidget* f = nullptr;
-    Print("picker: open, tick 50 codes, confirm and save", Measure(runs, [&] {
-        Drive::Click(f, "Command7");
-        Drive::Click(f, "Command1");
+    const Bench::Figures readDept = Measure(runs, [&] { UrgencyData::ReadDepartment(firstDept); });
+    const Bench::Figures openDept = Measure(runs, [&] { dept->setExpanded(true); }, [&] {
+        w = Drive::Open(screen);
+        dept = Drive::Get<TreeView>(w, "TreeView1")->topLevelItem(0);
     }, [&] {
+        std::printf("  %d children under the first department\n", int(dept->childCount()));
+        Drive::CloseAll();
+    });
+    PrintPair("picker: open the first department (its positions)", openDept, readDept);
+
+    // The picker opened on the row of 50 codes: their departments are read and made,
+    // and the codes ticked.
+    QWidget* f = nullptr;
+    auto openOnRow = [&] {
         f = Drive::Open(screen);
         Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
-    }, [&] {
-        if (db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString().split('|').size() != 50)
-            std::printf("the picker lost positions\n");
+    };
+    const Bench::Figures readCodes = Measure(runs, [&] { UrgencyData::ReadDepartmentsOfCodes(codes); });
+    const Bench::Figures picker = Measure(runs, [&] { Drive::Click(f, "Command7"); }, openOnRow, [&] {
+        int ticked = 0;
+        for (const QString& c : codes)
+            if (TreeView::Checked(Drive::Get<TreeView>(f, "TreeView1")->Node("G" + c))) ++ticked;
+        if (ticked != 50) std::printf("the picker ticked %d of 50 positions\n", ticked);
         Drive::CloseAll();
-    }));
+    });
+    PrintPair("picker: open on the row of 50 codes", picker, readCodes);
+
+    // Confirming: the 50 ticked codes put in order, the row saved.
+    const Bench::Figures order = Measure(runs, [&] { UrgencyData::InCodeOrder(codes); });
+    const Bench::Figures confirm = Measure(runs, [&] { Drive::Click(f, "Command1"); }, [&] {
+        openOnRow();
+        Drive::Click(f, "Command7");
+    }, [&] {
+        if (db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString() != codes.join('|'))
+            std::printf("the picker lost positions or their order\n");
+        Drive::CloseAll();
+    });
+    PrintPair("picker: confirm the 50 codes and save the row", confirm, order);
     return 0;
 }

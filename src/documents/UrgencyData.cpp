@@ -3,6 +3,8 @@
 #include "common/NextCode.h"
 #include "db/Sql.h"
 
+#include <QSet>
+
 namespace UrgencyData {
 namespace {
 QVariant PostsValue(const QString& text) { return Sql::TextOrNull(text); }
@@ -62,16 +64,121 @@ bool SwapOrder(qint64 firstId, int firstOrder, qint64 secondId, int secondOrder)
     return true;
 }
 
-QList<Position> CurrentPositions() {
-    return Sql::List(QStringLiteral("SELECT 岗位名称, 岗位代号, 职能部门代号 FROM 岗位信息new"
-                                    " WHERE 终止日期 IS NULL ORDER BY 岗位代号"),
-                     {}, PositionRow);
-}
-
 QList<Position> DepartmentPositions(const QString& departmentCode) {
     return Sql::List(QStringLiteral("SELECT 岗位名称, 岗位代号, 职能部门代号 FROM 岗位信息new"
                                     " WHERE 职能部门代号 = ? AND 终止日期 IS NULL ORDER BY 岗位代号"),
                      {departmentCode}, PositionRow);
+}
+
+QHash<QString, int> CurrentPositionCounts() {
+    QHash<QString, int> counts;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 职能部门代号, COUNT(*) FROM 岗位信息new"
+                                            " WHERE 终止日期 IS NULL AND 职能部门代号 IS NOT NULL GROUP BY 职能部门代号"));
+    while (q.next()) counts.insert(Sql::Text(q.value(0)), q.value(1).toInt());
+    return counts;
+}
+
+namespace {
+// The current positions that carry a code of a current position of the departments the
+// condition picks (on q.职能部门代号): those departments whole, and beside them every
+// other current position with one of their codes.
+QList<Position> ReadAround(const QString& departmentCondition, const QVariantList& params) {
+    return Sql::List(QStringLiteral("SELECT p.岗位名称, p.岗位代号, p.职能部门代号 FROM 岗位信息new p"
+                                    " WHERE p.终止日期 IS NULL AND p.岗位代号 IN (SELECT q.岗位代号 FROM 岗位信息new q"
+                                    " WHERE q.终止日期 IS NULL AND q.职能部门代号 ") +
+                         departmentCondition + QStringLiteral(") ORDER BY p.岗位代号, p.ID"),
+                     params, PositionRow);
+}
+
+// Adds the rows of one query to read: the departments in `whole` with all their rows,
+// and the departments carrying each code. A query holds every current position of
+// each code it returns, so what an earlier query gave stays.
+void Take(PositionRead& read, const QList<Position>& rows, const QSet<QString>& whole) {
+    QHash<QString, QList<Position>> departments;
+    QHash<QString, QStringList> holders;
+    for (const QString& d : whole) departments.insert(d, {});
+    for (const Position& p : rows) {
+        holders[p.code].append(p.department);
+        if (whole.contains(p.department)) departments[p.department].append(p);
+    }
+    for (auto it = departments.begin(); it != departments.end(); ++it)
+        if (!read.departments.contains(it.key())) read.departments.insert(it.key(), std::move(it.value()));
+    for (auto it = holders.begin(); it != holders.end(); ++it)
+        if (!read.holders.contains(it.key())) read.holders.insert(it.key(), std::move(it.value()));
+}
+}
+
+PositionRead ReadDepartment(const QString& departmentCode) {
+    PositionRead read;
+    Take(read, ReadAround(QStringLiteral("= ?"), {departmentCode}), {departmentCode});
+    return read;
+}
+
+PositionRead ReadDepartmentsOfCodes(const QStringList& codes) {
+    PositionRead read;
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString& c : codes)
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            unique << c;
+        }
+    for (qsizetype at = 0; at < unique.size(); at += kCodesPerQuery) {
+        const QStringList chunk = unique.mid(at, kCodesPerQuery);
+        const QSet<QString> asked(chunk.begin(), chunk.end());
+        QVariantList params;
+        params.reserve(chunk.size());
+        for (const QString& c : chunk) params << c;
+        const QList<Position> rows = ReadAround(
+            QStringLiteral("IN (SELECT r.职能部门代号 FROM 岗位信息new r WHERE r.终止日期 IS NULL AND r.岗位代号 IN (") +
+                Sql::Placeholders(int(chunk.size())) + QStringLiteral("))"),
+            params);
+        // The departments of the asked codes came whole; a position without a
+        // department does not name one.
+        QSet<QString> whole;
+        for (const Position& p : rows)
+            if (asked.contains(p.code) && !p.department.isEmpty()) whole.insert(p.department);
+        Take(read, rows, whole);
+    }
+    for (const QString& c : unique)
+        if (!read.holders.contains(c)) read.holders.insert(c, {});
+    return read;
+}
+
+QStringList InCodeOrder(const QStringList& codes) {
+    QStringList unique;
+    QSet<QString> wanted;
+    for (const QString& c : codes)
+        if (!wanted.contains(c)) {
+            wanted.insert(c);
+            unique << c;
+        }
+    if (unique.isEmpty()) return {};
+    // A list too long to bind is ordered by reading every code in order.
+    QSqlQuery q;
+    if (unique.size() <= kCodesPerQuery) {
+        QVariantList params;
+        params.reserve(unique.size());
+        for (const QString& c : unique) params << c;
+        q = Sql::Query(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 岗位代号 IN (") +
+                           Sql::Placeholders(int(unique.size())) + QStringLiteral(") ORDER BY 岗位代号"),
+                       params);
+    } else {
+        q = Sql::Query(QStringLiteral("SELECT 岗位代号 FROM 岗位信息new ORDER BY 岗位代号"));
+    }
+    QStringList ordered;
+    ordered.reserve(unique.size());
+    QSet<QString> placed;
+    while (q.next()) {
+        const QString c = Sql::Text(q.value(0));
+        if (wanted.contains(c) && !placed.contains(c)) {
+            placed.insert(c);
+            ordered << c;
+        }
+    }
+    for (const QString& c : unique)
+        if (!placed.contains(c)) ordered << c;
+    return ordered;
 }
 
 Periods LoadPeriods() {

@@ -3,7 +3,9 @@
 // limits and exempt positions, the two urgency time periods (紧急程度时间段设置), and
 // the current positions offered as exempt. Every function runs on the shared
 // connection and throws DbError.
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -44,10 +46,32 @@ struct Position {
     QString code;        // 岗位代号
     QString name;        // 岗位名称
 };
-// Every current position, by 岗位代号.
-QList<Position> CurrentPositions();
 // The current positions of one department, by 岗位代号.
 QList<Position> DepartmentPositions(const QString& departmentCode);
+
+// The number of current positions of each department that has any (职能部门代号 ->
+// count; positions without a department are not counted).
+QHash<QString, int> CurrentPositionCounts();
+
+// Current positions read a few departments at a time for the position picker.
+struct PositionRead {
+    // Each department read whole: all its current positions, by 岗位代号 (then ID).
+    QHash<QString, QList<Position>> departments;
+    // Each code of those positions, and each code asked for: the departments of the
+    // current positions that carry it, by ID (empty when none does). A code carried by
+    // more than one current position is told apart by these.
+    QHash<QString, QStringList> holders;
+};
+// One department read whole.
+PositionRead ReadDepartment(const QString& departmentCode);
+// Every department that holds a current position with one of the codes, read whole.
+// Long lists of codes are read a bounded number of codes per query.
+PositionRead ReadDepartmentsOfCodes(const QStringList& codes);
+// The codes in ascending 岗位代号 as the database orders them, each once; a code that
+// no position carries any more comes last, in the order given.
+QStringList InCodeOrder(const QStringList& codes);
+// The most codes bound in one query.
+inline constexpr int kCodesPerQuery = 500;
 
 // The two time periods: urgent documents ("紧急") and normal documents ("一般").
 struct Period {

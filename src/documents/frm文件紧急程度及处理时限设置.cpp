@@ -185,47 +185,79 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
 }
 
 void frm文件紧急程度及处理时限设置::添加岗位信息() {
-    positions_ = UrgencyData::CurrentPositions();
-    positionOrder_.clear();
-    waiting_.clear();
-    // The first row of each code: a code met again is already in the tree.
-    codeRow_.clear();
-    codeRow_.reserve(positions_.size());
-    QHash<QString, QList<int>> byDepartment;
-    for (int row = 0; row < positions_.size(); ++row) {
-        const UrgencyData::Position& p = positions_[row];
-        if (codeRow_.contains(p.code)) continue;
-        codeRow_.insert(p.code, row);
-        byDepartment[p.department].append(row);
-    }
-    // Each department's positions are made when the department is opened, or when one
-    // of them is looked up (ticking the row's positions, for one); until then the
-    // department shows that it can be opened. A position of a department that is not in
-    // the tree is left out.
-    for (auto it = byDepartment.begin(); it != byDepartment.end(); ++it) {
+    holders_.clear();
+    readAhead_.clear();
+    counts_.clear();
+    // A department that has current positions shows that it can be opened; they are
+    // read and made when it is opened or one of them is wanted. Positions of a
+    // department that is not in the tree are left out.
+    const QHash<QString, int> counts = UrgencyData::CurrentPositionCounts();
+    counts_.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
         if (!dept) continue;
-        TreeView1->DeferChildren(dept, int(it.value().size()));
-        waiting_.insert(dept, std::move(it.value()));
+        TreeView1->DeferChildren(dept, it.value());
+        counts_.insert(dept, it.value());
     }
     TreeView1->SetChildFiller([this](QTreeWidgetItem* dept) { AddPositionNodes(dept); },
                               [this](const QString& key) -> QTreeWidgetItem* {
-                                  if (!key.startsWith(QLatin1Char('G'))) return nullptr;
-                                  const int row = codeRow_.value(key.mid(1), -1);
-                                  if (row < 0) return nullptr;
-                                  return TreeView1->Node(DeptPostTree::DepartmentKey(positions_[row].department));
+                                  return key.startsWith(QLatin1Char('G')) ? OwnerOf(key.mid(1)) : nullptr;
                               });
+}
+
+// Keeps what a read told: the departments carrying each code (what was known first
+// stays), and the departments read whole whose positions are not made yet.
+void frm文件紧急程度及处理时限设置::Learn(UrgencyData::PositionRead& read) {
+    for (auto it = read.holders.begin(); it != read.holders.end(); ++it)
+        if (!holders_.contains(it.key())) holders_.insert(it.key(), std::move(it.value()));
+    for (auto it = read.departments.begin(); it != read.departments.end(); ++it) {
+        if (readAhead_.contains(it.key())) continue;
+        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
+        if (dept && counts_.contains(dept)) readAhead_.insert(it.key(), std::move(it.value()));
+    }
+}
+
+// The department node a position code belongs under: that of the first current
+// position carrying the code (by ID) whose department is in the tree; a code carried
+// again elsewhere is already in the tree.
+QTreeWidgetItem* frm文件紧急程度及处理时限设置::HolderNode(const QString& code) const {
+    for (const QString& d : holders_.value(code))
+        if (QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(d))) return dept;
+    return nullptr;
+}
+
+// A position looked up by key: a code not met yet is read first, with its department.
+QTreeWidgetItem* frm文件紧急程度及处理时限设置::OwnerOf(const QString& code) {
+    if (!holders_.contains(code) && !Guard([&] {
+            UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes({code});
+            Learn(read);
+        }))
+        return nullptr;
+    return HolderNode(code);
 }
 
 // The positions of one department, by 岗位代号, as the last children of its node.
 void frm文件紧急程度及处理时限设置::AddPositionNodes(QTreeWidgetItem* dept) {
-    const QList<int> rows = waiting_.take(dept);
-    TreeView::Batch batch(TreeView1);
-    for (int row : rows) {
-        const UrgencyData::Position& p = positions_[row];
-        if (QTreeWidgetItem* node = batch.Add(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage))
-            positionOrder_.insert(node, row);
+    const QString code = DeptPostTree::Code(dept);
+    const int count = counts_.take(dept);
+    QList<UrgencyData::Position> rows;
+    if (const auto ahead = readAhead_.find(code); ahead != readAhead_.end()) {
+        rows = std::move(ahead.value());
+        readAhead_.erase(ahead);
+    } else if (!Guard([&] {
+                   UrgencyData::PositionRead read = UrgencyData::ReadDepartment(code);
+                   rows = read.departments.value(code);
+                   Learn(read);
+               })) {
+        // Not read: the department can be opened again to try once more.
+        counts_.insert(dept, count);
+        TreeView1->DeferChildren(dept, count);
+        return;
     }
+    TreeView::Batch batch(TreeView1);
+    for (const UrgencyData::Position& p : rows)
+        if (HolderNode(p.code) == dept)
+            batch.Add(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage);
 }
 
 void frm文件紧急程度及处理时限设置::PlaceOver(QWidget* w, int row, int col) {
@@ -422,6 +454,9 @@ void frm文件紧急程度及处理时限设置::Command7_Click() {
     ticked_.clear();
     if (HasDataRow() && !grid_->TextMatrix(grid_->Row(), kPosts).isEmpty()) {
         const QStringList codes = grid_->TextMatrix(grid_->Row(), kCodes).split(QLatin1Char('|'));
+        // The departments of the row's positions are read together, ahead of their nodes.
+        UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes(codes);
+        Learn(read);
         for (const QString& code : codes) {
             QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
             if (!node) continue;  // an ended position is passed over
@@ -434,15 +469,13 @@ void frm文件紧急程度及处理时限设置::Command7_Click() {
 
 // The ticked positions, by 岗位代号, become the row's names and codes; the row is saved.
 void frm文件紧急程度及处理时限设置::Command1_Click() {
-    QList<QTreeWidgetItem*> picked;
+    QHash<QString, QTreeWidgetItem*> picked;
     for (QTreeWidgetItem* node : std::as_const(ticked_))
-        if (TreeView::Checked(node) && positionOrder_.contains(node)) picked.append(node);
-    std::sort(picked.begin(), picked.end(),
-              [this](QTreeWidgetItem* a, QTreeWidgetItem* b) { return positionOrder_.value(a) < positionOrder_.value(b); });
+        if (TreeView::Checked(node) && DeptPostTree::IsPosition(node)) picked.insert(DeptPostTree::Code(node), node);
     QStringList codes, names;
-    for (QTreeWidgetItem* node : picked) {
-        codes << DeptPostTree::Code(node);
-        names << DeptPostTree::Name(node);
+    for (const QString& code : UrgencyData::InCodeOrder(picked.keys())) {
+        codes << code;
+        names << DeptPostTree::Name(picked.value(code));
     }
     if (HasDataRow()) {
         const int r = grid_->Row();

@@ -26,8 +26,9 @@ public:
 
     // Reloads the levels in their order and returns to browse mode.
     void 读取紧急程度设置();
-    // Adds every current position to the tree under its department. A department's
-    // positions are made when it is first opened or one of them is looked up by key.
+    // Offers every current position in the tree under its department. A department's
+    // positions are read and made when it is first opened, or when the picker opens on
+    // a row that names one of them, or one of them is looked up by key.
     void 添加岗位信息();
 
 protected:
@@ -52,6 +53,9 @@ private:
     void SetRowButtons(bool on);
     bool HasDataRow() const;
     void AddPositionNodes(QTreeWidgetItem* dept);
+    void Learn(UrgencyData::PositionRead& read);
+    QTreeWidgetItem* HolderNode(const QString& code) const;
+    QTreeWidgetItem* OwnerOf(const QString& code);
 
     FlexGrid* grid_ = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -61,9 +65,10 @@ private:
     TreeView* TreeView1 = nullptr;
     DeptPostTree* tree_ = nullptr;
     AddMode addMode_;
-    QSet<QTreeWidgetItem*> ticked_;               // ticked nodes of the picker
-    QList<UrgencyData::Position> positions_;      // every current position, by 岗位代号
-    QHash<QString, int> codeRow_;                 // 岗位代号 -> its first row in positions_
-    QHash<QTreeWidgetItem*, QList<int>> waiting_; // department node -> rows not yet made
-    QHash<QTreeWidgetItem*, int> positionOrder_;  // position node -> place in 岗位代号 order
+    QSet<QTreeWidgetItem*> ticked_;  // ticked nodes of the picker
+    // What is known of the positions so far: the departments carrying each code read
+    // (by ID), and departments read whole ahead of being opened.
+    QHash<QString, QStringList> holders_;
+    QHash<QString, QList<UrgencyData::Position>> readAhead_;
+    QHash<QTreeWidgetItem*, int> counts_;  // department node -> its current positions
 };

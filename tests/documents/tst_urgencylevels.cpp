@@ -2,6 +2,9 @@
 // editor, the buttons and the position picker.
 #include "Driver.h"
 
+#include "db/Sql.h"
+#include "documents/UrgencyData.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -19,6 +22,35 @@ void Organisation(const TestDb& db) {
         "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出 纳 员', 'D2');\n"
         "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '经理', 'D1');\n"
         "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES ('P4', '旧岗', 'D1', '2021-01-01');\n"));
+}
+
+// Beside the organisation: the ended department D3 and D4, cut off from the tree (its
+// superior DX does not exist), each with current positions. P7 is carried first by D3,
+// then by D1; P8 first by D2, then by D1; P9 by D4 alone.
+void Repeats(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置, 终止日期) VALUES ('D3', '旧部', 3, '2021-01-01');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D4', '散部', 4);\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D4', 'DX', '2020-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P7', '旧秘书', 'D3');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P7', '秘书', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P8', '出纳', 'D2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P8', '副出纳', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P9', '散岗', 'D4');\n"));
+}
+
+// Opens a department node of the picker as the user does.
+void OpenNode(QWidget* f, const QString& key) {
+    Drive::ClickNode(f, "TreeView1", key);
+    Drive::Key(f, "TreeView1", Qt::Key_Right);
+}
+
+// The keys of the ticked nodes of the picker, top to bottom.
+QStringList Ticked(QWidget* f) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(Drive::Get<TreeView>(f, "TreeView1")); *it; ++it)
+        if (TreeView::Checked(*it)) out << TreeView::Key(*it);
+    return out;
 }
 
 // Levels named in order, stored with 序 1, 2, … and 8 hours each.
@@ -245,6 +277,121 @@ private slots:
         Drive::Click(f, "Command1");
         QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度").toString(), QStringLiteral("P2|P3"));
         QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度").toString(), QStringLiteral("出 纳 员|经理"));
+    }
+
+    // The picker opened on a row makes the departments of the row's positions whole and
+    // in code order: opening them afterwards adds nothing twice, and what is ticked there
+    // and in a department opened by hand is stored by code.
+    void pickerRowThenDepartments() {
+        ScreenFixture fx;
+        Organisation(fx.db);
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('特急', 4, '出 纳 员', 'P2', 1)");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+        Drive::Click(f, "Command7");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D2"), (QStringList{"GP1", "GP2"}));
+        QCOMPARE(Ticked(f), QStringList{"GP2"});
+        OpenNode(f, "$D1");
+        OpenNode(f, "$D2");
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), (QStringList{"$D1", "  $D2", "    GP1", "    GP2", "  GP3"}));
+        Drive::TickNode(f, "TreeView1", "GP3");
+        Drive::TickNode(f, "TreeView1", "GP1");
+        Drive::Click(f, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度").toString(), QStringLiteral("P1|P2|P3"));
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度").toString(), QStringLiteral("会计|出 纳 员|经理"));
+    }
+
+    // A code carried by more than one current position belongs to the first of them
+    // (as made) whose department is in the tree, whichever department is opened first;
+    // positions of an ended or cut-off department are passed over.
+    void pickerRepeatedCodes_data() {
+        QTest::addColumn<bool>("rowFirst");
+        QTest::newRow("departments opened before the row's codes are ticked") << false;
+        QTest::newRow("row's codes ticked before the departments are opened") << true;
+    }
+    void pickerRepeatedCodes() {
+        QFETCH(bool, rowFirst);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        Repeats(fx.db);
+        Levels(fx.db, {"特急"});
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 4, '散岗|出纳|秘书', 'P9|P8|P7', 2)");
+        QWidget* f = Drive::Open(kScreen);
+        if (!rowFirst) {
+            Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+            Drive::Click(f, "Command7");
+            OpenNode(f, "$D1");
+            OpenNode(f, "$D2");
+            Drive::Click(f, "Command2");
+        }
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        Drive::Click(f, "Command7");
+        if (rowFirst) {
+            OpenNode(f, "$D1");
+            OpenNode(f, "$D2");
+        }
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"),
+                 (QStringList{"$D1", "  $D2", "    GP1", "    GP2", "    GP8", "  GP3", "  GP7"}));
+        QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->Node("GP7")->text(0), QStringLiteral("P7 秘书"));
+        QCOMPARE(Ticked(f), (QStringList{"GP8", "GP7"}));
+        Drive::Click(f, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), QStringLiteral("P7|P8"));
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), QStringLiteral("秘书|出纳"));
+    }
+
+    // A row naming more positions than one query binds, out of order and with an ended
+    // one: every current one is ticked and they are stored by code.
+    void pickerLongRow() {
+        ScreenFixture fx;
+        Organisation(fx.db);
+        const int n = UrgencyData::kCodesPerQuery * 2 + 7;
+        const int ended = UrgencyData::kCodesPerQuery + 3;
+        QStringList codes, names, expectedCodes, expectedNames;
+        {
+            Sql::Transaction tx;
+            for (int i = 0; i < n; ++i) {
+                const QString code = QStringLiteral("Q%1").arg(i, 5, 10, QLatin1Char('0'));
+                fx.db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES (?, ?, ?, ?)",
+                           {code, QStringLiteral("岗") + code, i % 2 ? "D1" : "D2", i == ended ? QVariant("2021-01-01") : QVariant()});
+                if (i == ended) continue;
+                expectedCodes << code;
+                expectedNames << QStringLiteral("岗") + code;
+            }
+            tx.Commit();
+        }
+        for (int k = 0; k < n; ++k) {
+            const int i = k * 37 % n;
+            codes << QStringLiteral("Q%1").arg(i, 5, 10, QLatin1Char('0'));
+            names << QStringLiteral("岗Q%1").arg(i, 5, 10, QLatin1Char('0'));
+        }
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('特急', 4, ?, ?, 1)",
+                   {names.join('|'), codes.join('|')});
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+        Drive::Click(f, "Command7");
+        QCOMPARE(Ticked(f).size(), n - 1);
+        Drive::Click(f, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度").toString(), expectedCodes.join('|'));
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度").toString(), expectedNames.join('|'));
+    }
+
+    // A department whose positions cannot be read says so, and opening it again once
+    // they can be read shows them.
+    void pickerReadFailure() {
+        ScreenFixture fx;
+        QWidget* f = Open(fx.db, {"特急"});
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+        Drive::Click(f, "Command7");
+        fx.db.Exec("ALTER TABLE 岗位信息new RENAME TO 岗位信息moved");
+        Drive::ClearMessages();
+        OpenNode(f, "$D1");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), QStringList{"$D2"});
+        fx.db.Exec("ALTER TABLE 岗位信息moved RENAME TO 岗位信息new");
+        Drive::Key(f, "TreeView1", Qt::Key_Left);
+        Drive::Key(f, "TreeView1", Qt::Key_Right);
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "GP3"}));
+        QCOMPARE(Drive::Messages().size(), 1);
     }
 
     // Confirming the picker on the new row of add mode inserts the level at once; the
