@@ -1,10 +1,11 @@
 // The urgency-level screen on the bulk organisation (20,000 departments, 100,000
 // positions): opening it (levels, department tree, and which departments have
-// positions) next to the bare read of the same rows; opening a department of the
-// position picker next to the read of its positions; the picker opening on a row of 50
-// exempt positions spread over the organisation (their departments read, the codes
-// ticked by key) next to that read; and confirming the picker (the ticked codes put in
-// order and the row saved). Prints the best and the median of a few runs.
+// positions) next to the bare read of the same rows, and each of those reads alone;
+// opening a department of the position picker next to the read of its positions; the
+// picker opening on a row of 50 exempt positions spread over the organisation (their
+// departments read, the codes ticked by key) next to that read; and confirming the
+// picker (the ticked codes put in order and the row saved) next to the ordering read.
+// Prints the best and the median of a few runs.
 #include "BenchSupport.h"
 #include "Driver.h"
 
@@ -49,20 +50,26 @@ int main(int argc, char** argv) {
 
     const int runs = 5;
     const QString screen = QStringLiteral("frm文件紧急程度及处理时限设置");
-    const Bench::Figures read = Measure(runs, [] {
-        UrgencyData::LoadLevels();
-        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
-        UrgencyData::CurrentPositionCounts();
-    });
     const Bench::Figures open = Measure(runs, [&] {
         Drive::Open(screen);
         QApplication::processEvents();
     }, {}, [] { Drive::CloseAll(); });
-    PrintPair("open the screen (levels, tree, position counts)", open, read);
+    // The reads after the openings: the first timing of a run pays for the heap's growth.
+    const Bench::Figures read = Measure(runs, [] {
+        UrgencyData::LoadLevels();
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
+        UrgencyData::DepartmentsWithPositions();
+    });
+    PrintPair("open the screen (levels, tree, which have positions)", open, read);
+    Print("  of it: the levels", Measure(runs, [] { UrgencyData::LoadLevels(); }));
+    Print("  of it: the departments",
+          Measure(runs, [] { DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition); }));
+    Print("  of it: the departments with positions", Measure(runs, [] { UrgencyData::DepartmentsWithPositions(); }));
 
     // A department of the picker opened by the user: its positions are read and appear.
     QWidget* w = nullptr;
     QTreeWidgetItem* dept = nullptr;
+    int children = 0;
     w = Drive::Open(screen);
     const QString firstDept = DeptPostTree::Code(Drive::Get<TreeView>(w, "TreeView1")->topLevelItem(0));
     Drive::CloseAll();
@@ -71,10 +78,11 @@ int main(int argc, char** argv) {
         w = Drive::Open(screen);
         dept = Drive::Get<TreeView>(w, "TreeView1")->topLevelItem(0);
     }, [&] {
-        std::printf("  %d children under the first department\n", int(dept->childCount()));
+        children = int(dept->childCount());
         Drive::CloseAll();
     });
     PrintPair("picker: open the first department (its positions)", openDept, readDept);
+    std::printf("  %d children under the first department\n", children);
 
     // The picker opened on the row of 50 codes: their departments are read and made,
     // and the codes ticked.

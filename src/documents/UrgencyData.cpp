@@ -70,12 +70,10 @@ QList<Position> DepartmentPositions(const QString& departmentCode) {
                      {departmentCode}, PositionRow);
 }
 
-QHash<QString, int> CurrentPositionCounts() {
-    QHash<QString, int> counts;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 职能部门代号, COUNT(*) FROM 岗位信息new"
-                                            " WHERE 终止日期 IS NULL AND 职能部门代号 IS NOT NULL GROUP BY 职能部门代号"));
-    while (q.next()) counts.insert(Sql::Text(q.value(0)), q.value(1).toInt());
-    return counts;
+QStringList DepartmentsWithPositions() {
+    return Sql::List(QStringLiteral("SELECT d.职能部门编号 FROM 职能部门new d WHERE d.终止日期 IS NULL AND EXISTS"
+                                    " (SELECT 1 FROM 岗位信息new p WHERE p.职能部门代号 = d.职能部门编号 AND p.终止日期 IS NULL)"),
+                     {}, [](const Sql::Row& r) { return r.Text(0); });
 }
 
 namespace {

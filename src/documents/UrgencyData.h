@@ -49,9 +49,8 @@ struct Position {
 // The current positions of one department, by 岗位代号.
 QList<Position> DepartmentPositions(const QString& departmentCode);
 
-// The number of current positions of each department that has any (职能部门代号 ->
-// count; positions without a department are not counted).
-QHash<QString, int> CurrentPositionCounts();
+// The active departments (终止日期 null) that have at least one current position.
+QStringList DepartmentsWithPositions();
 
 // Current positions read a few departments at a time for the position picker.
 struct PositionRead {

@@ -187,17 +187,15 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
 void frm文件紧急程度及处理时限设置::添加岗位信息() {
     holders_.clear();
     readAhead_.clear();
-    counts_.clear();
-    // A department that has current positions shows that it can be opened; they are
-    // read and made when it is opened or one of them is wanted. Positions of a
-    // department that is not in the tree are left out.
-    const QHash<QString, int> counts = UrgencyData::CurrentPositionCounts();
-    counts_.reserve(counts.size());
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
-        if (!dept) continue;
-        TreeView1->DeferChildren(dept, it.value());
-        counts_.insert(dept, it.value());
+    waiting_.clear();
+    // A department that has current positions shows that it can be opened (it counts
+    // them as one node until then); they are read and made when it is opened or one
+    // of them is wanted. Positions of a department that is not in the tree are left out.
+    for (const QString& code : UrgencyData::DepartmentsWithPositions()) {
+        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(code));
+        if (!dept || waiting_.contains(dept)) continue;
+        TreeView1->DeferChildren(dept, 1);
+        waiting_.insert(dept);
     }
     TreeView1->SetChildFiller([this](QTreeWidgetItem* dept) { AddPositionNodes(dept); },
                               [this](const QString& key) -> QTreeWidgetItem* {
@@ -213,7 +211,7 @@ void frm文件紧急程度及处理时限设置::Learn(UrgencyData::PositionRead
     for (auto it = read.departments.begin(); it != read.departments.end(); ++it) {
         if (readAhead_.contains(it.key())) continue;
         QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
-        if (dept && counts_.contains(dept)) readAhead_.insert(it.key(), std::move(it.value()));
+        if (dept && waiting_.contains(dept)) readAhead_.insert(it.key(), std::move(it.value()));
     }
 }
 
@@ -239,7 +237,7 @@ QTreeWidgetItem* frm文件紧急程度及处理时限设置::OwnerOf(const QStri
 // The positions of one department, by 岗位代号, as the last children of its node.
 void frm文件紧急程度及处理时限设置::AddPositionNodes(QTreeWidgetItem* dept) {
     const QString code = DeptPostTree::Code(dept);
-    const int count = counts_.take(dept);
+    waiting_.remove(dept);
     QList<UrgencyData::Position> rows;
     if (const auto ahead = readAhead_.find(code); ahead != readAhead_.end()) {
         rows = std::move(ahead.value());
@@ -250,8 +248,8 @@ void frm文件紧急程度及处理时限设置::AddPositionNodes(QTreeWidgetIte
                    Learn(read);
                })) {
         // Not read: the department can be opened again to try once more.
-        counts_.insert(dept, count);
-        TreeView1->DeferChildren(dept, count);
+        waiting_.insert(dept);
+        TreeView1->DeferChildren(dept, 1);
         return;
     }
     TreeView::Batch batch(TreeView1);

@@ -70,5 +70,5 @@ private:
     // (by ID), and departments read whole ahead of being opened.
     QHash<QString, QStringList> holders_;
     QHash<QString, QList<UrgencyData::Position>> readAhead_;
-    QHash<QTreeWidgetItem*, int> counts_;  // department node -> its current positions
+    QSet<QTreeWidgetItem*> waiting_;  // department nodes whose positions are not made yet
 };
