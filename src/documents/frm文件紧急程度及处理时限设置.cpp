@@ -470,8 +470,10 @@ void frm文件紧急程度及处理时限设置::Command1_Click() {
     QHash<QString, QTreeWidgetItem*> picked;
     for (QTreeWidgetItem* node : std::as_const(ticked_))
         if (TreeView::Checked(node) && DeptPostTree::IsPosition(node)) picked.insert(DeptPostTree::Code(node), node);
+    QStringList keys = picked.keys();
+    keys.sort();  // what the database no longer orders keeps one order
     QStringList codes, names;
-    for (const QString& code : UrgencyData::InCodeOrder(picked.keys())) {
+    for (const QString& code : UrgencyData::InCodeOrder(keys)) {
         codes << code;
         names << DeptPostTree::Name(picked.value(code));
     }
