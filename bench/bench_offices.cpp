@@ -14,11 +14,30 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::PrintPair;
+
+// An action and its bare read timed in turns, `runs` times each, so that both meet the
+// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
+// after each action.
+std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
+                                    const std::function<void()>& cleanup = {}) {
+    QList<double> actions, reads;
+    Figures whole;
+    for (int i = 0; i < runs; ++i) {
+        const Figures one = Measure(1, action, {}, cleanup);
+        if (i == 0) whole.firstFaults = one.firstFaults;
+        whole.lastFaults = one.lastFaults;
+        actions << one.best;
+        reads << Measure(1, read).best;
+    }
+    return {Bench::FromRuns(actions, whole), Bench::FromRuns(reads, {})};
+}
 
 // departments flat under one root; every tenth runs an office.
 void Populate(int departments, int offices) {
@@ -63,30 +82,28 @@ int main(int argc, char** argv) {
     const QString name = QStringLiteral("frm管理处设置");
 
     // Opening the screen: the list as above and the department tree of the picker.
-    const Figures openRead = Measure(runs, [&] {
-        readList();
-        DeptPostData::ReadDepartments(DeptPostTree::LatestSuperior, DeptPostTree::ByCode);
-    });
-    const Figures open = Measure(runs, [&] {
+    const auto [open, openRead] = InTurns(runs, [&] {
         if (!Screens::Show(name)) std::printf("the office screen did not open\n");
         QApplication::processEvents();  // its paint
-    }, {}, [&] {
+    }, [&] {
+        readList();
+        DeptPostData::ReadDepartments(DeptPostTree::LatestSuperior, DeptPostTree::ByCode);
+    }, [&] {
         if (QWidget* w = Screens::Get(name)) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
     PrintPair("open the screen (list, first office, department tree)", open, openRead);
 
-    const Figures read = Measure(runs, readList);
     auto* screen = dynamic_cast<frm管理处设置*>(Screens::Show(name));
     if (!screen) {
         std::printf("the office screen did not open\n");
         return 1;
     }
     QApplication::processEvents();
-    const Figures fill = Measure(runs, [&] {
+    const auto [fill, read] = InTurns(11, [&] {
         screen->BMSZCL();
         QApplication::processEvents();  // its paint
-    });
+    }, readList);
     PrintPair("BMSZCL (list with department names, first office)", fill, read);
     std::printf("  %d offices listed\n", rows);
     return 0;
