@@ -16,12 +16,31 @@
 #include <QApplication>
 #include <QComboBox>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
 using Bench::PrintPair;
+
+// An action and its bare read timed in turns, `runs` times each, so that both meet the
+// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
+// after each action.
+std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
+                                    const std::function<void()>& cleanup = {}) {
+    QList<double> actions, reads;
+    Figures whole;
+    for (int i = 0; i < runs; ++i) {
+        const Figures one = Measure(1, action, {}, cleanup);
+        if (i == 0) whole.firstFaults = one.firstFaults;
+        whole.lastFaults = one.lastFaults;
+        actions << one.best;
+        reads << Measure(1, read).best;
+    }
+    return {Bench::FromRuns(actions, whole), Bench::FromRuns(reads, {})};
+}
 
 void Populate(int items, int offices, int officesWithSettings) {
     Sql::Transaction tx;
@@ -53,30 +72,33 @@ int main(int argc, char** argv) {
     const int runs = 5;
 
     const QString screen = QStringLiteral("frm开票项目设置New");
-    const Figures openRead = Measure(runs, [] {
+    const auto [open, openRead] = InTurns(runs, [&] {
+        if (!Screens::Show(screen)) std::printf("the screen did not open\n");
+        QApplication::processEvents();
+    }, [] {
         SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
         InvoicingItemData::LoadOffices();
         InvoicingItemData::LoadChargeItems(InvoicingItemData::DefaultSubject::PostingSubject);
-    });
-    const Figures open = Measure(runs, [&] {
-        if (!Screens::Show(screen)) std::printf("the screen did not open\n");
-        QApplication::processEvents();
-    }, {}, [&] {
+    }, [&] {
         if (QWidget* w = Screens::Get(screen)) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
     PrintPair("open the screen (subject tree, offices, items)", open, openRead);
 
-    const Figures read = Measure(runs, [] { InvoicingItemData::LoadSettings(QStringLiteral("GL0001")); });
+    // The choice alternates between two offices of 2,000 settings each; its bare read
+    // is the read of the office's settings.
     QWidget* w = Screens::Show(screen);
     QApplication::processEvents();
     auto* combo = Find<QComboBox>(w, "Combo1");
+    // The office of each entry: its text before the first blank.
+    const QString codes[2] = {combo->itemText(0).section(QLatin1Char(' '), 0, 0),
+                              combo->itemText(1).section(QLatin1Char(' '), 0, 0)};
     int n = 0;
-    const Figures choice = Measure(runs, [&] {
-        combo->setCurrentIndex(n++ % 2);
+    const auto [choice, read] = InTurns(15, [&] {
+        combo->setCurrentIndex(n % 2);
         emit combo->activated(combo->currentIndex());
         QApplication::processEvents();
-    });
+    }, [&] { InvoicingItemData::LoadSettings(codes[n++ % 2]); });
     PrintPair("choose an office (read, merge, grid, paint)", choice, read);
 
     QList<InvoicingItemData::Row> rows;

@@ -1,23 +1,43 @@
-// The management-office list on 2,000 offices among 20,000 departments: the bare read
-// of the office rows, and BMSZCL (read with department names, fill and fit the list,
-// show the first office) on the open screen.
+// The management-office screen on 2,000 offices among 20,000 departments: opening it
+// (list, first office, department tree) and BMSZCL on the open screen (read with
+// department names, fill and fit the list, show the first office, paint), each next to
+// the bare read of the same statements.
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
+#include "charges/OfficeData.h"
 #include "charges/frm管理处设置.h"
+#include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
 #include "db/Sql.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 using Bench::Figures;
 using Bench::Measure;
-using Bench::Print;
+using Bench::PrintPair;
+
+// An action and its bare read timed in turns, `runs` times each, so that both meet the
+// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
+// after each action.
+std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
+                                    const std::function<void()>& cleanup = {}) {
+    QList<double> actions, reads;
+    Figures whole;
+    for (int i = 0; i < runs; ++i) {
+        const Figures one = Measure(1, action, {}, cleanup);
+        if (i == 0) whole.firstFaults = one.firstFaults;
+        whole.lastFaults = one.lastFaults;
+        actions << one.best;
+        reads << Measure(1, read).best;
+    }
+    return {Bench::FromRuns(actions, whole), Bench::FromRuns(reads, {})};
+}
 
 // departments flat under one root; every tenth runs an office.
 void Populate(int departments, int offices) {
@@ -49,24 +69,42 @@ int main(int argc, char** argv) {
     std::printf("bulk data: 2,000 offices, 20,000 departments\n");
     const int runs = 7;
 
+    // The statements BMSZCL runs, alone: the list with department names, then the
+    // first office and its lock row.
     int rows = 0;
-    const Figures read = Measure(runs, [&] {
-        rows = int(Sql::Rows(QStringLiteral("SELECT * FROM 设置管理处 WHERE 终止日期 IS NULL ORDER BY GYD_DH")).size());
-    });
-    Print("read the office rows alone", read);
+    auto readList = [&] {
+        const QList<OfficeData::ListRow> offices = OfficeData::LoadOffices();
+        rows = int(offices.size());
+        if (offices.isEmpty()) return;
+        OfficeData::LoadOffice(offices.first().id);
+        OfficeData::LoadLock(offices.first().code);
+    };
+    const QString name = QStringLiteral("frm管理处设置");
 
-    auto* screen = dynamic_cast<frm管理处设置*>(Screens::Show(QStringLiteral("frm管理处设置")));
+    // Opening the screen: the list as above and the department tree of the picker.
+    const auto [open, openRead] = InTurns(runs, [&] {
+        if (!Screens::Show(name)) std::printf("the office screen did not open\n");
+        QApplication::processEvents();  // its paint
+    }, [&] {
+        readList();
+        DeptPostData::ReadDepartments(DeptPostTree::LatestSuperior, DeptPostTree::ByCode);
+    }, [&] {
+        if (QWidget* w = Screens::Get(name)) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    PrintPair("open the screen (list, first office, department tree)", open, openRead);
+
+    auto* screen = dynamic_cast<frm管理处设置*>(Screens::Show(name));
     if (!screen) {
         std::printf("the office screen did not open\n");
         return 1;
     }
     QApplication::processEvents();
-    const Figures fill = Measure(runs, [&] {
+    const auto [fill, read] = InTurns(11, [&] {
         screen->BMSZCL();
         QApplication::processEvents();  // its paint
-    });
-    Print("BMSZCL (list with department names, first office)", fill);
-    std::printf("  %d rows; BMSZCL / bare read = %.2f (best), %.2f (median)\n", rows, fill.best / read.best,
-                fill.median / read.median);
+    }, readList);
+    PrintPair("BMSZCL (list with department names, first office)", fill, read);
+    std::printf("  %d offices listed\n", rows);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 #include "db/Connection.h"
 #include "shell/frmToExcel.h"
 
@@ -187,19 +188,19 @@ void frm管理处设置::BMSZCL() {
     }
     Grid6->setRedraw(false);
     Grid6->setRows(1 + int(offices.size()));
-    // Column widths only grow, to the widest text of each column.
-    const QFontMetrics fm(font());
-    QList<int> widths;
-    for (int c = 0; c < Grid6->Cols(); ++c) widths << Grid6->ColWidth(c);
+    // Column widths only grow, to the widest text of each column (+ 90 twips); only
+    // the few widest texts of a column are measured.
+    WidestTexts widest(font(), kKeyCol);
     for (int i = 0; i < offices.size(); ++i) {
         const int r = i + 1;
         Grid6->setTextMatrix(r, 0, QString::number(r));
         FillRow(r, offices[i]);
-        for (int c = 0; c < kKeyCol; ++c)
-            widths[c] = qMax(widths[c], PxToTwips(fm.horizontalAdvance(Grid6->TextMatrix(r, c))) + 90);
+        for (int c = 0; c < kKeyCol; ++c) widest.Offer(c, Grid6->TextMatrix(r, c));
     }
-    for (int c = 0; c < kKeyCol; ++c)
-        if (widths[c] > Grid6->ColWidth(c)) Grid6->setColWidth(c, widths[c]);
+    for (int c = 0; c < kKeyCol; ++c) {
+        const int need = PxToTwips(widest.Pixels(c)) + 90;
+        if (need > Grid6->ColWidth(c)) Grid6->setColWidth(c, need);
+    }
     Grid6->setRedraw(true);
     Grid6->setRow(1);
     ShowOffice(1);

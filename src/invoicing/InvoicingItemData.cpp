@@ -87,16 +87,25 @@ QList<Setting> LoadSettings(const QString& office) {
         });
 }
 
-QList<int> Match(const QStringList& itemCodes, const QList<Setting>& settings) {
-    QHash<QString, int> rowOf;
-    rowOf.reserve(itemCodes.size());
-    for (int i = itemCodes.size() - 1; i >= 0; --i) rowOf.insert(itemCodes[i], i);  // the first row of a code wins
-    QList<int> filledBy(itemCodes.size(), -1);
+ItemRows IndexItems(const QStringList& itemCodes) {
+    ItemRows items;
+    items.count = int(itemCodes.size());
+    items.rowOf.reserve(itemCodes.size());
+    for (int i = items.count - 1; i >= 0; --i) items.rowOf.insert(itemCodes[i], i);  // the first row of a code wins
+    return items;
+}
+
+QList<int> Match(const ItemRows& items, const QList<Setting>& settings) {
+    QList<int> filledBy(items.count, -1);
     for (int s = 0; s < settings.size(); ++s) {
-        const auto it = rowOf.constFind(settings[s].item);
-        if (it != rowOf.constEnd()) filledBy[*it] = s;
+        const auto it = items.rowOf.constFind(settings[s].item);
+        if (it != items.rowOf.constEnd()) filledBy[*it] = s;
     }
     return filledBy;
+}
+
+QList<int> Match(const QStringList& itemCodes, const QList<Setting>& settings) {
+    return Match(IndexItems(itemCodes), settings);
 }
 
 int FirstIncompleteRow(const QList<Row>& rows) {

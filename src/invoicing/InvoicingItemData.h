@@ -66,6 +66,15 @@ QList<Setting> LoadSettings(const QString& office);
 // (an ended item, or no charge item any more) goes nowhere; of two settings for one
 // item the later one wins. Linear in items + settings.
 QList<int> Match(const QStringList& itemCodes, const QList<Setting>& settings);
+// The listed items by code, made once for the Match of many offices: the first row of
+// a code stands for it.
+struct ItemRows {
+    QHash<QString, int> rowOf;
+    int count = 0;
+};
+ItemRows IndexItems(const QStringList& itemCodes);
+// Match against items indexed once; linear in the settings.
+QList<int> Match(const ItemRows& items, const QList<Setting>& settings);
 
 // One row of the screen's grid to be saved or copied; "" is an empty cell.
 struct Row {

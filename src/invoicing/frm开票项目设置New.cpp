@@ -159,6 +159,7 @@ frm开票项目设置New::frm开票项目设置New() {
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] { Label2_0->setEnabled(false); };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
+    connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
     connect(TreeView2, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
         if (node) Text2->setText(node->text(0));
     });
@@ -245,6 +246,7 @@ void frm开票项目设置New::FillItems(const QList<ChargeItem>& items) {
             if (c != kSubject) widest.Offer(c, cells[c]);
         }
     }
+    itemRows_ = IndexItems(itemCodes_);
     // Columns 0 to 2 grow to their widest text + 90 twips; 3 and 4 keep their widths.
     for (int c = 0; c < 3; ++c) {
         const int need = PxToTwips(widest.Pixels(c)) + 90;
@@ -310,19 +312,24 @@ void frm开票项目设置New::Combo1_Click() {
     const QList<Setting> settings = LoadSettings(office);
     keepShown.dismiss();
 
-    grid_->setRedraw(false);
+    // Every item row gets its default subject and the office's setting, or empty cells
+    // where the office has none. The rows stay as they are, so the cells are written
+    // without redrawing each, and only the visible cells of columns 3 to 10 are redrawn,
+    // once: the item columns, the grid's frame and its scroll bars do not change.
+    const QList<int> filledBy = Match(itemRows_, settings);
+    FlexGridModel* cells = grid_->Model();
+    const bool notified = cells->notify;
+    cells->notify = false;
     const int items = int(itemCodes_.size());
     for (int i = 0; i < items; ++i) {
         const int r = i + 1;
-        grid_->setTextMatrix(r, kSubject, defaultSubjects_[i]);
-        for (int c = kSkdh; c <= kId; ++c) grid_->setTextMatrix(r, c, QString());
-    }
-    const QList<int> filledBy = Match(itemCodes_, settings);
-    for (int i = 0; i < items; ++i) {
-        if (filledBy[i] < 0) continue;
+        if (filledBy[i] < 0) {
+            grid_->setTextMatrix(r, kSubject, defaultSubjects_[i]);
+            for (int c = kSkdh; c <= kId; ++c) grid_->setTextMatrix(r, c, QString());
+            continue;
+        }
         const Setting& s = settings[filledBy[i]];
-        const int r = i + 1;
-        if (!s.subject.isEmpty()) grid_->setTextMatrix(r, kSubject, s.subject + QLatin1Char(' ') + s.subjectName);
+        grid_->setTextMatrix(r, kSubject, s.subject.isEmpty() ? defaultSubjects_[i] : s.subject + QLatin1Char(' ') + s.subjectName);
         grid_->setTextMatrix(r, kSkdh, s.skdh);
         grid_->setTextMatrix(r, kSkxm, s.skxm);
         grid_->setTextMatrix(r, kRate, s.rate);
@@ -331,30 +338,66 @@ void frm开票项目设置New::Combo1_Click() {
         grid_->setTextMatrix(r, kZeroRate, s.zeroRate);
         grid_->setTextMatrix(r, kId, QString::number(s.id));
     }
-    grid_->setRedraw(true);
+    cells->notify = notified;
+    QWidget* view = grid_->viewport();
+    const int left = qMax(0, grid_->columnViewportPosition(kSubject));
+    view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
     Command1->setEnabled(true);
     Command16->setEnabled(true);
     grid_->setEnabled(true);
     Label2_0->setEnabled(true);
 
-    // The other offices, unticked, go into the list in one step; the list lies hidden
-    // with its panel, so its new lines are given their codes and tick boxes without
-    // telling it line by line.
-    List1->clear();
-    QStringList others;
-    others.reserve(offices_.size());
-    for (int i = 0; i < offices_.size(); ++i)
-        if (i != index) others << OfficeEntry(offices_[i]);
-    List1->addItems(others);
-    const QSignalBlocker quiet(List1->model());
-    for (int i = 0, line = 0; i < offices_.size(); ++i) {
-        if (i == index) continue;
-        QListWidgetItem* item = List1->item(line++);
-        item->setData(Qt::UserRole, offices_[i].code);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+    FillApplyList(index);
+}
+
+void frm开票项目设置New::FillApplyList(int chosen) {
+    // The line of office i in a list that leaves office `left` out.
+    const auto line = [](int i, int left) { return i < left ? i : i - 1; };
+    if (listedFor_ < 0 || List1->count() != offices_.size() - 1) {
+        // The other offices, unticked, go into the list in one step; the list lies
+        // hidden with its panel, so its new lines are given their codes and tick boxes
+        // without telling it line by line.
+        List1->clear();
+        QStringList others;
+        others.reserve(offices_.size());
+        for (int i = 0; i < offices_.size(); ++i)
+            if (i != chosen) others << OfficeEntry(offices_[i]);
+        List1->addItems(others);
+        const QSignalBlocker quiet(List1->model());
+        for (int i = 0, n = 0; i < offices_.size(); ++i) {
+            if (i == chosen) continue;
+            QListWidgetItem* item = List1->item(n++);
+            item->setData(Qt::UserRole, offices_[i].code);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        listedFor_ = chosen;
+        listTicked_ = false;
+        return;
     }
+    // The list already holds every office but the one chosen before: that office's
+    // line is given back (the chosen office's line turned into it) and every tick is
+    // taken off, so the list reads as if it had been filled anew.
+    const bool ticked = listTicked_;
+    if (chosen != listedFor_) {
+        QListWidgetItem* item = List1->takeItem(line(chosen, listedFor_));
+        const Office& back = offices_[listedFor_];
+        item->setText(OfficeEntry(back));
+        item->setData(Qt::UserRole, back.code);
+        item->setCheckState(Qt::Unchecked);
+        List1->insertItem(line(listedFor_, chosen), item);
+        listedFor_ = chosen;
+    }
+    if (ticked) {
+        for (int i = 0; i < List1->count(); ++i) {
+            QListWidgetItem* item = List1->item(i);
+            if (item->checkState() != Qt::Unchecked) item->setCheckState(Qt::Unchecked);
+        }
+    }
+    listTicked_ = false;
+    List1->setCurrentItem(nullptr);
+    List1->scrollToTop();
 }
 
 // ---- editing ----

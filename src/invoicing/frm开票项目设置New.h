@@ -66,6 +66,8 @@ private:
     void Command7_Click();
     void Command16_Click();
     void ExportItems(const QString& chosenPath, const QString& office);
+    // Fills the apply panel's list with every office but the chosen one, unticked.
+    void FillApplyList(int chosen);
     void Label2_Click();
     void CloseApplyPanel();
     void OpenListPicker(int col);
@@ -104,8 +106,11 @@ private:
 
     QList<InvoicingItemData::Office> offices_;  // the entries of Combo1
     QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)
+    InvoicingItemData::ItemRows itemRows_;      // the item rows by DH
     QStringList defaultSubjects_;               // column 3 of each item row as loaded
     int shownOffice_ = -1;                      // the office whose settings the grid shows
+    int listedFor_ = -1;                        // the office List1 leaves out (-1: not filled yet)
+    bool listTicked_ = false;                   // a line of List1 changed (a tick) since it was filled
     int listColumn_ = -1;                       // the column the list picker was opened for
     bool searching_ = false;                    // "定位" continues ("下一个")
     int searchFrom_ = 0;                        // the entry the next search starts at

@@ -4,11 +4,13 @@
 #include "Driver.h"
 
 #include "common/StatusBar.h"
+#include "common/Twips.h"
 #include "shell/frmToExcel.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -504,6 +506,44 @@ private slots:
         auto* excel = Screens::Get<frmToExcel>("frmToExcel");
         QVERIFY(excel);
         QCOMPARE(excel->Grid.data(), Drive::Get<FlexGrid>(w, kGrid));
+    }
+
+    // Each column of the list is as wide as its widest text in the screen's font plus 90
+    // twips, or keeps its first width; the widest text is the widest on screen, not the
+    // one of most characters, wherever it stands among many rows.
+    void listColumnsFitTheirWidestTexts() {
+        ScreenFixture fx;
+        QWidget* w = Drive::Open(kScreen);
+        auto* grid = Drive::Get<FlexGrid>(w, kGrid);
+        QList<int> first;
+        for (int c = 0; c < kKeyCol; ++c) first << grid->ColWidth(c);
+        Drive::CloseAll();
+
+        fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+        fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '物业管理事业部华南区域客户服务中心')");
+        const QStringList names = {"甲", "iiiiiiiiiiiiiiiiiiiiiiii", "乙", "WWWWWWWWWWWWWWWWW", "丙", "丁", "管理处名称很长的项目",
+                                   "戊", "己", "庚", "辛", "壬", "癸", "子"};
+        for (int i = 0; i < names.size(); ++i) {
+            const QString tel = i == 5 ? QStringLiteral("0755-86000000转8001") : QStringLiteral("110");
+            fx.db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 办公地址, 对应部门代号, GYD_fzrName, GYD_tel, GYD_wxtel, 传真,"
+                       " 联系电话1, 联系电话2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {QStringLiteral("L%1").arg(i + 1, 2, 10, QLatin1Char('0')), names[i],
+                        i == 9 ? QStringLiteral("深圳市南山区科技园南区高新南七道") : QStringLiteral("一路"), i == 3 ? "02" : "01",
+                        i == 11 ? QStringLiteral("Christopher Montgomery") : QStringLiteral("甲"), tel, tel, tel, tel, tel});
+        }
+        w = Drive::Open(kScreen);
+        grid = Drive::Get<FlexGrid>(w, kGrid);
+        QCOMPARE(grid->Rows(), 1 + int(names.size()));
+        const QFontMetrics fm(w->font());
+        for (int c = 0; c < kKeyCol; ++c) {
+            int widest = 0;
+            for (int r = 1; r < grid->Rows(); ++r) widest = qMax(widest, fm.horizontalAdvance(grid->TextMatrix(r, c)));
+            const int expected = qMax(first[c], PxToTwips(widest) + 90);
+            QVERIFY2(qAbs(grid->ColWidth(c) - expected) < kTwipsPerPixel,
+                     qPrintable(QStringLiteral("column %1: %2 twips, expected %3").arg(c).arg(grid->ColWidth(c)).arg(expected)));
+        }
+        QVERIFY(grid->ColWidth(2) > first[2]);
+        QCOMPARE(grid->ColWidth(kKeyCol), 0);
     }
 
     // Column widths grow to a longer text and never shrink; the key column stays hidden.

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScrollBar>
 
 namespace {
 const QString kScreen = QStringLiteral("frm开票项目设置New");
@@ -377,6 +380,104 @@ private slots:
         // B's own subjects were Null and no subject: the copies carry the items' subjects.
         QCOMPARE(Stored(fx.db, "C"), atC);
         QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible() || refuse);
+    }
+
+    // After every choice the apply panel lists every other office in the office list's
+    // order, unticked, each line standing for its own office.
+    void applyListFollowsEveryChoice_data() {
+        QTest::addColumn<QStringList>("steps");  // an office chooses it; "+" and an office ticks its line
+        QTest::newRow("one office") << QStringList{"A 甲项目"};
+        QTest::newRow("back and forth") << QStringList{"A 甲项目", "C 丙项目", "B 乙项目", "N ", "A 甲项目", "N "};
+        QTest::newRow("the same office again") << QStringList{"B 乙项目", "+A 甲项目", "B 乙项目"};
+        QTest::newRow("ticks end with a choice") << QStringList{"A 甲项目", "+B 乙项目", "+N ", "C 丙项目"};
+        QTest::newRow("a ticked office chosen") << QStringList{"A 甲项目", "+C 丙项目", "C 丙项目"};
+    }
+    void applyListFollowsEveryChoice() {
+        QFETCH(QStringList, steps);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = OpenOn({});
+        const QStringList offices = Drive::Items(w, "Combo1");
+        QString chosen;
+        for (const QString& step : steps) {
+            if (!step.startsWith('+')) {
+                Drive::Choose(w, "Combo1", step);
+                chosen = step;
+                continue;
+            }
+            if (!Drive::Get<QWidget>(w, "Picture1")->isVisible()) Drive::Click(w, "Label2(0)");
+            Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(step.mid(1)));
+        }
+        QStringList others = offices;
+        others.removeOne(chosen);
+        QCOMPARE(Drive::Items(w, "List1"), others);
+        QCOMPARE(Drive::Checked(w, "List1"), QStringList());
+        auto* list = Drive::Get<QListWidget>(w, "List1");
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->data(Qt::UserRole).toString(), list->item(i)->text().section(' ', 0, 0));
+    }
+
+    // A line moved back into the list copies to its own office.
+    void copiesToAnOfficeChosenBefore() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = OpenOn("C 丙项目");
+        Drive::Choose(w, "Combo1", "A 甲项目");
+        Drive::Choose(w, "Combo1", "B 乙项目");
+        Drive::Click(w, "Label2(0)");
+        Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QStringLiteral("C 丙项目")));
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command4");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("税控项目设置已应用到所选的管理处！"));
+        QCOMPARE(Stored(fx.db, "C"), QStringList({"01:21:6001", "02:22:Null"}));
+        QCOMPARE(Stored(fx.db, "A"), QStringList({"01:11:2221", "09:99:6001"}));
+    }
+
+    // A choice redraws the office's columns wherever they show, the grid scrolled or not
+    // (the office is chosen with the keyboard: a drop-down would redraw everything it hid).
+    void choiceRedrawsTheOfficeColumns_data() {
+        QTest::addColumn<bool>("scrolled");
+        QTest::newRow("first columns in view") << false;
+        QTest::newRow("scrolled to the right") << true;
+    }
+    void choiceRedrawsTheOfficeColumns() {
+        QFETCH(bool, scrolled);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = OpenOn("A 甲项目");
+        FlexGrid* grid = Grid(w);
+        if (scrolled) {
+            grid->setColWidth(kZeroRate, 30000);  // far wider than the screen
+            QScrollBar* bar = grid->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            QVERIFY(grid->columnViewportPosition(kSubject) < 0);
+        }
+        // The focus in the office box and every redraw of the opening done.
+        Drive::Key(w, "Combo1", Qt::Key_Home);
+        Drive::Settle();
+        QTest::qWait(100);
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } painted;
+        grid->viewport()->installEventFilter(&painted);
+        Drive::Key(w, "Combo1", Qt::Key_Down);  // the next office, B, chosen with the keyboard
+        QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("B 乙项目"));
+        Drive::Settle();
+        grid->viewport()->removeEventFilter(&painted);
+        const QRect view = grid->viewport()->rect();
+        int cells = 0;
+        for (int r = 1; r < grid->Rows(); ++r)
+            for (int c = kSubject; c <= kZeroRate; ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, c)).intersected(view);
+                if (cell.isEmpty()) continue;
+                ++cells;
+                QVERIFY2(QRegion(cell).subtracted(painted.region).isEmpty(), qPrintable(QStringLiteral("cell %1, %2").arg(r).arg(c)));
+            }
+        QVERIFY(cells > 0);
     }
 
     void locatesOfficesOneAfterAnother() {
