@@ -204,7 +204,6 @@ void Frm预算计划体系设置::Form_Load() {
         // The formula and the step number are filled by the screen only.
         for (const char* name : {"Text4", "Text5"})
             if (auto* e = Find<QLineEdit>(name)) e->setReadOnly(true);
-        LoadDepartments();
         EnableFormulaButtons();
         DataToCombo15();
     });
@@ -212,22 +211,26 @@ void Frm预算计划体系设置::Form_Load() {
 }
 
 void Frm预算计划体系设置::FillCombos() {
+    // Boxes listing the same table share one read: the category boxes of tab 0 and of
+    // the copy panel, and the code and name boxes of each pair on tab 1.
     struct Lookup {
-        const char* box;
+        QList<const char*> boxes;
         const char* table;
-        const char* column;
+        QList<const char*> columns;
     };
     static const Lookup lookups[] = {
-        {"Combo1", "职能部门类别", "部门类别名称"}, {"Combo3", "财务科目", "科目代号"},
-        {"Combo4", "财务科目", "科目名称"},         {"Combo7", "数据提供", "提供数据编号"},
-        {"Combo8", "数据提供", "提供数据名称"},     {"Combo13", "职能部门类别", "部门类别名称"},
+        {{"Combo1", "Combo13"}, "职能部门类别", {"部门类别名称", "部门类别名称"}},
+        {{"Combo3", "Combo4"}, "财务科目", {"科目代号", "科目名称"}},
+        {{"Combo7", "Combo8"}, "数据提供", {"提供数据编号", "提供数据名称"}},
     };
     for (const Lookup& l : lookups) {
-        auto* box = Find<QComboBox>(l.box);
-        if (!box) continue;
-        if (!Data().FillComboBoxFromSQL(box, QString::fromUtf8(l.table), QString::fromUtf8(l.column),
-                                        QStringLiteral("ID")))
-            return;
+        QList<QComboBox*> boxes;
+        QStringList columns;
+        for (int i = 0; i < l.boxes.size(); ++i) {
+            boxes << Find<QComboBox>(l.boxes[i]);
+            columns << QString::fromUtf8(l.columns[i]);
+        }
+        if (!Data().FillComboBoxesFromSQL(boxes, QString::fromUtf8(l.table), columns, QStringLiteral("ID"))) return;
     }
     FillCombo10();
 }

@@ -9,6 +9,7 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+class CodeNameEntries;
 class FlexGrid;
 class PanelStatusBar;
 class QCheckBox;
@@ -68,6 +69,7 @@ private:
     void FillGrid4();
     void FillCombo10();
     void FillGrid6();
+    // Builds the department tree of tab 4 unless it is built already.
     void LoadDepartments();
     void DataToCombo15();
 
@@ -202,6 +204,7 @@ private:
     QComboBox* combo16_ = nullptr;
     QWidget* treePanel_ = nullptr;
     DeptPostTree* deptTree_ = nullptr;
+    bool departmentsLoaded_ = false;
     AddMode routeAdd_;    // "新增" / "取消"
     AddMode stepAdd_;     // "新增" / "取消"
     QString routeSystem_; // the code of the system whose routes are listed
@@ -213,6 +216,7 @@ private:
     // ---- tab 3 state ----
     FlexGrid* grid4_ = nullptr;
     QComboBox* dept_ = nullptr;
+    CodeNameEntries* deptEntries_ = nullptr;  // the entries of dept_
     QComboBox* post_ = nullptr;
     AddMode planStepAdd_; // "新增" / "取消新增"
     // ---- the copy panel ----

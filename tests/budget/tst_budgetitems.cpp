@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(Column(f, "MSFlexGrid3", 1), Codes(f));
     }
 
+    // After the load the item boxes offer every subject and data source in key order,
+    // and none of them shows an entry yet.
+    void boxesAfterLoad() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S1', '一')");
+        fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S2', '二')");
+        auto* f = Drive::Open<Frm预算计划体系设置>("Frm预算计划体系设置");
+        QCOMPARE(Drive::Items(f, "Combo3"), (QStringList{"101", "1001", "10011", "10010101", "550101", "6601"}));
+        QCOMPARE(Drive::Items(f, "Combo4"), (QStringList{"现金类", "库存现金", "备用金", "零用金", "办公费", "办公费"}));
+        QCOMPARE(Drive::Items(f, "Combo7"), (QStringList{"S1", "S2"}));
+        QCOMPARE(Drive::Items(f, "Combo8"), (QStringList{"一", "二"}));
+        for (const char* box : {"Combo3", "Combo4", "Combo7", "Combo8"}) {
+            QVERIFY2(Drive::Text(f, box).isEmpty(), box);
+            QCOMPARE(Drive::Get<QComboBox>(f, box)->currentIndex(), -1);
+        }
+        // The pairs still follow each other once an entry is chosen.
+        Drive::Click(f, "Command6");
+        Drive::Choose(f, "Combo8", "二");
+        QCOMPARE(Drive::Text(f, "Combo7"), QStringLiteral("S2"));
+    }
+
     void emptySystemAfterFullOne() {
         ScreenFixture fx;
         Fixture(fx.db);
