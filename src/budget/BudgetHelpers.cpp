@@ -16,10 +16,7 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
     WidestTexts widest(grid->font(), toCol + 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c));
-    for (int c = fromCol; c <= toCol; ++c) {
-        const int want = PxToTwips(widest.Pixels(c)) + 90;
-        if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
-    }
+    WidenColumns(grid, widest, fromCol, toCol);
 }
 
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
@@ -29,6 +26,11 @@ void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol,
     WidestTexts widest(grid->font(), toCol + 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c), grid->CellFontBold(r, c));
+    WidenColumns(grid, widest, fromCol, toCol);
+}
+
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
+    toCol = qMin(toCol, grid->Cols() - 1);
     for (int c = fromCol; c <= toCol; ++c) {
         const int want = PxToTwips(widest.Pixels(c)) + 90;
         if (want > grid->ColWidth(c)) grid->setColWidth(c, want);

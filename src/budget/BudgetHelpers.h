@@ -9,6 +9,7 @@
 
 class FlexGrid;
 class QComboBox;
+class WidestTexts;
 
 // Widens columns fromCol…toCol of the grid to fit the texts of rows firstRow…lastRow
 // (text width in the grid's font plus 90 twips); columns never become narrower. Each
@@ -17,6 +18,10 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
 
 // Widens columns as GrowColumns does, measuring bold cells in bold.
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol);
+
+// Widens columns fromCol…toCol of the grid to the texts offered to widest (text width
+// plus 90 twips); columns never become narrower.
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
 
 // Replaces the entries of a drop-down in one step and leaves it without a selection.
 // The box's signals stay quiet meanwhile: nothing that follows the box sees the first

@@ -39,6 +39,8 @@ private:
     void ShowTab(int tab);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
+    // Text1(i) of the system fields (0 to 4 and 10).
+    QLineEdit* SystemBox(int i) const { return systemBoxes_[i]; }
     void HighlightRow(int row, bool wholeRow);
 
     // ---- tab 0: budget systems ----
@@ -145,6 +147,13 @@ private:
     void Command17_Click();
 
     QTabWidget* tabs_ = nullptr;
+    static constexpr int kHeaders = 18;
+    QLineEdit* headers_[kHeaders] = {};
+    QLineEdit* systemBoxes_[11] = {};
+    // The fields that selecting a system empties: of tabs 1 and 2, and of tab 3.
+    QList<QWidget*> selectionClears_[2];
+    // The formula editing buttons of tab 2.
+    QList<QWidget*> formulaButtons_;
     FlexGrid* grid_ = nullptr;
     QCheckBox* showAll_ = nullptr;
     QComboBox* category_ = nullptr;

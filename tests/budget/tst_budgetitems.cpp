@@ -6,6 +6,7 @@
 
 #include "budget/Frm预算计划体系设置.h"
 #include "budget/cmdlYSTX.h"
+#include "common/Twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +107,34 @@ private slots:
         QVERIFY(g->ColWidth(2) >= g->fontMetrics().horizontalAdvance(name) * 15 + 90);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid3", row).mid(0, 3), Drive::GridRow(f, "MSFlexGrid2", row).mid(0, 3));
         QCOMPARE(Column(f, "MSFlexGrid3", 1), Codes(f));
+    }
+
+    // Both lists grow a column to its widest text plus 90 twips, a heading's text
+    // measured in bold, a detail's in the plain font.
+    void widthsFollowTheWidestText_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("heading") << "66";
+        QTest::newRow("detail") << "660201";
+    }
+    void widthsFollowTheWidestText() {
+        QFETCH(QString, code);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        const QString name = QStringLiteral("管理费用Wide合计").repeated(4);
+        fx.db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式) SELECT ID, 5, ?, ?, 0"
+                   " FROM 预算体系索引 WHERE 体系编号 = 'S'",
+                   {code, name});
+        auto* f = OpenAt("S");
+        const bool heading = code.size() < 5;
+        const QString shown = heading ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
+        for (const char* list : {"MSFlexGrid2", "MSFlexGrid3"}) {
+            auto* g = Drive::Get<FlexGrid>(f, list);
+            QFont font = g->font();
+            font.setBold(heading);
+            const int twips = PxToTwips(QFontMetrics(font).horizontalAdvance(shown)) + 90;
+            QCOMPARE(g->ColWidth(2), PxToTwips(TwipsToPx(twips)));
+            QCOMPARE(g->ColWidth(1), PxToTwips(TwipsToPx(1000)));
+        }
     }
 
     // After the load the item boxes offer every subject and data source in key order,
