@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const int items = 5000;
     Populate(items);
     std::printf("bulk data: one budget system with %d items, %d formulas\n", items, items / 3);
-    const int runs = 5;
+    const int runs = 9;
 
     const Figures read = Measure(runs, [&] {
         int n = 0;

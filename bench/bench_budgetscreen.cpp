@@ -1,16 +1,23 @@
 // The budget plan screen's load on a large database (20,000 subjects, 1,000 budget
-// systems, 20,000 departments): the bare read of the rows next to the fill of the
-// subject code and name boxes and the opening of the screen with its system list and
-// the department tree of the adjustment-route tab.
+// systems, 20,000 departments): the opening of the screen (system list, lookup boxes,
+// department box) next to the bare read of exactly the SELECTs it runs, the fill of
+// the subject code and name boxes next to their read, and the first opening of the
+// department tree of the adjustment-route tab next to the tree's department read.
 #include "BenchSupport.h"
+#include "Driver.h"
 #include "TestSupport.h"
 
+#include "budget/BudgetAdjustData.h"
+#include "budget/BudgetRouteData.h"
+#include "budget/BudgetSystemData.h"
 #include "budget/cmdlYSTX.h"
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
 #include "db/Sql.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -18,6 +25,7 @@ namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 
 void Populate(int subjects, int systems, int departments) {
     Sql::Transaction tx;
@@ -55,41 +63,58 @@ int main(int argc, char** argv) {
     Populate(20000, 1000, 20000);
     std::printf("bulk data: 20000 subjects, 1000 budget systems (100 ended), 20000 departments\n");
     const int runs = 7;
+    const QString screen = QStringLiteral("Frm预算计划体系设置");
+    const QString id = QStringLiteral("ID");
 
-    const Figures read = Measure(runs, [&] {
-        int n = 0;
-        QSqlQuery q = Sql::Query(QStringLiteral("SELECT 科目代号, 科目名称 FROM 财务科目 ORDER BY ID"));
-        while (q.next()) n += q.value(0).toString().size() + q.value(1).toString().size();
-        QSqlQuery s = Sql::Query(QStringLiteral("SELECT * FROM 预算体系索引 ORDER BY ID"));
-        while (s.next()) n += s.value(1).toString().size();
-        QSqlQuery d = Sql::Query(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new ORDER BY 职能部门编号"));
-        while (d.next()) n += d.value(0).toString().size();
+    // The SELECTs of the opening, alone: the active systems, the three lookup tables
+    // (one read each), the departments of tab 3 and the adjustment categories.
+    const Figures openRead = Measure(runs, [&] {
+        BudgetSystemData::LoadSystemList(false);
+        BudgetSystemData::ColumnsValues(QStringLiteral("职能部门类别"), {QStringLiteral("部门类别名称"), QStringLiteral("部门类别名称")}, id);
+        BudgetSystemData::ColumnsValues(QStringLiteral("财务科目"), {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, id);
+        BudgetSystemData::ColumnsValues(QStringLiteral("数据提供"), {QStringLiteral("提供数据编号"), QStringLiteral("提供数据名称")}, id);
+        BudgetRouteData::Departments();
+        BudgetAdjustData::LoadCategories();
     });
-    Print("bare read of subjects, systems and departments", read);
+    const Figures open = Measure(runs, [&] {
+        if (!Screens::Show(screen)) std::printf("the screen did not open\n");
+        QApplication::processEvents();
+    }, {}, [&] {
+        if (QWidget* w = Screens::Get(screen)) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    PrintPair("open the budget plan screen (load, show, paint)", open, openRead);
 
+    const QStringList subjectColumns{QStringLiteral("科目代号"), QStringLiteral("科目名称")};
+    const Figures subjectRead = Measure(runs, [&] { BudgetSystemData::ColumnsValues(QStringLiteral("财务科目"), subjectColumns, id); });
     cmdlYSTX data;
     QComboBox codes, names;
     const Figures boxes = Measure(runs, [&] {
-        data.FillComboBoxFromSQL(&codes, QStringLiteral("财务科目"), QStringLiteral("科目代号"), QStringLiteral("ID"));
-        data.FillComboBoxFromSQL(&names, QStringLiteral("财务科目"), QStringLiteral("科目名称"), QStringLiteral("ID"));
+        data.FillComboBoxesFromSQL({&codes, &names}, QStringLiteral("财务科目"), subjectColumns, id);
     });
-    Print("fill the subject code and name boxes", boxes);
+    PrintPair("fill the subject code and name boxes", boxes, subjectRead);
 
-    const Figures open = Measure(runs, [&] {
-        if (!Screens::Show(QStringLiteral("Frm预算计划体系设置"))) std::printf("the screen did not open\n");
+    // The department tree is built when it is first needed: the first opening of its
+    // panel on tab 4 pays for it.
+    const Figures treeRead = Measure(runs, [] {
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode);
+    });
+    int topLevel = 0;
+    const Figures tree = Measure(runs, [&] {
+        Drive::Click(Screens::Get(screen), QStringLiteral("Command22"));
         QApplication::processEvents();
-    }, {}, [&] {
-        if (QWidget* w = Screens::Get(QStringLiteral("Frm预算计划体系设置"))) w->close();
+    }, [&] {
+        QWidget* f = Screens::Show(screen);
+        f->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(4);
+        QApplication::processEvents();
+    }, [&] {
+        if (QWidget* w = Screens::Get(screen)) {
+            if (auto* t = w->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))) topLevel = t->topLevelItemCount();
+            w->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
-    Print("open the budget plan screen (load, show, paint)", open);
-    if (auto* f = Screens::Load(QStringLiteral("Frm预算计划体系设置"))) {
-        if (auto* tree = f->findChild<QTreeWidget*>(QStringLiteral("TreeView1")))
-            std::printf("department tree of the adjustment-route tab: %d top-level node(s)\n", tree->topLevelItemCount());
-        f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    std::printf("load with both subject boxes: best %.1f ms, median %.1f ms; / bare read = %.2f (median)\n",
-                open.best + boxes.best, open.median + boxes.median, (open.median + boxes.median) / read.median);
+    PrintPair("first opening of the department tree (tab 4)", tree, treeRead);
+    std::printf("department tree of the adjustment-route tab: %d top-level node(s)\n", topLevel);
     return 0;
 }

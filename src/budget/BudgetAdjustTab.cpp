@@ -378,7 +378,13 @@ void Frm预算计划体系设置::DeleteSetup() {
 
 // ---- steps ----
 
-void Frm预算计划体系设置::LoadDepartments() { deptTree_->LoadDepartments(); }
+// The department tree is built once, when it is first needed: when its panel opens or
+// a listed step shows its department. Nothing shows it before.
+void Frm预算计划体系设置::LoadDepartments() {
+    if (departmentsLoaded_) return;
+    deptTree_->LoadDepartments();
+    departmentsLoaded_ = true;
+}
 
 bool Frm预算计划体系设置::StepRowCurrent() const {
     const int r = grid5_->Row();
@@ -436,6 +442,7 @@ void Frm预算计划体系设置::MSFlexGrid5_Click() {
     Find<QLineEdit>(T8(0))->setText(QString::number(r - grid5_->FixedRows() + 1));
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
+    LoadDepartments();
     if (QTreeWidgetItem* node = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_))) {
         deptTree_->Tree()->SelectNode(node);
         TreeView1_NodeClick(node);
@@ -456,6 +463,7 @@ void Frm预算计划体系设置::Command22_Click() {
         treePanel_->hide();
         return;
     }
+    LoadDepartments();
     treePanel_->show();
     treePanel_->raise();
     const QString text = Find<QLineEdit>(T8(1))->text();

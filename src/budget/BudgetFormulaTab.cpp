@@ -80,6 +80,9 @@ void Frm预算计划体系设置::SetUpFormulaTab() {
     formula_->setReadOnly(true);
     // The buttons leave the focus, and with it the caret and selection, in the box.
     for (int i = 0; i < 17; ++i) Find<QPushButton>(Keypad(i))->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 17; ++i) formulaButtons_ << FindControl(this, Keypad(i));
+    for (const char* name : {"Command14", "Command15", "Command29(0)", "Command29(1)", "Command30", "Command31"})
+        formulaButtons_ << FindControl(this, QString::fromUtf8(name));
     for (const char* name : {"Command14", "Command15", "Command29(0)", "Command29(1)", "Command30", "Command31"})
         Find<QPushButton>(name)->setFocusPolicy(Qt::NoFocus);
 
@@ -238,16 +241,19 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
 void Frm预算计划体系设置::FormatGrid3() {
     const int first = grid3_->FixedRows();
     if (grid3_->Rows() <= first) return;
-    for (int r = first; r < grid3_->Rows(); ++r)
-        if (IsHeadingCode(grid3_->TextMatrix(r, kCode)) && !grid3_->TextMatrix(r, kCode).isEmpty())
-            HighlightCells(grid3_, r, kCode, kName);
+    // The list is redrawn once, after all its rows are formatted.
+    grid3_->setRedraw(false);
+    for (int r = first; r < grid3_->Rows(); ++r) {
+        const QString code = grid3_->TextMatrix(r, kCode);
+        if (IsHeadingCode(code) && !code.isEmpty()) HighlightCells(grid3_, r, kCode, kName);
+    }
     GrowColumnsMeasured(grid3_, first, grid3_->Rows() - 1, kNo, kName);
+    grid3_->setRedraw(true);
 }
 
 void Frm预算计划体系设置::EnableFormulaButtons() {
     const bool on = !Header(8)->text().isEmpty();
-    for (int i = 0; i < 17; ++i) SetEnabled(this, {Keypad(i)}, on);
-    SetEnabled(this, {"Command14", "Command15", "Command29(0)", "Command29(1)", "Command30", "Command31"}, on);
+    for (QWidget* button : formulaButtons_) button->setEnabled(on);
 }
 
 // ---- moving from item to item ----

@@ -4,7 +4,10 @@
 #include "common/Twips.h"
 #include "common/WidestTexts.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QSignalBlocker>
+#include <QStringListModel>
 
 void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
     lastRow = qMin(lastRow, grid->Rows() - 1);
@@ -13,10 +16,7 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
     WidestTexts widest(grid->font(), toCol + 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c));
-    for (int c = fromCol; c <= toCol; ++c) {
-        const int want = PxToTwips(widest.Pixels(c)) + 90;
-        if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
-    }
+    WidenColumns(grid, widest, fromCol, toCol);
 }
 
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
@@ -26,10 +26,41 @@ void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol,
     WidestTexts widest(grid->font(), toCol + 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c), grid->CellFontBold(r, c));
+    WidenColumns(grid, widest, fromCol, toCol);
+}
+
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
+    toCol = qMin(toCol, grid->Cols() - 1);
     for (int c = fromCol; c <= toCol; ++c) {
         const int want = PxToTwips(widest.Pixels(c)) + 90;
         if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
     }
+}
+
+void FillEntries(QComboBox* box, const QStringList& entries) {
+    const QSignalBlocker quiet(box);
+    auto* list = qobject_cast<QStringListModel*>(box->model());
+    if (!list) {
+        list = new QStringListModel(box);
+        box->setModel(list);
+    }
+    list->setStringList(entries);
+    box->setCurrentIndex(-1);
+}
+
+void CodeNameEntries::Set(QList<BudgetRouteData::Entry> entries) {
+    beginResetModel();
+    entries_ = std::move(entries);
+    endResetModel();
+}
+
+int CodeNameEntries::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
+
+QVariant CodeNameEntries::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= entries_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const BudgetRouteData::Entry& e = entries_[index.row()];
+    return QString(e.code + QLatin1Char(' ') + e.name);
 }
 
 bool IsHeadingCode(const QString& code) { return code.size() < 5; }

@@ -1,9 +1,15 @@
 #pragma once
 // Small helpers of the budget plan screen's tabs.
+#include "budget/BudgetRouteData.h"
+
+#include <QAbstractListModel>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class FlexGrid;
+class QComboBox;
+class WidestTexts;
 
 // Widens columns fromCol…toCol of the grid to fit the texts of rows firstRow…lastRow
 // (text width in the grid's font plus 90 twips); columns never become narrower. Each
@@ -12,6 +18,31 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
 
 // Widens columns as GrowColumns does, measuring bold cells in bold.
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol);
+
+// Widens columns fromCol…toCol of the grid to the texts offered to widest (text width
+// plus 90 twips); columns never become narrower.
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
+
+// Replaces the entries of a drop-down in one step and leaves it without a selection.
+// The box's signals stay quiet meanwhile: nothing that follows the box sees the first
+// entry pass by. The entries are held as one list, not one item object each, so that
+// tens of thousands of them cost little.
+void FillEntries(QComboBox* box, const QStringList& entries);
+
+// The entries of a drop-down that lists codes with their names, each shown as
+// code + " " + name. The texts are made when the box asks for one, not one string
+// per entry up front.
+class CodeNameEntries : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    // Replaces every entry (the box's current entry is reset).
+    void Set(QList<BudgetRouteData::Entry> entries);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<BudgetRouteData::Entry> entries_;
+};
 
 // Items whose subject code has fewer than five characters are the headings of an item
 // list: their cells show blue bold on light cyan.

@@ -11,6 +11,7 @@
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -190,13 +191,19 @@ void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
     const int first = grid2_->FixedRows();
     grid2_->setRows(first + int(items.size()));
     if (grid3_) grid3_->setRows(first + int(items.size()));
+    // The rendering rule in the same pass: the rows are new, so a row's cells are bold
+    // exactly when it is a heading, and each text is measured as it is written.
+    WidestTexts widest(grid2_->font(), kNote + 1);
     for (int i = 0; i < items.size(); ++i) {
         const int r = first + i;
         grid2_->setTextMatrix(r, kNo, QString::number(i + 1));
         WriteItemRow(r, items[i].fields);
         grid2_->setTextMatrix(r, kKey, QString::number(items[i].id));
+        const bool heading = IsHeading(items[i].fields.code);
+        if (heading) HighlightCells(grid2_, r, kCode, kNote);
+        for (int c = kNo; c <= kNote; ++c) widest.Offer(c, grid2_->TextMatrix(r, c), heading && c >= kCode);
     }
-    RenderItemRows(first, grid2_->Rows() - 1);
+    WidenColumns(grid2_, widest, kNo, kNote);
     grid2_->setRedraw(true);
     if (grid3_) grid3_->setRedraw(true);
     grid2_->setRow(grid2_->Rows() - 1);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 const QString kTitle = QStringLiteral("系统提示");
@@ -69,6 +70,8 @@ void Frm预算计划体系设置::SetUpRouteTab() {
     grid4_->setRows(2);
     dept_ = Find<QComboBox>("Combo10");
     post_ = Find<QComboBox>("Combo11");
+    deptEntries_ = new CodeNameEntries(dept_);
+    dept_->setModel(deptEntries_);
     for (QComboBox* box : {dept_, post_}) {
         box->setInsertPolicy(QComboBox::NoInsert);
         cmdlYSTX::SetComboValue(box, QString());
@@ -96,14 +99,10 @@ void Frm预算计划体系设置::SetUpRouteTab() {
 // ---- lists ----
 
 void Frm预算计划体系设置::FillCombo10() {
-    const QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
-    QStringList texts;
-    texts.reserve(departments.size());
-    for (const BudgetRouteData::Entry& d : departments) texts << d.code + QLatin1Char(' ') + d.name;
+    QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
     const QSignalBlocker quiet(dept_);
-    dept_->clear();
-    dept_->addItems(texts);
-    cmdlYSTX::SetComboValue(dept_, QString());
+    deptEntries_->Set(std::move(departments));
+    dept_->setCurrentIndex(-1);
 }
 
 void Frm预算计划体系设置::Combo10_Click() {

@@ -123,18 +123,35 @@ bool LookupAllowed(const QString& table, const QString& column) {
 }
 
 QStringList ColumnValues(const QString& table, const QString& column, const QString& orderBy, const QString& indexText) {
-    RequireLookup(table, column);
+    return ColumnsValues(table, {column}, orderBy, indexText).first();
+}
+
+QList<QStringList> ColumnsValues(const QString& table, const QStringList& columns, const QString& orderBy,
+                                 const QString& indexText) {
+    if (columns.isEmpty()) return {};
+    // Each column is selected once, however often it is asked for.
+    QStringList distinct;
+    QList<int> slot;
+    for (const QString& column : columns) {
+        RequireLookup(table, column);
+        if (!distinct.contains(column)) distinct << column;
+        slot << int(distinct.indexOf(column));
+    }
     RequireLookup(table, orderBy);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(column, table);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(distinct.join(QStringLiteral(", ")), table);
     QVariantList params;
     if (!indexText.isEmpty()) {
         sql += QStringLiteral(" WHERE index_text = ?");
         params << indexText;
     }
     sql += QStringLiteral(" ORDER BY %1").arg(orderBy);
-    QStringList values;
+    QList<QStringList> read(distinct.size());
     QSqlQuery q = Sql::Query(sql, params);
-    while (q.next()) values << Sql::Text(q.value(0));
+    while (q.next())
+        for (int c = 0; c < distinct.size(); ++c) read[c] << Sql::Text(q.value(c));
+    QList<QStringList> values;
+    values.reserve(columns.size());
+    for (int i : slot) values << read[i];
     return values;
 }
 

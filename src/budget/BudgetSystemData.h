@@ -105,6 +105,11 @@ bool LookupAllowed(const QString& table, const QString& column);
 // "ID"); indexText non-empty adds "index_text = indexText". A null reads as "".
 QStringList ColumnValues(const QString& table, const QString& column, const QString& orderBy,
                          const QString& indexText = QString());
+// Several columns of every row of a listed table in one read, ordered by orderBy: one
+// list per column asked for, in that order (a column asked for twice gets the same
+// values twice). A null reads as "".
+QList<QStringList> ColumnsValues(const QString& table, const QStringList& columns, const QString& orderBy,
+                                 const QString& indexText = QString());
 // Column returnField of the first row (by key) whose field equals value; "" when none.
 QString FindValue(const QString& table, const QString& field, const QString& value, const QString& returnField);
 // The row of a listed table with the next larger (next) or smaller key, as its ID and

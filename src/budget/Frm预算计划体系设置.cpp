@@ -47,9 +47,8 @@ QList<ControlSpec> HeaderGroup(const QString& frame, int page, const int (&boxes
     return specs;
 }
 
-// Empties a text box or leaves a drop-down without a selection, when the screen has it.
-void ClearBox(const QWidget* form, const QString& name) {
-    QWidget* w = FindControl(form, name);
+// Empties a text box or leaves a drop-down without a selection.
+void ClearBox(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
     else if (auto* c = qobject_cast<QComboBox*>(w)) cmdlYSTX::SetComboValue(c, QString());
@@ -118,6 +117,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     Build(this, specs);
 
     tabs_ = Find<QTabWidget>("SSTab1");
+    for (int i = 0; i < kHeaders; ++i) headers_[i] = Find<QLineEdit>(T2(i));
+    for (int i : {0, 1, 2, 3, 4, 10}) systemBoxes_[i] = Find<QLineEdit>(T1(i));
     grid_ = Find<FlexGrid>("MSFlexGrid1");
     showAll_ = Find<QCheckBox>("Check1");
     category_ = Find<QComboBox>("Combo1");
@@ -173,6 +174,13 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     SetUpAdjustTab();
     SetUpRouteTab();
     SetUpCopyPanel();
+    // The item fields of tabs 1 and 2 and the step fields of tab 3 that selecting a
+    // system empties.
+    for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
+                             "Combo7", "Combo8", "Combo9"})
+        selectionClears_[0] << FindControl(this, QString::fromUtf8(name));
+    for (const char* name : {"Text5", "Text6", "Combo10", "Combo11"})
+        selectionClears_[1] << FindControl(this, QString::fromUtf8(name));
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -180,7 +188,7 @@ cmdlYSTX& Frm预算计划体系设置::Data() {
     return *data_;
 }
 
-QLineEdit* Frm预算计划体系设置::Header(int i) const { return Find<QLineEdit>(T2(i)); }
+QLineEdit* Frm预算计划体系设置::Header(int i) const { return headers_[i]; }
 
 void Frm预算计划体系设置::ShowTab(int tab) { tabs_->setCurrentIndex(tab); }
 
@@ -204,7 +212,6 @@ void Frm预算计划体系设置::Form_Load() {
         // The formula and the step number are filled by the screen only.
         for (const char* name : {"Text4", "Text5"})
             if (auto* e = Find<QLineEdit>(name)) e->setReadOnly(true);
-        LoadDepartments();
         EnableFormulaButtons();
         DataToCombo15();
     });
@@ -212,22 +219,26 @@ void Frm预算计划体系设置::Form_Load() {
 }
 
 void Frm预算计划体系设置::FillCombos() {
+    // Boxes listing the same table share one read: the category boxes of tab 0 and of
+    // the copy panel, and the code and name boxes of each pair on tab 1.
     struct Lookup {
-        const char* box;
+        QList<const char*> boxes;
         const char* table;
-        const char* column;
+        QList<const char*> columns;
     };
     static const Lookup lookups[] = {
-        {"Combo1", "职能部门类别", "部门类别名称"}, {"Combo3", "财务科目", "科目代号"},
-        {"Combo4", "财务科目", "科目名称"},         {"Combo7", "数据提供", "提供数据编号"},
-        {"Combo8", "数据提供", "提供数据名称"},     {"Combo13", "职能部门类别", "部门类别名称"},
+        {{"Combo1", "Combo13"}, "职能部门类别", {"部门类别名称", "部门类别名称"}},
+        {{"Combo3", "Combo4"}, "财务科目", {"科目代号", "科目名称"}},
+        {{"Combo7", "Combo8"}, "数据提供", {"提供数据编号", "提供数据名称"}},
     };
     for (const Lookup& l : lookups) {
-        auto* box = Find<QComboBox>(l.box);
-        if (!box) continue;
-        if (!Data().FillComboBoxFromSQL(box, QString::fromUtf8(l.table), QString::fromUtf8(l.column),
-                                        QStringLiteral("ID")))
-            return;
+        QList<QComboBox*> boxes;
+        QStringList columns;
+        for (int i = 0; i < l.boxes.size(); ++i) {
+            boxes << Find<QComboBox>(l.boxes[i]);
+            columns << QString::fromUtf8(l.columns[i]);
+        }
+        if (!Data().FillComboBoxesFromSQL(boxes, QString::fromUtf8(l.table), columns, QStringLiteral("ID"))) return;
     }
     FillCombo10();
 }
@@ -261,17 +272,15 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() {
     if (auto* profit = Find<QLineEdit>("Text10")) profit->setText(grid_->TextMatrix(row, kProfitSubject));
     profitFormula_ = grid_->TextMatrix(row, kProfitFormula);
     if (auto* parallel = Find<QCheckBox>("Check2")) parallel->setChecked(grid_->TextMatrix(row, kParallel) == "1");
-    for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
-                             "Combo7", "Combo8", "Combo9"})
-        ClearBox(this, QString::fromUtf8(name));
+    for (QWidget* box : selectionClears_[0]) ClearBox(box);
     selectedItemId_ = 0;
     FillGrid2(selectedSystemId_);
     for (const auto& [to, from] : {std::pair{7, 0}, {6, 1}, {5, 2}, {4, 3}}) Header(to)->setText(Header(from)->text());
-    ClearBox(this, QStringLiteral("Text4"));
+    ClearBox(formula_);
     EnableFormulaButtons();
     FormatGrid3();
     for (const auto& [to, from] : {std::pair{13, 7}, {12, 6}, {11, 5}, {10, 4}}) Header(to)->setText(Header(from)->text());
-    for (const char* name : {"Text5", "Text6", "Combo10", "Combo11"}) ClearBox(this, QString::fromUtf8(name));
+    for (QWidget* box : selectionClears_[1]) ClearBox(box);
     FillGrid4();
     addMode_.Set(false);
     for (const auto& [to, from] : {std::pair{17, 4}, {16, 5}, {15, 6}, {14, 7}}) Header(to)->setText(Header(from)->text());
@@ -312,19 +321,19 @@ void Frm预算计划体系设置::Check1_Click() { FillGrid1(showAll_->isChecked
 // ---- tab 0: the fields ----
 
 void Frm预算计划体系设置::ClearSystemFields() {
-    for (int i = 0; i <= 4; ++i) Find<QLineEdit>(T1(i))->clear();
+    for (int i = 0; i <= 4; ++i) SystemBox(i)->clear();
     for (QComboBox* c : {category_, budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
 }
 
 void Frm预算计划体系设置::DataToText1() {
     ClearSystemFields();
     const int r = grid_->Row();
-    Find<QLineEdit>(T1(0))->setText(grid_->TextMatrix(r, kCode));
-    Find<QLineEdit>(T1(1))->setText(grid_->TextMatrix(r, kName));
-    Find<QLineEdit>(T1(2))->setText(grid_->TextMatrix(r, kStart));
-    Find<QLineEdit>(T1(3))->setText(grid_->TextMatrix(r, kNote));
-    Find<QLineEdit>(T1(4))->setText(grid_->TextMatrix(r, kPlanWord));
-    Find<QLineEdit>(T1(10))->setText(grid_->TextMatrix(r, kEnd));
+    SystemBox(0)->setText(grid_->TextMatrix(r, kCode));
+    SystemBox(1)->setText(grid_->TextMatrix(r, kName));
+    SystemBox(2)->setText(grid_->TextMatrix(r, kStart));
+    SystemBox(3)->setText(grid_->TextMatrix(r, kNote));
+    SystemBox(4)->setText(grid_->TextMatrix(r, kPlanWord));
+    SystemBox(10)->setText(grid_->TextMatrix(r, kEnd));
     cmdlYSTX::SetComboValue(category_, grid_->TextMatrix(r, kCategory));
     cmdlYSTX::SetComboValue(control_, grid_->TextMatrix(r, kControl));
     const QString type = grid_->TextMatrix(r, kBudgetType);
@@ -335,20 +344,20 @@ void Frm预算计划体系设置::DataToText1() {
 bool Frm预算计划体系设置::CheckSystemInput() {
     auto refuse = [this](const QString& text, int box) {
         if (!text.isEmpty()) MsgBox(text, vbInformation, kTitle);
-        Find<QLineEdit>(T1(box))->setFocus();
+        SystemBox(box)->setFocus();
         return false;
     };
-    const QString code = Find<QLineEdit>(T1(0))->text().trimmed();
+    const QString code = SystemBox(0)->text().trimmed();
     if (code.isEmpty()) return refuse(QStringLiteral("请输入体系编号！"), 0);
     const std::optional<bool> codeTaken = Data().IsExistByTYBH(code, selectedSystemId_);
     if (!codeTaken) return refuse(QString(), 0);  // the reason is shown already
     if (*codeTaken) return refuse(QStringLiteral("体系编号已存在，请重新输入！"), 0);
-    const QString name = Find<QLineEdit>(T1(1))->text().trimmed();
+    const QString name = SystemBox(1)->text().trimmed();
     if (name.isEmpty()) return refuse(QStringLiteral("请输入体系名称！"), 1);
     const std::optional<bool> nameTaken = Data().IsExistByTYMC(name, selectedSystemId_);
     if (!nameTaken) return refuse(QString(), 1);
     if (*nameTaken) return refuse(QStringLiteral("体系名称已存在，请重新输入！"), 1);
-    const QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    const QString start = SystemBox(2)->text().trimmed();
     if (!start.isEmpty() && !ReadDate(start).isValid()) return refuse(QStringLiteral("请输入日期格式！"), 2);
     return true;
 }
@@ -360,14 +369,14 @@ std::optional<QString> Frm预算计划体系设置::ChosenCategoryCode() {
 
 // Columns 1 to 7 and 9 of a list row from the fields, then the columns grow to fit.
 void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start) {
-    grid_->setTextMatrix(row, kCode, Find<QLineEdit>(T1(0))->text().trimmed());
-    grid_->setTextMatrix(row, kName, Find<QLineEdit>(T1(1))->text().trimmed());
-    grid_->setTextMatrix(row, kPlanWord, Find<QLineEdit>(T1(4))->text().trimmed());
+    grid_->setTextMatrix(row, kCode, SystemBox(0)->text().trimmed());
+    grid_->setTextMatrix(row, kName, SystemBox(1)->text().trimmed());
+    grid_->setTextMatrix(row, kPlanWord, SystemBox(4)->text().trimmed());
     grid_->setTextMatrix(row, kCategory, category_->currentText());
     grid_->setTextMatrix(row, kBudgetType, budgetType_->currentText());
     grid_->setTextMatrix(row, kControl, control_->currentText());
     grid_->setTextMatrix(row, kStart, start);
-    grid_->setTextMatrix(row, kNote, Find<QLineEdit>(T1(3))->text().trimmed());
+    grid_->setTextMatrix(row, kNote, SystemBox(3)->text().trimmed());
     GrowColumns(grid_, row, row, kCode, kNote);
 }
 
@@ -375,21 +384,19 @@ void Frm预算计划体系设置::Command1_Click() {
     selectedSystemId_ = 0;
     ClearSystemFields();
     addMode_.Toggle();
-    Find<QLineEdit>(T1(0))->setFocus();
+    SystemBox(0)->setFocus();
 }
 
 void Frm预算计划体系设置::Command3_Click() {
     if (!addMode_.On() || selectedSystemId_ >= 1) return;
     if (!CheckSystemInput()) return;
-    QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    QString start = SystemBox(2)->text().trimmed();
     if (start.isEmpty()) start = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const std::optional<QString> categoryCode = ChosenCategoryCode();
     if (!categoryCode) return;
-    const qint64 id = Data().InsertYSTXInfo(Find<QLineEdit>(T1(0))->text().trimmed(),
-                                            Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode,
-                                            budgetType_->currentText(), control_->currentText(), start,
-                                            Find<QLineEdit>(T1(3))->text().trimmed(),
-                                            Find<QLineEdit>(T1(4))->text().trimmed());
+    const qint64 id = Data().InsertYSTXInfo(SystemBox(0)->text().trimmed(), SystemBox(1)->text().trimmed(),
+                                            *categoryCode, budgetType_->currentText(), control_->currentText(),
+                                            start, SystemBox(3)->text().trimmed(), SystemBox(4)->text().trimmed());
     if (id == 0) return;
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
@@ -405,13 +412,13 @@ void Frm预算计划体系设置::Command3_Click() {
 void Frm预算计划体系设置::Command2_Click() {
     if (selectedSystemId_ < 1) return;
     if (!CheckSystemInput()) return;
-    const QString start = Find<QLineEdit>(T1(2))->text().trimmed();
+    const QString start = SystemBox(2)->text().trimmed();
     const std::optional<QString> categoryCode = ChosenCategoryCode();
     if (!categoryCode) return;
-    const QString code = Find<QLineEdit>(T1(0))->text().trimmed();
-    if (!Data().UpdateYSTXInfo(selectedSystemId_, code, Find<QLineEdit>(T1(1))->text().trimmed(), *categoryCode,
+    const QString code = SystemBox(0)->text().trimmed();
+    if (!Data().UpdateYSTXInfo(selectedSystemId_, code, SystemBox(1)->text().trimmed(), *categoryCode,
                                budgetType_->currentText(), control_->currentText(), start,
-                               Find<QLineEdit>(T1(3))->text().trimmed(), Find<QLineEdit>(T1(4))->text().trimmed()))
+                               SystemBox(3)->text().trimmed(), SystemBox(4)->text().trimmed()))
         return;
     // The system's routes have moved with its code: routes added from now on go there too.
     if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
@@ -421,7 +428,7 @@ void Frm预算计划体系设置::Command2_Click() {
 
 void Frm预算计划体系设置::Command4_Click() {
     if (selectedSystemId_ < 1) return;
-    QLineEdit* box = Find<QLineEdit>(T1(10));
+    QLineEdit* box = SystemBox(10);
     const QString text = box->text().trimmed();
     const QDate end = ReadDate(text);
     if (!text.isEmpty() && !end.isValid()) {

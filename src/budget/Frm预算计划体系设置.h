@@ -9,6 +9,7 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+class CodeNameEntries;
 class FlexGrid;
 class PanelStatusBar;
 class QCheckBox;
@@ -38,6 +39,8 @@ private:
     void ShowTab(int tab);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
+    // Text1(i) of the system fields (0 to 4 and 10).
+    QLineEdit* SystemBox(int i) const { return systemBoxes_[i]; }
     void HighlightRow(int row, bool wholeRow);
 
     // ---- tab 0: budget systems ----
@@ -68,6 +71,7 @@ private:
     void FillGrid4();
     void FillCombo10();
     void FillGrid6();
+    // Builds the department tree of tab 4 unless it is built already.
     void LoadDepartments();
     void DataToCombo15();
 
@@ -143,6 +147,13 @@ private:
     void Command17_Click();
 
     QTabWidget* tabs_ = nullptr;
+    static constexpr int kHeaders = 18;
+    QLineEdit* headers_[kHeaders] = {};
+    QLineEdit* systemBoxes_[11] = {};
+    // The fields that selecting a system empties: of tabs 1 and 2, and of tab 3.
+    QList<QWidget*> selectionClears_[2];
+    // The formula editing buttons of tab 2.
+    QList<QWidget*> formulaButtons_;
     FlexGrid* grid_ = nullptr;
     QCheckBox* showAll_ = nullptr;
     QComboBox* category_ = nullptr;
@@ -202,6 +213,7 @@ private:
     QComboBox* combo16_ = nullptr;
     QWidget* treePanel_ = nullptr;
     DeptPostTree* deptTree_ = nullptr;
+    bool departmentsLoaded_ = false;
     AddMode routeAdd_;    // "新增" / "取消"
     AddMode stepAdd_;     // "新增" / "取消"
     QString routeSystem_; // the code of the system whose routes are listed
@@ -213,6 +225,7 @@ private:
     // ---- tab 3 state ----
     FlexGrid* grid4_ = nullptr;
     QComboBox* dept_ = nullptr;
+    CodeNameEntries* deptEntries_ = nullptr;  // the entries of dept_
     QComboBox* post_ = nullptr;
     AddMode planStepAdd_; // "新增" / "取消新增"
     // ---- the copy panel ----

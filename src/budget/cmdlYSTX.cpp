@@ -1,5 +1,6 @@
 #include "budget/cmdlYSTX.h"
 
+#include "budget/BudgetHelpers.h"
 #include "common/Errors.h"
 
 #include <QComboBox>
@@ -41,12 +42,20 @@ bool cmdlYSTX::DeleteYSTX(qint64 intID) {
 
 bool cmdlYSTX::FillComboBoxFromSQL(QComboBox* ctl, const QString& strTableName, const QString& strField,
                                    const QString& strFilter, const QString& strIndexText) {
-    ctl->clear();
+    FillEntries(ctl, {});
     QStringList values;
     if (!Run([&] { values = BudgetSystemData::ColumnValues(strTableName, strField, strFilter, strIndexText); }))
         return false;
-    ctl->addItems(values);
-    ctl->setCurrentIndex(-1);
+    FillEntries(ctl, values);
+    return true;
+}
+
+bool cmdlYSTX::FillComboBoxesFromSQL(const QList<QComboBox*>& ctls, const QString& strTableName,
+                                     const QStringList& strFields, const QString& strFilter) {
+    for (QComboBox* ctl : ctls) FillEntries(ctl, {});
+    QList<QStringList> values;
+    if (!Run([&] { values = BudgetSystemData::ColumnsValues(strTableName, strFields, strFilter); })) return false;
+    for (int i = 0; i < ctls.size() && i < values.size(); ++i) FillEntries(ctls[i], values[i]);
     return true;
 }
 

@@ -23,10 +23,16 @@ public:
     // Deletes a system; refused (with its reason) while adjustment routes carry its code.
     bool DeleteYSTX(qint64 intID);
     // Fills ctl with one column of a table, in the order of strFilter; only the
-    // lookup tables and columns of BudgetSystemData may be named. On failure ctl is
-    // left empty.
+    // lookup tables and columns of BudgetSystemData may be named. The box is left
+    // without a selection, and its own signals stay quiet while it is filled. On
+    // failure ctl is left empty.
     bool FillComboBoxFromSQL(QComboBox* ctl, const QString& strTableName, const QString& strField,
                              const QString& strFilter, const QString& strIndexText = QString());
+    // Fills each box with its column (strFields[i] for ctls[i]) of the same table, read
+    // in one pass, so that the boxes of a code and name pair hold the same rows in the
+    // same order. On failure every box is left empty.
+    bool FillComboBoxesFromSQL(const QList<QComboBox*>& ctls, const QString& strTableName,
+                               const QStringList& strFields, const QString& strFilter);
     // Clears the selection, then selects the first entry equal to strValue (exact:
     // letter case and blanks count). Returns whether an entry was selected.
     static bool SetComboValue(QComboBox* ctl, const QString& strValue);

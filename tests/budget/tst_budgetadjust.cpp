@@ -534,6 +534,39 @@ private slots:
         QVERIFY(!tree->isVisible());
     }
 
+    // The tree is there also when no step has shown a department yet; opened again, or
+    // once steps show their departments, it still holds each department once.
+    void departmentTreeBeforeAnyStep_data() {
+        QTest::addColumn<QString>("system");
+        QTest::newRow("no system selected") << "";
+        QTest::newRow("system without routes") << "E";
+    }
+    void departmentTreeBeforeAnyStep() {
+        QFETCH(QString, system);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt(system);
+        auto* tree = Drive::Get<QWidget>(f, "TreeView1");
+        const QStringList shape{"$01", "  $0101", "  $0102", "  $0104"};
+        Drive::Click(f, "Command22");
+        QVERIFY(tree->isVisible());
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        Drive::ClickNode(f, "TreeView1", "$0102");
+        QCOMPARE(Text(f, "Text8(1)"), QStringLiteral("0102 人事部"));
+        QCOMPARE(Drive::Items(f, "Combo16"), QStringList{"200 人事经理"});
+        Drive::Click(f, "Command22");
+        Drive::Click(f, "Command22");
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        Drive::Click(f, "Command24");
+        Drive::Click(f, "Command40");
+        Drive::Click(f, "Command38");
+        Drive::Click(f, "Command39");
+        Drive::ClickCell(f, "MSFlexGrid1", int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf("S")) + 1, 2);
+        QCOMPARE(Text(f, "Text8(1)"), QStringLiteral("0101 财务部"));
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        QVERIFY(Drive::Messages().isEmpty());
+    }
+
     // While a new route is entered the step buttons wait; the new route's steps go
     // under its own code.
     void stepsOfNewRoute() {

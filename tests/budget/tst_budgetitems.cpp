@@ -6,6 +6,7 @@
 
 #include "budget/Frm预算计划体系设置.h"
 #include "budget/cmdlYSTX.h"
+#include "common/Twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +107,56 @@ private slots:
         QVERIFY(g->ColWidth(2) >= g->fontMetrics().horizontalAdvance(name) * 15 + 90);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid3", row).mid(0, 3), Drive::GridRow(f, "MSFlexGrid2", row).mid(0, 3));
         QCOMPARE(Column(f, "MSFlexGrid3", 1), Codes(f));
+    }
+
+    // Both lists grow a column to its widest text plus 90 twips, a heading's text
+    // measured in bold, a detail's in the plain font.
+    void widthsFollowTheWidestText_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("heading") << "66";
+        QTest::newRow("detail") << "660201";
+    }
+    void widthsFollowTheWidestText() {
+        QFETCH(QString, code);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        const QString name = QStringLiteral("管理费用Wide合计").repeated(4);
+        fx.db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式) SELECT ID, 5, ?, ?, 0"
+                   " FROM 预算体系索引 WHERE 体系编号 = 'S'",
+                   {code, name});
+        auto* f = OpenAt("S");
+        const bool heading = code.size() < 5;
+        const QString shown = heading ? name : QString(code.size() - 4, QLatin1Char(' ')) + name;
+        for (const char* list : {"MSFlexGrid2", "MSFlexGrid3"}) {
+            auto* g = Drive::Get<FlexGrid>(f, list);
+            QFont font = g->font();
+            font.setBold(heading);
+            const int twips = PxToTwips(QFontMetrics(font).horizontalAdvance(shown)) + 90;
+            QCOMPARE(g->ColWidth(2), PxToTwips(TwipsToPx(twips)));
+            QCOMPARE(g->ColWidth(1), PxToTwips(TwipsToPx(1000)));
+        }
+    }
+
+    // After the load the item boxes offer every subject and data source in key order,
+    // and none of them shows an entry yet.
+    void boxesAfterLoad() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S1', '一')");
+        fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S2', '二')");
+        auto* f = Drive::Open<Frm预算计划体系设置>("Frm预算计划体系设置");
+        QCOMPARE(Drive::Items(f, "Combo3"), (QStringList{"101", "1001", "10011", "10010101", "550101", "6601"}));
+        QCOMPARE(Drive::Items(f, "Combo4"), (QStringList{"现金类", "库存现金", "备用金", "零用金", "办公费", "办公费"}));
+        QCOMPARE(Drive::Items(f, "Combo7"), (QStringList{"S1", "S2"}));
+        QCOMPARE(Drive::Items(f, "Combo8"), (QStringList{"一", "二"}));
+        for (const char* box : {"Combo3", "Combo4", "Combo7", "Combo8"}) {
+            QVERIFY2(Drive::Text(f, box).isEmpty(), box);
+            QCOMPARE(Drive::Get<QComboBox>(f, box)->currentIndex(), -1);
+        }
+        // The pairs still follow each other once an entry is chosen.
+        Drive::Click(f, "Command6");
+        Drive::Choose(f, "Combo8", "二");
+        QCOMPARE(Drive::Text(f, "Combo7"), QStringLiteral("S2"));
     }
 
     void emptySystemAfterFullOne() {

@@ -231,6 +231,7 @@ private slots:
         Fixture(db);
         QVERIFY(!LookupAllowed(table, column));
         QVERIFY_THROWS_EXCEPTION(DbError, ColumnValues(table, column, "ID"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ColumnsValues(table, {QStringLiteral("部门类别名称"), column}, "ID"));
         QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, column, "x", column));
         QVERIFY_THROWS_EXCEPTION(DbError, FindValue(table, "部门类别名称", "x", column));
         QCOMPARE(db.Count("预算体系索引"), 4);
@@ -251,6 +252,22 @@ private slots:
         QVERIFY(!row.contains("利润计算公式"));
     }
 
+    // Several columns in one read: one list per column asked for, in key order, a null
+    // as an empty text, a column asked for twice listed twice.
+    void columnsInOneRead() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('03', NULL)");
+        db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('00', '总部')");
+        const QStringList names{"公司本部", "管理处", "", "总部"};
+        QCOMPARE(ColumnsValues("职能部门类别", {"部门类别名称", "部门类别代号"}, "ID"),
+                 (QList<QStringList>{names, {"01", "02", "03", "00"}}));
+        QCOMPARE(ColumnsValues("职能部门类别", {"部门类别代号", "部门类别名称", "部门类别代号"}, "部门类别代号"),
+                 (QList<QStringList>{{"00", "01", "02", "03"}, {"总部", "公司本部", "管理处", ""}, {"00", "01", "02", "03"}}));
+        QCOMPARE(ColumnsValues("职能部门类别", {"部门类别名称", "部门类别名称"}, "ID"), (QList<QStringList>{names, names}));
+        QCOMPARE(ColumnValues("职能部门类别", "部门类别名称", "ID"), names);
+    }
+
     // A null in the listed column is an empty entry; the code and name boxes keep
     // pairing entry by entry.
     void comboFill() {
@@ -268,11 +285,30 @@ private slots:
         QCOMPARE(codes.itemText(2), QStringLiteral("S3"));
         QCOMPARE(codes.currentIndex(), -1);
         QVERIFY(DialogHooks::Messages().isEmpty());
+        // Filled again, a box holds the rows of now, not those of before as well.
+        db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S4', '四')");
+        QVERIFY(data.FillComboBoxFromSQL(&names, "数据提供", "提供数据名称", "ID"));
+        QCOMPARE(names.count(), 4);
+        QCOMPARE(names.itemText(3), QStringLiteral("四"));
+        // Both boxes of the pair from one read: the same entries as read one by one.
+        QComboBox pairedCodes, pairedNames;
+        QVERIFY(data.FillComboBoxesFromSQL({&pairedCodes, &pairedNames}, "数据提供", {"提供数据编号", "提供数据名称"}, "ID"));
+        QCOMPARE(pairedNames.count(), 4);
+        for (int i = 0; i < 4; ++i) QCOMPARE(pairedNames.itemText(i), names.itemText(i));
+        QCOMPARE(pairedCodes.itemText(3), QStringLiteral("S4"));
+        QCOMPARE(pairedCodes.currentIndex(), -1);
+        QCOMPARE(pairedNames.currentIndex(), -1);
+        QVERIFY(DialogHooks::Messages().isEmpty());
         // A refused name empties the box and says why, once.
         QVERIFY(!data.FillComboBoxFromSQL(&codes, "员工档案", "帐号密码", "ID"));
         QCOMPARE(codes.count(), 0);
         QCOMPARE(DialogHooks::History().size(), 1);
         QCOMPARE(DialogHooks::History().first().title, QStringLiteral("系统提示"));
+        // Also when it is one of several: every box is left empty.
+        QVERIFY(!data.FillComboBoxesFromSQL({&pairedCodes, &pairedNames}, "数据提供", {"提供数据编号", "备注"}, "ID"));
+        QCOMPARE(pairedCodes.count(), 0);
+        QCOMPARE(pairedNames.count(), 0);
+        QCOMPARE(DialogHooks::History().size(), 2);
     }
 
     void setComboValue_data() {
