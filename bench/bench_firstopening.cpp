@@ -6,20 +6,28 @@
 // A first opening happens once per process, so every figure comes from a process of its
 // own: this program writes the database once and then starts itself again for each case,
 // each of which opens one heavy screen, closes it and opens it again a few times:
-//   as is         the heavy screen is the first thing the process opens;
-//   small first   a small unrelated screen is opened and closed before it (what is left
-//                 of the extra is not Qt's one-time work: first widget of each class,
-//                 style, fonts, first paint);
-//   read first    the screen's own SELECTs run once before it (the database cache and
-//                 the heap grown by its rows);
-//   both first    both of the above; what remains is heap growth and the screen's own
-//                 first-time work;
+//   as is           the heavy screen is the first thing the process opens;
+//   small first     a small unrelated screen is opened and closed before it (what this
+//                   takes off is Qt's one-time work: first widget of each class, style,
+//                   fonts, first paint);
+//   read first      the screen's own SELECTs run once before it (the database cache and
+//                   the heap grown by its rows);
+//   both first      both of the above; what remains is heap growth and the screen's own
+//                   first-time work;
+//   not in memory   as is, with the database file dropped from the system's file cache;
 // and the "small first" case again under each malloc setting given at start.
 // Per case it prints the median and best first opening over the repeated processes, the
 // best re-opening, the page faults of the first and last opening, the resident memory
-// before the first opening, after it and at the end, and the peak.
+// before the first opening, after it and at the end, and the peak; per screen the parts
+// of the extra of the first opening, with the time its page faults take at the cost of
+// one fault measured on this machine.
 //
 //   bench_firstopening [--reps N] [--runs N] [--screens urgency,handlers,...] [--no-malloc]
+// One case alone (under a profiler, say) on a database kept in a file; --marks prints the
+// clock at each opening for `perf record -k mono` and `perf report --time`:
+//   bench_firstopening --write-db FILE
+//   bench_firstopening --child --db FILE --screen urgency [--warm none|small|read|both|cold]
+//                      [--malloc top_pad] [--runs N] [--marks]
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "Driver.h"
@@ -32,6 +40,7 @@
 #include "common/SubjectTreeData.h"
 #include "contracts/HandlerData.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 #include "documents/UrgencyData.h"
 #include "invoicing/InvoicingItemData.h"
@@ -40,13 +49,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 using Bench::Figures;
@@ -186,15 +200,17 @@ struct MallocSetting {
 const QList<MallocSetting>& MallocSettings() {
     static const QList<MallocSetting> settings{
         {"default", "glibc defaults", [] { return true; }, nullptr},
+        {"top_pad16", "M_TOP_PAD 16 MiB", [] { return mallopt(M_TOP_PAD, 16 * kMiB) == 1; }, nullptr},
         {"top_pad", "M_TOP_PAD 64 MiB", [] { return mallopt(M_TOP_PAD, 64 * kMiB) == 1; }, nullptr},
         {"trim", "M_TRIM_THRESHOLD 256 MiB", [] { return mallopt(M_TRIM_THRESHOLD, 256 * kMiB) == 1; }, nullptr},
         {"mmap", "M_MMAP_THRESHOLD 32 MiB", [] { return mallopt(M_MMAP_THRESHOLD, 32 * kMiB) == 1; }, nullptr},
         {"arena1", "M_ARENA_MAX 1", [] { return mallopt(M_ARENA_MAX, 1) == 1; }, nullptr},
-        {"all", "top pad 64, trim 256, mmap 32 MiB", [] {
+        {"all", "pad 64 + trim 256 + mmap 32 MiB", [] {
              return mallopt(M_TOP_PAD, 64 * kMiB) == 1 && mallopt(M_TRIM_THRESHOLD, 256 * kMiB) == 1
                  && mallopt(M_MMAP_THRESHOLD, 32 * kMiB) == 1;
          }, nullptr},
-        {"hugetlb", "heap on huge pages (tunable)", [] { return true; }, "glibc.malloc.hugetlb=1"},
+        // Not a mallopt: glibc reads it from the environment when the process starts.
+        {"hugetlb", "tunable malloc.hugetlb=1", [] { return true; }, "glibc.malloc.hugetlb=1"},
     };
     return settings;
 }
@@ -205,9 +221,33 @@ const MallocSetting* FindSetting(const char* key) {
     return nullptr;
 }
 
-long HeapKb() {
-    const struct mallinfo2 m = mallinfo2();
-    return long((m.arena + m.hblkhd) / 1024);
+// The cost of one page fault on this machine: the first touch of each page of a fresh
+// 16 MiB mapping, in microseconds a page (the best of five).
+double PageFaultMicros() {
+    constexpr size_t size = 16 * kMiB, page = 4096;
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return 0;
+        auto* bytes = static_cast<volatile char*>(m);
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < size; i += page) bytes[i] = 1;
+        const double us = t.nsecsElapsed() / 1e3 / (size / page);
+        munmap(m, size);
+        if (round == 0 || us < best) best = us;
+    }
+    return best;
+}
+
+// Drops the database file from the system's file cache (this file alone), so that its
+// first reads come from the disk.
+bool DropFromFileCache(const QString& path) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    close(fd);
+    return ok;
 }
 
 // ---- one case in a process of its own ----
@@ -215,7 +255,15 @@ long HeapKb() {
 struct ChildArgs {
     QString db, screen, warm = QStringLiteral("none");
     int runs = 4;
+    bool marks = false;  // print the clock at each opening, for `perf report --time`
 };
+
+void Mark(bool on, int run, const char* what) {
+    if (!on) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "opening %d %s %ld.%09ld\n", run, what, long(ts.tv_sec), ts.tv_nsec);
+}
 
 int RunChild(const ChildArgs& a) {
     const Heavy* heavy = FindHeavy(a.screen);
@@ -225,6 +273,10 @@ int RunChild(const ChildArgs& a) {
     }
     TestSupport::InitEnvironment();
     QApplication::setQuitOnLastWindowClosed(false);
+    if (a.warm == QLatin1String("cold") && !DropFromFileCache(a.db)) {
+        std::printf("cannot drop %s from the file cache\n", qPrintable(a.db));
+        return 2;
+    }
     ConnectionString = QStringLiteral("Provider=SQLite;Data Source='%1'").arg(a.db);
     if (!OpenConnection()) {
         std::printf("cannot open %s\n", qPrintable(a.db));
@@ -234,7 +286,6 @@ int RunChild(const ChildArgs& a) {
     CurrentUserNo = kMasterUserNo;  // every department is shown
     CurrentUserName = QStringLiteral("管理员");
 
-    const long rssStart = Bench::ResidentKb();
     double warm = 0, readFirst = 0;
     const bool small = a.warm == QLatin1String("small") || a.warm == QLatin1String("both");
     const bool read = a.warm == QLatin1String("read") || a.warm == QLatin1String("both");
@@ -252,33 +303,32 @@ int RunChild(const ChildArgs& a) {
         readFirst = t.nsecsElapsed() / 1e6;
     }
     const long rssBefore = Bench::ResidentKb();
-    long rssOpen = 0, heapOpen = 0;
-    int n = 0;
+    long rssOpen = 0;
+    int run = 0;
     const QString screen = QString::fromUtf8(heavy->screen);
     const Figures open = Measure(a.runs, [&] {
+        Mark(a.marks, run, "start");
         Drive::Open(screen);
         QApplication::processEvents();
+        Mark(a.marks, run, "end");
     }, {}, [&] {
-        if (n++ == 0) {
-            rssOpen = Bench::ResidentKb();
-            heapOpen = HeapKb();
-        }
+        if (run++ == 0) rssOpen = Bench::ResidentKb();
         Drive::CloseAll();
     });
     const long rssEnd = Bench::ResidentKb();
     const Figures bare = Measure(3, [&] { heavy->read(); });
-    std::printf("RESULT first=%.3f best=%.3f median=%.3f ff=%ld lf=%ld rss0=%ld rss1=%ld rss2=%ld rss3=%ld hwm=%ld heap=%ld"
-                " warm=%.3f readfirst=%.3f readbest=%.3f\n",
-                open.first, open.best, open.median, open.firstFaults, open.lastFaults, rssStart, rssBefore, rssOpen, rssEnd,
-                Bench::PeakResidentKb(), heapOpen, warm, readFirst, bare.best);
+    std::printf("RESULT first=%.3f best=%.3f ff=%ld lf=%ld rss1=%ld rss2=%ld rss3=%ld hwm=%ld warm=%.3f readfirst=%.3f"
+                " readbest=%.3f\n",
+                open.first, open.best, open.firstFaults, open.lastFaults, rssBefore, rssOpen, rssEnd, Bench::PeakResidentKb(),
+                warm, readFirst, bare.best);
     return 0;
 }
 
 // ---- the driver ----
 
 struct Case {
-    QString warm;
-    QString malloc;
+    QString warm;    // none, small, read, both, cold
+    QString malloc;  // a MallocSetting key
     QString label;
 };
 
@@ -330,30 +380,27 @@ QList<double> Column(const QList<Result>& rs, const char* key) {
 }
 
 void PrintHeader() {
-    std::printf("  %-36s %8s %8s %8s %7s %7s %6s %8s %8s %8s %8s %8s\n", "case", "first", "first", "reopen", "extra",
-                "faults", "faults", "RSS", "RSS", "RSS", "peak", "heap");
-    std::printf("  %-36s %8s %8s %8s %7s %7s %6s %8s %8s %8s %8s %8s\n", "", "median", "best", "best", "", "first", "last",
-                "before", "opened", "end", "RSS", "opened");
-    std::printf("  %-36s %8s %8s %8s %7s %7s %6s %8s %8s %8s %8s %8s\n", "", "ms", "ms", "ms", "ms", "", "", "MiB", "MiB",
-                "MiB", "MiB", "MiB");
+    const char* format = "  %-44s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s\n";
+    std::printf(format, "case", "first", "first", "reopen", "extra", "faults", "faults", "RSS", "RSS", "RSS", "peak");
+    std::printf(format, "", "median", "best", "best", "", "first", "last", "before", "opened", "end", "RSS");
+    std::printf(format, "", "ms", "ms", "ms", "ms", "", "", "MiB", "MiB", "MiB", "MiB");
 }
 
 struct Summary {
-    double first = 0, reopen = 0;
+    double first = 0, reopen = 0, faults = 0;
 };
 
 Summary PrintRow(const QString& label, const QList<Result>& rs) {
-    const Summary s{Median(Column(rs, "first")), Least(Column(rs, "best"))};
+    const Summary s{Median(Column(rs, "first")), Least(Column(rs, "best")), Median(Column(rs, "ff"))};
     const auto mib = [&](const char* key) { return Median(Column(rs, key)) / 1024.0; };
-    std::printf("  %-36s %8.1f %8.1f %8.1f %7.1f %7.0f %6.0f %8.1f %8.1f %8.1f %8.1f %8.1f\n", qPrintable(label), s.first,
-                Least(Column(rs, "first")), s.reopen, s.first - s.reopen, Median(Column(rs, "ff")), Median(Column(rs, "lf")),
-                mib("rss1"), mib("rss2"), mib("rss3"), mib("hwm"), mib("heap"));
+    std::printf("  %-44s %7.1f %7.1f %7.1f %7.1f %7.0f %6.0f %7.1f %7.1f %7.1f %7.1f\n", qPrintable(label), s.first,
+                Least(Column(rs, "first")), s.reopen, s.first - s.reopen, s.faults, Median(Column(rs, "lf")), mib("rss1"),
+                mib("rss2"), mib("rss3"), mib("hwm"));
     return s;
 }
 
-int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
-    TestSupport::InitEnvironment();
-    TestDb db;
+// Writes every row the screens show into the open database.
+void Populate() {
     QElapsedTimer setup;
     setup.start();
     DemoData::BulkSize size;
@@ -367,13 +414,39 @@ int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
     std::printf("bulk data: %d departments, %d positions, %d subjects, 2000 charge items, 2000 offices, 36000 settings,"
                 " 2000 terminal rows, %d handlers (written in %.1f s)\n",
                 size.departments, size.positions, subjects, handlers, setup.elapsed() / 1000.0);
+}
+
+// Keeps the database in a file of its own, for looking at one case with a profiler.
+int WriteDatabase(const QString& path) {
+    TestSupport::InitEnvironment();
+    QString error;
+    if (!Schema::CreateSqliteFile(path, &error)) {
+        std::printf("cannot create %s: %s\n", qPrintable(path), qPrintable(error));
+        return 2;
+    }
+    ConnectionString = QStringLiteral("Provider=SQLite;Data Source='%1'").arg(path);
+    if (!OpenConnection()) {
+        std::printf("cannot open %s\n", qPrintable(path));
+        return 2;
+    }
+    Populate();
+    return 0;
+}
+
+int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
+    TestSupport::InitEnvironment();
+    TestDb db;
+    Populate();
+    DbConnection().close();  // every case opens the file afresh; written out before its pages are dropped
+    const double faultBefore = PageFaultMicros();
     std::printf("each case: a fresh process, %d openings of the screen (the first and %d re-openings), repeated in %d processes\n",
                 runs, runs - 1, reps);
 
     QList<Case> cases{{QStringLiteral("none"), QStringLiteral("default"), QStringLiteral("as is")},
                       {QStringLiteral("small"), QStringLiteral("default"), QStringLiteral("small screen first")},
                       {QStringLiteral("read"), QStringLiteral("default"), QStringLiteral("bare read first")},
-                      {QStringLiteral("both"), QStringLiteral("default"), QStringLiteral("small screen and bare read first")}};
+                      {QStringLiteral("both"), QStringLiteral("default"), QStringLiteral("small screen and bare read first")},
+                      {QStringLiteral("cold"), QStringLiteral("default"), QStringLiteral("database file not in memory")}};
     if (withMalloc)
         for (const MallocSetting& s : MallocSettings())
             if (std::strcmp(s.key, "default") != 0)
@@ -391,13 +464,16 @@ int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
         PrintHeader();
         QList<Summary> s;
         for (int i = 0; i < cases.size(); ++i) s << PrintRow(cases.at(i).label, results.at(i));
-        const double extra = s[0].first - s[0].reopen;
-        std::printf("  first-opening extra %.1f ms: Qt one-time %.1f, database cache and the read's heap %.1f, left after both %.1f\n",
-                    extra, s[0].first - s[1].first, s[0].first - s[2].first, s[3].first - s[3].reopen);
+        std::printf("  extra of the first opening %.1f ms: Qt one-time work %.1f, database cache and the read's heap %.1f,"
+                    " left after both %.1f;\n  its %.0f page faults at %.1f us each: %.1f ms; database file not in memory: %+.1f ms\n",
+                    s[0].first - s[0].reopen, s[0].first - s[1].first, s[0].first - s[2].first, s[3].first - s[3].reopen,
+                    s[0].faults, faultBefore, s[0].faults * faultBefore / 1000.0, s[4].first - s[0].first);
         std::printf("  bare read: first in a fresh process %.1f ms, warm %.1f ms; the small screen's own first opening %.1f ms\n",
                     Median(Column(results[2], "readfirst")), Least(Column(results[0], "readbest")),
                     Median(Column(results[1], "warm")));
     }
+    std::printf("\na page fault (first touch of a fresh 4 KiB page) costs %.1f us on this machine before the cases, %.1f us after\n",
+                faultBefore, PageFaultMicros());
     return 0;
 }
 }
@@ -425,7 +501,9 @@ int main(int argc, char** argv) {
     const int runs = std::max(2, value("--runs", QStringLiteral("4")).toInt());
     if (child)
         return RunChild({.db = value("--db", QString()), .screen = value("--screen", QString()),
-                         .warm = value("--warm", QStringLiteral("none")), .runs = runs});
+                         .warm = value("--warm", QStringLiteral("none")), .runs = runs,
+                         .marks = args.contains(QStringLiteral("--marks"))});
+    if (const QString path = value("--write-db", QString()); !path.isEmpty()) return WriteDatabase(path);
     const QString screens = value("--screens", QString());
     return RunAll(std::max(1, value("--reps", QStringLiteral("3")).toInt()), runs,
                   screens.isEmpty() ? QStringList() : screens.split(QLatin1Char(',')), !args.contains(QStringLiteral("--no-malloc")));
