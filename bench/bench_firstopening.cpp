@@ -15,9 +15,11 @@
 //   both first      both of the above; what remains is heap growth and the screen's own
 //                   first-time work;
 //   not in memory   as is, with the database file dropped from the system's file cache;
-// and the "small first" case again under each malloc setting given at start.
+// and the "small first" case again under each malloc setting given at start (the console
+// itself starts with M_TOP_PAD 16 MiB; the environment setting is one its launcher may add).
 // Per case it prints the median and best first opening over the repeated processes, the
-// best re-opening, the page faults of the first and last opening, the resident memory
+// best re-opening, the processor time of the first and the best re-opening (which a busy
+// machine stretches less than the clock), the page faults of the first and last opening, the resident memory
 // before the first opening, after it and at the end, and the peak; per screen the parts
 // of the extra of the first opening, with the time its page faults take at the cost of
 // one fault measured on this machine.
@@ -211,6 +213,8 @@ const QList<MallocSetting>& MallocSettings() {
          }, nullptr},
         // Not a mallopt: glibc reads it from the environment when the process starts.
         {"hugetlb", "tunable malloc.hugetlb=1", [] { return true; }, "glibc.malloc.hugetlb=1"},
+        {"pad16_hugetlb", "M_TOP_PAD 16 MiB + malloc.hugetlb=1", [] { return mallopt(M_TOP_PAD, 16 * kMiB) == 1; },
+         "glibc.malloc.hugetlb=1"},
     };
     return settings;
 }
@@ -257,6 +261,13 @@ struct ChildArgs {
     int runs = 4;
     bool marks = false;  // print the clock at each opening, for `perf report --time`
 };
+
+// Processor time of the process so far, in milliseconds.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 void Mark(bool on, int run, const char* what) {
     if (!on) return;
@@ -305,11 +316,14 @@ int RunChild(const ChildArgs& a) {
     const long rssBefore = Bench::ResidentKb();
     long rssOpen = 0;
     int run = 0;
+    QList<double> cpu;  // processor time of each opening: what a busy machine does not stretch
     const QString screen = QString::fromUtf8(heavy->screen);
     const Figures open = Measure(a.runs, [&] {
         Mark(a.marks, run, "start");
+        const double before = CpuMs();
         Drive::Open(screen);
         QApplication::processEvents();
+        cpu << CpuMs() - before;
         Mark(a.marks, run, "end");
     }, {}, [&] {
         if (run++ == 0) rssOpen = Bench::ResidentKb();
@@ -317,9 +331,10 @@ int RunChild(const ChildArgs& a) {
     });
     const long rssEnd = Bench::ResidentKb();
     const Figures bare = Measure(3, [&] { heavy->read(); });
-    std::printf("RESULT first=%.3f best=%.3f ff=%ld lf=%ld rss1=%ld rss2=%ld rss3=%ld hwm=%ld warm=%.3f readfirst=%.3f"
+    const double cpuFirst = cpu.first();
+    std::printf("RESULT first=%.3f best=%.3f cpufirst=%.3f cpubest=%.3f ff=%ld lf=%ld rss1=%ld rss2=%ld rss3=%ld hwm=%ld warm=%.3f readfirst=%.3f"
                 " readbest=%.3f\n",
-                open.first, open.best, open.firstFaults, open.lastFaults, rssBefore, rssOpen, rssEnd, Bench::PeakResidentKb(),
+                open.first, open.best, cpuFirst, *std::min_element(cpu.begin() + 1, cpu.end()), open.firstFaults, open.lastFaults, rssBefore, rssOpen, rssEnd, Bench::PeakResidentKb(),
                 warm, readFirst, bare.best);
     return 0;
 }
@@ -380,10 +395,10 @@ QList<double> Column(const QList<Result>& rs, const char* key) {
 }
 
 void PrintHeader() {
-    const char* format = "  %-44s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s\n";
-    std::printf(format, "case", "first", "first", "reopen", "extra", "faults", "faults", "RSS", "RSS", "RSS", "peak");
-    std::printf(format, "", "median", "best", "best", "", "first", "last", "before", "opened", "end", "RSS");
-    std::printf(format, "", "ms", "ms", "ms", "ms", "", "", "MiB", "MiB", "MiB", "MiB");
+    const char* format = "  %-44s %7s %7s %7s %7s %7s %7s %7s %6s %7s %7s %7s %7s\n";
+    std::printf(format, "case", "first", "first", "reopen", "extra", "cpu", "cpu", "faults", "faults", "RSS", "RSS", "RSS", "peak");
+    std::printf(format, "", "median", "best", "best", "", "first", "reopen", "first", "last", "before", "opened", "end", "RSS");
+    std::printf(format, "", "ms", "ms", "ms", "ms", "ms", "ms", "", "", "MiB", "MiB", "MiB", "MiB");
 }
 
 struct Summary {
@@ -393,9 +408,10 @@ struct Summary {
 Summary PrintRow(const QString& label, const QList<Result>& rs) {
     const Summary s{Median(Column(rs, "first")), Least(Column(rs, "best")), Median(Column(rs, "ff"))};
     const auto mib = [&](const char* key) { return Median(Column(rs, key)) / 1024.0; };
-    std::printf("  %-44s %7.1f %7.1f %7.1f %7.1f %7.0f %6.0f %7.1f %7.1f %7.1f %7.1f\n", qPrintable(label), s.first,
-                Least(Column(rs, "first")), s.reopen, s.first - s.reopen, s.faults, Median(Column(rs, "lf")), mib("rss1"),
-                mib("rss2"), mib("rss3"), mib("hwm"));
+    std::printf("  %-44s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.0f %6.0f %7.1f %7.1f %7.1f %7.1f\n", qPrintable(label),
+                s.first, Least(Column(rs, "first")), s.reopen, s.first - s.reopen, Median(Column(rs, "cpufirst")),
+                Least(Column(rs, "cpubest")), s.faults, Median(Column(rs, "lf")), mib("rss1"), mib("rss2"), mib("rss3"),
+                mib("hwm"));
     return s;
 }
 
