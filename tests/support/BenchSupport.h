@@ -2,10 +2,13 @@
 // Timing for the benchmarks: runs a body several times and reports the best and the
 // median run in milliseconds, the first run apart (the first opening of a screen in a
 // process pays for heap growth), and the page faults of the first and the last run.
+// The resident memory of the process is read from /proc for the figures of heap growth.
 #include <QElapsedTimer>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
 
@@ -21,6 +24,25 @@ inline long MinorFaults() {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
 }
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where the system has none.
+inline long StatusKb(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kb = std::atol(line + n + 1);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+// The resident memory of the process now and at its highest, in kB.
+inline long ResidentKb() { return StatusKb("VmRSS"); }
+inline long PeakResidentKb() { return StatusKb("VmHWM"); }
 
 // Runs body `runs` times; prepare (if given) runs before each and cleanup (if given)
 // after each, both untimed. A body that needs the run number counts in its lambda.
