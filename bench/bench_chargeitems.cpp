@@ -22,18 +22,9 @@ using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
 using Bench::PrintPair;
+using BenchData::PopulateChargeItems;
 using BenchData::PopulateSubjects;
 
-// `n` charge items, their subjects spread over the chart.
-void PopulateItems(int n) {
-    Sql::Transaction tx;
-    Sql::Prepared insert(QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目)"
-                                        " VALUES (?, ?, ?, ?, '日常收费', '发票', 0.06, ?)"));
-    for (int i = 0; i < n; ++i)
-        insert.Run({QString::number(i + 1), QStringLiteral("收费项目") + QString::number(i + 1),
-                    QString::number(1001 + i % 60), QStringLiteral("显示") + QString::number(i), QString::number(1001 + (i * 7) % 60)});
-    tx.Commit();
-}
 }
 
 
@@ -43,7 +34,7 @@ int main(int argc, char** argv) {
     TestSupport::InitEnvironment();
     TestDb db;
     const int subjects = PopulateSubjects(20000);
-    PopulateItems(2000);
+    PopulateChargeItems(2000);
     std::printf("bulk data: %d subjects, 2000 charge items\n", subjects);
     const int runs = 7;
 

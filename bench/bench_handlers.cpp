@@ -2,6 +2,7 @@
 // 100,000 positions) with 10,000 handlers: opening the screen (department tree,
 // position attributes, handler list) next to the bare read of the same rows, and the
 // reload of the handler grid next to the read of the handlers alone.
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "Driver.h"
 
@@ -21,19 +22,8 @@ using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
 using Bench::PrintPair;
+using BenchData::PopulateHandlers;
 
-// A handler on every tenth position, every 25th handler ended.
-int PopulateHandlers(int positions) {
-    Sql::Transaction tx;
-    Sql::Prepared handler(QStringLiteral("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期, 终止日期)"
-                                         " SELECT 职能部门代号, 岗位代号, 1, 1, '2026-01-01', ? FROM 岗位信息new WHERE 岗位代号 = ?"));
-    int n = 0;
-    for (int p = 0; p < positions; p += 10, ++n)
-        handler.Run({n % 25 == 0 ? QVariant(QStringLiteral("2026-02-01")) : Sql::NullText(),
-                     QStringLiteral("P%1").arg(p + 1, 7, 10, QLatin1Char('0'))});
-    tx.Commit();
-    return n;
-}
 }
 
 int main(int argc, char** argv) {

@@ -22,26 +22,7 @@
 #include <malloc.h>
 
 namespace {
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// What body adds to the peak resident memory, in KB: freed memory is handed back
-// and the peak reset to the current size first (Linux "clear_refs" 5), so neither an
-// earlier peak (loading the grid) nor memory freed by an earlier run hides it.
-long AddedPeakKb(const std::function<void()>& body) {
-    malloc_trim(0);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    const bool wasReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-    reset.close();
-    const long start = wasReset ? StatusKb("VmRSS:") : StatusKb("VmHWM:");
-    body();
-    return StatusKb("VmHWM:") - start;
-}
+using Bench::AddedPeakKb;
 
 void Populate(int items) {
     Sql::Transaction tx;

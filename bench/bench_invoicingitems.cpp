@@ -21,26 +21,10 @@
 
 namespace {
 using Bench::Figures;
+using Bench::InTurns;
 using Bench::Measure;
 using Bench::Print;
 using Bench::PrintPair;
-
-// An action and its bare read timed in turns, `runs` times each, so that both meet the
-// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
-// after each action.
-std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
-                                    const std::function<void()>& cleanup = {}) {
-    QList<double> actions, reads;
-    Figures whole;
-    for (int i = 0; i < runs; ++i) {
-        const Figures one = Measure(1, action, {}, cleanup);
-        if (i == 0) whole.firstFaults = one.firstFaults;
-        whole.lastFaults = one.lastFaults;
-        actions << one.best;
-        reads << Measure(1, read).best;
-    }
-    return {Bench::FromRuns(actions, whole), Bench::FromRuns(reads, {})};
-}
 
 void Populate(int items, int offices, int officesWithSettings) {
     Sql::Transaction tx;
@@ -48,16 +32,8 @@ void Populate(int items, int offices, int officesWithSettings) {
     for (int i = 0; i < items; ++i)
         item.Run({QString::number(i + 1), QStringLiteral("收费项目%1").arg(i + 1), QStringLiteral("显示%1").arg(i + 1),
                   QString::number(1001 + i % 60)});
-    Sql::Prepared office(QStringLiteral("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)"));
-    for (int i = 0; i < offices; ++i)
-        office.Run({QStringLiteral("GL%1").arg(i + 1, 4, 10, QLatin1Char('0')), QStringLiteral("项目%1").arg(i + 1)});
-    Sql::Prepared setting(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理)"
-                                         " VALUES (?, ?, ?, ?, ?, '6', '免税')"));
-    for (int o = 0; o < officesWithSettings; ++o)
-        for (int i = 0; i < items; ++i)
-            setting.Run({QStringLiteral("GL%1").arg(o + 1, 4, 10, QLatin1Char('0')), QString::number(i + 1),
-                         QString::number(1001 + (i * 7) % 60), QString::number(3040000 + i), QStringLiteral("税控项目%1").arg(i)});
     tx.Commit();
+    BenchData::PopulateOffices(offices, officesWithSettings, items);
 }
 }
 

@@ -19,25 +19,9 @@
 
 namespace {
 using Bench::Figures;
+using Bench::InTurns;
 using Bench::Measure;
 using Bench::PrintPair;
-
-// An action and its bare read timed in turns, `runs` times each, so that both meet the
-// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
-// after each action.
-std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
-                                    const std::function<void()>& cleanup = {}) {
-    QList<double> actions, reads;
-    Figures whole;
-    for (int i = 0; i < runs; ++i) {
-        const Figures one = Measure(1, action, {}, cleanup);
-        if (i == 0) whole.firstFaults = one.firstFaults;
-        whole.lastFaults = one.lastFaults;
-        actions << one.best;
-        reads << Measure(1, read).best;
-    }
-    return {Bench::FromRuns(actions, whole), Bench::FromRuns(reads, {})};
-}
 
 // departments flat under one root; every tenth runs an office.
 void Populate(int departments, int offices) {

@@ -23,25 +23,7 @@
 #include <xlsxwriter.h>
 
 namespace {
-long StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// What body adds to the peak resident memory, in KB: freed memory is handed back and
-// the peak reset to the current size first (Linux "clear_refs" 5).
-long AddedPeakKb(const std::function<void()>& body) {
-    malloc_trim(0);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    const bool wasReset = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-    reset.close();
-    const long start = wasReset ? StatusKb("VmRSS:") : StatusKb("VmHWM:");
-    body();
-    return StatusKb("VmHWM:") - start;
-}
+using Bench::AddedPeakKb;
 
 // The cells as the export writes them: a number, or a text in UTF-8.
 using Cell = std::variant<double, QByteArray>;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
+#include <utility>
 #include <sys/resource.h>
 
 namespace Bench {
@@ -43,6 +45,21 @@ inline long StatusKb(const char* field) {
 // The resident memory of the process now and at its highest, in kB.
 inline long ResidentKb() { return StatusKb("VmRSS"); }
 inline long PeakResidentKb() { return StatusKb("VmHWM"); }
+
+// What body adds to the peak resident memory, in kB: freed memory is handed back and
+// the peak reset to the current size first (Linux "clear_refs" 5), so neither an
+// earlier peak nor memory freed by an earlier run hides it.
+inline long AddedPeakKb(const std::function<void()>& body) {
+    malloc_trim(0);
+    bool wasReset = false;
+    if (std::FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
+        wasReset = std::fputs("5", reset) >= 0;
+        wasReset = (std::fclose(reset) == 0) && wasReset;
+    }
+    const long start = wasReset ? ResidentKb() : PeakResidentKb();
+    body();
+    return PeakResidentKb() - start;
+}
 
 // Runs body `runs` times; prepare (if given) runs before each and cleanup (if given)
 // after each, both untimed. A body that needs the run number counts in its lambda.
@@ -79,6 +96,23 @@ inline Figures FromRuns(QList<double> ms, const Figures& whole) {
     f.best = ms.first();
     f.median = ms.at(ms.size() / 2);
     return f;
+}
+
+// An action and its bare read timed in turns, `runs` times each, so that both meet the
+// same load of a busy machine: the figures of both. cleanup (if given) runs untimed
+// after each action.
+inline std::pair<Figures, Figures> InTurns(int runs, const std::function<void()>& action, const std::function<void()>& read,
+                                           const std::function<void()>& cleanup = {}) {
+    QList<double> actions, reads;
+    Figures whole;
+    for (int i = 0; i < runs; ++i) {
+        const Figures one = Measure(1, action, {}, cleanup);
+        if (i == 0) whole.firstFaults = one.firstFaults;
+        whole.lastFaults = one.lastFaults;
+        actions << one.best;
+        reads << Measure(1, read).best;
+    }
+    return {FromRuns(actions, whole), FromRuns(reads, {})};
 }
 
 inline void Print(const char* what, const Figures& f) {
