@@ -18,11 +18,11 @@
 // and the "small first" case again under each malloc setting given at start (the console
 // itself starts with M_TOP_PAD 16 MiB; the environment setting is one its launcher may add).
 // Per case it prints the median and best first opening over the repeated processes, the
-// best re-opening, the processor time of the first and the best re-opening (which a busy
-// machine stretches less than the clock), the page faults of the first and last opening, the resident memory
-// before the first opening, after it and at the end, and the peak; per screen the parts
-// of the extra of the first opening, with the time its page faults take at the cost of
-// one fault measured on this machine.
+// best re-opening, the processor time of the first and the best re-opening (when it
+// matches the clock, the opening did not wait for a busy machine), the page faults of the
+// first and last opening, the resident memory before the first opening, after it and at
+// the end, and the peak; per screen the parts of the extra of the first opening, with the
+// time its page faults take at the cost of one fault measured on this machine.
 //
 //   bench_firstopening [--reps N] [--runs N] [--screens urgency,handlers,...] [--no-malloc]
 // One case alone (under a profiler, say) on a database kept in a file; --marks prints the
@@ -255,7 +255,7 @@ int RunChild(const ChildArgs& a) {
     const long rssBefore = Bench::ResidentKb();
     long rssOpen = 0;
     int run = 0;
-    QList<double> cpu;  // processor time of each opening: what a busy machine does not stretch
+    QList<double> cpu;  // processor time of each opening
     const QString screen = QString::fromUtf8(heavy->screen);
     const Figures open = Measure(a.runs, [&] {
         Mark(a.marks, run, "start");
