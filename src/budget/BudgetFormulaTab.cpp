@@ -13,6 +13,7 @@
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
+#include "common/WidestTexts.h"
 
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -241,13 +242,18 @@ void Frm预算计划体系设置::MSFlexGrid3_Click() {
 void Frm预算计划体系设置::FormatGrid3() {
     const int first = grid3_->FixedRows();
     if (grid3_->Rows() <= first) return;
-    // The list is redrawn once, after all its rows are formatted.
+    // One pass over the rows, redrawn once at the end; a cell is measured in bold when
+    // it is bold by now.
     grid3_->setRedraw(false);
+    WidestTexts widest(grid3_->font(), kName + 1);
     for (int r = first; r < grid3_->Rows(); ++r) {
         const QString code = grid3_->TextMatrix(r, kCode);
         if (IsHeadingCode(code) && !code.isEmpty()) HighlightCells(grid3_, r, kCode, kName);
+        widest.Offer(kNo, grid3_->TextMatrix(r, kNo), grid3_->CellFontBold(r, kNo));
+        widest.Offer(kCode, code, grid3_->CellFontBold(r, kCode));
+        widest.Offer(kName, grid3_->TextMatrix(r, kName), grid3_->CellFontBold(r, kName));
     }
-    GrowColumnsMeasured(grid3_, first, grid3_->Rows() - 1, kNo, kName);
+    WidenColumns(grid3_, widest, kNo, kName);
     grid3_->setRedraw(true);
 }
 

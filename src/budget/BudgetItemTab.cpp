@@ -196,12 +196,13 @@ void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
     WidestTexts widest(grid2_->font(), kNote + 1);
     for (int i = 0; i < items.size(); ++i) {
         const int r = first + i;
-        grid2_->setTextMatrix(r, kNo, QString::number(i + 1));
-        WriteItemRow(r, items[i].fields);
-        grid2_->setTextMatrix(r, kKey, QString::number(items[i].id));
+        const QString number = QString::number(i + 1);
+        grid2_->setTextMatrix(r, kNo, number);
+        widest.Offer(kNo, number);
         const bool heading = IsHeading(items[i].fields.code);
+        WriteItemRow(r, items[i].fields, &widest, heading);
+        grid2_->setTextMatrix(r, kKey, QString::number(items[i].id));
         if (heading) HighlightCells(grid2_, r, kCode, kNote);
-        for (int c = kNo; c <= kNote; ++c) widest.Offer(c, grid2_->TextMatrix(r, c), heading && c >= kCode);
     }
     WidenColumns(grid2_, widest, kNo, kNote);
     grid2_->setRedraw(true);
@@ -219,14 +220,20 @@ void Frm预算计划体系设置::RenderItemRows(int firstRow, int lastRow) {
 }
 
 // Columns 1 to 8 and 10 of a list row (and 1 and 2 of the formula tab's row) from the
-// values of a save.
-void Frm预算计划体系设置::WriteItemRow(int row, const BudgetItemData::ItemInput& in) {
+// values of a save. Each text written to the list is offered to widest when given,
+// in bold for a heading row.
+void Frm预算计划体系设置::WriteItemRow(int row, const BudgetItemData::ItemInput& in, WidestTexts* widest,
+                                    bool heading) {
     const QString name = Indented(in.code, in.name);
     const QString cells[] = {in.code,     name,        in.hasFormula ? QStringLiteral("是") : QStringLiteral("否"),
                              in.source,   in.dataCode, in.dataName,
                              in.monthly,  in.start};
     for (int c = kCode; c <= kStart; ++c) grid2_->setTextMatrix(row, c, cells[c - kCode]);
     grid2_->setTextMatrix(row, kNote, in.note);
+    if (widest) {
+        for (int c = kCode; c <= kStart; ++c) widest->Offer(c, cells[c - kCode], heading);
+        widest->Offer(kNote, in.note, heading);
+    }
     if (grid3_ && row < grid3_->Rows()) {
         grid3_->setTextMatrix(row, kListNo, grid2_->TextMatrix(row, kNo));
         grid3_->setTextMatrix(row, kListCode, in.code);

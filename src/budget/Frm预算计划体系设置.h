@@ -17,6 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QTabWidget;
 class QTreeWidgetItem;
+class WidestTexts;
 class DeptPostTree;
 
 class Frm预算计划体系设置 : public Form {
@@ -99,7 +100,8 @@ private:
     QList<qint64> ShownItemIds() const;
     int RowOfItem(qint64 id) const;
     BudgetItemData::ItemInput ItemFields(bool newItem) const;
-    void WriteItemRow(int row, const BudgetItemData::ItemInput& in);
+    void WriteItemRow(int row, const BudgetItemData::ItemInput& in, WidestTexts* widest = nullptr,
+                      bool heading = false);
     void NumberItemRows();
     // Renumbers the item references of the formulas the screen shows.
     void ApplyPlaces(const BudgetItemData::Places& places);
