@@ -1,6 +1,7 @@
 #include "common/EnterAsTab.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
+#include "shell/AppIcon.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
+    QApplication::setWindowIcon(ConsoleIcon());
     EnterClicksButton::Install();
     if (!Screens::IsRegistered(QStringLiteral("frmLogin"))) {
         QTextStream(stderr) << "The sign-in window is not part of this build.\n";

@@ -141,6 +141,8 @@ QWidget* BuildControl(QWidget* form, const ControlSpec& s) {
         w->setFont(f);
     }
     if (o.hidden) w->hide();
+    // A status bar sits along the bottom of its form, whatever place its row gives.
+    if (auto* bar = qobject_cast<PanelStatusBar*>(w)) bar->DockAtBottom(s.rect.height > 0 ? TwipsToPx(s.rect.height) : 0);
     return w;
 }
 

@@ -128,7 +128,7 @@ QWidget* Create(const QString& name, bool separate) {
     if (it->kind == ScreenKind::Child && g_area && !separate) {
         sub = g_area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowIcon(QIcon());
+        sub->setWindowIcon(QApplication::windowIcon());  // the console's own, not the style's
         sub->resize(sub->sizeHint().expandedTo(w->size() + QSize(8, 30)));
     } else {
         w->setWindowFlag(Qt::Window, true);
@@ -197,17 +197,25 @@ void CloseAll() {
 }
 }
 
+namespace {
+// Where a window of that size goes when centred in an area of that size: centred, but
+// never with its top or left edge outside the area (a window larger than the area
+// starts at the area's top-left corner, so that its title bar stays in reach).
+QPoint CentredIn(const QSize& area, const QSize& size) {
+    return {qMax(0, (area.width() - size.width()) / 2), qMax(0, (area.height() - size.height()) / 2)};
+}
+}
+
 void CentreForm(QWidget* screen) {
     QMdiArea* area = Screens::MdiArea();
     if (!screen || !area) return;
     const QSize client = area->viewport()->size();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
-        sub->move((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2);
+        sub->move(CentredIn(client, sub->size()));
         return;
     }
     const QPoint origin = area->viewport()->mapToGlobal(QPoint(0, 0));
-    const QSize size = screen->frameGeometry().size();
-    screen->move(origin.x() + (client.width() - size.width()) / 2, origin.y() + (client.height() - size.height()) / 2);
+    screen->move(origin + CentredIn(client, screen->frameGeometry().size()));
 }
 
 void CentreOnDesktop(QWidget* screen) {
@@ -215,6 +223,5 @@ void CentreOnDesktop(QWidget* screen) {
     const QScreen* s = screen->screen();
     if (!s) return;
     const QRect desk = s->availableGeometry();
-    const QSize size = screen->frameGeometry().size();
-    screen->move(desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2);
+    screen->move(desk.topLeft() + CentredIn(desk.size(), screen->frameGeometry().size()));
 }

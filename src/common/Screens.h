@@ -100,9 +100,11 @@ void CloseAll();
     static const bool cls##_registered = Screens::Register(QStringLiteral(#cls), kind, []() -> QWidget* { return new cls; })
 
 // Centres a screen in the main window's client area: ((client width − width) / 2,
-// (client height − height) / 2). A screen in the main window moves within it; a
-// window of its own moves over the same place on the desktop. Nothing happens
-// without a main window.
+// (client height − height) / 2), but never past the area's top or left edge: a screen
+// larger than the area starts at its top-left corner (the area's scroll bars reach the
+// rest). A screen in the main window moves within it; a window of its own moves over
+// the same place on the desktop. Nothing happens without a main window.
 void CentreForm(QWidget* screen);
-// Centres a window of its own on the desktop.
+// Centres a window of its own on the desktop's work area, its top-left corner never
+// outside it.
 void CentreOnDesktop(QWidget* screen);

@@ -3,6 +3,7 @@
 #include "common/Session.h"
 
 #include <QDateTime>
+#include <QEvent>
 
 PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(false); }
 
@@ -16,6 +17,29 @@ void PanelStatusBar::SetPanelCount(int n) {
         panels_ << l;
     }
     while (panels_.size() > n) delete panels_.takeLast();
+}
+
+void PanelStatusBar::DockAtBottom(int heightPx) {
+    // Without a height of its own the bar keeps the height it asks for now, so that a
+    // form laying out its other controls above the bar can count on it.
+    dockHeight_ = heightPx > 0 ? heightPx : qMax(sizeHint().height(), 20);
+    if (!docked_ && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        docked_ = true;
+    }
+    Dock();
+}
+
+void PanelStatusBar::Dock() {
+    QWidget* p = parentWidget();
+    if (!p) return;
+    setGeometry(0, p->height() - dockHeight_, p->width(), dockHeight_);
+}
+
+bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (docked_ && watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        Dock();
+    return QStatusBar::eventFilter(watched, event);
 }
 
 QString PanelStatusBar::PanelText(int i) const { return Panel(i) ? Panel(i)->text() : QString(); }

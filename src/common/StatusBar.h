@@ -14,11 +14,20 @@ public:
     QString PanelText(int i) const;
     void SetPanelText(int i, const QString& text);
     QLabel* Panel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
+    // Keeps the bar along the bottom edge of the window it sits in, as wide as the
+    // window, also when the window is resized. heightPx 0 keeps the height the bar asks
+    // for when docked.
+    void DockAtBottom(int heightPx = 0);
     // Keeps the current date ("yyyy-MM-dd") in one panel and the time ("HH:mm:ss") in
     // another, updated every second by the bar itself; 0 leaves a panel out.
     void ShowClock(int datePanel, int timePanel);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 private:
     void Tick();
+    void Dock();
+    bool docked_ = false;
+    int dockHeight_ = 0;
     int datePanel_ = 0, timePanel_ = 0;
     QTimer* clock_ = nullptr;
     QList<QLabel*> panels_;

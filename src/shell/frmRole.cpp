@@ -174,8 +174,8 @@ void frmRole::Form_Resize() {
     if (!StatusBar2) return;
     const int W = Tw(width());
     const int H = Tw(height());
-    const int sbh = qMax(StatusBar2->sizeHint().height(), 20);
-    StatusBar2->setGeometry(0, height() - sbh, width(), sbh);
+    // The status bar keeps itself along the bottom edge; the rest fills the space above it.
+    const int sbh = StatusBar2->height();
     const int sb = Tw(sbh);
     auto height = [](QWidget* w) { return Tw(w->height()); };
     auto top = [](QWidget* w) { return Tw(w->y()); };
