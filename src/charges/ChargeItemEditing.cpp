@@ -66,14 +66,28 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
 
 void ChargeItemEditing::LoadSubjects(const QString& childImage) {
     // Only subjects that hang from a top-level subject are offered.
-    SubjectTree::Build(tree_, SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects),
-                       {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage});
+    const QList<SubjectTree::Subject> subjects = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    SubjectTree::Build(tree_, subjects, {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage});
+    // The names of the others, for a tax subject that is stored but not offered.
+    leftOutNames_.clear();
+    for (const SubjectTree::Subject& s : subjects)
+        if (!tree_->Node(SubjectTree::Key(s.code)) && !leftOutNames_.contains(s.code)) leftOutNames_.insert(s.code, s.name);
 }
 
 QString ChargeItemEditing::显示科目(const QString& code) const {
     if (code.isEmpty()) return QString();
     const QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(code));
     return node ? node->text(0) : QString();
+}
+
+void ChargeItemEditing::ShowTaxSubject(const QString& code) {
+    taxCode_ = code;
+    QString text = 显示科目(code);
+    if (text.isEmpty() && !code.isEmpty()) {
+        const auto name = leftOutNames_.constFind(code);
+        text = name != leftOutNames_.cend() ? SubjectTree::NodeText(code, *name) : code;
+    }
+    taxSubject_->setText(text);
 }
 
 bool ChargeItemEditing::ToggleTree(Box box, bool scroll) {
@@ -110,6 +124,7 @@ void ChargeItemEditing::PickSubject() {
         if (name_->text().isEmpty()) name_->setText(SubjectTree::Name(node).trimmed());
         subject_->setText(text);
     } else {
+        taxCode_ = SubjectTree::Code(node);
         taxSubject_->setText(text);
     }
     tree_->hide();

@@ -10,7 +10,9 @@
 //     TreeView1->ClearNodes();
 //     editing_.LoadSubjects();
 //     Text2->setText(editing_.显示科目(code));
+//     editing_.ShowTaxSubject(taxCode);  ...  item.taxSubject = editing_.TaxSubjectCode();
 //     OnClick("Command5", [this] { editing_.ToggleTree(ChargeItemEditing::Box::Subject); });
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -39,6 +41,13 @@ public:
     // The code-name text of the subject's node; "" when code is empty or has no node.
     QString 显示科目(const QString& code) const;
 
+    // The tax subject of the shown item: the box shows the stored code also when the
+    // tree does not offer it, with the subject's name when the chart of accounts holds
+    // it, and TaxSubjectCode() gives back the code exactly as stored until the
+    // administrator picks another subject from the tree. "" shows an empty box.
+    void ShowTaxSubject(const QString& code);
+    QString TaxSubjectCode() const { return taxCode_; }
+
     // Shows the tree for a box when it is hidden, hides it when shown. Shown: the node
     // of the box's subject is selected (and, when scroll, opened and scrolled to) and
     // "确定" and "删除" are disabled. Returns whether the tree is now shown.
@@ -63,4 +72,6 @@ private:
     QPushButton* delete_ = nullptr;
     std::function<bool()> editing_;
     Box pickFor_ = Box::TaxSubject;
+    QString taxCode_;                      // the code behind the tax-subject box
+    QHash<QString, QString> leftOutNames_;  // names of the subjects the tree leaves out
 };

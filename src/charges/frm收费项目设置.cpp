@@ -108,7 +108,6 @@ frm收费项目设置::frm收费项目设置() {
     remark_ = Find<QPlainTextEdit>("Text1(2)");
     Text2 = Find<QLineEdit>("Text2");
     Text3 = Find<QLineEdit>("Text3");
-    Text4 = Find<QLineEdit>("Text4");
     for (int i = 0; i < 8; ++i) Option1[i] = Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
     for (int i = 0; i < 2; ++i) Option2[i] = Find<QRadioButton>(QStringLiteral("Option2(%1)").arg(i));
     for (int i = 0; i < 5; ++i) Option3[i] = Find<QRadioButton>(QStringLiteral("Option3(%1)").arg(i));
@@ -261,7 +260,7 @@ void frm收费项目设置::Grid1_Click() {
     Text1[1]->setText(grid_->TextMatrix(r, 2));
     remark_->setPlainText(grid_->TextMatrix(r, 9));
     Text1[3]->setText(grid_->TextMatrix(r, 7));
-    Text4->setText(显示科目(grid_->TextMatrix(r, 8)));
+    editing_.ShowTaxSubject(grid_->TextMatrix(r, 8));
     Text3->setText(grid_->TextMatrix(r, 3));
     Text2->setText(显示科目(grid_->TextMatrix(r, 5)));
 
@@ -345,7 +344,8 @@ void frm收费项目设置::Command1_Click() {
     t.displayName = Text3->text();
     t.category = ChosenCaption(Option1, 8);
     t.billKind = ChosenCaption(Option2, 2);
-    t.taxSubject = Text4->text().isEmpty() ? QString() : CodeOf(Text4->text());
+    // The stored tax subject, also one the tree does not offer, unless another was picked.
+    t.taxSubject = editing_.TaxSubjectCode();
 
     int r = newRow_;
     if (!Editing()) {

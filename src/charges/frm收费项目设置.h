@@ -57,7 +57,6 @@ private:
     QPlainTextEdit* remark_ = nullptr;  // Text1(2)
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
     QRadioButton* Option1[8] = {};
     QRadioButton* Option2[2] = {};
     QRadioButton* Option3[5] = {};

@@ -17,9 +17,10 @@ int NextNumber(const QVariant& max, const QString& what) {
     bool number = false;
     const double highest = max.toDouble(&number);
     if (!number) return 1;
-    // Whole numbers of an INT column are exact in a double.
+    // Whole numbers of an INT column are exact in a double. A maximum that is not finite
+    // (a stored "nan" or "inf" reads as one) has no number after it.
     const double next = std::floor(highest) + 1;
-    if (next > std::numeric_limits<int>::max() || next < std::numeric_limits<int>::min())
+    if (!std::isfinite(next) || next > std::numeric_limits<int>::max() || next < std::numeric_limits<int>::min())
         throw DbError(QStringLiteral("-1"), QStringLiteral("%1已达到最大值%2，不能再增加")
                                                 .arg(what)
                                                 .arg(std::numeric_limits<int>::max()));

@@ -25,8 +25,9 @@ QString Format(const QString& prefix, qint64 serial, int digits);
 
 // The number after the highest one stored, for step and order numbers held as INT:
 // max is what "SELECT MAX(…)" gave (null when nothing is stored yet: the next is 1).
-// It is worked out in 64 bits; past 2147483647 no number is left, and a DbError says
-// so, naming what is numbered (`what`, e.g. "审批环节序号").
+// It is worked out in 64 bits; past 2147483647, or after a maximum that is not finite
+// (NaN, infinity), no number is left, and a DbError says so, naming what is numbered
+// (`what`, e.g. "审批环节序号").
 int NextNumber(const QVariant& max, const QString& what);
 
 // The next free code of a table. table, serialColumn and codeColumn are names from the

@@ -23,6 +23,30 @@ inline void CutOffSubjects(const TestDb& db) {
         "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 应税科目, 押金)"
         " VALUES ('77', '无效科目项目', '700101', '无效', '押金', '发票', '8001', 1);\n"));
 }
+// Item 78 (a deposit item too) posts to the top-level subject 2221 and has the tax
+// subject taxSubject.
+inline void ItemWithTaxSubject(const TestDb& db, const QString& taxSubject) {
+    db.Exec(QStringLiteral("INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 应税科目, 押金)"
+                           " VALUES ('78', '税目项目', '2221', '税目', '押金', '发票', ?, 1)"),
+            {taxSubject});
+}
+// Cases of a stored tax subject on an item that is edited and saved (with the subjects of
+// CutOffSubjects and item 78): the box shows it, and the save keeps it unless another
+// subject was picked.
+inline void StoredTaxSubjectCases() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");           // Text4 when the item is clicked
+    QTest::addColumn<bool>("pickPostingSubject"); // 2221 picked again before the save
+    QTest::addColumn<QString>("pickTaxSubject");  // "": none picked
+    QTest::addColumn<QString>("saved");           // 应税科目 after the save
+    QTest::newRow("offered by the tree") << "2221" << "2221 应交税费" << false << "" << "2221";
+    QTest::newRow("in a circle of parents, only the name changed") << "8001" << "8001 循环甲" << false << "" << "8001";
+    QTest::newRow("under a missing parent, only the name changed") << "7001" << "7001 无上级" << false << "" << "7001";
+    QTest::newRow("below a subject under a missing parent") << "700101" << "700101 无上级之下" << false << "" << "700101";
+    QTest::newRow("not in the chart, the posting subject picked anew") << "8888" << "8888" << true << "" << "8888";
+    QTest::newRow("in a circle of parents, another subject picked") << "8001" << "8001 循环甲" << false << "2221" << "2221";
+    QTest::newRow("not in the chart, another subject picked") << "8888" << "8888" << true << "2221" << "2221";
+}
 // The grid row of an item code.
 inline int RowOf(const QWidget* w, const QString& code) { return int(Drive::GridColumn(w, "Grid1", 1).indexOf(code)) + 1; }
 
@@ -30,5 +54,35 @@ inline int RowOf(const QWidget* w, const QString& code) { return int(Drive::Grid
 inline void PickSubject(QWidget* w, const char* button, const QString& code) {
     Drive::Click(w, button);
     Drive::DblClickNode(w, "TreeView1", "$" + code);
+}
+
+// One case of StoredTaxSubjectCases on a screen whose database holds the screen's own
+// rows, the subjects of CutOffSubjects and item 78: the item is clicked, renamed and
+// saved.
+inline void SaveWithAStoredTaxSubject(const QString& screen, const TestDb& db) {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, pickPostingSubject);
+    QFETCH(QString, pickTaxSubject);
+    QFETCH(QString, saved);
+    CutOffSubjects(db);
+    ItemWithTaxSubject(db, stored);
+    QWidget* w = Drive::Open(screen);
+    Drive::ClickCell(w, "Grid1", RowOf(w, "78"), 2);
+    QCOMPARE(Mode(w), QStringLiteral("修正"));
+    QCOMPARE(Drive::Text(w, "Text4"), shown);
+    Drive::Type(w, "Text1(1)", "税目项目改名");
+    if (pickPostingSubject) PickSubject(w, "Command5", "2221");
+    if (!pickTaxSubject.isEmpty()) PickSubject(w, "Command4", pickTaxSubject);
+    Drive::ClearMessages();
+    Drive::Click(w, "Command1");
+    QCOMPARE(Drive::Messages(), QStringList());
+    QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '78'").toString(), QStringLiteral("税目项目改名"));
+    QCOMPARE(db.Value("SELECT 应税科目 FROM SetupSFXM WHERE DH = '78'").toString(), saved);
+    QCOMPARE(Drive::GridColumn(w, "Grid1", 8).value(RowOf(w, "78") - 1), saved);
+    if (saved == stored) {
+        Drive::ClickCell(w, "Grid1", RowOf(w, "78"), 2);
+        QCOMPARE(Drive::Text(w, "Text4"), shown);
+    }
 }
 }

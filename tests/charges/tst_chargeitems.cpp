@@ -101,8 +101,9 @@ private slots:
     }
 
     // The tree offers only subjects that hang from a top-level subject: one under a
-    // missing parent, or in a circle of parents, is left out with all below it, and an
-    // item that posts to one shows empty subject boxes.
+    // missing parent, or in a circle of parents, is left out with all below it. An item
+    // that posts to one shows an empty posting-subject box, and its save asks for the
+    // posting subject; its tax subject shows as stored.
     void subjectsCutOffFromTheTopLevelAreNotOffered() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -112,7 +113,20 @@ private slots:
         Drive::ClickCell(w, kGrid, RowOf(w, "77"), 2);
         QCOMPARE(Mode(w), QStringLiteral("修正"));
         QCOMPARE(Drive::Text(w, "Text2"), QString());
-        QCOMPARE(Drive::Text(w, "Text4"), QString());
+        QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("8001 循环甲"));
+        Drive::ClearMessages();
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList({"请输入对应科目"}));
+        QCOMPARE(Stored(fx.db, "77", "对应科目"), QStringLiteral("700101"));
+    }
+
+    // What the administrator did not change is saved as stored: a tax subject that the
+    // tree does not offer stays, until another one is picked.
+    void aStoredTaxSubjectIsKeptUntilAnotherIsPicked_data() { StoredTaxSubjectCases(); }
+    void aStoredTaxSubjectIsKeptUntilAnotherIsPicked() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        SaveWithAStoredTaxSubject(kScreen, fx.db);
     }
 
     // Each case fills the fields of a new item and spoils one.

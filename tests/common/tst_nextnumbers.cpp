@@ -105,6 +105,10 @@ private slots:
         QTest::newRow("largest") << QVariant(qlonglong(kIntMax)) << 0;
         QTest::newRow("past 32 bits") << QVariant(qlonglong(1) << 40) << 0;
         QTest::newRow("real past 32 bits") << QVariant(1e300) << 0;
+        QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << 0;
+        QTest::newRow("NaN as text") << QVariant(QStringLiteral("nan")) << 0;
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << 0;
+        QTest::newRow("minus infinity as text") << QVariant(QStringLiteral("-inf")) << 0;
     }
     void nextNumber() {
         QFETCH(QVariant, max);
