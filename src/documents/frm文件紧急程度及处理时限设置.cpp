@@ -446,22 +446,36 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     CellSteps();
 }
 
+// Opens the picker with the row's positions ticked. Everything the opening needs is
+// read before the picker changes: when a read fails its error is shown and the picker
+// stays closed, so that no 确定 can store the row without the positions it could not show.
 void frm文件紧急程度及处理时限设置::Command7_Click() {
-    Picture1->show();
-    for (QTreeWidgetItem* node : std::as_const(ticked_)) TreeView1->SetChecked(node, false);
-    ticked_.clear();
-    if (HasDataRow() && !grid_->TextMatrix(grid_->Row(), kPosts).isEmpty()) {
-        const QStringList codes = grid_->TextMatrix(grid_->Row(), kCodes).split(QLatin1Char('|'));
+    Picture1->hide();
+    QStringList codes;
+    if (HasDataRow() && !grid_->TextMatrix(grid_->Row(), kPosts).isEmpty())
+        codes = grid_->TextMatrix(grid_->Row(), kCodes).split(QLatin1Char('|'));
+    if (!codes.isEmpty()) {
         // The departments of the row's positions are read together, ahead of their nodes.
         UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes(codes);
         Learn(read);
+        // A code belongs under the department it was first seen in; one that this read
+        // did not bring (the code has ended there since) is read now as well.
         for (const QString& code : codes) {
-            QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
-            if (!node) continue;  // an ended position is passed over
-            TreeView1->SetChecked(node, true);
-            ticked_.insert(node);
+            QTreeWidgetItem* dept = HolderNode(code);
+            if (!dept || !waiting_.contains(dept) || readAhead_.contains(DeptPostTree::Code(dept))) continue;
+            UrgencyData::PositionRead more = UrgencyData::ReadDepartment(DeptPostTree::Code(dept));
+            Learn(more);
         }
     }
+    for (QTreeWidgetItem* node : std::as_const(ticked_)) TreeView1->SetChecked(node, false);
+    ticked_.clear();
+    for (const QString& code : codes) {
+        QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
+        if (!node) continue;  // an ended position is passed over
+        TreeView1->SetChecked(node, true);
+        ticked_.insert(node);
+    }
+    Picture1->show();
     Picture1->raise();
 }
 

@@ -1,12 +1,14 @@
 // Urgency levels with their time limits and exempt positions, driven through the grid
 // editor, the buttons and the position picker.
 #include "Driver.h"
+#include "Meanwhile.h"
 
 #include "db/Sql.h"
 #include "documents/UrgencyData.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 const QString kScreen = QStringLiteral("frm文件紧急程度及处理时限设置");
@@ -392,6 +394,59 @@ private slots:
         Drive::Key(f, "TreeView1", Qt::Key_Right);
         QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "GP3"}));
         QCOMPARE(Drive::Messages().size(), 1);
+    }
+
+    // A read that fails while the picker opens, or on 确定, shows its error and leaves
+    // the stored positions as they were: a picker that could not open stays closed (no
+    // 确定 can empty the row), a refused 确定 keeps the picker open with its ticks.
+    void pickerFailedReadKeepsPositions_data() {
+        QTest::addColumn<QString>("failing");  // which read fails
+        QTest::addColumn<QString>("names");    // stored on the row
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<bool>("pickerOpen");
+        QTest::newRow("the departments of the row's positions") << "row" << "出 纳 员|经理" << "P2|P3" << false;
+        QTest::newRow("a department a position was last seen in") << "department" << "出纳" << "P8" << false;
+        QTest::newRow("the order of the ticked positions") << "confirm" << "出 纳 员|经理" << "P2|P3" << true;
+    }
+    void pickerFailedReadKeepsPositions() {
+        QFETCH(QString, failing);
+        QFETCH(QString, names);
+        QFETCH(QString, codes);
+        QFETCH(bool, pickerOpen);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        Repeats(fx.db);
+        Levels(fx.db, {"特急"});
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 4, ?, ?, 2)", {names, codes});
+        const QString moveAway = QStringLiteral("ALTER TABLE 岗位信息new RENAME TO 岗位信息moved");
+        QWidget* f = Drive::Open(kScreen);
+        std::optional<Meanwhile> other;
+        if (failing == "department") {
+            // Opening D1 showed that P8 is carried in D2 as well; since then P8 has
+            // ended in D2, and D2 cannot be read when the picker opens on the row.
+            Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
+            Drive::Click(f, "Command7");
+            OpenNode(f, "$D1");
+            Drive::Click(f, "Command2");
+            fx.db.Exec("UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P8' AND 职能部门代号 = 'D2'");
+            other.emplace(fx.db, "'D2'", moveAway, Meanwhile::Match::Bound);
+        }
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        if (failing == "row") fx.db.Exec(moveAway);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command7");
+        if (failing == "confirm") {
+            QCOMPARE(Ticked(f), (QStringList{"GP2", "GP3"}));
+            fx.db.Exec(moveAway);
+            Drive::Click(f, "Command1");
+        }
+        if (other) QVERIFY(other->Ran() && other->Committed());
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::Get<QWidget>(f, "Picture1")->isVisible(), pickerOpen);
+        if (pickerOpen) QCOMPARE(Ticked(f), (QStringList{"GP2", "GP3"}));
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), names);
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), codes);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 2).value(3), names);
     }
 
     // Confirming the picker on the new row of add mode inserts the level at once; the

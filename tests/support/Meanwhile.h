@@ -1,20 +1,22 @@
 #pragma once
 // Another program writing to the test database at a chosen moment: when the shared
-// connection starts a statement whose text begins with `when`, a second connection to the
-// same file runs `sql` in a transaction of its own and commits it if it can (it never
-// waits for a lock). Lets a test put another user's write between two statements of the
-// console.
+// connection starts a statement whose text begins with `when` (with Match::Bound: whose
+// text with its bound values filled in contains `when`), a second connection to the same
+// file runs `sql` in a transaction of its own and commits it if it can (it never waits for
+// a lock). Lets a test put another user's write between two statements of the console.
 #include "TestSupport.h"
 
 #include "db/Connection.h"
 
 #include <QSqlDriver>
+#include <cstring>
 #include <sqlite3.h>
 
 class Meanwhile {
 public:
-    Meanwhile(const TestDb& db, const QString& when, const QString& sql)
-        : path_(db.path().toUtf8()), when_(when.toUtf8()), sql_(sql.toUtf8()) {
+    enum class Match { Start, Bound };
+    Meanwhile(const TestDb& db, const QString& when, const QString& sql, Match match = Match::Start)
+        : path_(db.path().toUtf8()), when_(when.toUtf8()), sql_(sql.toUtf8()), match_(match) {
         const QVariant v = DbConnection().driver()->handle();
         if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) handle_ = *static_cast<sqlite3* const*>(v.data());
         if (handle_) sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &Meanwhile::OnStatement, this);
@@ -31,8 +33,7 @@ public:
 private:
     static int OnStatement(unsigned, void* self, void* stmt, void*) {
         auto* m = static_cast<Meanwhile*>(self);
-        const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (m->ran_ || !text || qstrncmp(text, m->when_.constData(), m->when_.size()) != 0) return 0;
+        if (m->ran_ || !m->Matches(static_cast<sqlite3_stmt*>(stmt))) return 0;
         m->ran_ = true;
         sqlite3* other = nullptr;
         if (sqlite3_open_v2(m->path_.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -44,7 +45,19 @@ private:
         return 0;
     }
 
+    bool Matches(sqlite3_stmt* stmt) const {
+        if (match_ == Match::Start) {
+            const char* text = sqlite3_sql(stmt);
+            return text && qstrncmp(text, when_.constData(), when_.size()) == 0;
+        }
+        char* text = sqlite3_expanded_sql(stmt);
+        const bool found = text && strstr(text, when_.constData()) != nullptr;
+        sqlite3_free(text);
+        return found;
+    }
+
     QByteArray path_, when_, sql_;
+    Match match_;
     sqlite3* handle_ = nullptr;
     bool ran_ = false;
     bool committed_ = false;
