@@ -412,7 +412,9 @@ private slots:
     // A stored page whose pictures name what must not be read: the dialog shows the
     // page, without those pictures, and at once. Each source gets an empty stand-in,
     // so the page's document never reads it itself either. outside.png is a picture
-    // beside the cache folder.
+    // beside the cache folder. Files of the picture folder whose bytes are no picture
+    // (junk, nothing) get the stand-in too: the document never loads their names from
+    // the working folder, where a green picture and a pipe of those names wait.
     void storedPageShowsNoPictureFromOutside_data() {
         QTest::addColumn<QString>("source");  // "@" = the test's folder, above the cache folder
         QTest::newRow("device") << "/dev/zero";
@@ -426,6 +428,8 @@ private slots:
         QTest::newRow("absolute path") << "@/outside.png";
         QTest::newRow("file URL") << "file://@/outside.png";
         QTest::newRow("link out of the folder") << "fileimg/out.png";
+        QTest::newRow("junk bytes, a picture so named in the working folder") << "fileimg/junk.png";
+        QTest::newRow("empty file, a pipe so named in the working folder") << "fileimg/empty.png";
     }
     void storedPageShowsNoPictureFromOutside() {
         QFETCH(QString, source);
@@ -444,6 +448,8 @@ private slots:
         QFile::remove(pipePath);
         WatchedPipe pipe(pipePath);
         QVERIFY(pipe.Ok());
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/junk.png"), QByteArrayLiteral("GIF89a, but no picture"));
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/empty.png"), QByteArray());
         source.replace(QLatin1Char('@'), cache_.path());
         QString body = QStringLiteral("<p>template</p><img src=\"fileimg/ok.png\"><img src=\"%1\">").arg(source);
         if (source == QLatin1String("case")) {
@@ -453,6 +459,19 @@ private slots:
             source = HtmlPage::ImageSources(body).first();
         }
         SaveTemplate({kind, kHtml, QStringLiteral("页.htm"), body, {{QStringLiteral("fileimg/ok.png"), png}}});
+        // The working folder holds a green picture and a pipe under the names of those two.
+        QTemporaryDir work;
+        QImage green(24, 24, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("fileimg")));
+        QVERIFY(green.save(work.filePath(QStringLiteral("fileimg/junk.png")), "PNG"));
+        WatchedPipe workPipe(work.filePath(QStringLiteral("fileimg/empty.png")));
+        QVERIFY(workPipe.Ok());
+        struct WorkingFolder {
+            QString was = QDir::currentPath();
+            ~WorkingFolder() { QDir::setCurrent(was); }
+        } restore;
+        QVERIFY(QDir::setCurrent(work.path()));
 
         QWidget* f = OpenFor(kind);
         auto* browser = Drive::Get<QTextBrowser>(f, "WebBrowser1");
@@ -467,7 +486,14 @@ private slots:
         const QVariant ok = doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/ok.png")));
         const QImage shown = ok.typeId() == QMetaType::QByteArray ? QImage::fromData(ok.toByteArray()) : qvariant_cast<QImage>(ok);
         QCOMPARE(shown.size(), QSize(2, 2));
+        // Nothing of the working folder is drawn or opened.
+        const QImage drawn = browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bool greenDrawn = false;
+        for (int y = 0; y < drawn.height() && !greenDrawn; ++y)
+            for (int x = 0; x < drawn.width() && !greenDrawn; ++x) greenDrawn = drawn.pixel(x, y) == QColor(Qt::green).rgb();
+        QVERIFY2(!greenDrawn, "a picture of the working folder is drawn");
         QVERIFY(!pipe.Opened());
+        QVERIFY(!workPipe.Opened());
         Drive::CloseAll();
     }
 
