@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -71,22 +72,27 @@ void ProtectedFixture(QTextEdit* t) {
     c.insertText(QStringLiteral("CD"), p);
     c.insertText(QStringLiteral("ef"), QTextCharFormat());
 }
-// A pipe whose writer waits in another thread until someone opens the pipe to read.
+// A pipe whose writer, in another thread, answers every reader that opens it, so that a
+// read of it ends instead of waiting for a writer, and notes that one did.
 class WatchedPipe {
 public:
     explicit WatchedPipe(const QString& path) : path_(QFile::encodeName(path)) {
         ok_ = ::mkfifo(path_.constData(), 0600) == 0;
         if (ok_)
             writer_ = std::thread([this] {
-                const int fd = ::open(path_.constData(), O_WRONLY);
-                opened_ = true;
-                if (fd >= 0) ::close(fd);
+                while (!stop_) {
+                    const int fd = ::open(path_.constData(), O_WRONLY);
+                    if (fd < 0 && errno != EINTR) break;
+                    if (!stop_) opened_ = true;
+                    if (fd >= 0) ::close(fd);
+                }
             });
     }
     ~WatchedPipe() {
         if (!ok_) return;
-        // Releases the writer when nobody did.
-        const int fd = opened_ ? -1 : ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        // Releases the writer, which waits for a reader.
+        stop_ = true;
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
         writer_.join();
         if (fd >= 0) ::close(fd);
     }
@@ -97,6 +103,7 @@ private:
     QByteArray path_;
     bool ok_ = false;
     std::atomic<bool> opened_{false};
+    std::atomic<bool> stop_{false};
     std::thread writer_;
 };
 
@@ -476,7 +483,14 @@ private slots:
         QWidget* f = OpenFor(kind);
         auto* browser = Drive::Get<QTextBrowser>(f, "WebBrowser1");
         QVERIFY(browser->toPlainText().contains(QStringLiteral("template")));
+        // Nothing of the working folder is drawn or opened.
+        const QImage drawn = browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bool greenDrawn = false;
+        for (int y = 0; y < drawn.height() && !greenDrawn; ++y)
+            for (int x = 0; x < drawn.width() && !greenDrawn; ++x) greenDrawn = drawn.pixel(x, y) == QColor(Qt::green).rgb();
+        QVERIFY2(!greenDrawn, "a picture of the working folder is drawn");
         QVERIFY(!pipe.Opened());
+        QVERIFY(!workPipe.Opened());
         QTextDocument* doc = browser->document();
         // The refused source stands for one transparent pixel, not for its file.
         const QVariant refused = doc->resource(QTextDocument::ImageResource, QUrl(source));
@@ -486,14 +500,7 @@ private slots:
         const QVariant ok = doc->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("fileimg/ok.png")));
         const QImage shown = ok.typeId() == QMetaType::QByteArray ? QImage::fromData(ok.toByteArray()) : qvariant_cast<QImage>(ok);
         QCOMPARE(shown.size(), QSize(2, 2));
-        // Nothing of the working folder is drawn or opened.
-        const QImage drawn = browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        bool greenDrawn = false;
-        for (int y = 0; y < drawn.height() && !greenDrawn; ++y)
-            for (int x = 0; x < drawn.width() && !greenDrawn; ++x) greenDrawn = drawn.pixel(x, y) == QColor(Qt::green).rgb();
-        QVERIFY2(!greenDrawn, "a picture of the working folder is drawn");
         QVERIFY(!pipe.Opened());
-        QVERIFY(!workPipe.Opened());
         Drive::CloseAll();
     }
 
