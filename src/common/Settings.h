@@ -3,8 +3,14 @@
 // reads it; the demo-database tool is the one writer.
 #include <QString>
 
+// The value from the user's file when it has the key, else from the system-wide file,
+// else the default. A value is read from its line as typed (commas, semicolons, quotes
+// and backslashes are part of it); a value the store wrote between quotes keeps its
+// escapes.
 QString GetSetting(const QString& application, const QString& section, const QString& key, const QString& defaultValue);
-// Writes a value; the file is then readable and writable by its owner only.
+// Writes a value, between quotes and escaped when plain text would not read back as it;
+// the other lines of the file stay as they are. The file is then readable and writable
+// by its owner only.
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value);
 bool HasSetting(const QString& application, const QString& section, const QString& key);
 // Path of the file that holds an application's settings.

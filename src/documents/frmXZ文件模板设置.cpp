@@ -160,9 +160,10 @@ void TemplateBrowser::ShowBlank() {
 
 QVariant TemplateBrowser::loadResource(int type, const QUrl& name) {
     // Only pictures, and only files of the page's folder; nothing from the network, and
-    // no style sheets. What is refused gets a stand-in, never nothing: given nothing,
-    // the document would read the source itself, and given an empty picture, it would
-    // load the source as a file name; one transparent pixel shows nothing.
+    // no style sheets. The page gets a decoded picture or a stand-in, never nothing and
+    // never bytes: given nothing, the document would read the source itself, and given
+    // an empty picture or bytes that are none, it would load the source as a file name
+    // of the working folder; one transparent pixel shows nothing.
     static const QImage standIn = [] {
         QImage pixel(1, 1, QImage::Format_ARGB32);
         pixel.fill(Qt::transparent);
@@ -173,7 +174,8 @@ QVariant TemplateBrowser::loadResource(int type, const QUrl& name) {
     if (url.isRelative() && !folder_.isEmpty())
         url = QUrl::fromLocalFile(QDir(folder_).absolutePath() + QLatin1Char('/')).resolved(name);
     if (url.isLocalFile() && !folder_.isEmpty())
-        if (const std::optional<QByteArray> bytes = TemplateCache::ReadPicture(folder_, url.toLocalFile())) return *bytes;
+        if (const std::optional<QByteArray> bytes = TemplateCache::ReadPicture(folder_, url.toLocalFile()))
+            if (QImage picture = QImage::fromData(*bytes); !picture.isNull()) return picture;
     return standIn;
 }
 

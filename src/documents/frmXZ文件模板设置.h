@@ -22,7 +22,8 @@ class QPushButton;
 // Shows a template page: pictures only from the folder the page is shown from (the
 // cache folder for a stored template, the page's own folder for an imported one), read
 // as TemplateCache::ReadPicture allows; no network, no style sheets, links not
-// followed, no scripts. A picture that is refused shows nothing.
+// followed, no scripts. A picture that is refused, or whose bytes are no picture,
+// shows nothing.
 class TemplateBrowser : public QTextBrowser {
 public:
     explicit TemplateBrowser(QWidget* parent = nullptr);

@@ -3,11 +3,14 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include <limits>
-
 namespace Xlsx {
 namespace {
 xmlParserCtxtPtr Ctxt(void* p) { return static_cast<xmlParserCtxtPtr>(p); }
+
+// The most the parser is handed at once. Given a whole large part in one piece (a
+// styles part of many named styles passes 10 MB), the parser gives up on the amount it
+// must look through; in pieces, it lets go of what it has read.
+constexpr qint64 kPiece = 1 << 20;
 
 // A document type declaration: refused, its subset is never read.
 void OnDocumentType(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -61,7 +64,7 @@ bool XmlCheck::Failed() {
 bool XmlCheck::Feed(const char* data, qint64 size) {
     if (!ctxt_ || finished_ || !error_.isEmpty()) return false;
     while (size > 0) {
-        const int n = int(qMin<qint64>(size, std::numeric_limits<int>::max()));
+        const int n = int(qMin(size, kPiece));
         xmlParseChunk(Ctxt(ctxt_), data, n, 0);
         if (Failed()) return false;
         data += n;

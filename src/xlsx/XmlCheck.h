@@ -16,7 +16,8 @@ public:
     ~XmlCheck();
     XmlCheck(const XmlCheck&) = delete;
     XmlCheck& operator=(const XmlCheck&) = delete;
-    // Feeds the next bytes; false once an error was found.
+    // Feeds the next bytes (of any length: the parser gets them a megabyte at a time);
+    // false once an error was found.
     bool Feed(const char* data, qint64 size);
     bool Feed(const QByteArray& data) { return Feed(data.constData(), data.size()); }
     // Ends the text; true when the whole of it was well-formed.
@@ -24,7 +25,7 @@ public:
     // What was wrong and where (line and column), empty while nothing is.
     QString Error() const { return error_; }
 
-    // The whole text at once.
+    // The whole text, handed to the parser in pieces as Feed does with any text.
     static QString Problem(const QByteArray& xml);
 
 private:

@@ -7,15 +7,31 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 namespace {
 void SetDb(const QString& key, const QString& value) { SaveSetting("Tarnwick2011", "DBConfig", key, value); }
+QString SystemFile() { return QSettings(QSettings::IniFormat, QSettings::SystemScope, "Tarnwick2011").fileName(); }
 void ResetStore() {
     QFile::remove(SettingsFile("Tarnwick2011"));
+    QFile::remove(SystemFile());
 }
+// Writes a settings file as a person or another program leaves it; none for no text.
+void WriteFile(const QString& path, const QByteArray& text) {
+    if (text.isEmpty()) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+// A user's file as the demo tool leaves it, with a password line typed in.
+QByteArray TypedPassword(const char* line) { return QByteArray("[DBConfig]\nUID=sa\nPWD=") + line + "\nDBname=Property\n"; }
 // Splits an ODBC connection string into attributes, honouring {…} quoting with "}}".
 QMap<QString, QString> ParseOdbc(const QString& s, bool* ok) {
     QMap<QString, QString> out;
@@ -53,8 +69,13 @@ QMap<QString, QString> ParseOdbc(const QString& s, bool* ok) {
 
 class TestConnection : public QObject {
     Q_OBJECT
+    QTemporaryDir systemDir_;  // the system-wide settings folder
 private slots:
-    void initTestCase() { TestSupport::InitEnvironment(); }
+    void initTestCase() {
+        TestSupport::InitEnvironment();
+        QVERIFY(systemDir_.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, systemDir_.path());
+    }
     void init() {
         ResetStore();
         DialogHooks::Clear();
@@ -92,44 +113,99 @@ private slots:
                  QString("Provider=SQLOLEDB.1;Password=pw2011;Persist Security Info=False;User ID=sa;Initial Catalog='Property';Data Source='db01\\PROP'"));
     }
 
-    // A value typed by hand into the file, without quotes, is read as it stands; what the
-    // store writes itself (quoted or escaped) still reads back exactly.
-    void valuesTypedIntoTheFile_data() {
-        QTest::addColumn<QString>("line");  // after "PWD=" in the file
-        QTest::addColumn<QString>("value");
-        QTest::newRow("password hash") << "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA"
+    // The user's settings file and the system-wide one as people and the suite's other
+    // programs write them: a value is read from its line as it stands; what the store
+    // writes itself between quotes keeps its escapes; the user's file, when it has the
+    // key, wins over the system-wide one.
+    void valuesTypedIntoTheFiles_data() {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");  // "-": the default
+        const QByteArray none;
+        const QByteArray system("[DBConfig]\nSvr=sys01,1433\nPWD=system;pw\n");
+        QTest::newRow("password hash") << TypedPassword("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA") << none << "PWD"
                                        << "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaA";
-        QTest::newRow("blank after a comma") << "a, b ,c" << "a, b ,c";
-        QTest::newRow("empty parts") << "," << ",";
-        QTest::newRow("semicolon") << "pw;rest" << "pw;rest";
-        QTest::newRow("equals sign") << "a=b" << "a=b";
-        QTest::newRow("bare quotes") << "say \"hi\", 1" << "say \"hi\", 1";
-        QTest::newRow("blanks around the value") << "  x,y  " << "x,y";
-        QTest::newRow("quoted by hand") << "\"a,b;c\"" << "a,b;c";
-        QTest::newRow("plain") << "pw2011" << "pw2011";
-        QTest::newRow("backslash as the store writes it") << "db01\\\\PROP" << "db01\\PROP";
-        QTest::newRow("chinese") << "密码,一" << "密码,一";
+        QTest::newRow("blank after a comma") << TypedPassword("a, b ,c") << none << "PWD" << "a, b ,c";
+        QTest::newRow("empty parts") << TypedPassword(",") << none << "PWD" << ",";
+        QTest::newRow("semicolon") << TypedPassword("pw;rest") << system << "PWD" << "pw;rest";
+        QTest::newRow("equals sign") << TypedPassword("a=b") << none << "PWD" << "a=b";
+        QTest::newRow("bare quotes") << TypedPassword("say \"hi\", 1") << none << "PWD" << "say \"hi\", 1";
+        QTest::newRow("blanks around the value") << TypedPassword("  x,y  ") << none << "PWD" << "x,y";
+        QTest::newRow("quoted by hand") << TypedPassword("\"a,b;c\"") << none << "PWD" << "a,b;c";
+        QTest::newRow("plain") << TypedPassword("pw2011") << system << "PWD" << "pw2011";
+        QTest::newRow("chinese") << TypedPassword("密码,一") << none << "PWD" << "密码,一";
+        QTest::newRow("line after a typed value") << TypedPassword("\"a;b") << none << "DBname" << "Property";
+        QTest::newRow("key not in the files") << TypedPassword("pw") << system << "Edition" << "-";
+
+        // A backslash typed into a value is part of it.
+        QTest::newRow("host and instance") << QByteArray("[DBConfig]\nSvr=db01\\PROP\n") << system << "Svr" << "db01\\PROP";
+        QTest::newRow("instance starting with n") << QByteArray("[DBConfig]\nSvr=db01\\new\n") << system << "Svr" << "db01\\new";
+        QTest::newRow("instance and port") << QByteArray("[DBConfig]\nSvr=db01\\PROP,1433\n") << system << "Svr" << "db01\\PROP,1433";
+        QTest::newRow("two backslashes") << QByteArray("[DBConfig]\nSvr=\\\\db01\\x41\n") << none << "Svr" << "\\\\db01\\x41";
+        QTest::newRow("backslash at the end of the line") << QByteArray("[DBConfig]\nSvr=db01\\\nUID=sa\n") << none << "Svr" << "db01\\";
+        QTest::newRow("line after a backslash") << QByteArray("[DBConfig]\nSvr=db01\\\nUID=sa\n") << none << "UID" << "sa";
+        // Between quotes, as the store writes a value that needs them.
+        QTest::newRow("backslash as the store writes it") << TypedPassword("\"db01\\\\PROP\"") << none << "PWD" << "db01\\PROP";
+        QTest::newRow("escapes as the store writes them")
+            << TypedPassword("\"say \\\"hi\\\"\\t\\x1\\x41 \"") << none << "PWD" << "say \"hi\"\t\x01" "A ";
+        QTest::newRow("quoted, a backslash starting no escape") << QByteArray("[DBConfig]\nSvr=\"db01\\PROP\"\n") << none << "Svr" << "db01\\PROP";
+        QTest::newRow("quote not closed") << TypedPassword("\"a,b") << none << "PWD" << "\"a,b";
+        QTest::newRow("bare quote between quotes") << TypedPassword("\"a\"b\"") << none << "PWD" << "\"a\"b\"";
+        QTest::newRow("closing quote escaped") << TypedPassword("\"a\\\"") << none << "PWD" << "\"a\\\"";
+
+        // The user's file is found whatever its header and line ends look like.
+        QTest::newRow("header with a comment") << QByteArray("[DBConfig] ; main\nSvr=user01\n") << system << "Svr" << "user01";
+        QTest::newRow("blanks inside the brackets") << QByteArray("[ DBConfig ]\nSvr=user01\n") << system << "Svr" << "user01";
+        QTest::newRow("CR line ends") << QByteArray("[Other]\rSvr=x\r[DBConfig]\rSvr=user01\rUID=sa\r") << system << "Svr" << "user01";
+        QTest::newRow("byte order mark and CR LF") << QByteArray("\xEF\xBB\xBF[DBConfig]\r\nSvr=user01\r\nUID=sa\r\n") << system << "Svr" << "user01";
+        QTest::newRow("blanks around the key") << QByteArray("[DBConfig]\n  Svr = user01 \n") << system << "Svr" << "user01";
+        QTest::newRow("last line of the key") << QByteArray("[DBConfig]\nSvr=a\nSvr=b\n[Other]\nSvr=c\n[DBConfig]\nSvr=user01\n") << system << "Svr" << "user01";
+        QTest::newRow("empty value in the user's file") << QByteArray("[DBConfig]\nSvr=\n") << system << "Svr" << "";
+        // The system-wide file serves a key the user's file lacks.
+        QTest::newRow("key only in another section") << QByteArray("[Other]\nSvr=x\n[DBConfig]\nUID=sa\n") << system << "Svr" << "sys01,1433";
+        QTest::newRow("key commented out") << QByteArray("[DBConfig]\n;Svr=x\nMySvr=y\n") << system << "Svr" << "sys01,1433";
+        QTest::newRow("no user's file") << none << system << "PWD" << "system;pw";
+        QTest::newRow("system file as typed") << none << QByteArray("[ DBConfig ]\r\nSvr=db02\\new\r\n") << "Svr" << "db02\\new";
     }
-    void valuesTypedIntoTheFile() {
-        QFETCH(QString, line);
-        SetDb("UID", "sa");  // the file as the demo tool leaves it, then the line typed in
-        QFile f(SettingsFile("Tarnwick2011"));
-        QVERIFY(f.open(QIODevice::Append));
-        f.write(("PWD=" + line + "\nDBname=Property\n").toUtf8());
-        f.close();
-        QTEST(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), "value");
-        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "DBname", "-"), QString("Property"));
-        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "Svr", "-"), QString("-"));
+    void valuesTypedIntoTheFiles() {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, system);
+        QFETCH(QString, key);
+        WriteFile(SettingsFile("Tarnwick2011"), user);
+        WriteFile(SystemFile(), system);
+        QTEST(GetSetting("Tarnwick2011", "DBConfig", key, "-"), "value");
     }
+    // What the store writes reads back exactly, with this store and with Qt's own, over
+    // an older value of the key; the lines typed by hand around it stay as they were.
     void valuesWrittenByTheStore_data() {
         QTest::addColumn<QString>("value");
         for (const char* v : {"a,b", "a, b", "a;b", "x=y", " padded ", "say \"hi\"", "db01\\PROP", "back\\", "\"", "密码,一",
-                              "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"})
+                              "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA", "db01\\new", "\"quoted\"", "", "plain",
+                              "two\nlines", "tab\tand\x01" "A"})
             QTest::newRow(v) << QString::fromUtf8(v);
     }
     void valuesWrittenByTheStore() {
         QFETCH(QString, value);
+        const QByteArray typed("; typed by hand\r\n[DBConfig]\r\nSvr=db01\\PROP,1433\r\nPWD=old\r\nUID=a;b\r\n");
+        WriteFile(SettingsFile("Tarnwick2011"), typed);
         SetDb("PWD", value);
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), value);
+        // (Qt's store keeps what it read of a file by its size and time: read a copy.)
+        QTemporaryDir copies;
+        const QString copy = copies.filePath("copy.ini");
+        QVERIFY(QFile::copy(SettingsFile("Tarnwick2011"), copy));
+        QCOMPARE(QSettings(copy, QSettings::IniFormat).value("DBConfig/PWD").toString(), value);
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "Svr", "-"), QString("db01\\PROP,1433"));
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "UID", "-"), QString("a;b"));
+        QFile f(SettingsFile("Tarnwick2011"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("; typed by hand\r\n[DBConfig]\r\nSvr=db01\\PROP,1433\r\nPWD="));
+        QVERIFY(text.endsWith("\r\nUID=a;b\r\n"));
+        // A key new to the file goes into its section.
+        SetDb("DBname", value);
+        QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "DBname", "-"), value);
         QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), value);
     }
 

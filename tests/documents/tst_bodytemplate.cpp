@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -71,22 +72,27 @@ void ProtectedFixture(QTextEdit* t) {
     c.insertText(QStringLiteral("CD"), p);
     c.insertText(QStringLiteral("ef"), QTextCharFormat());
 }
-// A pipe whose writer waits in another thread until someone opens the pipe to read.
+// A pipe whose writer, in another thread, answers every reader that opens it, so that a
+// read of it ends instead of waiting for a writer, and notes that one did.
 class WatchedPipe {
 public:
     explicit WatchedPipe(const QString& path) : path_(QFile::encodeName(path)) {
         ok_ = ::mkfifo(path_.constData(), 0600) == 0;
         if (ok_)
             writer_ = std::thread([this] {
-                const int fd = ::open(path_.constData(), O_WRONLY);
-                opened_ = true;
-                if (fd >= 0) ::close(fd);
+                while (!stop_) {
+                    const int fd = ::open(path_.constData(), O_WRONLY);
+                    if (fd < 0 && errno != EINTR) break;
+                    if (!stop_) opened_ = true;
+                    if (fd >= 0) ::close(fd);
+                }
             });
     }
     ~WatchedPipe() {
         if (!ok_) return;
-        // Releases the writer when nobody did.
-        const int fd = opened_ ? -1 : ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        // Releases the writer, which waits for a reader.
+        stop_ = true;
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
         writer_.join();
         if (fd >= 0) ::close(fd);
     }
@@ -97,6 +103,7 @@ private:
     QByteArray path_;
     bool ok_ = false;
     std::atomic<bool> opened_{false};
+    std::atomic<bool> stop_{false};
     std::thread writer_;
 };
 
@@ -412,7 +419,9 @@ private slots:
     // A stored page whose pictures name what must not be read: the dialog shows the
     // page, without those pictures, and at once. Each source gets an empty stand-in,
     // so the page's document never reads it itself either. outside.png is a picture
-    // beside the cache folder.
+    // beside the cache folder. Files of the picture folder whose bytes are no picture
+    // (junk, nothing) get the stand-in too: the document never loads their names from
+    // the working folder, where a green picture and a pipe of those names wait.
     void storedPageShowsNoPictureFromOutside_data() {
         QTest::addColumn<QString>("source");  // "@" = the test's folder, above the cache folder
         QTest::newRow("device") << "/dev/zero";
@@ -426,6 +435,8 @@ private slots:
         QTest::newRow("absolute path") << "@/outside.png";
         QTest::newRow("file URL") << "file://@/outside.png";
         QTest::newRow("link out of the folder") << "fileimg/out.png";
+        QTest::newRow("junk bytes, a picture so named in the working folder") << "fileimg/junk.png";
+        QTest::newRow("empty file, a pipe so named in the working folder") << "fileimg/empty.png";
     }
     void storedPageShowsNoPictureFromOutside() {
         QFETCH(QString, source);
@@ -444,6 +455,8 @@ private slots:
         QFile::remove(pipePath);
         WatchedPipe pipe(pipePath);
         QVERIFY(pipe.Ok());
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/junk.png"), QByteArrayLiteral("GIF89a, but no picture"));
+        WriteFile(TemplateCache::PictureFolder() + QStringLiteral("/empty.png"), QByteArray());
         source.replace(QLatin1Char('@'), cache_.path());
         QString body = QStringLiteral("<p>template</p><img src=\"fileimg/ok.png\"><img src=\"%1\">").arg(source);
         if (source == QLatin1String("case")) {
@@ -453,11 +466,31 @@ private slots:
             source = HtmlPage::ImageSources(body).first();
         }
         SaveTemplate({kind, kHtml, QStringLiteral("页.htm"), body, {{QStringLiteral("fileimg/ok.png"), png}}});
+        // The working folder holds a green picture and a pipe under the names of those two.
+        QTemporaryDir work;
+        QImage green(24, 24, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("fileimg")));
+        QVERIFY(green.save(work.filePath(QStringLiteral("fileimg/junk.png")), "PNG"));
+        WatchedPipe workPipe(work.filePath(QStringLiteral("fileimg/empty.png")));
+        QVERIFY(workPipe.Ok());
+        struct WorkingFolder {
+            QString was = QDir::currentPath();
+            ~WorkingFolder() { QDir::setCurrent(was); }
+        } restore;
+        QVERIFY(QDir::setCurrent(work.path()));
 
         QWidget* f = OpenFor(kind);
         auto* browser = Drive::Get<QTextBrowser>(f, "WebBrowser1");
         QVERIFY(browser->toPlainText().contains(QStringLiteral("template")));
+        // Nothing of the working folder is drawn or opened.
+        const QImage drawn = browser->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bool greenDrawn = false;
+        for (int y = 0; y < drawn.height() && !greenDrawn; ++y)
+            for (int x = 0; x < drawn.width() && !greenDrawn; ++x) greenDrawn = drawn.pixel(x, y) == QColor(Qt::green).rgb();
+        QVERIFY2(!greenDrawn, "a picture of the working folder is drawn");
         QVERIFY(!pipe.Opened());
+        QVERIFY(!workPipe.Opened());
         QTextDocument* doc = browser->document();
         // The refused source stands for one transparent pixel, not for its file.
         const QVariant refused = doc->resource(QTextDocument::ImageResource, QUrl(source));

@@ -779,6 +779,30 @@ private slots:
         QCOMPARE(check.Finish(), wellFormed);
     }
 
+    // The styles part of a workbook with many named styles runs past 12 MB: whole or as
+    // it streams, it passes the check when well-formed, and a fault near its end is found.
+    void xmlCheckOfALargePart_data() {
+        QTest::addColumn<QByteArray>("fault");  // written after the named styles
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("well-formed") << QByteArray() << true;
+        QTest::newRow("bare ampersand near the end") << QByteArray("<cellStyle name=\"R&D\" xfId=\"0\"/>") << false;
+        QTest::newRow("end tag differs near the end") << QByteArray("<cellStyle></cellStyles>") << false;
+    }
+    void xmlCheckOfALargePart() {
+        QFETCH(QByteArray, fault);
+        QFETCH(bool, wellFormed);
+        QByteArray xml("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cellStyles>");
+        for (int i = 0; xml.size() < 12 * 1024 * 1024 + 512 * 1024; ++i)
+            xml += "<cellStyle name=\"Style " + QByteArray::number(i) + "\" xfId=\"0\" builtinId=\"0\"/>";
+        xml += fault + "</cellStyles></styleSheet>";
+        const QString problem = Xlsx::XmlCheck::Problem(xml);
+        QVERIFY2(problem.isEmpty() == wellFormed, qPrintable(problem));
+        Xlsx::XmlCheck check;
+        for (qsizetype at = 0; at < xml.size(); at += 64 * 1024) check.Feed(xml.constData() + at, qMin<qsizetype>(64 * 1024, xml.size() - at));
+        QCOMPARE(check.Finish(), wellFormed);
+    }
+
     void refusalsWriteNothing_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("untickAll");
