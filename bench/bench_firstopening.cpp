@@ -103,13 +103,11 @@ const QList<Heavy>& HeavyScreens() {
              DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
              UrgencyData::DepartmentsWithPositions();
          }},
-        {"handlers", "frm合同事务处理人设置", "contract handlers (tree, attributes, list)", [] {
-             DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
+        {"handlers", "frm合同事务处理人设置", "contract handlers (attributes, list; the picker's tree waits)", [] {
              HandlerData::LoadAttributes();
              HandlerData::LoadHandlers(false);
          }},
-        {"covered", "frm合同事务处理人覆盖部门设置", "departments a handler covers (tree, its list), as the grid opens it", [] {
-             DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCodeLength);
+        {"covered", "frm合同事务处理人覆盖部门设置", "departments a handler covers (its list; the tree waits), as the grid opens it", [] {
              DeptListData::Load(kCoveredTable, kCoveringHandler);
          }, [] {
              QWidget* d = Screens::Load(QStringLiteral("frm合同事务处理人覆盖部门设置"));
@@ -117,7 +115,7 @@ const QList<Heavy>& HeavyScreens() {
              title->setText(QStringLiteral("部门2 岗位11的合同事务处理部门范围"));
              KeyedDialog::SetTag(title, kCoveringHandler);
          }},
-        {"periods", "frm紧急程度时间段设置", "urgency time periods (tree)", [] {
+        {"periods", "frm紧急程度时间段设置", "urgency time periods (departments, their top level made)", [] {
              UrgencyData::LoadPeriods();
              DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::BySerial);
          }},
