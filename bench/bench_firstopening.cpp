@@ -1,7 +1,8 @@
 // The first opening of a heavy screen in a fresh process against its re-openings, on
 // the bulk organisation (20,000 departments, 100,000 positions and employees), a chart of
 // 20,000 subjects, 2,000 charge items, offices and terminal rows, 36,000 invoicing
-// settings and 10,000 contract handlers.
+// settings, 10,000 contract handlers (one of them covering 10 departments) and the two urgency
+// time periods.
 //
 // A first opening happens once per process, so every figure comes from a process of its
 // own: this program writes the database once and then starts itself again for each case,
@@ -36,7 +37,10 @@
 
 #include "accounts/AccountsData.h"
 #include "charges/ChargeItemData.h"
+#include "common/DeptListData.h"
 #include "common/DeptPostTreeData.h"
+#include "common/KeyedDialog.h"
+#include "common/Screens.h"
 #include "common/Session.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
@@ -52,6 +56,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QProcess>
 #include <algorithm>
@@ -83,7 +88,13 @@ struct Heavy {
     const char* screen;    // the screen as the menu opens it
     const char* label;
     std::function<void()> read;  // the screen's own SELECTs
+    std::function<void()> load = {};  // what its opener does before showing it (a keyed dialog gets its key)
 };
+
+// The handler whose covered departments the dialog lists, and where they are stored.
+const QString kCoveringHandler = QStringLiteral("2");
+const DeptListData::Table kCoveredTable{.table = QStringLiteral("合同事务处理人覆盖部门"), .keyColumn = QStringLiteral("处理人ID"),
+                                        .codeColumn = QStringLiteral("部门"), .openRowsOnly = true, .integerKey = true};
 
 const QList<Heavy>& HeavyScreens() {
     static const QList<Heavy> screens{
@@ -92,10 +103,21 @@ const QList<Heavy>& HeavyScreens() {
              DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
              UrgencyData::DepartmentsWithPositions();
          }},
-        {"handlers", "frm合同事务处理人设置", "contract handlers (tree, attributes, list)", [] {
-             DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
+        {"handlers", "frm合同事务处理人设置", "contract handlers (attributes, list; the picker's tree waits)", [] {
              HandlerData::LoadAttributes();
              HandlerData::LoadHandlers(false);
+         }},
+        {"covered", "frm合同事务处理人覆盖部门设置", "departments a handler covers (its list; the tree waits), as the grid opens it", [] {
+             DeptListData::Load(kCoveredTable, kCoveringHandler);
+         }, [] {
+             QWidget* d = Screens::Load(QStringLiteral("frm合同事务处理人覆盖部门设置"));
+             auto* title = ::Find<QLabel>(d, "Label1");
+             title->setText(QStringLiteral("部门2 岗位11的合同事务处理部门范围"));
+             KeyedDialog::SetTag(title, kCoveringHandler);
+         }},
+        {"periods", "frm紧急程度时间段设置", "urgency time periods (departments, their top level made)", [] {
+             UrgencyData::LoadPeriods();
+             DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::BySerial);
          }},
         {"accounts", "frm会计科目设置", "chart-of-accounts editor (two subject trees)", [] {
              SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
@@ -260,6 +282,7 @@ int RunChild(const ChildArgs& a) {
     const Figures open = Measure(a.runs, [&] {
         Mark(a.marks, run, "start");
         const double before = CpuMs();
+        if (heavy->load) heavy->load();
         Drive::Open(screen);
         QApplication::processEvents();
         cpu << CpuMs() - before;
@@ -365,7 +388,12 @@ void Populate() {
     PopulateOffices(2000, 18, 2000);
     PopulateTerminals(2000);
     const int handlers = PopulateHandlers(size.positions);
+    for (int i = 0; i < 10; ++i)
+        Sql::Execute(QStringLiteral("INSERT INTO 合同事务处理人覆盖部门 (处理人ID, 部门) VALUES (?, ?)"),
+                     {kCoveringHandler.toInt(), QStringLiteral("D%1").arg(1 + i * 1000, 6, 10, QLatin1Char('0'))});
     PopulateUrgency();
+    Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P0000001')"));
+    Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, NULL)"));
     std::printf("bulk data: %d departments, %d positions, %d subjects, 2000 charge items, 2000 offices, 36000 settings,"
                 " 2000 terminal rows, %d handlers (written in %.1f s)\n",
                 size.departments, size.positions, subjects, handlers, setup.elapsed() / 1000.0);

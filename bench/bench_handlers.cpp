@@ -1,12 +1,17 @@
 // The contract-affair handler screen on the bulk organisation (20,000 departments,
-// 100,000 positions) with 10,000 handlers: opening the screen (department tree,
-// position attributes, handler list) next to the bare read of the same rows, and the
-// reload of the handler grid next to the read of the handlers alone.
+// 100,000 positions) with 10,000 handlers: opening the screen (position attributes,
+// handler list) next to the bare read of the same rows; the first opening of its picker
+// (the department tree, its top level made) next to the read of the departments; the
+// reload of the handler grid next to the read of the handlers alone; and the dialog of a
+// handler's covered departments: opened from the grid next to the read of its list, its
+// department tree shown the first time next to the read of the departments.
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "Driver.h"
 
+#include "common/DeptListData.h"
 #include "common/DeptPostTreeData.h"
+#include "common/KeyedDialog.h"
 #include "common/Screens.h"
 #include "contracts/HandlerData.h"
 #include "contracts/frm合同事务处理人设置.h"
@@ -15,6 +20,7 @@
 #include "shell/DemoData.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <cstdio>
 
 namespace {
@@ -39,7 +45,6 @@ int main(int argc, char** argv) {
 
     const QString screen = QStringLiteral("frm合同事务处理人设置");
     const Figures read = Measure(runs, [] {
-        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
         HandlerData::LoadAttributes();
         HandlerData::LoadHandlers(false);
     });
@@ -47,7 +52,48 @@ int main(int argc, char** argv) {
         Drive::Open(screen);
         QApplication::processEvents();
     }, {}, [] { Drive::CloseAll(); });
-    PrintPair("open the screen (tree, attributes, handler list)", open, read);
+    PrintPair("open the screen (attributes, handler list)", open, read);
+
+    QWidget* f = nullptr;
+    const Figures readDepartments = Measure(runs, [] {
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByDisplayPosition);
+    });
+    const Figures picker = Measure(runs, [&] {
+        Drive::Click(f, "Command1");
+        QApplication::processEvents();
+    }, [&] { f = Drive::Open(screen); }, [] { Drive::CloseAll(); });
+    PrintPair("open the picker the first time (department tree)", picker, readDepartments);
+
+    // The covered departments of handler 2, ten of them spread over the organisation.
+    for (int i = 0; i < 10; ++i)
+        Sql::Execute(QStringLiteral("INSERT INTO 合同事务处理人覆盖部门 (处理人ID, 部门) VALUES (2, ?)"),
+                     {QStringLiteral("D%1").arg(1 + i * 1000, 6, 10, QLatin1Char('0'))});
+    const QString dialog = QStringLiteral("frm合同事务处理人覆盖部门设置");
+    const DeptListData::Table covered{.table = QStringLiteral("合同事务处理人覆盖部门"), .keyColumn = QStringLiteral("处理人ID"),
+                                      .codeColumn = QStringLiteral("部门"), .openRowsOnly = true, .integerKey = true};
+    auto openDialog = [&] {
+        QWidget* d = Screens::Load(dialog);
+        KeyedDialog::SetTag(::Find<QLabel>(d, "Label1"), QStringLiteral("2"));
+        return Drive::Open(dialog);
+    };
+    const Figures readCovered = Measure(runs, [&] { DeptListData::Load(covered, QStringLiteral("2")); });
+    const Figures openCovered = Measure(runs, [&] {
+        openDialog();
+        QApplication::processEvents();
+    }, {}, [] { Drive::CloseAll(); });
+    PrintPair("covered departments: open the dialog (its list)", openCovered, readCovered);
+    QWidget* d = nullptr;
+    const Figures readByLength = Measure(runs, [] {
+        DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCodeLength);
+    });
+    const Figures coveredTree = Measure(runs, [&] {
+        Drive::Click(d, "Command5");
+        QApplication::processEvents();
+    }, [&] {
+        d = openDialog();
+        Drive::Click(d, "Command1");
+    }, [] { Drive::CloseAll(); });
+    PrintPair("covered departments: show the tree the first time", coveredTree, readByLength);
 
     const Figures readList = Measure(runs, [] { HandlerData::LoadHandlers(true); });
     Drive::Open(screen);

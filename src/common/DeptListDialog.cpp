@@ -99,14 +99,21 @@ void DeptListDialog::Form_Load() { LoadTree(); }
 
 QString DeptListDialog::Key() const { return title_->property("Tag").toString(); }
 
-void DeptListDialog::LoadTree() {
-    auto* depts = new DeptPostTree(tree_);
-    depts->options.superiorRule = DeptPostTree::LatestSuperior;
-    depts->options.order = DeptPostTree::ByCodeLength;
-    depts->options.rootImage = config_.rootImage;
-    depts->options.childImage = config_.childImage;
+// The departments wait until the tree is first shown.
+void DeptListDialog::LoadTree() { departmentsWaiting_ = true; }
+
+void DeptListDialog::LoadDepartments() {
+    if (!depts_) {
+        depts_ = new DeptPostTree(tree_);
+        depts_->options.superiorRule = DeptPostTree::LatestSuperior;
+        depts_->options.order = DeptPostTree::ByCodeLength;
+        depts_->options.rootImage = config_.rootImage;
+        depts_->options.childImage = config_.childImage;
+        depts_->options.deferSubtrees = true;
+    }
     tree_->ClearNodes();
-    depts->LoadDepartments();
+    depts_->LoadDepartments();
+    departmentsWaiting_ = false;
 }
 
 // The list is read when the dialog appears (its key is set by then).
@@ -158,6 +165,7 @@ void DeptListDialog::Command1_Click() {
 }
 
 void DeptListDialog::ShowTree(bool on) {
+    if (on && departmentsWaiting_) LoadDepartments();  // a failure leaves the tree hidden; the next opening tries again
     if (on && config_.treeBelowTitle) {
         const int top = title_->geometry().bottom() + 1 + TwipsToPx(15);
         tree_->move(grid_->x(), top);

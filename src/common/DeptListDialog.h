@@ -39,8 +39,9 @@
 // in treeButtons, and overrides LoadTree (fill TreeView1) and TreeButton_Click(index)
 // for its own buttons (index 2 and up); AppendEntry and Entries help there.
 //
-// Behaviour: the tree is built once when the dialog loads; the list is read when the
-// dialog is shown and after every save. "添加" reuses an empty last row or appends one
+// Behaviour: the department tree is read and built when it is first shown (a tree of
+// LoadTree's own is filled when the dialog loads); the list is read when the dialog is
+// shown and after every save. "添加" reuses an empty last row or appends one
 // and puts the cell button on it; "确定" writes the selected node's text into the
 // current row; "保存" writes every row with a code (updates of stored rows, inserts of
 // new ones) in one transaction and reloads; "删除" asks, deletes a stored row at once
@@ -51,6 +52,7 @@
 #include <QString>
 #include <QStringList>
 
+class DeptPostTree;
 class FlexGrid;
 class QLabel;
 class QPushButton;
@@ -80,8 +82,9 @@ public:
     const DeptListConfig& Config() const { return config_; }
 
 protected:
-    // Fills TreeView1 (called once, by Form_Load): the active departments under their
-    // latest superior, by code length and code, with the configured images.
+    // Fills TreeView1 (called once, by Form_Load). By default the tree holds the active
+    // departments under their latest superior, by code length and code, with the
+    // configured images, read and made when the tree is first shown.
     virtual void LoadTree();
     // A tree button other than 确定 and 取消 (index 2 and up).
     virtual void TreeButton_Click(int index) { Q_UNUSED(index); }
@@ -114,7 +117,10 @@ private:
     bool HasDataRows() const;
     void ResetGrid();
     void PlaceCellButton();
+    void LoadDepartments();
 
     DeptListConfig config_;
     bool loaded_ = false;
+    DeptPostTree* depts_ = nullptr;
+    bool departmentsWaiting_ = false;  // the default tree is made when first shown
 };

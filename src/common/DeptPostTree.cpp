@@ -35,6 +35,11 @@ struct DeptPostTree::Index {
     std::vector<int> roots;   // of those, the rows without a superior
     // The rows whose superior is row r, in list order: kids[start[r]] … kids[start[r + 1] - 1].
     std::vector<int> start, kids;
+    std::vector<int> superior;  // the first row of each row's superior; -1 when it has none in the list
+    // For deferred subtrees: the departments a whole build places below each row, and
+    // whether a whole build reaches the row from a top-level department at all.
+    std::vector<int> below;
+    std::vector<char> reached;
     QHash<QString, int> row;  // code -> its first row
     int ChildCount(int r) const { return start[size_t(r) + 1] - start[size_t(r)]; }
 };
@@ -55,6 +60,7 @@ DeptPostTree::DeptPostTree(TreeView* tree, QObject* parent)
 
 DeptPostTree::~DeptPostTree() {
     if (tree_ && InstanceOf(tree_) == this) tree_->setProperty(kInstanceProperty, QVariant());
+    if (tree_ && filler_) tree_->SetChildFiller({}, {});
 }
 
 // Default pictures (1 a department, 2 a position) unless the screen set its own, and
@@ -75,6 +81,8 @@ void DeptPostTree::IndexChildren() {
     x.unique.clear();
     x.roots.clear();
     x.row.clear();
+    x.below.clear();
+    x.reached.clear();
     x.unique.reserve(size_t(n));
     x.row.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -86,7 +94,8 @@ void DeptPostTree::IndexChildren() {
     }
     // Each department under the first row of its superior's code; one whose superior
     // is not in the list is not reachable.
-    std::vector<int> superior(size_t(n), -1);
+    std::vector<int>& superior = x.superior;
+    superior.assign(size_t(n), -1);
     x.start.assign(size_t(n) + 1, 0);
     for (int i : x.unique) {
         const QString& code = departments_[i].superior;
@@ -139,6 +148,71 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
     }
 }
 
+// How many departments a whole build places below each row, and which rows it reaches
+// from the top-level departments (a circle of superiors is never reached). Linear.
+void DeptPostTree::CountBelow() {
+    Index& x = *index_;
+    const size_t n = x.superior.size();
+    x.below.assign(n, 0);
+    x.reached.assign(n, 0);
+    std::vector<int> order;  // the reached rows, each before the rows below it
+    order.reserve(n);
+    for (int r : x.roots) {
+        x.reached[size_t(r)] = 1;
+        order.push_back(r);
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int r = order[k];
+        for (int j = x.start[size_t(r)]; j < x.start[size_t(r) + 1]; ++j) {
+            const int kid = x.kids[size_t(j)];
+            x.reached[size_t(kid)] = 1;
+            order.push_back(kid);
+        }
+    }
+    for (size_t k = order.size(); k-- > 0;) {
+        const int r = order[k];
+        if (x.superior[size_t(r)] >= 0) x.below[size_t(x.superior[size_t(r)])] += 1 + x.below[size_t(r)];
+    }
+}
+
+// The filler of deferred subtrees: the departments right under a department node, in
+// list order, each of them waiting with its own.
+void DeptPostTree::AddChildren(QTreeWidgetItem* node) {
+    const Index& x = *index_;
+    const auto at = x.row.constFind(Code(node));
+    if (!tree_ || at == x.row.constEnd()) return;
+    const QString image = ImageKey(options.childImage);
+    TreeView::Batch batch(tree_);
+    for (int j = x.start[size_t(*at)]; j < x.start[size_t(*at) + 1]; ++j) {
+        const int i = x.kids[size_t(j)];
+        const DepartmentEntry& e = departments_[i];
+        const QString key = DepartmentKey(e.code);
+        QTreeWidgetItem* child = batch.Add(node, key, e.code + QLatin1Char(' ') + e.name, image);
+        if (!child) continue;  // already in the tree
+        added_.append(key);
+        if (x.ChildCount(i) > 0) tree_->DeferChildren(child, x.below[size_t(i)]);
+    }
+}
+
+// The node under which a department that is not made yet belongs: its superiors are
+// made from the nearest one in the tree down to its own. Nothing for a key that is no
+// department of the build, or one the build does not reach.
+QTreeWidgetItem* DeptPostTree::SuperiorNode(const QString& key) {
+    const Index& x = *index_;
+    if (!tree_ || !key.startsWith(QLatin1Char('$'))) return nullptr;
+    const auto at = x.row.constFind(key.mid(1));
+    if (at == x.row.constEnd() || size_t(*at) >= x.reached.size() || !x.reached[size_t(*at)]) return nullptr;
+    std::vector<int> chain;  // the superiors, nearest first, up to the first one made
+    for (int r = x.superior[size_t(*at)]; r >= 0; r = x.superior[size_t(r)]) {
+        chain.push_back(r);
+        if (tree_->MadeNode(DepartmentKey(departments_[r].code))) break;
+    }
+    if (chain.empty()) return nullptr;
+    for (size_t k = chain.size() - 1; k > 0; --k)
+        if (QTreeWidgetItem* made = tree_->MadeNode(DepartmentKey(departments_[chain[k]].code))) tree_->FillChildren(made);
+    return tree_->MadeNode(DepartmentKey(departments_[chain.front()].code));
+}
+
 bool DeptPostTree::LoadDepartments() {
     if (!tree_) return false;
     QList<DepartmentEntry> rows;
@@ -164,10 +238,19 @@ bool DeptPostTree::LoadDepartments() {
         PrepareTree(second, other && other->options.checkBoxes);
     }
 
+    const bool defer = options.deferSubtrees && !second && !options.checkBoxes && options.excludedDepartments.isEmpty() &&
+                       options.positionNodes != AllPositionsAtOnce;
+    if (defer) {
+        CountBelow();
+        tree_->SetChildFiller([this](QTreeWidgetItem* node) { AddChildren(node); },
+                              [this](const QString& key) { return SuperiorNode(key); });
+        filler_ = true;
+    }
+
     const QString rootImage = ImageKey(options.rootImage);
-    tree_->ReserveKeys(int(index_->unique.size()));
+    if (!defer) tree_->ReserveKeys(int(index_->unique.size()));
     if (second) second->ReserveKeys(int(index_->unique.size()));
-    added_.reserve(added_.size() + qsizetype(index_->unique.size()));
+    if (!defer) added_.reserve(added_.size() + qsizetype(index_->unique.size()));
     {
         // The nodes are made apart from the views and shown in one step.
         TreeView::Batch batch1(tree_);
@@ -181,7 +264,8 @@ bool DeptPostTree::LoadDepartments() {
             if (!n1) return;  // already in the tree
             added_.append(key);
             QTreeWidgetItem* n2 = batch2 ? batch2->Add(nullptr, key, text, rootImage) : nullptr;
-            AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, n1, n2, i);
+            if (!defer) AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, n1, n2, i);
+            else if (index_->ChildCount(i) > 0) tree_->DeferChildren(n1, index_->below[size_t(i)]);
         };
         if (options.excludedDepartments.isEmpty()) {
             // Departments without a superior at the top, each followed by its subtree.

@@ -88,6 +88,12 @@ public:
         PositionText positionText = PostName;
         bool checkBoxes = false;                // the build turns the tree's check boxes on
         bool cascadeChecks = false;             // a user tick on a node is given to all its descendants
+        // The build makes the top-level departments only; the departments under a node
+        // are made when it is first opened, when one of them is looked up by key (Node,
+        // Exists) or when a child is added under it (TreeView::DeferChildren). The tree
+        // then reads as a whole build would, Count included. Taken for a build of one tree
+        // without check boxes, exclusions or AllPositionsAtOnce; those are built whole.
+        bool deferSubtrees = false;
     };
 
     // The instance is a child of the tree unless another parent is given.
@@ -125,7 +131,8 @@ public:
     // The department list of the last build, in query order (repeats included).
     const QList<DepartmentEntry>& Departments() const { return departments_; }
     // Keys of the nodes this instance added to its tree, in the order added, since the
-    // tree was last found empty at a build (departments depth first, then positions).
+    // tree was last found empty at a build (departments depth first, then positions;
+    // with deferSubtrees, the departments in the order they were made).
     QStringList AddedKeys() const;
     // Ticked nodes of the tree, top to bottom.
     QList<QTreeWidgetItem*> CheckedNodes() const;
@@ -155,6 +162,9 @@ private:
     void IndexChildren();
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
+    void CountBelow();
+    void AddChildren(QTreeWidgetItem* node);
+    QTreeWidgetItem* SuperiorNode(const QString& key);
     QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;
 
     QPointer<TreeView> tree_;
@@ -162,4 +172,5 @@ private:
     struct Index;                                    // children of each department
     std::unique_ptr<Index> index_;
     QStringList added_;
+    bool filler_ = false;  // this instance makes the tree's waiting departments
 };

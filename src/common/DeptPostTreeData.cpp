@@ -7,8 +7,7 @@ namespace {
 // The order asked for; rows that tie keep a fixed order (by code, then superior), so
 // that the first row of a department given twice is always the same one.
 QString OrderClause(SuperiorRule rule, DepartmentOrder order) {
-    const QString superior = rule == OpenSuperior ? QStringLiteral("上级部门new.上级部门编号")
-                                                                 : QStringLiteral("table2.上级部门编号");
+    const QString superior = QStringLiteral("上级部门new.上级部门编号");
     if (rule == OpenSuperior) order = ByCodeLength;
     switch (order) {
     case BySerial:
@@ -69,12 +68,15 @@ QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
     QVariantList params;
     QString sql;
     if (rule == LatestSuperior) {
+        // Each department with the link rows of its latest start (several when they tie,
+        // none when no link has a start): two index look-ups per department, on the
+        // index of 上级部门new by department, start and superior.
         sql = QStringLiteral(
-            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,table2.上级部门编号 from 职能部门new left join"
-            " (select 上级部门new.职能部门编号,上级部门new.上级部门编号 from 上级部门new,"
-            " (select 职能部门编号,max(起始日期) as 设置日期 from 上级部门new group by 职能部门编号) as table1"
-            " where 上级部门new.职能部门编号 = table1.职能部门编号 and 上级部门new.起始日期 = table1.设置日期) as table2"
-            " on 职能部门new.职能部门编号 = table2.职能部门编号 where 职能部门new.终止日期 is null");
+            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
+            " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
+            " and 上级部门new.起始日期 = (select max(table1.起始日期) from 上级部门new as table1"
+            " where table1.职能部门编号 = 职能部门new.职能部门编号)"
+            " where 职能部门new.终止日期 is null");
     } else {
         sql = QStringLiteral(
             "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"

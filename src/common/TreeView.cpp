@@ -127,6 +127,7 @@ QTreeWidgetItem* TreeView::MakeNode(const QString& key, const QString& text, con
 }
 
 QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+    if (parent && !deferred_.isEmpty()) FillChildren(parent);  // its waiting children come first
     QTreeWidgetItem* item = MakeNode(key, text, image);
     if (!item) return nullptr;
     ++quiet_;
@@ -137,6 +138,7 @@ QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, 
 }
 
 QTreeWidgetItem* TreeView::Batch::Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+    if (parent && !tree_->deferred_.isEmpty()) tree_->FillChildren(parent);  // its waiting children come first
     QTreeWidgetItem* item = tree_->MakeNode(key, text, image);
     if (!item) return nullptr;
     if (!parent) {
@@ -197,10 +199,13 @@ void TreeView::FillChildren(QTreeWidgetItem* node) {
     deferred_.erase(it);
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     if (!filler_) return;
+    // Also when the owner function makes children on its way to a node: the flag is
+    // given back as it was.
     struct Filling {
         bool& on;
-        explicit Filling(bool& f) : on(f) { on = true; }
-        ~Filling() { on = false; }
+        const bool was;
+        explicit Filling(bool& f) : on(f), was(f) { on = true; }
+        ~Filling() { on = was; }
     } filling(filling_);
     filler_(node);
 }

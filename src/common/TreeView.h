@@ -26,6 +26,8 @@ public:
     // The node of a key. A key that a node with waiting children will add (see
     // DeferChildren) is found as well: those children are made first.
     QTreeWidgetItem* Node(const QString& key) const;
+    // The node of a key among the nodes made so far; makes nothing.
+    QTreeWidgetItem* MadeNode(const QString& key) const { return keys_.value(key, nullptr); }
     bool Exists(const QString& key) const { return Node(key) != nullptr; }
     // Every node, those still waiting to be made included.
     int Count() const { return int(keys_.size()) + waiting_; }
@@ -63,9 +65,11 @@ public:
     // Children made when they are first wanted. A node given DeferChildren shows that it
     // can be opened and counts `count` more nodes in Count; the first time it is
     // expanded, or Node or Exists asks for a key that the owner function places under
-    // it, the filler runs once for it and adds its children. The owner function gives
-    // the node under which a key that is not yet in the tree would be added (nullptr:
-    // none). Remove and ClearNodes drop what is still waiting.
+    // it, or another child is added under it (AddNode, Add, Batch::Add), the filler runs
+    // once for it and adds its children, so that they come before the added one. The
+    // owner function gives the node under which a key that is not yet in the tree would
+    // be added (nullptr: none); it may make waiting children itself (FillChildren) to
+    // reach that node. Remove and ClearNodes drop what is still waiting.
     void SetChildFiller(std::function<void(QTreeWidgetItem* node)> fill,
                         std::function<QTreeWidgetItem*(const QString& key)> ownerOf);
     void DeferChildren(QTreeWidgetItem* node, int count);

@@ -81,6 +81,7 @@ frm合同事务处理人设置::frm合同事务处理人设置() {
     depts_->options.order = DeptPostTree::ByDisplayPosition;
     depts_->options.rootImage = 1;
     depts_->options.childImage = 1;
+    depts_->options.deferSubtrees = true;
 
     text1_->installEventFilter(this);
     errorBox = {ErrorStyle::Labelled, QString(), vbInformation};
@@ -103,12 +104,18 @@ void frm合同事务处理人设置::Form_Load() {
     OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"), false);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kId, 0);
+    // The picker's department tree is read and made when the picker is first opened.
     Guard([this] {
-        tree_->ClearNodes();
-        depts_->LoadDepartments();
         获取性质();
         列表(false);
     });
+}
+
+void frm合同事务处理人设置::BuildTree() {
+    if (treeBuilt_) return;
+    tree_->ClearNodes();
+    depts_->LoadDepartments();
+    treeBuilt_ = true;
 }
 
 qint64 frm合同事务处理人设置::RowId(int r) const { return grid_->TextMatrix(r, kId).toLongLong(); }
@@ -318,8 +325,10 @@ void frm合同事务处理人设置::Command2_Click() {
     searchStart_ = 1;
 }
 
-// Opens the tree below the drop-down button, or above it when there is no room below.
+// Opens the tree below the drop-down button, or above it when there is no room below;
+// the first time, its departments are read and made.
 void frm合同事务处理人设置::Command1_Click() {
+    BuildTree();
     const int gap = TwipsToPx(15);
     const QPoint at = command1_->pos();
     const int top = tree_->height() + at.y() + command1_->height() + gap <= height() ? at.y() + command1_->height() + gap
@@ -377,6 +386,7 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
 }
 
 void frm合同事务处理人设置::员工列表(const QString& deptText, const QString& deptKey) {
+    BuildTree();
     QTreeWidgetItem* dept = tree_->Node(deptKey);
     if (!dept) return;
     for (int i = dept->childCount() - 1; i >= 0; --i)

@@ -2,7 +2,8 @@
 // The contract-affair handlers: one grid edited in place, where each row is a position
 // of a department with its drafting and viewing rights. A handler is ended and restored,
 // never deleted. The department and position of a row are picked in a tree of the
-// departments whose positions are limited by the ticked position attributes.
+// departments whose positions are limited by the ticked position attributes; the tree
+// is read and made when it is first opened.
 #include "common/Screens.h"
 
 #include <QString>
@@ -47,6 +48,7 @@ private:
     void OpenDialog(const char* screen, const QString& what);
     qint64 RowId(int r) const;
     QString Confirmation(const QString& verb) const;
+    void BuildTree();
 
     FlexGrid* grid_ = nullptr;
     QLineEdit* text1_ = nullptr;
@@ -56,4 +58,5 @@ private:
     QListWidget* list1_ = nullptr;
     DeptPostTree* depts_ = nullptr;
     int searchStart_ = 1;
+    bool treeBuilt_ = false;  // the picker's departments are made (at its first opening)
 };

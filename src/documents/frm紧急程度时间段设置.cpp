@@ -85,6 +85,7 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
     tree_->options.rootImage = 1;
     tree_->options.childImage = 1;
     tree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    tree_->options.deferSubtrees = true;  // the tree is hidden at first: departments below the top are made when wanted
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     Text1->installEventFilter(this);

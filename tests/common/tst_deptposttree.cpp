@@ -1,6 +1,7 @@
 // The department and position tree: both superior rules on small organisations,
 // ordering, name cleaning, exclusion, positions, second tree and cascading ticks.
 #include "Driver.h"
+#include "QueryPlans.h"
 
 #include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
@@ -135,6 +136,79 @@ private slots:
             QCOMPARE(Text(&view), rule == DeptPostTree::LatestSuperior ? latest : open);
             QCOMPARE(view.Count(), view.topLevelItemCount() == 0 ? 0 : int(Text(&view).count('\n') + 1));
         }
+    }
+
+    // A build with deferred subtrees shows the top level and counts every department;
+    // looked up by key (deepest first), each department is made under its superior, and
+    // the tree then reads as a whole build. Departments the build does not reach stay out.
+    void deferredSubtrees_data() { superiorRules_data(); }
+    void deferredSubtrees() {
+        QFETCH(QString, depts);
+        QFETCH(QString, links);
+        QFETCH(QString, latest);
+        TestDb db;
+        Org(depts, links);
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.deferSubtrees = true;
+        QVERIFY(tree.LoadDepartments());
+        const QStringList lines = latest.isEmpty() ? QStringList() : latest.split('\n');
+        QStringList top, keys;
+        for (const QString& line : lines) {
+            if (!line.startsWith(' ')) top << line;
+            keys << line.trimmed();
+        }
+        QCOMPARE(Text(&view), top.join('\n'));
+        QCOMPARE(view.Count(), int(lines.size()));
+        for (const QString& t : depts.split(' ', Qt::SkipEmptyParts)) {
+            const QString key = '$' + QString(t).remove('!');
+            if (!keys.contains(key)) QVERIFY2(!view.Node(key), qPrintable(key));
+        }
+        for (qsizetype i = keys.size() - 1; i >= 0; --i) QVERIFY2(view.Node(keys[i]), qPrintable(keys[i]));
+        QCOMPARE(Text(&view), latest);
+        QCOMPARE(view.Count(), int(lines.size()));
+    }
+
+    // Opened by the user, a department shows the departments under it; its positions,
+    // loaded on the first click, come after them as in a whole build.
+    void deferredSubtreesOpenedAndClicked() {
+        TestDb db;
+        Org("1 2 3 11 111", "11>1;111>11");
+        Positions();
+        TreeView whole, deferred;
+        DeptPostTree wholeTree(&whole), deferredTree(&deferred);
+        for (DeptPostTree* t : {&wholeTree, &deferredTree}) {
+            t->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+            t->options.expandFirstNode = true;
+        }
+        deferredTree.options.deferSubtrees = true;
+        wholeTree.LoadDepartments();
+        deferredTree.LoadDepartments();
+        QCOMPARE(ChildKeys(deferred.Node("$1")), QStringList{"$11"});  // the first node is open
+        QCOMPARE(deferred.Node("$11")->childCount(), 0);
+        Click(&deferred, deferred.Node("$11"));
+        Click(&whole, whole.Node("$11"));
+        QCOMPARE(ChildKeys(deferred.Node("$11")), (QStringList{"$111", "GP6"}));
+        QCOMPARE(Text(&deferred), Text(&whole));
+    }
+
+    // The department query reaches each department's latest link and superior from an
+    // index alone, whatever the order.
+    void departmentReadLooksUpNoRowPerRow_data() {
+        QTest::addColumn<int>("order");
+        QTest::newRow("serial") << int(DeptPostTree::BySerial);
+        QTest::newRow("display position") << int(DeptPostTree::ByDisplayPosition);
+        QTest::newRow("length then code") << int(DeptPostTree::ByCodeLength);
+        QTest::newRow("code") << int(DeptPostTree::ByCode);
+    }
+    void departmentReadLooksUpNoRowPerRow() {
+        QFETCH(int, order);
+        TestDb db;
+        Org("1 11", "11>1");
+        QueryPlans plans;
+        QCOMPARE(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)).size(), 2);
+        QCOMPARE(plans.Statements().size(), 1);
+        QCOMPARE(plans.RowLookups(), QStringList{});
     }
 
     void textAndReadBack() {

@@ -250,6 +250,41 @@ private slots:
         QCOMPARE(filled, (QStringList{"a", "b"}));
     }
 
+    // A child added under a node whose children wait comes after them, whichever way it
+    // is added; the node's children are made once.
+    void treeChildAddedAfterWaitingChildren_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("AddNode") << "AddNode";
+        QTest::newRow("Add as child") << "Add";
+        QTest::newRow("batch") << "Batch";
+    }
+    void treeChildAddedAfterWaitingChildren() {
+        QFETCH(QString, way);
+        TreeView t;
+        auto* a = t.AddNode(nullptr, "$a", "a");
+        int fills = 0;
+        t.SetChildFiller(
+            [&](QTreeWidgetItem* node) {
+                ++fills;
+                t.AddNode(node, "Ga1", "a1");
+                t.AddNode(node, "Ga2", "a2");
+            },
+            [](const QString&) { return nullptr; });
+        t.DeferChildren(a, 2);
+        if (way == "AddNode") {
+            t.AddNode(a, "X", "x");
+        } else if (way == "Add") {
+            t.Add("$a", tvwChild, "X", "x");
+        } else {
+            TreeView::Batch batch(&t);
+            batch.Add(a, "X", "x");
+        }
+        QCOMPARE(TreeText(t), QString("$a\n  Ga1\n  Ga2\n  X\n"));
+        a->setExpanded(true);
+        QCOMPARE(fills, 1);
+        QCOMPARE(t.Count(), 4);
+    }
+
     void treeMoveRefusesCycles() {
         TreeView t;
         auto* a = t.AddNode(nullptr, "a", "a");

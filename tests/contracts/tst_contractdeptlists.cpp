@@ -4,6 +4,7 @@
 #include "Driver.h"
 
 #include "common/KeyedDialog.h"
+#include "common/TreeView.h"
 
 #include <QLabel>
 
@@ -104,6 +105,38 @@ private slots:
         QCOMPARE(Drive::LastMessage(), "确认要删除 D1 总部" + m.ending);
         QCOMPARE(Stored(fx.db, m, m.key), (QStringList{"D2", "DX", "D2"}));
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 0), (QStringList{"1", "2"}));
+    }
+
+    // The dialog opens without the department tree: it is read and made, top level first,
+    // when it is first shown. A read that fails there leaves the list alone, shows the
+    // error and is tried again at the next showing.
+    void treeMadeWhenFirstShown_data() { members(); }
+    void treeMadeWhenFirstShown() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m);
+        fx.db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        QWidget* d = Screens::Load(m.screen);
+        QVERIFY(d);
+        KeyedDialog::SetTag(::Find<QLabel>(d, "Label1"), m.key);
+        d = Drive::Open(m.screen);
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"D1 总部"});
+        auto* tree = Drive::Get<TreeView>(d, "TreeView1");
+        QCOMPARE(tree->Count(), 0);
+        Drive::Click(d, "Command1");
+        Drive::ClearMessages();
+        Drive::Click(d, "Command5");
+        QVERIFY2(Drive::LastMessage().contains("上级部门new"), qPrintable(Drive::LastMessage()));
+        QVERIFY(!tree->isVisible());
+        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
+        Drive::Click(d, "Command5");
+        QVERIFY(tree->isVisible());
+        QCOMPARE(Drive::NodeKeys(d, "TreeView1"), QStringList{"$D1"});
+        QCOMPARE(tree->Count(), 2);
+        Drive::ClickNode(d, "TreeView1", "$D2");
+        Drive::Click(d, "Label3(0)");
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"D1 总部", "D2 财务"}));
     }
 
     // A save that fails rolls back what it wrote before the failure, shows the error

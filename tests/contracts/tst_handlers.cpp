@@ -1,9 +1,11 @@
 // The contract-affair handler screen with its position picker, driven through its controls.
 #include "ContractsFixture.h"
 #include "Driver.h"
+#include "QueryPlans.h"
 
 #include "common/FlexGrid.h"
 #include "common/KeyedDialog.h"
+#include "common/TreeView.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -229,6 +231,48 @@ private slots:
         Drive::Type(f, "Text2", "王");
         Drive::Click(f, "Command2");
         QCOMPARE(Grid(f)->Row(), 3);
+    }
+
+    // The screen opens without the picker's departments and reads every name of its list
+    // from an index; the picker's first opening makes the top level, and a department's
+    // positions come after the departments under it.
+    void pickerMadeWhenFirstOpened() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QueryPlans plans;
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(plans.RowLookups(), QStringList{});
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QCOMPARE(tree->Count(), 0);
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1"), QStringList{"$D1"});
+        QCOMPARE(tree->Count(), 2);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        Drive::ClickNode(f, "TreeView1", "$D1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "*G* E3 P3", "*G* E4 P4"}));
+        Drive::Click(f, "Command1");
+        Drive::Click(f, "Command1");  // opened again: the same tree
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "*G* E3 P3", "*G* E4 P4"}));
+    }
+
+    // A department read that fails leaves the list alone: the picker shows the error and
+    // tries again at its next opening.
+    void pickerReadFailure() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(Grid(f)->Rows(), 4);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command1");
+        QVERIFY2(Drive::LastMessage().contains("上级部门new"), qPrintable(Drive::LastMessage()));
+        QVERIFY(!Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
+        Drive::Click(f, "Command1");
+        QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        Drive::ClickNode(f, "TreeView1", "$D2");
+        Drive::ClickNode(f, "TreeView1", "*G* E1 P1");
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", LastRow(f)).mid(1, 3), (QStringList{"D2 财务", "P1 会计", "E1 张三"}));
     }
 
     void pickerReloadsOnAttributeChange() {

@@ -2,6 +2,8 @@
 // the exempt positions, and saving both rows together.
 #include "Driver.h"
 
+#include "common/TreeView.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -87,6 +89,27 @@ private slots:
         Drive::CloseAll();
         f = Drive::Open(kScreen);
         QCOMPARE(Drive::Text(f, "Text3"), QString());
+    }
+
+    // The tree opens with the top-level departments; the one under D1 is made when wanted,
+    // and D1's positions, loaded on its first click, come after it.
+    void deeperDepartmentsMadeWhenWanted() {
+        ScreenFixture fx;
+        Organisation(fx.db);
+        fx.db.Script("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 序号) VALUES ('D11', '出纳组', 3);\n"
+                     "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D11', 'D1', '2020-01-01');\n"
+                     "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P4', '出纳员', 'D11');\n");
+        QWidget* f = Drive::Open(kScreen);
+        auto* tree = Drive::Get<TreeView>(f, "TreeView2");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView2"), (QStringList{"$D2", "$D1"}));
+        QCOMPARE(tree->Count(), 3);
+        QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
+        Drive::Click(f, "Command3");
+        Drive::ClickNode(f, "TreeView2", "$D1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView2", "$D1"), (QStringList{"$D11", "GP1"}));
+        Drive::ClickNode(f, "TreeView2", "$D11");
+        Drive::DblClickNode(f, "TreeView2", "GP4");
+        QCOMPARE(Drive::Text(f, "Text3"), QStringLiteral("P4 出纳员"));
     }
 
     // Hours must be a whole number of at least 0: the key filter answers other keys,

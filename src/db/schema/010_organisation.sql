@@ -11,7 +11,8 @@ CREATE TABLE 职能部门new (
     终止日期 DATETIME NULL
 )
 GO
-CREATE INDEX IX_职能部门new_编号 ON 职能部门new (职能部门编号)
+-- The name rides in the index: lists that join a department by its code read it there.
+CREATE INDEX IX_职能部门new_编号 ON 职能部门new (职能部门编号, 职能部门名称)
 GO
 CREATE TABLE 上级部门new (
     ID INT IDENTITY(1,1) PRIMARY KEY,
@@ -21,7 +22,8 @@ CREATE TABLE 上级部门new (
     终止日期 DATETIME NULL
 )
 GO
-CREATE INDEX IX_上级部门new_编号 ON 上级部门new (职能部门编号)
+-- A department's latest link and its superior are read from the index alone.
+CREATE INDEX IX_上级部门new_编号 ON 上级部门new (职能部门编号, 起始日期, 上级部门编号)
 GO
 CREATE TABLE 职能部门类别 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
@@ -44,7 +46,8 @@ CREATE TABLE 岗位信息new (
     非本部门制单 INT NULL DEFAULT 0
 )
 GO
-CREATE INDEX IX_岗位信息new_代号 ON 岗位信息new (岗位代号)
+-- Name and holder ride in the index: lists that join a position by its code read them there.
+CREATE INDEX IX_岗位信息new_代号 ON 岗位信息new (岗位代号, 岗位名称, 工号)
 GO
 CREATE INDEX IX_岗位信息new_部门 ON 岗位信息new (职能部门代号)
 GO
@@ -60,7 +63,8 @@ CREATE TABLE 员工档案 (
     联系电话 NVARCHAR(50) NULL
 )
 GO
-CREATE INDEX IX_员工档案_工号 ON 员工档案 (工号)
+-- The name rides in the index: lists that join an employee by number read it there.
+CREATE INDEX IX_员工档案_工号 ON 员工档案 (工号, 姓名)
 GO
 CREATE TABLE 岗位员工new (
     ID INT IDENTITY(1,1) PRIMARY KEY,
