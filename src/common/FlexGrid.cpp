@@ -7,7 +7,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 const QColor kFixedBack(0xE0, 0xE0, 0xE0);
@@ -15,6 +18,114 @@ bool LooksNumeric(const QString& t) {
     bool ok = false;
     t.trimmed().toDouble(&ok);
     return ok;
+}
+
+// One direction of the grid: its rows (or columns) with the fixed ones first, as the
+// view's hidden header lays them out. Positions are in pixels from the first row,
+// unscrolled. A hidden row takes no room and is skipped.
+class Axis {
+public:
+    Axis(const QHeaderView* h, int fixed)
+        : h_(h), count_(h->count()), fixed_(qBound(0, fixed, count_)), noneHidden_(h->hiddenSectionCount() == 0) {}
+    int Count() const { return count_; }
+    int Fixed() const { return fixed_; }
+    bool Shown(int i) const { return noneHidden_ || !h_->isSectionHidden(i); }
+    int Pos(int i) const { return i >= count_ ? h_->length() : h_->sectionPosition(i); }
+    int End(int i) const { return Pos(i) + h_->sectionSize(i); }
+    // Room the fixed rows take; they stay in view.
+    int Band() const { return Pos(fixed_); }
+    // The first shown row at or after i (Count() when none).
+    int ShownFrom(int i) const {
+        while (i < count_ && !Shown(i)) ++i;
+        return qMin(i, count_);
+    }
+    // The last shown row before i (-1 when none).
+    int ShownBefore(int i) const {
+        --i;
+        while (i >= 0 && !Shown(i)) --i;
+        return i;
+    }
+    // Shown rows in [from, to).
+    int ShownBetween(int from, int to) const {
+        if (to <= from) return 0;
+        if (noneHidden_) return to - from;
+        int n = 0;
+        for (int i = from; i < to; ++i) n += Shown(i) ? 1 : 0;
+        return n;
+    }
+    // The n-th shown scrollable row (n = 0: the first), Count() when there are fewer.
+    int NthScrollable(int n) const {
+        if (noneHidden_) return qMin(fixed_ + qMax(0, n), count_);
+        int i = ShownFrom(fixed_);
+        for (; i < count_ && n > 0; --n) i = ShownFrom(i + 1);
+        return i;
+    }
+    // The shown row over position p, -1 outside the rows.
+    int At(int p) const {
+        if (p < 0 || p >= h_->length()) return -1;
+        return h_->logicalIndexAt(p - h_->offset());
+    }
+    // The first shown scrollable row that begins at or after position p (Count() when none).
+    int FirstFrom(int p) const {
+        if (p <= Band()) return ShownFrom(fixed_);
+        int i = At(p);
+        if (i < 0) return count_;
+        if (Pos(i) < p) ++i;
+        return ShownFrom(qMax(i, fixed_));
+    }
+    // The first scrollable row shown at the end of the scrolling, when the last rows fill
+    // the room below the fixed ones (a last row taller than the room comes first itself).
+    int LastFirst(int room) const {
+        const int first = ShownFrom(fixed_);
+        if (first >= count_) return count_;
+        const int t = FirstFrom(h_->length() - room);
+        return t < count_ ? qMax(t, first) : qMax(ShownBefore(count_), first);
+    }
+
+private:
+    const QHeaderView* h_;
+    int count_, fixed_;
+    bool noneHidden_;
+};
+
+Axis RowsOf(const FlexGrid* g) { return Axis(g->verticalHeader(), g->FixedRows()); }
+Axis ColsOf(const FlexGrid* g) { return Axis(g->horizontalHeader(), g->FixedCols()); }
+
+// The first scrollable row shown at a scroll bar's position (in a view `extent` pixels
+// long), kept until the position or the rows change. At the bar's end the last rows
+// show, also while the bar does not know yet of rows just added or made taller.
+template <class Kept>
+int FirstScrolled(const Axis& a, const QHeaderView* h, const QScrollBar* bar, int extent, Kept& kept) {
+    const int value = bar->value(), hidden = h->hiddenSectionCount();
+    const bool atEnd = bar->maximum() > 0 && value == bar->maximum();
+    if (kept.value != value || kept.atEnd != atEnd || kept.count != a.Count() || kept.hidden != hidden ||
+        kept.fixed != a.Fixed() || kept.extent != extent)
+        kept = {value, atEnd, a.Count(), hidden, a.Fixed(), extent,
+                atEnd ? a.LastFirst(extent - a.Band()) : a.NthScrollable(value)};
+    return kept.first;
+}
+
+// Moves a scroll bar so that row i shows whole in the room below the fixed rows, where
+// the hint puts it; `first` is the first scrollable row shown now. Fixed rows are always
+// in view.
+void ScrollToSection(const Axis& a, QScrollBar* bar, int first, int i, int extent, QAbstractItemView::ScrollHint hint) {
+    if (i < a.Fixed() || i >= a.Count() || !a.Shown(i)) return;
+    const int room = extent - a.Band();
+    const int start = a.Pos(i), end = a.End(i);
+    // The first row of a view whose room ends at position p (row i at the latest).
+    const auto endingAt = [&](int p) { return qMin(i, a.FirstFrom(p - room)); };
+    if (first >= a.Count()) first = a.ShownFrom(a.Fixed());
+    int t = first;
+    switch (hint) {
+    case QAbstractItemView::PositionAtTop: t = i; break;
+    case QAbstractItemView::PositionAtBottom: t = endingAt(end); break;
+    case QAbstractItemView::PositionAtCenter: t = endingAt((start + end + room) / 2); break;
+    default:
+        if (i < first) t = i;
+        else if (end - a.Pos(first) > room) t = endingAt(end);
+        break;
+    }
+    bar->setValue(a.ShownBetween(a.Fixed(), t));
 }
 }
 
@@ -211,6 +322,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);  // a narrow column clips its text, as the flex grid does
+    // The scroll bars move by whole rows and columns.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     model_->SetSize(2, 2);
 }
 
@@ -224,8 +338,14 @@ void FlexGrid::setCols(int n) {
     if (col_ >= n) col_ = qMax(FixedCols(), n - 1);
     RefreshMerges();
 }
-void FlexGrid::setFixedRows(int n) { model_->fixedRows = qMax(0, n); viewport()->update(); }
-void FlexGrid::setFixedCols(int n) { model_->fixedCols = qMax(0, n); viewport()->update(); }
+void FlexGrid::setFixedRows(int n) {
+    model_->fixedRows = qMax(0, n);
+    updateGeometries();
+}
+void FlexGrid::setFixedCols(int n) {
+    model_->fixedCols = qMax(0, n);
+    updateGeometries();
+}
 
 void FlexGrid::setRow(int r) { SetCurrent(r, col_, true); }
 void FlexGrid::setCol(int c) { SetCurrent(row_, c, true); }
@@ -320,9 +440,194 @@ void FlexGrid::setRedraw(bool on) {
     }
 }
 
-int FlexGrid::TopRow() const { return qMax(FixedRows(), rowAt(0)); }
+int FlexGrid::TopRow() const {
+    const int first = FirstScrolledRow();
+    return first < Rows() ? first : FixedRows();
+}
 void FlexGrid::setTopRow(int r) {
-    if (r >= 0 && r < Rows()) scrollTo(model_->index(r, 0), QAbstractItemView::PositionAtTop);
+    if (r < 0 || r >= Rows()) return;
+    executeDelayedItemsLayout();
+    if (r < FixedRows()) verticalScrollBar()->setValue(0);
+    else ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), r, viewport()->height(), PositionAtTop);
+}
+
+int FlexGrid::FirstScrolledRow() const {
+    return FirstScrolled(RowsOf(this), verticalHeader(), verticalScrollBar(), viewport()->height(), firstRow_);
+}
+int FlexGrid::FirstScrolledCol() const {
+    return FirstScrolled(ColsOf(this), horizontalHeader(), horizontalScrollBar(), viewport()->width(), firstCol_);
+}
+
+namespace {
+// How far the scrolled rows move up so that `first` shows just below the fixed rows (a
+// first row past the end, while the rows are laid out again, counts as the last).
+int Shift(const Axis& a, int first) {
+    if (first >= a.Count()) first = a.ShownBefore(a.Count());
+    if (first < a.Fixed()) return 0;
+    return qMax(0, a.Pos(first) - a.Band());
+}
+}
+int FlexGrid::RowShift() const { return Shift(RowsOf(this), FirstScrolledRow()); }
+int FlexGrid::ColShift() const { return Shift(ColsOf(this), FirstScrolledCol()); }
+
+void FlexGrid::ApplyShifts() const {
+    const int dy = RowShift(), dx = ColShift();
+    if (verticalHeader()->offset() != dy) verticalHeader()->setOffset(dy);
+    if (horizontalHeader()->offset() != dx) horizontalHeader()->setOffset(dx);
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const {
+    ApplyShifts();
+    QRect rect = QTableView::visualRect(index);
+    if (!index.isValid() || rect.isNull()) return rect;
+    // Fixed rows and columns are drawn where they would be unscrolled.
+    if (index.row() < FixedRows()) rect.translate(0, verticalHeader()->offset());
+    if (index.column() < FixedCols()) rect.translate(horizontalHeader()->offset(), 0);
+    return rect;
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& point) const {
+    ApplyShifts();
+    QPoint p = point;
+    if (p.y() >= 0 && p.y() < RowsOf(this).Band()) p.ry() -= verticalHeader()->offset();
+    if (p.x() >= 0 && p.x() < ColsOf(this).Band()) p.rx() -= horizontalHeader()->offset();
+    return QTableView::indexAt(p);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.model() != model_) return;
+    executeDelayedItemsLayout();
+    ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), index.row(), viewport()->height(), hint);
+    ScrollToSection(ColsOf(this), horizontalScrollBar(), FirstScrolledCol(), index.column(), viewport()->width(),
+                    hint == PositionAtCenter ? PositionAtCenter : EnsureVisible);
+    update(index);
+}
+
+void FlexGrid::scrollContentsBy(int, int) {
+    QTableView::scrollContentsBy(0, 0);  // ends a click's pending scroll, as any scrolling does
+    if (inGeometries_) return;
+    ApplyShifts();
+    // The fixed cells stay where they are: the view is drawn again rather than moved.
+    viewport()->update();
+}
+
+void FlexGrid::updateGeometries() {
+    if (inGeometries_) return;
+    QScrollBar* vbar = verticalScrollBar();
+    QScrollBar* hbar = horizontalScrollBar();
+    const int v = vbar->value(), h = hbar->value();
+    inGeometries_ = true;
+    QTableView::updateGeometries();
+    // The scroll bars count the scrollable rows and columns; scrolled to the end, the
+    // last ones show whole beside the fixed ones.
+    QSize room = viewport()->size();
+    const QSize most = maximumViewportSize();
+    if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) room = most;
+    const auto fit = [](QScrollBar* bar, const Axis& a, int extent, int value) {
+        const int last = a.LastFirst(extent - a.Band());
+        bar->setRange(0, last < a.Count() ? a.ShownBetween(a.Fixed(), last) : 0);
+        bar->setPageStep(qMax(1, a.ShownBetween(last, a.Count())));
+        bar->setSingleStep(1);
+        bar->setValue(value);
+    };
+    fit(hbar, ColsOf(this), room.width(), h);
+    fit(vbar, RowsOf(this), room.height(), v);
+    firstRow_ = {};
+    firstCol_ = {};
+    inGeometries_ = false;
+    ApplyShifts();
+    viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+    ApplyShifts();
+    const int dy = verticalHeader()->offset(), dx = horizontalHeader()->offset();
+    const QRect view = viewport()->rect();
+    const int bandH = qMin(RowsOf(this).Band(), view.height()), bandW = qMin(ColsOf(this).Band(), view.width());
+    const QRect top(bandW, 0, view.width() - bandW, bandH), left(0, bandH, bandW, view.height() - bandH),
+        corner(0, 0, bandW, bandH);
+    // The view draws the scrolled cells; unscrolled, the fixed ones too, where they are.
+    QRegion scrolled = e->region();
+    if (dy) scrolled -= top;
+    if (dx) scrolled -= left;
+    if (dx || dy) scrolled -= corner;
+    if (!scrolled.isEmpty()) {
+        QPaintEvent part(scrolled);
+        QTableView::paintEvent(&part);
+    }
+    if (!dx && !dy) return;
+    // Scrolled, the fixed rows and columns are drawn over the cells scrolled under them.
+    QPainter painter(viewport());
+    if (dy) PaintFixedPart(painter, top, e->region(), true, false);
+    if (dx) PaintFixedPart(painter, left, e->region(), false, true);
+    PaintFixedPart(painter, corner, e->region(), true, true);
+}
+
+void FlexGrid::PaintFixedPart(QPainter& painter, const QRect& part, const QRegion& dirty, bool fixedRows, bool fixedCols) {
+    const QRect area = part & dirty.boundingRect();
+    if (area.isEmpty()) return;
+    // The rows and columns of this part that the area touches (positions unscrolled).
+    const auto span = [](const Axis& a, bool fixed, int from, int to) -> std::pair<int, int> {
+        int first = a.At(from), last = a.At(to);
+        if (first < 0) return {0, -1};
+        if (last < 0) last = a.Count() - 1;
+        if (fixed) last = qMin(last, a.Fixed() - 1);
+        else first = qMax(first, a.Fixed());
+        return {first, last};
+    };
+    const int dy = fixedRows ? 0 : verticalHeader()->offset(), dx = fixedCols ? 0 : horizontalHeader()->offset();
+    const auto [r0, r1] = span(RowsOf(this), fixedRows, area.top() + dy, area.bottom() + dy);
+    const auto [c0, c1] = span(ColsOf(this), fixedCols, area.left() + dx, area.right() + dx);
+
+    painter.save();
+    painter.setClipRect(area);
+    painter.fillRect(area, viewport()->palette().brush(viewport()->backgroundRole()));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor gridColor = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QPen gridPen(gridColor, 1, gridStyle());
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    QSet<QPair<int, int>> merged;  // merged cells drawn already
+    for (int r = r0; r <= r1; ++r) {
+        if (isRowHidden(r)) continue;
+        for (int c = c0; c <= c1; ++c) {
+            if (isColumnHidden(c)) continue;
+            QModelIndex cell = model_->index(r, c);
+            const QRect rect = visualRect(cell);
+            if (rowSpan(r, c) > 1 || columnSpan(r, c) > 1) {
+                // A merged cell is drawn once, as its top left cell.
+                cell = QTableView::indexAt(QTableView::visualRect(cell).center());
+                if (!cell.isValid() || merged.contains({cell.row(), cell.column()})) continue;
+                merged.insert({cell.row(), cell.column()});
+            }
+            QStyleOptionViewItem opt = option;
+            opt.rect = rect;
+            if (selectionModel() && selectionModel()->isSelected(cell)) opt.state |= QStyle::State_Selected;
+            if (opt.state & QStyle::State_Enabled) {
+                const bool enabled = model_->flags(cell).testFlag(Qt::ItemIsEnabled);
+                if (!enabled) opt.state &= ~QStyle::State_Enabled;
+                opt.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            if (cell == current && focused) opt.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+            itemDelegateForIndex(cell)->paint(&painter, opt, cell);
+            if (showGrid()) {
+                // The grid lines at the cell's right and bottom, as the view draws them.
+                painter.setPen(gridPen);
+                const int x = rect.right() + 1, y = rect.bottom() + 1;
+                painter.drawLine(QLineF(x, rect.top(), x, y).translated(0.5, 0.5));
+                painter.drawLine(QLineF(rect.left(), y, x, y).translated(0.5, 0.5));
+            }
+        }
+    }
+    if (showGrid() && style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this)) {
+        // The style's lines along the grid's top and left edges.
+        painter.setPen(gridPen);
+        if (fixedRows) painter.drawLine(QLineF(area.left(), 0, area.right(), 0).translated(0.5, 0.5));
+        if (fixedCols) painter.drawLine(QLineF(0, area.top(), 0, area.bottom()).translated(0.5, 0.5));
+    }
+    painter.restore();
 }
 
 QRect FlexGrid::CellRect(int r, int c) const {
@@ -349,11 +654,15 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     QTableView::mousePressEvent(e);
     const bool fixedCell = idx.isValid() && (idx.row() < FixedRows() || idx.column() < FixedCols());
     if (fixedCell && row_ < Rows() && col_ < Cols()) {
-        // A click on a fixed cell leaves the current cell where it was.
+        // A click on a fixed cell leaves the current cell where it was, and the view
+        // where it is.
+        const bool autoScrolling = hasAutoScroll();
+        setAutoScroll(false);
         if (row_ >= FixedRows() && col_ >= FixedCols())
             selectionModel()->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::ClearAndSelect);
         else
             selectionModel()->clearCurrentIndex();
+        setAutoScroll(autoScrolling);
     }
     if (e->button() != Qt::LeftButton) return;
     if (idx.isValid() && !fixedCell) SetCurrent(idx.row(), idx.column(), true);
@@ -379,6 +688,22 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if ((action == MovePageDown || action == MovePageUp) && current.isValid()) {
+        // A page is the rows that show below the fixed rows.
+        const Axis rows = RowsOf(this);
+        const int room = qMax(1, viewport()->height() - rows.Band());
+        int r = current.row();
+        if (action == MovePageDown) {
+            r = rows.At(rows.Pos(r) + room);
+            if (r < 0) r = rows.ShownBefore(rows.Count());
+        } else {
+            r = rows.At(rows.End(r) - 1 - room);
+            if (r < rows.Fixed()) r = rows.ShownFrom(rows.Fixed());
+        }
+        if (r < rows.Fixed() || r >= rows.Count()) return current;
+        return model_->index(r, qMax(current.column(), FixedCols()));
+    }
     const QModelIndex idx = QTableView::moveCursor(action, modifiers);
     if (!idx.isValid()) return idx;
     const int r = qMax(idx.row(), FixedRows()), c = qMax(idx.column(), FixedCols());

@@ -2,12 +2,16 @@
 // A grid of text cells with fixed (header) rows and columns, per-cell colours,
 // row data, column widths in twips, column alignments and merged cells: the
 // vocabulary of the classic flex grid, on a QTableView with a light model.
+// The fixed rows stay at the top and the fixed columns at the left while the
+// other rows and columns scroll under them.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QTableView>
 #include <QVector>
+
+class QPainter;
 
 // Alignment codes of the flex grid.
 enum FlexAlign : int {
@@ -138,9 +142,13 @@ public:
     void Clear() { model_->ClearTexts(); }
     // Turns repainting off while many cells change; true repaints once.
     void setRedraw(bool on);
+    // First scrollable row shown, just below the fixed rows; setTopRow(r) shows row r
+    // there (a fixed row: the first scrollable row).
     int TopRow() const;
     void setTopRow(int r);
-    // Rectangle of a cell in the grid widget's coordinates (pixels).
+    // Rectangle of a cell in the grid widget's coordinates (pixels), where it is drawn:
+    // a fixed row's cells at the top and a fixed column's at the left however far the
+    // grid is scrolled.
     QRect CellRect(int r, int c) const;
     // Lays a control of the screen over a cell (after scrolling the cell into view):
     // an editor takes the cell's whole rectangle, a drop-down button keeps its size and
@@ -149,6 +157,13 @@ public:
     void PlaceOnCell(QWidget* control, int r, int c, Over how = Over::WholeCell);
 
     FlexGridModel* Model() const { return model_; }
+
+    // Where cells are drawn and which cell is at a point, with the fixed rows and
+    // columns held in place; scrolling brings a cell whole into view below the fixed
+    // rows and right of the fixed columns (a fixed cell is always in view).
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void Click();
@@ -163,9 +178,30 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     void SetCurrent(int r, int c, bool notify);
+    // The first scrollable row (column) shown for the scroll bar's position, and the
+    // distance the scrolled cells are moved up (left) to show it below the fixed ones.
+    int FirstScrolledRow() const;
+    int FirstScrolledCol() const;
+    int RowShift() const;
+    int ColShift() const;
+    // Puts the scroll distances into the view's (hidden) headers, which place the
+    // scrolled cells.
+    void ApplyShifts() const;
+    void PaintFixedPart(QPainter& painter, const QRect& part, const QRegion& dirty, bool fixedRows, bool fixedCols);
+    // The first scrollable row (column) shown, kept for one scroll position and layout.
+    struct FirstShown {
+        int value = -1;
+        bool atEnd = false;
+        int count = -1, hidden = -1, fixed = -1, extent = -1, first = 0;
+    };
+    mutable FirstShown firstRow_, firstCol_;
+    bool inGeometries_ = false;
     FlexGridModel* model_;
     int row_ = 1, col_ = 1;
     int mouseRow_ = -1, mouseCol_ = -1;

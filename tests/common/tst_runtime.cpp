@@ -15,8 +15,10 @@
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "db/Sql.h"
 
@@ -65,6 +67,64 @@ QString TreeText(const TreeView& t) {
     for (int i = 0; i < t.topLevelItemCount(); ++i) s += TreeText(t.topLevelItem(i));
     return s;
 }
+
+
+// A shown grid with more numbered cells than its window holds: `rows` rows of which
+// the first `fixedRows` are headings, 12 columns of which the first `fixedCols` are
+// fixed. Optionally the first heading row is merged over columns 1…3, row 3 and
+// column 2 are hidden.
+struct LongGrid {
+    FlexGrid g;
+    int fixedRows, fixedCols;
+    LongGrid(int rows, int fixedRows_, int fixedCols_, bool merged = false, bool hidden = false)
+        : fixedRows(fixedRows_), fixedCols(fixedCols_) {
+        g.resize(420, 300);
+        g.setCols(12);
+        g.setRows(rows);
+        g.setFixedRows(fixedRows);
+        g.setFixedCols(fixedCols);
+        g.setRedraw(false);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        for (int c = 0; c < g.Cols(); ++c) g.setColWidth(c, 1200);
+        if (merged) {
+            for (int c = 1; c <= 3; ++c) g.setTextMatrix(0, c, QStringLiteral("费用"));
+            g.setMergeCells(true);
+            g.setMergeRow(0, true);
+        }
+        if (hidden) {
+            g.setRowHeight(3, 0);
+            g.setColWidth(2, 0);
+        }
+        g.setRedraw(true);
+        g.show();
+    }
+    // A cell's rectangle in the viewport, as drawn.
+    QRect Cell(int r, int c) const { return g.CellRect(r, c).translated(-g.viewport()->pos()); }
+    QRect View() const { return g.viewport()->rect(); }
+    // Height of the heading rows and width of the fixed columns.
+    int BandHeight() const {
+        int h = 0;
+        for (int r = 0; r < fixedRows; ++r) h += g.rowHeight(r);
+        return h;
+    }
+    int BandWidth() const {
+        int w = 0;
+        for (int c = 0; c < fixedCols; ++c) w += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+        return w;
+    }
+    // The first scrollable column shown.
+    int LeftCol() const { return g.indexAt(QPoint(BandWidth() + 1, BandHeight() + 1)).column(); }
+    void ScrollToEnd(Qt::Orientation o) {
+        QScrollBar* bar = o == Qt::Vertical ? g.verticalScrollBar() : g.horizontalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    }
+    // A cell whole in view below the headings and right of the fixed columns.
+    bool WholeBelowHeadings(int r, int c) const {
+        const QRect cell = Cell(r, c);
+        return cell.top() >= BandHeight() && cell.left() >= BandWidth() && View().contains(cell);
+    }
+};
 
 class TestRuntime : public QObject {
     Q_OBJECT
@@ -149,6 +209,208 @@ private slots:
         g.setMergeRow(0, true);
         QCOMPARE(g.columnSpan(0, 0), 3);
         QCOMPARE(g.columnSpan(0, 3), 1);
+    }
+
+    // Scrolled to the end, the heading rows stay at the top and the fixed columns at the
+    // left, drawn there, found there, and the last row and column show whole.
+    void gridFixedCellsStayInViewWhenScrolled_data() {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("fixedCols");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("heading row, to the last row") << 1 << 1 << true << false << false << false;
+        QTest::newRow("two heading rows, to the last row") << 2 << 1 << true << false << false << false;
+        QTest::newRow("fixed column, to the last column") << 1 << 1 << false << true << false << false;
+        QTest::newRow("two fixed columns, both ways") << 1 << 2 << true << true << false << false;
+        QTest::newRow("merged headings, both ways") << 2 << 1 << true << true << true << false;
+        QTest::newRow("hidden row and column, both ways") << 1 << 1 << true << true << false << true;
+        QTest::newRow("nothing fixed, both ways") << 0 << 0 << true << true << false << false;
+    }
+    void gridFixedCellsStayInViewWhenScrolled() {
+        QFETCH(int, fixedRows);
+        QFETCH(int, fixedCols);
+        QFETCH(bool, down);
+        QFETCH(bool, right);
+        QFETCH(bool, merged);
+        QFETCH(bool, hidden);
+        LongGrid lg(60, fixedRows, fixedCols, merged, hidden);
+        FlexGrid& g = lg.g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        if (down) lg.ScrollToEnd(Qt::Vertical);
+        if (right) lg.ScrollToEnd(Qt::Horizontal);
+        const int top = g.TopRow(), left = lg.LeftCol();
+        QCOMPARE(top > fixedRows + 5, down);
+        QCOMPARE(left > fixedCols + 2, right);
+        QVERIFY(!g.isRowHidden(top));
+
+        const QRect view = lg.View();
+        const QImage drawn = g.viewport()->grab().toImage();
+        // Heading rows: at the top over every column shown, where a click finds them.
+        int y = 0;
+        for (int r = 0; r < fixedRows; ++r) {
+            for (int c = 0; c < g.Cols(); ++c) {
+                if (g.isColumnHidden(c) || (c >= fixedCols && c < left)) continue;
+                const QRect cell = lg.Cell(r, c);
+                if (cell.left() >= view.width()) break;
+                QCOMPARE(cell.top(), y);
+                const QPoint inside = cell.topLeft() + QPoint(2, 2);
+                QVERIFY(view.contains(inside));
+                QCOMPARE(g.indexAt(inside).row(), r);
+                QVERIFY(g.visualRect(g.indexAt(inside)).contains(inside));
+                QCOMPARE(drawn.pixelColor(inside), g.CellBackColor(r, c));
+            }
+            y += g.rowHeight(r);
+        }
+        // Fixed columns: at the left of every row shown.
+        for (int r = top; r < g.Rows() && lg.Cell(r, 0).top() < view.height(); ++r) {
+            if (g.isRowHidden(r)) continue;
+            int x = 0;
+            for (int c = 0; c < fixedCols; ++c) {
+                const QRect cell = lg.Cell(r, c);
+                QCOMPARE(cell.left(), x);
+                const QPoint inside = cell.topLeft() + QPoint(2, 2);
+                QCOMPARE(g.indexAt(inside), g.model()->index(r, c));
+                QCOMPARE(drawn.pixelColor(inside), g.CellBackColor(r, c));
+                x += g.columnWidth(c);
+            }
+        }
+        // The first scrollable row and column shown begin where the fixed ones end.
+        QCOMPARE(lg.Cell(top, left).topLeft(), QPoint(lg.BandWidth(), lg.BandHeight()));
+        QCOMPARE(g.indexAt(lg.Cell(top, left).center()), g.model()->index(top, left));
+        QCOMPARE(drawn.pixelColor(lg.Cell(top, left).topLeft() + QPoint(2, 2)), QColor(Qt::white));
+        // Scrolled to the end, the last row and column show whole.
+        if (down) QVERIFY(view.contains(lg.Cell(g.Rows() - 1, left)));
+        if (right) QVERIFY(view.contains(lg.Cell(top, g.Cols() - 1)));
+    }
+
+    // A click on a fixed cell of a scrolled grid reaches the grid as a click on that
+    // cell; the current cell stays, and so does the view.
+    void gridClickOnFixedCellOfScrolledGrid_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("heading of a scrolled column") << "heading";
+        QTest::newRow("fixed column of a scrolled row") << "fixed column";
+        QTest::newRow("corner") << "corner";
+    }
+    void gridClickOnFixedCellOfScrolledGrid() {
+        QFETCH(QString, where);
+        LongGrid lg(80, 1, 1);
+        FlexGrid& g = lg.g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, lg.Cell(2, 2).center());
+        QCOMPARE(g.Row(), 2);
+        lg.ScrollToEnd(Qt::Vertical);
+        lg.ScrollToEnd(Qt::Horizontal);
+        const int top = g.TopRow(), left = lg.LeftCol();
+        const int vertical = g.verticalScrollBar()->value(), horizontal = g.horizontalScrollBar()->value();
+        QVERIFY(vertical > 0 && horizontal > 0);
+
+        const int r = where == "fixed column" ? top + 3 : 0;
+        const int c = where == "heading" ? left + 1 : 0;
+        QSignalSpy clicks(&g, &FlexGrid::Click);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, lg.Cell(r, c).center());
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(g.MouseRow(), r);
+        QCOMPARE(g.MouseCol(), c);
+        QCOMPARE(g.Row(), 2);
+        QCOMPARE(g.Col(), 2);
+        QTest::qWait(QApplication::doubleClickInterval() + 200);  // a click's delayed scrolling
+        QCOMPARE(g.verticalScrollBar()->value(), vertical);
+        QCOMPARE(g.horizontalScrollBar()->value(), horizontal);
+        QCOMPARE(g.TopRow(), top);
+    }
+
+    // Moving the current cell by keys or scrolling by the wheel brings rows whole into
+    // view below the headings, a row or a page at a time; nothing goes under them.
+    void gridMovesShowCellsBelowTheHeadings_data() {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<bool>("fromEnd");
+        QTest::addColumn<int>("key");  // 0: the wheel turned one notch towards the user
+        QTest::addColumn<int>("rowMove");
+        QTest::addColumn<int>("colMove");
+        QTest::newRow("up from the top row") << 1 << true << int(Qt::Key_Up) << -1 << 0;
+        QTest::newRow("up under two heading rows") << 2 << true << int(Qt::Key_Up) << -1 << 0;
+        QTest::newRow("left from the first scrolled column") << 1 << true << int(Qt::Key_Left) << 0 << -1;
+        QTest::newRow("page up") << 1 << true << int(Qt::Key_PageUp) << -1 << 0;
+        QTest::newRow("page down") << 2 << false << int(Qt::Key_PageDown) << 1 << 0;
+        QTest::newRow("home of the grid") << 1 << true << int(Qt::Key_Home) << -1 << -1;
+        QTest::newRow("down past the bottom row") << 1 << false << int(Qt::Key_Down) << 1 << 0;
+        QTest::newRow("wheel") << 1 << false << 0 << 0 << 0;
+    }
+    void gridMovesShowCellsBelowTheHeadings() {
+        QFETCH(int, fixedRows);
+        QFETCH(bool, fromEnd);
+        QFETCH(int, key);
+        QFETCH(int, rowMove);
+        QFETCH(int, colMove);
+        LongGrid lg(80, fixedRows, 1);
+        FlexGrid& g = lg.g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        if (fromEnd) {
+            lg.ScrollToEnd(Qt::Vertical);
+            lg.ScrollToEnd(Qt::Horizontal);
+        }
+        const int top = g.TopRow(), left = lg.LeftCol();
+        // The current cell: the first one shown, or down in the bottom row shown.
+        int r = top, c = left;
+        if (key == Qt::Key_Down)
+            while (lg.WholeBelowHeadings(r + 1, c)) ++r;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, lg.Cell(r, c).center());
+        QCOMPARE(g.Row(), r);
+        QCOMPARE(g.Col(), c);
+        if (key) {
+            QTest::keyClick(&g, Qt::Key(key), key == Qt::Key_Home ? Qt::ControlModifier : Qt::NoModifier);
+        } else {
+            const QPoint at = lg.Cell(r, c).center();
+            QWheelEvent wheel(at, g.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(g.viewport(), &wheel);
+        }
+        QCOMPARE((g.Row() > r) - (g.Row() < r), rowMove);
+        QCOMPARE((g.Col() > c) - (g.Col() < c), colMove);
+        if (key == Qt::Key_Home) QCOMPARE(g.Row(), fixedRows);
+        if (key) {
+            QVERIFY2(lg.WholeBelowHeadings(g.Row(), g.Col()), qPrintable(QStringLiteral("row %1 col %2").arg(g.Row()).arg(g.Col())));
+        } else {
+            QVERIFY(g.TopRow() > top);
+        }
+        // The first row shown begins right below the headings.
+        QCOMPARE(lg.Cell(g.TopRow(), lg.LeftCol()).top(), lg.BandHeight());
+    }
+
+    // TopRow is the first scrollable row shown below the headings; setTopRow shows a row
+    // there, a fixed row as the first scrollable one, a row near the end as far as the
+    // last row lets it.
+    void gridTopRowIsTheRowBelowTheHeadings_data() {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("expected");  // -1: as far as the end lets it
+        QTest::newRow("a middle row") << 1 << 30 << 30;
+        QTest::newRow("under two heading rows") << 2 << 30 << 30;
+        QTest::newRow("the first scrollable row") << 2 << 2 << 2;
+        QTest::newRow("a heading row") << 1 << 0 << 1;
+        QTest::newRow("the last row") << 1 << 79 << -1;
+    }
+    void gridTopRowIsTheRowBelowTheHeadings() {
+        QFETCH(int, fixedRows);
+        QFETCH(int, row);
+        QFETCH(int, expected);
+        LongGrid lg(80, fixedRows, 1);
+        FlexGrid& g = lg.g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setTopRow(40);
+        g.setTopRow(row);
+        if (expected >= 0) {
+            QCOMPARE(g.TopRow(), expected);
+        } else {
+            QVERIFY(g.TopRow() < row);
+            QCOMPARE(g.verticalScrollBar()->value(), g.verticalScrollBar()->maximum());
+            QVERIFY(lg.View().contains(lg.Cell(row, 1)));
+            QVERIFY(!lg.WholeBelowHeadings(g.TopRow() - 1, 1));
+        }
+        QCOMPARE(lg.Cell(g.TopRow(), 1).top(), lg.BandHeight());
+        QCOMPARE(g.indexAt(QPoint(lg.Cell(1, 1).center().x(), lg.BandHeight())).row(), g.TopRow());
     }
 
     void treeKeysAreUniqueAndFollowRemoval() {
