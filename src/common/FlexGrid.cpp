@@ -91,17 +91,13 @@ private:
 Axis RowsOf(const FlexGrid* g) { return Axis(g->verticalHeader(), g->FixedRows()); }
 Axis ColsOf(const FlexGrid* g) { return Axis(g->horizontalHeader(), g->FixedCols()); }
 
-// The first scrollable row shown at a scroll bar's position (in a view `extent` pixels
-// long), kept until the position or the rows change. At the bar's end the last rows
-// show, also while the bar does not know yet of rows just added or made taller.
+// The first scrollable row shown at a scroll bar's position, kept until the position or
+// the rows change.
 template <class Kept>
-int FirstScrolled(const Axis& a, const QHeaderView* h, const QScrollBar* bar, int extent, Kept& kept) {
-    const int value = bar->value(), hidden = h->hiddenSectionCount();
-    const bool atEnd = bar->maximum() > 0 && value == bar->maximum();
-    if (kept.value != value || kept.atEnd != atEnd || kept.count != a.Count() || kept.hidden != hidden ||
-        kept.fixed != a.Fixed() || kept.extent != extent)
-        kept = {value, atEnd, a.Count(), hidden, a.Fixed(), extent,
-                atEnd ? a.LastFirst(extent - a.Band()) : a.NthScrollable(value)};
+int FirstScrolled(const Axis& a, const QHeaderView* h, int value, Kept& kept) {
+    const int hidden = h->hiddenSectionCount();
+    if (kept.value != value || kept.count != a.Count() || kept.hidden != hidden || kept.fixed != a.Fixed())
+        kept = {value, a.Count(), hidden, a.Fixed(), a.NthScrollable(value)};
     return kept.first;
 }
 
@@ -452,10 +448,10 @@ void FlexGrid::setTopRow(int r) {
 }
 
 int FlexGrid::FirstScrolledRow() const {
-    return FirstScrolled(RowsOf(this), verticalHeader(), verticalScrollBar(), viewport()->height(), firstRow_);
+    return FirstScrolled(RowsOf(this), verticalHeader(), verticalScrollBar()->value(), firstRow_);
 }
 int FlexGrid::FirstScrolledCol() const {
-    return FirstScrolled(ColsOf(this), horizontalHeader(), horizontalScrollBar(), viewport()->width(), firstCol_);
+    return FirstScrolled(ColsOf(this), horizontalHeader(), horizontalScrollBar()->value(), firstCol_);
 }
 
 namespace {

@@ -196,9 +196,7 @@ private:
     void PaintFixedPart(QPainter& painter, const QRect& part, const QRegion& dirty, bool fixedRows, bool fixedCols);
     // The first scrollable row (column) shown, kept for one scroll position and layout.
     struct FirstShown {
-        int value = -1;
-        bool atEnd = false;
-        int count = -1, hidden = -1, fixed = -1, extent = -1, first = 0;
+        int value = -1, count = -1, hidden = -1, fixed = -1, first = 0;
     };
     mutable FirstShown firstRow_, firstCol_;
     bool inGeometries_ = false;
