@@ -442,9 +442,9 @@ int FlexGrid::TopRow() const {
 }
 void FlexGrid::setTopRow(int r) {
     if (r < 0 || r >= Rows()) return;
-    executeDelayedItemsLayout();
+    LayOutNow();
     if (r < FixedRows()) verticalScrollBar()->setValue(0);
-    else ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), r, viewport()->height(), PositionAtTop);
+    else ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), r, Room().height(), PositionAtTop);
 }
 
 int FlexGrid::FirstScrolledRow() const {
@@ -492,9 +492,10 @@ QModelIndex FlexGrid::indexAt(const QPoint& point) const {
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (!index.isValid() || index.model() != model_) return;
-    executeDelayedItemsLayout();
-    ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), index.row(), viewport()->height(), hint);
-    ScrollToSection(ColsOf(this), horizontalScrollBar(), FirstScrolledCol(), index.column(), viewport()->width(),
+    LayOutNow();
+    const QSize room = Room();
+    ScrollToSection(RowsOf(this), verticalScrollBar(), FirstScrolledRow(), index.row(), room.height(), hint);
+    ScrollToSection(ColsOf(this), horizontalScrollBar(), FirstScrolledCol(), index.column(), room.width(),
                     hint == PositionAtCenter ? PositionAtCenter : EnsureVisible);
     update(index);
 }
@@ -507,6 +508,36 @@ void FlexGrid::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+// Rows and columns laid out and the scroll bars' ranges brought up to date at once
+// (a width or height just set waits for the event loop otherwise), so that a scroll
+// asked for now lands where the grid is now.
+void FlexGrid::LayOutNow() {
+    executeDelayedItemsLayout();
+    updateGeometries();
+}
+
+// The viewport's size once the scroll bars that the rows and columns need are shown
+// (a bar that is still to appear or go has not moved the viewport's edge yet).
+QSize FlexGrid::Room() const {
+    QSize room = maximumViewportSize();  // bars that are always on are taken off already
+    const int rows = verticalHeader()->length(), cols = horizontalHeader()->length();
+    const bool vAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+    const bool hAsNeeded = horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+    bool v = false, h = false;
+    // Either bar takes room from the other direction, which can make that bar needed too.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!v && vAsNeeded && rows > room.height()) {
+            v = true;
+            room.rwidth() -= verticalScrollBar()->sizeHint().width();
+        }
+        if (!h && hAsNeeded && cols > room.width()) {
+            h = true;
+            room.rheight() -= horizontalScrollBar()->sizeHint().height();
+        }
+    }
+    return room.expandedTo(QSize(0, 0));
+}
+
 void FlexGrid::updateGeometries() {
     if (inGeometries_) return;
     QScrollBar* vbar = verticalScrollBar();
@@ -516,9 +547,7 @@ void FlexGrid::updateGeometries() {
     QTableView::updateGeometries();
     // The scroll bars count the scrollable rows and columns; scrolled to the end, the
     // last ones show whole beside the fixed ones.
-    QSize room = viewport()->size();
-    const QSize most = maximumViewportSize();
-    if (most.width() >= horizontalHeader()->length() && most.height() >= verticalHeader()->length()) room = most;
+    const QSize room = Room();
     const auto fit = [](QScrollBar* bar, const Axis& a, int extent, int value) {
         const int last = a.LastFirst(extent - a.Band());
         bar->setRange(0, last < a.Count() ? a.ShownBetween(a.Fixed(), last) : 0);
@@ -688,7 +717,7 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     if ((action == MovePageDown || action == MovePageUp) && current.isValid()) {
         // A page is the rows that show below the fixed rows.
         const Axis rows = RowsOf(this);
-        const int room = qMax(1, viewport()->height() - rows.Band());
+        const int room = qMax(1, Room().height() - rows.Band());
         int r = current.row();
         if (action == MovePageDown) {
             r = rows.At(rows.Pos(r) + room);

@@ -184,6 +184,8 @@ protected:
 
 private:
     void SetCurrent(int r, int c, bool notify);
+    QSize Room() const;
+    void LayOutNow();
     // The first scrollable row (column) shown for the scroll bar's position, and the
     // distance the scrolled cells are moved up (left) to show it below the fixed ones.
     int FirstScrolledRow() const;

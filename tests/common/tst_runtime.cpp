@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/TreeView.h"
+#include "common/Twips.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -283,6 +284,52 @@ private slots:
         // Scrolled to the end, the last row and column show whole.
         if (down) QVERIFY(view.contains(lg.Cell(g.Rows() - 1, left)));
         if (right) QVERIFY(view.contains(lg.Cell(top, g.Cols() - 1)));
+    }
+
+    // A cell scrolled to while the grid is changing shows whole once the scroll bar that
+    // the change calls for has appeared and taken its room: a row added after the last
+    // one of a grid whose columns were just widened past its width; the last column of a
+    // grid with a column just widened, or with rows just made too many for its height.
+    void gridScrolledCellWholeAfterScrollBarAppears_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("row added, columns widened") << "add row";
+        QTest::newRow("last column, a column widened") << "widen";
+        QTest::newRow("last column, rows added") << "add rows";
+    }
+    void gridScrolledCellWholeAfterScrollBarAppears() {
+        QFETCH(QString, change);
+        const bool rowsAdded = change == "add rows";
+        LongGrid lg(rowsAdded ? 10 : 40, 1, 1);
+        FlexGrid& g = lg.g;
+        // Narrow columns, or columns that fill the width when there is no vertical bar.
+        const int width = rowsAdded ? PxToTwips((lg.View().width() - 2) / g.Cols()) : 300;
+        for (int c = 0; c < g.Cols(); ++c) g.setColWidth(c, width);
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTest::qWait(20);
+        QVERIFY(!g.horizontalScrollBar()->isVisible());
+        QCOMPARE(g.verticalScrollBar()->isVisible(), !rowsAdded);
+
+        int r = 5, c = g.Cols() - 1;
+        if (change == "add row") {
+            lg.ScrollToEnd(Qt::Vertical);
+            g.setRows(g.Rows() + 1);
+            r = g.Rows() - 1;
+            c = 0;
+            g.setTextMatrix(r, 1, QStringLiteral("new"));
+            g.setColWidth(c + 1, 6000);
+        } else if (change == "widen") {
+            g.setColWidth(5, 4000);
+        } else {
+            g.setRows(60);
+        }
+        g.scrollTo(g.model()->index(r, c));
+        QTest::qWait(50);
+        QVERIFY(g.horizontalScrollBar()->isVisible());
+        QVERIFY(g.verticalScrollBar()->isVisible());
+        QVERIFY2(lg.View().contains(lg.Cell(r, c)), qPrintable(QStringLiteral("cell %1 in %2").arg(
+                                                         QDebug::toString(lg.Cell(r, c)), QDebug::toString(lg.View()))));
+        // The headings still stand above it.
+        QCOMPARE(lg.Cell(0, c).top(), 0);
     }
 
     // A click on a fixed cell of a scrolled grid reaches the grid as a click on that

@@ -448,6 +448,7 @@ private slots:
         FlexGrid* grid = Grid(w);
         if (scrolled) {
             grid->setColWidth(kZeroRate, 30000);  // far wider than the screen
+            Drive::Settle();                      // laid out again: the scroll bar knows of it
             QScrollBar* bar = grid->horizontalScrollBar();
             bar->setValue(bar->maximum());
             QVERIFY(grid->columnViewportPosition(kSubject) < 0);
