@@ -111,8 +111,7 @@ private:
 class StatementLog {
 public:
     StatementLog() {
-        const QVariant v = DbConnection().driver()->handle();
-        db_ = *static_cast<sqlite3* const*>(v.data());
+        db_ = SharedSqlite();
         sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementLog::Trace, this);
     }
     ~StatementLog() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }

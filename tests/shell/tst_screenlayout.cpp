@@ -126,13 +126,11 @@ private slots:
         separate.resize(window);
         separate.show();
         QVERIFY(QTest::qWaitForWindowExposed(&separate));
+        separate.resize(window - (separate.frameGeometry().size() - separate.size()));  // the frame the table's size
+        QCOMPARE(separate.frameGeometry().size(), window);
         CentreForm(&separate);
         const QPoint origin = area.viewport()->mapToGlobal(QPoint(0, 0));
-        const QSize frame = separate.frameGeometry().size();
-        const QPoint want(qMax(0, (800 - frame.width()) / 2), qMax(0, (500 - frame.height()) / 2));
-        QCOMPARE(separate.frameGeometry().topLeft(), origin + want);
-        QVERIFY(separate.frameGeometry().top() >= origin.y());
-        QVERIFY(separate.frameGeometry().left() >= origin.x());
+        QCOMPARE(separate.frameGeometry().topLeft() - origin, expected);
     }
 };
 

@@ -6,9 +6,6 @@
 // a lock). Lets a test put another user's write between two statements of the console.
 #include "TestSupport.h"
 
-#include "db/Connection.h"
-
-#include <QSqlDriver>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -17,8 +14,7 @@ public:
     enum class Match { Start, Bound };
     Meanwhile(const TestDb& db, const QString& when, const QString& sql, Match match = Match::Start)
         : path_(db.path().toUtf8()), when_(when.toUtf8()), sql_(sql.toUtf8()), match_(match) {
-        const QVariant v = DbConnection().driver()->handle();
-        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) handle_ = *static_cast<sqlite3* const*>(v.data());
+        handle_ = SharedSqlite();
         if (handle_) sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &Meanwhile::OnStatement, this);
     }
     ~Meanwhile() {

@@ -5,7 +5,6 @@
 
 #include "db/Connection.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
@@ -13,8 +12,7 @@
 class QueryPlans {
 public:
     QueryPlans() {
-        const QVariant v = DbConnection().driver()->handle();
-        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) handle_ = *static_cast<sqlite3* const*>(v.data());
+        handle_ = SharedSqlite();
         if (handle_) sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &QueryPlans::OnStatement, this);
     }
     ~QueryPlans() { Stop(); }

@@ -7,6 +7,7 @@
 #include "db/Sql.h"
 
 #include <QApplication>
+#include <QSqlDriver>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSettings>
@@ -109,4 +110,9 @@ void TypeText(QWidget* root, const QString& name, const QString& text) {
             QApplication::sendEvent(e, &release);
         }
     }
+}
+
+sqlite3* SharedSqlite() {
+    const QVariant v = DbConnection().driver()->handle();
+    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.data()) : nullptr;
 }

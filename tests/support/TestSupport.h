@@ -41,6 +41,11 @@ private:
     QString path_;
 };
 
+struct sqlite3;
+// The SQLite handle of the shared connection (nullptr when it is no SQLite database),
+// for tests that watch the statements it runs.
+sqlite3* SharedSqlite();
+
 // Finds a control by objectName below root (a warning when absent or of another type).
 template <class T> T* Control(QWidget* root, const QString& name) {
     QWidget* w = FindControl(root, name);
