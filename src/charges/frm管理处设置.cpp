@@ -150,6 +150,9 @@ frm管理处设置::frm管理处设置() {
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
     OnEvent(Grid6, &FlexGrid::Click, errorBox, [this] { Grid6_Click(); });
+    // The keys move through the list as clicks on its rows do: the boxes show the office
+    // of the current row.
+    Grid6->SetFollower([this](int r) { Guard([&] { ShowOffice(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3D20", [this] { Command3D20_Click(); });
     OnClick("Command3D22", [this] { Command3D22_Click(); });
@@ -274,7 +277,7 @@ void frm管理处设置::ShowOffice(int r) {
     } else {
         ForgetOffice();
     }
-    Grid6->setRow(r);
+    Grid6->SetEditedRow(r);
     SelectRow(r);
     qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
     addMode_.Set(false);
@@ -329,10 +332,10 @@ void frm管理处设置::Refuse(const QString& message, QWidget* focus) {
 
 void frm管理处设置::Command3D20_Click() {
     const bool adding = addMode_.On();
-    // Outside add mode the save updates the office of the current row; without one
-    // there is nothing to update. The first office of an empty list can be added.
-    const int r = Grid6->Row();
-    if (!adding && (Grid6->Rows() <= Grid6->FixedRows() || Grid6->TextMatrix(r, kKeyCol).isEmpty())) return;
+    // Outside add mode the save updates the office shown; without one there is nothing
+    // to update. The first office of an empty list can be added.
+    const int r = Grid6->EditedRow();
+    if (!adding && (r < 0 || Grid6->TextMatrix(r, kKeyCol).isEmpty())) return;
 
     const struct { int box; const char* message; } required[] = {
         {0, "项目代号不能为空！"}, {1, "项目名称不能为空！"}, {2, "项目地址不能为空！"},
@@ -410,9 +413,12 @@ void frm管理处设置::Command3D22_Click() {
         MsgBox(QStringLiteral("新增状态时不能删除！"), vbInformation, kTitle);
         return;
     }
-    const int r = Grid6->Row();
+    // The office shown is deleted (none is shown on the blank row left by deleting the
+    // last office).
+    const int r = Grid6->EditedRow();
+    if (r < 0) return;
     const QString key = Grid6->TextMatrix(r, kKeyCol);
-    if (key.isEmpty()) return;  // the blank row left by deleting the last office
+    if (key.isEmpty()) return;
     const QString prompt = QStringLiteral("您确定要删除【") + Grid6->TextMatrix(r, 1) + QLatin1Char(' ') +
                            Grid6->TextMatrix(r, 2) + QStringLiteral("】管理项目吗？");
     if (MsgBox(prompt, vbQuestion | vbYesNo, kTitle) != vbYes) return;

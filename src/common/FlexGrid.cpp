@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 const QColor kFixedBack(0xE0, 0xE0, 0xE0);
 bool LooksNumeric(const QString& t) {
@@ -187,7 +189,12 @@ void FlexGridModel::SetSize(int rows, int cols) {
     rows = qMax(0, rows);
     cols = qMax(0, cols);
     if (rows == rows_ && cols == cols_) return;
-    beginResetModel();
+    // Rows added or taken off at the end leave the other rows where they are (a row
+    // being edited keeps its place); a change of the columns lays the grid out anew.
+    const bool rowsOnly = cols == cols_;
+    if (!rowsOnly) beginResetModel();
+    else if (rows > rows_) beginInsertRows(QModelIndex(), rows_, rows - 1);
+    else beginRemoveRows(QModelIndex(), rows, rows_ - 1);
     if (cols != cols_) {
         for (auto& row : cells_) row.resize(cols);
         colAlign_.resize(cols);
@@ -204,9 +211,12 @@ void FlexGridModel::SetSize(int rows, int cols) {
     for (int r = rows_; r < rows; ++r) cells_[r] = QVector<QString>(cols);
     rowData_.resize(rows);
     for (int r = rows_; r < rows; ++r) rowData_[r] = 0;
+    const bool grew = rows > rows_;
     rows_ = rows;
     cols_ = cols;
-    endResetModel();
+    if (!rowsOnly) endResetModel();
+    else if (grew) endInsertRows();
+    else endRemoveRows();
 }
 
 void FlexGridModel::ShiftCellMaps(int fromRow, int delta) {
@@ -322,11 +332,21 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     model_->SetSize(2, 2);
+    // A control laid over a cell goes when its row goes or the grid is filled anew.
+    const auto dropGone = [this] {
+        for (const Placed& p : std::as_const(placed_))
+            if (p.control && !p.cell.isValid()) p.control->hide();
+    };
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, dropGone);
+    connect(model_, &QAbstractItemModel::modelReset, this, dropGone);
 }
 
 void FlexGrid::setRows(int n) {
     model_->SetSize(n, Cols());
     if (row_ >= n) row_ = qMax(FixedRows(), n - 1);
+    // Rows taken off at the end leave no current cell in the headings.
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && (cur.row() < FixedRows() || cur.column() < FixedCols())) selectionModel()->clearCurrentIndex();
     RefreshMerges();
 }
 void FlexGrid::setCols(int n) {
@@ -373,7 +393,10 @@ void FlexGrid::setColWidth(int c, int twips) {
         return;
     }
     setColumnHidden(c, false);
-    setColumnWidth(c, qMax(1, TwipsToPx(twips)));
+    int px = qMax(1, TwipsToPx(twips));
+    // A fixed column stays wide enough for the row numbers it holds.
+    if (c < FixedCols()) px = qMax(px, numberFit_.value(c).px);
+    setColumnWidth(c, px);
 }
 int FlexGrid::RowHeight(int r) const { return PxToTwips(rowHeight(r)); }
 void FlexGrid::setRowHeight(int r, int twips) {
@@ -419,7 +442,10 @@ void FlexGrid::AddItem(const QString& tabText, int index) {
     const int at = (index < 0 || index > Rows()) ? Rows() : index;
     model_->InsertRow(at);
     const QStringList parts = tabText.split('\t');
-    for (int c = 0; c < parts.size() && c < Cols(); ++c) model_->SetText(at, c, parts[c]);
+    for (int c = 0; c < parts.size() && c < Cols(); ++c) {
+        model_->SetText(at, c, parts[c]);
+        if (c < FixedCols() && at >= FixedRows()) FitNumber(at, c, parts[c]);
+    }
 }
 
 void FlexGrid::RemoveItem(int r) {
@@ -500,8 +526,10 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     update(index);
 }
 
-void FlexGrid::scrollContentsBy(int, int) {
+void FlexGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(0, 0);  // ends a click's pending scroll, as any scrolling does
+    // The cells move: a control laid over one would stay over another.
+    if ((dx || dy) && HidePlacedControls()) emit PlacedControlsHidden();
     if (inGeometries_) return;
     ApplyShifts();
     // The fixed cells stay where they are: the view is drawn again rather than moved.
@@ -668,14 +696,112 @@ void FlexGrid::PlaceOnCell(QWidget* control, int r, int c, Over how) {
     const QPoint at = parent ? parent->mapFromGlobal(mapToGlobal(cell.topLeft())) : cell.topLeft();
     if (how == Over::WholeCell) control->setGeometry(QRect(at, cell.size()));
     else control->move(at.x() + cell.width() - control->width(), at.y());
+    // The control belongs to this cell from now on (scrolling first may have hidden it
+    // from the cell it had).
+    auto it = std::find_if(placed_.begin(), placed_.end(), [control](const Placed& p) { return p.control == control; });
+    if (it == placed_.end()) {
+        placed_.append({control, QPersistentModelIndex(model_->index(r, c))});
+        control->installEventFilter(this);
+    } else {
+        it->cell = QPersistentModelIndex(model_->index(r, c));
+    }
     control->setVisible(true);
     control->raise();
+}
+
+FlexGrid::Cell FlexGrid::PlacedCell(const QWidget* control) const {
+    for (const Placed& p : placed_)
+        if (p.control == control && p.cell.isValid() && !p.control->isHidden())
+            return {p.cell.row(), p.cell.column()};
+    return {};
+}
+
+bool FlexGrid::HidePlacedControls(int r, int c) {
+    bool hidden = false;
+    for (const Placed& p : std::as_const(placed_)) {
+        if (!p.control || p.control->isHidden()) continue;
+        if (r >= 0 && p.cell.isValid() && p.cell.row() == r && p.cell.column() == c) continue;
+        p.control->hide();
+        hidden = true;
+    }
+    return hidden;
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A control hidden itself (by the screen or by the grid, not with its window) no
+    // longer edits its cell.
+    if (event->type() == QEvent::HideToParent) {
+        for (Placed& p : placed_)
+            if (p.control == watched) p.cell = QPersistentModelIndex();
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int FlexGrid::EditedRow() const {
+    return edited_.isValid() ? edited_.row() : -1;
+}
+
+void FlexGrid::SetEditedRow(int r) {
+    if (r < FixedRows() || r >= Rows()) {
+        ClearEditedRow();
+        return;
+    }
+    edited_ = QPersistentModelIndex(model_->index(r, 0));
+    if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
+}
+
+void FlexGrid::ClearEditedRow() { edited_ = QPersistentModelIndex(); }
+
+void FlexGrid::SetFollower(std::function<void(int r)> follow) { follower_ = std::move(follow); }
+
+void FlexGrid::AfterUserMove(int fromRow) {
+    if (row_ != fromRow && follower_ && !following_ && row_ >= FixedRows()) {
+        following_ = true;
+        follower_(row_);
+        following_ = false;
+    }
+    const int edited = EditedRow();
+    if (edited >= 0 && edited != row_) SetCurrent(edited, qMax(col_, FixedCols()), true);
+    KeepHighlight();
+}
+
+void FlexGrid::KeepHighlight() {
+    if (row_ < FixedRows() || col_ < FixedCols() || row_ >= Rows() || col_ >= Cols()) return;
+    const QModelIndex want = model_->index(row_, col_);
+    if (currentIndex() != want || !selectionModel()->isSelected(want))
+        selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
+}
+
+void FlexGrid::FitNumber(int r, int c, const QString& text) {
+    Q_UNUSED(r);
+    if (text.isEmpty() || text.size() > 18) return;
+    bool digit = false;
+    for (QChar ch : text) {
+        if (ch.isDigit()) digit = true;
+        else if (ch != QLatin1Char(' ') && ch != QLatin1Char('-')) return;
+    }
+    if (!digit) return;
+    // Only a number longer than any before it in the column is measured.
+    NumberFit& fit = numberFit_[c];
+    if (int(text.size()) <= fit.length) return;
+    fit.length = int(text.size());
+    const QFontMetrics fm(font());
+    fit.px = fm.horizontalAdvance(text) + 8;  // the cell's margins on both sides
+    if (!isColumnHidden(c) && columnWidth(c) < fit.px) setColumnWidth(c, fit.px);
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
     const QModelIndex idx = indexAt(e->position().toPoint());
     mouseRow_ = idx.isValid() ? idx.row() : -1;
     mouseCol_ = idx.isValid() ? idx.column() : -1;
+    if (e->button() != Qt::LeftButton) {
+        // Only the left button chooses a cell; another one leaves the current cell and
+        // its highlight where they are.
+        setFocus(Qt::MouseFocusReason);
+        e->accept();
+        return;
+    }
+    const int fromRow = row_;
     QTableView::mousePressEvent(e);
     const bool fixedCell = idx.isValid() && (idx.row() < FixedRows() || idx.column() < FixedCols());
     if (fixedCell && row_ < Rows() && col_ < Cols()) {
@@ -689,14 +815,42 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
             selectionModel()->clearCurrentIndex();
         setAutoScroll(autoScrolling);
     }
-    if (e->button() != Qt::LeftButton) return;
-    if (idx.isValid() && !fixedCell) SetCurrent(idx.row(), idx.column(), true);
+    if (idx.isValid() && !fixedCell) {
+        // A control laid over another cell is left behind by the click.
+        if (HidePlacedControls(idx.row(), idx.column())) emit PlacedControlsHidden();
+        SetCurrent(idx.row(), idx.column(), true);
+    }
     emit Click();
+    // The click's handler shows the clicked row's record, or the current row goes back
+    // to the record the boxes still show.
+    const int edited = EditedRow();
+    if (edited >= 0 && edited != row_) SetCurrent(edited, qMax(col_, FixedCols()), true);
+    if (row_ != fromRow || !fixedCell) KeepHighlight();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
+    // Dragging with a button held chooses nothing: the cell pressed stays the current
+    // cell and keeps the highlight.
+    if (e->buttons() != Qt::NoButton) {
+        e->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(e);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    KeepHighlight();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
     QTableView::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton) emit DblClick();
+    KeepHighlight();
+    emit DblClick();
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e) {
@@ -705,11 +859,18 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         emit KeyPress(key);
         if (key == 0) return;
     }
-    const int before = row_ * 100000 + col_;
+    const int fromRow = row_, fromCol = col_;
     QTableView::keyPressEvent(e);
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && cur.row() * 100000 + cur.column() != before)
+    if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && (cur.row() != fromRow || cur.column() != fromCol)) {
+        // Moving is not clicking: a control laid over the cell left behind goes, and the
+        // boxes follow the row or the row stays with the boxes.
+        if (HidePlacedControls(cur.row(), cur.column())) emit PlacedControlsHidden();
         SetCurrent(cur.row(), cur.column(), true);
+        AfterUserMove(fromRow);
+    } else {
+        KeepHighlight();
+    }
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -7,9 +7,12 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QPointer>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 class QPainter;
 
@@ -88,7 +91,10 @@ public:
     void SetHeadersWithBlanks(const QList<std::pair<const char*, int>>& captionsAndBlanks, int headerRow = 0);
 
     QString TextMatrix(int r, int c) const { return model_->Text(r, c); }
-    void setTextMatrix(int r, int c, const QString& text) { model_->SetText(r, c, text); }
+    void setTextMatrix(int r, int c, const QString& text) {
+        model_->SetText(r, c, text);
+        if (c < model_->fixedCols && r >= model_->fixedRows) FitNumber(r, c, text);
+    }
     // Current cell (the flex grid's Row and Col).
     int Row() const { return row_; }
     int Col() const { return col_; }
@@ -153,8 +159,36 @@ public:
     // Lays a control of the screen over a cell (after scrolling the cell into view):
     // an editor takes the cell's whole rectangle, a drop-down button keeps its size and
     // sits in the cell's right end. The control is shown and brought to the front.
+    // The control then belongs to that cell until it is hidden: the grid hides it when
+    // the grid scrolls, when the user moves the current cell off it (keys, a click on
+    // another cell) and when its row is removed or the grid is filled anew, so that
+    // what is typed in it goes to its own cell or nowhere.
     enum class Over { WholeCell, RightEnd };
     void PlaceOnCell(QWidget* control, int r, int c, Over how = Over::WholeCell);
+    // The cell a shown control was laid over: its row and column, or {-1, -1} when the
+    // control is hidden or was never laid over a cell.
+    struct Cell {
+        int row = -1, col = -1;
+        bool IsValid() const { return row >= 0 && col >= 0; }
+    };
+    Cell PlacedCell(const QWidget* control) const;
+
+    // The record being edited: the data row whose record the screen's boxes show (-1
+    // when they show none, as while a new record is typed). Saving, deleting and ending
+    // act on it, never on wherever the current cell has gone since. The grid keeps it on
+    // its record while rows are added or removed before it and forgets it when its row
+    // is removed or the grid is filled anew. Setting it makes it the current row.
+    int EditedRow() const;
+    void SetEditedRow(int r);
+    void ClearEditedRow();
+    // What the screen does when the user moves the current row to another data row
+    // other than by clicking it (arrow, page, Home and End keys): show that row's
+    // record as a click on the row would, without the action of any cell (no save, no
+    // tick, no picker). Whenever a record is being edited and the current row has moved
+    // off it by the keyboard or the mouse (the follower did not show the new row, or
+    // there is no follower), the current row goes back to the edited row: the grid
+    // never shows one row as current while the boxes show another.
+    void SetFollower(std::function<void(int r)> follow);
 
     FlexGridModel* Model() const { return model_; }
 
@@ -171,12 +205,19 @@ signals:
     void EnterCell();
     void RowColChange();
     void KeyPress(int& keyAscii);
+    // Controls laid over cells were hidden because the grid scrolled or the user moved
+    // the current cell off them (the screen hides what belongs with them, such as an
+    // open drop-down list).
+    void PlacedControlsHidden();
 
 protected:
     // Keyboard moves never enter a fixed row or column.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -184,6 +225,29 @@ protected:
 
 private:
     void SetCurrent(int r, int c, bool notify);
+    // Puts the view's current cell and highlight back on Row/Col when something moved
+    // only one of them.
+    void KeepHighlight();
+    // After the user moved the current cell: the edited row follows or holds the
+    // current row.
+    void AfterUserMove(int fromRow);
+    // Hides the controls laid over cells other than (r, c) (all for r = -1); true when
+    // one was hidden.
+    bool HidePlacedControls(int r = -1, int c = -1);
+    // A fixed column widens to show a row number set in it whole.
+    void FitNumber(int r, int c, const QString& text);
+    struct Placed {
+        QPointer<QWidget> control;
+        QPersistentModelIndex cell;
+    };
+    QVector<Placed> placed_;
+    QPersistentModelIndex edited_;
+    std::function<void(int)> follower_;
+    bool following_ = false;
+    struct NumberFit {
+        int length = 0, px = 0;  // the longest number in the column and the pixels it needs
+    };
+    QHash<int, NumberFit> numberFit_;
     QSize Room() const;
     void LayOutNow();
     // The first scrollable row (column) shown for the scroll bar's position, and the
