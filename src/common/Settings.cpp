@@ -9,18 +9,24 @@
 #include <optional>
 
 // The settings file is written by people, by the suite's other programs (plain text
-// after "key=") and by this store. A value is read from its line as it stands: what
-// follows "=", blanks around it dropped, commas, semicolons, equals signs, quotes and
-// backslashes inside it kept. Only a value between double quotes whose quotes inside
-// are escaped is read with the store's backslash escapes (\\ \" \n \t \xhh …); the
-// store writes a value so whenever its plain text would read back otherwise.
+// after "key=", in whatever encoding they use) and by this store. A value is read from
+// its line as it stands: what follows "=", blanks around it dropped, commas, semicolons,
+// equals signs, quotes and backslashes inside it kept. A value that opens with a double
+// quote and has its closing quote is the text between the quotes, read with the store's
+// backslash escapes (\\ \" \n \t \xhh …); what follows the closing quote (a comment)
+// is no part of it. The store writes a value so whenever its plain text would read back
+// otherwise.
 namespace {
-// A settings file as lines, each with the line end that follows it (CR LF, LF, a lone
-// CR, or nothing after the last line); a UTF-8 byte order mark is kept apart.
+// A settings file as lines of bytes, each with the line end that follows it (CR LF, LF,
+// a lone CR, or nothing after the last line); a UTF-8 byte order mark is kept apart.
+// Lines are read as UTF-8 one at a time, and only to find sections and keys: a line in
+// another encoding is written back byte for byte.
 struct IniFile {
     QByteArray bom;
-    QStringList lines;
-    QStringList ends;
+    QList<QByteArray> lines;
+    QList<QByteArray> ends;
+
+    QString Text(qsizetype i) const { return QString::fromUtf8(lines.at(i)); }
 };
 
 IniFile ReadIni(const QString& path) {
@@ -32,20 +38,19 @@ IniFile ReadIni(const QString& path) {
         ini.bom = bytes.left(3);
         bytes.remove(0, 3);
     }
-    const QString text = QString::fromUtf8(bytes);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
-        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
-        ini.lines << text.mid(start, i - start);
-        ini.ends << (crlf ? QStringLiteral("\r\n") : QString(c));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r') continue;
+        const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
+        ini.lines << bytes.mid(start, i - start);
+        ini.ends << (crlf ? QByteArray("\r\n") : QByteArray(1, c));
         if (crlf) ++i;
         start = i + 1;
     }
-    if (start < text.size()) {
-        ini.lines << text.mid(start);
-        ini.ends << QString();
+    if (start < bytes.size()) {
+        ini.lines << bytes.mid(start);
+        ini.ends << QByteArray();
     }
     return ini;
 }
@@ -67,7 +72,7 @@ qsizetype KeyLine(const IniFile& ini, const QString& section, const QString& key
     qsizetype found = -1;
     bool inSection = false;
     for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const QString& line = ini.lines.at(i);
+        const QString line = ini.Text(i);
         if (const std::optional<QString> s = SectionOf(line)) {
             inSection = *s == section;
             continue;
@@ -84,8 +89,9 @@ qsizetype SectionEnd(const IniFile& ini, const QString& section) {
     qsizetype end = -1;
     bool inSection = false;
     for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        if (const std::optional<QString> s = SectionOf(ini.lines.at(i))) inSection = *s == section;
-        if (inSection && !ini.lines.at(i).trimmed().isEmpty()) end = i + 1;
+        const QString line = ini.Text(i);
+        if (const std::optional<QString> s = SectionOf(line)) inSection = *s == section;
+        if (inSection && !line.trimmed().isEmpty()) end = i + 1;
     }
     return end;
 }
@@ -97,23 +103,26 @@ int DigitOf(QChar c, int base) {
     return d < base ? d : -1;
 }
 
-// The text of a value the store wrote between quotes, its escapes resolved; nothing
-// when quoted is not such a value (no quotes around it, a bare quote inside it, or a
-// backslash before the closing quote). A backslash before a character that starts no
+// The text between the quotes of a value that opens with a double quote, its escapes
+// resolved: the closing quote is the first one no backslash escapes, and what follows
+// it is dropped. Nothing when raw does not open with a quote or its quote is never
+// closed (such a value is read as typed). A backslash before a character that starts no
 // escape is kept with it.
-std::optional<QString> StoreQuoted(const QString& quoted) {
-    if (quoted.size() < 2 || !quoted.startsWith(QLatin1Char('"')) || !quoted.endsWith(QLatin1Char('"'))) return std::nullopt;
-    const QStringView in = QStringView(quoted).mid(1, quoted.size() - 2);
+std::optional<QString> StoreQuoted(QStringView raw) {
+    if (!raw.startsWith(QLatin1Char('"'))) return std::nullopt;
+    qsizetype close = 1;
+    while (close < raw.size() && raw.at(close) != QLatin1Char('"')) close += raw.at(close) == QLatin1Char('\\') ? 2 : 1;
+    if (close >= raw.size()) return std::nullopt;
+    const QStringView in = raw.mid(1, close - 1);
     QString out;
     out.reserve(in.size());
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar c = in.at(i);
-        if (c == QLatin1Char('"')) return std::nullopt;
         if (c != QLatin1Char('\\')) {
             out += c;
             continue;
         }
-        if (++i == in.size()) return std::nullopt;
+        ++i;  // a backslash inside the quotes always has its character (see above)
         const char e = in.at(i).toLatin1();
         static constexpr char kNamed[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
                                              {'v', '\v'}, {'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
@@ -185,35 +194,36 @@ QString GetSetting(const QString& application, const QString& section, const QSt
     for (const QString& file : {SettingsFile(application), SystemSettingsFile(application)}) {
         const IniFile ini = ReadIni(file);
         if (const qsizetype i = KeyLine(ini, section, key); i >= 0) {
-            const QString& line = ini.lines.at(i);
+            const QString line = ini.Text(i);
             return ValueOf(line.mid(line.indexOf(QLatin1Char('=')) + 1));
         }
     }
     return defaultValue;
 }
 
-// Rewrites the one line of the key (or adds it to its section, or adds the section);
-// every other line of the file stays as it was typed.
+// Rewrites the one line of the key (or adds it to its section, or adds the section),
+// in UTF-8; every other byte of the file is written back as it was read, whatever
+// encoding the program that wrote it used.
 void SaveSetting(const QString& application, const QString& section, const QString& key, const QString& value) {
     const QString path = SettingsFile(application);
     IniFile ini = ReadIni(path);
-    const QString eol = ini.ends.isEmpty() || ini.ends.first().isEmpty() ? QStringLiteral("\n") : ini.ends.first();
-    auto insert = [&](qsizetype at, const QString& line) {
+    const QByteArray eol = ini.ends.isEmpty() || ini.ends.first().isEmpty() ? QByteArray("\n") : ini.ends.first();
+    auto insert = [&](qsizetype at, const QByteArray& line) {
         if (at > 0 && ini.ends.at(at - 1).isEmpty()) ini.ends[at - 1] = eol;
         ini.lines.insert(at, line);
         ini.ends.insert(at, eol);
     };
-    const QString line = key + QLatin1Char('=') + Written(value);
+    const QByteArray line = (key + QLatin1Char('=') + Written(value)).toUtf8();
     if (const qsizetype i = KeyLine(ini, section, key); i >= 0) {
         ini.lines[i] = line;
     } else if (const qsizetype end = SectionEnd(ini, section); end >= 0) {
         insert(end, line);
     } else {
-        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty()) insert(ini.lines.size(), QString());
-        insert(ini.lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty()) insert(ini.lines.size(), QByteArray());
+        insert(ini.lines.size(), (QLatin1Char('[') + section + QLatin1Char(']')).toUtf8());
         insert(ini.lines.size(), line);
     }
-    QString text;
+    QByteArray text = ini.bom;
     for (qsizetype i = 0; i < ini.lines.size(); ++i) text += ini.lines.at(i) + ini.ends.at(i);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The store can hold the database password: only its owner may read it.
@@ -221,7 +231,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return;
     f.setPermissions(ownerOnly);
-    f.write(ini.bom + text.toUtf8());
+    f.write(text);
     if (f.commit()) QFile::setPermissions(path, ownerOnly);
 }
 bool HasSetting(const QString& application, const QString& section, const QString& key) {

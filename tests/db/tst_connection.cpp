@@ -30,6 +30,17 @@ void WriteFile(const QString& path, const QByteArray& text) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
 }
+// A settings file shared with the suite's other programs: a byte order mark, a comment
+// and a section in GBK, a value in Latin-1, CR LF line ends.
+constexpr char kOtherEncodings[] =
+    "\xEF\xBB\xBF; \xD6\xD0\xCE\xC4\xD7\xA2\xCA\xCD\r\n"
+    "[DBConfig]\r\n"
+    "UID=caf\xE9\r\n"
+    "PWD=old\r\n"
+    "DBname=Property\r\n"
+    "\r\n"
+    "[\xC6\xE4\xCB\xFC]\r\n"
+    "Note=\xB1\xB8\xD7\xA2\r\n";
 // A user's file as the demo tool leaves it, with a password line typed in.
 QByteArray TypedPassword(const char* line) { return QByteArray("[DBConfig]\nUID=sa\nPWD=") + line + "\nDBname=Property\n"; }
 // Splits an ODBC connection string into attributes, honouring {…} quoting with "}}".
@@ -151,8 +162,18 @@ private slots:
             << TypedPassword("\"say \\\"hi\\\"\\t\\x1\\x41 \"") << none << "PWD" << "say \"hi\"\t\x01" "A ";
         QTest::newRow("quoted, a backslash starting no escape") << QByteArray("[DBConfig]\nSvr=\"db01\\PROP\"\n") << none << "Svr" << "db01\\PROP";
         QTest::newRow("quote not closed") << TypedPassword("\"a,b") << none << "PWD" << "\"a,b";
-        QTest::newRow("bare quote between quotes") << TypedPassword("\"a\"b\"") << none << "PWD" << "\"a\"b\"";
         QTest::newRow("closing quote escaped") << TypedPassword("\"a\\\"") << none << "PWD" << "\"a\\\"";
+        QTest::newRow("quote not closed, a comment after") << TypedPassword("\"a ; note") << none << "PWD" << "\"a ; note";
+        // Between quotes the value ends at its closing quote: a comment after it is no
+        // part of it.
+        QTest::newRow("quoted, then a comment") << TypedPassword("\"p;w\" ; changed in May") << system << "PWD" << "p;w";
+        QTest::newRow("quoted, a comment right after") << TypedPassword("\"a,b\";old") << none << "PWD" << "a,b";
+        QTest::newRow("quoted with escapes, then a comment")
+            << TypedPassword("\"say \\\"hi\\\" \\\\\" ; \"note\"") << none << "PWD" << "say \"hi\" \\";
+        QTest::newRow("empty between quotes, then a comment") << TypedPassword("\"\" ; none") << none << "PWD" << "";
+        QTest::newRow("text after the closing quote") << TypedPassword("\"a\"b\"") << none << "PWD" << "a";
+        QTest::newRow("system file, quoted, then a comment")
+            << none << QByteArray("[DBConfig]\r\nSvr=\"db01,1433\" ; production\r\n") << "Svr" << "db01,1433";
 
         // The user's file is found whatever its header and line ends look like.
         QTest::newRow("header with a comment") << QByteArray("[DBConfig] ; main\nSvr=user01\n") << system << "Svr" << "user01";
@@ -167,6 +188,9 @@ private slots:
         QTest::newRow("key commented out") << QByteArray("[DBConfig]\n;Svr=x\nMySvr=y\n") << system << "Svr" << "sys01,1433";
         QTest::newRow("no user's file") << none << system << "PWD" << "system;pw";
         QTest::newRow("system file as typed") << none << QByteArray("[ DBConfig ]\r\nSvr=db02\\new\r\n") << "Svr" << "db02\\new";
+        // Lines of other programs in other encodings leave the keys around them readable.
+        QTest::newRow("GBK and Latin-1 on other lines") << QByteArray(kOtherEncodings) << system << "DBname" << "Property";
+        QTest::newRow("system file, GBK and Latin-1 on other lines") << none << QByteArray(kOtherEncodings) << "PWD" << "old";
     }
     void valuesTypedIntoTheFiles() {
         QFETCH(QByteArray, user);
@@ -207,6 +231,34 @@ private slots:
         SetDb("DBname", value);
         QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "DBname", "-"), value);
         QCOMPARE(GetSetting("Tarnwick2011", "DBConfig", "PWD", "-"), value);
+    }
+
+    // A save rewrites the key's own line, or adds the line or its section, and writes
+    // every other byte back as it was read, whatever program and encoding wrote it; the
+    // file is then its owner's only.
+    void saveKeepsOtherBytes_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray file(kOtherEncodings);
+        QTest::newRow("the key's own line") << "DBConfig" << "PWD" << QStringLiteral("密码;1")
+                                            << QByteArray(file).replace("PWD=old\r\n", "PWD=\"密码;1\"\r\n");
+        QTest::newRow("a key new to its section")
+            << "DBConfig" << "Edition" << "2005" << QByteArray(file).replace("DBname=Property\r\n", "DBname=Property\r\nEdition=2005\r\n");
+        QTest::newRow("a section new to the file") << "Login" << "User" << "tw" << file + "\r\n[Login]\r\nUser=tw\r\n";
+    }
+    void saveKeepsOtherBytes() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        WriteFile(SettingsFile("Tarnwick2011"), kOtherEncodings);
+        SaveSetting("Tarnwick2011", section, key, value);
+        QFile f(SettingsFile("Tarnwick2011"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTEST(f.readAll(), "expected");
+        QCOMPARE(int(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)), 0);
+        QCOMPARE(GetSetting("Tarnwick2011", section, key, "-"), value);
     }
 
     void valuesCannotAddOrChangeKeywords_data() {
