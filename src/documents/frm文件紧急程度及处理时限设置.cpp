@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -111,13 +110,9 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     addMode_.Bind(this, {.captions = {{"Command3", "添加", "取消添加"}}});
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // Scrolling the grid would leave the editor behind a moved cell.
-    for (QScrollBar* bar : {grid_->verticalScrollBar(), grid_->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            Text1->hide();
-            Command7->hide();
-            Picture2->hide();
-        });
+    // The editor, the row's marker and the picker button belong to their cells: when the
+    // grid scrolls or the current cell moves off them they go, and the open picker with them.
+    connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] { HideEditors(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) { Text1_Change(text); });
     Text1->installEventFilter(this);
     connect(TreeView1, &TreeView::NodeCheck, this, [this](QTreeWidgetItem* node) {
@@ -152,10 +147,12 @@ void frm文件紧急程度及处理时限设置::SetRowButtons(bool on) {
     SetEnabled(this, {"Command5", "Command8(0)", "Command8(1)"}, on);
 }
 
+// The editor, the marker and the picker button are put away, and the picker with its button.
 void frm文件紧急程度及处理时限设置::HideEditors() {
     Text1->hide();
     Command7->hide();
     Picture2->hide();
+    Picture1->hide();
 }
 
 void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
@@ -180,7 +177,6 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     addMode_.Set(false);
     SetEnabled(this, {"Command4"}, false);
     SetRowButtons(false);
-    Picture1->hide();
     HideEditors();
 }
 
@@ -203,15 +199,35 @@ void frm文件紧急程度及处理时限设置::添加岗位信息() {
                               });
 }
 
-// Keeps what a read told: the departments carrying each code (what was known first
-// stays), and the departments read whole whose positions are not made yet.
-void frm文件紧急程度及处理时限设置::Learn(UrgencyData::PositionRead& read) {
-    for (auto it = read.holders.begin(); it != read.holders.end(); ++it)
-        if (!holders_.contains(it.key())) holders_.insert(it.key(), std::move(it.value()));
-    for (auto it = read.departments.begin(); it != read.departments.end(); ++it) {
-        if (readAhead_.contains(it.key())) continue;
+// Keeps what a read told, the latest read before an earlier one: the departments
+// carrying each code (a code whose position node is made stays under its department),
+// and the departments read whole whose positions are not made yet.
+void frm文件紧急程度及处理时限设置::Learn(const UrgencyData::PositionRead& read) {
+    for (auto it = read.holders.cbegin(); it != read.holders.cend(); ++it)
+        if (!TreeView1->MadeNode(DeptPostTree::PositionKey(it.key()))) holders_.insert(it.key(), it.value());
+    for (auto it = read.departments.cbegin(); it != read.departments.cend(); ++it) {
         QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
-        if (dept && waiting_.contains(dept)) readAhead_.insert(it.key(), std::move(it.value()));
+        if (dept && waiting_.contains(dept)) readAhead_.insert(it.key(), it.value());
+    }
+}
+
+// The positions a read found in departments whose positions are made already, and that
+// they do not show yet (current again, or new, since the department was opened), join
+// them in code order.
+void frm文件紧急程度及处理时限设置::AddLatePositions(const UrgencyData::PositionRead& read) {
+    for (auto it = read.departments.cbegin(); it != read.departments.cend(); ++it) {
+        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
+        if (!dept || waiting_.contains(dept)) continue;
+        for (const UrgencyData::Position& p : it.value()) {
+            const QString key = DeptPostTree::PositionKey(p.code);
+            if (TreeView1->MadeNode(key) || HolderNode(p.code) != dept) continue;
+            QTreeWidgetItem* after = nullptr;  // the department's first position of a later code
+            for (int i = 0; i < dept->childCount() && !after; ++i)
+                if (DeptPostTree::IsPosition(dept->child(i)) && DeptPostTree::Code(dept->child(i)) > p.code) after = dept->child(i);
+            const QString text = p.code + QLatin1Char(' ') + p.name;
+            if (after) TreeView1->Add(TreeView::Key(after), tvwPrevious, key, text, kPostImage);
+            else TreeView1->AddNode(dept, key, text, kPostImage);
+        }
     }
 }
 
@@ -258,13 +274,19 @@ void frm文件紧急程度及处理时限设置::AddPositionNodes(QTreeWidgetIte
             batch.Add(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage);
 }
 
+// Lays the editor over a cell, the picker button at the cell's right end, the marker in
+// the middle of the row's number.
 void frm文件紧急程度及处理时限设置::PlaceOver(QWidget* w, int row, int col) {
-    const QRect cell = grid_->CellRect(row, col).translated(grid_->geometry().topLeft());
-    if (w == Command7) w->move(cell.right() + 1 - w->width(), cell.top());
-    else if (w == Picture2) w->move(cell.left() + (cell.width() - w->width()) / 2, cell.top() + (cell.height() - w->height()) / 2);
-    else w->setGeometry(cell);
-    w->show();
-    w->raise();
+    if (w == Text1) {
+        grid_->PlaceOnCell(w, row, col);
+        return;
+    }
+    grid_->PlaceOnCell(w, row, col, FlexGrid::Over::RightEnd);
+    if (w == Picture2) {
+        const QRect cell = grid_->CellRect(row, col);
+        const int room = cell.width() - w->width();
+        w->move(w->x() - room + room / 2, w->y() + (cell.height() - w->height()) / 2);
+    }
 }
 
 void frm文件紧急程度及处理时限设置::MSFlexGrid1_Click() { CellSteps(); }
@@ -294,15 +316,17 @@ void frm文件紧急程度及处理时限设置::CellSteps() {
     Text1->setFocus();
 }
 
+// What is typed goes to the cell the editor is laid over, and nowhere while it is put away.
 void frm文件紧急程度及处理时限设置::Text1_Change(const QString& text) {
-    if (!HasDataRow() || grid_->Col() < kName || grid_->Col() > kPosts) return;
-    grid_->setTextMatrix(grid_->Row(), grid_->Col(), text);
+    const FlexGrid::Cell at = grid_->PlacedCell(Text1);
+    if (!at.IsValid() || at.col < kName || at.col > kPosts) return;
+    grid_->setTextMatrix(at.row, at.col, text);
 }
 
 bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Text1) return Form::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) return Text1_KeyPress(static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::InputMethod && grid_->Col() == kHours && !Text1->isReadOnly()) {
+    if (event->type() == QEvent::InputMethod && grid_->PlacedCell(Text1).col == kHours && !Text1->isReadOnly()) {
         const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
         return !text.isEmpty() && !HoursAccept(Text1, text);
     }
@@ -312,21 +336,23 @@ bool frm文件紧急程度及处理时限设置::eventFilter(QObject* watched, Q
 // Enter moves to the next cell of the row (not beyond the positions); the hours cell
 // takes only digits and one decimal point. Editing keys pass.
 bool frm文件紧急程度及处理时限设置::Text1_KeyPress(QKeyEvent* e) {
+    const FlexGrid::Cell at = grid_->PlacedCell(Text1);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (grid_->Col() < kPosts && HasDataRow()) {
-            grid_->setCol(grid_->Col() + 1);
+        if (at.IsValid() && at.col < kPosts) {
+            grid_->setRow(at.row);
+            grid_->setCol(at.col + 1);
             Guard([this] { CellSteps(); });
         }
         return true;
     }
-    if (grid_->Col() != kHours || Text1->isReadOnly()) return false;
+    if (at.col != kHours || Text1->isReadOnly()) return false;
     const QString text = e->text();
     if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f) return false;
     return !HoursAccept(Text1, text);
 }
 
 void frm文件紧急程度及处理时限设置::Command3_Click() {
-    Command7->hide();
+    HideEditors();
     if (!addMode_.On()) {
         addMode_.Set(true);
         SetEnabled(this, {"Command4"}, true);
@@ -335,7 +361,9 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
         grid_->setTextMatrix(r, kHours, QStringLiteral("0"));
-        grid_->setRow(r);
+        // The new level is the row being edited until it is saved or given up: the keys
+        // do not take the current row off it.
+        grid_->SetEditedRow(r);
         grid_->setCol(kName);
         grid_->scrollTo(grid_->model()->index(r, kName));
         PlaceOver(Picture2, r, 0);
@@ -346,8 +374,6 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
     } else {
         addMode_.Set(false);
         grid_->setRows(grid_->Rows() - 1);
-        Picture2->hide();
-        Text1->hide();
         SetEnabled(this, {"Command4", "Command5"}, false);
     }
 }
@@ -358,11 +384,10 @@ void frm文件紧急程度及处理时限设置::Refuse(const QString& message, 
     CellSteps();
 }
 
-// Saves the current row: a new level in add mode (then the list is read again), the
-// hours and exempt positions of a stored level otherwise. False when nothing was saved.
-bool frm文件紧急程度及处理时限设置::SaveRow() {
-    if (!HasDataRow()) return false;
-    const int r = grid_->Row();
+// Saves row r: a new level in add mode (then the list is read again), the hours and
+// exempt positions of a stored level otherwise. False when nothing was saved.
+bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
+    if (r < grid_->FixedRows() || r >= grid_->Rows()) return false;
     UrgencyData::Level level;
     level.name = grid_->TextMatrix(r, kName).trimmed();
     level.posts = grid_->TextMatrix(r, kPosts);
@@ -393,13 +418,14 @@ bool frm文件紧急程度及处理时限设置::SaveRow() {
         return false;
     }
     grid_->setTextMatrix(r, kHours, HoursText(level.hours));
-    Text1->hide();
-    Command7->hide();
-    Picture2->hide();
+    HideEditors();
     return true;
 }
 
-void frm文件紧急程度及处理时限设置::Command4_Click() { SaveRow(); }
+// The grid is edited in place: 保存 saves the current row.
+void frm文件紧急程度及处理时限设置::Command4_Click() {
+    if (HasDataRow()) SaveRow(grid_->Row());
+}
 
 void frm文件紧急程度及处理时限设置::Command5_Click() {
     if (!HasDataRow()) return;
@@ -419,8 +445,7 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
         for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
         grid_->setRow(std::min(r, grid_->Rows() - 1));
     }
-    Text1->hide();
-    Command7->hide();
+    HideEditors();
     SetEnabled(this, {"Command4", "Command5"}, false);
 }
 
@@ -446,32 +471,37 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     CellSteps();
 }
 
-// Opens the picker with the row's positions ticked. Everything the opening needs is
-// read before the picker changes: when a read fails its error is shown and the picker
-// stays closed, so that no 确定 can store the row without the positions it could not show.
+// Opens the picker for the row of the button, with the row's positions ticked. The
+// departments of the row's positions are read now, before the picker changes (when the
+// read fails its error is shown and the picker stays closed, so that no 确定 can store
+// the row without the positions it could not show). What this read finds is what the
+// picker shows: a position of the row is ticked when the read finds it current in a
+// department of the tree, whenever that department was opened, and passed over (left
+// out by 确定) only when it has ended.
 void frm文件紧急程度及处理时限设置::Command7_Click() {
     Picture1->hide();
-    QStringList codes;
-    if (HasDataRow() && !grid_->TextMatrix(grid_->Row(), kPosts).isEmpty())
-        codes = grid_->TextMatrix(grid_->Row(), kCodes).split(QLatin1Char('|'));
+    const FlexGrid::Cell at = grid_->PlacedCell(Command7);
+    if (!at.IsValid()) return;
+    QStringList codes, current;
+    if (!grid_->TextMatrix(at.row, kPosts).isEmpty()) codes = grid_->TextMatrix(at.row, kCodes).split(QLatin1Char('|'));
     if (!codes.isEmpty()) {
-        // The departments of the row's positions are read together, ahead of their nodes.
-        UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes(codes);
-        Learn(read);
-        // A code belongs under the department it was first seen in; one that this read
-        // did not bring (the code has ended there since) is read now as well.
+        const UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes(codes);
         for (const QString& code : codes) {
-            QTreeWidgetItem* dept = HolderNode(code);
-            if (!dept || !waiting_.contains(dept) || readAhead_.contains(DeptPostTree::Code(dept))) continue;
-            UrgencyData::PositionRead more = UrgencyData::ReadDepartment(DeptPostTree::Code(dept));
-            Learn(more);
+            const QStringList holders = read.holders.value(code);
+            if (std::any_of(holders.cbegin(), holders.cend(), [this](const QString& d) {
+                    return TreeView1->Node(DeptPostTree::DepartmentKey(d)) != nullptr;
+                }))
+                current << code;
         }
+        Learn(read);
+        AddLatePositions(read);
     }
     for (QTreeWidgetItem* node : std::as_const(ticked_)) TreeView1->SetChecked(node, false);
     ticked_.clear();
-    for (const QString& code : codes) {
+    for (const QString& code : current) {
+        // A department not opened yet makes its positions from this read.
         QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
-        if (!node) continue;  // an ended position is passed over
+        if (!node) continue;
         TreeView1->SetChecked(node, true);
         ticked_.insert(node);
     }
@@ -479,7 +509,8 @@ void frm文件紧急程度及处理时限设置::Command7_Click() {
     Picture1->raise();
 }
 
-// The ticked positions, by 岗位代号, become the row's names and codes; the row is saved.
+// The ticked positions, by 岗位代号, become the names and codes of the row the picker
+// was opened for; the row is saved.
 void frm文件紧急程度及处理时限设置::Command1_Click() {
     QHash<QString, QTreeWidgetItem*> picked;
     for (QTreeWidgetItem* node : std::as_const(ticked_))
@@ -491,12 +522,11 @@ void frm文件紧急程度及处理时限设置::Command1_Click() {
         codes << code;
         names << DeptPostTree::Name(picked.value(code));
     }
-    if (HasDataRow()) {
-        const int r = grid_->Row();
-        grid_->setTextMatrix(r, kPosts, names.join(QLatin1Char('|')));
-        grid_->setTextMatrix(r, kCodes, codes.join(QLatin1Char('|')));
-        if (grid_->Col() == kPosts) Text1->setText(names.join(QLatin1Char('|')));
-        SaveRow();
+    if (const FlexGrid::Cell at = grid_->PlacedCell(Command7); at.IsValid()) {
+        grid_->setTextMatrix(at.row, kPosts, names.join(QLatin1Char('|')));
+        grid_->setTextMatrix(at.row, kCodes, codes.join(QLatin1Char('|')));
+        if (grid_->PlacedCell(Text1).col == kPosts) Text1->setText(names.join(QLatin1Char('|')));
+        SaveRow(at.row);
     }
     Picture1->hide();
 }

@@ -28,7 +28,9 @@ public:
     void 读取紧急程度设置();
     // Offers every current position in the tree under its department. A department's
     // positions are read and made when it is first opened, or when the picker opens on
-    // a row that names one of them, or one of them is looked up by key.
+    // a row that names one of them, or one of them is looked up by key; the picker
+    // opening on a row adds to a department opened before the positions of the row's
+    // departments that have become current since.
     void 添加岗位信息();
 
 protected:
@@ -46,14 +48,15 @@ private:
     void Command5_Click();
     void Command7_Click();
     void Command8_Click(int index);
-    bool SaveRow();
+    bool SaveRow(int r);
     void Refuse(const QString& message, int col);
     void PlaceOver(QWidget* w, int row, int col);
     void HideEditors();
     void SetRowButtons(bool on);
     bool HasDataRow() const;
     void AddPositionNodes(QTreeWidgetItem* dept);
-    void Learn(UrgencyData::PositionRead& read);
+    void Learn(const UrgencyData::PositionRead& read);
+    void AddLatePositions(const UrgencyData::PositionRead& read);
     QTreeWidgetItem* HolderNode(const QString& code) const;
     QTreeWidgetItem* OwnerOf(const QString& code);
 

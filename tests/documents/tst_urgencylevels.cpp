@@ -1,14 +1,14 @@
 // Urgency levels with their time limits and exempt positions, driven through the grid
 // editor, the buttons and the position picker.
 #include "Driver.h"
-#include "Meanwhile.h"
 
 #include "db/Sql.h"
 #include "documents/UrgencyData.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <optional>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frm文件紧急程度及处理时限设置");
@@ -405,7 +405,6 @@ private slots:
         QTest::addColumn<QString>("codes");
         QTest::addColumn<bool>("pickerOpen");
         QTest::newRow("the departments of the row's positions") << "row" << "出 纳 员|经理" << "P2|P3" << false;
-        QTest::newRow("a department a position was last seen in") << "department" << "出纳" << "P8" << false;
         QTest::newRow("the order of the ticked positions") << "confirm" << "出 纳 员|经理" << "P2|P3" << true;
     }
     void pickerFailedReadKeepsPositions() {
@@ -420,17 +419,6 @@ private slots:
         fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 4, ?, ?, 2)", {names, codes});
         const QString moveAway = QStringLiteral("ALTER TABLE 岗位信息new RENAME TO 岗位信息moved");
         QWidget* f = Drive::Open(kScreen);
-        std::optional<Meanwhile> other;
-        if (failing == "department") {
-            // Opening D1 showed that P8 is carried in D2 as well; since then P8 has
-            // ended in D2, and D2 cannot be read when the picker opens on the row.
-            Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
-            Drive::Click(f, "Command7");
-            OpenNode(f, "$D1");
-            Drive::Click(f, "Command2");
-            fx.db.Exec("UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P8' AND 职能部门代号 = 'D2'");
-            other.emplace(fx.db, "'D2'", moveAway, Meanwhile::Match::Bound);
-        }
         Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
         if (failing == "row") fx.db.Exec(moveAway);
         Drive::ClearMessages();
@@ -440,13 +428,130 @@ private slots:
             fx.db.Exec(moveAway);
             Drive::Click(f, "Command1");
         }
-        if (other) QVERIFY(other->Ran() && other->Committed());
         QCOMPARE(Drive::Messages().size(), 1);
         QCOMPARE(Drive::Get<QWidget>(f, "Picture1")->isVisible(), pickerOpen);
         if (pickerOpen) QCOMPARE(Ticked(f), (QStringList{"GP2", "GP3"}));
         QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), names);
         QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), codes);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 2).value(3), names);
+    }
+
+    // The picker shows what its own opening reads, whichever departments were opened
+    // before: a position of the row that is current again, or new, since its department
+    // was opened joins that department in code order and is ticked and kept by 确定; one
+    // that has ended is passed over and left out; one that ended where it was first seen
+    // but goes on in another department of the tree is ticked there.
+    void pickerShowsWhatItsOpeningReads_data() {
+        QTest::addColumn<QString>("before");        // written before the screen opens
+        QTest::addColumn<int>("first");             // the row the picker is first opened on
+        QTest::addColumn<QStringList>("opened");    // the departments opened then
+        QTest::addColumn<QString>("meanwhile");     // another console's write after that
+        QTest::addColumn<QString>("codes");         // stored on 紧急
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QStringList>("ticked");    // when the picker opens on 紧急
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QStringList>("children");  // of dept then
+        QTest::addColumn<QString>("codesAfter");    // stored by 确定
+        QTest::addColumn<QString>("namesAfter");
+        const QStringList both{"$D1", "$D2"};
+        QTest::newRow("current again since its department was opened")
+            << "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES ('P15', '复岗', 'D2', '2021-01-01')" << 2 << both
+            << "UPDATE 岗位信息new SET 终止日期 = NULL WHERE 岗位代号 = 'P15'" << "P1|P15" << "会计|复岗"
+            << QStringList{"GP1", "GP15"} << "$D2" << QStringList{"GP1", "GP15", "GP2", "GP8"} << "P1|P15" << "会计|复岗";
+        QTest::newRow("made since by another console")
+            << "" << 1 << both
+            << "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P15', '新岗', 'D2')" << "P1|P15" << "会计|新岗"
+            << QStringList{"GP1", "GP15"} << "$D2" << QStringList{"GP1", "GP15", "GP2", "GP8"} << "P1|P15" << "会计|新岗";
+        QTest::newRow("ended since its department was opened")
+            << "" << 2 << both
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "P1|P2" << "会计|出 纳 员"
+            << QStringList{"GP1"} << "$D2" << QStringList{"GP1", "GP2", "GP8"} << "P1" << "会计";
+        QTest::newRow("ended where first seen, going on in another department")
+            << "" << 1 << QStringList{"$D1"}
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P8' AND 职能部门代号 = 'D2'" << "P8" << "出纳"
+            << QStringList{"GP8"} << "$D1" << QStringList{"$D2", "GP3", "GP7", "GP8"} << "P8" << "副出纳";
+    }
+    void pickerShowsWhatItsOpeningReads() {
+        QFETCH(QString, before);
+        QFETCH(int, first);
+        QFETCH(QStringList, opened);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, codes);
+        QFETCH(QString, names);
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, dept);
+        QFETCH(QStringList, children);
+        QFETCH(QString, codesAfter);
+        QFETCH(QString, namesAfter);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        Repeats(fx.db);
+        if (!before.isEmpty()) fx.db.Exec(before);
+        Levels(fx.db, {"特急"});
+        fx.db.Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('紧急', 4, ?, ?, 2)", {names, codes});
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", first, 3);
+        Drive::Click(f, "Command7");
+        for (const QString& key : opened) OpenNode(f, key);
+        Drive::Click(f, "Command2");
+        fx.db.Exec(meanwhile);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        Drive::Click(f, "Command7");
+        QCOMPARE(Ticked(f), ticked);
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", dept), children);
+        Drive::Click(f, "Command1");
+        QCOMPARE(fx.db.Value("SELECT 岗位编号 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), codesAfter);
+        QCOMPARE(fx.db.Value("SELECT 岗位 FROM XZ紧急程度 WHERE 紧急程度 = '紧急'").toString(), namesAfter);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 2).value(3), namesAfter);
+    }
+
+    // The editor, the row marker and the picker button belong to the cell they were laid
+    // over: scrolling the grid or moving its current cell puts them away, and the open
+    // picker with them, so that nothing typed or picked reaches another level.
+    void editorsBelongToTheirCell_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("scroll bar") << "bar";
+        QTest::newRow("down key") << "down";
+        QTest::newRow("left key") << "left";
+        QTest::newRow("click on another level") << "click";
+    }
+    void editorsBelongToTheirCell() {
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        QStringList names;
+        for (int i = 1; i <= 30; ++i) names << QStringLiteral("L%1").arg(i);
+        QWidget* f = Open(fx.db, names);
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        Drive::ClickCell(f, "MSFlexGrid1", 3, 3);
+        Drive::Click(f, "Command7");
+        Drive::TickNode(f, "TreeView1", "GP3");
+        if (how == "wheel") {
+            const QPoint at = grid->viewport()->rect().center();
+            QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(grid->viewport(), &e);
+            QVERIFY(grid->TopRow() > 1);
+        } else if (how == "bar") {
+            grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        } else if (how == "down") {
+            Drive::Key(f, "MSFlexGrid1", Qt::Key_Down);
+        } else if (how == "left") {
+            Drive::Key(f, "MSFlexGrid1", Qt::Key_Left);
+        } else {
+            Drive::ClickCell(f, "MSFlexGrid1", 5, 1);
+        }
+        QVERIFY(!Drive::Get<QWidget>(f, "Picture1")->isVisible());
+        if (how == "click") {
+            // The editor went to the level clicked.
+            QCOMPARE(Drive::Text(f, "Text1"), QStringLiteral("L5"));
+            QVERIFY(!Drive::Get<QWidget>(f, "Command7")->isVisible());
+        } else {
+            for (const char* name : {"Text1", "Picture2", "Command7"})
+                QVERIFY2(!Drive::Get<QWidget>(f, QString::fromUtf8(name))->isVisible(), name);
+        }
+        QCOMPARE(fx.db.Count("XZ紧急程度", "岗位编号 IS NOT NULL"), 0);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 3).join(QString()), QString());
     }
 
     // Confirming the picker on the new row of add mode inserts the level at once; the
