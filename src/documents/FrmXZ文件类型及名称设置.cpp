@@ -157,6 +157,17 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     const ErrorBox attachBox{ErrorStyle::Text, QString(), vbInformation};
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through each list as clicks on its rows do: the boxes show the
+    // type, kind or attachment of the current row, and the keys stay with the list.
+    grid1_->SetFollower([this](int r) {
+        Guard([&] { ShowType(r); });
+        grid1_->setFocus();
+    });
+    grid2_->SetFollower([this](int r) {
+        Guard([&] { ShowKind(r); });
+        grid2_->setFocus();
+    });
+    grid3_->SetFollower([this, attachBox](int r) { Guarded(attachBox, [&] { ShowAttachment(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -233,18 +244,18 @@ void FrmXZ文件类型及名称设置::ResetGrid(FlexGrid* g) {
     }
 }
 
-qint64 FrmXZ文件类型及名称设置::CurrentId(FlexGrid* g) const {
-    if (!HasDataRows(g)) return 0;
+qint64 FrmXZ文件类型及名称设置::RowId(const FlexGrid* g, int r) const {
+    if (r < g->FixedRows() || r >= g->Rows()) return 0;
     bool ok = false;
-    const qint64 id = g->TextMatrix(g->Row(), g->Cols() - 1).toLongLong(&ok);
+    const qint64 id = g->TextMatrix(r, g->Cols() - 1).toLongLong(&ok);
     return ok ? id : 0;
 }
 
 // ---- types ----
 
-void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() { ShowType(); }
+void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() { ShowType(grid1_->Row()); }
 
-void FrmXZ文件类型及名称设置::ShowType() {
+void FrmXZ文件类型及名称设置::ShowType(int r) {
     SetEnabled(this, {"Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
     text3_->clear();
@@ -257,15 +268,16 @@ void FrmXZ文件类型及名称设置::ShowType() {
     if (!HasDataRows(grid1_)) {
         // No type left: the next save adds one.
         shownType_.reset();
+        grid1_->ClearEditedRow();
         ResetGrid(grid2_);
         kindsFrame_->setEnabled(false);
         typesAdd_.Set(true);
         return;
     }
-    const int r = grid1_->Row();
-    shownType_ = DocType{CurrentId(grid1_), grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
+    shownType_ = DocType{RowId(grid1_, r), grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
     text1_->setText(shownType_->code);
     text2_->setText(shownType_->name);
+    grid1_->SetEditedRow(r);
     grid1_->selectRow(r);
     typesAdd_.Set(false);
     text1_->setFocus();
@@ -276,10 +288,11 @@ void FrmXZ文件类型及名称设置::ShowType() {
 
 void FrmXZ文件类型及名称设置::Command1_Click() {
     if (typesAdd_.On()) {
-        ShowType();
+        ShowType(grid1_->Row());
         return;
     }
     typesAdd_.Set(true);
+    grid1_->ClearEditedRow();
     text1_->clear();
     text2_->clear();
     frame2_->setEnabled(false);
@@ -298,37 +311,40 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     }
     const QString code = text1_->text().trimmed(), name = text2_->text().trimmed();
     qint64 id = 0;
+    int r = grid1_->EditedRow();  // the type shown
     if (typesAdd_.On()) {
         id = AddType(code, name);
-        grid1_->setRows(grid1_->Rows() + 1);
-        grid1_->setRow(grid1_->Rows() - 1);
-        grid1_->setTextMatrix(grid1_->Row(), 0, QString::number(grid1_->Row()));
+        r = grid1_->Rows();
+        grid1_->setRows(r + 1);
+        grid1_->setTextMatrix(r, 0, QString::number(r));
     } else {
-        id = CurrentId(grid1_);
+        id = RowId(grid1_, r);
+        if (id == 0) return;
         if (UpdateType(id, code, name) == TypeSave::NotFound) {
             MsgBox(QStringLiteral("该文件类型已不存在"));
             return;
         }
     }
-    const int r = grid1_->Row();
     grid1_->setTextMatrix(r, kTypeCode, code);
     grid1_->setTextMatrix(r, kTypeName, name);
     grid1_->setTextMatrix(r, kTypeId, QString::number(id));
-    ShowType();
+    ShowType(r);
 }
 
+// Deletes the type shown.
 void FrmXZ文件类型及名称设置::Command3_Click() {
-    const qint64 id = CurrentId(grid1_);
+    const int r = grid1_->EditedRow();
+    const qint64 id = RowId(grid1_, r);
     if (id == 0) return;
     if (DeleteType(id) == TypeDelete::HasKinds) {
         MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
         return;
     }
     if (grid1_->Rows() - grid1_->FixedRows() < 2) ResetGrid(grid1_);
-    else grid1_->RemoveItem(grid1_->Row());
+    else grid1_->RemoveItem(r);
     text1_->clear();
     text2_->clear();
-    ShowType();
+    ShowType(grid1_->Row());
 }
 
 void FrmXZ文件类型及名称设置::Check5_Click() { SetCustomDocuments(check5_->isChecked()); }
@@ -361,13 +377,12 @@ void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& type
     UpdateOpeners();
 }
 
-void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() { ShowKind(); }
+void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() { ShowKind(grid2_->Row()); }
 
-void FrmXZ文件类型及名称设置::ShowKind() {
+void FrmXZ文件类型及名称设置::ShowKind(int r) {
     if (!HasDataRows(grid2_)) return;
-    const int r = grid2_->Row();
     DocKind k;
-    k.id = CurrentId(grid2_);
+    k.id = RowId(grid2_, r);
     k.code = grid2_->TextMatrix(r, kKindCode);
     k.name = grid2_->TextMatrix(r, kKindName);
     k.typeCode = shownType_ ? shownType_->code : QString();
@@ -386,6 +401,7 @@ void FrmXZ文件类型及名称设置::ShowKind() {
     option1_[k.flow == kMulti ? 0 : 1]->setChecked(true);
     check1_->setChecked(k.approval);
     check6_->setChecked(k.shared);
+    grid2_->SetEditedRow(r);
     grid2_->selectRow(r);
     text4_->setFocus();
     LoadAttachments();
@@ -397,11 +413,12 @@ void FrmXZ文件类型及名称设置::ShowKind() {
 
 void FrmXZ文件类型及名称设置::Command6_Click() {
     if (kindsAdd_.On()) {
-        ShowKind();
+        ShowKind(grid2_->Row());
         return;
     }
     kindsAdd_.Set(true);
     shownKind_.reset();
+    grid2_->ClearEditedRow();
     SetEnabled(this, {"Command4"}, false);
     text3_->clear();
     text4_->clear();
@@ -443,35 +460,38 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     if (!shownType_) return;
     DocKind k = KindFromControls();
     const NumberingRule rule = 保存文号();
+    int r = grid2_->EditedRow();  // the row of the kind on show
     if (kindsAdd_.On()) {
         if (AddKind(k, rule) == KindSave::CodeTaken) {
             MsgBox(k.code + QStringLiteral("编号已经存在，请输入新的文件编号"));
             return;
         }
-        grid2_->setRows(grid2_->Rows() + 1);
-        grid2_->setRow(grid2_->Rows() - 1);
+        r = grid2_->Rows();
+        grid2_->setRows(r + 1);
     } else {
         // An edit saves the kind on show; its code and type stay as stored.
-        if (!shownKind_) return;
+        if (!shownKind_ || r < 0) return;
         k.id = shownKind_->id;
         if (UpdateKind(k, rule) == KindSave::NotFound) {
             MsgBox(QStringLiteral("该文件名称已不存在"));
             return;
         }
     }
-    WriteKindRow(grid2_->Row(), k);
-    ShowKind();
+    WriteKindRow(r, k);
+    ShowKind(r);
 }
 
+// Deletes the kind on show and takes its row off the list.
 void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!shownKind_ || kindsAdd_.On()) return;
+    const int r = grid2_->EditedRow();
     DeleteKind(shownKind_->id);
     shownKind_.reset();
     if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
-    else grid2_->RemoveItem(grid2_->Row());
+    else if (r >= 0) grid2_->RemoveItem(r);
     text3_->clear();
     text4_->clear();
-    if (HasDataRows(grid2_)) ShowKind();
+    if (HasDataRows(grid2_)) ShowKind(grid2_->Row());
     else if (shownType_) ShouDataToMsflexgrid2(shownType_->code);
     if (!shownKind_) {
         ClearAttachmentInputs();
@@ -486,7 +506,8 @@ void FrmXZ文件类型及名称设置::Check6_Click() {
     const bool shared = check6_->isChecked();
     if (!SetShared(shownKind_->id, shared)) return;
     shownKind_->shared = shared;
-    grid2_->setRowData(grid2_->Row(), shared ? 1 : 0);
+    const int r = grid2_->EditedRow();
+    if (r >= 0) grid2_->setRowData(r, shared ? 1 : 0);
 }
 
 void FrmXZ文件类型及名称设置::UpdateOpeners() {
@@ -655,6 +676,7 @@ void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
 
 void FrmXZ文件类型及名称设置::Command11_Click() {
     ClearAttachmentInputs();
+    grid3_->ClearEditedRow();
     if (!attachAdd_.On()) {
         attachAdd_.Set(true);
         SetEnabled(this, {"Command10"}, true);
@@ -666,14 +688,17 @@ void FrmXZ文件类型及名称设置::Command11_Click() {
     }
 }
 
-void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() {
+void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() { ShowAttachment(grid3_->Row()); }
+
+void FrmXZ文件类型及名称设置::ShowAttachment(int r) {
     ClearAttachmentInputs();
     SetEnabled(this, {"Command9", "Command10"}, false);
     attachAdd_.Set(false);
+    grid3_->ClearEditedRow();
     if (!HasDataRows(grid3_)) return;
-    const int r = grid3_->Row();
     text6_->setText(grid3_->TextMatrix(r, kAttTitle));
     combo1_->setEditText(grid3_->TextMatrix(r, kAttType));
+    grid3_->SetEditedRow(r);
     grid3_->selectRow(r);
     SetEnabled(this, {"Command9", "Command10", "Command14"}, true);
 }
@@ -704,12 +729,14 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     }
     const QString title = text6_->text().trimmed(), type = combo1_->currentText().trimmed();
     qint64 id = 0;
+    int r = grid3_->EditedRow();  // the attachment shown
     if (attachAdd_.On()) {
         id = AttachmentData::AddAttachment(shownKind_->id, shownKind_->code, title, type, content);
-        grid3_->setRows(grid3_->Rows() + 1);
-        grid3_->setRow(grid3_->Rows() - 1);
+        r = grid3_->Rows();
+        grid3_->setRows(r + 1);
+        grid3_->setRow(r);
     } else {
-        id = CurrentId(grid3_);
+        id = RowId(grid3_, r);
         if (id == 0) return;
         if (!AttachmentData::ReplaceAttachment(id, title, type, content)) {
             MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
@@ -717,16 +744,18 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
             return;
         }
     }
-    PutAttachmentRow(grid3_->Row(), id, shownKind_->code, title, type);
-    grid3_->selectRow(grid3_->Row());
+    PutAttachmentRow(r, id, shownKind_->code, title, type);
+    grid3_->selectRow(r);
 }
 
+// Opens the attachment shown.
 void FrmXZ文件类型及名称设置::Command14_Click() {
-    const qint64 id = CurrentId(grid3_);
+    const int r = grid3_->EditedRow();
+    const qint64 id = RowId(grid3_, r);
     if (id == 0) return;
     const std::optional<QByteArray> content = AttachmentData::AttachmentContent(id);
     if (!content) return;
-    const QString type = grid3_->TextMatrix(grid3_->Row(), kAttType);
+    const QString type = grid3_->TextMatrix(r, kAttType);
     QString path;
     switch (AttachmentViewer::View(id, type, *content, &path)) {
     case AttachmentViewer::ViewResult::Opened: break;
@@ -742,8 +771,9 @@ void FrmXZ文件类型及名称设置::Command14_Click() {
     }
 }
 
+// Deletes the attachment shown.
 void FrmXZ文件类型及名称设置::Command9_Click() {
-    const qint64 id = CurrentId(grid3_);
+    const qint64 id = RowId(grid3_, grid3_->EditedRow());
     if (id == 0) return;
     AttachmentData::DeleteAttachment(id);
     LoadAttachments();

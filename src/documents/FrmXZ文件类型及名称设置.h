@@ -47,14 +47,16 @@ public:
 private:
     // types
     void MSFlexGrid1_Click();
-    void ShowType();
+    // Shows the type of row r with its kinds (the next save adds a type when none is left).
+    void ShowType(int r);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
     void Check5_Click();
     // kinds
     void MSFlexGrid2_Click();
-    void ShowKind();
+    // Shows the kind of row r with its numbering rule and attachments.
+    void ShowKind(int r);
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();
@@ -73,6 +75,8 @@ private:
     void Command11_Click();
     void Command10_Click();
     void MSFlexGrid3_Click();
+    // Shows the attachment of row r in the attachment boxes.
+    void ShowAttachment(int r);
     void Command14_Click();
     void Command9_Click();
     void PutAttachmentRow(int row, qint64 id, const QString& code, const QString& title, const QString& type);
@@ -80,7 +84,8 @@ private:
     void ResetGrid(FlexGrid* grid);
     void WriteKindRow(int row, const DocumentKindData::DocKind& kind);
     void UpdateOpeners();
-    qint64 CurrentId(FlexGrid* grid) const;
+    // The ID of a grid's row (0 for none).
+    qint64 RowId(const FlexGrid* grid, int r) const;
     DocumentKindData::DocKind KindFromControls() const;
 
     FlexGrid* grid1_ = nullptr;

@@ -102,7 +102,12 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     connect(check3_, &QCheckBox::clicked, this, [this] {
         if (!Guard([this] { Check3_Click(); })) check3_->setChecked(!check3_->isChecked());
     });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { ShowStep(); });
+    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { ShowStep(grid_->Row()); });
+    // The keys move through the steps as clicks do: the boxes show the current step.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowStep(r); });
+        grid_->setFocus();
+    });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
     connect(depts_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) { TreeView1_NodeCheck(node); });
 }
@@ -168,9 +173,16 @@ bool frmXZ文件默认流转路径设置::HasSteps() const { return grid_->Rows(
 int frmXZ文件默认流转路径设置::StepCount() const { return grid_->Rows() - grid_->FixedRows(); }
 
 qint64 frmXZ文件默认流转路径设置::RowId(int row) const {
+    if (row < grid_->FixedRows() || row >= grid_->Rows()) return 0;
     bool ok = false;
     const qint64 id = grid_->TextMatrix(row, kId).toLongLong(&ok);
     return ok ? id : 0;
+}
+
+int frmXZ文件默认流转路径设置::RowOf(qint64 id) const {
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        if (RowId(r) == id) return r;
+    return -1;
 }
 
 // Columns grow to the widest text written into them; they never shrink.
@@ -192,6 +204,7 @@ void frmXZ文件默认流转路径设置::PutStepRow(int r, const Step& s) {
 }
 
 void frmXZ文件默认流转路径设置::LoadSteps() {
+    const qint64 shown = RowId(grid_->EditedRow());
     grid_->setVisible(false);
     grid_->setRows(1);
     const QList<Step> steps = DocumentRouteData::LoadSteps(key_);
@@ -203,22 +216,31 @@ void frmXZ文件默认流转路径设置::LoadSteps() {
     grid_->setVisible(true);
     if (HasSteps()) grid_->setRow(grid_->Rows() - 1);
     grid_->clearSelection();
+    // The step shown stays shown on its row as read now; a step gone leaves the boxes empty.
+    if (shown == 0) return;
+    if (const int r = RowOf(shown); r > 0) {
+        grid_->SetEditedRow(r);
+        grid_->selectRow(r);
+    } else {
+        ClearBoxes();
+    }
 }
 
 void frmXZ文件默认流转路径设置::ClearBoxes() {
+    grid_->ClearEditedRow();
     dept_->clear();
     post_->clear();
     step_->clear();
 }
 
-void frmXZ文件默认流转路径设置::ShowStep() {
+void frmXZ文件默认流转路径设置::ShowStep(int r) {
     ClearBoxes();
-    const int r = grid_->Row();
-    if (!HasSteps() || RowId(r) == 0) return;
+    if (RowId(r) == 0) return;
     dept_->setText(grid_->TextMatrix(r, kDept));
     post_->setText(grid_->TextMatrix(r, kPost));
     step_->setText(grid_->TextMatrix(r, kNumber));
     check2_->setChecked(grid_->TextMatrix(r, kReply) == kYes);
+    grid_->SetEditedRow(r);
     grid_->selectRow(r);
     SetAddCaption(AddCaption::New);
 }
@@ -260,8 +282,7 @@ void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(QTreeWidgetItem* n
 // ---- adding, saving, deleting, moving ----
 
 void frmXZ文件默认流转路径设置::Command6_Click() {
-    dept_->clear();
-    post_->clear();
+    ClearBoxes();
     check2_->setChecked(false);
     step_->setText(QString::number(single_ ? 0 : StepCount()));
     if (single_) {
@@ -310,8 +331,7 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
     }
     SetAddCaption(AddCaption::New);
     if (HasSteps()) {
-        grid_->setRow(grid_->Rows() - 1);
-        ShowStep();
+        ShowStep(grid_->Rows() - 1);
     } else {
         step_->setText(QStringLiteral("0"));
     }
@@ -342,57 +362,54 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     }
     const StepValues v{CodeOf(dept_->text()), postCode, LeadingNumber(step_->text()), single_, check2_->isChecked()};
     qint64 id = 0;
+    int r = grid_->EditedRow();  // the step shown
     if (adding) {
         id = AddStep(key_, v);
-        const int r = grid_->Rows();
+        r = grid_->Rows();
         grid_->setRows(r + 1);
-        grid_->setRow(r);
         grid_->setTextMatrix(r, 0, QString::number(r));
     } else {
-        id = HasSteps() ? RowId(grid_->Row()) : 0;
-        if (id == 0) return;  // no step is current
+        id = RowId(r);
+        if (id == 0) return;  // no step is shown
         if (!UpdateStep(id, key_, v)) {
-            LoadSteps();
             ClearBoxes();
+            LoadSteps();
             return;
         }
     }
-    const int r = grid_->Row();
     grid_->setTextMatrix(r, kDept, dept_->text());
     grid_->setTextMatrix(r, kPost, post_->text());
     grid_->setTextMatrix(r, kNumber, QString::number(v.number));
     grid_->setTextMatrix(r, kReply, v.reply ? kYes : kNo);
     grid_->setTextMatrix(r, kId, QString::number(id));
     WidenColumns(r, kReply);
+    grid_->SetEditedRow(r);
     grid_->selectRow(r);
     SetAddCaption(AddCaption::New);
 }
 
+// Deletes the step shown.
 void frmXZ文件默认流转路径设置::Command8_Click() {
-    if (!HasSteps()) return;
-    const qint64 id = RowId(grid_->Row());
+    const qint64 id = RowId(grid_->EditedRow());
     if (id == 0) return;
     DeleteStep(id, key_);
     ClearBoxes();
     LoadSteps();
 }
 
+// Moves the step shown one place up or down.
 void frmXZ文件默认流转路径设置::Command32_Click(int index) {
-    if (!HasSteps()) return;
+    const int r = grid_->EditedRow();
+    if (RowId(r) == 0) return;
     const bool up = index == 0;
-    const int r = grid_->Row();
     const int first = grid_->FixedRows(), last = grid_->Rows() - 1;
     int select = 0;  // no step
     if (up ? r > first : r < last) {
         const int other = up ? r - 1 : r + 1;
         if (MoveStep(RowId(r), RowId(other), key_, up) == StepChange::Done) select = other;
     }
+    ClearBoxes();
     LoadSteps();
-    if (select > 0 && select < grid_->Rows()) {
-        grid_->setRow(select);
-        ShowStep();
-    } else {
-        ClearBoxes();
-        grid_->clearSelection();
-    }
+    if (select > 0 && select < grid_->Rows()) ShowStep(select);
+    else grid_->clearSelection();
 }

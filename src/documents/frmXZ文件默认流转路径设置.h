@@ -47,10 +47,13 @@ private:
     void LoadSteps();
     void WidenColumns(int row, int lastCol);
     void PutStepRow(int row, const DocumentRouteData::Step& s);
-    void ShowStep();
+    // Shows the step of row r in the boxes.
+    void ShowStep(int r);
+    // Empties the boxes: no step is shown.
     void ClearBoxes();
     bool HasSteps() const;
     qint64 RowId(int row) const;
+    int RowOf(qint64 id) const;
     int StepCount() const;
     void SetAddCaption(AddCaption c);
     void SetSaveCancels(bool on);

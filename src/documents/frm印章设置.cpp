@@ -188,6 +188,12 @@ frm印章设置::frm印章设置() {
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the editor shows the seal
+    // of the current row.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowSeal(r); });
+        grid_->setFocus();
+    });
     OnClick("Command12", [this] { 印章列表(); });
     OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
@@ -289,6 +295,7 @@ void frm印章设置::SetEditorEnabled(bool save, bool terminate, bool pickers, 
 }
 
 void frm印章设置::ClearEditor() {
+    grid_->ClearEditedRow();
     for (QLineEdit* t : {text2_, text3_, text4_, text5_, text6_, text7_, text8_, text9_}) t->clear();
     list1_->clear();
     list1_->hide();
@@ -356,6 +363,7 @@ void frm印章设置::ShowSeal(int row) {
     picture4_->hide();
     picture5_->hide();
     SetEditorEnabled(true, seal->InUse(), true, !seal->InUse());
+    grid_->SetEditedRow(row);
     grid_->selectRow(row);
 }
 
@@ -486,7 +494,7 @@ void frm印章设置::SaveNew() {
     grid_->setTextMatrix(row, kColKeeper, text7_->text());
     grid_->setTextMatrix(row, kColId, QString::number(id));
     PaintTerminated(row, false);
-    grid_->setRow(row);
+    grid_->SetEditedRow(row);
     grid_->selectRow(row);
     shownId_ = id;
     text2_->setReadOnly(true);

@@ -53,7 +53,9 @@ frm用印设置::frm用印设置() {
     image1_->setScaledContents(true);
 
     errorBox = {ErrorStyle::Text, kTitle};
-    OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) { List1_Click(list1_->row(item)); });
+    // The seal of the current line is the one chosen, whether the line was clicked or
+    // reached with the keys: the list never marks one seal while the box names another.
+    OnEvent(list1_, &QListWidget::currentRowChanged, errorBox, [this](int row) { List1_Click(row); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
 }

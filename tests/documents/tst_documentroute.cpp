@@ -143,15 +143,19 @@ private slots:
         QCOMPARE(fx.db.Value("SELECT 部门主管审批 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toInt(), 1);
     }
 
-    // Moves and deletes take the step's stored number, whatever the step box holds.
+    // Moves and deletes act on the step shown, by its stored number whatever the step
+    // box holds; with no step shown (after opening, while a new step is typed) they
+    // change nothing.
     void staleStepBox_data() {
-        QTest::addColumn<QString>("before");  // what leaves the box stale
+        QTest::addColumn<QString>("before");  // what comes before the button
         QTest::addColumn<QString>("button");
         QTest::addColumn<QList<int>>("after");
-        QTest::newRow("up after opening") << "" << "Command32(0)" << QList<int>{1, 2, 4, 3};
-        QTest::newRow("delete after opening") << "" << "Command8" << QList<int>{1, 2, 3};
-        QTest::newRow("delete after 新增") << "新增" << "Command8" << QList<int>{1, 2, 3};
-        QTest::newRow("down on the last") << "" << "Command32(1)" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("up after opening") << "" << "Command32(0)" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("delete after opening") << "" << "Command8" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("delete after 新增") << "新增" << "Command8" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("up on the last, shown") << "click 4" << "Command32(0)" << QList<int>{1, 2, 4, 3};
+        QTest::newRow("delete the last, shown") << "click 4" << "Command8" << QList<int>{1, 2, 3};
+        QTest::newRow("down on the last, shown") << "click 4" << "Command32(1)" << QList<int>{1, 2, 3, 4};
     }
     void staleStepBox() {
         QFETCH(QString, before);
@@ -163,9 +167,52 @@ private slots:
         QVERIFY(route);
         QCOMPARE(Drive::Text(route, "Text14"), QString());  // last step current, box empty
         if (before == "新增") Drive::Click(route, "Command6");
+        if (before == "click 4") Drive::ClickCell(route, "MSFlexGrid2", 4, 1);
         Drive::Click(route, button);
         QCOMPARE(Numbers(fx.db), after);
         QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3).size(), after.size());
+    }
+
+    // Coming back to the route screen from another window reads the steps again: the step
+    // shown stays the one 保存 acts on, on its row; a step deleted meanwhile is shown no more.
+    void returnKeepsTheStepShown_data() {
+        QTest::addColumn<bool>("deleted");  // step 1 deleted by another console meanwhile
+        QTest::newRow("step still there") << false;
+        QTest::newRow("step deleted meanwhile") << true;
+    }
+    void returnKeepsTheStepShown() {
+        QFETCH(bool, deleted);
+        ScreenFixture fx;
+        Fixture(fx.db, "多级", {1, 2, 3});
+        QWidget* route = OpenRoute();
+        QVERIFY(route);
+        Drive::ClickCell(route, "MSFlexGrid2", 1, 1);
+        QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+        fx.db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D1', 'P9', 4, 0, 0)");
+        if (deleted) fx.db.Exec("DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P1'");
+        // To another window and back.
+        QVERIFY(QTest::qWaitForWindowActive(route->window()));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        route->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(route->window()));
+        Drive::Settle();
+        QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3).size(), deleted ? 3 : 4);  // read again
+        Drive::ClearMessages();
+        Drive::Click(route, "Check2");
+        Drive::Click(route, "Command9");
+        QStringList replies;
+        for (const QSqlRecord& r : fx.db.Rows("SELECT 岗位编号, 需要回复 FROM XZ文件默认流转路径设置 ORDER BY ID"))
+            replies << r.value(0).toString() + ' ' + r.value(1).toString();
+        if (deleted) {
+            QCOMPARE(Drive::LastMessage(), QStringLiteral("请选择部门！"));
+            QCOMPARE(replies, (QStringList{"P2 0", "P3 0", "P9 0"}));
+        } else {
+            QCOMPARE(Drive::Get<FlexGrid>(route, "MSFlexGrid2")->Row(), 1);
+            QCOMPARE(replies, (QStringList{"P1 1", "P2 0", "P3 0", "P9 0"}));
+        }
     }
 
     void addSteps() {
