@@ -7,6 +7,7 @@
 #include "rowcases/approval.h"
 #include "rowcases/budget.h"
 #include "rowcases/charges.h"
+#include "rowcases/contractroutes.h"
 #include "rowcases/contracts.h"
 #include "rowcases/documents.h"
 #include "rowcases/invoicing.h"
@@ -21,7 +22,8 @@ private slots:
     void actsOnTheRecordShown_data() {
         QTest::addColumn<RowCase>("c");
         for (const QList<RowCase>& group :
-             {AccountsRowCases(), ApprovalRowCases(), BudgetRowCases(), ChargesRowCases(), ContractsRowCases(),
+             {AccountsRowCases(), ApprovalRowCases(), BudgetRowCases(), ChargesRowCases(), ContractRoutesRowCases(),
+              ContractsRowCases(),
               DocumentsRowCases(), InvoicingRowCases(), OrganisationRowCases(), SuppliersRowCases()})
             for (const RowCase& c : group) QTest::newRow(c.name) << c;
     }
@@ -30,7 +32,7 @@ private slots:
         ScreenFixture::Options options;
         options.demo = c.demo;
         ScreenFixture fx(options);
-        if (c.seed) c.seed(fx.db);
+        if (c.fixture) c.fixture(fx.db);
         c.run(fx.db);
     }
 };

@@ -9,7 +9,7 @@
 struct RowCase {
     const char* name;
     // The rows the case needs (on top of the demo organisation when demo is set).
-    std::function<void(const TestDb&)> seed;
+    std::function<void(const TestDb&)> fixture;
     // Opens the screen, clicks, moves, acts and checks (QCOMPARE / QVERIFY inside).
     std::function<void(const TestDb&)> run;
     bool demo = false;

@@ -1,0 +1,6 @@
+#pragma once
+#include "RowCase.h"
+
+inline QList<RowCase> ContractRoutesRowCases() {
+    return {};
+}
