@@ -1,6 +1,75 @@
 #pragma once
 #include "RowCase.h"
 
+#include <QCheckBox>
+
+namespace ContractsCases {
+const QString kTypes = QStringLiteral("frm合同类型设置");
+
+// T1 物业服务 (public, subject 6001, 字 WF, carried by a contract), T2 采购 (not public,
+// no subject, 字 CG) and T3 保密 (flag null).
+inline void Types(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T1', '物业服务', '收款合同', '6001', 'WF', 1);\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T2', '采购', '付款合同', NULL, 'CG', 0);\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T3', '保密', '其他', NULL, NULL, NULL);\n"
+        "INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', 'T1');\n"));
+}
+// The stored types by number: "number name category 字 subject 公用".
+inline QStringList StoredTypes(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 合同类型编号, 合同类型, 合同类别, 字, 对应科目, 公用 FROM 合同类型 ORDER BY 合同类型编号")) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+}
+
 inline QList<RowCase> ContractsRowCases() {
-    return {};
+    using namespace ContractsCases;
+    return {
+        // ---- contract types ----
+        {"合同类型: click T1, down, save", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("CG"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             Drive::Type(w, "Text2", "采购服务");
+             Drive::Answer(vbYes);  // no subject
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG  0",
+                                                    "T3 保密 其他 null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"物业服务", "采购服务", "保密"}));
+         }},
+        {"合同类型: click T1, PageDown, delete", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T3"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{"确定要删除吗？"});
+             QCOMPARE(db.Count("合同类型"), 2);
+             QCOMPARE(db.Count("合同类型", "合同类型编号 = 'T3'"), 0);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2"}));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+         }},
+        {"合同类型: click T1, down, 公用", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+             Drive::Click(w, "Check6");
+             QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T1'").toInt(), 1);
+             QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toInt(), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "是"}));
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+         }},
+    };
 }
