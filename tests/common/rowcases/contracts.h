@@ -5,6 +5,7 @@
 
 namespace ContractsCases {
 const QString kTypes = QStringLiteral("frm合同类型设置");
+const QString kLines = QStringLiteral("frm合同类型对应标的模板设置");
 
 // T1 物业服务 (public, subject 6001, 字 WF, carried by a contract), T2 采购 (not public,
 // no subject, 字 CG) and T3 保密 (flag null).
@@ -22,6 +23,25 @@ inline QStringList StoredTypes(const TestDb& db) {
     for (const QSqlRecord& r : db.Rows("SELECT 合同类型编号, 合同类型, 合同类别, 字, 对应科目, 公用 FROM 合同类型 ORDER BY 合同类型编号")) {
         QStringList f;
         for (int i = 0; i < 6; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Types 1 一号 (lines 保洁 and 绿化) and 2 二号 (no line).
+inline void Lines(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('1', '一号', '收款合同');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('2', '二号', '付款合同');\n"
+        "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注) VALUES ('1', '保洁', '项', 1, 2.5, NULL, NULL);\n"
+        "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注) VALUES ('1', '绿化', NULL, NULL, NULL, 100, '年');\n"));
+}
+// The stored lines by ID: "type name unit quantity price amount remark".
+inline QStringList StoredLines(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 ORDER BY ID")) {
+        QStringList f;
+        for (int i = 0; i < 7; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
         out << f.join(QLatin1Char(' '));
     }
     return out;
@@ -70,6 +90,47 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toInt(), 1);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "是"}));
              QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+         }},
+
+        // ---- subject-matter templates ----
+        {"标的模板: click 保洁, down, save", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+             QCOMPARE(Drive::Text(w, "Text2(4)"), QStringLiteral("100.00"));
+             Drive::Type(w, "Text2(0)", "草坪");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("修改合同标的模板已保存！"));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 2.5 null null", "1 草坪 null null null 100 年"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "草坪"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 3), (QStringList{"1.00", ""}));
+         }},
+        {"标的模板: click 绿化, up, delete", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("保洁"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("您确定要删除标的【保洁】吗？"));
+             QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+         }},
+        {"标的模板: click type 1, down, add", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Label3(0)"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Label3(3)"), QStringLiteral("二号"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Type(w, "Text2(0)", "电梯");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("新增合同标的模板已保存！"));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 2.5 null null", "1 绿化 null null null 100 年",
+                                                    "2 电梯 null null null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"电梯"});
          }},
     };
 }
