@@ -1,11 +1,16 @@
 #pragma once
 #include "RowCase.h"
+#include "../../contracts/ContractsFixture.h"
+
+#include "common/KeyedDialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 namespace ContractsCases {
 const QString kTypes = QStringLiteral("frm合同类型设置");
 const QString kLines = QStringLiteral("frm合同类型对应标的模板设置");
+const QString kSteps = QStringLiteral("frm合同会签路径详细设置");
 
 // T1 物业服务 (public, subject 6001, 字 WF, carried by a contract), T2 采购 (not public,
 // no subject, 字 CG) and T3 保密 (flag null).
@@ -45,6 +50,34 @@ inline QStringList StoredLines(const TestDb& db) {
         out << f.join(QLatin1Char(' '));
     }
     return out;
+}
+
+// Route R1 (step by step) through D2/P1 会计, D2/P2 出纳 (vacant) and D1/P3 经理 as steps
+// 1, 2 and 3, none with decision power.
+inline void Steps(const TestDb& db) {
+    ContractsFixture::Organisation(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P1', 0, 1);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P2', 0, 2);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 3);\n"));
+}
+// The stored steps by ID: "dept post decision number".
+inline QStringList StoredSteps(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"))
+        out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString());
+    return out;
+}
+// The steps of R1, opened as the route sheet opens them.
+inline QWidget* OpenSteps() {
+    QWidget* d = Screens::Load(kSteps);
+    auto* title = ::Find<QLabel>(d, "Label1");
+    KeyedDialog::SetTag(title, QStringLiteral("R1"));
+    title->setText(QStringLiteral("编辑“R1 采购会签”的详细路径"));
+    auto* note = ::Find<QLabel>(d, "Label2");
+    KeyedDialog::SetTag(note, QStringLiteral("逐级"));
+    note->setText(QStringLiteral("【注】本路径为逐级会签路径"));
+    return Drive::Open(kSteps);
 }
 }
 
@@ -131,6 +164,42 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 2.5 null null", "1 绿化 null null null 100 年",
                                                     "2 电梯 null null null null null"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"电梯"});
+         }},
+
+        // ---- steps of a contract route ----
+        {"会签路径详细: click step 1, down, save", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("2"));
+             Drive::Click(d, "Check2");
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 1 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P2 出纳 [无]", "P3 经理 [李四]"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 3), (QStringList{"无", "有", "无"}));
+         }},
+        {"会签路径详细: click step 3, up, delete", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Answer(vbYes);
+             Drive::Click(d, "Command8");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除 财务 出纳[无] 这个会签环节？"));
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D1 P3 0 2"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]"}));
+         }},
+        {"会签路径详细: click step 1, down, move down", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Click(d, "Command32(1)");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 3", "D1 P3 0 2"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]", "P2 出纳 [无]"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 3);
          }},
     };
 }
