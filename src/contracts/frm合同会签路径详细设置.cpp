@@ -88,6 +88,12 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     OnClick("Command32(0)", [this] { Command32_Click(0); });
     OnClick("Command32(1)", [this] { Command32_Click(1); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    // The keys move through the steps as clicks do: the editor shows the current step,
+    // and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowStep(r); });
+        grid_->setFocus();
+    });
     OnEvent(dept_, &QLineEdit::textChanged, errorBox, [this] { Text13_Change(); });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
 }
@@ -156,11 +162,11 @@ void frm合同会签路径详细设置::LoadRouteSteps() {
         EnterAddMode();
         return;
     }
-    grid_->setRow(grid_->Rows() - 1);
-    MSFlexGrid2_Click();
+    ShowStep(grid_->Rows() - 1);
 }
 
 void frm合同会签路径详细设置::ClearEditor() {
+    grid_->ClearEditedRow();
     dept_->clear();
     number_->clear();
     post_->setCurrentIndex(-1);
@@ -181,13 +187,16 @@ void frm合同会签路径详细设置::ShowRow(int r) {
     post_->setEditText(grid_->TextMatrix(r, kPost));
     decision_->setChecked(grid_->TextMatrix(r, kDecision) == QStringLiteral("有"));
     number_->setText(grid_->TextMatrix(r, kNumber));
+    grid_->SetEditedRow(r);
     SelectRow(r);
     addMode_.Set(false);
 }
 
-void frm合同会签路径详细设置::MSFlexGrid2_Click() {
+void frm合同会签路径详细设置::MSFlexGrid2_Click() { ShowStep(grid_->Row()); }
+
+void frm合同会签路径详细设置::ShowStep(int r) {
     ClearEditor();
-    if (HasSteps()) ShowRow(grid_->Row());
+    if (HasSteps() && r >= grid_->FixedRows() && r < grid_->Rows()) ShowRow(r);
 }
 
 void frm合同会签路径详细设置::Text13_Change() {
@@ -219,9 +228,7 @@ void frm合同会签路径详细设置::Command6_Click() {
         EnterAddMode();
         return;
     }
-    grid_->setRow(grid_->Rows() - 1);
-    ClearEditor();
-    ShowRow(grid_->Row());
+    ShowStep(grid_->Rows() - 1);
 }
 
 void frm合同会签路径详细设置::Command9_Click() {
@@ -242,37 +249,39 @@ void frm合同会签路径详细设置::Command9_Click() {
                 MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation, kSystemTip);
                 return;
             }
-    } else if (RowId(grid_->Row()) == 0) {
-        return;
+    } else if (RowId(grid_->EditedRow()) == 0) {
+        return;  // no step is shown
     }
     Step s;
     s.dept = CodeOf(dept_->text());
     s.post = CodeOf(postText);
     s.decision = decision_->isChecked();
     s.number = single_ ? 0 : number_->text().toInt();
+    int r = grid_->EditedRow();  // the step shown
     if (adding) {
         RouteStepData::AddStep(key_, s);
-        grid_->setRows(grid_->Rows() + 1);
-        grid_->setRow(grid_->Rows() - 1);
-        grid_->setTextMatrix(grid_->Row(), kSerial, QString::number(grid_->Row()));
+        r = grid_->Rows();
+        grid_->setRows(r + 1);
+        grid_->setTextMatrix(r, kSerial, QString::number(r));
     } else {
-        s.id = RowId(grid_->Row());
+        s.id = RowId(r);
         RouteStepData::UpdateStep(key_, s);
     }
-    const int r = grid_->Row();
     grid_->setTextMatrix(r, kDept, dept_->text());
     grid_->setTextMatrix(r, kPost, postText);
     grid_->setTextMatrix(r, kDecision, s.decision ? QStringLiteral("有") : QStringLiteral("无"));
     grid_->setTextMatrix(r, kNumber, QString::number(s.number));
     grid_->setTextMatrix(r, kId, QString::number(s.id));
     WidenColumns(r);
+    grid_->SetEditedRow(r);
     SelectRow(r);
     number_->setText(QString::number(s.number));
     addMode_.Set(false);
 }
 
+// Deletes the step shown.
 void frm合同会签路径详细设置::Command8_Click() {
-    const int r = grid_->Row();
+    const int r = grid_->EditedRow();
     const qint64 id = RowId(r);
     if (id == 0) return;
     const QString post = grid_->TextMatrix(r, kPost);
@@ -297,9 +306,10 @@ void frm合同会签路径详细设置::Command8_Click() {
     EnterAddMode();
 }
 
+// Moves the step shown one place up or down; it stays shown.
 void frm合同会签路径详细设置::Command32_Click(int index) {
     if (single_ || !HasSteps()) return;
-    const int r = grid_->Row();
+    const int r = grid_->EditedRow();
     if (RowId(r) == 0) return;
     int to = r;
     if (index == 0) {
@@ -312,6 +322,5 @@ void frm合同会签路径详细设置::Command32_Click(int index) {
         to = r + 1;
     }
     LoadRouteSteps();
-    grid_->setRow(to);
-    MSFlexGrid2_Click();
+    ShowStep(to);
 }

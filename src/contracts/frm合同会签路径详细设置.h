@@ -52,6 +52,9 @@ private:
 
     void ClearEditor();
     void EnterAddMode();
+    // Shows the step of row r in the editor (ShowStep empties it first; nothing is shown
+    // for a row that is not a step).
+    void ShowStep(int r);
     void ShowRow(int r);
     void SelectRow(int r);
     void WidenColumns(int r);

@@ -91,6 +91,17 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     OnClick("Command4", [this] { Unload(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through each list as clicks on its rows do: the type of the current
+    // row is chosen with its lines, the boxes show the line of the current row, and the
+    // keys stay with the list.
+    grid2_->SetFollower([this](int r) {
+        Guard([&] { ChooseType(r); });
+        grid2_->setFocus();
+    });
+    grid1_->SetFollower([this](int r) {
+        Guard([&] { ShowLine(r); });
+        grid1_->setFocus();
+    });
 }
 
 void frm合同类型对应标的模板设置::Form_Load() {
@@ -117,7 +128,10 @@ void frm合同类型对应标的模板设置::SelectRow(FlexGrid* grid, int r) {
                                    QItemSelectionModel::ClearAndSelect);
 }
 
-qint64 frm合同类型对应标的模板设置::LineId(int r) const { return grid1_->TextMatrix(r, kId).toLongLong(); }
+qint64 frm合同类型对应标的模板设置::LineId(int r) const {
+    if (r < grid1_->FixedRows() || r >= grid1_->Rows()) return 0;
+    return grid1_->TextMatrix(r, kId).toLongLong();
+}
 
 void frm合同类型对应标的模板设置::LoadContractTypes() {
     const auto types = TemplateLineData::LoadContractTypes();
@@ -133,19 +147,21 @@ void frm合同类型对应标的模板设置::LoadContractTypes() {
     }
     grid2_->setRedraw(true);
     if (types.isEmpty()) return;
-    grid2_->setRow(1);
     grid2_->setCol(0);
-    MSFlexGrid2_Click();
+    ChooseType(1);
 }
 
-void frm合同类型对应标的模板设置::MSFlexGrid2_Click() {
+void frm合同类型对应标的模板设置::MSFlexGrid2_Click() { ChooseType(grid2_->Row()); }
+
+void frm合同类型对应标的模板设置::ChooseType(int r) {
     for (QLabel* l : labels_) l->clear();
-    if (grid2_->Rows() <= 1) return;
-    const int r = grid2_->Row();
+    grid2_->ClearEditedRow();
+    if (grid2_->Rows() <= 1 || r < grid2_->FixedRows() || r >= grid2_->Rows()) return;
     labels_[0]->setText(grid2_->TextMatrix(r, 1));
     labels_[2]->setText(grid2_->TextMatrix(r, 1));
     labels_[1]->setText(grid2_->TextMatrix(r, 2));
     labels_[3]->setText(grid2_->TextMatrix(r, 2));
+    grid2_->SetEditedRow(r);
     SelectRow(grid2_, r);
     LoadTemplateLines(labels_[0]->text());
 }
@@ -173,31 +189,35 @@ void frm合同类型对应标的模板设置::LoadTemplateLines(const QString& t
         addMode_.Set(true);
         return;
     }
-    grid1_->setRow(1);
     grid1_->setCol(0);
-    MSFlexGrid1_Click();
+    ShowLine(1);
 }
 
-void frm合同类型对应标的模板设置::MSFlexGrid1_Click() {
+void frm合同类型对应标的模板设置::MSFlexGrid1_Click() { ShowLine(grid1_->Row()); }
+
+void frm合同类型对应标的模板设置::ShowLine(int r) {
     ClearBoxes();
+    grid1_->ClearEditedRow();
     if (grid1_->Rows() <= 1) {
         addMode_.Set(true);
         return;
     }
+    if (r < grid1_->FixedRows() || r >= grid1_->Rows()) return;
     addMode_.Set(false);
-    const int r = grid1_->Row();
     boxes_[0]->setText(grid1_->TextMatrix(r, kName));
     boxes_[1]->setText(grid1_->TextMatrix(r, kUnit));
     boxes_[2]->setText(BoxOf(grid1_->TextMatrix(r, kQuantity)));
     boxes_[3]->setText(BoxOf(grid1_->TextMatrix(r, kPrice)));
     boxes_[4]->setText(BoxOf(grid1_->TextMatrix(r, kAmount)));
     boxes_[5]->setText(grid1_->TextMatrix(r, kRemark));
+    grid1_->SetEditedRow(r);
     SelectRow(grid1_, r);
 }
 
 void frm合同类型对应标的模板设置::Command1_Click() {
     ClearBoxes();
     if (!addMode_.On()) {
+        grid1_->ClearEditedRow();
         addMode_.Set(true);
         return;
     }
@@ -220,7 +240,7 @@ void frm合同类型对应标的模板设置::Command2_Click() {
     Line line = TemplateLineData::FromBoxes(boxes_[0]->text(), boxes_[1]->text(), boxes_[2]->text(), boxes_[3]->text(),
                                             boxes_[4]->text(), boxes_[5]->text());
     const bool adding = addMode_.On();
-    int r = grid1_->Row();
+    int r = grid1_->EditedRow();  // the line shown
     if (adding) {
         line = TemplateLineData::InsertLine(typeCode, line, CurrentUserName);
         r = grid1_->Rows();
@@ -229,7 +249,8 @@ void frm合同类型对应标的模板设置::Command2_Click() {
         grid1_->setTextMatrix(r, kId, QString::number(line.id));
     } else {
         line.id = LineId(r);
-        if (r < 1 || !TemplateLineData::UpdateLine(line, CurrentUserName)) {
+        if (line.id == 0) return;  // no line is shown
+        if (!TemplateLineData::UpdateLine(line, CurrentUserName)) {
             MsgBox(QStringLiteral("这条合同标的模板已不存在，未保存！"), vbInformation, kTitle);
             return;
         }
@@ -240,21 +261,20 @@ void frm合同类型对应标的模板设置::Command2_Click() {
     grid1_->setTextMatrix(r, kPrice, Shown(line.price));
     grid1_->setTextMatrix(r, kAmount, Shown(line.amount));
     grid1_->setTextMatrix(r, kRemark, line.remark);
-    if (adding) {
-        grid1_->setRow(r);
-        grid1_->setCol(0);
-    }
+    if (adding) grid1_->setCol(0);
     MsgBox(adding ? QStringLiteral("新增合同标的模板已保存！") : QStringLiteral("修改合同标的模板已保存！"), vbInformation, kTitle);
-    MSFlexGrid1_Click();
+    ShowLine(r);
 }
 
+// Deletes the line shown.
 void frm合同类型对应标的模板设置::Command3_Click() {
     if (grid1_->Rows() <= 1) return;
     if (addMode_.On()) {
         MsgBox(QStringLiteral("当前在新增数据状态，不可做删除操作！"), vbInformation, kTitle);
         return;
     }
-    const int r = grid1_->Row();
+    const int r = grid1_->EditedRow();
+    if (LineId(r) == 0) return;
     if (MsgBox(QStringLiteral("您确定要删除标的【") + grid1_->TextMatrix(r, kName) + QStringLiteral("】吗？"),
                vbQuestion | vbYesNo, kTitle) != vbYes)
         return;

@@ -19,7 +19,11 @@ private:
     void LoadContractTypes();
     void LoadTemplateLines(const QString& typeCode);
     void MSFlexGrid2_Click();
+    // Chooses the type of row r: its code and name in the labels, its lines in the list.
+    void ChooseType(int r);
     void MSFlexGrid1_Click();
+    // Shows the line of row r in the boxes (add mode when the type has no line).
+    void ShowLine(int r);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -96,6 +96,12 @@ frm合同类型设置::frm合同类型设置() {
     OnClick("Command6", [this] { Command6_Click(); });
     OnEvent(check6_, &QCheckBox::clicked, errorBox, [this] { Check6_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the editor shows the type
+    // of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowType(r); });
+        grid_->setFocus();
+    });
     EnableOpeners(false, true);
 }
 
@@ -114,8 +120,8 @@ qint64 frm合同类型设置::RowId(int r) const {
     return ok ? id : 0;
 }
 
-// The editor shows a saved type (not in add mode, and the current row holds one).
-bool frm合同类型设置::ShowingSavedType() const { return !addMode_.On() && RowId(grid_->Row()) != 0; }
+// The editor shows a saved type (not in add mode, and the row shown holds one).
+bool frm合同类型设置::ShowingSavedType() const { return !addMode_.On() && RowId(grid_->EditedRow()) != 0; }
 
 // Sets the public box as the screen shows a type: nothing is written.
 void frm合同类型设置::SetCheck6(bool on) {
@@ -164,8 +170,7 @@ void frm合同类型设置::LoadList() {
         Command2_Click();
         return;
     }
-    grid_->setRow(1);
-    MSFlexGrid1_Click();
+    ShowType(1);
 }
 
 void frm合同类型设置::ClearBoxes() {
@@ -176,10 +181,12 @@ void frm合同类型设置::ClearBoxes() {
     combo1_->setCurrentIndex(-1);
 }
 
-void frm合同类型设置::MSFlexGrid1_Click() {
+void frm合同类型设置::MSFlexGrid1_Click() { ShowType(grid_->Row()); }
+
+void frm合同类型设置::ShowType(int r) {
     ClearBoxes();
     command6_->setEnabled(false);
-    const int r = grid_->Row();
+    grid_->ClearEditedRow();
     if (RowId(r) == 0) return;
     text1_->setText(grid_->TextMatrix(r, kCode));
     text2_->setText(grid_->TextMatrix(r, kName));
@@ -189,6 +196,7 @@ void frm合同类型设置::MSFlexGrid1_Click() {
     const bool isPublic = grid_->TextMatrix(r, kPublic) == QStringLiteral("是");
     SetCheck6(isPublic);
     check6_->setEnabled(true);
+    grid_->SetEditedRow(r);
     SelectRow(r);
     text1_->setEnabled(false);
     text2_->setFocus();
@@ -203,6 +211,7 @@ void frm合同类型设置::Command2_Click() {
         text1_->setFocus();
         SetCheck6(true);
         check6_->setEnabled(false);
+        grid_->ClearEditedRow();
         addMode_.Set(true);
         EnableOpeners(false, true);
         return;
@@ -217,7 +226,7 @@ void frm合同类型设置::Check6_Click() {
     const bool on = check6_->isChecked();
     SetCheck6(!on);  // as stored until the write has gone through
     if (TrimBlanks(text1_->text()).isEmpty() || !ShowingSavedType()) return;
-    const int r = grid_->Row();
+    const int r = grid_->EditedRow();
     ContractTypeData::SetPublic(RowId(r), on);
     SetCheck6(on);
     grid_->setTextMatrix(r, kPublic, PublicText(on));
@@ -259,7 +268,6 @@ void frm合同类型设置::Command1_Click() {
         }
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
-        grid_->setRow(r);
         grid_->setTextMatrix(r, kSerial, QString::number(r));
         grid_->setTextMatrix(r, kCode, t.code);
         grid_->setTextMatrix(r, kName, t.name);
@@ -269,12 +277,15 @@ void frm合同类型设置::Command1_Click() {
         grid_->setTextMatrix(r, kPublic, PublicText(true));
         grid_->setTextMatrix(r, kId, QString::number(t.id));
         WidenColumns(r, kSubject);
+        // The new type is the one shown: the next save updates it.
+        grid_->SetEditedRow(r);
         text1_->setEnabled(false);
         text2_->setFocus();
         addMode_.Set(false);
         return;
     }
-    const int r = grid_->Row();
+    // An update saves the type shown.
+    const int r = grid_->EditedRow();
     t.id = RowId(r);
     if (t.id == 0) return;
     ContractTypeData::UpdateContractType(t, subject);
@@ -286,9 +297,10 @@ void frm合同类型设置::Command1_Click() {
     WidenColumns(r, kSubject);
 }
 
+// Deletes the type shown.
 void frm合同类型设置::Command3_Click() {
     if (addMode_.On()) return;  // the type being entered is not in the list yet
-    const int r = grid_->Row();
+    const int r = grid_->EditedRow();
     const qint64 id = RowId(r);
     if (id == 0) return;
     if (MsgBox(QStringLiteral("确定要删除吗？"), vbYesNo | vbExclamation) != vbYes) return;
@@ -303,8 +315,7 @@ void frm合同类型设置::Command3_Click() {
     }
     grid_->RemoveItem(r);
     for (int i = grid_->FixedRows(); i < grid_->Rows(); ++i) grid_->setTextMatrix(i, kSerial, QString::number(i));
-    grid_->setRow(grid_->Rows() - 1);
-    MSFlexGrid1_Click();
+    ShowType(grid_->Rows() - 1);
 }
 
 void frm合同类型设置::Command5_Click() {

@@ -30,6 +30,8 @@ private:
     void LoadList();
     void ClearBoxes();
     void MSFlexGrid1_Click();
+    // Shows the type of row r in the editor (nothing for a row without a saved type).
+    void ShowType(int r);
     void Command2_Click();
     void Command1_Click();
     void Command3_Click();

@@ -1,6 +1,205 @@
 #pragma once
 #include "RowCase.h"
+#include "../../contracts/ContractsFixture.h"
+
+#include "common/KeyedDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace ContractsCases {
+const QString kTypes = QStringLiteral("frm合同类型设置");
+const QString kLines = QStringLiteral("frm合同类型对应标的模板设置");
+const QString kSteps = QStringLiteral("frm合同会签路径详细设置");
+
+// T1 物业服务 (public, subject 6001, 字 WF, carried by a contract), T2 采购 (not public,
+// no subject, 字 CG) and T3 保密 (flag null).
+inline void Types(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T1', '物业服务', '收款合同', '6001', 'WF', 1);\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T2', '采购', '付款合同', NULL, 'CG', 0);\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES ('T3', '保密', '其他', NULL, NULL, NULL);\n"
+        "INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', 'T1');\n"));
+}
+// The stored types by number: "number name category 字 subject 公用".
+inline QStringList StoredTypes(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 合同类型编号, 合同类型, 合同类别, 字, 对应科目, 公用 FROM 合同类型 ORDER BY 合同类型编号")) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Types 1 一号 (lines 保洁 and 绿化) and 2 二号 (no line).
+inline void Lines(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('1', '一号', '收款合同');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('2', '二号', '付款合同');\n"
+        "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注) VALUES ('1', '保洁', '项', 1, 2.5, NULL, NULL);\n"
+        "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注) VALUES ('1', '绿化', NULL, NULL, NULL, 100, '年');\n"));
+}
+// The stored lines by ID: "type name unit quantity price amount remark".
+inline QStringList StoredLines(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注 FROM 合同类型对应标的模板 ORDER BY ID")) {
+        QStringList f;
+        for (int i = 0; i < 7; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Route R1 (step by step) through D2/P1 会计, D2/P2 出纳 (vacant) and D1/P3 经理 as steps
+// 1, 2 and 3, none with decision power.
+inline void Steps(const TestDb& db) {
+    ContractsFixture::Organisation(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P1', 0, 1);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P2', 0, 2);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 3);\n"));
+}
+// The stored steps by ID: "dept post decision number".
+inline QStringList StoredSteps(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID"))
+        out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString());
+    return out;
+}
+// The steps of R1, opened as the route sheet opens them.
+inline QWidget* OpenSteps() {
+    QWidget* d = Screens::Load(kSteps);
+    auto* title = ::Find<QLabel>(d, "Label1");
+    KeyedDialog::SetTag(title, QStringLiteral("R1"));
+    title->setText(QStringLiteral("编辑“R1 采购会签”的详细路径"));
+    auto* note = ::Find<QLabel>(d, "Label2");
+    KeyedDialog::SetTag(note, QStringLiteral("逐级"));
+    note->setText(QStringLiteral("【注】本路径为逐级会签路径"));
+    return Drive::Open(kSteps);
+}
+}
 
 inline QList<RowCase> ContractsRowCases() {
-    return {};
+    using namespace ContractsCases;
+    return {
+        // ---- contract types ----
+        {"合同类型: click T1, down, save", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("CG"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             Drive::Type(w, "Text2", "采购服务");
+             Drive::Answer(vbYes);  // no subject
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG  0",
+                                                    "T3 保密 其他 null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"物业服务", "采购服务", "保密"}));
+         }},
+        {"合同类型: click T1, PageDown, delete", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T3"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{"确定要删除吗？"});
+             QCOMPARE(db.Count("合同类型"), 2);
+             QCOMPARE(db.Count("合同类型", "合同类型编号 = 'T3'"), 0);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2"}));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+         }},
+        {"合同类型: click T1, down, 公用", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+             Drive::Click(w, "Check6");
+             QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T1'").toInt(), 1);
+             QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toInt(), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "是"}));
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+         }},
+
+        // ---- subject-matter templates ----
+        {"标的模板: click 保洁, down, save", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+             QCOMPARE(Drive::Text(w, "Text2(4)"), QStringLiteral("100.00"));
+             Drive::Type(w, "Text2(0)", "草坪");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("修改合同标的模板已保存！"));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 2.5 null null", "1 草坪 null null null 100 年"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "草坪"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 3), (QStringList{"1.00", ""}));
+         }},
+        {"标的模板: click 绿化, up, delete", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("保洁"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("您确定要删除标的【保洁】吗？"));
+             QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+         }},
+        {"标的模板: click type 1, down, add", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Label3(0)"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Label3(3)"), QStringLiteral("二号"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Type(w, "Text2(0)", "电梯");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("新增合同标的模板已保存！"));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 2.5 null null", "1 绿化 null null null 100 年",
+                                                    "2 电梯 null null null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"电梯"});
+         }},
+
+        // ---- steps of a contract route ----
+        {"会签路径详细: click step 1, down, save", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("2"));
+             Drive::Click(d, "Check2");
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 1 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P2 出纳 [无]", "P3 经理 [李四]"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 3), (QStringList{"无", "有", "无"}));
+         }},
+        {"会签路径详细: click step 3, up, delete", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Answer(vbYes);
+             Drive::Click(d, "Command8");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除 财务 出纳[无] 这个会签环节？"));
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D1 P3 0 2"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]"}));
+         }},
+        {"会签路径详细: click step 1, down, move down", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+             GridKey(d, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Click(d, "Command32(1)");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 3", "D1 P3 0 2"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]", "P2 出纳 [无]"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 3);
+         }},
+    };
 }
