@@ -130,6 +130,12 @@ frm签报流程设置::frm签报流程设置() {
 
     OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the flows as clicks on their rows do: the boxes and the node
+    // panel show the flow of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowFlow(r); });
+        grid_->setFocus();
+    });
     OnClick("Command7", [this] { Command7_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command8", [this] { Command8_Click(); });
@@ -170,6 +176,7 @@ void frm签报流程设置::ClearNodeLists() {
 
 // The editors after a flow has gone (terminated or deleted), with flows still listed.
 void frm签报流程设置::ResetEditors() {
+    grid_->ClearEditedRow();
     addMode_.Set(false);
     SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
     Text1->clear();
@@ -184,6 +191,7 @@ void frm签报流程设置::ResetEditors() {
 // Add mode: an empty header to be typed; the category list keeps its item when the
 // mode starts because a type has no flows.
 void frm签报流程设置::EnterAddMode(bool clearCategory) {
+    grid_->ClearEditedRow();
     addMode_.Set(true);
     SetEnabled(this, {"Command7", "Command6"}, true);
     SetEnabled(this, {"Command8", "Command9"}, false);
@@ -219,6 +227,7 @@ void frm签报流程设置::WriteFlowRow(int row, const SignOffData::Flow& flow,
 }
 
 void frm签报流程设置::Combo1_Click() {
+    grid_->ClearEditedRow();
     ClearNodeLists();
     Text1->clear();
     Text2->clear();
@@ -256,9 +265,10 @@ void frm签报流程设置::Combo1_Click() {
     Frame2->setEnabled(false);
 }
 
-void frm签报流程设置::MSFlexGrid1_Click() {
-    if (grid_->Rows() <= grid_->FixedRows()) return;
-    const int row = grid_->Row();
+void frm签报流程设置::MSFlexGrid1_Click() { ShowFlow(grid_->Row()); }
+
+void frm签报流程设置::ShowFlow(int row) {
+    if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
     addMode_.Set(false);
     SetEnabled(this, {"Command7", "Command6", "Command8", "Command9"}, true);
     Frame3->setEnabled(true);
@@ -271,6 +281,7 @@ void frm签报流程设置::MSFlexGrid1_Click() {
     if (category >= 0 && !grid_->TextMatrix(row, 2).isEmpty()) Combo2->setCurrentIndex(category);
     const QDate setUp = QDate::fromString(grid_->TextMatrix(row, 3), kDateFormat);
     if (setUp.isValid()) DTPicker1->setDate(setUp);
+    grid_->SetEditedRow(row);
 
     LoadFlowNodes();
     Frame2->setEnabled(true);
@@ -306,8 +317,9 @@ void frm签报流程设置::Command6_Click() {
     }
 
     if (!adding) {
-        const int row = grid_->Row();
-        if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
+        // The flow shown is the one edited.
+        const int row = grid_->EditedRow();
+        if (row < 0) return;
         {
             Hourglass wait;
             SignOffData::EditFlow(grid_->TextMatrix(row, kIdColumn).toLongLong(), Text2->text(), DTPicker1->date());
@@ -336,7 +348,7 @@ void frm签报流程设置::Command6_Click() {
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     WriteFlowRow(row, flow, Combo2->currentText());
-    grid_->setRow(row);
+    grid_->SetEditedRow(row);
     Frame2->setEnabled(false);
     Combo2->setEnabled(false);
     Text1->setReadOnly(true);
@@ -351,8 +363,8 @@ void frm签报流程设置::Command8_Click() {
                vbYesNo) != vbYes)
         return;
     SignOffData::TerminateFlow(Text1->text(), end);
-    const int row = grid_->Row();
-    if (row >= grid_->FixedRows() && row < grid_->Rows()) grid_->setTextMatrix(row, 4, DateText(end));
+    // The end date shows on the row of the flow ended.
+    if (const int row = grid_->EditedRow(); row >= 0) grid_->setTextMatrix(row, 4, DateText(end));
     ResetEditors();
 }
 
@@ -366,8 +378,8 @@ void frm签报流程设置::Command9_Click() {
         EnterAddMode(true);
         return;
     }
-    const int row = grid_->Row();
-    if (row >= grid_->FixedRows() && row < grid_->Rows()) {
+    // The row of the flow deleted goes.
+    if (const int row = grid_->EditedRow(); row >= 0) {
         grid_->RemoveItem(row);
         for (int r = row; r < grid_->Rows(); ++r) grid_->setTextMatrix(r, 0, QString::number(r));
     }

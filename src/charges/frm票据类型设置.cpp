@@ -191,6 +191,12 @@ frm票据类型设置::frm票据类型设置() {
     Command3->setEnabled(false);
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the fields show the bill
+    // type of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowRow(r); });
+        grid_->setFocus();
+    });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -219,8 +225,7 @@ void frm票据类型设置::LoadList() {
     if (billTypes.isEmpty()) {
         EnterForcedAddMode();
     } else {
-        grid_->setRow(1);
-        MSFlexGrid1_Click();
+        ShowRow(1);
     }
     grid_->show();
 }
@@ -253,9 +258,10 @@ void frm票据类型设置::EnterForcedAddMode() {
     Command2->setEnabled(true);
 }
 
-void frm票据类型设置::MSFlexGrid1_Click() {
-    const int r = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows()) return;
+void frm票据类型设置::MSFlexGrid1_Click() { ShowRow(grid_->Row()); }
+
+void frm票据类型设置::ShowRow(int r) {
+    if (r < grid_->FixedRows() || r >= grid_->Rows()) return;
     Command2->setEnabled(true);
     // The tick comes before the amounts: the fixed-amount rule has run when the face
     // value is filled, and the maximum amount ends with its stored value.
@@ -269,6 +275,7 @@ void frm票据类型设置::MSFlexGrid1_Click() {
     Text6->setText(grid_->TextMatrix(r, 8));
     Text7->setText(grid_->TextMatrix(r, 9));
     Check4->setChecked(grid_->TextMatrix(r, 10) == QStringLiteral("是"));
+    grid_->SetEditedRow(r);
     SelectRow(r);
     addMode_.Set(false);
     Command1->setEnabled(true);
@@ -288,7 +295,9 @@ void frm票据类型设置::Text3_Change() {
 
 void frm票据类型设置::Command1_Click() {
     if (!addMode_.On()) {
+        // The fields are emptied for a new bill type: they show none of the list.
         addMode_.Set(true);
+        grid_->ClearEditedRow();
         Command2->setEnabled(true);
         Text1->setFocus();
         for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) box->clear();
@@ -342,7 +351,7 @@ void frm票据类型设置::Command2_Click() {
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
         FillRow(r, stored);
-        grid_->setRow(r);
+        grid_->SetEditedRow(r);
         SelectRow(r);
         addMode_.Set(false);
         Command1->setEnabled(true);
@@ -350,8 +359,9 @@ void frm票据类型设置::Command2_Click() {
         return;
     }
 
-    const int r = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows()) return;
+    // The bill type shown is the one updated (none after leaving add mode by the toggle).
+    const int r = grid_->EditedRow();
+    if (r < 0) return;
     t.id = grid_->TextMatrix(r, kIdCol).toLongLong();
     switch (BillTypeData::UpdateBillType(t)) {
     case BillTypeData::SaveResult::CodeTaken: return CodeTakenBox(t.code);
@@ -366,8 +376,9 @@ void frm票据类型设置::Command2_Click() {
 
 void frm票据类型设置::Command3_Click() {
     if (addMode_.On()) return;
-    const int r = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows()) return;
+    // The bill type shown is the one deleted.
+    const int r = grid_->EditedRow();
+    if (r < 0) return;
     if (MsgBox(QStringLiteral("是否确认要删除") + grid_->TextMatrix(r, 1) + QStringLiteral("?"), vbYesNo) != vbYes) return;
     BillTypeData::DeleteBillType(grid_->TextMatrix(r, kIdCol).toLongLong());
     if (grid_->Rows() == grid_->FixedRows() + 1) {
@@ -378,6 +389,5 @@ void frm票据类型设置::Command3_Click() {
     }
     grid_->RemoveItem(r);
     for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
-    grid_->setRow(qMin(r, grid_->Rows() - 1));
-    MSFlexGrid1_Click();
+    ShowRow(qMin(r, grid_->Rows() - 1));
 }

@@ -21,6 +21,9 @@ public:
 private:
     void LoadList();
     void MSFlexGrid1_Click();
+    // Shows the bill type of a grid row in the fields; the save and the delete then act
+    // on it.
+    void ShowRow(int row);
     void Check1_Click();
     void Text3_Change();
     void Command1_Click();
