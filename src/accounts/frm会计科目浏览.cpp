@@ -24,11 +24,16 @@ constexpr ModeName kModes[] = {
 void SetBox(QWidget* caller, const char* name, const QString& text) {
     if (auto* box = Find<QLineEdit>(caller, name)) box->setText(text);
 }
-// Writes into the caller's grid row that is current now, never into a fixed row.
-void SetCurrentRow(QWidget* caller, const char* grid, const QList<std::pair<int, QString>>& cells) {
+// Writes into the row of the caller's grid that the caller's drop-down button lies
+// on; nothing when the button has gone (the grid scrolled, or its current cell moved
+// off the button's cell).
+void SetButtonRow(QWidget* caller, const char* grid, const char* button, const QList<std::pair<int, QString>>& cells) {
     auto* g = Find<FlexGrid>(caller, grid);
-    if (!g || g->Row() < g->FixedRows() || g->Row() >= g->Rows()) return;
-    for (const auto& [col, text] : cells) g->setTextMatrix(g->Row(), col, text);
+    auto* b = Find<QWidget>(caller, button);
+    if (!g || !b) return;
+    const FlexGrid::Cell at = g->PlacedCell(b);
+    if (!at.IsValid() || at.row < g->FixedRows()) return;
+    for (const auto& [col, text] : cells) g->setTextMatrix(at.row, col, text);
 }
 }
 
@@ -146,8 +151,8 @@ void frm会计科目浏览::WriteBack(const QString& code, const QString& name) 
         SetBox(caller, "Text1(0)", code);
         SetBox(caller, "Text1(1)", name);
         break;
-    case PickMode::科目类别设置: SetCurrentRow(caller, "MSFlexGrid2", {{1, code}, {2, name}}); break;
-    case PickMode::科目类别设置税额: SetCurrentRow(caller, "MSFlexGrid1", {{2, codeName}}); break;
+    case PickMode::科目类别设置: SetButtonRow(caller, "MSFlexGrid2", "Command1", {{1, code}, {2, name}}); break;
+    case PickMode::科目类别设置税额: SetButtonRow(caller, "MSFlexGrid1", "Command2", {{2, codeName}}); break;
     case PickMode::Browse: break;
     }
 }

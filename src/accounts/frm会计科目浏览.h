@@ -13,12 +13,14 @@
 //   会计科目转换          Text3                                      code + " " + name
 //   年月性质              Text1(0) and Text1(1)                      code, name
 //   合同类型设置          Text3                                      code + " " + name
-//   科目类别设置          MSFlexGrid2, its current row               column 1 code, column 2 name
-//   科目类别设置税额      MSFlexGrid1, its current row               column 2 code + " " + name
+//   科目类别设置          MSFlexGrid2, the row of its button Command1  column 1 code, column 2 name
+//   科目类别设置税额      MSFlexGrid1, the row of its button Command2  column 2 code + " " + name
 //   Browse                nothing (the picker only closes)
 //
-// The grid modes write into the row that is current when "选择" is pressed (a fixed
-// row receives nothing). The caller is not told otherwise; a modal Open returns after
+// The grid modes write into the row whose drop-down button (laid over a cell with
+// FlexGrid::PlaceOnCell) is shown when "选择" is pressed; nothing when that button has
+// gone because the grid scrolled or its current cell moved off it (a fixed row receives
+// nothing either). The caller is not told otherwise; a modal Open returns after
 // the picker has closed, a modeless one at once. A caller that has been closed by the
 // time "选择" is pressed receives nothing. There is one picker: opening it for another
 // caller while it is open hands it over to that caller (the earlier one receives

@@ -88,15 +88,15 @@ frm会计科目类别设置::frm会计科目类别设置() {
     OnEvent(Check1, &QCheckBox::toggled, errorBox, [this] { 科目类别列表(); });
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    // Scrolling the grid leaves the editor and the panel behind: both are hidden.
+    // The editor and the drop-down buttons belong to the cells they are laid over: the
+    // grids put them away when they scroll or their current cell moves off them.
+    // Scrolling the category grid closes the panel as well.
     for (QScrollBar* bar : {grid1_->verticalScrollBar(), grid1_->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            Text1->hide();
-            ClosePanel();
-        });
-    // The editor's text is the name cell's text.
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ClosePanel(); });
+    // The editor's text is the text of the name cell it lies over, and of no other.
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (grid1_->Row() >= grid1_->FixedRows()) grid1_->setTextMatrix(grid1_->Row(), kName, text);
+        const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
+        if (at.IsValid() && at.col == kName) grid1_->setTextMatrix(at.row, kName, text);
     });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -163,17 +163,6 @@ void frm会计科目类别设置::ClosePanel() {
     panelCategory_ = 0;
 }
 
-// Lays a control over a cell: over the whole cell, or at its right edge keeping the
-// control's size.
-void frm会计科目类别设置::PlaceOnCell(QWidget* w, FlexGrid* grid, int row, int col, bool coverCell) {
-    grid->scrollTo(grid->model()->index(row, col));
-    const QRect cell = grid->CellRect(row, col).translated(grid->geometry().topLeft());
-    if (coverCell) w->setGeometry(cell);
-    else w->move(cell.right() + 1 - w->width(), cell.top());
-    w->show();
-    w->raise();
-}
-
 void frm会计科目类别设置::MSFlexGrid1_Click() {
     const int r = grid1_->MouseRow(), c = grid1_->MouseCol();
     if (r < grid1_->FixedRows() || c < grid1_->FixedCols()) {
@@ -190,11 +179,11 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
     const int r = grid1_->Row();
     switch (col) {
     case kName:
-        PlaceOnCell(Text1, grid1_, r, kName, true);
+        grid1_->PlaceOnCell(Text1, r, kName);
         Text1->setText(grid1_->TextMatrix(r, kName));
         Text1->setFocus();
         break;
-    case kTax: PlaceOnCell(Command2, grid1_, r, kTax, false); break;
+    case kTax: grid1_->PlaceOnCell(Command2, r, kTax, FlexGrid::Over::RightEnd); break;
     case kSubjects:
         if (grid1_->RowData(r) != 0) OpenPanel(r);
         break;
@@ -207,9 +196,11 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
     }
 }
 
+// The picker writes its choice into the row of the button, which stays on its cell
+// until the picker has closed.
 void frm会计科目类别设置::Command2_Click() {
-    Command2->hide();
     frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true});
+    Command2->hide();
 }
 
 void frm会计科目类别设置::保存类别() {
@@ -330,7 +321,7 @@ void frm会计科目类别设置::PlaceOnTemplate() {
     const int last = grid2_->Rows() - 1;
     grid2_->setRow(last);
     grid2_->setCol(kSubjectName);
-    PlaceOnCell(Command1, grid2_, last, kSubjectName, false);
+    grid2_->PlaceOnCell(Command1, last, kSubjectName, FlexGrid::Over::RightEnd);
 }
 
 void frm会计科目类别设置::Command1_Click() {

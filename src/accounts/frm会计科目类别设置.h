@@ -46,7 +46,6 @@ private:
     void AppendSubjectTemplate(bool numbered);
     void PlaceOnTemplate();
     void ShowStateAction(int row, bool terminated);
-    void PlaceOnCell(QWidget* w, FlexGrid* grid, int row, int col, bool coverCell);
     void HideCategoryEditors();
     void ClosePanel();
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -47,9 +46,11 @@ InvoicingCellEditor::InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPus
     editor_->installEventFilter(this);
     editor_->hide();
     button_->hide();
-    auto hide = [this] { Hide(); };
-    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, hide);
-    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, hide);
+    // The grid puts the editor and its button away when it scrolls or its current cell
+    // moves off them; the screen's pickers go with them.
+    connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
+        if (gone) gone();
+    });
 }
 
 void InvoicingCellEditor::Hide() {
@@ -60,42 +61,44 @@ void InvoicingCellEditor::Hide() {
 int InvoicingCellEditor::Open() {
     const int col = grid_->Col(), row = grid_->Row();
     if (col < columns_.first || col >= columns_.idColumn || row < grid_->FixedRows() || row >= grid_->Rows()) return -1;
-    grid_->scrollTo(grid_->model()->index(row, col));
-    const QRect cell = grid_->CellRect(row, col);
-    editor_->setGeometry(QRect(grid_->geometry().topLeft() + cell.topLeft(), cell.size()));
     editor_->setValidator(col == columns_.digits ? static_cast<QValidator*>(digits_)
                           : col == columns_.rate ? static_cast<QValidator*>(rate_) : nullptr);
     editor_->setText(grid_->TextMatrix(row, col));
     editor_->setReadOnly(false);
-    editor_->show();
-    editor_->raise();
+    grid_->PlaceOnCell(editor_, row, col);
     editor_->setFocus();
     editor_->selectAll();
     if (IsPicked(col)) {
         editor_->setReadOnly(true);
-        button_->move(editor_->x() + editor_->width() - button_->width(), editor_->y());
-        button_->show();
-        button_->raise();
+        grid_->PlaceOnCell(button_, row, col, FlexGrid::Over::RightEnd);
     }
     return col;
 }
 
+FlexGrid::Cell InvoicingCellEditor::Cell() const {
+    const FlexGrid::Cell at = grid_->PlacedCell(editor_);
+    return at.IsValid() ? at : grid_->PlacedCell(button_);
+}
+
 void InvoicingCellEditor::Commit() {
+    const FlexGrid::Cell at = Cell();
+    if (!at.IsValid()) return;
     if (committed) committed();
-    const int row = grid_->Row(), col = grid_->Col();
-    grid_->setTextMatrix(row, col, editor_->text());
-    if (col > columns_.lastMoving) {
+    grid_->setTextMatrix(at.row, at.col, editor_->text());
+    if (at.col > columns_.lastMoving) {
         editor_->hide();
         return;
     }
-    grid_->setCol(col + 1);
+    grid_->setRow(at.row);
+    grid_->setCol(at.col + 1);
     if (click) click();
     else {
         Hide();
         Open();
     }
-    if (grid_->Col() == columns_.name && editor_->isVisible() && editor_->text().isEmpty()) {
-        const QStringList words = grid_->TextMatrix(grid_->Row(), columns_.itemColumn).split(QLatin1Char(' '));
+    const FlexGrid::Cell next = grid_->PlacedCell(editor_);
+    if (next.IsValid() && next.col == columns_.name && editor_->text().isEmpty()) {
+        const QStringList words = grid_->TextMatrix(next.row, columns_.itemColumn).split(QLatin1Char(' '));
         editor_->setText(words.value(1));
     }
 }
@@ -113,14 +116,14 @@ bool InvoicingCellEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // A second point is refused, also over a selected text that holds the first.
-        if (grid_->Col() == columns_.rate && k->text() == QStringLiteral(".") && editor_->text().contains(QLatin1Char('.')))
+        if (Cell().col == columns_.rate && k->text() == QStringLiteral(".") && editor_->text().contains(QLatin1Char('.')))
             return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void PlaceBesideCell(QWidget* panel, FlexGrid* grid) {
-    const QRect cell = grid->CellRect(grid->Row(), grid->Col());
+void PlaceBesideCell(QWidget* panel, FlexGrid* grid, FlexGrid::Cell at) {
+    const QRect cell = grid->CellRect(at.row, at.col);
     panel->move(grid->x() + cell.x() + cell.width() + TwipsToPx(30), (grid->height() - panel->height()) / 2);
 }
 
@@ -146,15 +149,32 @@ SubjectPickerPanel::SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit
 
 void SubjectPickerPanel::Toggle() {
     FlexGrid* grid = editor_->Grid();
-    PlaceBesideCell(panel_, grid);
+    const FlexGrid::Cell at = editor_->Cell();
+    if (!at.IsValid()) return;
+    cell_ = QPersistentModelIndex(grid->model()->index(at.row, at.col));
+    PlaceBesideCell(panel_, grid, at);
     panel_->setVisible(!panel_->isVisible());
     panel_->raise();
-    const QString text = grid->TextMatrix(grid->Row(), column_);
+    const QString text = grid->TextMatrix(at.row, column_);
     box_->setText(text);
     if (!text.isEmpty()) SelectFirstNode(tree_, [&](const QString& t) { return t == text; });
 }
 
-void SubjectPickerPanel::Confirm() { editor_->CommitText(box_->text()); }
+// The choice goes into the cell the picker was opened for, through the editor. An
+// office choice puts the editor away and leaves the picker open: the editor then opens
+// on that cell again first.
+void SubjectPickerPanel::Confirm() {
+    if (!editor_->Cell().IsValid()) {
+        if (!cell_.isValid()) return Hide();
+        FlexGrid* grid = editor_->Grid();
+        grid->setRow(cell_.row());
+        grid->setCol(cell_.column());
+        if (editor_->click) editor_->click();
+        else editor_->Open();
+        if (!editor_->Cell().IsValid()) return Hide();
+    }
+    editor_->CommitText(box_->text());
+}
 
 void SubjectPickerPanel::Hide() { panel_->hide(); }
 

@@ -6,36 +6,42 @@
 //    the text arrives: a typed key that breaks the rule changes nothing and a pasted
 //    text brings only its allowed characters.
 //
-//  - InvoicingCellEditor: the text box that floats over the grid's current cell. A
-//    cell of the editable columns (Columns::first up to, not including, the hidden ID
-//    column) opens it with the cell's text selected; the picked columns open it
-//    locked with the picker button at its right end. Enter (Commit) writes the text
-//    into the cell and moves on to the next column (through the screen's own click,
-//    so that its panels close too), or hides the editor after Columns::lastMoving.
-//    Moving on to the name column offers the item's name (the second word of the
-//    item column) when the editor is empty. Scrolling the grid hides the editor. The
-//    screen connects its grid click to its own handler, which hides its panels, makes
-//    its checks and then calls Open():
+//  - InvoicingCellEditor: the text box laid over the grid's current cell. A cell of
+//    the editable columns (Columns::first up to, not including, the hidden ID column)
+//    opens it with the cell's text selected; the picked columns open it locked with the
+//    picker button at its right end. Editor and button belong to their cell: the grid
+//    puts them away when it scrolls or its current cell moves off them (keys, a click
+//    elsewhere), and `gone` then lets the screen close its pickers. Enter (Commit)
+//    writes the text into the editor's own cell (the button's, once Enter has put the
+//    editor away after the last moving column; nowhere when both have gone) and moves
+//    on to the next column of that row (through the screen's own click, so that its
+//    panels close too), or hides the editor after Columns::lastMoving. Moving on to the
+//    name column offers the item's name (the second word of the item column) when the
+//    editor is empty. The screen connects its grid click to its own handler, which
+//    hides its panels, makes its checks and then calls Open():
 //
 //        editor_ = new InvoicingCellEditor(grid_, Text1, Command3, {.idColumn = 10, .picked = {3, 7, 8, 9}});
 //        editor_->click = [this] { MSFlexGrid1_Click(); };
 //        editor_->committed = [this] { Label2_0->setEnabled(false); };
+//        editor_->gone = [this] { Picture2->hide(); Picture5->hide(); };
 //        void frmX::MSFlexGrid1_Click() { editor_->Hide(); ...panels...; if (editor_->Open() == 3) ... }
 //
 //  - SubjectPickerPanel: the subject picker over the grid (a panel with the screen's
 //    subject tree and a selection box). Toggle (the picker button on the subject
-//    column) places the panel beside the current cell, shows or hides it and selects
+//    column) places the panel beside the editor's cell, shows or hides it and selects
 //    the node of the cell's subject; a node click puts the node's text into the box;
 //    Confirm hands the box's text to the editor and commits it. The panel can be
 //    dragged with the mouse.
+#include "common/FlexGrid.h"
+
 #include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QValidator>
 #include <functional>
 
-class FlexGrid;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
@@ -71,11 +77,17 @@ public:
     std::function<void()> click;
     // Runs first on every commit.
     std::function<void()> committed;
+    // Runs when the grid has put the editor or its button away (scrolled, or its
+    // current cell moved off them).
+    std::function<void()> gone;
 
     // Opens the editor on the grid's current cell when its column is editable; returns
     // that column, or -1 when the editor stays hidden.
     int Open();
-    // Enter: the editor's text into the current cell, then on to the next column.
+    // The cell being edited: the editor's, or the picker button's once Enter has put
+    // the editor away; invalid when both have gone.
+    FlexGrid::Cell Cell() const;
+    // Enter: the editor's text into its cell, then on to the next column of its row.
     void Commit();
     // Hides the editor and the picker button; the cell keeps its text.
     void Hide();
@@ -103,11 +115,11 @@ class SubjectPickerPanel : public QObject {
 public:
     SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit* box, InvoicingCellEditor* editor, int column = 3);
 
-    // The picker button on the subject column: places the panel beside the current
+    // The picker button on the subject column: places the panel beside the editor's
     // cell, shows or hides it, fills the box with the cell's text and selects the node
     // whose text equals it.
     void Toggle();
-    // The box's text into the editor, committed.
+    // The box's text into the editor, committed into the cell the panel was opened for.
     void Confirm();
     void Hide();
     QWidget* Panel() const { return panel_; }
@@ -121,12 +133,13 @@ private:
     QLineEdit* box_;
     InvoicingCellEditor* editor_;
     int column_;
+    QPersistentModelIndex cell_;  // the cell the panel was opened for
     bool dragging_ = false;
     QPoint grabbed_;
 };
 
-// Places a floating panel beside the grid's current cell: top = (grid height − panel
+// Places a floating panel beside a cell of the grid: top = (grid height − panel
 // height) / 2, left = grid left + the cell's left + the cell's width + 30 twips.
-void PlaceBesideCell(QWidget* panel, FlexGrid* grid);
+void PlaceBesideCell(QWidget* panel, FlexGrid* grid, FlexGrid::Cell at);
 // Selects and shows the first node, in the tree's order, that the test accepts.
 QTreeWidgetItem* SelectFirstNode(TreeView* tree, const std::function<bool(const QString& text)>& test);

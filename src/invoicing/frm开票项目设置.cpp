@@ -147,6 +147,8 @@ frm开票项目设置::frm开票项目设置() {
                                        .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] { Label2_0->setEnabled(false); };
+    // The subject picker serves the cell of the editor: it closes when the editor goes.
+    editor_->gone = [this] { Picture5->hide(); };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
 
     // Every box of this screen carries no icon.

@@ -158,6 +158,11 @@ frm开票项目设置New::frm开票项目设置New() {
                                        .digits = kSkdh, .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] { Label2_0->setEnabled(false); };
+    // A picker serves the cell of the editor: it closes when the editor goes.
+    editor_->gone = [this] {
+        Picture2->hide();
+        Picture5->hide();
+    };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
     connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
     connect(TreeView2, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
@@ -416,13 +421,15 @@ void frm开票项目设置New::MSFlexGrid1_Click() {
     if (col >= 0 && editor_->IsPicked(col)) Label1_14->setText(QStringLiteral("选择") + grid_->TextMatrix(0, col));
 }
 
+// Opens the picker of the cell the button lies on.
 void frm开票项目设置New::Command3_Click() {
-    const int col = grid_->Col();
-    if (col == kSubject) subjectPicker_->Toggle();
-    else if (col >= kSpecial && col <= kZeroRate) OpenListPicker(col);
+    const FlexGrid::Cell at = editor_->Cell();
+    if (at.col == kSubject) subjectPicker_->Toggle();
+    else if (at.col >= kSpecial && at.col <= kZeroRate) OpenListPicker(at);
 }
 
-void frm开票项目设置New::OpenListPicker(int col) {
+void frm开票项目设置New::OpenListPicker(FlexGrid::Cell at) {
+    const int col = at.col;
     listColumn_ = col;
     Label1_3->setText(col == kSpecial ? kSpecialTitle
                       : col == kConstraint ? QStringLiteral("选择特定约束类型代码")
@@ -432,10 +439,10 @@ void frm开票项目设置New::OpenListPicker(int col) {
     const QStringList entries = ListEntries(col);
     for (int i = 0; i < entries.size(); ++i) TreeView2->AddNode(nullptr, QStringLiteral("L%1").arg(i), entries[i], QStringLiteral("1"));
     TreeView2->show();
-    PlaceBesideCell(Picture2, grid_);
+    PlaceBesideCell(Picture2, grid_, at);
     Picture2->setVisible(!Picture2->isVisible());
     Picture2->raise();
-    const QString cell = grid_->TextMatrix(grid_->Row(), col);
+    const QString cell = grid_->TextMatrix(at.row, col);
     if (col == kSpecial) {
         Text2->setText(cell);
         if (!cell.isEmpty()) SelectFirstNode(TreeView2, [&](const QString& t) { return t == cell; });
@@ -447,8 +454,14 @@ void frm开票项目设置New::OpenListPicker(int col) {
     }
 }
 
+// The choice goes into the cell the picker was opened for, through the editor.
 void frm开票项目设置New::Command6_Click() {
-    const int row = grid_->Row(), col = grid_->Col();
+    const FlexGrid::Cell at = editor_->Cell();
+    if (!at.IsValid()) {
+        Picture2->hide();
+        return;
+    }
+    const int row = at.row, col = at.col;
     if (col == kSpecial || col == kConstraint) {
         for (const auto& [needed, message] : {std::pair{int(kSkdh), "请先输入“税控盘对应项目编号”！"},
                                               std::pair{int(kSkxm), "请先输入“税控盘对应项目名称”！"}}) {
@@ -456,6 +469,7 @@ void frm开票项目设置New::Command6_Click() {
             MsgBox(QString::fromUtf8(message), vbInformation, kTitle);
             Command3->hide();
             Picture2->hide();
+            grid_->setRow(row);
             grid_->setCol(needed);
             MSFlexGrid1_Click();
             return;

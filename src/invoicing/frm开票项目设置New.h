@@ -13,13 +13,13 @@
 // ProgressBar1 following the rows. The numbering panel Picture4 is an
 // InterfaceNumberPanel (invoicing/InterfaceNumberPanel.h); nothing on the screen opens
 // it: 获取编号 fills it and NumberPanel()->Open() shows it.
+#include "common/FlexGrid.h"
 #include "common/Screens.h"
 #include "invoicing/InvoicingItemData.h"
 
 #include <QList>
 #include <QStringList>
 
-class FlexGrid;
 class InterfaceNumberPanel;
 class InvoicingCellEditor;
 class PanelStatusBar;
@@ -70,7 +70,7 @@ private:
     void FillApplyList(int chosen);
     void Label2_Click();
     void CloseApplyPanel();
-    void OpenListPicker(int col);
+    void OpenListPicker(FlexGrid::Cell at);
     void ClosePicker(QWidget* panel);
     QList<InvoicingItemData::Row> GridRows() const;
     QString OfficeName() const;

@@ -41,13 +41,14 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
 
-    // What is typed goes straight into the cell under the editor.
+    // What is typed goes straight into the cell under the editor, and nowhere once the
+    // grid has put the editor away (it scrolled, or its current cell moved off it).
     const auto follow = [this](QLineEdit* editor, int col) {
-        connect(editor, &QLineEdit::textEdited, this, [this, col](const QString& text) {
-            const int r = grid_->Row();
-            if (r < grid_->FixedRows()) return;
-            grid_->setTextMatrix(r, col, text);
-            edited_.insert(r);
+        connect(editor, &QLineEdit::textEdited, this, [this, editor, col](const QString& text) {
+            const FlexGrid::Cell at = grid_->PlacedCell(editor);
+            if (!at.IsValid() || at.col != col) return;
+            grid_->setTextMatrix(at.row, col, text);
+            edited_.insert(at.row);
         });
     };
     follow(codeEditor_, kCodeCol);
@@ -96,12 +97,8 @@ void frmKC供应商类别设置::AppendBlankRow() {
 void frmKC供应商类别设置::OpenEditor(QLineEdit* editor, int row, int col) {
     QLineEdit* other = editor == codeEditor_ ? nameEditor_ : codeEditor_;
     other->hide();
-    grid_->scrollTo(grid_->model()->index(row, col));
-    const QRect cell = grid_->CellRect(row, col);
-    editor->setGeometry(QRect(grid_->geometry().topLeft() + cell.topLeft(), cell.size()));
     editor->setText(grid_->TextMatrix(row, col));
-    editor->show();
-    editor->raise();
+    grid_->PlaceOnCell(editor, row, col);
 }
 
 void frmKC供应商类别设置::HideEditors() {
@@ -150,16 +147,21 @@ void frmKC供应商类别设置::ToggleFlag(int row, int col) {
     edited_.insert(row);
 }
 
+// Enter walks on along the editor's own row.
 void frmKC供应商类别设置::Text1_KeyEnter() {
-    const int r = grid_->Row();
+    const FlexGrid::Cell at = grid_->PlacedCell(codeEditor_);
     codeEditor_->hide();
+    if (!at.IsValid()) return;
+    grid_->setRow(at.row);
     grid_->setCol(kNameCol);
-    OpenEditor(nameEditor_, r, kNameCol);
+    OpenEditor(nameEditor_, at.row, kNameCol);
     nameEditor_->setFocus();
 }
 
 void frmKC供应商类别设置::Text2_KeyEnter() {
+    const FlexGrid::Cell at = grid_->PlacedCell(nameEditor_);
     nameEditor_->hide();
+    if (at.IsValid()) grid_->setRow(at.row);
     grid_->setCol(kGoodsCol);
     grid_->setFocus();
 }

@@ -243,6 +243,10 @@ frm供应商设置::frm供应商设置() {
 
     connect(showTerminated_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through both lists as clicks on their rows do: the boxes show the
+    // supplier (the service) of the current row.
+    grid_->SetFollower([this](int) { Guard([this] { ChooseCurrentRow(); }); });
+    services_->SetFollower([this](int r) { Guard([this, r] { ChooseService(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
@@ -368,6 +372,7 @@ void frm供应商设置::MSFlexGrid1_Click() {
 void frm供应商设置::ChooseCurrentRow() {
     ClearPages();
     shownId_.reset();
+    grid_->ClearEditedRow();
     const int r = grid_->Row();
     if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows()) return;
     bool isNumber = false;
@@ -382,6 +387,7 @@ void frm供应商设置::ChooseCurrentRow() {
     shownId_ = id;
     SetPageHeaders(code_->text(), name_->text());
     LoadPages();
+    grid_->SetEditedRow(r);
     SelectRow(grid_, r);
     code_->setEnabled(false);
     name_->setFocus();
@@ -395,6 +401,7 @@ void frm供应商设置::Command1_Click() {
         return;
     }
     shownId_.reset();
+    grid_->ClearEditedRow();
     addMode_.Set(true);
     code_->setEnabled(true);
     code_->setFocus();
@@ -438,7 +445,7 @@ void frm供应商设置::Command3_Click() {
         grid_->setRows(row + 1);
         const QStringList cells{QString::number(row), in.code, in.name, categoryText, in.start, in.end, in.note, QString::number(id)};
         for (int c = 0; c < cells.size(); ++c) grid_->setTextMatrix(row, c, cells[c]);
-        grid_->setRow(row);
+        grid_->SetEditedRow(row);
         WidenColumns(grid_, row, 1, 6);
         shownId_ = id;
         addMode_.Set(false);
@@ -607,16 +614,27 @@ void frm供应商设置::LoadServices(const QString& code) {
 // The boxes take the service of the row, which becomes the one "确定" and "终止" act on.
 void frm供应商设置::ShowService(int row) {
     for (int i = 0; i < 4; ++i) SetBoxText(this, QString::fromUtf8(kServiceBoxes[i]), services_->TextMatrix(row, 3 + i));
-    SelectRow(services_, row);
     bool isNumber = false;
     const qint64 id = services_->TextMatrix(row, kIdCol).toLongLong(&isNumber);
-    if (isNumber) shownServiceId_ = id;
-    else shownServiceId_.reset();
+    if (isNumber) {
+        shownServiceId_ = id;
+        services_->SetEditedRow(row);
+    } else {
+        shownServiceId_.reset();
+        services_->ClearEditedRow();
+    }
+    SelectRow(services_, row);
 }
 
 void frm供应商设置::MSFlexGrid2_Click() {
     const int r = services_->MouseRow();
     if (r < services_->FixedRows() || r >= services_->Rows()) return;
+    ChooseService(r);
+}
+
+// A row of the services list chosen (clicked, or reached with the keys): its service
+// is shown and add mode ends.
+void frm供应商设置::ChooseService(int r) {
     if (r != services_->Row()) services_->setRow(r);
     ShowService(r);
     if (serviceAddMode_.On()) serviceAddMode_.Set(false);
@@ -668,7 +686,7 @@ void frm供应商设置::Command9_Click() {
         const QStringList cells{QString::number(row), code, BoxText(this, "Text23"), in.content,
                                 in.start, in.end, in.note, QString::number(id)};
         for (int c = 0; c < cells.size(); ++c) services_->setTextMatrix(row, c, cells[c]);
-        services_->setRow(row);
+        services_->SetEditedRow(row);
         WidenColumns(services_, row, 1, 6);
         SelectRow(services_, row);
         shownServiceId_ = id;

@@ -44,6 +44,7 @@ private:
     void Command5_Click();
     // Page 2: services.
     void MSFlexGrid2_Click();
+    void ChooseService(int r);
     void Command10_Click();
     void Command9_Click();
     void Command8_Click();

@@ -1,6 +1,7 @@
 // The expense-category screen frm会计科目类别设置: saving a row (refusals, renames that
 // take the subjects along), terminating and restoring by the row's category, the panel of
-// assigned subjects, and writes that fail.
+// assigned subjects, the editor and drop-down buttons that belong to their cells, and
+// writes that fail.
 #include "AccountsFixture.h"
 #include "Driver.h"
 
@@ -9,7 +10,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frm会计科目类别设置");
@@ -38,6 +41,13 @@ const QString kStored = "办公费/2221/0,差旅费//0,旧类//1";
 
 FlexGrid* Grid(QWidget* f, const char* name) { return Drive::Get<FlexGrid>(f, name); }
 frm会计科目浏览* Picker() { return Screens::Get<frm会计科目浏览>("frm会计科目浏览"); }
+// Turns the mouse wheel over a grid, up for notches > 0.
+void Wheel(FlexGrid* grid, int notches) {
+    QWidget* w = grid->viewport();
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
 // Types a category name into a row as the administrator does.
 void TypeName(QWidget* f, int row, const QString& text) {
     Drive::ClickCell(f, "MSFlexGrid1", row, 1);
@@ -244,6 +254,61 @@ private slots:
         QVERIFY(Grid(f, "MSFlexGrid1")->isEnabled());
         Drive::ClickCell(f, "MSFlexGrid1", 3, 3);
         QCOMPARE(Drive::Text(f, "Label1"), QString("【旧类】 对应科目设置"));
+    }
+
+    // The name editor and the drop-down buttons belong to the cell they were laid over:
+    // when the grid scrolls (wheel or bar) or the keys move its current cell they go,
+    // and nothing typed or picked afterwards reaches any row.
+    void editorsBelongToTheirCell_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("how");
+        for (const char* control : {"Text1", "Command2", "Command1"})
+            for (const char* how : {"wheel", "bar", "key"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(control, how))) << QString(control) << QString(how);
+    }
+    void editorsBelongToTheirCell() {
+        QFETCH(QString, control);
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        AccountsFixture::Subjects("2221 6602");
+        QStringList subjects;
+        for (int i = 1; i <= 30; ++i) subjects << QStringLiteral("66%1").arg(i, 2, 10, QLatin1Char('0'));
+        AccountsFixture::Subjects(subjects.join(' '));
+        for (int i = 1; i <= 45; ++i) AccountsFixture::Category(QStringLiteral("类别%1").arg(i, 2, 10, QLatin1Char('0')), "");
+        for (const QString& code : subjects)
+            fx.db.Exec("INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('类别42', ?, ?)", {code, "名" + code});
+        QWidget* f = Drive::Open(kScreen);
+        const QStringList names = Drive::GridColumn(f, "MSFlexGrid1", 1);
+        const bool panel = control == "Command1";
+        FlexGrid* g = Grid(f, panel ? "MSFlexGrid2" : "MSFlexGrid1");
+        if (panel) {
+            Drive::ClickCell(f, "MSFlexGrid1", 42, 3);
+            Drive::Click(f, "Command1");  // the picker, open for the panel's blank row 31
+        } else {
+            Drive::ClickCell(f, "MSFlexGrid1", 42, control == "Text1" ? 1 : 2);
+        }
+        QVERIFY(Drive::Get<QWidget>(f, control)->isVisible());
+        const int top = g->TopRow();
+        if (how == "wheel") Wheel(g, 3);
+        else if (how == "bar") g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        else Drive::Key(f, panel ? "MSFlexGrid2" : "MSFlexGrid1", Qt::Key_Up);
+        if (how == "key") QCOMPARE(g->Row(), panel ? 30 : 41);
+        else QVERIFY(g->TopRow() < top);
+        QVERIFY(!Drive::Get<QWidget>(f, control)->isVisible());
+        if (control == "Text1") {
+            Drive::Type(f, "Text1", "改");
+            Drive::ClickCell(f, "MSFlexGrid1", 42, 4);
+            QCOMPARE(fx.db.Count("科目类别", "类别 = '类别42'"), 1);
+        } else if (panel) {
+            Drive::ClickNode(Picker(), "TreeView1", "$2221");
+            Drive::Click(Picker(), "Command1");
+            Drive::Settle();
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 1), subjects + QStringList{""});
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 2).count(QString()), 1);
+        }
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), names);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 2).join(QString()).trimmed(), QString());
+        QCOMPARE(fx.db.Count("科目类别", "税额科目 IS NOT NULL"), 0);
     }
 
     // A write that fails shows the error box and changes neither the grid nor the tables.

@@ -22,12 +22,16 @@ public:
             {"Text1(1)", Kind::Text, "", {0, 800, 2000, 300}},
             {"MSFlexGrid1", Kind::Grid, "", {0, 1200, 4000, 1200}},
             {"MSFlexGrid2", Kind::Grid, "", {0, 2500, 4000, 1200}},
+            {"Command2", Kind::Button, "▼", {0, 0, 255, 285}},
+            {"Command1", Kind::Button, "▼", {0, 0, 255, 285}},
         });
-        for (const char* g : {"MSFlexGrid1", "MSFlexGrid2"}) {
+        // Each grid's drop-down button lies on its row 2, the current row.
+        for (auto [g, button] : {std::pair{"MSFlexGrid1", "Command2"}, std::pair{"MSFlexGrid2", "Command1"}}) {
             auto* grid = Find<FlexGrid>(g);
             grid->SetHeaders({"", "代码", "名称"});
             grid->setRows(3);
             grid->setRow(2);
+            grid->PlaceOnCell(Find<QWidget>(button), 2, 2, FlexGrid::Over::RightEnd);
         }
     }
     // Everything the picker could have written, one text.
@@ -84,6 +88,47 @@ private slots:
         if (!modal) choose();
         Drive::Settle();
         QVERIFY(!Picker());
+        QTEST(caller.Written(), "written");
+    }
+
+    // The grid modes write into the row of the caller's drop-down button, whatever row
+    // the grid has made current since, and nowhere once the button has gone.
+    void gridModesWriteIntoTheButtonsRow_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("written");
+        const QString none = "|||/|/|/|/";
+        QTest::newRow("科目类别设置, button on row 1") << int(PickMode::科目类别设置) << false << "Command1" << false
+                                                  << "|||/|/|660201/名660201|/";
+        QTest::newRow("科目类别设置, button gone") << int(PickMode::科目类别设置) << false << "Command1" << true << none;
+        QTest::newRow("科目类别设置(税额), button on row 1") << int(PickMode::科目类别设置税额) << true << "Command2" << false
+                                                        << "|||/660201 名660201|/|/|/";
+        QTest::newRow("科目类别设置(税额), button gone") << int(PickMode::科目类别设置税额) << true << "Command2" << true << none;
+    }
+    void gridModesWriteIntoTheButtonsRow() {
+        QFETCH(int, mode);
+        QFETCH(bool, modal);
+        QFETCH(QString, button);
+        QFETCH(bool, gone);
+        ScreenFixture fx;
+        Chart();
+        Caller caller;
+        caller.show();
+        auto* grid = Drive::Get<FlexGrid>(&caller, button == "Command1" ? "MSFlexGrid2" : "MSFlexGrid1");
+        auto* b = Drive::Get<QWidget>(&caller, button);
+        grid->PlaceOnCell(b, 1, 2, FlexGrid::Over::RightEnd);
+        grid->setRow(2);
+        if (gone) b->hide();
+        auto choose = [] {
+            Drive::ClickNode(Picker(), "TreeView1", "$660201");
+            Drive::Click(Picker(), "Command1");
+        };
+        if (modal) QTimer::singleShot(0, choose);
+        QVERIFY(frm会计科目浏览::Open({.caller = &caller, .mode = PickMode(mode), .modal = modal}));
+        if (!modal) choose();
+        Drive::Settle();
         QTEST(caller.Written(), "written");
     }
 

@@ -1,6 +1,7 @@
 // The earlier invoicing-items screen: list order, merge and save, the copy keeping the
-// three VAT columns, rates ending in ".", failing writes rolled back; its numbering
-// panel; and its interface-file folder file and chooser.
+// three VAT columns, rates ending in ".", failing writes rolled back, the editor and
+// subject picker that belong to their cell; its numbering panel; and its interface-file
+// folder file and chooser.
 #include "Driver.h"
 
 #include "invoicing/InterfaceFolderData.h"
@@ -12,9 +13,11 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frm开票项目设置");
@@ -100,6 +103,57 @@ private slots:
         // B stores nothing: column 3 returns to the item's default subject.
         Drive::Choose(s, "Combo1", "B 乙项目");
         QCOMPARE(Drive::GridRow(s, kGrid, 1).mid(3, 4), (QStringList{"2221 应交税费", "", "", ""}));
+    }
+
+    // The editor, its "…" button and the open subject picker belong to the cell they
+    // were opened on: scrolling the grid (wheel or bar) or moving its current cell with
+    // the keys puts them away, and an Enter or a pick afterwards writes into no row.
+    void editorAndPickerBelongToTheirCell_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("how");
+        for (int col : {3, 4})
+            for (const char* how : {"wheel", "bar", "down key"})
+                QTest::newRow(qPrintable(QStringLiteral("column %1, %2").arg(col).arg(how))) << col << QString(how);
+    }
+    void editorAndPickerBelongToTheirCell() {
+        QFETCH(int, col);
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        for (int i = 10; i < 70; ++i)
+            fx.db.Exec("INSERT INTO SetupSFXM (DH, XM) VALUES (?, ?)", {QString::number(i), QStringLiteral("项目%1").arg(i)});
+        QWidget* s = Drive::Open(kScreen);
+        Drive::Choose(s, "Combo1", "B 乙项目");
+        auto* grid = Drive::Get<FlexGrid>(s, kGrid);
+        const QStringList before = Drive::GridColumn(s, kGrid, col);
+        Drive::ClickCell(s, kGrid, 40, col);
+        if (col == 4) {
+            for (char k : {'4', '2'}) QTest::keyClick(Drive::Get<QLineEdit>(s, "Text1"), k);
+        } else {
+            Drive::Click(s, "Command3");
+            Drive::ClickNode(s, "TreeView1", "$6001");
+        }
+        const int top = grid->TopRow();
+        if (how == "wheel") {
+            QWidget* view = grid->viewport();
+            const QPoint at = view->rect().center();
+            QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &e);
+            QVERIFY(grid->TopRow() < top);
+        } else if (how == "bar") {
+            grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            QVERIFY(grid->TopRow() < top);
+        } else {
+            Drive::Key(s, kGrid, Qt::Key_Down);
+            QCOMPARE(grid->Row(), 41);
+        }
+        for (const char* name : {"Text1", "Command3", "Picture5"})
+            QVERIFY2(!Drive::Get<QWidget>(s, QString::fromUtf8(name))->isVisible(), name);
+        QTest::keyClick(Drive::Get<QLineEdit>(s, "Text1"), Qt::Key_Return);
+        QCOMPARE(Drive::GridColumn(s, kGrid, col), before);
+        QCOMPARE(Drive::GridColumn(s, kGrid, col + 1), QStringList(grid->Rows() - 1));
+        Drive::Click(s, "Command1");
+        QCOMPARE(Stored(fx.db, "B"), QStringList());
     }
 
     void saveRates_data() {

@@ -1,6 +1,7 @@
 // The invoicing-items screen as the administrator uses it: the office choice and the
 // merge of its settings, the in-cell editor with its key rules and Enter moves, the
-// pickers, saving, copying to other offices and the office search.
+// pickers (all of which belong to the cell they edit), saving, copying to other offices
+// and the office search.
 #include "Driver.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frm开票项目设置New");
@@ -479,6 +481,55 @@ private slots:
                 QVERIFY2(QRegion(cell).subtracted(painted.region).isEmpty(), qPrintable(QStringLiteral("cell %1, %2").arg(r).arg(c)));
             }
         QVERIFY(cells > 0);
+    }
+
+    // The editor, its picker button and the open picker belong to the cell they were
+    // opened on: scrolling the grid (wheel or bar) or moving its current cell with the
+    // keys puts them away, and an Enter or a pick afterwards writes into no row.
+    void editorAndPickersBelongToTheirCell_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("how");
+        for (int col : {int(kSubject), int(kSkdh), int(kZeroRate)})
+            for (const char* how : {"wheel", "bar", "down key"})
+                QTest::newRow(qPrintable(QStringLiteral("column %1, %2").arg(col).arg(how))) << col << QString(how);
+    }
+    void editorAndPickersBelongToTheirCell() {
+        QFETCH(int, col);
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        for (int i = 10; i < 70; ++i)
+            fx.db.Exec("INSERT INTO SetupSFXM (DH, XM) VALUES (?, ?)", {QString::number(i), QStringLiteral("项目%1").arg(i)});
+        QWidget* w = OpenOn("C 丙项目");
+        FlexGrid* grid = Grid(w);
+        const QStringList before = Drive::GridColumn(w, kGrid, col);
+        Drive::ClickCell(w, kGrid, 40, col);
+        if (col == kSkdh) {
+            TypeKeys(w, "42");
+        } else {
+            Drive::Click(w, "Command3");
+            if (col == kSubject) Drive::ClickNode(w, "TreeView1", "$222101");
+            else Drive::ClickNode(w, "TreeView2", "L1");
+        }
+        const int top = grid->TopRow();
+        if (how == "wheel") {
+            QWidget* view = grid->viewport();
+            const QPoint at = view->rect().center();
+            QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &e);
+            QVERIFY(grid->TopRow() < top);
+        } else if (how == "bar") {
+            grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            QVERIFY(grid->TopRow() < top);
+        } else {
+            Drive::Key(w, kGrid, Qt::Key_Down);
+            QCOMPARE(grid->Row(), 41);
+        }
+        for (const char* name : {"Text1", "Command3", "Picture2", "Picture5"})
+            QVERIFY2(!Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible(), name);
+        Enter(w);
+        QCOMPARE(Drive::GridColumn(w, kGrid, col), before);
+        if (col != kZeroRate) QCOMPARE(Drive::GridColumn(w, kGrid, col + 1), QStringList(grid->Rows() - 1));
     }
 
     void locatesOfficesOneAfterAnother() {

@@ -1,10 +1,12 @@
 // The supplier-category screen frmKC供应商类别设置: editing in the grid, the flags,
-// add mode, and "确定" with its refusals.
+// add mode, "确定" with its refusals, and the editors that belong to their cells.
 #include "Driver.h"
 
 #include "db/Sql.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frmKC供应商类别设置");
@@ -117,6 +119,55 @@ private slots:
         QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"01"});
         QCOMPARE(fx.db.Count("供方类别"), 1);
+    }
+
+    // The code and name editors belong to the cell they were laid over: scrolling the
+    // grid (wheel or bar) or moving its current cell with the keys puts them away, and
+    // what reaches them afterwards goes to no row. Category 42's name typed after
+    // three notches of the wheel renames nothing.
+    void editorsBelongToTheirCell_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("how");
+        for (int col : {1, 2})
+            for (const char* how : {"wheel", "bar", "up key", "right key"})
+                QTest::newRow(qPrintable(QStringLiteral("column %1, %2").arg(col).arg(how))) << col << QString(how);
+    }
+    void editorsBelongToTheirCell() {
+        QFETCH(int, col);
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        for (int i = 1; i <= 45; ++i)
+            fx.db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, 0, 0)",
+                       {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("类别%1").arg(i)});
+        QWidget* f = Drive::Open(kScreen);
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        const QString editor = col == 1 ? "Text1" : "Text2";
+        const QStringList before = Stored(fx.db);
+        const QStringList shown = Drive::GridColumn(f, "MSFlexGrid1", col);
+        Drive::ClickCell(f, "MSFlexGrid1", 42, col);
+        QVERIFY(Drive::Get<QLineEdit>(f, editor)->isVisible());
+        const int top = grid->TopRow();
+        if (how == "wheel") {
+            QWidget* view = grid->viewport();
+            const QPoint at = view->rect().center();
+            QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &e);
+            QVERIFY(grid->TopRow() < top);
+        } else if (how == "bar") {
+            grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            QVERIFY(grid->TopRow() < top);
+        } else {
+            Drive::Key(f, "MSFlexGrid1", how == "up key" ? Qt::Key_Up : Qt::Key_Right);
+            QCOMPARE(grid->Row(), how == "up key" ? 41 : 42);
+        }
+        QVERIFY(!Drive::Get<QLineEdit>(f, editor)->isVisible());
+        Drive::Type(f, editor, "改");
+        Drive::Key(f, editor, Qt::Key_Return);
+        Drive::Click(f, "Command2");
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", col), shown);
+        QCOMPARE(Stored(fx.db), before);
+        QVERIFY(!Drive::Get<QLineEdit>(f, "Text1")->isVisible());
+        QVERIFY(!Drive::Get<QLineEdit>(f, "Text2")->isVisible());
     }
 };
 
