@@ -188,15 +188,20 @@ private:
     void Command19_Click();
     void Command20_Click(int index);
     void MSFlexGrid6_Click();
+    // Shows the route of row r in the fields, with its steps below.
+    void ShowRoute(int r);
     void SaveAdd();
     void SaveEdit();
     void OverSteup();
     void DeleteSetup();
     void ClearRouteFields();
-    bool RouteRowCurrent() const;
+    // The row of the route the fields show, -1 when none (a new route is typed).
+    int ShownRoute() const;
     void EnableRouteButtons();
     void LoadRouteSteps(const QString& routeCode);
     void MSFlexGrid5_Click();
+    // Shows the step of row r in the step fields.
+    void ShowAdjustStep(int r);
     void Command22_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();
@@ -206,7 +211,8 @@ private:
     void Delete_LuJing();
     // The step area waiting for a first step: "1", no department, no position.
     void EmptyStepFields();
-    bool StepRowCurrent() const;
+    // The row of the step the step fields show, -1 when none.
+    int ShownStep() const;
     void EnableStepButtons();
 
     FlexGrid* grid5_ = nullptr;

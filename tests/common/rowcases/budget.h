@@ -1,6 +1,174 @@
 #pragma once
 #include "RowCase.h"
 
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace BudgetCases {
+const QString kScreen = QStringLiteral("Frm预算计划体系设置");
+const QString kCategories = QStringLiteral("frm预算调整科目类别设置");
+
+// The budget plan screen with the only system S selected, on tab `tab`.
+inline QWidget* OpenOnTab(int tab) {
+    QWidget* w = Drive::Open(kScreen);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+    Drive::Get<QTabWidget>(w, "SSTab1")->setCurrentIndex(tab);
+    return w;
+}
+inline QString Stored(const TestDb& db, const char* sql, const QVariantList& params = {}) {
+    return db.Value(QString::fromUtf8(sql), params).toString();
+}
+
+// Departments 01 > 0101 财务部 (positions 100 财务经理, 101 会计) and 0102 人事部
+// (position 200 人事经理); system S with the adjustment routes TZ01 小额 (steps 0102/200
+// and 0101/100) and TZ02 大额 (a note, category 管理费用类, step 0101/101).
+inline void AdjustRoutes(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0101', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '人事部');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0101', '01', '2015-01-01');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '01', '2015-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('100', '财务经理', '0101');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('101', '会计', '0101');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('200', '人事经理', '0102');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系');\n"
+        "INSERT INTO 预算调整科目类别 (科目类别) VALUES ('管理费用类');\n"
+        "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 设置日期)"
+        " VALUES ('TZ01', '小额', 'S', 1000, 0, '全部科目', '2024-01-05');\n"
+        "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 设置日期, 说明)"
+        " VALUES ('TZ02', '大额', 'S', 50000, 1000, '管理费用类', '2024-01-05', '大额说明');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 1, '0102', '200');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 2, '0101', '100');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ02', 1, '0101', '101');\n"));
+}
+// A stored route: "name upper lower category note end".
+inline QString Route(const TestDb& db, const char* code) {
+    const QSqlRecord r = db.Rows("SELECT 审批路径名称, 上限, 下限, 科目类别, 说明, 终止日期 FROM 预算调整审批路径设置"
+                                 " WHERE 审批路径编号 = ?", {QString::fromUtf8(code)}).value(0);
+    return QStringList{r.value(0).toString(), QString::number(r.value(1).toDouble()),
+                       QString::number(r.value(2).toDouble()), r.value(3).toString(), r.value(4).toString(),
+                       r.value(5).toString().left(10)}.join(' ');
+}
+// The stored steps of a route by number: "number dept post".
+inline QStringList AdjustSteps(const TestDb& db, const char* route) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 审批序号, 部门编号, 岗位编号 FROM 预算调整审批路径 WHERE 审批路径编号 = ?"
+                                       " ORDER BY 审批序号, ID", {QString::fromUtf8(route)}))
+        out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    return out;
+}
+
+// The adjustment categories 管理费用类 (note 办公) and 人工成本类.
+inline void Categories(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('管理费用类', '办公');\n"
+        "INSERT INTO 预算调整科目类别 (科目类别) VALUES ('人工成本类');\n"));
+}
+}
+
 inline QList<RowCase> BudgetRowCases() {
-    return {};
+    using namespace BudgetCases;
+    return {
+        // ---- adjustment routes ----
+        {"预算调整审批路径: click TZ01, down, save", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid6")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+             QCOMPARE(Drive::Text(w, "Text7(2)"), QStringLiteral("50000.00"));
+             QCOMPARE(Drive::Text(w, "Text7(4)"), QStringLiteral("大额说明"));
+             QCOMPARE(Drive::Text(w, "Combo15"), QStringLiteral("管理费用类"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+             Drive::Type(w, "Text7(1)", "大额改");
+             Drive::Click(w, "Command20(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 全部科目  "));
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额改 50000 1000 管理费用类 大额说明 "));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 2), (QStringList{"小额", "大额改"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 8), (QStringList{"", "大额说明"}));
+         }},
+        {"预算调整审批路径: click TZ02, up, stop", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 2, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(2)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要终止TZ01号审批路径设置？"});
+             const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+             QCOMPARE(Route(db, "TZ01"), "小额 1000 0 全部科目  " + today);
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 7), (QStringList{today, ""}));
+         }},
+        {"预算调整审批路径: click TZ01, down, delete", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(3)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要删除TZ02号审批路径设置？"});
+             QCOMPARE(db.Count("预算调整审批路径设置"), 1);
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 全部科目  "));
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), QStringList{"TZ01"});
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100"}));
+         }},
+        // ---- adjustment route steps ----
+        {"预算调整审批环节: click step 1, down, save", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 1, 1);
+             GridKey(w, "MSFlexGrid5", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid5")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text8(0)"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("100 财务经理"));
+             Drive::Choose(w, "Combo16", "101 会计");
+             Drive::Click(w, "Command25(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 101"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "101"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 2), (QStringList{"人事经理", "会计"}));
+         }},
+        {"预算调整审批环节: click step 2, up, delete", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 2, 1);
+             GridKey(w, "MSFlexGrid5", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0102 人事部"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command25(2)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要删除第1审批环节?"});
+             QCOMPARE(AdjustSteps(db, "TZ01"), QStringList{"1 0101 100"});
+             QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 3), QStringList{"0101"});
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+         }},
+        // ---- adjustment categories ----
+        {"预算调整科目类别: click 管理费用类, down, 确定", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("人工成本类"));
+             Drive::Type(w, "Text1(1)", "工资");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '管理费用类'"), QStringLiteral("办公"));
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '人工成本类'"), QStringLiteral("工资"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"办公", "工资"}));
+         }},
+        {"预算调整科目类别: click 人工成本类, up, 删除", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{"确认删除“管理费用类”科目类别?"});
+             QCOMPARE(db.Count("预算调整科目类别"), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"人工成本类"});
+         }},
+    };
 }
