@@ -83,7 +83,10 @@ private:
     void SetUpItemTab();
     void RenderItemRows(int firstRow, int lastRow);
     void MSFlexGrid2_Click();
-    void DataToText3();
+    // Shows the item of row r in the fields and makes it the selected item (nothing for
+    // a row without an item).
+    void ShowItem(int r);
+    void DataToText3(int r);
     void ClearItemFields();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);
@@ -132,7 +135,9 @@ private:
     void LoadRoute();
     int NextStepNumber() const;
     void MSFlexGrid4_Click();
-    void ShowGrid4Row();
+    // Shows the step of row r in the fields (nothing for a row without a step).
+    void ShowPlanStep(int r);
+    void ShowGrid4Row(int row);
     void ClearPlanStepFields();
     void Combo10_Click();
     void Command32_Click(int index);

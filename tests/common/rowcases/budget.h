@@ -60,6 +60,52 @@ inline QStringList AdjustSteps(const TestDb& db, const char* route) {
     return out;
 }
 
+// System S with the items 1001 甲, 1002 乙, 1003 丙, 1004 丁 and 5001 合计 in this order;
+// 合计 = R4E + R1E (丁 and 甲).
+inline void Items(const TestDb& db) {
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系')");
+    const char* const items[][2] = {{"1001", "甲"}, {"1002", "乙"}, {"1003", "丙"}, {"1004", "丁"}, {"5001", "合计"}};
+    for (int i = 0; i < 5; ++i) {
+        const QString code = QString::fromUtf8(items[i][0]), name = QString::fromUtf8(items[i][1]);
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)", {code, name});
+        db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式) SELECT ID, ?, ?, ?, ? FROM 预算体系索引",
+                {i + 1, code, name, i == 4 ? 1 : 0});
+    }
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) SELECT ID, 'R4E+R1E' FROM 预算体系明细表 WHERE 明细科目代号 = '5001'");
+}
+// The stored active items in their order.
+inline QStringList StoredItems(const TestDb& db) {
+    QStringList codes;
+    for (const QSqlRecord& r : db.Rows("SELECT 明细科目代号 FROM 预算体系明细表 WHERE 终止日期 IS NULL ORDER BY 序, ID"))
+        codes << r.value(0).toString();
+    return codes;
+}
+inline QString TotalFormula(const TestDb& db) {
+    return Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID WHERE D.明细科目代号 = '5001'");
+}
+
+// Departments D1 财务部 (P1 财务经理, P2 会计) and D2 办公室 (P3 主任); system S whose
+// plan route runs through P1, P3 and P2 as steps 1, 2 and 3.
+inline void PlanRoute(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D2', '办公室');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '财务经理', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '会计', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '主任', 'D2');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系');\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 1, 'D1', 'P1' FROM 预算体系索引;\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 2, 'D2', 'P3' FROM 预算体系索引;\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 3, 'D1', 'P2' FROM 预算体系索引;\n"));
+}
+// The stored plan route by number: "number dept post".
+inline QStringList PlanSteps(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 环节序号, 部门编号, 岗位编号 FROM 预算审核路径设置 ORDER BY 环节序号, ID"))
+        out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    return out;
+}
+
 // The adjustment categories 管理费用类 (note 办公) and 人工成本类.
 inline void Categories(const TestDb& db) {
     db.Script(QStringLiteral(
@@ -147,6 +193,76 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 3), QStringList{"0101"});
              QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+         }},
+        // ---- detail items ----
+        {"预算明细科目: click 1002, down, ↑, 保存序号", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
+             Drive::Click(w, "Command27(0)");
+             const QStringList moved{"1001", "1003", "1002", "1004", "5001"};
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), moved);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             Drive::Click(w, "Command28");
+             QCOMPARE(StoredItems(db), moved);
+             // 丁 and 甲 kept their rows: the total's formula still names them.
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R1E"));
+         }},
+        {"预算明细科目: click 1003, down, 修改", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1004"));
+             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("丁"));
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Click(w, "Command11");
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1004'"), QStringLiteral("改过"));
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1003'"), QString());
+             QCOMPARE(Stored(db, "SELECT 科目名称 FROM 预算体系明细表 WHERE 明细科目代号 = '1003'"), QStringLiteral("丙"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 10), (QStringList{"", "", "", "改过", ""}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+         }},
+        {"预算明细科目: click 1004, up, 删除项目", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 4, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             Drive::Click(w, "Command8");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1004", "5001"}));
+             QCOMPARE(TotalFormula(db), QStringLiteral("R3E+R1E"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1004", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 1), (QStringList{"1001", "1002", "1004", "5001"}));
+         }},
+        // ---- plan route ----
+        {"计划审批路径: click step 1, down, ↓", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 1, 2);
+             GridKey(w, "MSFlexGrid4", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid4")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             Drive::Click(w, "Command32(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2", "3 D2 P3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2", "P3"}));
+             // The moved step stays shown.
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid4")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+         }},
+        {"计划审批路径: click step 3, up, delete", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 3, 2);
+             GridKey(w, "MSFlexGrid4", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("2"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command34");
+             QCOMPARE(Drive::Messages(), QStringList{"是否要删除 2 办公室的设置？"});
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2"}));
          }},
         // ---- adjustment categories ----
         {"预算调整科目类别: click 管理费用类, down, 确定", Categories, [](const TestDb& db) {
