@@ -37,6 +37,9 @@ private:
     // ---- frame ----
     void FillCombos();
     void MSFlexGrid1_Click();
+    // Selects the system of list row r and loads it into every tab (nothing for a row
+    // without a system).
+    void ShowSystem(int row);
     void ShowTab(int tab);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
@@ -46,7 +49,7 @@ private:
 
     // ---- tab 0: budget systems ----
     void FillGrid1(bool showAll);
-    void DataToText1();
+    void DataToText1(int row);
     bool CheckSystemInput();
     void ClearSystemFields();
     void Check1_Click();

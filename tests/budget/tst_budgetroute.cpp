@@ -420,10 +420,10 @@ private slots:
         Select(f, "A");
         QVERIFY(!box->isChecked());
         QCOMPARE(fx.db.Count("预算体系索引", "平行审批 = 1"), 1);
-        // Refilling the list makes B its current row; A stays selected.
+        // Refilling the list keeps A selected and its row current.
         Drive::Get<QTabWidget>(f, "SSTab1")->setCurrentIndex(0);
         Drive::Click(f, "Check1");
-        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 2);
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 1);
         Drive::Get<QTabWidget>(f, "SSTab1")->setCurrentIndex(3);
         Drive::Click(f, "Check2");
         QCOMPARE(fx.db.Value("SELECT 平行审批 FROM 预算体系索引 WHERE 体系编号 = 'A'").toInt(), 1);

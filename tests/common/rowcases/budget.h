@@ -106,6 +106,14 @@ inline QStringList PlanSteps(const TestDb& db) {
     return out;
 }
 
+// Systems S 甲体系 and T 乙体系 of the category 01 公司本部.
+inline void Systems(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 预算类型) VALUES ('S', '甲体系', '01', '预算主表');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 预算类型) VALUES ('T', '乙体系', '01', '预算主表');\n"));
+}
+
 // The adjustment categories 管理费用类 (note 办公) and 人工成本类.
 inline void Categories(const TestDb& db) {
     db.Script(QStringLiteral(
@@ -263,6 +271,32 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{"是否要删除 2 办公室的设置？"});
              QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2"}));
+         }},
+        // ---- budget systems ----
+        {"预算体系: click S, down, 修改", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("T"));
+             Drive::Type(w, "Text1(1)", "乙体系改");
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'S'"), QStringLiteral("甲体系"));
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'T'"), QStringLiteral("乙体系改"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"甲体系", "乙体系改"}));
+         }},
+        {"预算体系: click T, up, 终止体系", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+             Drive::Type(w, "Text1(10)", "2024-06-30");
+             Drive::Click(w, "Command4");
+             QCOMPARE(Stored(db, "SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'S'").left(10), QStringLiteral("2024-06-30"));
+             QVERIFY(db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'T'").isNull());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 8), (QStringList{"2024-06-30", ""}));
          }},
         // ---- adjustment categories ----
         {"预算调整科目类别: click 管理费用类, down, 确定", Categories, [](const TestDb& db) {
