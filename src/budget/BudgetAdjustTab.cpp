@@ -33,17 +33,6 @@ QString T7(int i) { return QStringLiteral("Text7(%1)").arg(i); }
 QString T8(int i) { return QStringLiteral("Text8(%1)").arg(i); }
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
-// Marks row r of a grid from column 0 to the last.
-void SelectWholeRow(FlexGrid* g, int r) {
-    if (r < g->FixedRows() || r >= g->Rows()) {
-        g->clearSelection();
-        return;
-    }
-    const QAbstractItemModel* m = g->model();
-    g->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, g->Cols() - 1)),
-                                QItemSelectionModel::ClearAndSelect);
-}
-
 void Renumber(FlexGrid* g) {
     for (int r = g->FixedRows(); r < g->Rows(); ++r) g->setTextMatrix(r, 0, QString::number(r - g->FixedRows() + 1));
 }
@@ -153,6 +142,16 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     OnClick("Command22", [this] { Command22_Click(); });
     OnEvent(grid6_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid6_Click(); });
     OnEvent(grid5_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid5_Click(); });
+    // The keys move through the routes and through the steps as clicks do: the fields
+    // show the route (with its steps) or the step of the current row.
+    grid6_->SetFollower([this](int r) {
+        Guard([&] { ShowRoute(r); });
+        grid6_->setFocus();
+    });
+    grid5_->SetFollower([this](int r) {
+        Guard([&] { ShowAdjustStep(r); });
+        grid5_->setFocus();
+    });
     OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
 }
@@ -174,19 +173,19 @@ void Frm预算计划体系设置::Command19_Click() {
 
 // ---- routes ----
 
-bool Frm预算计划体系设置::RouteRowCurrent() const {
-    const int r = grid6_->Row();
-    return r >= grid6_->FixedRows() && r < grid6_->Rows();
+int Frm预算计划体系设置::ShownRoute() const {
+    const int r = grid6_->EditedRow();
+    return r >= grid6_->FixedRows() && r < grid6_->Rows() ? r : -1;
 }
 
-// A route is added only for a listed system; stop, delete and saving a shown route
-// need a route row.
+// A route is added only for a listed system; saving, stopping and deleting act on the
+// route the fields show, so they wait while a new route is typed.
 void Frm预算计划体系设置::EnableRouteButtons() {
     const bool system = !routeSystem_.isEmpty();
-    const bool row = system && RouteRowCurrent();
+    const bool shown = system && !routeAdd_.On() && ShownRoute() >= 0;
     SetEnabled(this, {QStringLiteral("Command20(0)")}, system);
-    SetEnabled(this, {QStringLiteral("Command20(1)")}, system && (routeAdd_.On() || row));
-    SetEnabled(this, {QStringLiteral("Command20(2)"), QStringLiteral("Command20(3)")}, row);
+    SetEnabled(this, {QStringLiteral("Command20(1)")}, system && (routeAdd_.On() || shown));
+    SetEnabled(this, {QStringLiteral("Command20(2)"), QStringLiteral("Command20(3)")}, shown);
 }
 
 void Frm预算计划体系设置::FillGrid6() {
@@ -221,13 +220,14 @@ void Frm预算计划体系设置::FillGrid6() {
         routeAdd_.Set(true);
         return;
     }
-    grid6_->setRow(grid6_->FixedRows());
-    MSFlexGrid6_Click();
+    ShowRoute(grid6_->FixedRows());
 }
 
-void Frm预算计划体系设置::MSFlexGrid6_Click() {
-    if (!RouteRowCurrent()) return;
-    const int r = grid6_->Row();
+void Frm预算计划体系设置::MSFlexGrid6_Click() { ShowRoute(grid6_->Row()); }
+
+void Frm预算计划体系设置::ShowRoute(int r) {
+    if (r < grid6_->FixedRows() || r >= grid6_->Rows()) return;
+    grid6_->SetEditedRow(r);
     QLineEdit* code = Find<QLineEdit>(T7(0));
     code->setReadOnly(true);
     code->setText(grid6_->TextMatrix(r, kRCode));
@@ -243,6 +243,7 @@ void Frm预算计划体系设置::MSFlexGrid6_Click() {
 }
 
 void Frm预算计划体系设置::ClearRouteFields() {
+    grid6_->ClearEditedRow();
     QLineEdit* code = Find<QLineEdit>(T7(0));
     code->clear();
     code->setReadOnly(false);
@@ -260,8 +261,9 @@ void Frm预算计划体系设置::Command20_Click(int index) {
             routeAdd_.Set(true);
             ClearRouteFields();
         } else {
+            // The route of the current row is shown again.
             routeAdd_.Set(false);
-            MSFlexGrid6_Click();
+            ShowRoute(grid6_->Row());
         }
         break;
     case 1:
@@ -307,20 +309,20 @@ void Frm预算计划体系设置::SaveAdd() {
                                        in.category, QString(), QString(), note, QString::number(added.id)};
     for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(r, c, cells[c]);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
-    grid6_->setRow(r);
     // The new route is the selected one: its steps (none yet) are shown below.
-    MSFlexGrid6_Click();
+    ShowRoute(r);
 }
 
+// Saves the route the fields show.
 void Frm预算计划体系设置::SaveEdit() {
-    if (!RouteRowCurrent()) return;
+    const int r = ShownRoute();
+    if (r < 0) return;
     QLineEdit* name = Find<QLineEdit>(T7(1));
     if (name->text().isEmpty()) return RefuseRoute(name, QStringLiteral("请输入审批路径名称"));
     if (combo15_->currentIndex() < 0) {
         MsgBox(QStringLiteral("请输入调整科目类别"));
         return;
     }
-    const int r = grid6_->Row();
     const QString upper = Find<QLineEdit>(T7(2))->text();
     const QString lower = Find<QLineEdit>(T7(3))->text();
     const QString note = Find<QLineEdit>(T7(4))->text();
@@ -339,9 +341,10 @@ void Frm预算计划体系设置::SaveEdit() {
     GrowColumns(grid6_, r, r, kRNo, kRSet);
 }
 
+// Stops the route the fields show.
 void Frm预算计划体系设置::OverSteup() {
-    if (!RouteRowCurrent()) return;
-    const int r = grid6_->Row();
+    const int r = ShownRoute();
+    if (routeAdd_.On() || r < 0) return;
     const QString code = grid6_->TextMatrix(r, kRCode);
     if (MsgBox(QStringLiteral("确认要终止") + code + QStringLiteral("号审批路径设置？"), vbYesNo) != vbYes) return;
     const QDate today = QDate::currentDate();
@@ -353,9 +356,10 @@ void Frm预算计划体系设置::OverSteup() {
     grid6_->setTextMatrix(r, kREnd, DateText(today));
 }
 
+// Deletes the route the fields show.
 void Frm预算计划体系设置::DeleteSetup() {
-    if (!RouteRowCurrent()) return;
-    const int r = grid6_->Row();
+    const int r = ShownRoute();
+    if (routeAdd_.On() || r < 0) return;
     if (MsgBox(QStringLiteral("确认要删除") + grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置？"), vbYesNo) !=
         vbYes)
         return;
@@ -372,8 +376,7 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     grid6_->RemoveItem(r);
     Renumber(grid6_);
-    grid6_->setRow(qMin(r, grid6_->Rows() - 1));
-    MSFlexGrid6_Click();
+    ShowRoute(qMin(r, grid6_->Rows() - 1));
 }
 
 // ---- steps ----
@@ -386,21 +389,23 @@ void Frm预算计划体系设置::LoadDepartments() {
     departmentsLoaded_ = true;
 }
 
-bool Frm预算计划体系设置::StepRowCurrent() const {
-    const int r = grid5_->Row();
-    return r >= grid5_->FixedRows() && r < grid5_->Rows();
+int Frm预算计划体系设置::ShownStep() const {
+    const int r = grid5_->EditedRow();
+    return r >= grid5_->FixedRows() && r < grid5_->Rows() ? r : -1;
 }
 
 // The step buttons serve the saved route whose steps are listed, not a route being
-// entered; "保存" outside add mode and "删除" need a shown step.
+// entered; "保存" outside add mode and "删除" act on the step the fields show.
 void Frm预算计划体系设置::EnableStepButtons() {
     const bool route = !stepRoute_.isEmpty() && !routeAdd_.On();
+    const bool shown = !stepAdd_.On() && ShownStep() >= 0;
     SetEnabled(this, {QStringLiteral("Command25(0)")}, route);
-    SetEnabled(this, {QStringLiteral("Command25(1)")}, route && (stepAdd_.On() || StepRowCurrent()));
-    SetEnabled(this, {QStringLiteral("Command25(2)")}, route && !stepAdd_.On() && stepShown_ && StepRowCurrent());
+    SetEnabled(this, {QStringLiteral("Command25(1)")}, route && (stepAdd_.On() || shown));
+    SetEnabled(this, {QStringLiteral("Command25(2)")}, route && shown && stepShown_);
 }
 
 void Frm预算计划体系设置::EmptyStepFields() {
+    grid5_->ClearEditedRow();
     Find<QLineEdit>(T8(0))->setText(QStringLiteral("1"));
     Find<QLineEdit>(T8(1))->clear();
     stepDept_.clear();
@@ -432,13 +437,14 @@ void Frm预算计划体系设置::LoadRouteSteps(const QString& routeCode) {
         stepAdd_.Set(true);
         return;
     }
-    grid5_->setRow(grid5_->FixedRows());
-    MSFlexGrid5_Click();
+    ShowAdjustStep(grid5_->FixedRows());
 }
 
-void Frm预算计划体系设置::MSFlexGrid5_Click() {
-    if (stepRoute_.isEmpty() || !StepRowCurrent()) return;
-    const int r = grid5_->Row();
+void Frm预算计划体系设置::MSFlexGrid5_Click() { ShowAdjustStep(grid5_->Row()); }
+
+void Frm预算计划体系设置::ShowAdjustStep(int r) {
+    if (stepRoute_.isEmpty() || r < grid5_->FixedRows() || r >= grid5_->Rows()) return;
+    grid5_->SetEditedRow(r);
     Find<QLineEdit>(T8(0))->setText(QString::number(r - grid5_->FixedRows() + 1));
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
@@ -497,14 +503,16 @@ void Frm预算计划体系设置::Command25_Click(int index) {
     switch (index) {
     case 0:
         if (!stepAdd_.On()) {
+            grid5_->ClearEditedRow();
             stepAdd_.Set(true);
             stepShown_ = false;
             Find<QLineEdit>(T8(0))->setText(QString::number(grid5_->Rows() - grid5_->FixedRows() + 1));
             Find<QLineEdit>(T8(1))->clear();
             stepDept_.clear();
             combo16_->setCurrentIndex(-1);
-        } else if (StepRowCurrent()) {
-            MSFlexGrid5_Click();
+        } else {
+            // The step of the current row is shown again (none when the list is empty).
+            ShowAdjustStep(grid5_->Row());
         }
         break;
     case 1:
@@ -538,7 +546,8 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
                                       QString::number(added.id)};
     for (int c = 0; c < kStepCols; ++c) grid5_->setTextMatrix(r, c, cells[c]);
     GrowColumns(grid5_, r, r, kSNo, kSPost);
-    grid5_->setRow(r);
+    // The fields now show the new step: a second "保存" changes it.
+    grid5_->SetEditedRow(r);
     SelectWholeRow(grid5_, r);
     Find<QLineEdit>(T8(0))->setText(QString::number(added.number));
     stepShown_ = false;
@@ -546,13 +555,14 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     treePanel_->hide();
 }
 
+// Saves the step the fields show.
 void Frm预算计划体系设置::SaveEdit_LuJing() {
-    if (stepRoute_.isEmpty() || !StepRowCurrent()) return;
+    const int r = ShownStep();
+    if (stepRoute_.isEmpty() || r < 0) return;
     if (combo16_->currentIndex() < 0 || stepDept_.isEmpty()) {
         MsgBox(QStringLiteral("请选择审批岗位"));
         return;
     }
-    const int r = grid5_->Row();
     const QString item = combo16_->currentText();
     const QString postCode = CodeOf(item);
     if (BudgetAdjustData::UpdateStep(grid5_->TextMatrix(r, kSId).toLongLong(), stepDept_, postCode) ==
@@ -567,9 +577,10 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     GrowColumns(grid5_, r, r, kSNo, kSPost);
 }
 
+// Deletes the step the fields show.
 void Frm预算计划体系设置::Delete_LuJing() {
-    if (stepRoute_.isEmpty() || !stepShown_ || !StepRowCurrent()) return;
-    const int r = grid5_->Row();
+    const int r = ShownStep();
+    if (stepRoute_.isEmpty() || !stepShown_ || stepAdd_.On() || r < 0) return;
     if (MsgBox(QStringLiteral("确认要删除第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节?"), vbYesNo) != vbYes)
         return;
     BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong());
@@ -582,6 +593,5 @@ void Frm预算计划体系设置::Delete_LuJing() {
     }
     grid5_->RemoveItem(r);
     Renumber(grid5_);
-    grid5_->setRow(qMin(r, grid5_->Rows() - 1));
-    MSFlexGrid5_Click();
+    ShowAdjustStep(qMin(r, grid5_->Rows() - 1));
 }

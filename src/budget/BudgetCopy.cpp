@@ -111,7 +111,9 @@ void Frm预算计划体系设置::Command17_Click() {
         return;
     }
 
-    // The new system joins the end of the list as its current row, not selected.
+    // The new system joins the end of the list, not selected: the list's current row
+    // stays with the system the tabs show (the new row is current only when the list
+    // does not show that one).
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     const QString cells[] = {QString::number(row - grid_->FixedRows() + 1), in.code, in.name, in.planWord,
@@ -119,6 +121,6 @@ void Frm预算计划体系设置::Command17_Click() {
     for (int c = kNo; c <= kNote; ++c) grid_->setTextMatrix(row, c, cells[c]);
     grid_->setTextMatrix(row, grid_->Cols() - 2, copied->parallel ? QStringLiteral("1") : QStringLiteral("0"));
     grid_->setTextMatrix(row, grid_->Cols() - 1, QString::number(copied->id));
-    grid_->setRow(row);
+    if (grid_->EditedRow() < 0) grid_->setRow(row);
     GrowColumns(grid_, row, row, kNo, kEnd);
 }

@@ -6,8 +6,19 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStringListModel>
+
+void SelectWholeRow(FlexGrid* grid, int r) {
+    if (r < grid->FixedRows() || r >= grid->Rows()) {
+        grid->clearSelection();
+        return;
+    }
+    const QAbstractItemModel* m = grid->model();
+    grid->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, grid->Cols() - 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+}
 
 void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
     lastRow = qMin(lastRow, grid->Rows() - 1);

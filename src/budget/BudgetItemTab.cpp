@@ -159,6 +159,12 @@ void Frm预算计划体系设置::SetUpItemTab() {
                                                     "Command27(1)", "Command28"}});
 
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    // The keys move through the items as clicks do: the fields show the current item,
+    // and "↑", "↓" and "修改" then act on that item.
+    grid2_->SetFollower([this](int r) {
+        Guard([&] { ShowItem(r); });
+        grid2_->setFocus();
+    });
     for (const auto& [code, name] : {std::pair{"Combo3", "Combo4"}, {"Combo7", "Combo8"}}) {
         auto* a = Find<QComboBox>(code);
         auto* b = Find<QComboBox>(name);
@@ -265,14 +271,14 @@ int Frm预算计划体系设置::RowOfItem(qint64 id) const {
 
 // ---- selecting an item ----
 
-void Frm预算计划体系设置::MSFlexGrid2_Click() {
-    const int row = grid2_->Row();
-    if (grid2_->Rows() <= grid2_->FixedRows() || row < grid2_->FixedRows() || grid2_->TextMatrix(row, kCode).isEmpty())
-        return;
+void Frm预算计划体系设置::MSFlexGrid2_Click() { ShowItem(grid2_->Row()); }
+
+void Frm预算计划体系设置::ShowItem(int row) {
+    if (row < grid2_->FixedRows() || row >= grid2_->Rows() || grid2_->TextMatrix(row, kCode).isEmpty()) return;
     const qint64 id = grid2_->TextMatrix(row, kKey).toLongLong();
     if (id <= 0) return;
     selectedItemId_ = id;
-    DataToText3();
+    DataToText3(row);
     Header(8)->setText(grid2_->TextMatrix(row, kCode));
     Header(9)->setText(grid2_->TextMatrix(row, kName));
     SelectRow(grid2_, row, true);
@@ -283,6 +289,7 @@ void Frm预算计划体系设置::MSFlexGrid2_Click() {
 }
 
 void Frm预算计划体系设置::ClearItemFields() {
+    grid2_->ClearEditedRow();
     Find<QLineEdit>(T3(0))->clear();
     Find<QLineEdit>(T3(1))->clear();
     pairing_ = true;
@@ -290,11 +297,12 @@ void Frm预算计划体系设置::ClearItemFields() {
     pairing_ = false;
 }
 
-// The stored values, each shown as it is stored: code and name are not paired here,
-// so that a name that two subjects share does not change the item's code.
-void Frm预算计划体系设置::DataToText3() {
+// The stored values of the item of row r, each shown as it is stored: code and name
+// are not paired here, so that a name that two subjects share does not change the
+// item's code. Row r becomes the row whose item the fields show.
+void Frm预算计划体系设置::DataToText3(int r) {
     ClearItemFields();
-    const int r = grid2_->Row();
+    grid2_->SetEditedRow(r);
     const QString code = grid2_->TextMatrix(r, kCode);
     Find<QLineEdit>(T3(0))->setText(grid2_->TextMatrix(r, kStart));
     Find<QLineEdit>(T3(1))->setText(grid2_->TextMatrix(r, kNote));
@@ -322,17 +330,20 @@ void Frm预算计划体系设置::PairCombos(QComboBox* chosen, QComboBox* partn
 
 // ---- order ----
 
+// Moves the item the fields show one row up or down; it stays shown.
 void Frm预算计划体系设置::Command27_Click(int index) {
-    const int row = grid2_->Row();
+    const int row = grid2_->EditedRow();
     const int first = grid2_->FixedRows();
+    if (row < first || row >= grid2_->Rows()) return;
     const int other = index == 0 ? row - 1 : row + 1;
-    if (row >= first && other >= first && other < grid2_->Rows()) {
-        SwapRows(grid2_, row, other, kItemCols);
-        if (grid3_ && qMax(row, other) < grid3_->Rows()) SwapRows(grid3_, row, other, kListName + 1);
-        grid2_->setRow(other);
-        ShowRow(grid2_, other);
+    if (other < first || other >= grid2_->Rows()) {
+        ShowItem(row);
+        return;
     }
-    MSFlexGrid2_Click();
+    SwapRows(grid2_, row, other, kItemCols);
+    if (grid3_ && qMax(row, other) < grid3_->Rows()) SwapRows(grid3_, row, other, kListName + 1);
+    ShowItem(other);
+    ShowRow(grid2_, other);
 }
 
 void Frm预算计划体系设置::Command28_Click() {

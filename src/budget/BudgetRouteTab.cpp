@@ -88,6 +88,11 @@ void Frm预算计划体系设置::SetUpRouteTab() {
     });
     OnEvent(dept_, &QComboBox::currentIndexChanged, errorBox, [this] { Combo10_Click(); });
     OnEvent(grid4_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid4_Click(); });
+    // The keys move through the steps as clicks do: the fields show the current step.
+    grid4_->SetFollower([this](int r) {
+        Guard([&] { ShowPlanStep(r); });
+        grid4_->setFocus();
+    });
     OnClick("Command32(0)", [this] { Command32_Click(0); });
     OnClick("Command32(1)", [this] { Command32_Click(1); });
     OnClick("Command33", [this] { Command33_Click(); });
@@ -116,17 +121,26 @@ void Frm预算计划体系设置::Combo10_Click() {
     cmdlYSTX::SetComboValue(post_, QString());
 }
 
-// A system was selected: an add begun for another system ends, and its steps are listed.
+// A system was selected: an add begun for another system ends, and its steps are
+// listed with none shown.
 void Frm预算计划体系设置::FillGrid4() {
     planStepAdd_.Set(false);
+    grid4_->ClearEditedRow();
     Guard([this] { LoadRoute(); });
 }
 
+// Reads the steps again; the step the fields show stays shown on its row as read now,
+// and a step gone meanwhile leaves the fields empty.
 void Frm预算计划体系设置::LoadRoute() {
     Hourglass hourglass;
+    const int shownRow = grid4_->EditedRow();
+    const QString shown = shownRow >= grid4_->FixedRows() ? grid4_->TextMatrix(shownRow, kStepKey) : QString();
     grid4_->setRows(grid4_->FixedRows());
     const QList<BudgetRouteData::Step> steps = BudgetRouteData::LoadRoute(selectedSystemId_);
-    if (steps.isEmpty()) return;
+    if (steps.isEmpty()) {
+        if (!shown.isEmpty()) ClearPlanStepFields();
+        return;
+    }
     grid4_->setRedraw(false);
     const int first = grid4_->FixedRows();
     grid4_->setRows(first + int(steps.size()));
@@ -139,6 +153,14 @@ void Frm预算计划体系设置::LoadRoute() {
     GrowColumns(grid4_, first, grid4_->Rows() - 1, kPos, kNote);
     grid4_->setRedraw(true);
     grid4_->setRow(grid4_->Rows() - 1);
+    if (shown.isEmpty()) return;
+    for (int r = first; r < grid4_->Rows(); ++r)
+        if (grid4_->TextMatrix(r, kStepKey) == shown) {
+            grid4_->SetEditedRow(r);
+            SelectWholeRow(grid4_, r);
+            return;
+        }
+    ClearPlanStepFields();
 }
 
 int Frm预算计划体系设置::NextStepNumber() const {
@@ -149,20 +171,18 @@ int Frm预算计划体系设置::NextStepNumber() const {
 
 // ---- showing a step ----
 
-void Frm预算计划体系设置::MSFlexGrid4_Click() {
-    const int row = grid4_->Row();
-    if (grid4_->Rows() <= grid4_->FixedRows() || row < grid4_->FixedRows() || grid4_->TextMatrix(row, kNumber).isEmpty())
-        return;
-    ShowGrid4Row();
-    const QAbstractItemModel* m = grid4_->model();
-    grid4_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, grid4_->Cols() - 1)),
-                                     QItemSelectionModel::ClearAndSelect);
+void Frm预算计划体系设置::MSFlexGrid4_Click() { ShowPlanStep(grid4_->Row()); }
+
+void Frm预算计划体系设置::ShowPlanStep(int row) {
+    if (row < grid4_->FixedRows() || row >= grid4_->Rows() || grid4_->TextMatrix(row, kNumber).isEmpty()) return;
+    ShowGrid4Row(row);
+    SelectWholeRow(grid4_, row);
     planStepAdd_.Set(false);
 }
 
-void Frm预算计划体系设置::ShowGrid4Row() {
-    const int row = grid4_->Row();
+void Frm预算计划体系设置::ShowGrid4Row(int row) {
     ClearPlanStepFields();
+    grid4_->SetEditedRow(row);
     Find<QLineEdit>("Text5")->setText(grid4_->TextMatrix(row, kNumber));
     Find<QLineEdit>("Text6")->setText(grid4_->TextMatrix(row, kNote));
     // Choosing the department lists its positions.
@@ -171,6 +191,7 @@ void Frm预算计划体系设置::ShowGrid4Row() {
 }
 
 void Frm预算计划体系设置::ClearPlanStepFields() {
+    grid4_->ClearEditedRow();
     Find<QLineEdit>("Text5")->clear();
     Find<QLineEdit>("Text6")->clear();
     cmdlYSTX::SetComboValue(dept_, QString());
@@ -215,9 +236,10 @@ void Frm预算计划体系设置::Command35_Click() {
 
 // ---- delete and moves ----
 
+// Deletes the step the fields show.
 void Frm预算计划体系设置::Command34_Click() {
-    const int row = grid4_->Row();
-    if (grid4_->Rows() <= grid4_->FixedRows() || row < grid4_->FixedRows()) return;
+    const int row = grid4_->EditedRow();
+    if (row < grid4_->FixedRows() || row >= grid4_->Rows()) return;
     const qint64 id = grid4_->TextMatrix(row, kStepKey).toLongLong();
     if (id <= 0) return;
     if (MsgBox(QStringLiteral("是否要删除 ") + grid4_->TextMatrix(row, kNumber) + QLatin1Char(' ') +
@@ -242,17 +264,18 @@ void Frm预算计划体系设置::Command34_Click() {
     ClearPlanStepFields();
 }
 
+// Moves the step the fields show one place up or down.
 void Frm预算计划体系设置::Command32_Click(int index) {
     Hourglass hourglass;
-    if (Find<QLineEdit>("Text5")->text().isEmpty()) return;
-    const int row = grid4_->Row();
+    const int row = grid4_->EditedRow();
     const int first = grid4_->FixedRows();
+    if (planStepAdd_.On() || row < first || row >= grid4_->Rows()) return;
     const int other = index == 0 ? row - 1 : row + 1;
     if (index == 0 && other < first) {
-        MSFlexGrid4_Click();
+        ShowPlanStep(row);
         return;
     }
-    if (row < first || other >= grid4_->Rows()) return;
+    if (other >= grid4_->Rows()) return;
     if (!BudgetRouteData::SwapSteps(grid4_->TextMatrix(row, kStepKey).toLongLong(),
                                     grid4_->TextMatrix(other, kStepKey).toLongLong())) {
         // A step went meanwhile: show the route as it is now.
@@ -267,8 +290,7 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         grid4_->setTextMatrix(other, c, t);
     }
     // "↑" stays on its row, which now holds the step from above; "↓" follows the step.
-    if (index == 1) grid4_->setRow(other);
-    MSFlexGrid4_Click();
+    ShowPlanStep(index == 1 ? other : row);
 }
 
 // ---- parallel approval ----

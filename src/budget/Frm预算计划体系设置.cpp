@@ -160,6 +160,12 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
 
     connect(showAll_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the systems as clicks do: the system of the current row is
+    // selected and shown on every tab.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowSystem(r); });
+        grid_->setFocus();
+    });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -256,12 +262,13 @@ void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
                                     QItemSelectionModel::ClearAndSelect);
 }
 
-void Frm预算计划体系设置::MSFlexGrid1_Click() {
-    const int row = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || row < grid_->FixedRows() || grid_->TextMatrix(row, kCode).isEmpty())
-        return;
+void Frm预算计划体系设置::MSFlexGrid1_Click() { ShowSystem(grid_->Row()); }
+
+void Frm预算计划体系设置::ShowSystem(int row) {
+    if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
     selectedSystemId_ = grid_->TextMatrix(row, kId).toLongLong();
-    DataToText1();
+    grid_->SetEditedRow(row);
+    DataToText1(row);
     HighlightRow(row, true);
     Header(0)->setText(grid_->TextMatrix(row, kCode));
     Header(1)->setText(grid_->TextMatrix(row, kName));
@@ -316,7 +323,14 @@ int Frm预算计划体系设置::RowOfSystem(qint64 id) const {
     return -1;
 }
 
-void Frm预算计划体系设置::Check1_Click() { FillGrid1(showAll_->isChecked()); }
+// The selected system stays the list's current row wherever the list now shows it.
+void Frm预算计划体系设置::Check1_Click() {
+    FillGrid1(showAll_->isChecked());
+    if (const int row = selectedSystemId_ > 0 ? RowOfSystem(selectedSystemId_) : -1; row > 0) {
+        grid_->SetEditedRow(row);
+        HighlightRow(row, true);
+    }
+}
 
 // ---- tab 0: the fields ----
 
@@ -325,9 +339,8 @@ void Frm预算计划体系设置::ClearSystemFields() {
     for (QComboBox* c : {category_, budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
 }
 
-void Frm预算计划体系设置::DataToText1() {
+void Frm预算计划体系设置::DataToText1(int r) {
     ClearSystemFields();
-    const int r = grid_->Row();
     SystemBox(0)->setText(grid_->TextMatrix(r, kCode));
     SystemBox(1)->setText(grid_->TextMatrix(r, kName));
     SystemBox(2)->setText(grid_->TextMatrix(r, kStart));
@@ -382,6 +395,7 @@ void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start
 
 void Frm预算计划体系设置::Command1_Click() {
     selectedSystemId_ = 0;
+    grid_->ClearEditedRow();
     ClearSystemFields();
     addMode_.Toggle();
     SystemBox(0)->setFocus();
@@ -455,6 +469,7 @@ void Frm预算计划体系设置::Command5_Click() {
     HighlightRow(grid_->Row(), false);
     ClearSystemFields();
     selectedSystemId_ = 0;
+    grid_->ClearEditedRow();
 }
 
 void Frm预算计划体系设置::KeepProfitFormula(const QString& formula) {

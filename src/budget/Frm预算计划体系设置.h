@@ -37,6 +37,9 @@ private:
     // ---- frame ----
     void FillCombos();
     void MSFlexGrid1_Click();
+    // Selects the system of list row r and loads it into every tab (nothing for a row
+    // without a system).
+    void ShowSystem(int row);
     void ShowTab(int tab);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
@@ -46,7 +49,7 @@ private:
 
     // ---- tab 0: budget systems ----
     void FillGrid1(bool showAll);
-    void DataToText1();
+    void DataToText1(int row);
     bool CheckSystemInput();
     void ClearSystemFields();
     void Check1_Click();
@@ -83,7 +86,10 @@ private:
     void SetUpItemTab();
     void RenderItemRows(int firstRow, int lastRow);
     void MSFlexGrid2_Click();
-    void DataToText3();
+    // Shows the item of row r in the fields and makes it the selected item (nothing for
+    // a row without an item).
+    void ShowItem(int r);
+    void DataToText3(int r);
     void ClearItemFields();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);
@@ -132,7 +138,9 @@ private:
     void LoadRoute();
     int NextStepNumber() const;
     void MSFlexGrid4_Click();
-    void ShowGrid4Row();
+    // Shows the step of row r in the fields (nothing for a row without a step).
+    void ShowPlanStep(int r);
+    void ShowGrid4Row(int row);
     void ClearPlanStepFields();
     void Combo10_Click();
     void Command32_Click(int index);
@@ -188,15 +196,20 @@ private:
     void Command19_Click();
     void Command20_Click(int index);
     void MSFlexGrid6_Click();
+    // Shows the route of row r in the fields, with its steps below.
+    void ShowRoute(int r);
     void SaveAdd();
     void SaveEdit();
     void OverSteup();
     void DeleteSetup();
     void ClearRouteFields();
-    bool RouteRowCurrent() const;
+    // The row of the route the fields show, -1 when none (a new route is typed).
+    int ShownRoute() const;
     void EnableRouteButtons();
     void LoadRouteSteps(const QString& routeCode);
     void MSFlexGrid5_Click();
+    // Shows the step of row r in the step fields.
+    void ShowAdjustStep(int r);
     void Command22_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();
@@ -206,7 +219,8 @@ private:
     void Delete_LuJing();
     // The step area waiting for a first step: "1", no department, no position.
     void EmptyStepFields();
-    bool StepRowCurrent() const;
+    // The row of the step the step fields show, -1 when none.
+    int ShownStep() const;
     void EnableStepButtons();
 
     FlexGrid* grid5_ = nullptr;

@@ -47,6 +47,11 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     EnableButtons();
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the categories as clicks do: the boxes show the current one.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowCategory(r); });
+        grid_->setFocus();
+    });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Unload(); });
@@ -84,9 +89,11 @@ void frm预算调整科目类别设置::SelectRow(int row) {
 
 void frm预算调整科目类别设置::FitRow(int row) { GrowColumns(grid_, row, row, kNo, kNote); }
 
-void frm预算调整科目类别设置::MSFlexGrid1_Click() {
-    const int r = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows() || r >= grid_->Rows()) return;
+void frm预算调整科目类别设置::MSFlexGrid1_Click() { ShowCategory(grid_->Row()); }
+
+void frm预算调整科目类别设置::ShowCategory(int r) {
+    if (r < grid_->FixedRows() || r >= grid_->Rows()) return;
+    grid_->SetEditedRow(r);
     name_->setText(grid_->TextMatrix(r, kName));
     note_->setText(grid_->TextMatrix(r, kNote));
     shownId_ = grid_->TextMatrix(r, kId).toLongLong();
@@ -96,13 +103,15 @@ void frm预算调整科目类别设置::MSFlexGrid1_Click() {
 
 void frm预算调整科目类别设置::Command1_Click() {
     if (!addMode_.On()) {
+        // The boxes keep the texts shown, to be typed over for a new category.
+        grid_->ClearEditedRow();
         addMode_.Set(true);
         name_->setFocus();
         name_->selectAll();
         return;
     }
     addMode_.Set(false);
-    MSFlexGrid1_Click();
+    ShowCategory(grid_->Row());
 }
 
 bool frm预算调整科目类别设置::Refuse(const QString& message) {
@@ -131,7 +140,7 @@ void frm预算调整科目类别设置::Command2_Click() {
         const QString cells[] = {QString::number(r), name, note, QString::number(added.id)};
         for (int col = kNo; col <= kId; ++col) grid_->setTextMatrix(r, col, cells[col]);
         FitRow(r);
-        grid_->setRow(r);
+        grid_->SetEditedRow(r);
         SelectRow(r);
         shownId_ = added.id;
         addMode_.Set(false);

@@ -17,6 +17,8 @@ public:
 
 private:
     void MSFlexGrid1_Click();
+    // Shows the category of row r in the boxes.
+    void ShowCategory(int r);
     void Command1_Click();
     void Command2_Click();
     void Command4_Click();

@@ -309,6 +309,27 @@ private slots:
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid6", 2), expected);
     }
 
+    // While a new route is typed the fields show no stored route, so "终止" and "删除"
+    // wait; "取消" shows the route of the current row again, and they act on it.
+    void stopAndDeleteWaitWhileAdding() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt("S");
+        ClickRoute(f, "R2");
+        Drive::Click(f, "Command20(0)");
+        Drive::Type(f, "Text7(0)", "N1");
+        QVERIFY(Enabled(f, "Command20(1)"));
+        QVERIFY(!Enabled(f, "Command20(2)"));
+        QVERIFY(!Enabled(f, "Command20(3)"));
+        Drive::Click(f, "Command20(0)");
+        QCOMPARE(Text(f, "Text7(0)"), QStringLiteral("R2"));
+        QVERIFY(Enabled(f, "Command20(2)") && Enabled(f, "Command20(3)"));
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command20(3)");
+        QCOMPARE(Drive::Messages(), QStringList{"确认要删除R2号审批路径设置？"});
+        QCOMPARE(Routes(f), (QStringList{"R1", "R3"}));
+    }
+
     // Deleting a route takes its steps along; the steps of other routes stay.
     void deleteRoute_data() {
         QTest::addColumn<QString>("system");

@@ -147,10 +147,11 @@ private slots:
         QCOMPARE(fx.db.Count("预算审核路径设置", "体系ID = ? AND CzyDH = '8001'", {id}), 2);
         QCOMPARE(fx.db.Count("预算调整审批路径设置"), 1);
 
-        // The list gains the new system as its current row; the source stays selected.
+        // The list gains the new system at its end; the source stays selected and
+        // stays the current row.
         auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
         QCOMPARE(grid->Rows(), listRows + 1);
-        QCOMPARE(grid->Row(), listRows);
+        QCOMPARE(grid->Row(), int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf("S")) + 1);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", listRows),
                  (QStringList{QString::number(listRows), "N", "新体系", "新字", "管理 处", "预算主表", "月度控制",
                               " 2024-02-01 ", "", "说明", "", "", "1", QString::number(id)}));

@@ -217,6 +217,38 @@ private slots:
         QVERIFY(Drive::Messages().isEmpty());
     }
 
+    // "↑" and "↓" move the item the fields show: with none shown (after a delete, while
+    // a new item is entered) they move nothing, whichever row is current.
+    void movesNeedAShownItem_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("after a delete") << "delete" << QStringList{"101", "1001", "10011"};
+        QTest::newRow("new item entered") << "add" << QStringList{"101", "1001", "10011", "10010101"};
+    }
+    void movesNeedAShownItem() {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, codes);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt("S");
+        if (situation == "delete") {
+            Drive::ClickCell(f, "MSFlexGrid2", 4, 2);
+            Drive::Click(f, "Command8");
+        } else {
+            Drive::ClickCell(f, "MSFlexGrid2", 1, 2);
+            Drive::Click(f, "Command12");
+        }
+        const QStringList numbers = Column(f, "MSFlexGrid2", 0);
+        Drive::Click(f, "Command27(0)");
+        Drive::Click(f, "Command27(1)");
+        QCOMPARE(Codes(f), codes);
+        QCOMPARE(Column(f, "MSFlexGrid2", 0), numbers);
+        QCOMPARE(Column(f, "MSFlexGrid3", 1), codes);
+        QCOMPARE(Drive::Text(f, "Combo3"), QString());
+        QCOMPARE(f->SelectedItemID(), qint64(0));
+        QCOMPARE(Drive::Text(f, "Command12"), situation == "add" ? QStringLiteral("取消新增") : QStringLiteral("新增"));
+    }
+
     // The fields show the stored code and name as they are, also when another subject
     // has the same name, so "修改" keeps the item's code.
     void selectionAndEdit() {

@@ -261,6 +261,7 @@ private slots:
         fx.db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) VALUES (2, 1, 'D1', 'P1')");
         auto* f = Open();
         Select(f, "B");
+        Drive::ClickCell(f, "MSFlexGrid4", 1, 1);
         Drive::Answer(vbYes);
         Drive::Click(f, "Command34");
         QCOMPARE(fx.db.Count("预算审核路径设置", "体系ID = 2"), 0);
@@ -330,6 +331,68 @@ private slots:
         QCOMPARE(Fields(f), fields);
     }
 
+    // "删除" and the arrows act on the step the fields show: with none shown (after
+    // selecting the system, after storing a new step, while one is entered) they do
+    // nothing, whichever row is current.
+    void nothingShown_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("system selected") << "selected";
+        QTest::newRow("new step stored") << "stored";
+        QTest::newRow("new step entered") << "adding";
+    }
+    void nothingShown() {
+        QFETCH(QString, situation);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Select(f, "A");
+        QStringList stored = Stored(fx.db, 1);
+        if (situation != "selected") Drive::Click(f, "Command33");
+        if (situation == "stored") {
+            Drive::Choose(f, "Combo10", "D1 财务部");
+            Drive::Choose(f, "Combo11", "P2 会计");
+            Drive::Click(f, "Command35");
+            stored << "4 D1 P2";
+        }
+        const QStringList shown = Shown(f);
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command34");
+        if (situation != "adding") {
+            Drive::Click(f, "Command32(0)");
+            Drive::Click(f, "Command32(1)");
+        }
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(Stored(fx.db, 1), stored);
+        QCOMPARE(Shown(f), shown);
+    }
+
+    // "刷新列表" keeps the step shown on its row as read again, so the arrows still move
+    // it; a step gone meanwhile leaves the fields empty and nothing to move.
+    void refreshKeepsTheStepShown_data() {
+        QTest::addColumn<int>("row");             // clicked before the step of row 1 goes elsewhere
+        QTest::addColumn<QString>("fields");      // after "刷新列表"
+        QTest::addColumn<QStringList>("stored");  // after "↓"
+        QTest::newRow("step still there") << 2 << "2|D2 总经理 办公室|P3 总经理|" << QStringList{"2 D9 P9", "3 D2 P3"};
+        QTest::newRow("step gone") << 1 << "|||" << QStringList{"2 D2 P3", "3 D9 P9"};
+    }
+    void refreshKeepsTheStepShown() {
+        QFETCH(int, row);
+        QFETCH(QString, fields);
+        QFETCH(QStringList, stored);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Select(f, "A");
+        Drive::ClickCell(f, "MSFlexGrid4", row, 1);
+        fx.db.Exec("DELETE FROM 预算审核路径设置 WHERE 环节序号 = 1");
+        Drive::Click(f, "Command36");
+        QCOMPARE(Fields(f), fields);
+        if (row == 2) QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid4")->Row(), 1);
+        Drive::Click(f, "Command32(1)");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(Stored(fx.db, 1), stored);
+    }
+
     // A move whose second write fails leaves both numbers as they were.
     void moveFails() {
         ScreenFixture fx;
@@ -357,10 +420,10 @@ private slots:
         Select(f, "A");
         QVERIFY(!box->isChecked());
         QCOMPARE(fx.db.Count("预算体系索引", "平行审批 = 1"), 1);
-        // Refilling the list makes B its current row; A stays selected.
+        // Refilling the list keeps A selected and its row current.
         Drive::Get<QTabWidget>(f, "SSTab1")->setCurrentIndex(0);
         Drive::Click(f, "Check1");
-        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 2);
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 1);
         Drive::Get<QTabWidget>(f, "SSTab1")->setCurrentIndex(3);
         Drive::Click(f, "Check2");
         QCOMPARE(fx.db.Value("SELECT 平行审批 FROM 预算体系索引 WHERE 体系编号 = 'A'").toInt(), 1);

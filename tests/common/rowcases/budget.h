@@ -1,6 +1,324 @@
 #pragma once
 #include "RowCase.h"
 
+#include <QDate>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace BudgetCases {
+const QString kScreen = QStringLiteral("Frm预算计划体系设置");
+const QString kCategories = QStringLiteral("frm预算调整科目类别设置");
+
+// The budget plan screen with the only system S selected, on tab `tab`.
+inline QWidget* OpenOnTab(int tab) {
+    QWidget* w = Drive::Open(kScreen);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+    Drive::Get<QTabWidget>(w, "SSTab1")->setCurrentIndex(tab);
+    return w;
+}
+inline QString Stored(const TestDb& db, const char* sql, const QVariantList& params = {}) {
+    return db.Value(QString::fromUtf8(sql), params).toString();
+}
+
+// Departments 01 > 0101 财务部 (positions 100 财务经理, 101 会计) and 0102 人事部
+// (position 200 人事经理); system S with the adjustment routes TZ01 小额 (steps 0102/200
+// and 0101/100) and TZ02 大额 (a note, category 管理费用类, step 0101/101).
+inline void AdjustRoutes(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0101', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '人事部');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0101', '01', '2015-01-01');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '01', '2015-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('100', '财务经理', '0101');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('101', '会计', '0101');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('200', '人事经理', '0102');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系');\n"
+        "INSERT INTO 预算调整科目类别 (科目类别) VALUES ('管理费用类');\n"
+        "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 设置日期)"
+        " VALUES ('TZ01', '小额', 'S', 1000, 0, '全部科目', '2024-01-05');\n"
+        "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 设置日期, 说明)"
+        " VALUES ('TZ02', '大额', 'S', 50000, 1000, '管理费用类', '2024-01-05', '大额说明');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 1, '0102', '200');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 2, '0101', '100');\n"
+        "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ02', 1, '0101', '101');\n"));
+}
+// A stored route: "name upper lower category note end".
+inline QString Route(const TestDb& db, const char* code) {
+    const QSqlRecord r = db.Rows("SELECT 审批路径名称, 上限, 下限, 科目类别, 说明, 终止日期 FROM 预算调整审批路径设置"
+                                 " WHERE 审批路径编号 = ?", {QString::fromUtf8(code)}).value(0);
+    return QStringList{r.value(0).toString(), QString::number(r.value(1).toDouble()),
+                       QString::number(r.value(2).toDouble()), r.value(3).toString(), r.value(4).toString(),
+                       r.value(5).toString().left(10)}.join(' ');
+}
+// The stored steps of a route by number: "number dept post".
+inline QStringList AdjustSteps(const TestDb& db, const char* route) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 审批序号, 部门编号, 岗位编号 FROM 预算调整审批路径 WHERE 审批路径编号 = ?"
+                                       " ORDER BY 审批序号, ID", {QString::fromUtf8(route)}))
+        out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    return out;
+}
+
+// System S with the items 1001 甲, 1002 乙, 1003 丙, 1004 丁 and 5001 合计 in this order;
+// 合计 = R4E + R1E (丁 and 甲).
+inline void Items(const TestDb& db) {
+    db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系')");
+    const char* const items[][2] = {{"1001", "甲"}, {"1002", "乙"}, {"1003", "丙"}, {"1004", "丁"}, {"5001", "合计"}};
+    for (int i = 0; i < 5; ++i) {
+        const QString code = QString::fromUtf8(items[i][0]), name = QString::fromUtf8(items[i][1]);
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)", {code, name});
+        db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称, 是否有公式) SELECT ID, ?, ?, ?, ? FROM 预算体系索引",
+                {i + 1, code, name, i == 4 ? 1 : 0});
+    }
+    db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) SELECT ID, 'R4E+R1E' FROM 预算体系明细表 WHERE 明细科目代号 = '5001'");
+}
+// The stored active items in their order.
+inline QStringList StoredItems(const TestDb& db) {
+    QStringList codes;
+    for (const QSqlRecord& r : db.Rows("SELECT 明细科目代号 FROM 预算体系明细表 WHERE 终止日期 IS NULL ORDER BY 序, ID"))
+        codes << r.value(0).toString();
+    return codes;
+}
+inline QString TotalFormula(const TestDb& db) {
+    return Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID WHERE D.明细科目代号 = '5001'");
+}
+
+// Departments D1 财务部 (P1 财务经理, P2 会计) and D2 办公室 (P3 主任); system S whose
+// plan route runs through P1, P3 and P2 as steps 1, 2 and 3.
+inline void PlanRoute(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D2', '办公室');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '财务经理', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '会计', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '主任', 'D2');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲体系');\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 1, 'D1', 'P1' FROM 预算体系索引;\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 2, 'D2', 'P3' FROM 预算体系索引;\n"
+        "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 3, 'D1', 'P2' FROM 预算体系索引;\n"));
+}
+// The stored plan route by number: "number dept post".
+inline QStringList PlanSteps(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 环节序号, 部门编号, 岗位编号 FROM 预算审核路径设置 ORDER BY 环节序号, ID"))
+        out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+    return out;
+}
+
+// Systems S 甲体系 and T 乙体系 of the category 01 公司本部.
+inline void Systems(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 预算类型) VALUES ('S', '甲体系', '01', '预算主表');\n"
+        "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 预算类型) VALUES ('T', '乙体系', '01', '预算主表');\n"));
+}
+
+// The adjustment categories 管理费用类 (note 办公) and 人工成本类.
+inline void Categories(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('管理费用类', '办公');\n"
+        "INSERT INTO 预算调整科目类别 (科目类别) VALUES ('人工成本类');\n"));
+}
+}
+
 inline QList<RowCase> BudgetRowCases() {
-    return {};
+    using namespace BudgetCases;
+    return {
+        // ---- adjustment routes ----
+        {"预算调整审批路径: click TZ01, down, save", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid6")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+             QCOMPARE(Drive::Text(w, "Text7(2)"), QStringLiteral("50000.00"));
+             QCOMPARE(Drive::Text(w, "Text7(4)"), QStringLiteral("大额说明"));
+             QCOMPARE(Drive::Text(w, "Combo15"), QStringLiteral("管理费用类"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+             Drive::Type(w, "Text7(1)", "大额改");
+             Drive::Click(w, "Command20(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 全部科目  "));
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额改 50000 1000 管理费用类 大额说明 "));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 2), (QStringList{"小额", "大额改"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 8), (QStringList{"", "大额说明"}));
+         }},
+        {"预算调整审批路径: click TZ02, up, stop", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 2, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(2)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要终止TZ01号审批路径设置？"});
+             const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+             QCOMPARE(Route(db, "TZ01"), "小额 1000 0 全部科目  " + today);
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 7), (QStringList{today, ""}));
+         }},
+        {"预算调整审批路径: click TZ01, down, delete", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(3)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要删除TZ02号审批路径设置？"});
+             QCOMPARE(db.Count("预算调整审批路径设置"), 1);
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 全部科目  "));
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), QStringList{"TZ01"});
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100"}));
+         }},
+        // ---- adjustment route steps ----
+        {"预算调整审批环节: click step 1, down, save", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 1, 1);
+             GridKey(w, "MSFlexGrid5", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid5")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text8(0)"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("100 财务经理"));
+             Drive::Choose(w, "Combo16", "101 会计");
+             Drive::Click(w, "Command25(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 101"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "101"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 2), (QStringList{"人事经理", "会计"}));
+         }},
+        {"预算调整审批环节: click step 2, up, delete", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 2, 1);
+             GridKey(w, "MSFlexGrid5", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0102 人事部"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command25(2)");
+             QCOMPARE(Drive::Messages(), QStringList{"确认要删除第1审批环节?"});
+             QCOMPARE(AdjustSteps(db, "TZ01"), QStringList{"1 0101 100"});
+             QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 3), QStringList{"0101"});
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+         }},
+        // ---- detail items ----
+        {"预算明细科目: click 1002, down, ↑, 保存序号", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
+             Drive::Click(w, "Command27(0)");
+             const QStringList moved{"1001", "1003", "1002", "1004", "5001"};
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), moved);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             Drive::Click(w, "Command28");
+             QCOMPARE(StoredItems(db), moved);
+             // 丁 and 甲 kept their rows: the total's formula still names them.
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R1E"));
+         }},
+        {"预算明细科目: click 1003, down, 修改", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1004"));
+             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("丁"));
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Click(w, "Command11");
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1004'"), QStringLiteral("改过"));
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1003'"), QString());
+             QCOMPARE(Stored(db, "SELECT 科目名称 FROM 预算体系明细表 WHERE 明细科目代号 = '1003'"), QStringLiteral("丙"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 10), (QStringList{"", "", "", "改过", ""}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+         }},
+        {"预算明细科目: click 1004, up, 删除项目", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 4, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             Drive::Click(w, "Command8");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1004", "5001"}));
+             QCOMPARE(TotalFormula(db), QStringLiteral("R3E+R1E"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1004", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 1), (QStringList{"1001", "1002", "1004", "5001"}));
+         }},
+        // ---- plan route ----
+        {"计划审批路径: click step 1, down, ↓", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 1, 2);
+             GridKey(w, "MSFlexGrid4", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid4")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             Drive::Click(w, "Command32(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2", "3 D2 P3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2", "P3"}));
+             // The moved step stays shown.
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid4")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+         }},
+        {"计划审批路径: click step 3, up, delete", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 3, 2);
+             GridKey(w, "MSFlexGrid4", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("2"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command34");
+             QCOMPARE(Drive::Messages(), QStringList{"是否要删除 2 办公室的设置？"});
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2"}));
+         }},
+        // ---- budget systems ----
+        {"预算体系: click S, down, 修改", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("T"));
+             Drive::Type(w, "Text1(1)", "乙体系改");
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'S'"), QStringLiteral("甲体系"));
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'T'"), QStringLiteral("乙体系改"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"甲体系", "乙体系改"}));
+         }},
+        {"预算体系: click T, up, 终止体系", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+             Drive::Type(w, "Text1(10)", "2024-06-30");
+             Drive::Click(w, "Command4");
+             QCOMPARE(Stored(db, "SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'S'").left(10), QStringLiteral("2024-06-30"));
+             QVERIFY(db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'T'").isNull());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 8), (QStringList{"2024-06-30", ""}));
+         }},
+        // ---- adjustment categories ----
+        {"预算调整科目类别: click 管理费用类, down, 确定", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("人工成本类"));
+             Drive::Type(w, "Text1(1)", "工资");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '管理费用类'"), QStringLiteral("办公"));
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '人工成本类'"), QStringLiteral("工资"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"办公", "工资"}));
+         }},
+        {"预算调整科目类别: click 人工成本类, up, 删除", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{"确认删除“管理费用类”科目类别?"});
+             QCOMPARE(db.Count("预算调整科目类别"), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"人工成本类"});
+         }},
+    };
 }
