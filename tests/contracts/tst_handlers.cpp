@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
 namespace {
@@ -257,6 +258,44 @@ private slots:
         QVERIFY(!Drive::Get<QCheckBox>(f, "Check1")->isChecked());
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 3), holders);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 4), rights);
+    }
+
+    // Each position of the picker shows as "code name[工号 姓名]"; however deep the node
+    // and however long its text, the whole text is there to read, the tree scrolling
+    // sideways when it is wider than the picker.
+    void pickerShowsWholeTexts() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D3', '西南第10管理处客服中心', '01', 3);\n"
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D3', 'D2', '2020-01-01');\n"
+            "INSERT INTO 员工档案 (工号, 姓名) VALUES ('100511', '欧阳明月');\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('100511', '西南第10管理处客服中心主管', 'D3', '01', '100511');\n"));
+        QWidget* f = Drive::Open(kScreen);
+        Drive::Click(f, "Command1");
+        Drive::ClickNode(f, "TreeView1", "$D3");
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QTreeWidgetItem* post = tree->Node(QStringLiteral("*G* 100511 100511"));
+        QVERIFY(post);
+        QCOMPARE(post->text(0), QStringLiteral("100511 西南第10管理处客服中心主管[100511 欧阳明月]"));
+        QCOMPARE(tree->width(), 320);
+        QApplication::processEvents();
+        // Every node shown has the room its text asks for.
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->parent() && !(*it)->parent()->isExpanded()) continue;
+            const QModelIndex i = tree->indexFromItem(*it);
+            QVERIFY2(tree->visualRect(i).width() >= tree->sizeHintForIndex(i).width(), qPrintable((*it)->text(0)));
+            ++shown;
+        }
+        QCOMPARE(shown, 4);
+        // Scrolled to its right end, the tree shows the end of the longest text.
+        QScrollBar* bar = tree->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const QModelIndex i = tree->indexFromItem(post);
+        const QRect text = tree->visualRect(i);
+        QVERIFY(text.left() + tree->sizeHintForIndex(i).width() <= tree->viewport()->width());
     }
 
     void search() {
