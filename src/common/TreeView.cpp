@@ -73,6 +73,11 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setUniformRowHeights(true);
+    // Every node's whole text can be read: the column is as wide as the widest text
+    // shown, and the tree scrolls sideways when that is wider than the tree (see
+    // sizeHintForColumn).
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
@@ -104,6 +109,12 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
         RememberTick(item, on);
         emit NodeCheck(item);
     });
+}
+
+// The width the nodes shown ask for, and never less than the tree's own, so that a
+// click anywhere along a node's line meets the node.
+int TreeView::sizeHintForColumn(int column) const {
+    return qMax(QTreeWidget::sizeHintForColumn(column), viewport()->width());
 }
 
 void TreeView::RememberTick(QTreeWidgetItem* item, bool on) {

@@ -116,6 +116,7 @@ signals:
     void AfterLabelEdit(QTreeWidgetItem* node, const QString& newText, bool& cancel);
 
 protected:
+    int sizeHintForColumn(int column) const override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -93,9 +93,20 @@ frm合同事务处理人设置::frm合同事务处理人设置() {
     OnEvent(check1, &QCheckBox::clicked, errorBox, [this, check1] { 列表(check1->isChecked()); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(tree_, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    // The editor and its drop-down button belong to the cell they are laid over: what is
+    // typed goes into that cell, and nowhere once the grid has put them away (scrolled,
+    // or its current cell moved off them). The picker goes with its button, and the keys
+    // go back to the grid.
     connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (grid_->Row() >= 1) grid_->setText(t);
+        const FlexGrid::Cell at = grid_->PlacedCell(text1_);
+        if (at.IsValid()) grid_->setTextMatrix(at.row, at.col, t);
     });
+    connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
+        if (!grid_->PlacedCell(command1_).IsValid()) tree_->hide();
+    });
+    setTabOrder(text1_, command1_);
+    setTabOrder(command1_, tree_);
+    setTabOrder(tree_, grid_);
     connect(text2_, &QLineEdit::textChanged, this, [this] { searchStart_ = 1; });
 }
 
@@ -248,14 +259,18 @@ bool frm合同事务处理人设置::eventFilter(QObject* watched, QEvent* event
     return Form::eventFilter(watched, event);
 }
 
+// The keys work on the cell the editor is laid over; once the grid has put it away,
+// they move nothing and turn no right.
 bool frm合同事务处理人设置::Text1_KeyDown(int key) {
-    const int c = grid_->Col();
+    const FlexGrid::Cell at = grid_->PlacedCell(text1_);
+    if (!at.IsValid()) return false;
+    const int r = at.row, c = at.col;
     switch (key) {
     case Qt::Key_Right:
-        if (c < kView) Guard([this, c] { GoTo(grid_->Row(), c + 1); });
+        if (c < kView) Guard([this, r, c] { GoTo(r, c + 1); });
         return true;
     case Qt::Key_Left:
-        if (c > kDept) Guard([this, c] { GoTo(grid_->Row(), c - 1); });
+        if (c > kDept) Guard([this, r, c] { GoTo(r, c - 1); });
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -364,8 +379,13 @@ QString frm合同事务处理人设置::属性条件() const {
 void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
     if (IsPositionKey(TreeView::Key(node))) {
-        const int r = grid_->Row();
-        if (r < 1) return;
+        // The pick goes into the row of the drop-down button that opened the picker.
+        const FlexGrid::Cell at = grid_->PlacedCell(command1_);
+        if (!at.IsValid()) {
+            tree_->hide();
+            return;
+        }
+        const int r = at.row;
         const QString text = node->text(0);
         const qsizetype bracket = text.indexOf(QLatin1Char('['));
         QString holder = text.mid(bracket + 1);
@@ -373,8 +393,10 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
         grid_->setTextMatrix(r, kDept, node->parent() ? node->parent()->text(0) : QString());
         grid_->setTextMatrix(r, kPost, text.left(bracket));
         grid_->setTextMatrix(r, kHolder, holder);
-        const QSignalBlocker quiet(text1_);
-        text1_->setText(grid_->Text());
+        if (const FlexGrid::Cell box = grid_->PlacedCell(text1_); box.IsValid()) {
+            const QSignalBlocker quiet(text1_);
+            text1_->setText(grid_->TextMatrix(box.row, box.col));
+        }
         tree_->hide();
         return;
     }

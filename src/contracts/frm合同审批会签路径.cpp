@@ -110,9 +110,14 @@ frm合同审批会签路径::frm合同审批会签路径() {
         }
         MSFlexGrid1_Click();
     });
+    // The editor belongs to the cell it is laid over: what is typed goes into that cell,
+    // and nowhere once the grid has put the editor away (scrolled, or its current cell
+    // moved off it). The keys then go to the grid.
     connect(text1_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!placingEditor_ && grid_->Row() >= grid_->FixedRows()) grid_->setTextMatrix(grid_->Row(), grid_->Col(), text);
+        const FlexGrid::Cell at = grid_->PlacedCell(text1_);
+        if (!placingEditor_ && at.IsValid()) grid_->setTextMatrix(at.row, at.col, text);
     });
+    setTabOrder(text1_, grid_);
 }
 
 void frm合同审批会签路径::Form_Load() {
@@ -243,30 +248,35 @@ void frm合同审批会签路径::OpenEditor(const QString& text) {
     text1_->setFocus();
 }
 
-// Moves the editor one column to the right (+1) or left (-1) through the click
-// dispatcher, which does not open it on the number of a saved route.
-void frm合同审批会签路径::MoveEditor(int step) {
-    grid_->setCol(grid_->Col() + step);
+// Moves the editor to another cell of its row through the click dispatcher, which
+// does not open it on the number of a saved route.
+void frm合同审批会签路径::MoveEditor(int row, int col) {
+    grid_->setRow(row);
+    grid_->setCol(col);
     Guard([this] { MSFlexGrid1_Click(); });
 }
 
+// The keys work on the cell the editor is laid over; once the grid has put it away,
+// they move nothing and turn no cell.
 bool frm合同审批会签路径::Text1_KeyDown(int key, Qt::KeyboardModifiers mods) {
-    const int c = grid_->Col();
+    const FlexGrid::Cell at = grid_->PlacedCell(text1_);
+    if (!at.IsValid()) return false;
+    const int c = at.col;
     const bool shift = mods & Qt::ShiftModifier;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (c < kNote) MoveEditor(+1);
+        if (c < kNote) MoveEditor(at.row, c + 1);
         return true;
     case Qt::Key_Right:
         if (c < kNote && (shift || text1_->cursorPosition() == text1_->text().size())) {
-            MoveEditor(+1);
+            MoveEditor(at.row, c + 1);
             return true;
         }
         return false;
     case Qt::Key_Left:
         if (c > kNumber && (shift || text1_->cursorPosition() == 0)) {
-            MoveEditor(-1);
+            MoveEditor(at.row, c - 1);
             return true;
         }
         return false;

@@ -58,7 +58,7 @@ private:
     void Command2_Click();
     void CloseDocumentPanel();
     bool Text1_KeyDown(int key, Qt::KeyboardModifiers mods);
-    void MoveEditor(int step);
+    void MoveEditor(int row, int col);
 
     void OpenEditor(const QString& text);
     void RefuseAt(const QString& message, int col);

@@ -7,10 +7,13 @@
 #include "common/KeyedDialog.h"
 #include "common/Session.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 const QString kSheet = QStringLiteral("frm合同审批会签路径");
@@ -49,6 +52,19 @@ int LastRow(QWidget* d) { return Grid(d)->Rows() - 1; }
 
 QVariant Stored(const TestDb& db, const QString& column, const QString& number) {
     return db.Value(QStringLiteral("SELECT %1 FROM 合同会签路径设置 WHERE 路径编号 = ?").arg(column), {number});
+}
+
+// Thirty more routes of T7, R01 to R30, so that the grid scrolls.
+void ManyRoutes(const TestDb& db) {
+    QStringList rows;
+    for (int i = 1; i <= 30; ++i) rows << QStringLiteral("('R%1', '路径%2', 'T7', 0, 0, %3)").arg(i, 2, 10, QLatin1Char('0')).arg(i).arg(100 + i);
+    db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转, 主管, LSH) VALUES " + rows.join(", "));
+}
+
+void Wheel(QWidget* w, int notches) {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 // Types into the cell as the administrator does: a click opens the editor there.
@@ -243,6 +259,49 @@ private slots:
         QCOMPARE(Stored(fx.db, "单级流转", "T7-0001").toInt(), 1);
         QCOMPARE(Stored(fx.db, "主管", "T7-0001").toInt(), 1);
         QCOMPARE(Stored(fx.db, "路径说明", "T7-0001").toString(), QStringLiteral("ab"));
+    }
+
+    // The editor belongs to the cell it was laid over: scrolling the grid or moving its
+    // current cell with the keys puts it away. What it still receives then (text, Enter)
+    // reaches no row and opens it nowhere, and keys typed afterwards change nothing on
+    // the sheet; the edit made before stays in its own row and is saved there.
+    void editorBelongsToItsCell_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("scroll bar") << "bar";
+        QTest::newRow("down key") << "down";
+        QTest::newRow("right key") << "right";
+    }
+    void editorBelongsToItsCell() {
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        ManyRoutes(fx.db);
+        QWidget* d = OpenSheet();
+        FlexGrid* g = Grid(d);
+        QStringList names = Drive::GridColumn(d, "MSFlexGrid1", cName);
+        const QStringList singles = Drive::GridColumn(d, "MSFlexGrid1", cSingle);
+        const QString number = g->TextMatrix(3, cNumber);
+        TypeInCell(d, 3, cName, "甲");
+        names[2] = QStringLiteral("甲");
+        if (how == "wheel") {
+            Wheel(g->viewport(), -3);
+            QVERIFY(g->TopRow() > 1);
+        } else if (how == "bar") {
+            g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        } else {
+            Drive::Key(d, "MSFlexGrid1", how == "down" ? Qt::Key_Down : Qt::Key_Right);
+        }
+        QVERIFY(!Editor(d)->isVisible());
+        Drive::Type(d, "Text1", "乙");
+        Drive::Key(d, "Text1", Qt::Key_Return);
+        QVERIFY(!Editor(d)->isVisible());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" x"));
+        QVERIFY(!Drive::Get<QCheckBox>(d, "Check1")->isChecked());
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cName), names);
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", cSingle), singles);
+        Drive::ClickCell(d, "MSFlexGrid1", 3, cSave);
+        QCOMPARE(Stored(fx.db, "路径名称", number).toString(), QStringLiteral("甲"));
     }
 
     // A change with an empty name is refused and the row stays as edited; a change of

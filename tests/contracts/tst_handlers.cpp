@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 namespace {
 const QString kScreen = QStringLiteral("frm合同事务处理人设置");
@@ -44,6 +47,12 @@ void Pick(QWidget* f, const QString& dept, const QString& postKey) {
     Drive::Click(f, "Command1");
     Drive::ClickNode(f, "TreeView1", "$" + dept);
     Drive::ClickNode(f, "TreeView1", postKey);
+}
+
+void Wheel(QWidget* w, int notches) {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 QVariant Stored(const TestDb& db, const QString& col, int id) {
@@ -206,6 +215,87 @@ private slots:
         Drive::Settle();
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenKey, QStringLiteral("2"));
+    }
+
+    // The editor, its drop-down button and the open picker belong to the holder cell
+    // they were laid over: scrolling the grid or moving its current cell with the keys
+    // puts them all away, and what the editor still receives reaches no row.
+    void editorAndPickerBelongToTheirCell_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("scroll bar") << "bar";
+        QTest::newRow("down key") << "down";
+        QTest::newRow("right key") << "right";
+    }
+    void editorAndPickerBelongToTheirCell() {
+        QFETCH(QString, how);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QStringList rows;
+        for (int i = 0; i < 40; ++i) rows << QStringLiteral("('D2', 'P1', 1, 1, '2026-01-01')");
+        fx.db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES " + rows.join(", "));
+        QWidget* f = Drive::Open(kScreen);
+        FlexGrid* g = Grid(f);
+        const QStringList holders = Drive::GridColumn(f, "MSFlexGrid1", 3);
+        const QStringList rights = Drive::GridColumn(f, "MSFlexGrid1", 4);
+        Drive::ClickCell(f, "MSFlexGrid1", 3, 3);
+        Drive::Click(f, "Command1");
+        QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        if (how == "wheel") {
+            Wheel(g->viewport(), -3);
+            QVERIFY(g->TopRow() > 1);
+        } else if (how == "bar") {
+            g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        } else {
+            Drive::Key(f, "MSFlexGrid1", how == "down" ? Qt::Key_Down : Qt::Key_Right);
+        }
+        for (const char* name : {"Text1", "Command1", "TreeView1"})
+            QVERIFY2(!Drive::Get<QWidget>(f, QString::fromUtf8(name))->isVisible(), name);
+        Drive::Type(f, "Text1", "乙");
+        Drive::Key(f, "Text1", Qt::Key_Up);
+        // Keys typed afterwards go to the grid, not to "显示已终止处理人".
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" x"));
+        QVERIFY(!Drive::Get<QCheckBox>(f, "Check1")->isChecked());
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 3), holders);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 4), rights);
+    }
+
+    // Each position of the picker shows as "code name[工号 姓名]"; however deep the node
+    // and however long its text, the whole text is there to read, the tree scrolling
+    // sideways when it is wider than the picker.
+    void pickerShowsWholeTexts() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D3', '西南第10管理处客服中心', '01', 3);\n"
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D3', 'D2', '2020-01-01');\n"
+            "INSERT INTO 员工档案 (工号, 姓名) VALUES ('100511', '欧阳明月');\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('100511', '西南第10管理处客服中心主管', 'D3', '01', '100511');\n"));
+        QWidget* f = Drive::Open(kScreen);
+        Drive::Click(f, "Command1");
+        Drive::ClickNode(f, "TreeView1", "$D3");
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QTreeWidgetItem* post = tree->Node(QStringLiteral("*G* 100511 100511"));
+        QVERIFY(post);
+        QCOMPARE(post->text(0), QStringLiteral("100511 西南第10管理处客服中心主管[100511 欧阳明月]"));
+        QCOMPARE(tree->width(), 320);
+        QApplication::processEvents();
+        // Every node shown has the room its text asks for.
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->parent() && !(*it)->parent()->isExpanded()) continue;
+            const QModelIndex i = tree->indexFromItem(*it);
+            QVERIFY2(tree->visualRect(i).width() >= tree->sizeHintForIndex(i).width(), qPrintable((*it)->text(0)));
+            ++shown;
+        }
+        QCOMPARE(shown, 4);
+        // Scrolled to its right end, the tree shows the end of the longest text.
+        QScrollBar* bar = tree->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const QModelIndex i = tree->indexFromItem(post);
+        const QRect text = tree->visualRect(i);
+        QVERIFY(text.left() + tree->sizeHintForIndex(i).width() <= tree->viewport()->width());
     }
 
     void search() {
