@@ -102,6 +102,11 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    // The keys move through the flows and through the steps as clicks on their rows do:
+    // the flow of the current row is the current flow, the boxes show the step of the
+    // current row.
+    grid1_->SetFollower([this](int r) { Guard([&] { SelectFlowRow(r); }); });
+    grid2_->SetFollower([this](int r) { Guard([&] { SelectStepRow(r); }); });
     OnClick("Command4", [this] { Command4_Click(); });
     OnClick("Command7", [this] { Command7_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
@@ -186,7 +191,7 @@ void frm奖金类审批流程设置::SelectFlowRow(int row) {
             grid1_->setCellForeColor(r, c, same ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
         }
     }
-    grid1_->setRow(row);
+    grid1_->SetEditedRow(row);
     grid1_->setRedraw(true);
 
     currentFlow_ = code;
@@ -338,7 +343,7 @@ void frm奖金类审批流程设置::SelectStepRow(int row) {
     position_->setText(grid2_->TextMatrix(row, 2));
     number_->setText(QString::number(row));
     selectedStep_ = StepId(row);
-    grid2_->setRow(row);
+    grid2_->SetEditedRow(row);
     grid2_->selectRow(row);
 }
 
@@ -357,6 +362,7 @@ void frm奖金类审批流程设置::Command6_Click() {
         SetEnabled(this, {"Command2"}, true);
         SetEnabled(this, {"Command3", "Command8(0)", "Command8(1)"}, false);
         addMode_.Set(true);
+        grid2_->ClearEditedRow();
         number_->setText(QString::number(grid2_->Rows()));  // the row the new step will take
     } else {
         addMode_.Set(false);

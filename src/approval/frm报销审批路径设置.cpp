@@ -157,6 +157,16 @@ frm报销审批路径设置::frm报销审批路径设置() {
     stepAddMode_.Bind(this, {.captions = {{"comSAdd", "新增", "取消"}}, .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"}});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the paths and through the steps as clicks on their rows do:
+    // the editors show the path, or the step, of the current row.
+    grid1_->SetFollower([this](int r) {
+        Guard([&] { ShowPath(r); });
+        grid1_->setFocus();
+    });
+    grid2_->SetFollower([this](int r) {
+        Guard([&] { ShowStep(r); });
+        grid2_->setFocus();
+    });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });
@@ -275,7 +285,7 @@ void frm报销审批路径设置::ShowPath(int row) {
         MsgBox(kNothingToEdit, vbInformation);
         return;
     }
-    grid1_->setRow(row);
+    grid1_->SetEditedRow(row);
     grid1_->selectRow(row);
     const qint64 id = grid1_->TextMatrix(row, kPathIdCol).toLongLong();
     const std::optional<Path> p = LoadPath(id);
@@ -320,6 +330,7 @@ void frm报销审批路径设置::ClearStepPanel() {
 void frm报销审批路径设置::comAdd_Click() {
     if (!addMode_.On()) {
         addMode_.Set(true);
+        grid1_->ClearEditedRow();
         for (QLineEdit* e : {code_, name_, lower_, upper_}) e->clear();
         remark_->clear();
         cobLB_->setCurrentIndex(-1);
@@ -431,7 +442,7 @@ void frm报销审批路径设置::comSave_Click() {
     grid1_->setTextMatrix(row, 3, category);
     GrowColumns(grid1_, row, 9);
     grid1_->setColWidth(kPathIdCol, 0);
-    grid1_->setRow(row);
+    grid1_->SetEditedRow(row);
     grid1_->selectRow(row);
     addMode_.Set(false);
     // The new path's code is settled: a further 确定 edits this path.
@@ -526,7 +537,7 @@ void frm报销审批路径设置::ShowStep(int row) {
     department_->clear();
     tree_->hide();
     if (grid2_->Rows() <= 1 || row < 1 || row >= grid2_->Rows()) return;
-    grid2_->setRow(row);
+    grid2_->SetEditedRow(row);
     grid2_->selectRow(row);
     number_->setText(grid2_->TextMatrix(row, 1));
     const QString level = grid2_->TextMatrix(row, 2);
@@ -557,10 +568,13 @@ void frm报销审批路径设置::Check2_Click() {
 
 void frm报销审批路径设置::comSAdd_Click() {
     if (stepAddMode_.On()) {
+        // The editors keep what they hold, for the step selected before.
         SetStepAdding(false);
+        grid2_->SetEditedRow(StepRowOf(selectedStep_));
         return;
     }
     SetStepAdding(true);
+    grid2_->ClearEditedRow();
     number_->clear();
     level_->clear();
     department_->clear();
@@ -623,7 +637,7 @@ void frm报销审批路径设置::comSSave_Click() {
     grid2_->setTextMatrix(target, 3, department_->text());
     grid2_->setTextMatrix(target, 4, cobGW_->currentText());
     grid2_->setColWidth(kStepIdCol, 0);
-    grid2_->setRow(target);
+    grid2_->SetEditedRow(target);
     grid2_->selectRow(target);
 }
 

@@ -126,6 +126,12 @@ frm押金项目设置::frm押金项目设置() {
     editing_.Bind(this, [this] { return Editing(); });
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the fields show the item
+    // of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowRow(r); });
+        grid_->setFocus();
+    });
     for (int i = 0; i < 5; ++i)
         connect(Option3[i], &QRadioButton::clicked, this, [this, i] { Guard([&] { Option3_Click(i); }); });
     ::OnClick(Find<QPushButton>("Command1"), writeBox, [this] { Command1_Click(); });
@@ -210,10 +216,11 @@ void frm押金项目设置::ShowBlankRow() {
 
 // The row selection: the fields show the current row, an item ("修正") or the blank
 // last row with a proposed code ("新增").
-void frm押金项目设置::Grid1_Click() {
-    const int r = grid_->Row();
+void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
+
+void frm押金项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
-    shownRow_ = r;
+    grid_->SetEditedRow(r);
     for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     grid_->setTextMatrix(r, 0, QStringLiteral("→"));
 
@@ -312,7 +319,7 @@ void frm押金项目设置::Command1_Click() {
         }
     } else {
         // The selected item keeps its stored code, whatever the unlocked code box holds.
-        r = shownRow_;
+        r = grid_->EditedRow();
         if (r < 1 || r >= blankRow_) return;
         t.code = grid_->TextMatrix(r, 1);
         if (DepositItemData::UpdateDepositItem(t.code, t) == DepositItemData::SaveResult::NotFound) {
@@ -351,7 +358,7 @@ void frm押金项目设置::Command1_Click() {
 }
 
 void frm押金项目设置::Command2_Click() {
-    const int r = shownRow_;
+    const int r = grid_->EditedRow();
     if (!Editing() || r < 1 || r >= blankRow_) return;
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("您确定要删除【") + code + QStringLiteral("】押金项目吗？"), vbYesNo | vbQuestion, kTitle) != vbYes)

@@ -31,6 +31,9 @@ private:
     // Coming back to the screen from another window shows the current row again.
     void Form_Activate();
     void Grid1_Click();
+    // Shows the item of a grid row, or the blank last row with a proposed code, in the
+    // fields; the save and the delete then act on it.
+    void ShowRow(int row);
     void Option3_Click(int index);
     void Command1_Click();
     void Command2_Click();
@@ -62,5 +65,4 @@ private:
     ChargeItemEditing editing_;
 
     int blankRow_ = 0;
-    int shownRow_ = 0;  // the grid row whose item the fields show
 };

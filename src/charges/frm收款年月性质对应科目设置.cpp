@@ -79,6 +79,12 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
 
     OnEvent(Combo2, &QComboBox::activated, errorBox, [this] { Combo2_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the editor shows the
+    // mapping of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowRow(r); });
+        grid_->setFocus();
+    });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -114,7 +120,7 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
     if (dataRows_ > 0) grid_->setRow(dataRows_);
     grid_->setRedraw(true);
     grid_->show();
-    shownRow_ = 0;
+    grid_->ClearEditedRow();
     addMode_.Set(true);
 }
 
@@ -144,10 +150,11 @@ void frm收款年月性质对应科目设置::SelectRow(int r) {
 }
 
 // A row clicked: its mapping in the editor, ready to be changed or deleted.
-void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
-    const int r = grid_->Row();
+void frm收款年月性质对应科目设置::MSFlexGrid1_Click() { ShowRow(grid_->Row()); }
+
+void frm收款年月性质对应科目设置::ShowRow(int r) {
     if (dataRows_ == 0 || r < 1 || r > dataRows_) return;
-    shownRow_ = r;
+    grid_->SetEditedRow(r);
     addMode_.Set(false);
     Command3->setEnabled(true);
     const int item = Combo1->findData(grid_->TextMatrix(r, kCodeCol));
@@ -164,6 +171,7 @@ void frm收款年月性质对应科目设置::MSFlexGrid1_Click() {
 
 void frm收款年月性质对应科目设置::EnterAddMode() {
     addMode_.Set(true);
+    grid_->ClearEditedRow();
     Text1[0]->clear();
     Text1[1]->clear();
     Option1[0]->setFocus();
@@ -221,7 +229,8 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
 
-    const int r = shownRow_;
+    // The mapping shown is the one changed.
+    const int r = grid_->EditedRow();
     if (r < 1 || r > dataRows_) return;
     m.id = grid_->TextMatrix(r, kIdCol).toLongLong();
     switch (PeriodSubjectData::UpdateMapping(m)) {
@@ -234,9 +243,9 @@ void frm收款年月性质对应科目设置::Command2_Click() {
     SelectRow(r);
 }
 
-// Deletes the clicked mapping after a question.
+// Deletes the mapping shown after a question.
 void frm收款年月性质对应科目设置::Command3_Click() {
-    const int r = shownRow_;
+    const int r = grid_->EditedRow();
     if (addMode_.On() || r < 1 || r > dataRows_) return;
     if (MsgBox(QStringLiteral("确认要删除“") + grid_->TextMatrix(r, 1) + QStringLiteral(" ") + grid_->TextMatrix(r, 2) +
                    QStringLiteral("”的对应科目吗？"),
@@ -247,6 +256,5 @@ void frm收款年月性质对应科目设置::Command3_Click() {
     --dataRows_;
     for (int i = r; i <= dataRows_; ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     if (dataRows_ > 0) grid_->setRow(qMin(r, dataRows_));
-    shownRow_ = 0;
     EnterAddMode();
 }

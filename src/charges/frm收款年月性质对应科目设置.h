@@ -21,6 +21,8 @@ public:
 private:
     void Combo2_Click();
     void MSFlexGrid1_Click();
+    // Shows the mapping of a grid row in the editor; the save and the delete then act on it.
+    void ShowRow(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -39,5 +41,4 @@ private:
     QPushButton* Command3 = nullptr;
     AddMode addMode_;
     int dataRows_ = 0;   // mappings listed in the grid (rows 1 to dataRows_)
-    int shownRow_ = 0;   // the row being edited
 };

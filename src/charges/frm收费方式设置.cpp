@@ -84,6 +84,15 @@ frm收费方式设置::frm收费方式设置() {
     ApplyFeeState();
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
+    // The keys move through the list as clicks on its rows do: the editor shows the
+    // payment method of the current row.
+    grid_->SetFollower([this](int r) {
+        Guard([&] {
+            addMode_.Set(false);
+            TreeView1->hide();
+            ShowRow(r);
+        });
+    });
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     ::OnClick(Command2, writeBox, [this] { SFFS_Edit(); });
@@ -146,6 +155,7 @@ void frm收费方式设置::Check1_Click() { ApplyFeeState(); }
 void frm收费方式设置::Command1_Click() {
     if (!addMode_.On()) {
         addMode_.Set(true);
+        grid_->ClearEditedRow();
         Text1[0]->setReadOnly(false);
         for (QLineEdit* box : Text1) box->clear();
         Command3->setEnabled(false);
@@ -155,6 +165,7 @@ void frm收费方式设置::Command1_Click() {
     } else {
         addMode_.Set(false);
         shownId_ = 0;
+        grid_->ClearEditedRow();
         Command3->setEnabled(false);
         Command2->setEnabled(false);
         TreeView1->hide();
@@ -178,6 +189,7 @@ void frm收费方式设置::MSFlexGrid2_Click() {
     if (grid_->Rows() <= 1) {
         // Nothing listed: nothing to save or delete.
         shownId_ = 0;
+        grid_->ClearEditedRow();
         Command2->setEnabled(false);
         Command3->setEnabled(false);
         return;
@@ -196,6 +208,7 @@ void frm收费方式设置::ShowRow(int r) {
     Text1[3]->setText(grid_->TextMatrix(r, 5));
     Command2->setEnabled(true);
     Command3->setEnabled(true);
+    grid_->SetEditedRow(r);
     const QAbstractItemModel* m = grid_->model();
     grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kIdCol)), QItemSelectionModel::ClearAndSelect);
 }
@@ -209,6 +222,7 @@ int frm收费方式设置::RowOf(qint64 id) const {
 
 void frm收费方式设置::ClearEditor() {
     shownId_ = 0;
+    grid_->ClearEditedRow();
     Text1[0]->setReadOnly(false);
     for (QLineEdit* box : Text1) box->clear();
     Check1->setChecked(false);

@@ -145,6 +145,12 @@ frm收费项目设置::frm收费项目设置() {
     editing_.Bind(this, [this] { return Editing(); });
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
+    // The keys move through the list as clicks on its rows do: the fields show the item
+    // of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int r) {
+        Guard([&] { ShowRow(r); });
+        grid_->setFocus();
+    });
     for (int i = 0; i < 5; ++i)
         connect(Option3[i], &QRadioButton::clicked, this, [this, i] {
             Guarded({ErrorStyle::Labelled, QStringLiteral("Quorlan2008版"), vbInformation}, [&] { Option3_Click(i); });
@@ -248,10 +254,11 @@ void frm收费项目设置::SelectRow(int r) {
 
 // The row display: the fields show the current row, an item ("修正") or the blank
 // new-item row ("新增").
-void frm收费项目设置::Grid1_Click() {
-    const int r = grid_->Row();
+void frm收费项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
+
+void frm收费项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
-    shownRow_ = r;
+    grid_->SetEditedRow(r);
     const bool item = r < grid_->Rows() - 1;
     SetMode(item);
     Command2->setEnabled(item && !TreeView1->isVisible());
@@ -285,7 +292,8 @@ void frm收费项目设置::Grid1_Click() {
 // an item being edited stays the current row.
 void frm收费项目设置::Option3_Click(int index) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
-    const QString editedCode = Editing() && shownRow_ < newRow_ ? grid_->TextMatrix(shownRow_, 1) : QString();
+    const int shown = grid_->EditedRow();
+    const QString editedCode = Editing() && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const bool editing = Editing();
     const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(orders[index]);
     FillList(items, kCols - 1);
@@ -299,14 +307,13 @@ void frm收费项目设置::Option3_Click(int index) {
                 break;
             }
     }
-    shownRow_ = current;
     if (editing && current == newRow_) {
         // The edited item has gone meanwhile: the fields become a new item.
         SetMode(false);
         Text1[0]->setReadOnly(false);
         Command2->setEnabled(false);
     }
-    grid_->setRow(current);
+    grid_->SetEditedRow(current);
     SelectRow(current);
 }
 
@@ -356,7 +363,7 @@ void frm收费项目设置::Command1_Click() {
         }
     } else {
         // The item the fields show keeps its code, whatever the unlocked code box holds.
-        r = shownRow_;
+        r = grid_->EditedRow();
         if (r < 1 || r >= newRow_) return;
         t.code = grid_->TextMatrix(r, 1);
         if (ChargeItemData::UpdateChargeItem(t.code, t) == ChargeItemData::SaveResult::NotFound) {
@@ -393,7 +400,7 @@ void frm收费项目设置::Command1_Click() {
 }
 
 void frm收费项目设置::Command2_Click() {
-    const int r = shownRow_;
+    const int r = grid_->EditedRow();
     if (!Editing() || r < 1 || r >= newRow_) return;
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"), vbYesNo) != vbYes) return;

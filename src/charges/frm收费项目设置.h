@@ -30,6 +30,9 @@ public:
 
 private:
     void Grid1_Click();
+    // Shows the item of a grid row, or the blank last row for a new item, in the fields;
+    // the save and the delete then act on it.
+    void ShowRow(int row);
     void Option3_Click(int index);
     void Command1_Click();
     void Command2_Click();
@@ -66,7 +69,6 @@ private:
     ChargeItemEditing editing_;
 
     int newRow_ = 0;
-    int shownRow_ = 0;     // the grid row whose item the fields show ("修正")
     int arrowRow_ = -1;    // the row that carries "→"
     QVector<int> widest_;  // widest text of each column, twips
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include "RowCase.h"
+#include "../../approval/tst_bonusfixture.h"
+#include "../../approval/tst_expensepathfixture.h"
 
 #include <QDate>
 
@@ -27,6 +29,33 @@ inline QWidget* SignOffMoved(int clicked, Qt::Key key) {
     Drive::ClickCell(w, "MSFlexGrid1", clicked, 1);
     GridKey(w, "MSFlexGrid1", key);
     return w;
+}
+
+// Paths A1 (ID 1, step P1) and A2 (ID 2, steps P2 and P3), both of category 01 for 办公费.
+inline void ExpensePaths(const TestDb& db) {
+    LoadExpenseSetting(db);
+    AddExpensePath(db, "A1:01:办公费:0:100", 1);
+    AddExpensePath(db, "A2:01:办公费:100:200", 2);
+    AddExpenseSteps(db, 1, {"11:1:01:P1"});
+    AddExpenseSteps(db, 2, {"21:1:0101:P2", "22:2:0101:P3"});
+}
+
+// Flows JL-000001 (submitted by 01, steps P1 then P2) and JL-000002 (submitted by 0101,
+// steps P2 then P4).
+inline void BonusFlows(const TestDb& db) {
+    LoadBonusOrg(db);
+    LoadBonusFlows(db, {"JL-000001#1=|01 总公司", "JL-000002#2=|0101 财务部"});
+    db.Script(QStringLiteral(
+        "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 1, '01', 'P1');\n"
+        "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 2, '0101', 'P2');\n"
+        "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000002', 1, '0101', 'P2');\n"
+        "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000002', 2, '0102', 'P4');\n"));
+}
+inline QStringList BonusSteps(const TestDb& db, const char* flow) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 序, 岗位 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY 序, ID", {QString::fromUtf8(flow)}))
+        out << r.value(0).toString() + ':' + r.value(1).toString();
+    return out;
 }
 }
 
@@ -72,6 +101,47 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Flow(db, "SF01"), QStringLiteral("甲|2023-01-01|"));
              QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|") + today);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 4), (QStringList{"", today}));
+         }},
+        // ---- expense-claim paths and their steps ----
+        {"报销审批路径设置: click A1, down, save; click a step, down, delete", ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), (QStringList{"P2 会计[李二]", "P3 出纳"}));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             Drive::Type(w, "Text1(1)", "二号路径");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(db.Value("SELECT 审批路径名称 FROM 报销审批路径设置 WHERE ID = 1").toString(), QStringLiteral("A1路径"));
+             QCOMPARE(db.Value("SELECT 审批路径名称 FROM 报销审批路径设置 WHERE ID = 2").toString(), QStringLiteral("二号路径"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"A1路径", "二号路径"}));
+
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 2);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "comSDel");
+             QCOMPARE(StoredStepNumbers(db, 2), QStringList{"21=1"});
+             QCOMPARE(StoredStepNumbers(db, 1), QStringList{"11=1"});
+         }},
+        // ---- bonus flows and their steps ----
+        {"奖金类审批流程设置: click a flow, down; click a step, down, delete", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 2);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除第 2 个审批环节？ "));
+             QCOMPARE(BonusSteps(db, "JL-000002"), QStringList{"1:P2"});
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
          }},
     };
 }
