@@ -120,6 +120,7 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
     if (dataRows_ > 0) grid_->setRow(dataRows_);
     grid_->setRedraw(true);
     grid_->show();
+    grid_->ClearEditedRow();
     addMode_.Set(true);
 }
 
