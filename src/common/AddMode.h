@@ -4,7 +4,12 @@
 // here, not in a caption, and the states are data:
 //
 //     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}},
-//                          .disabledWhileAdding = {"Command3", "Command4"}});
+//                          .disabledWhileAdding = {"Command3", "Command4"},
+//                          .lists = {"MSFlexGrid1"}});
+//
+// The lists named are those whose records the editor shows: while the mode is on, each
+// of them holds a new record being typed (see EditedRecord), so no key in the list
+// shows a stored record under the typed one or ends the mode.
 //     addMode_.Set(true);      // enter add mode
 //     if (addMode_.On()) …
 #include <QPointer>
@@ -24,6 +29,7 @@ public:
         QList<Caption> captions = {};
         QStringList disabledWhileAdding = {};
         QStringList enabledWhileAdding = {};  // disabled outside add mode
+        QStringList lists = {};               // grids, list boxes and trees of the records
     };
     // Binds the controls of form and applies the normal state.
     void Bind(QWidget* form, Config config);

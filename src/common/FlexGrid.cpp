@@ -1,7 +1,9 @@
 #include "common/FlexGrid.h"
 
+#include "common/EditedRecord.h"
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -317,6 +319,7 @@ void FlexGridModel::SetFixedAlignment(int c, int code) {
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
     setModel(model_);
+    record_ = new EditedRecord(this, true);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(TwipsToPx(255));
@@ -718,9 +721,12 @@ FlexGrid::Cell FlexGrid::PlacedCell(const QWidget* control) const {
 
 bool FlexGrid::HidePlacedControls(int r, int c) {
     bool hidden = false;
-    for (const Placed& p : std::as_const(placed_)) {
+    for (Placed& p : placed_) {
         if (!p.control || p.control->isHidden()) continue;
         if (r >= 0 && p.cell.isValid() && p.cell.row() == r && p.cell.column() == c) continue;
+        // It edits no cell from now on, so that nothing it still reports on its way out
+        // reaches a row.
+        p.cell = QPersistentModelIndex();
         p.control->hide();
         hidden = true;
     }
@@ -728,6 +734,17 @@ bool FlexGrid::HidePlacedControls(int r, int c) {
 }
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        // A control that goes away with the keyboard focus hands it to the grid before
+        // the focus would pass on to the next control of the screen.
+        auto* control = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (control && focus && (focus == control || control->isAncestorOf(focus)) && isVisible() && isEnabled()) {
+            for (Placed& p : placed_)
+                if (p.control == control) p.cell = QPersistentModelIndex();
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
     // A control hidden itself (by the screen or by the grid, not with its window) no
     // longer edits its cell.
     if (event->type() == QEvent::HideToParent) {
@@ -738,7 +755,8 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int FlexGrid::EditedRow() const {
-    return edited_.isValid() ? edited_.row() : -1;
+    const QModelIndex shown = record_->Shown();
+    return shown.isValid() ? shown.row() : -1;
 }
 
 void FlexGrid::SetEditedRow(int r) {
@@ -746,22 +764,37 @@ void FlexGrid::SetEditedRow(int r) {
         ClearEditedRow();
         return;
     }
-    edited_ = QPersistentModelIndex(model_->index(r, 0));
+    record_->Show(model_->index(r, 0));
     if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
 }
 
-void FlexGrid::ClearEditedRow() { edited_ = QPersistentModelIndex(); }
+void FlexGrid::ClearEditedRow() { record_->ClearShown(); }
 
-void FlexGrid::SetFollower(std::function<void(int r)> follow) { follower_ = std::move(follow); }
+void FlexGrid::StartNewRecord(int r) {
+    record_->StartNew(r >= FixedRows() && r < Rows() ? model_->index(r, 0) : QModelIndex());
+}
+
+void FlexGrid::EndNewRecord() { record_->EndNew(); }
+
+bool FlexGrid::TypingNewRecord() const { return record_->IsNew(); }
+
+void FlexGrid::SetFollower(std::function<void(int r)> follow) {
+    if (!follow) {
+        record_->SetFollower({});
+        return;
+    }
+    record_->SetFollower([follow = std::move(follow)](const QModelIndex& index) { follow(index.row()); });
+}
 
 void FlexGrid::AfterUserMove(int fromRow) {
-    if (row_ != fromRow && follower_ && !following_ && row_ >= FixedRows()) {
-        following_ = true;
-        follower_(row_);
-        following_ = false;
-    }
-    const int edited = EditedRow();
-    if (edited >= 0 && edited != row_) SetCurrent(edited, qMax(col_, FixedCols()), true);
+    // The follower shows the reached row's record; the keys stay with the grid.
+    const bool focused = hasFocus();
+    const QModelIndex from = model_->index(fromRow, qMax(col_, FixedCols()));
+    const QModelIndex to = row_ >= FixedRows() ? model_->index(row_, col_) : QModelIndex();
+    const QModelIndex anchor = record_->AfterKey(from, to);
+    if (focused && !hasFocus() && isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+    if (anchor.isValid() && anchor.row() != row_ && anchor.row() >= FixedRows() && anchor.row() < Rows())
+        SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
     KeepHighlight();
 }
 
@@ -823,8 +856,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     emit Click();
     // The click's handler shows the clicked row's record, or the current row goes back
     // to the record the boxes still show.
-    const int edited = EditedRow();
-    if (edited >= 0 && edited != row_) SetCurrent(edited, qMax(col_, FixedCols()), true);
+    const QModelIndex anchor = record_->AfterClick(model_->index(row_, col_));
+    if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
     if (row_ != fromRow || !fixedCell) KeepHighlight();
 }
 
@@ -860,9 +893,27 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         if (key == 0) return;
     }
     const int fromRow = row_, fromCol = col_;
+    if (record_->IsNew() && EditedRecord::MovesRow(e)) {
+        // While a new record is typed the keys stay on it: those that would go to another
+        // row (or search the rows for a letter) are held; Home and End alone keep to the
+        // row and still move along it.
+        const bool alongRow = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && !(e->modifiers() & Qt::ControlModifier);
+        if (!alongRow) {
+            e->accept();
+            const QModelIndex anchor = record_->AfterKey(model_->index(row_, col_), model_->index(row_, col_));
+            if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
+            KeepHighlight();
+            return;
+        }
+    }
     QTableView::keyPressEvent(e);
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && (cur.row() != fromRow || cur.column() != fromCol)) {
+        if (record_->IsNew() && cur.row() != fromRow) {
+            // Any other key that went to another row (Tab past the row's end) goes back.
+            KeepHighlight();
+            return;
+        }
         // Moving is not clicking: a control laid over the cell left behind goes, and the
         // boxes follow the row or the row stays with the boxes.
         if (HidePlacedControls(cur.row(), cur.column())) emit PlacedControlsHidden();

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QPainter;
+class EditedRecord;
 
 // Alignment codes of the flex grid.
 enum FlexAlign : int {
@@ -162,7 +163,9 @@ public:
     // The control then belongs to that cell until it is hidden: the grid hides it when
     // the grid scrolls, when the user moves the current cell off it (keys, a click on
     // another cell) and when its row is removed or the grid is filled anew, so that
-    // what is typed in it goes to its own cell or nowhere.
+    // what is typed in it goes to its own cell or nowhere. A control that goes away
+    // while it has the keyboard focus hands the focus to the grid, never to the next
+    // control of the screen (where Enter would press a button or Space tick a box).
     enum class Over { WholeCell, RightEnd };
     void PlaceOnCell(QWidget* control, int r, int c, Over how = Over::WholeCell);
     // The cell a shown control was laid over: its row and column, or {-1, -1} when the
@@ -177,18 +180,30 @@ public:
     // when they show none, as while a new record is typed). Saving, deleting and ending
     // act on it, never on wherever the current cell has gone since. The grid keeps it on
     // its record while rows are added or removed before it and forgets it when its row
-    // is removed or the grid is filled anew. Setting it makes it the current row.
+    // is removed or the grid is filled anew. Setting it makes it the current row and
+    // ends a new record being typed.
     int EditedRow() const;
     void SetEditedRow(int r);
     void ClearEditedRow();
+    // A new record is typed, in row r of the grid (its own new row) or, r = -1, in the
+    // screen's boxes alone. Until it ends (EndNewRecord, SetEditedRow, or the screen's
+    // add mode ending) no key moves the current row off it and no follower runs: what
+    // is typed stays, and no stored record is shown under it. A click keeps what the
+    // screen's click handler does.
+    void StartNewRecord(int r = -1);
+    void EndNewRecord();
+    bool TypingNewRecord() const;
     // What the screen does when the user moves the current row to another data row
     // other than by clicking it (arrow, page, Home and End keys): show that row's
     // record as a click on the row would, without the action of any cell (no save, no
     // tick, no picker). Whenever a record is being edited and the current row has moved
     // off it by the keyboard or the mouse (the follower did not show the new row, or
     // there is no follower), the current row goes back to the edited row: the grid
-    // never shows one row as current while the boxes show another.
+    // never shows one row as current while the boxes show another. The follower never
+    // takes the keyboard focus from the grid.
     void SetFollower(std::function<void(int r)> follow);
+    // The owner of the record being edited (shared with the screen's add mode).
+    EditedRecord* Record() const { return record_; }
 
     FlexGridModel* Model() const { return model_; }
 
@@ -241,9 +256,7 @@ private:
         QPersistentModelIndex cell;
     };
     QVector<Placed> placed_;
-    QPersistentModelIndex edited_;
-    std::function<void(int)> follower_;
-    bool following_ = false;
+    EditedRecord* record_;
     struct NumberFit {
         int length = 0, px = 0;  // the longest number in the column and the pixels it needs
     };

@@ -1,5 +1,7 @@
 #include "common/TreeView.h"
 
+#include "common/EditedRecord.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,7 +81,13 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
+    record_ = new EditedRecord(this, true);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        emit NodeClick(item);
+        // The click's handler shows the clicked node's record, or the current node goes
+        // back to the record the boxes still show.
+        BackToEdited();
+    });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!deferred_.isEmpty()) FillChildren(item);
     });
@@ -360,7 +368,50 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
         StartLabelEdit(currentItem());
         return;
     }
+    if (record_->IsNew() && EditedRecord::MovesRow(e)) {
+        // While a new record is typed the keys stay on it.
+        e->accept();
+        return;
+    }
+    const QPersistentModelIndex from(currentIndex());
     QTreeWidget::keyPressEvent(e);
+    const QModelIndex to = currentIndex();
+    if (!to.isValid() || to == QModelIndex(from)) return;
+    // Moving is not clicking: the reached node's record is shown, or the current node
+    // goes back to the record the boxes show. The keys stay with the tree.
+    const bool focused = hasFocus();
+    const QModelIndex anchor = record_->AfterKey(from, to);
+    if (focused && !hasFocus() && isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
+    if (anchor.isValid() && anchor != currentIndex()) setCurrentIndex(anchor);
+}
+
+QTreeWidgetItem* TreeView::EditedNode() const {
+    const QModelIndex shown = record_->Shown();
+    return shown.isValid() ? itemFromIndex(shown) : nullptr;
+}
+
+void TreeView::SetEditedNode(QTreeWidgetItem* item) {
+    if (!item) {
+        ClearEditedNode();
+        return;
+    }
+    record_->Show(indexFromItem(item));
+    if (currentItem() != item) setCurrentItem(item);
+}
+
+void TreeView::ClearEditedNode() { record_->ClearShown(); }
+
+void TreeView::SetFollower(std::function<void(QTreeWidgetItem* node)> follow) {
+    if (!follow) {
+        record_->SetFollower({});
+        return;
+    }
+    record_->SetFollower([this, follow = std::move(follow)](const QModelIndex& index) { follow(itemFromIndex(index)); });
+}
+
+void TreeView::BackToEdited() {
+    const QModelIndex anchor = record_->AfterClick(currentIndex());
+    if (anchor.isValid() && anchor != currentIndex()) setCurrentIndex(anchor);
 }
 
 void TreeView::SetLabelEdit(bool on) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class EditedRecord;
+
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
 class TreeView : public QTreeWidget {
@@ -106,6 +108,21 @@ public:
     QTreeWidgetItem* SelectedItem() const { return currentItem(); }
     void SelectNode(QTreeWidgetItem* item);
 
+    // The record a screen's boxes show from the tree (see EditedRecord): the node of the
+    // stored record shown (nullptr when none), or a new record being typed. Setting the
+    // node makes it the current node and ends a new record.
+    QTreeWidgetItem* EditedNode() const;
+    void SetEditedNode(QTreeWidgetItem* item);
+    void ClearEditedNode();
+    // What the screen does when the user moves the current node with the keys (arrows,
+    // pages, Home, End, a typed letter): show the reached node's record as a click on it
+    // would. Whenever the boxes show a node's record and the current node has moved off
+    // it (by a key whose node was not shown, or by a click whose handler kept the
+    // record), the current node goes back to it; while a new record is typed no key
+    // moves the tree off it. The follower never takes the keyboard focus from the tree.
+    void SetFollower(std::function<void(QTreeWidgetItem* node)> follow);
+    EditedRecord* Record() const { return record_; }
+
 signals:
     // Raised first thing in the destructor, while the tree is still whole: helpers that
     // drive the tree let go of it here.
@@ -130,6 +147,9 @@ private:
     QTreeWidgetItem* MakeNode(const QString& key, const QString& text, const QString& image);
     void RememberTick(QTreeWidgetItem* item, bool on);
     bool OnLabel(QTreeWidgetItem* item, const QPoint& pos) const;
+    // The current node goes back to the node whose record is shown, when it left it.
+    void BackToEdited();
+    EditedRecord* record_;
     QHash<QString, QTreeWidgetItem*> keys_;
     // Nodes whose children wait, with the number of them; waiting_ is their sum.
     QHash<const QTreeWidgetItem*, int> deferred_;
