@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -77,9 +78,24 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     // Every node's whole text can be read: the column is as wide as the widest text
     // shown, and the tree scrolls sideways when that is wider than the tree (see
-    // sizeHintForColumn).
+    // sizeHintForColumn). The width is measured again, once, after whatever may change
+    // it: nodes added, removed, opened or closed, a text or picture changed, the tree
+    // scrolled or resized; a tick changes no width and costs no measuring.
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::ScheduleFit);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &TreeView::ScheduleFit);
+    connect(model(), &QAbstractItemModel::modelReset, this, &TreeView::ScheduleFit);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, &TreeView::ScheduleFit);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::DecorationRole) ||
+                    roles.contains(Qt::FontRole) || roles.contains(Qt::SizeHintRole))
+                    ScheduleFit();
+            });
+    connect(this, &QTreeView::expanded, this, &TreeView::ScheduleFit);
+    connect(this, &QTreeView::collapsed, this, &TreeView::ScheduleFit);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TreeView::ScheduleFit);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     record_ = new EditedRecord(this, true);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
@@ -123,6 +139,23 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
 // click anywhere along a node's line meets the node.
 int TreeView::sizeHintForColumn(int column) const {
     return qMax(QTreeWidget::sizeHintForColumn(column), viewport()->width());
+}
+
+void TreeView::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    ScheduleFit();
+}
+
+void TreeView::ScheduleFit() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, &TreeView::FitColumn, Qt::QueuedConnection);
+}
+
+void TreeView::FitColumn() {
+    fitPending_ = false;
+    const int width = sizeHintForColumn(0);
+    if (width > 0 && width != columnWidth(0)) setColumnWidth(0, width);
 }
 
 void TreeView::RememberTick(QTreeWidgetItem* item, bool on) {

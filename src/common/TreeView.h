@@ -134,6 +134,7 @@ signals:
 
 protected:
     int sizeHintForColumn(int column) const override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -161,6 +162,11 @@ private:
     bool checkBoxes_ = false;
     bool labelEdit_ = false;
     int quiet_ = 0;
+    // The column is made as wide as the widest text shown once the event loop is back,
+    // after any number of changes that may widen or narrow it.
+    void ScheduleFit();
+    void FitColumn();
+    bool fitPending_ = false;
     QTreeWidgetItem* editing_ = nullptr;
     QString textBeforeEdit_;
     // The slow second click: the node pressed while it was already selected, and the

@@ -460,6 +460,51 @@ private slots:
         QCOMPARE(g.indexAt(QPoint(lg.Cell(1, 1).center().x(), lg.BandHeight())).row(), g.TopRow());
     }
 
+    // Every node's whole text has room once the tree has settled, whatever brought the
+    // text into view: a longer text, a node opened, added or scrolled to, a wider tree.
+    void treeColumnFitsTheTextsShown_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("text lengthened") << 0;
+        QTest::newRow("node opened") << 1;
+        QTest::newRow("node added") << 2;
+        QTest::newRow("scrolled to the end") << 3;
+        QTest::newRow("tree widened") << 4;
+    }
+    void treeColumnFitsTheTextsShown() {
+        QFETCH(int, how);
+        TreeView t;
+        t.SetCheckBoxes(true);
+        t.resize(160, 200);
+        const QString longText = QStringLiteral("100511 西南第10管理处客服中心主管[100511 欧阳明月]");
+        QTreeWidgetItem* top = t.AddNode(nullptr, "$T", "T");
+        for (int i = 0; i < 40; ++i) t.AddNode(nullptr, QString("$%1").arg(i), QString("N%1").arg(i));
+        QTreeWidgetItem* child = t.AddNode(top, "$C", how == 1 ? longText : QString("C"));
+        QTreeWidgetItem* last = t.AddNode(nullptr, "$L", how == 3 ? longText : QString("L"));
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QApplication::processEvents();
+        QTreeWidgetItem* longNode = nullptr;
+        switch (how) {
+        case 0: top->setText(0, longText); longNode = top; break;
+        case 1: top->setExpanded(true); longNode = child; break;
+        case 2: longNode = t.AddNode(nullptr, "$New", longText); t.scrollToTop(); break;
+        case 3: t.scrollToBottom(); longNode = last; break;
+        case 4: t.resize(600, 200); break;
+        }
+        QApplication::processEvents();
+        if (longNode) {
+            const QModelIndex i = t.indexFromItem(longNode);
+            if (how == 2) t.scrollTo(i), QApplication::processEvents();
+            QVERIFY(t.columnWidth(0) >= t.sizeHintForIndex(i).width());
+        }
+        QVERIFY(t.columnWidth(0) >= t.viewport()->width());
+        // Ticks measure nothing again and leave the width as it is.
+        const int width = t.columnWidth(0);
+        for (int i = 0; i < 40; ++i) t.SetChecked(t.Node(QString("$%1").arg(i)), true);
+        QApplication::processEvents();
+        QCOMPARE(t.columnWidth(0), width);
+    }
+
     void treeKeysAreUniqueAndFollowRemoval() {
         TreeView t;
         QVERIFY(t.Add("", tvwFirst, "$01", "01 总公司"));
