@@ -98,7 +98,9 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     deptTree1_->options.positionNodes = DeptPostTree::NoPositionNodes;
     deptTree1_->options.secondTree = tree2_;
 
-    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
+    // While a new step is typed the keys of the step list stay on it, and those of the
+    // flow list on the flow it is typed for (a click on another flow still shows that flow).
+    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
@@ -204,6 +206,9 @@ void frm奖金类审批流程设置::SelectFlowRow(int row) {
 void frm奖金类审批流程设置::Command4_Click() {
     panel_->show();
     panel_->raise();
+    // A step being typed can no longer be saved: its add mode ends, so that the keys of
+    // the lists are free again once the panel is closed.
+    addMode_.Set(false);
     SetEnabled(this, {"Command3", "Command2", "Command6", "Command8(0)", "Command8(1)"}, false);
     UntickAll(tree2_);
     panelNew_ = true;

@@ -153,8 +153,13 @@ frm报销审批路径设置::frm报销审批路径设置() {
     deptTree_->options.childImage = 2;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    addMode_.Bind(this, {.captions = {{"comAdd", "新增", "取消"}}});
-    stepAddMode_.Bind(this, {.captions = {{"comSAdd", "新增", "取消"}}, .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"}});
+    // While a new path is typed the keys of the path list stay on it; while a new step is
+    // typed those of the step list stay on it, and those of the path list stay on the
+    // path it is typed for (a click on another path still shows that path).
+    addMode_.Bind(this, {.captions = {{"comAdd", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
+    stepAddMode_.Bind(this, {.captions = {{"comSAdd", "新增", "取消"}},
+                             .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"},
+                             .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the paths and through the steps as clicks on their rows do:
@@ -318,7 +323,9 @@ void frm报销审批路径设置::ShowPath(int row) {
     LoadStepGrid();
 }
 
+// The step panel emptied: a step being typed goes with it.
 void frm报销审批路径设置::ClearStepPanel() {
+    SetStepAdding(false);
     number_->clear();
     department_->clear();
     tree_->hide();
@@ -329,13 +336,13 @@ void frm报销审批路径设置::ClearStepPanel() {
 
 void frm报销审批路径设置::comAdd_Click() {
     if (!addMode_.On()) {
+        ClearStepPanel();
         addMode_.Set(true);
         grid1_->ClearEditedRow();
         for (QLineEdit* e : {code_, name_, lower_, upper_}) e->clear();
         remark_->clear();
         cobLB_->setCurrentIndex(-1);
         cobBX_->setCurrentIndex(-1);
-        ClearStepPanel();
         LockCode(false);
         frame2_->setEnabled(false);
         check1_->setChecked(false);

@@ -126,7 +126,8 @@ frm签报流程设置::frm签报流程设置() {
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
     errorBox = {ErrorStyle::Labelled, QString(), vbOKOnly};
-    addMode_.Bind(this, {.captions = {{"Command7", "新增", "取消"}}});
+    // While a new flow is typed the keys of the flow list stay on it.
+    addMode_.Bind(this, {.captions = {{"Command7", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
 
     OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });

@@ -3,6 +3,7 @@
 #include "../../approval/tst_bonusfixture.h"
 #include "../../approval/tst_expensepathfixture.h"
 
+#include <QApplication>
 #include <QDate>
 
 namespace ApprovalCases {
@@ -57,6 +58,40 @@ inline QStringList BonusSteps(const TestDb& db, const char* flow) {
         out << r.value(0).toString() + ':' + r.value(1).toString();
     return out;
 }
+
+// Every stored row of a table, every column (dates and stamps included), by ID.
+inline QStringList StoredRows(const TestDb& db, const char* table) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)))) {
+        QStringList values;
+        for (int i = 0; i < r.count(); ++i) values << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
+        out << values.join('|');
+    }
+    return out;
+}
+// The rows stored before, unchanged, and one more after them.
+inline void OneRowAdded(const QStringList& before, const QStringList& after) {
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.mid(0, before.size()), before);
+}
+// A key pressed where the keyboard focus is, as the user goes on typing.
+inline void FocusKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, mods);
+}
+inline bool HasFocus(const QWidget* screen, const char* name) {
+    return Drive::Get<QWidget>(screen, QString::fromUtf8(name))->hasFocus();
+}
+
+// The paths above with a stored set-up date and stamp, and no head-approval value on A2.
+inline void DatedExpensePaths(const TestDb& db) {
+    ExpensePaths(db);
+    db.Script(QStringLiteral(
+        "UPDATE 报销审批路径设置 SET 起始日期 = '2023-03-01', CzyDH = '07', Updatedate = '2023/03/01 10:00:00';\n"
+        "UPDATE 报销审批路径设置 SET 本部门主管审批 = NULL WHERE ID = 2;\n"
+        "UPDATE 报销审批路径 SET 起始日期 = '2023-03-01', 备注 = '旧', CzyDH = '07', Updatedate = '2023/03/01 10:00:00';\n"));
+}
 }
 
 inline QList<RowCase> ApprovalRowCases() {
@@ -90,6 +125,34 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF02'"), 2);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 0), QStringList{"1"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"SF02 乙"});
+         }},
+        {"签报流程设置: new flow typed, keys in the flow list, save", SignOffs, [](const TestDb& db) {
+             const QStringList flows = StoredRows(db, "签报流程");
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::Click(w, "Command7");
+             Drive::Type(w, "Text2", "丙");
+             Drive::Choose(w, "Combo2", "01 公司本部");
+             Drive::Type(w, "Text1", "SF03");
+             // Back to the list with Shift+Tab, then the keys that would reach another flow.
+             FocusKey(Qt::Key_Backtab);
+             QVERIFY(HasFocus(w, "MSFlexGrid1"));
+             for (Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_S}) FocusKey(key);
+             FocusKey(Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF03"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("丙"));
+             QCOMPARE(Drive::Items(w, "List2"), QStringList());
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList());
+             OneRowAdded(flows, StoredRows(db, "签报流程"));
+             QCOMPARE(db.Value("SELECT 流程名称 || ':' || 签报类别 || ':' || 部门类别 FROM 签报流程 WHERE 流程代号 = 'SF03'").toString(),
+                      QStringLiteral("丙:减免签报:01"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 甲", "SF02 乙", "SF03 丙"}));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("新增"));
          }},
         {"签报流程设置: click SF01, down, end", SignOffs, [](const TestDb& db) {
              QWidget* w = SignOffMoved(1, Qt::Key_Down);
@@ -126,6 +189,76 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(StoredStepNumbers(db, 2), QStringList{"21=1"});
              QCOMPARE(StoredStepNumbers(db, 1), QStringList{"11=1"});
          }},
+        {"报销审批路径设置: new path typed, keys in the path list, save", DatedExpensePaths, [](const TestDb& db) {
+             const QStringList paths = StoredRows(db, "报销审批路径设置");
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             // A new step begun goes with the step panel when a new path is begun.
+             Drive::Click(w, "comSAdd");
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("新增"));
+             Drive::Type(w, "Text1(1)", "七号路径");
+             Drive::Type(w, "Text1(2)", "200");
+             Drive::Type(w, "Text1(3)", "300");
+             Drive::Choose(w, "cobLB", "02 职能部门");
+             Drive::Choose(w, "cobBX", "结账退款");
+             Drive::Type(w, "Text1(0)", "A7");
+             // Back to the list with Shift+Tab, then the keys that would reach another path.
+             FocusKey(Qt::Key_Backtab);
+             QVERIFY(HasFocus(w, "MSFlexGrid1"));
+             for (Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_A}) FocusKey(key);
+             FocusKey(Qt::Key_End, Qt::ControlModifier);
+             QVERIFY(HasFocus(w, "MSFlexGrid1"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A7"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("七号路径"));
+             QCOMPARE(Drive::Text(w, "cobLB"), QStringLiteral("02 职能部门"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("300"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList());
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             OneRowAdded(paths, StoredRows(db, "报销审批路径设置"));
+             QCOMPARE(db.Value("SELECT 审批路径名称 || ':' || 报销部门类别代号 || ':' || 报销类别 FROM 报销审批路径设置 WHERE 审批路径代号 = 'A7'")
+                          .toString(),
+                      QStringLiteral("七号路径:02:结账退款"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "A2", "A7"}));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 3);
+         }},
+        {"报销审批路径设置: new step typed, keys in the step and path lists, save", DatedExpensePaths, [](const TestDb& db) {
+             const QStringList paths = StoredRows(db, "报销审批路径设置");
+             const QStringList steps = StoredRows(db, "报销审批路径");
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "comSAdd");
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "cobGW", "P2 会计[李二]");
+             Drive::Type(w, "Text3", "复核");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid2", Qt::Key_PageDown);
+             GridKey(w, "MSFlexGrid2", Qt::Key_P);
+             // The path list stays on the path the step is typed for.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             Drive::Key(w, "MSFlexGrid1", Qt::Key_End, Qt::ControlModifier);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("复核"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "cobGW"), QStringLiteral("P2 会计[李二]"));
+             Drive::Click(w, "comSSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "报销审批路径设置"), paths);
+             OneRowAdded(steps, StoredRows(db, "报销审批路径"));
+             QCOMPARE(StoredStepNumbers(db, 1).size(), 2);
+             QCOMPARE(db.Value("SELECT 审批环节序号 || ':' || 层次 || ':' || 部门代号 || ':' || 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = 1 AND ID <> 11")
+                          .toString(),
+                      QStringLiteral("2:复核:0101:P2"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), (QStringList{"P1 总经理[王一]", "P2 会计[李二]"}));
+             QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("新增"));
+         }},
         // ---- bonus flows and their steps ----
         {"奖金类审批流程设置: click a flow, down; click a step, down, delete", BonusFlows, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm奖金类审批流程设置");
@@ -142,6 +275,42 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除第 2 个审批环节？ "));
              QCOMPARE(BonusSteps(db, "JL-000002"), QStringList{"1:P2"});
              QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
+         }},
+        {"奖金类审批流程设置: new step typed, keys in the step and flow lists, save", BonusFlows, [](const TestDb& db) {
+             const QStringList steps = StoredRows(db, "奖金类审批流程详细");
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("3"));
+             Drive::Click(w, "Command11(0)");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Click(w, "Command11(1)");
+             Drive::ClickItem(w, "List1", 0);
+             for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_0}) GridKey(w, "MSFlexGrid2", key);
+             // The flow list stays on the flow the step is typed for.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P1 总经理", "P2 会计"}));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("3"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0102 人事部"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             OneRowAdded(steps, StoredRows(db, "奖金类审批流程详细"));
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2", "3:P4"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P1 总经理", "P2 会计", "P4 人事专员"}));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             // A new flow begun ends the step being typed, so the flow list's keys are free
+             // again once its panel is closed.
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             Drive::Click(w, "Command10");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
          }},
     };
 }
