@@ -277,6 +277,20 @@ private slots:
         QVERIFY(written != QStringLiteral("row 5"));
     }
 
+    // Tab and Shift+Tab leave a grid for the screen's next and previous controls, also
+    // while a new record is typed; the current cell stays.
+    void tabLeavesTheGrid() {
+        Screen s;
+        s.Click(3, 1);
+        s.addMode.Set(true);
+        s.Key(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.save);
+        s.Key(s.grid, Qt::Key_Backtab);
+        QVERIFY(!s.grid->hasFocus());
+        QCOMPARE(s.grid->Row(), 3);
+        QCOMPARE(s.grid->Col(), 1);
+    }
+
     // A follower that puts the keys elsewhere (into a name box) leaves them with the
     // list: the next keys move on through the list, none is typed into the box.
     void followerLeavesTheKeysWithTheList() {
