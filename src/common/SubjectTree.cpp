@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QHash>
+#include <memory>
 #include <vector>
 
 namespace SubjectTree {
@@ -103,54 +104,146 @@ Arrangement Arrange(const QList<Subject>& rows, Unreached unreached) {
     return out;
 }
 
+namespace {
+// The rows of a build and where each goes: the children of row p, in row order, are
+// kids[start[p]] … kids[start[p + 1] - 1]; below[p] counts all the rows under row p.
+struct Layout {
+    QList<Subject> rows;
+    QList<int> parentRow;
+    std::vector<int> start, kids, roots, below;
+    QHash<QString, int> rowOf;  // code -> its row (the first row of a code)
+    BuildOptions options;
+
+    Layout(const QList<Subject>& r, Arrangement&& a, const BuildOptions& o) : rows(r), parentRow(std::move(a.parentRow)), options(o) {
+        const int n = int(rows.size());
+        start.assign(size_t(n) + 1, 0);
+        for (int i = 0; i < n; ++i)
+            if (parentRow[i] >= 0) ++start[size_t(parentRow[i]) + 1];
+        for (int p = 0; p < n; ++p) start[size_t(p) + 1] += start[size_t(p)];
+        kids.assign(static_cast<size_t>(start[size_t(n)]), 0);
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const int p = parentRow[i];
+            if (p == kTopLevel) roots.push_back(i);
+            else if (p >= 0) kids[size_t(next[size_t(p)]++)] = i;
+        }
+    }
+    int Kids(int row) const { return start[size_t(row) + 1] - start[size_t(row)]; }
+    // The rows under each row, counted from the leaves up (the chains hold no circle).
+    void CountBelow() {
+        const int n = int(rows.size());
+        below.assign(size_t(n), 0);
+        std::vector<int> order;  // rows shown, parents before children
+        order.reserve(size_t(n));
+        for (int r : roots) order.push_back(r);
+        for (size_t i = 0; i < order.size(); ++i)
+            for (int c = start[size_t(order[i])]; c < start[size_t(order[i]) + 1]; ++c) order.push_back(kids[size_t(c)]);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (parentRow[*it] >= 0) below[size_t(parentRow[*it])] += below[size_t(*it)] + 1;
+        rowOf.reserve(qsizetype(order.size()));
+        for (int r : order) rowOf.insert(rows[r].code, r);
+    }
+};
+
+// Makes the node of a row with its tag; a key already in the tree stays that node and
+// counts as a duplicate.
+QTreeWidgetItem* MakeSubjectNode(TreeView* tree, TreeView::Batch& batch, const Subject& s, QTreeWidgetItem* parent,
+                                 const BuildOptions& options, Problems& problems) {
+    const QString key = Key(s.code);
+    QTreeWidgetItem* node = batch.Add(parent, key, NodeText(s.code, s.name), parent ? options.childImage : kImage);
+    if (node) {
+        TreeView::SetTag(node, s.parent);
+        return node;
+    }
+    ++problems.duplicates;
+    return tree->MadeNode(key);
+}
+
+// The children of one row's node, each of them with its own children waiting.
+void MakeChildren(TreeView* tree, const std::shared_ptr<Layout>& layout, QTreeWidgetItem* node) {
+    const Layout& l = *layout;
+    const auto at = l.rowOf.constFind(Code(node));
+    if (at == l.rowOf.constEnd()) return;
+    const int row = *at;
+    Problems ignored;
+    std::vector<std::pair<QTreeWidgetItem*, int>> waiting;
+    {
+        TreeView::Batch batch(tree);
+        for (int c = l.start[size_t(row)]; c < l.start[size_t(row) + 1]; ++c) {
+            const int kid = l.kids[size_t(c)];
+            QTreeWidgetItem* child = MakeSubjectNode(tree, batch, l.rows[kid], node, l.options, ignored);
+            if (child && l.Kids(kid) > 0) waiting.emplace_back(child, l.below[size_t(kid)]);
+        }
+    }
+    for (const auto& [child, count] : waiting) tree->DeferChildren(child, count);
+}
+}
+
 Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options) {
     Arrangement a = Arrange(rows, options.unreached);
     if (!tree) return a.problems;
     if (!tree->HasImage(kImage)) tree->SetImage(kImage, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
     if (!tree->HasImage(options.childImage))
         tree->SetImage(options.childImage, QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    Problems problems = a.problems;
+    auto layout = std::make_shared<Layout>(rows, std::move(a), options);
+    const Layout& l = *layout;
 
-    // The children of row p, in row order, are kids[start[p]] … kids[start[p + 1] - 1].
-    const int n = int(rows.size());
-    std::vector<int> start(size_t(n) + 1, 0), roots;
-    for (int i = 0; i < n; ++i)
-        if (a.parentRow[i] >= 0) ++start[size_t(a.parentRow[i]) + 1];
-    for (int p = 0; p < n; ++p) start[size_t(p) + 1] += start[size_t(p)];
-    std::vector<int> kids(static_cast<size_t>(start[size_t(n)]));
-    std::vector<int> next(start.begin(), start.end() - 1);
-    for (int i = 0; i < n; ++i) {
-        const int p = a.parentRow[i];
-        if (p == kTopLevel) roots.push_back(i);
-        else if (p >= 0) kids[size_t(next[size_t(p)]++)] = i;
+    if (options.deferChildren) {
+        // The top level now; each node's children when the node is first opened or one of
+        // them is asked for by its key.
+        layout->CountBelow();
+        tree->SetChildFiller([tree, layout](QTreeWidgetItem* node) { MakeChildren(tree, layout, node); },
+                             [tree, layout](const QString& key) -> QTreeWidgetItem* {
+                                 // The node the key's subject goes under: its parent's node,
+                                 // made first (with the waiting children on the way down to it
+                                 // from the nearest node made).
+                                 const Layout& l = *layout;
+                                 if (!key.startsWith(QLatin1Char('$'))) return nullptr;
+                                 const auto at = l.rowOf.constFind(key.mid(1));
+                                 if (at == l.rowOf.constEnd()) return nullptr;
+                                 std::vector<int> chain;  // the parent, its parent, … up to a node made
+                                 for (int p = l.parentRow[*at]; p >= 0; p = l.parentRow[p]) {
+                                     chain.push_back(p);
+                                     if (tree->MadeNode(Key(l.rows[p].code))) break;
+                                 }
+                                 for (size_t i = chain.size(); i-- > 1;) {
+                                     QTreeWidgetItem* above = tree->MadeNode(Key(l.rows[chain[i]].code));
+                                     if (!above) return nullptr;
+                                     tree->FillChildren(above);
+                                 }
+                                 return chain.empty() ? nullptr : tree->MadeNode(Key(l.rows[chain.front()].code));
+                             });
+        std::vector<std::pair<QTreeWidgetItem*, int>> waiting;
+        {
+            TreeView::Batch batch(tree);
+            for (int r : l.roots) {
+                QTreeWidgetItem* node = MakeSubjectNode(tree, batch, l.rows[r], nullptr, options, problems);
+                if (node && l.Kids(r) > 0) waiting.emplace_back(node, l.below[size_t(r)]);
+            }
+        }
+        for (const auto& [node, count] : waiting) tree->DeferChildren(node, count);
+        return problems;
     }
 
-    tree->ReserveKeys(n);
+    tree->ReserveKeys(int(rows.size()));
     TreeView::Batch batch(tree);
     // Depth first with a stack of (row, parent node), so that a long chain of parents
     // needs no deep recursion; children are pushed in reverse to come out in order.
     std::vector<std::pair<int, QTreeWidgetItem*>> stack;
-    for (auto r = roots.rbegin(); r != roots.rend(); ++r) stack.emplace_back(*r, nullptr);
+    for (auto r = l.roots.rbegin(); r != l.roots.rend(); ++r) stack.emplace_back(*r, nullptr);
     while (!stack.empty()) {
         const auto [row, parent] = stack.back();
         stack.pop_back();
-        const Subject& s = rows[row];
-        const QString key = Key(s.code);
-        QTreeWidgetItem* node = batch.Add(parent, key, NodeText(s.code, s.name), parent ? options.childImage : kImage);
-        if (node) {
-            TreeView::SetTag(node, s.parent);
-        } else {
-            // The key was in the tree before this build: its children join that node.
-            node = tree->Node(key);
-            ++a.problems.duplicates;
-        }
-        for (int c = start[size_t(row) + 1] - 1; c >= start[size_t(row)]; --c) stack.emplace_back(kids[size_t(c)], node);
+        QTreeWidgetItem* node = MakeSubjectNode(tree, batch, l.rows[row], parent, options, problems);
+        for (int c = l.start[size_t(row) + 1] - 1; c >= l.start[size_t(row)]; --c) stack.emplace_back(l.kids[size_t(c)], node);
     }
-    return a.problems;
+    return problems;
 }
 
-Problems Load(TreeView* tree, Filter filter) {
+Problems Load(TreeView* tree, Filter filter, const BuildOptions& options) {
     if (tree) tree->ClearNodes();
-    return Build(tree, SubjectTreeData::ReadSubjects(filter));
+    return Build(tree, SubjectTreeData::ReadSubjects(filter), options);
 }
 
 QString ProblemsText(const Problems& p) {

@@ -71,13 +71,19 @@ enum Filter {
 struct BuildOptions {
     Unreached unreached = Unreached::TopLevel;
     QString childImage = QStringLiteral("1");  // picture of the nodes below the top level
+    // Only the top-level subjects are made now; the subjects below a node are made when
+    // it is first opened, or when Node/Exists asks for one of them (TreeView's waiting
+    // children), so the tree reads, ticks, finds and counts as a whole build would. For a
+    // tree built once into an empty tree (Load does), whose waiting children have no
+    // other filler.
+    bool deferChildren = false;
 };
 // Adds a node for each row that is shown (the tree is not cleared; a key already in the
 // tree is not added again and counts as a duplicate). The nodes are made apart from the
 // view and shown in one step. Picture "1" gets a folder icon unless the tree has its own.
 Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options = {});
 // Empties the tree, reads the subjects and builds.
-Problems Load(TreeView* tree, Filter filter);
+Problems Load(TreeView* tree, Filter filter, const BuildOptions& options = {});
 
 // The message a screen shows after a build that met such subjects.
 QString ProblemsText(const Problems& problems);

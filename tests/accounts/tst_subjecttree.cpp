@@ -66,6 +66,28 @@ private slots:
         QSet<QString> codes;
         for (const auto& r : Rows(rows)) codes.insert(r.code);
         QCOMPARE(tree.Count(), int(codes.size()));
+
+        // The same rows with the children waiting: the top level is made at once, the
+        // tree counts as a whole build, a node opened shows its children, and every
+        // subject asked for by its key (the deepest first) is found in the same place.
+        TreeView waiting;
+        SubjectTree::BuildOptions deferred;
+        deferred.deferChildren = true;
+        const SubjectTree::Problems q = SubjectTree::Build(&waiting, Rows(rows), deferred);
+        QCOMPARE(q.orphans, p.orphans);
+        QCOMPARE(q.circles, p.circles);
+        QCOMPARE(q.duplicates, p.duplicates);
+        QCOMPARE(waiting.topLevelItemCount(), tree.topLevelItemCount());
+        QCOMPARE(waiting.Count(), tree.Count());
+        if (waiting.topLevelItemCount() > 0) {
+            QTreeWidgetItem* first = waiting.topLevelItem(0);
+            waiting.expandItem(first);
+            QCOMPARE(first->childCount(), tree.topLevelItem(0)->childCount());
+        }
+        const QList<SubjectTree::Subject> list = Rows(rows);
+        for (auto r = list.crbegin(); r != list.crend(); ++r) QVERIFY(waiting.Node(SubjectTree::Key(r->code)));
+        QCOMPARE(Shape(waiting), shape);
+        QCOMPARE(waiting.Count(), tree.Count());
     }
 
     // Trees that only offer subjects to pick: a subject is shown only when its chain of
@@ -100,6 +122,13 @@ private slots:
         int placed = 0;
         for (int parent : a.parentRow) placed += parent != SubjectTree::kLeftOut;
         QCOMPARE(placed, tree.Count());
+
+        // With the children waiting, a subject left out is not found by its key either.
+        TreeView waiting;
+        SubjectTree::Build(&waiting, Rows(rows), {.unreached = SubjectTree::Unreached::LeftOut, .deferChildren = true});
+        QCOMPARE(waiting.Count(), tree.Count());
+        for (const SubjectTree::Subject& s : Rows(rows)) QCOMPARE(bool(waiting.Node(SubjectTree::Key(s.code))), tree.Exists(SubjectTree::Key(s.code)));
+        QTEST(Shape(waiting), "shape");
     }
 
     // Read from the table: code order (9 before 10), and the active tree, whose subject
