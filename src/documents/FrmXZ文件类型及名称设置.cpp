@@ -148,9 +148,17 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
         ResetGrid(g);
     }
 
-    typesAdd_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}});
-    kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
-    attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}});
+    // While a new type, kind or attachment is typed, no key in its list shows a stored
+    // one under it or ends the mode.
+    typesAdd_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}, .lists = {"MSFlexGrid1"}});
+    kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
+    attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}, .lists = {"MSFlexGrid3"}});
+    // A kind added with "新增" belongs to the type shown: until it is saved or given up
+    // the keys in the types list stay on that type as well (a click shows another type,
+    // as always).
+    kindsAdd_.onChange = [this](bool on) {
+        if (!on && !typesAdd_.On()) grid1_->EndNewRecord();
+    };
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbCritical};
     // The attachment panel reports a failure with the error's description alone.
@@ -417,6 +425,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
         return;
     }
     kindsAdd_.Set(true);
+    grid1_->StartNewRecord();
     shownKind_.reset();
     grid2_->ClearEditedRow();
     SetEnabled(this, {"Command4"}, false);

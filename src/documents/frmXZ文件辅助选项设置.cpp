@@ -32,7 +32,8 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置() {
     List1 = Find<QListWidget>("List1");
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示"), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}});
+    // While a new option is typed no key in the list selects a stored one under it.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}, .lists = {"List1"}});
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });

@@ -109,6 +109,12 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
         grid_->setFocus();
     });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
+    // The keys move through the tree as clicks do: a department reached shows its
+    // positions the first time, so that they can be reached with the keys as well.
+    tree_->SetFollower([this](QTreeWidgetItem* node) {
+        if (node && DeptPostTree::IsDepartment(node) && TreeView::Tag(node).isEmpty())
+            Guard([&] { depts_->AddPositions(TreeView::Key(node)); });
+    });
     connect(depts_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) { TreeView1_NodeCheck(node); });
 }
 
@@ -247,6 +253,10 @@ void frmXZ文件默认流转路径设置::ShowStep(int r) {
 
 void frmXZ文件默认流转路径设置::SetAddCaption(AddCaption c) {
     add_ = c;
+    // While a new step is typed or positions are chosen, no key in the step list shows
+    // a stored step under them or ends the adding.
+    if (c == AddCaption::New) grid_->EndNewRecord();
+    else grid_->StartNewRecord();
     command6_->setText(c == AddCaption::New ? QStringLiteral("新增") : c == AddCaption::Cancel ? QStringLiteral("取消") : QStringLiteral("选择"));
 }
 

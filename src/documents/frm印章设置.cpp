@@ -184,7 +184,8 @@ frm印章设置::frm印章设置() {
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    addMode_.Bind(this, {.captions = {{"Command5", "新增", kAdding}}});
+    // While a new seal is typed no key in the list shows a stored seal under it.
+    addMode_.Bind(this, {.captions = {{"Command5", "新增", kAdding}}, .lists = {"MSFlexGrid1"}});
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });

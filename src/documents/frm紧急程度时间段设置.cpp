@@ -91,6 +91,9 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
     OnEvent(tree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView2_NodeClick(node); });
+    // The keys move through the tree as clicks do: a department reached shows its
+    // positions, so that they can be reached with the keys as well.
+    TreeView2->SetFollower([this](QTreeWidgetItem* node) { Guard([&] { TreeView2_NodeClick(node); }); });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView2_DblClick(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });

@@ -264,6 +264,56 @@ private slots:
         QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
     }
 
+    // While positions are chosen for a single-level route, the keys in the step list
+    // leave the choosing alone: no step is shown under it, the ticks stay, and "选择"
+    // then adds the ticked positions.
+    void choosingHoldsTheStepList() {
+        ScreenFixture fx;
+        Fixture(fx.db, "单级", {0, 0});
+        QWidget* route = OpenRoute();
+        QVERIFY(route);
+        Drive::Click(route, "Command6");
+        Drive::ClickNode(route, "TreeView1", "$D1");  // loads P3
+        Drive::TickNode(route, "TreeView1", "GP3");
+        Drive::Key(route, "MSFlexGrid2", Qt::Key_Up);
+        Drive::Key(route, "MSFlexGrid2", Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("选择"));
+        QCOMPARE(Drive::Text(route, "Command9"), QStringLiteral("取消"));
+        QCOMPARE(Drive::Text(route, "Text1"), QString());
+        QVERIFY(TreeView::Checked(Drive::Get<TreeView>(route, "TreeView1")->Node("GP3")));
+        Drive::Click(route, "Command6");
+        QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "岗位编号 = 'P3' AND 环节序号 = 0 AND 单级流转 = 1"), 1);
+        QCOMPARE(fx.db.Count("XZ文件默认流转路径设置"), 3);
+        QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
+        // Browsing again: the keys show the steps.
+        Drive::Key(route, "MSFlexGrid2", Qt::Key_Up);
+        QCOMPARE(Drive::Text(route, "Text1"), Drive::GridRow(route, "MSFlexGrid2", 2).value(2));
+    }
+
+    // The keys move through the department tree as clicks do: a department reached
+    // shows its positions, which the keys then reach.
+    void keysShowTheDepartmentReached() {
+        ScreenFixture fx;
+        Fixture(fx.db, "多级", {});
+        QWidget* route = OpenRoute();
+        QVERIFY(route);
+        auto* tree = Drive::Get<TreeView>(route, "TreeView1");
+        Drive::Click(route, "Command6");
+        Drive::Click(route, "Command10");
+        Drive::ClickNode(route, "TreeView1", "$D1");
+        Drive::Key(route, "TreeView1", Qt::Key_Down);
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("$D2"));
+        QCOMPARE(Drive::NodeKeys(route, "TreeView1", "$D2"), (QStringList{"GP1", "GP2"}));
+        Drive::Key(route, "TreeView1", Qt::Key_Right);
+        Drive::Key(route, "TreeView1", Qt::Key_Down);
+        Drive::Key(route, "TreeView1", Qt::Key_Down);
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("GP2"));
+        QVERIFY(tree->hasFocus());
+        Drive::DblClickNode(route, "TreeView1", "GP2");
+        Drive::Click(route, "Command9");
+        QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "岗位编号 = 'P2' AND 部门编号 = 'D2' AND 环节序号 = 1"), 1);
+    }
+
     // Usage departments from "使用部门": two unsaved rows saved at once, a stored row
     // deleted at once, unsaved rows dropped on closing.
     void usageDepartments() {

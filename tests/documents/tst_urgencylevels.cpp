@@ -2,9 +2,11 @@
 // editor, the buttons and the position picker.
 #include "Driver.h"
 
+#include "common/EnterAsTab.h"
 #include "db/Sql.h"
 #include "documents/UrgencyData.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -552,6 +554,52 @@ private slots:
         }
         QCOMPARE(fx.db.Count("XZ紧急程度", "岗位编号 IS NOT NULL"), 0);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 3).join(QString()), QString());
+    }
+
+    // When a scroll puts the editor (or the open picker) away while it has the keys, the
+    // keys go to the grid: Enter and Space then press no button (no ▲ moves a level, no
+    // "确定" saves), and nothing is stored.
+    void keysAfterAScrollReachTheGrid_data() {
+        QTest::addColumn<int>("column");  // of the cell clicked on the last level
+        QTest::addColumn<bool>("picker");  // the picker open, its tree holding the keys
+        QTest::addColumn<int>("key");
+        QTest::newRow("name editor, enter") << 1 << false << int(Qt::Key_Return);
+        QTest::newRow("hours editor, space") << 2 << false << int(Qt::Key_Space);
+        QTest::newRow("picker, enter") << 3 << true << int(Qt::Key_Return);
+        QTest::newRow("picker, space") << 3 << true << int(Qt::Key_Space);
+    }
+    void keysAfterAScrollReachTheGrid() {
+        QFETCH(int, column);
+        QFETCH(bool, picker);
+        QFETCH(int, key);
+        EnterClicksButton::Install();
+        ScreenFixture fx;
+        QStringList names;
+        for (int i = 1; i <= 20; ++i) names << QStringLiteral("L%1").arg(i);
+        QWidget* f = Open(fx.db, names);
+        const QStringList before = Stored(fx.db);
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        Drive::ClickCell(f, "MSFlexGrid1", 20, column);
+        QVERIFY(Drive::Get<QWidget>(f, "Text1")->hasFocus());
+        if (picker) {
+            Drive::Click(f, "Command7");
+            Drive::TickNode(f, "TreeView1", "GP3");
+            Drive::Get<QWidget>(f, "TreeView1")->setFocus();
+        }
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grid->viewport(), &e);
+        QVERIFY(grid->TopRow() < 7);
+        QVERIFY(!Drive::Get<QWidget>(f, "Text1")->isVisible());
+        QVERIFY(!Drive::Get<QWidget>(f, "Picture1")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        Drive::ClearMessages();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Stored(fx.db), before);
+        QCOMPARE(fx.db.Count("XZ紧急程度", "岗位编号 IS NOT NULL"), 0);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), names);
     }
 
     // Confirming the picker on the new row of add mode inserts the level at once; the

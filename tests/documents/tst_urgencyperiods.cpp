@@ -112,6 +112,37 @@ private slots:
         QCOMPARE(Drive::Text(f, "Text3"), QStringLiteral("P4 出纳员"));
     }
 
+    // The keys move through the tree as clicks do: a department reached with a key shows
+    // its positions, which the keys then reach and a double-click picks.
+    void keysShowTheDepartmentReached_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("end") << int(Qt::Key_End);
+        QTest::newRow("page down") << int(Qt::Key_PageDown);
+        QTest::newRow("a letter") << int(Qt::Key_D);
+    }
+    void keysShowTheDepartmentReached() {
+        QFETCH(int, key);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        auto* tree = Drive::Get<TreeView>(f, "TreeView2");
+        Drive::Click(f, "Command3");
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("$D2"));
+        Drive::Key(f, "TreeView2", Qt::Key(key));
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("$D1"));
+        QCOMPARE(Drive::NodeKeys(f, "TreeView2", "$D1"), QStringList{"GP1"});
+        QCOMPARE(TreeView::Tag(tree->currentItem()), QStringLiteral("OK"));
+        QVERIFY(tree->hasFocus());
+        Drive::Key(f, "TreeView2", Qt::Key_Right);
+        Drive::Key(f, "TreeView2", Qt::Key_Down);
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("GP1"));
+        Drive::DblClickNode(f, "TreeView2", "GP1");
+        QCOMPARE(Drive::Text(f, "Text3"), QStringLiteral("P1 出 纳"));
+        Drive::Click(f, "Command1");
+        QCOMPARE(Stored(fx.db), (QStringList{"一般 0 -", "紧急 0 P1"}));
+    }
+
     // Hours must be a whole number of at least 0: the key filter answers other keys,
     // and "确定" refuses what is left, writing neither row.
     void hours_data() {

@@ -5,6 +5,7 @@
 #include "common/KeyedDialog.h"
 #include "documents/AttachmentViewer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,23 @@ inline void Kinds(const TestDb& db) {
 inline QString Stored(const TestDb& db, const char* sql, const QVariantList& params = {}) {
     return db.Value(QString::fromUtf8(sql), params).toString();
 }
+// Every stored row of a query, each column's value ("-" for a null, bytes in hex), so
+// that a case sees any column written, the dates and stamps included.
+inline QStringList TableRows(const TestDb& db, const char* sql) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QString::fromUtf8(sql))) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) {
+            const QVariant v = r.value(i);
+            cells << (v.isNull() ? QStringLiteral("-")
+                      : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                            : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // The kinds screen with type 01 and its kind K001 shown.
 inline QWidget* ShowK001() {
     QWidget* w = Drive::Open(kKinds);
@@ -72,6 +90,24 @@ inline QWidget* OpenRoute() {
     QTest::qWait(20);
     Drive::Settle();
     return Screens::Get(kRoute);
+}
+
+// The auxiliary options 会签 and 盖章 of kind K1, and 回执 of K2.
+inline void Options(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '会签');\n"
+        "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '盖章');\n"
+        "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K2', '回执');\n"));
+}
+// The options screen keyed for kind K1, as its opener shows it.
+inline QWidget* OpenOptions() {
+    const QString name = QStringLiteral("frmXZ文件辅助选项设置");
+    QWidget* f = Screens::Load(name);
+    Drive::Get<QLineEdit>(f, "Text1(0)")->setText(QStringLiteral("K1"));
+    Drive::Get<QLineEdit>(f, "Text1(1)")->setText(QStringLiteral("发文"));
+    Screens::Show(name);
+    Drive::Settle();
+    return f;
 }
 
 // The urgency levels 特急 (4 hours, exempting P1 会计), 紧急 (24 hours) and 一般 (72
@@ -147,6 +183,27 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02"}));
          }},
 
+        {"文件类型: 新增 77, down, save", Kinds, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件类型 ORDER BY ID");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "77");
+             Drive::Type(w, "Text2", "公函");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             GridKey(w, "MSFlexGrid1", Qt::Key_0);  // a letter searches the codes
+             // The new type stays in the boxes, still being added.
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("77"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("公函"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             Drive::Click(w, "Command2");
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件类型 WHERE 类型编号 <> '77' ORDER BY ID"), before);
+             QCOMPARE(Stored(db, "SELECT 类型名称 FROM XZ文件类型 WHERE 类型编号 = '77'"), QStringLiteral("公函"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02", "03", "77"}));
+         }},
+
         // ---- document kinds ----
         {"文件名称: click K001, down, save", Kinds, [](const TestDb& db) {
              QWidget* w = ShowK001();
@@ -197,6 +254,37 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::Text(route, "Label1(0)"), QStringLiteral("K002 收文  多级流转"));
          }},
 
+        {"文件名称: 新增 K099, down, ctrl+home, a letter, down in the types, save", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QStringList kinds = TableRows(db, "SELECT * FROM XZ文件名称 ORDER BY ID");
+             const QStringList rules = TableRows(db, "SELECT * FROM 编码规则 ORDER BY UniqueID");
+             Drive::Click(w, "Command6");
+             Drive::Type(w, "Text3", "K099");
+             Drive::Type(w, "Text4", "公函");
+             Drive::Type(w, "Text7", "行");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             Drive::Key(w, "MSFlexGrid2", Qt::Key_Home, Qt::ControlModifier);
+             GridKey(w, "MSFlexGrid2", Qt::Key_K);  // a letter searches the codes
+             // The kind belongs to the type shown: the types list stays on it too.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K099"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("公函"));
+             QCOMPARE(Drive::Text(w, "Text7"), QStringLiteral("行"));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("取消"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件名称 WHERE 文件编号 <> 'K099' ORDER BY ID"), kinds);
+             QCOMPARE(TableRows(db, "SELECT * FROM 编码规则 WHERE 编号 <> 'K099' ORDER BY UniqueID"), rules);
+             QCOMPARE(Stored(db, "SELECT 文件名称 || 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K099'"), QStringLiteral("公函01"));
+             QCOMPARE(Stored(db, "SELECT 文头 FROM 编码规则 WHERE 编号 = 'K099'"), QStringLiteral("行"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"K001", "K002", "K099"}));
+             // Saved, the kind is shown and the lists follow the keys again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+         }},
+
         // ---- attachments of a kind ----
         {"附件: click 样本一, down, delete", Kinds, [](const TestDb& db) {
              QWidget* w = ShowK001();
@@ -245,6 +333,34 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), QStringLiteral("2.txt"));
          }},
 
+        {"附件: 新增, down, upload", Kinds, [](const TestDb& db) {
+             QTemporaryDir dir;
+             const QString source = dir.filePath("new.txt");
+             {
+                 QFile f(source);
+                 QVERIFY(f.open(QIODevice::WriteOnly));
+                 f.write("third");
+             }
+             QWidget* w = ShowK001();
+             Drive::ClickCell(w, "MSFlexGrid3", 1, 1);
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件附件模板 ORDER BY ID");
+             Drive::Click(w, "Command11");
+             Drive::Type(w, "Text6", "样本三");
+             Drive::Type(w, "Combo1", "txt");
+             Drive::Type(w, "Text5", source);
+             GridKey(w, "MSFlexGrid3", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本三"));
+             QCOMPARE(Drive::Text(w, "Text5"), source);
+             QCOMPARE(Drive::Text(w, "Command11"), QStringLiteral("取消新增"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件附件模板 WHERE ID <= 2 ORDER BY ID"), before);
+             QCOMPARE(db.Count("XZ文件附件模板"), 3);
+             QCOMPARE(db.Value("SELECT 模板内容 FROM XZ文件附件模板 WHERE 模板标题 = '样本三'").toByteArray(), QByteArray("third"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 2), (QStringList{"样本一", "样本二", "样本三"}));
+         }},
+
         // ---- default route of a kind ----
         {"流转路径: click step 1, down, save", Route, [](const TestDb& db) {
              QWidget* route = OpenRoute();
@@ -290,6 +406,58 @@ inline QList<RowCase> DocumentsRowCases() {
              Drive::Click(route, "Command32(1)");
              QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P3 2 0", "P2 3 0"}));
              QCOMPARE(Drive::Get<FlexGrid>(route, "MSFlexGrid2")->Row(), 3);
+         }},
+
+        {"流转路径: 新增, up, page up, save", Route, [](const TestDb& db) {
+             // P4 文书 of D1, not on the route; the tree lists positions of categorised
+             // departments and posts.
+             db.Script(QStringLiteral(
+                 "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理');\n"
+                 "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理岗');\n"
+                 "UPDATE 职能部门new SET 职能部门类别代号 = '01' WHERE 职能部门编号 = 'D1';\n"
+                 "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P4', '文书', 'D1', '01');\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件默认流转路径设置 ORDER BY ID");
+             Drive::Click(route, "Command6");
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("4"));
+             Drive::Click(route, "Command10");
+             Drive::ClickNode(route, "TreeView1", "$D1");
+             Drive::DblClickNode(route, "TreeView1", "GP4");
+             Drive::Click(route, "Check2");
+             GridKey(route, "MSFlexGrid2", Qt::Key_Up);
+             GridKey(route, "MSFlexGrid2", Qt::Key_PageUp);
+             QVERIFY(Drive::Text(route, "Text1").startsWith(QStringLiteral("P4 文书")));
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("4"));
+             QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("取消"));
+             Drive::ClearMessages();
+             Drive::Click(route, "Command9");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件默认流转路径设置 WHERE 岗位编号 <> 'P4' ORDER BY ID"), before);
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 2 0", "P3 3 0", "P4 4 1"}));
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3", "4"}));
+         }},
+
+        // ---- auxiliary options of a kind ----
+        {"辅助选项: 新增, shift+tab, down, end, 确定", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签"));
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件辅助选项 ORDER BY ID");
+             Drive::Click(f, "Command1");
+             Drive::Type(f, "Text2", "存档");
+             // Back to the list with Shift+Tab, then down and to its end.
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(f, "List1"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("存档"));
+             QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("取消"));
+             Drive::ClearMessages();
+             Drive::Click(f, "Command2");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件辅助选项 WHERE 选项 <> '存档' ORDER BY ID"), before);
+             QCOMPARE(Drive::Items(f, "List1"), (QStringList{"会签", "盖章", "存档"}));
+             QCOMPARE(db.Count("XZ文件辅助选项", "文件编号 = 'K1' AND 选项 = '存档'"), 1);
          }},
 
         // ---- urgency levels, edited in the grid ----
@@ -358,6 +526,41 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(db.Value("SELECT 高度 FROM XZ印章设置 WHERE 名称 = '公章'").toDouble(), 4.0);
              QCOMPARE(db.Value("SELECT 高度 FROM XZ印章设置 WHERE 名称 = '财务章'").toDouble(), 5.0);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"4", "5"}));
+         }},
+        {"印章设置: 新增, up, page down, save", Seals, [](const TestDb& db) {
+             QTemporaryDir dir;
+             const QString picture = dir.filePath(QStringLiteral("seal.png"));
+             {
+                 QFile f(picture);
+                 QVERIFY(f.open(QIODevice::WriteOnly));
+                 f.write(SealFixture::Png(20, 20));
+             }
+             QWidget* w = Drive::Open("frm印章设置");
+             const QStringList before = TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID");
+             Drive::Click(w, "Command5");
+             Drive::Type(w, "Text2", "合同章");
+             Drive::Type(w, "Text3", "4.5");
+             Drive::Type(w, "Text4", "4");
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Click(w, "Command10");
+             Drive::Click(w, "Command2");
+             Drive::ClickItem(w, "List1", 1);  // P3 文员, vacant
+             DialogHooks::QueuePath(picture);
+             auto* prompt = Drive::Get<QLabel>(w, "Label2");
+             QTest::mouseClick(prompt, Qt::LeftButton, {}, prompt->rect().center());
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("合同章"));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("P3 文员"));
+             QCOMPARE(Drive::Text(w, "Command5"), QStringLiteral("取消新增"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ印章设置 WHERE 名称 <> '合同章' ORDER BY ID"), before);
+             QCOMPARE(Stored(db, "SELECT 部门 || ' ' || 岗位 || ' ' || 高度 FROM XZ印章设置 WHERE 名称 = '合同章'"),
+                      QStringLiteral("0101 P3 4.5"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"公章", "财务章", "合同章"}));
          }},
         {"用印设置: click 公章, down, 确定", Seals, [](const TestDb& db) {
              QWidget* d = Screens::Load(QStringLiteral("frm用印设置"));
