@@ -158,20 +158,21 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return int(FlexToQt(r < fixedRows ? fixedAlign_[c] : colAlign_[c], cells_[r][c]));
     case Qt::BackgroundRole: {
-        auto it = back_.constFind(Key(r, c));
-        if (it != back_.constEnd()) return *it;
+        if (const RowLook* look = LookOf(r); look && !look->back.isEmpty() && look->back[c].isValid()) return look->back[c];
         return fixed ? QVariant(kFixedBack) : QVariant();
     }
     case Qt::ForegroundRole: {
-        auto it = fore_.constFind(Key(r, c));
-        return it != fore_.constEnd() ? QVariant(*it) : QVariant();
+        if (const RowLook* look = LookOf(r); look && !look->fore.isEmpty() && look->fore[c].isValid()) return look->fore[c];
+        return {};
     }
     case Qt::DecorationRole: {
-        auto it = pic_.constFind(Key(r, c));
-        return it != pic_.constEnd() ? QVariant(*it) : QVariant();
+        const RowLook* look = LookOf(r);
+        if (!look) return {};
+        auto it = look->pictures.constFind(c);
+        return it != look->pictures.constEnd() ? QVariant(*it) : QVariant();
     }
     case Qt::FontRole:
-        if (bold_.value(Key(r, c), false)) {
+        if (const RowLook* look = LookOf(r); look && !look->bold.isEmpty() && look->bold[c]) {
             QFont f;
             f.setBold(true);
             return f;
@@ -203,12 +204,10 @@ void FlexGridModel::SetSize(int rows, int cols) {
         fixedAlign_.resize(cols);
         for (int c = cols_; c < cols; ++c) { colAlign_[c] = flexAlignGeneral; fixedAlign_[c] = flexAlignGeneral; }
     }
-    if (rows < rows_) {
-        for (auto it = back_.begin(); it != back_.end();) it = int(it.key() >> 32) >= rows ? back_.erase(it) : ++it;
-        for (auto it = fore_.begin(); it != fore_.end();) it = int(it.key() >> 32) >= rows ? fore_.erase(it) : ++it;
-        for (auto it = bold_.begin(); it != bold_.end();) it = int(it.key() >> 32) >= rows ? bold_.erase(it) : ++it;
-        for (auto it = pic_.begin(); it != pic_.end();) it = int(it.key() >> 32) >= rows ? pic_.erase(it) : ++it;
-    }
+    looks_.resize(size_t(rows));
+    if (cols != cols_)
+        for (auto& look : looks_)
+            if (look) look->Resize(cols);
     cells_.resize(rows);
     for (int r = rows_; r < rows; ++r) cells_[r] = QVector<QString>(cols);
     rowData_.resize(rows);
@@ -221,20 +220,22 @@ void FlexGridModel::SetSize(int rows, int cols) {
     else endRemoveRows();
 }
 
-void FlexGridModel::ShiftCellMaps(int fromRow, int delta) {
-    auto shift = [&](auto& map) {
-        std::remove_reference_t<decltype(map)> out;
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            const int r = int(it.key() >> 32);
-            const int c = int(quint32(it.key()));
-            out.insert(Key(r >= fromRow ? r + delta : r, c), it.value());
-        }
-        map = out;
-    };
-    shift(back_);
-    shift(fore_);
-    shift(bold_);
-    shift(pic_);
+void FlexGridModel::RowLook::Resize(int cols) {
+    if (!back.isEmpty()) back.resize(cols);
+    if (!fore.isEmpty()) fore.resize(cols);
+    if (!bold.isEmpty()) bold.resize(cols);
+    for (auto it = pictures.begin(); it != pictures.end();) it = it.key() >= cols ? pictures.erase(it) : ++it;
+}
+
+FlexGridModel::RowLook& FlexGridModel::MakeLook(int r) {
+    std::unique_ptr<RowLook>& look = looks_[size_t(r)];
+    if (!look) look = std::make_unique<RowLook>();
+    return *look;
+}
+
+QPixmap FlexGridModel::Picture(int r, int c) const {
+    const RowLook* look = LookOf(r);
+    return look ? look->pictures.value(c) : QPixmap();
 }
 
 void FlexGridModel::InsertRow(int at) {
@@ -242,9 +243,7 @@ void FlexGridModel::InsertRow(int at) {
     beginInsertRows(QModelIndex(), at, at);
     cells_.insert(at, QVector<QString>(cols_));
     rowData_.insert(at, 0);
-    // Only rows below the new one move; a row added at the end moves none, so that
-    // filling a coloured grid row by row stays linear.
-    if (at < rows_) ShiftCellMaps(at, 1);
+    looks_.insert(looks_.begin() + at, nullptr);
     ++rows_;
     endInsertRows();
 }
@@ -252,11 +251,10 @@ void FlexGridModel::InsertRow(int at) {
 void FlexGridModel::RemoveRow(int at) {
     if (at < 0 || at >= rows_) return;
     beginRemoveRows(QModelIndex(), at, at);
-    for (int c = 0; c < cols_; ++c) { back_.remove(Key(at, c)); fore_.remove(Key(at, c)); bold_.remove(Key(at, c)); pic_.remove(Key(at, c)); }
     cells_.remove(at);
     rowData_.remove(at);
+    looks_.erase(looks_.begin() + at);
     --rows_;
-    if (at < rows_) ShiftCellMaps(at + 1, -1);  // the last row has none below it
     endRemoveRows();
 }
 
@@ -279,31 +277,47 @@ void FlexGridModel::ClearTexts() {
 }
 
 QColor FlexGridModel::BackColor(int r, int c) const {
-    auto it = back_.constFind(Key(r, c));
-    if (it != back_.constEnd()) return *it;
+    if (const RowLook* look = LookOf(r); look && !look->back.isEmpty() && c >= 0 && c < cols_ && look->back[c].isValid())
+        return look->back[c];
     return (r < fixedRows || c < fixedCols) ? kFixedBack : QColor(Qt::white);
 }
 void FlexGridModel::SetBackColor(int r, int c, const QColor& color) {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
-    back_.insert(Key(r, c), color);
+    RowLook& look = MakeLook(r);
+    if (look.back.isEmpty()) look.back.resize(cols_);
+    look.back[c] = color;
     if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::BackgroundRole});
 }
-QColor FlexGridModel::ForeColor(int r, int c) const { return fore_.value(Key(r, c), QColor(Qt::black)); }
+QColor FlexGridModel::ForeColor(int r, int c) const {
+    if (const RowLook* look = LookOf(r); look && !look->fore.isEmpty() && c >= 0 && c < cols_ && look->fore[c].isValid())
+        return look->fore[c];
+    return QColor(Qt::black);
+}
 void FlexGridModel::SetForeColor(int r, int c, const QColor& color) {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
-    fore_.insert(Key(r, c), color);
+    RowLook& look = MakeLook(r);
+    if (look.fore.isEmpty()) look.fore.resize(cols_);
+    look.fore[c] = color;
     if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::ForegroundRole});
 }
-bool FlexGridModel::CellBold(int r, int c) const { return bold_.value(Key(r, c), false); }
+bool FlexGridModel::CellBold(int r, int c) const {
+    const RowLook* look = LookOf(r);
+    return look && !look->bold.isEmpty() && c >= 0 && c < cols_ && look->bold[c];
+}
 void FlexGridModel::SetCellBold(int r, int c, bool b) {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
-    bold_.insert(Key(r, c), b);
+    RowLook& look = MakeLook(r);
+    if (look.bold.isEmpty()) look.bold.resize(cols_);
+    look.bold[c] = b ? 1 : 0;
     if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::FontRole});
 }
 void FlexGridModel::SetPicture(int r, int c, const QPixmap& picture) {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
-    if (picture.isNull()) pic_.remove(Key(r, c));
-    else pic_.insert(Key(r, c), picture);
+    if (picture.isNull()) {
+        if (looks_[size_t(r)]) looks_[size_t(r)]->pictures.remove(c);
+    } else {
+        MakeLook(r).pictures.insert(c, picture);
+    }
     if (notify) emit dataChanged(index(r, c), index(r, c), {Qt::DecorationRole});
 }
 void FlexGridModel::SetColAlignment(int c, int code) {

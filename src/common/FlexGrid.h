@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class EditedRecord;
@@ -49,7 +51,7 @@ public:
     void SetForeColor(int r, int c, const QColor& color);
     bool CellBold(int r, int c) const;
     void SetCellBold(int r, int c, bool bold);
-    QPixmap Picture(int r, int c) const { return pic_.value(Key(r, c)); }
+    QPixmap Picture(int r, int c) const;
     void SetPicture(int r, int c, const QPixmap& picture);
     int ColAlignment(int c) const { return c >= 0 && c < cols_ ? colAlign_[c] : flexAlignGeneral; }
     void SetColAlignment(int c, int code);
@@ -58,15 +60,22 @@ public:
     int fixedRows = 1, fixedCols = 1;
     bool notify = true;  // false while the grid is not redrawn
 private:
-    static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
-    void ShiftCellMaps(int fromRow, int delta);
+    // Colours, bold and pictures of one row's cells, made for a row when one of its
+    // cells first gets one; an invalid colour is a colour not set. Kept per row, so that
+    // rows added or removed move their cells' looks with them at no cost to the others.
+    struct RowLook {
+        QVector<QColor> back, fore;
+        QVector<char> bold;
+        QHash<int, QPixmap> pictures;
+        void Resize(int cols);
+    };
+    const RowLook* LookOf(int r) const { return r >= 0 && r < rows_ ? looks_[size_t(r)].get() : nullptr; }
+    RowLook& MakeLook(int r);
     int rows_ = 0, cols_ = 0;
     QVector<QVector<QString>> cells_;
     QVector<qint64> rowData_;
     QVector<int> colAlign_, fixedAlign_;
-    QHash<quint64, QColor> back_, fore_;
-    QHash<quint64, bool> bold_;
-    QHash<quint64, QPixmap> pic_;
+    std::vector<std::unique_ptr<RowLook>> looks_;
 };
 
 class FlexGrid : public QTableView {

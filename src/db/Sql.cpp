@@ -79,6 +79,24 @@ QString Row::Text(int i) const { return q_.isNull(i) ? QString() : q_.value(i).t
 bool Row::Flag(int i) const {
     const QVariant v = q_.value(i);
     if (v.isNull()) return false;
+    // Numbers and booleans as they come; only a text is read as text.
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return v.toLongLong() != 0;
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble() != 0;
+    default: break;
+    }
     const QString t = v.toString().trimmed();
     if (t == QLatin1String("true") || t == QStringLiteral("是")) return true;
     bool ok = false;

@@ -141,17 +141,29 @@ private slots:
         g.AddItem("\tB\t2");
         g.AddItem("\tC\t3");
         g.setCellBackColor(2, 1, Qt::red);
+        g.setCellForeColor(2, 2, Qt::blue);
+        g.setCellFontBold(2, 2, true);
         g.setRowData(3, 42);
         g.AddItem("\tZ\t0", 1);  // before A
         QCOMPARE(g.Rows(), 5);
         QCOMPARE(g.TextMatrix(1, 1), QString("Z"));
         QCOMPARE(g.TextMatrix(3, 1), QString("B"));
         QCOMPARE(g.CellBackColor(3, 1), QColor(Qt::red));
+        QCOMPARE(g.CellForeColor(3, 2), QColor(Qt::blue));
+        QVERIFY(g.CellFontBold(3, 2));
+        QCOMPARE(g.CellForeColor(2, 2), QColor(Qt::black));
+        QVERIFY(!g.CellFontBold(2, 2));
         QCOMPARE(g.RowData(4), 42);
         g.RemoveItem(2);  // A
         QCOMPARE(g.TextMatrix(2, 1), QString("B"));
         QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
         QCOMPARE(g.RowData(3), 42);
+        // Columns taken off and added again keep the looks of the columns that stay.
+        g.setCols(2);
+        g.setCols(3);
+        QCOMPARE(g.CellBackColor(2, 1), QColor(Qt::red));
+        QCOMPARE(g.CellForeColor(2, 2), QColor(Qt::black));
+        QVERIFY(!g.CellFontBold(2, 2));
         // Rows added or removed at the end move no cell of the others.
         g.AddItem("\tY\t9");
         g.setCellBackColor(4, 2, Qt::blue);

@@ -136,6 +136,30 @@ private slots:
         QVERIFY(!none.has_value());
     }
 
+    // A flag column read as stored: numbers and booleans as they are, texts as written.
+    void rowReadsFlagsOfEveryForm_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("integer 1") << "1" << true;
+        QTest::newRow("integer 0") << "0" << false;
+        QTest::newRow("integer -1") << "-1" << true;
+        QTest::newRow("real 0.0") << "0.0" << false;
+        QTest::newRow("real 0.5") << "0.5" << true;
+        QTest::newRow("null") << "NULL" << false;
+        QTest::newRow("text 1") << "'1'" << true;
+        QTest::newRow("text 0 with blanks") << "' 0 '" << false;
+        QTest::newRow("text true") << "'true'" << true;
+        QTest::newRow("text 是") << "'是'" << true;
+        QTest::newRow("text 否") << "'否'" << false;
+        QTest::newRow("empty text") << "''" << false;
+    }
+    void rowReadsFlagsOfEveryForm() {
+        QFETCH(QString, value);
+        TestDb db;
+        const auto f = Sql::First("SELECT " + value, {}, [](const Sql::Row& r) { return r.Flag(0); });
+        QTEST(*f, "expected");
+    }
+
     void rowReadsDatesOfEitherForm_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QDate>("expected");
