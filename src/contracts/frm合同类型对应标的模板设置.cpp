@@ -84,7 +84,7 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     for (int c : {kQuantity, kPrice, kAmount}) grid1_->setColAlignment(c, flexAlignRightCenter);
 
     errorBox = {ErrorStyle::Inline, kTitle, vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
