@@ -202,7 +202,7 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"电梯"});
          }},
 
-        {"标的模板: 新增, type 电梯, down, PageDown, save", Lines, [](const TestDb& db) {
+        {"标的模板: 新增, type 电梯, down, PageDown, down in the types, save", Lines, [](const TestDb& db) {
              QWidget* w = Drive::Open(kLines);
              const QStringList before = StampedLines(db);
              Drive::Click(w, "Command1");
@@ -210,6 +210,10 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::Type(w, "Text2(2)", "3");
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             // The type list stays on the type the line is typed for.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Label3(0)"), QStringLiteral("1"));
              QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("电梯"));
              QCOMPARE(Drive::Text(w, "Text2(2)"), QStringLiteral("3"));
              QCOMPARE(Drive::Text(w, "Text2(4)"), QString());
