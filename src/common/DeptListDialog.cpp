@@ -7,6 +7,7 @@
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,6 +94,18 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
     OnClick("Command5", [this] { Command5_Click(); });
     for (int i = 0; i < n; ++i) OnClick(ButtonName(i).toUtf8().constData(), [this, i] { Label3_Click(i); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // The open tree, with its buttons, goes with the cell button when the grid puts the
+    // button away (the rows scrolled or the current cell moved off it); keys that were
+    // in the tree go back to the grid, never on to a button of the dialog.
+    connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
+        if (CellButtonRow() >= 0 || tree_->isHidden()) return;
+        QWidget* focus = QApplication::focusWidget();
+        bool hadFocus = focus && (focus == tree_ || tree_->isAncestorOf(focus));
+        for (int i = 0; i < config_.treeButtons.size() && focus && !hadFocus; ++i)
+            hadFocus = focus == Find<QPushButton>(ButtonName(i));
+        if (hadFocus && grid_->isVisible()) grid_->setFocus(Qt::OtherFocusReason);
+        ShowTree(false);
+    });
 }
 
 void DeptListDialog::Form_Load() { LoadTree(); }
@@ -144,12 +157,15 @@ void DeptListDialog::LoadList() {
     grid_->setVisible(true);
 }
 
-void DeptListDialog::PlaceCellButton() {
-    const QRect cell = grid_->CellRect(grid_->Row(), kEntry);
-    const QPoint at = grid_->mapTo(this, cell.topLeft());
-    cellButton_->move(at.x() + cell.width() - cellButton_->width(), at.y());
-    cellButton_->setVisible(true);
-    cellButton_->raise();
+// The cell button stands in the right end of row r's entry cell and belongs to it: the
+// grid puts it away when the current cell moves off it or the rows scroll.
+void DeptListDialog::PlaceCellButton(int r) {
+    grid_->PlaceOnCell(cellButton_, r, kEntry, FlexGrid::Over::RightEnd);
+}
+
+int DeptListDialog::CellButtonRow() const {
+    const FlexGrid::Cell at = grid_->PlacedCell(cellButton_);
+    return at.IsValid() && at.row >= grid_->FixedRows() ? at.row : -1;
 }
 
 void DeptListDialog::Command1_Click() {
@@ -160,8 +176,8 @@ void DeptListDialog::Command1_Click() {
     }
     grid_->setRow(grid_->Rows() - 1);
     grid_->setCol(kEntry);
-    grid_->scrollTo(grid_->model()->index(grid_->Row(), kEntry));
-    PlaceCellButton();
+    cellButtonInUse_ = true;
+    PlaceCellButton(grid_->Row());
 }
 
 void DeptListDialog::ShowTree(bool on) {
@@ -185,7 +201,8 @@ void DeptListDialog::Label3_Click(int index) {
     if (index == 0) {
         QTreeWidgetItem* node = tree_->SelectedItem();
         if (!node || !node->isSelected() || !Accepts(node)) return;
-        if (HasDataRows()) grid_->setTextMatrix(grid_->Row(), kEntry, node->text(0));
+        // The pick goes into the row of the cell button that opened the tree, or nowhere.
+        if (const int r = CellButtonRow(); r >= 0) grid_->setTextMatrix(r, kEntry, node->text(0));
         ShowTree(false);
         return;
     }
@@ -197,6 +214,11 @@ void DeptListDialog::Label3_Click(int index) {
 }
 
 void DeptListDialog::MSFlexGrid1_Click() {
+    // Once "添加" has brought the cell button out, a click on a row's entry cell puts it
+    // there, so that the row's entry can be chosen anew.
+    if (cellButtonInUse_ && grid_->MouseRow() >= grid_->FixedRows() && grid_->MouseRow() < grid_->Rows() &&
+        grid_->MouseCol() == kEntry && grid_->Row() == grid_->MouseRow())
+        PlaceCellButton(grid_->Row());
     SetEnabled(this, {QStringLiteral("Command3")}, false);
     if (HasDataRows() && !grid_->TextMatrix(grid_->Row(), kEntry).isEmpty())
         SetEnabled(this, {QStringLiteral("Command3")}, true);
@@ -211,6 +233,8 @@ void DeptListDialog::Command2_Click() {
     }
     DeptListData::Save(config_.table, Key(), rows);
     LoadList();
+    // The rows were read anew: the cell button and its tree went with the rows they stood on.
+    if (CellButtonRow() < 0) ShowTree(false);
 }
 
 void DeptListDialog::Command3_Click() {
@@ -223,6 +247,8 @@ void DeptListDialog::Command3_Click() {
         grid_->RemoveItem(r);
         for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     }
+    // The tree goes with a cell button whose row was deleted.
+    if (CellButtonRow() < 0) ShowTree(false);
     SetEnabled(this, {QStringLiteral("Command3")}, false);
 }
 

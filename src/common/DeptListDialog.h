@@ -42,10 +42,14 @@
 // Behaviour: the department tree is read and built when it is first shown (a tree of
 // LoadTree's own is filled when the dialog loads); the list is read when the dialog is
 // shown and after every save. "添加" reuses an empty last row or appends one
-// and puts the cell button on it; "确定" writes the selected node's text into the
-// current row; "保存" writes every row with a code (updates of stored rows, inserts of
-// new ones) in one transaction and reloads; "删除" asks, deletes a stored row at once
-// and drops the row from the grid; "关闭" drops what is not saved.
+// and puts the cell button on it; from then on a click on a row's entry puts the
+// button on that entry, which is how a stored row gets another entry. The button
+// belongs to its cell: it goes, and the open tree with it, when the current cell moves
+// off it, the rows scroll, its row is deleted or the list is read anew. "确定" writes the
+// selected node's text into the row of the cell button, or nowhere when the button is
+// away; "保存" writes every row with a code (updates of stored rows, inserts of new
+// ones) in one transaction and reloads; "删除" asks, deletes a stored row at once and
+// drops the row from the grid; "关闭" drops what is not saved.
 #include "common/DeptListData.h"
 #include "common/Screens.h"
 
@@ -101,11 +105,16 @@ protected:
     QStringList Entries() const;
     // Shows or hides the tree with its buttons.
     void ShowTree(bool on);
+    // The row of the entry cell the cell button stands on; -1 when it is put away.
+    int CellButtonRow() const;
 
     FlexGrid* grid_ = nullptr;
     TreeView* tree_ = nullptr;
     QPushButton* cellButton_ = nullptr;
     QLabel* title_ = nullptr;
+    // "添加" has brought the cell button out: a click on an entry cell then puts it
+    // there. An entry that puts the button away until the next "添加" clears it.
+    bool cellButtonInUse_ = false;
 
 private:
     void Command1_Click();
@@ -116,7 +125,7 @@ private:
     void Command3_Click();
     bool HasDataRows() const;
     void ResetGrid();
-    void PlaceCellButton();
+    void PlaceCellButton(int r);
     void LoadDepartments();
 
     DeptListConfig config_;

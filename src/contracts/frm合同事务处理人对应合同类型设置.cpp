@@ -71,6 +71,8 @@ void frm合同事务处理人对应合同类型设置::TreeButton_Click(int inde
             if (IsType(node) && 无重复(node->text(0))) AppendEntry(node->text(0));
         }
     }
+    // The cell button is put away until the next "添加".
     cellButton_->setVisible(false);
+    cellButtonInUse_ = false;
     ShowTree(false);
 }

@@ -80,7 +80,7 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     depts_->options.childImage = 1;
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}});
+    addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
     OnClick("Command10", [this] { Command10_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command9", [this] { Command9_Click(); });

@@ -84,7 +84,7 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     for (int c : {kQuantity, kPrice, kAmount}) grid1_->setColAlignment(c, flexAlignRightCenter);
 
     errorBox = {ErrorStyle::Inline, kTitle, vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -93,8 +93,10 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through each list as clicks on its rows do: the type of the current
     // row is chosen with its lines, the boxes show the line of the current row, and the
-    // keys stay with the list.
+    // keys stay with the list. While a new line is being typed, the type list stays on
+    // the type it is typed for (a click still chooses another type).
     grid2_->SetFollower([this](int r) {
+        if (TypingNewLine()) return;
         Guard([&] { ChooseType(r); });
         grid2_->setFocus();
     });
@@ -120,6 +122,13 @@ void frm合同类型对应标的模板设置::Form_Load() {
 
 void frm合同类型对应标的模板设置::ClearBoxes() {
     for (QLineEdit* b : boxes_) b->clear();
+}
+
+bool frm合同类型对应标的模板设置::TypingNewLine() const {
+    if (!addMode_.On()) return false;
+    for (const QLineEdit* b : boxes_)
+        if (!b->text().isEmpty()) return true;
+    return false;
 }
 
 void frm合同类型对应标的模板设置::SelectRow(FlexGrid* grid, int r) {

@@ -86,7 +86,7 @@ frm合同类型设置::frm合同类型设置() {
     grid_->setColAlignment(kCharacter, flexAlignCenterCenter);
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command2", "新增", "取消新增"}}});
+    addMode_.Bind(this, {.captions = {{"Command2", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });

@@ -52,6 +52,18 @@ inline QStringList StoredLines(const TestDb& db) {
     return out;
 }
 
+// The stored lines by ID with their stamps: "ID … Updatedate CzyDH".
+inline QStringList StampedLines(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT ID, 合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注, Updatedate, CzyDH "
+                                       "FROM 合同类型对应标的模板 ORDER BY ID")) {
+        QStringList f;
+        for (int i = 0; i < 10; ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
 // Route R1 (step by step) through D2/P1 会计, D2/P2 出纳 (vacant) and D1/P3 经理 as steps
 // 1, 2 and 3, none with decision power.
 inline void Steps(const TestDb& db) {
@@ -125,6 +137,30 @@ inline QList<RowCase> ContractsRowCases() {
              QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
          }},
 
+        {"合同类型: 新增, type T9, down, a letter, PageDown, save", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             const QStringList before = StoredTypes(db);
+             Drive::Click(w, "Command2");
+             Drive::Type(w, "Text1", "T9");
+             Drive::Type(w, "Text2", "新类");
+             Drive::Choose(w, "Combo1", "其他");
+             Drive::Type(w, "Text4", "XL");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_T);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             // The new type and the add mode stay; the list stays where it was.
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T9"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新类"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("其他"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("XL"));
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("取消新增"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             Drive::Answer(vbYes);  // no subject
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db), before + QStringList{"T9 新类 其他 XL null 1"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3", "T9"}));
+         }},
+
         // ---- subject-matter templates ----
         {"标的模板: click 保洁, down, save", Lines, [](const TestDb& db) {
              QWidget* w = Drive::Open(kLines);
@@ -166,6 +202,30 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"电梯"});
          }},
 
+        {"标的模板: 新增, type 电梯, down, PageDown, down in the types, save", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             const QStringList before = StampedLines(db);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text2(0)", "电梯");
+             Drive::Type(w, "Text2(2)", "3");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             // The type list stays on the type the line is typed for.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Label3(0)"), QStringLiteral("1"));
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("电梯"));
+             QCOMPARE(Drive::Text(w, "Text2(2)"), QStringLiteral("3"));
+             QCOMPARE(Drive::Text(w, "Text2(4)"), QString());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("新增合同标的模板已保存！"));
+             const QStringList after = StampedLines(db);
+             QCOMPARE(after.mid(0, 2), before);
+             QCOMPARE(StoredLines(db).value(2), QStringLiteral("1 电梯 null 3 null null null"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "绿化", "电梯"}));
+         }},
+
         // ---- steps of a contract route ----
         {"会签路径详细: click step 1, down, save", Steps, [](const TestDb& db) {
              QWidget* d = OpenSteps();
@@ -189,6 +249,26 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除 财务 出纳[无] 这个会签环节？"));
              QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D1 P3 0 2"}));
              QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]"}));
+         }},
+        {"会签路径详细: 新增, pick 副经理, up, Ctrl+Home, save", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             const QStringList before = StoredSteps(db);
+             Drive::Click(d, "Command6");
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             Drive::Click(d, "Check2");
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             Drive::Key(d, "MSFlexGrid2", Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D1 总部"));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("4"));
+             QVERIFY(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), before + QStringList{"D1 P4 1 4"});
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2).value(3), QStringLiteral("P4 副经理 [王五]"));
          }},
         {"会签路径详细: click step 1, down, move down", Steps, [](const TestDb& db) {
              QWidget* d = OpenSteps();

@@ -1,0 +1,193 @@
+// The cell button of the keyed list dialogs (departments of a contract type or of a
+// document kind, contract types of a handler): it stands on one entry cell and the
+// tree it opens writes into that entry only. Moving off the cell, scrolling the list,
+// deleting the row or reading the list anew takes the button and its tree away.
+#include "Driver.h"
+
+#include "../contracts/ContractsFixture.h"
+#include "common/KeyedDialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QWheelEvent>
+
+namespace {
+struct Member {
+    QString screen, table, keyColumn, codeColumn, key;
+    QStringList codes;      // stored under the key, taking turns, one row each
+    QString node, picked;   // the tree node picked and the code it writes
+};
+
+Member Of(const QString& screen) {
+    if (screen == "frm合同事务处理人对应合同类型设置")
+        return {screen, "合同事务处理人合同类型授权", "处理人ID", "合同类型", "1", {"T1", "T2"}, "LX T4", "T4"};
+    if (screen == "frm合同类型使用部门")
+        return {screen, "合同使用部门设置", "合同类型编号", "部门", "T7", {"D1", "D2"}, "$D1", "D1"};
+    return {screen, "文件使用部门设置", "文件编号", "部门", "K1", {"D1", "D2"}, "$D1", "D1"};
+}
+
+// The organisation, the contract types T1 甲 … T4 丁, and `rows` stored entries under
+// the key (grants dated 2026-01-05).
+void Fixture(const TestDb& db, const Member& m, int rows) {
+    ContractsFixture::Organisation(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T1', '甲', '付款合同');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T2', '乙', '付款合同');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T3', '丙', '收款合同');\n"
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T4', '丁', '其他');\n"));
+    const bool dated = m.table == "合同事务处理人合同类型授权";
+    const QString insert = dated ? QStringLiteral("INSERT INTO %1 (%2, %3, 开始日期) VALUES (?, ?, '2026-01-05')")
+                                 : QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)");
+    for (int i = 0; i < rows; ++i) db.Exec(insert.arg(m.table, m.keyColumn, m.codeColumn), {m.key, m.codes[i % 2]});
+}
+
+// Every stored row, whole, in ID order.
+QStringList Stored(const TestDb& db, const Member& m) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(m.table))) {
+        QStringList f;
+        for (int i = 0; i < r.count(); ++i) f << (r.isNull(i) ? QStringLiteral("null") : r.value(i).toString());
+        out << f.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+QWidget* OpenList(const Member& m) {
+    QWidget* d = Screens::Load(m.screen);
+    auto* title = ::Find<QLabel>(d, "Label1");
+    title->setText(QStringLiteral("标题"));
+    KeyedDialog::SetTag(title, m.key);
+    return Drive::Open(m.screen);
+}
+
+FlexGrid* Grid(QWidget* d) { return Drive::Get<FlexGrid>(d, "MSFlexGrid1"); }
+bool Visible(QWidget* d, const char* name) { return Drive::Get<QWidget>(d, QString::fromUtf8(name))->isVisible(); }
+
+// The row whose entry cell the cell button stands in, as the user sees it; -1 when the
+// button is away.
+int ButtonRow(QWidget* d) {
+    auto* button = Drive::Get<QPushButton>(d, "Command5");
+    if (!button->isVisible()) return -1;
+    FlexGrid* g = Grid(d);
+    const QPoint centre = g->mapFrom(d, button->geometry().center());
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        const QRect cell = g->CellRect(r, 1);
+        if (cell.top() <= centre.y() && centre.y() <= cell.bottom() && cell.right() >= centre.x() && cell.left() <= centre.x())
+            return g->PlacedCell(button).row == r ? r : -2;
+    }
+    return -2;  // over no entry cell, or not where the grid has it
+}
+
+void Wheel(QWidget* w, int notches) {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void members() {
+    QTest::addColumn<QString>("screen");
+    for (const char* s : {"frm合同事务处理人对应合同类型设置", "frm合同类型使用部门", "frm文件类型的使用部门"})
+        QTest::newRow(s) << QString::fromUtf8(s);
+}
+}
+
+class TstDeptListDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // "添加", the tree opened from the new row and an entry picked; then the user leaves
+    // the new row (a key, a click on a stored row, the wheel) or deletes the row the
+    // button stands on. The tree goes with its button, so "确定" can no longer write the
+    // pick into a stored row, and the save replaces none.
+    void pickNeverLandsInAnotherRow_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("how");
+        for (const char* s : {"frm合同事务处理人对应合同类型设置", "frm合同类型使用部门"})
+            for (const char* how : {"up key", "click on a stored row", "wheel", "its row deleted"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(s), QString::fromUtf8(how))))
+                    << QString::fromUtf8(s) << QString::fromUtf8(how);
+    }
+    void pickNeverLandsInAnotherRow() {
+        QFETCH(QString, screen);
+        QFETCH(QString, how);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 30);
+        QWidget* d = OpenList(m);
+        FlexGrid* g = Grid(d);
+        QStringList before = Stored(fx.db, m);
+        Drive::Click(d, "Command1");
+        const int added = g->Rows() - 1;
+        QCOMPARE(added, 31);
+        if (how == "its row deleted") {
+            // The button goes to the clicked stored row; the tree is opened from there.
+            Drive::ClickCell(d, "MSFlexGrid1", 30, 1);
+            QCOMPARE(ButtonRow(d), 30);
+        } else {
+            QCOMPARE(ButtonRow(d), added);
+        }
+        Drive::Click(d, "Command5");
+        Drive::ClickNode(d, "TreeView1", m.node);
+        QVERIFY(Visible(d, "Label3(0)"));
+        if (how == "up key") {
+            Drive::Key(d, "MSFlexGrid1", Qt::Key_Up);
+        } else if (how == "click on a stored row") {
+            Drive::ClickCell(d, "MSFlexGrid1", added - 1, 1);
+        } else if (how == "wheel") {
+            QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(d, "TreeView1"));
+            Wheel(g->viewport(), 3);
+        } else {
+            Drive::Answer(vbYes);
+            Drive::Click(d, "Command3");
+            before.removeAt(29);
+        }
+        QVERIFY(!Visible(d, "TreeView1"));
+        QVERIFY(!Visible(d, "Label3(0)"));
+        QVERIFY(!Visible(d, "Label3(1)"));
+        // The keys that were in the tree are the grid's: Enter or Space press no button.
+        if (how == "wheel") QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        // The button stands on the clicked row, or is away.
+        QCOMPARE(ButtonRow(d), how == "click on a stored row" ? added - 1 : -1);
+        Drive::Click(d, "Command2");
+        QCOMPARE(Stored(fx.db, m), before);
+    }
+
+    // A stored row gets another entry the way it always did: click it, open the tree
+    // with the button that now stands on it, pick, "确定", "保存". Before the first
+    // "添加" the button does not show. The save reads the list anew: the button and the
+    // tree go with the rows they stood on.
+    void storedRowTakesThePick_data() { members(); }
+    void storedRowTakesThePick() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 3);
+        QWidget* d = OpenList(m);
+        const QStringList before = Stored(fx.db, m);
+        Drive::ClickCell(d, "MSFlexGrid1", 2, 1);
+        QCOMPARE(ButtonRow(d), -1);
+        Drive::Click(d, "Command1");
+        QCOMPARE(ButtonRow(d), 4);
+        Drive::ClickCell(d, "MSFlexGrid1", 2, 1);
+        QCOMPARE(ButtonRow(d), 2);
+        Drive::Click(d, "Command5");
+        Drive::ClickNode(d, "TreeView1", m.node);
+        Drive::Click(d, "Label3(0)");
+        QVERIFY(!Visible(d, "TreeView1"));
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1).value(1).section(' ', 0, 0), m.picked);
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1).value(3), QString());
+        Drive::Click(d, "Command5");  // opened again and left open over the save
+        Drive::Click(d, "Command2");
+        QStringList expected = before;
+        expected[1].replace(QLatin1Char(' ') + m.codes[1], QLatin1Char(' ') + m.picked);
+        QCOMPARE(Stored(fx.db, m), expected);
+        QCOMPARE(ButtonRow(d), -1);
+        QVERIFY(!Visible(d, "TreeView1"));
+        QVERIFY(!Visible(d, "Label3(0)"));
+    }
+};
+
+QTEST_MAIN(TstDeptListDialog)
+#include "tst_deptlistdialog.moc"
