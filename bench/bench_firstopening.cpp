@@ -186,25 +186,6 @@ const MallocSetting* FindSetting(const char* key) {
     return nullptr;
 }
 
-// The cost of one page fault on this machine: the first touch of each page of a fresh
-// 16 MiB mapping, in microseconds a page (the best of five).
-double PageFaultMicros() {
-    constexpr size_t size = 16 * kMiB, page = 4096;
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED) return 0;
-        auto* bytes = static_cast<volatile char*>(m);
-        QElapsedTimer t;
-        t.start();
-        for (size_t i = 0; i < size; i += page) bytes[i] = 1;
-        const double us = t.nsecsElapsed() / 1e3 / (size / page);
-        munmap(m, size);
-        if (round == 0 || us < best) best = us;
-    }
-    return best;
-}
-
 // Drops the database file from the system's file cache (this file alone), so that its
 // first reads come from the disk.
 bool DropFromFileCache(const QString& path) {
@@ -421,7 +402,7 @@ int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
     TestDb db;
     Populate();
     DbConnection().close();  // every case opens the file afresh; written out before its pages are dropped
-    const double faultBefore = PageFaultMicros();
+    const double faultBefore = Bench::PageFaultMicros();
     std::printf("each case: a fresh process, %d openings of the screen (the first and %d re-openings), repeated in %d processes\n",
                 runs, runs - 1, reps);
 
@@ -456,7 +437,7 @@ int RunAll(int reps, int runs, const QStringList& only, bool withMalloc) {
                     Median(Column(results[1], "warm")));
     }
     std::printf("\na page fault (first touch of a fresh 4 KiB page) costs %.1f us on this machine before the cases, %.1f us after\n",
-                faultBefore, PageFaultMicros());
+                faultBefore, Bench::PageFaultMicros());
     return 0;
 }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <malloc.h>
 #include <utility>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace Bench {
@@ -45,6 +46,25 @@ inline long StatusKb(const char* field) {
 // The resident memory of the process now and at its highest, in kB.
 inline long ResidentKb() { return StatusKb("VmRSS"); }
 inline long PeakResidentKb() { return StatusKb("VmHWM"); }
+
+// The cost of one page fault on this machine: the first touch of each page of a fresh
+// 16 MiB mapping, in microseconds a page (the best of five).
+inline double PageFaultMicros() {
+    constexpr size_t size = 16 * 1024 * 1024, page = 4096;
+    double best = 0;
+    for (int round = 0; round < 5; ++round) {
+        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return 0;
+        auto* bytes = static_cast<volatile char*>(m);
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < size; i += page) bytes[i] = 1;
+        const double us = t.nsecsElapsed() / 1e3 / (size / page);
+        munmap(m, size);
+        if (round == 0 || us < best) best = us;
+    }
+    return best;
+}
 
 // What body adds to the peak resident memory, in kB: freed memory is handed back and
 // the peak reset to the current size first (Linux "clear_refs" 5), so neither an
