@@ -70,7 +70,14 @@ private:
 };
 }
 
-TreeView::~TreeView() { emit Destroying(); }
+TreeView::~TreeView() {
+    emit Destroying();
+    // The base class still clears its nodes after this point and reports it; nothing of
+    // this class may answer then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(verticalScrollBar(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
 
 TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
