@@ -59,7 +59,9 @@ frm房屋性质设置::frm房屋性质设置() {
     // the same text without an icon.
     errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    addMode_.Bind(this, {.captions = {{"Command3D16", "新增", "取消"}}});
+    // While a new nature is typed the keys in the list stay on it: no nature is shown
+    // under the typed one, and the save adds it.
+    addMode_.Bind(this, {.captions = {{"Command3D16", "新增", "取消"}}, .lists = {"List9"}});
 
     OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] { List9_Click(); });
     OnEvent(List9, &QListWidget::itemClicked, errorBox, [this] { List9_Click(); });

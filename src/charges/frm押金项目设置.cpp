@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <cmath>
 
 REGISTER_SCREEN(frm押金项目设置, ScreenKind::Child);
@@ -125,6 +126,13 @@ frm押金项目设置::frm押金项目设置() {
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
     editing_.Bind(this, [this] { return Editing(); });
 
+    // A new item typed on the blank row stays under the keys of the list until it is
+    // saved or another row is clicked.
+    for (QLineEdit* box : {Text1[0], Text1[1], Text1[3], Text2, Text3, Find<QLineEdit>("Text4")})
+        connect(box, &QLineEdit::textChanged, this, [this] { NoteTyped(); });
+    connect(remark_, &QPlainTextEdit::textChanged, this, [this] { NoteTyped(); });
+    for (QRadioButton* o : Option2) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
+
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
     // of the current row, and the keys stay with the list.
@@ -166,6 +174,12 @@ void frm押金项目设置::Form_Activate() { Grid1_Click(); }
 QString frm押金项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
 
 bool frm押金项目设置::Editing() const { return StatusBar1->PanelText(2) == kEdit; }
+
+void frm押金项目设置::NoteTyped() {
+    if (showing_ || Editing() || grid_->TypingNewRecord()) return;
+    if (blankRow_ < 1 || grid_->EditedRow() != blankRow_) return;
+    grid_->StartNewRecord(blankRow_);
+}
 
 void frm押金项目设置::FillRow(int r, const DepositItem& t) {
     grid_->setTextMatrix(r, 1, t.code);
@@ -220,6 +234,7 @@ void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 
 void frm押金项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
+    const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     grid_->setTextMatrix(r, 0, QStringLiteral("→"));
@@ -258,10 +273,21 @@ void frm押金项目设置::ShowRow(int r) {
 
 void frm押金项目设置::Reload(int orderIndex) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
+    const bool typing = grid_->TypingNewRecord();
     const QList<DepositItem> items = DepositItemData::LoadDepositItems(orders[orderIndex]);
     FillList(items, 100, true);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
     ShowBlankRow();
+    if (typing) {
+        // A new item being typed stays in the fields, on the new blank row.
+        grid_->SetEditedRow(blankRow_);
+        grid_->StartNewRecord(blankRow_);
+        grid_->setTextMatrix(blankRow_, 0, QStringLiteral("→"));
+        const QAbstractItemModel* m = grid_->model();
+        grid_->selectionModel()->select(QItemSelection(m->index(blankRow_, 0), m->index(blankRow_, kCols - 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+        return;
+    }
     Grid1_Click();
 }
 

@@ -41,6 +41,9 @@ private:
     void Command5_Click();
 
     bool Editing() const;
+    // Something was typed or chosen in the fields: on the blank row it is a new item,
+    // which the list then keeps (no key moves the list off the blank row).
+    void NoteTyped();
     // Lists the items with the blank row after them and makes the blank row current.
     // pad: the margin a column gets when it grows; grows when the text reaches its width
     // (reach) or only when text and margin pass it.
@@ -65,4 +68,5 @@ private:
     ChargeItemEditing editing_;
 
     int blankRow_ = 0;
+    bool showing_ = false;  // the fields are being filled from a row
 };

@@ -73,8 +73,10 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setColAlignment(c, flexAlignLeftCenter);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    // The caption "取消" means add mode, "新增" edit mode.
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}});
+    // The caption "取消" means add mode, "新增" edit mode. While a new mapping is typed the
+    // keys in the list stay on it: no mapping is shown under the typed one.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"},
+                         .lists = {"MSFlexGrid1"}});
     addMode_.Set(true);
 
     OnEvent(Combo2, &QComboBox::activated, errorBox, [this] { Combo2_Click(); });

@@ -78,7 +78,9 @@ frm收费方式设置::frm收费方式设置() {
     errorBox = {ErrorStyle::Labelled, kTitle, vbInformation};
     // Saving and deleting report a database error as number and text, no icon.
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+    // While a new payment method is typed the keys in the list stay on it: none is shown
+    // under the typed one, and the save adds it.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     ApplyFeeState();

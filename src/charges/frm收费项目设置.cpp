@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <cmath>
 
 REGISTER_SCREEN(frm收费项目设置, ScreenKind::Child);
@@ -144,6 +145,14 @@ frm收费项目设置::frm收费项目设置() {
     errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
     editing_.Bind(this, [this] { return Editing(); });
 
+    // A new item typed on the blank row stays under the keys of the list until it is
+    // saved or another row is clicked.
+    for (QLineEdit* box : {Text1[0], Text1[1], Text1[3], Text2, Text3, Find<QLineEdit>("Text4")})
+        connect(box, &QLineEdit::textChanged, this, [this] { NoteTyped(); });
+    connect(remark_, &QPlainTextEdit::textChanged, this, [this] { NoteTyped(); });
+    for (QRadioButton* o : Option1) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
+    for (QRadioButton* o : Option2) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
+
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
     // of the current row, and the keys stay with the list.
@@ -189,6 +198,12 @@ QString frm收费项目设置::显示科目(const QString& code) const { return 
 bool frm收费项目设置::Editing() const { return StatusBar1->PanelText(2) == kEdit; }
 
 void frm收费项目设置::SetMode(bool editing) { StatusBar1->SetPanelText(2, editing ? kEdit : kNew); }
+
+void frm收费项目设置::NoteTyped() {
+    if (showing_ || Editing() || grid_->TypingNewRecord()) return;
+    if (newRow_ < 1 || grid_->EditedRow() != newRow_) return;
+    grid_->StartNewRecord(newRow_);
+}
 
 void frm收费项目设置::ResetWidths() {
     widest_ = QVector<int>(kCols, 0);
@@ -258,6 +273,7 @@ void frm收费项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 
 void frm收费项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
+    const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     const bool item = r < grid_->Rows() - 1;
     SetMode(item);
@@ -295,6 +311,7 @@ void frm收费项目设置::Option3_Click(int index) {
     const int shown = grid_->EditedRow();
     const QString editedCode = Editing() && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const bool editing = Editing();
+    const bool typing = grid_->TypingNewRecord();
     const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(orders[index]);
     FillList(items, kCols - 1);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
@@ -314,6 +331,9 @@ void frm收费项目设置::Option3_Click(int index) {
         Command2->setEnabled(false);
     }
     grid_->SetEditedRow(current);
+    // A new item being typed (or the fields of an item that has gone) stays a new item,
+    // on the new blank row.
+    if ((typing || editing) && current == newRow_) grid_->StartNewRecord(newRow_);
     SelectRow(current);
 }
 

@@ -187,7 +187,10 @@ frm票据类型设置::frm票据类型设置() {
     QWidget::setTabOrder(Find<QPushButton>("Command4"), Check4);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .disabledWhileAdding = {"Command3"}});
+    // While a new bill type is typed the keys in the list stay on it: no bill type is
+    // shown under the typed one, and the save adds it.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .disabledWhileAdding = {"Command3"},
+                         .lists = {"MSFlexGrid1"}});
     Command3->setEnabled(false);
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });

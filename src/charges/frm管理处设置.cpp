@@ -146,7 +146,9 @@ frm管理处设置::frm管理处设置() {
     TreeView1->viewport()->installEventFilter(this);
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+    // While a new office is typed the keys in the list stay on it: no office is shown
+    // under the typed one, and the save adds it.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"Grid6"}});
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
     OnEvent(Grid6, &FlexGrid::Click, errorBox, [this] { Grid6_Click(); });

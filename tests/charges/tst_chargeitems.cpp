@@ -240,6 +240,38 @@ private slots:
         QCOMPARE(Mode(w), QStringLiteral("新增"));
     }
 
+    // The keys move through the list from the blank row while nothing is typed there; a
+    // new item typed on it stays under the keys, also after a re-sort, and is added.
+    void aNewItemTypedOnTheBlankRowStaysThroughKeysAndSorts() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        auto* grid = Drive::Get<FlexGrid>(w, kGrid);
+        Drive::Key(w, kGrid, Qt::Key_Up);
+        QCOMPARE(Mode(w), QStringLiteral("修正"));
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("水费"));
+        Drive::ClickCell(w, kGrid, 3, 2);
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+        Drive::Type(w, "Text1(0)", "3");
+        PickSubject(w, "Command5", "6001");
+        Drive::Type(w, "Text3", "服务费");
+        Drive::Click(w, "Option3(1)");
+        QCOMPARE(grid->Row(), 3);
+        QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList({"1", "2", "→"}));
+        Drive::Key(w, kGrid, Qt::Key_Up);
+        Drive::Key(w, kGrid, Qt::Key_PageUp);
+        QCOMPARE(grid->Row(), 3);
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("3"));
+        QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("服务费"));
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Stored(fx.db, "3", "显示名称"), QStringLiteral("服务费"));
+        QCOMPARE(Stored(fx.db, "2", "XM"), QStringLiteral("水费"));
+        QCOMPARE(Stored(fx.db, "1", "XM"), QStringLiteral("住宅物业费"));
+        QCOMPARE(fx.db.Count("SetupSFXM"), 3);
+    }
+
     void anEditOfAVanishedItemSaysSoAndKeepsTheFields() {
         ScreenFixture fx;
         Fixture(fx.db);

@@ -258,6 +258,38 @@ private slots:
         QCOMPARE(Drive::GridColumn(w, kGrid, 7).value(Drive::GridColumn(w, kGrid, 1).indexOf("51")), QStringLiteral("0.00"));
     }
 
+    // The keys move through the list from the blank row while nothing is typed there; a
+    // new item typed on it stays under the keys, also after a re-sort (which keeps the
+    // typed fields), and is added.
+    void aNewItemTypedOnTheBlankRowStaysThroughKeysAndSorts() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        auto* grid = Drive::Get<FlexGrid>(w, kGrid);
+        Drive::Key(w, kGrid, Qt::Key_Up);
+        QCOMPARE(Mode(w), QStringLiteral("修正"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+        Drive::ClickCell(w, kGrid, 3, 2);
+        FillNewItem(w);
+        Drive::Click(w, "Option2(0)");
+        Drive::Click(w, "Option3(1)");
+        QCOMPARE(grid->Row(), 3);
+        QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList({"1", "2", "→"}));
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("钥匙押金"));
+        QCOMPARE(CheckedOptions(w), QStringList({"Option2(0)", "Option4"}));
+        Drive::Key(w, kGrid, Qt::Key_Up);
+        Drive::Key(w, kGrid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(grid->Row(), 3);
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("51"));
+        QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("钥匙"));
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Value("SELECT 票据类型 FROM SetupSFXM WHERE DH = '51'").toString(), QStringLiteral("发票"));
+        QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '10'").toString(), QStringLiteral("门禁卡押金"));
+        QCOMPARE(fx.db.Count("SetupSFXM"), 4);
+    }
+
     // The selected item is updated by its stored code, whatever the unlocked code box
     // holds; an ordinary item's code there changes nothing of that item.
     void anEditGoesToTheSelectedDepositItem_data() {

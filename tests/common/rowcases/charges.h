@@ -1,9 +1,32 @@
 #pragma once
 #include "RowCase.h"
 
+#include "common/StatusBar.h"
+
+#include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlRecord>
 
 namespace ChargesCases {
+// Every column of the rows a query returns, nulls marked: what a case compares before
+// and after a save that must write no stored row.
+inline QStringList StoredRows(const TestDb& db, const char* sql) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QString::fromUtf8(sql))) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+// A key pressed where the keyboard focus is, as the user does after reaching a list
+// with Tab.
+inline void KeyHere(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
+inline QString ModePanel(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
+
 // Two offices, 01 and 02, each with its own name, address and head.
 inline void Offices(const TestDb& db) {
     db.Script(QStringLiteral(
@@ -43,6 +66,13 @@ inline void Items(const TestDb& db) {
 }
 inline QString ItemName(const TestDb& db, const char* code) {
     return db.Value("SELECT XM FROM SetupSFXM WHERE DH = ?", {QString::fromUtf8(code)}).toString();
+}
+
+// House natures 01 住宅 and 02 商铺.
+inline void HouseNatures(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('01', '住宅');\n"
+        "INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('02', '商铺');\n"));
 }
 
 // Payment methods 现金 and 转账, without fees.
@@ -177,6 +207,152 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(db.Value("SELECT 性质 FROM 收款年月性质对应科目设置").toString(), QStringLiteral("收当年"));
              QCOMPARE(db.Count("收款年月性质对应科目设置"), 1);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), QStringList{"收当年"});
+         }},
+
+        // ---- a new record being typed stays under the keys of its list ----
+        {"管理处设置: 新增, type 03, down, page down, save adds 03", Offices, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 设置管理处 ORDER BY GYD_ID");
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::Click(w, "Command1");
+             const std::pair<const char*, const char*> typed[] = {
+                 {"Text9(0)", "03"}, {"Text9(1)", "三号"}, {"Text9(2)", "三路"}, {"Text9(3)", "丙"},
+                 {"Text9(6)", "01 总公司"}, {"Text9(15)", "建设银行"}, {"Text9(16)", "6217000"}};
+             for (const auto& [box, text] : typed) Drive::Type(w, box, text);
+             Drive::Choose(w, "Combo1", "居住物业");
+             GridKey(w, "Grid6", Qt::Key_Down);
+             GridKey(w, "Grid6", Qt::Key_PageDown);
+             for (const auto& [box, text] : typed) QCOMPARE(Drive::Text(w, box), QString::fromUtf8(text));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3D20");
+             QCOMPARE(Drive::Messages(), (QStringList{"您确定要保存新增的管理项目吗？", "管理项目保存成功！"}));
+             QCOMPARE(StoredRows(db, "SELECT * FROM 设置管理处 WHERE GYD_DH <> '03' ORDER BY GYD_ID"), before);
+             QCOMPARE(OfficeName(db, "03"), QStringLiteral("三号"));
+             QCOMPARE(Drive::GridColumn(w, "Grid6", 1), (QStringList{"01", "02", "03"}));
+         }},
+        {"票据类型设置: 新增, type 03, Ctrl+End, a typed digit, down, save adds 03", BillTypes, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 票据类型 ORDER BY ID");
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "03");
+             Drive::Type(w, "Text2", "专用发票");
+             Drive::Type(w, "Text4", "25");
+             Drive::Key(w, "MSFlexGrid1", Qt::Key_End, Qt::ControlModifier);
+             GridKey(w, "MSFlexGrid1", Qt::Key_0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("03"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("专用发票"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM 票据类型 WHERE 票据类型代号 <> '03' ORDER BY ID"), before);
+             QCOMPARE(StoredBillTypes(db), (QStringList{"01 普通发票 50", "02 定额收据 100", "03 专用发票 25"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02", "03"}));
+         }},
+        {"收费项目设置: type on the → row, Tab to the list, up, a typed digit, save adds 3", Items, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
+             QWidget* w = Drive::Open("frm收费项目设置");
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 5);
+             Drive::Type(w, "Text1(0)", "3");
+             Drive::Type(w, "Text1(1)", "电费");
+             Drive::Type(w, "Text3", "电费");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$6001");
+             Drive::Key(w, "Command1", Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "Grid1"));
+             KeyHere(Qt::Key_Up);
+             KeyHere(Qt::Key_1);
+             KeyHere(Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 5);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("3"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("电费"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营业务收入"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '3' ORDER BY DH"), before);
+             QCOMPARE(ItemName(db, "3"), QStringLiteral("电费"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 1).mid(0, 5), (QStringList{"1", "2", "9", "10", "3"}));
+         }},
+        {"押金项目设置: type on the → row, up, page up, Ctrl+Home, save adds 11", Items, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
+             QWidget* w = Drive::Open("frm押金项目设置");
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 3);
+             Drive::Key(w, "Text1(0)", Qt::Key_Control);
+             Drive::Type(w, "Text1(0)", "11");
+             Drive::Type(w, "Text1(1)", "钥匙押金");
+             Drive::Type(w, "Text3", "钥匙");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$224102");
+             GridKey(w, "Grid1", Qt::Key_Up);
+             GridKey(w, "Grid1", Qt::Key_PageUp);
+             Drive::Key(w, "Grid1", Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 3);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("钥匙押金"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '11' ORDER BY DH"), before);
+             QCOMPARE(ItemName(db, "11"), QStringLiteral("钥匙押金"));
+             QCOMPARE(db.Value("SELECT 押金 FROM SetupSFXM WHERE DH = '11'").toInt(), 1);
+         }},
+        {"收费方式设置: 新增, type 支票, Shift+Tab to the list, up, Ctrl+Home, save adds 支票", PaymentMethods,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID");
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(0)", "支票");
+             Drive::Type(w, "Text1(3)", "银行支票");
+             Drive::Key(w, "Text1(0)", Qt::Key_Backtab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "MSFlexGrid2"));
+             KeyHere(Qt::Key_Up);
+             KeyHere(Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("支票"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("银行支票"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"新增成功"});
+             QCOMPARE(StoredRows(db, "SELECT * FROM 收款方式列表 WHERE 收款方式 <> '支票' ORDER BY ID"), before);
+             QCOMPARE(db.Value("SELECT 备注 FROM 收款方式列表 WHERE 收款方式 = '支票'").toString(), QStringLiteral("银行支票"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"现金", "转账", "支票"}));
+         }},
+        {"收款年月性质对应科目设置: type 预收当年, up, a typed letter, save adds it", PeriodSubjects, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 ORDER BY ID");
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::Choose(w, "Combo1", "01 住宅物业费");
+             Drive::Click(w, "Option1(2)");
+             Drive::Type(w, "Text1(0)", "6001");
+             Drive::Type(w, "Text1(1)", "主营业务收入");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Z);
+             QVERIFY(Drive::Get<QRadioButton>(w, "Option1(2)")->isChecked());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("6001"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 WHERE 性质 <> '预收当年' ORDER BY ID"), before);
+             QCOMPARE(db.Value("SELECT 对应科目代号 FROM 收款年月性质对应科目设置 WHERE 性质 = '预收当年'").toString(),
+                      QStringLiteral("6001"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"收当年", "预收明年", "预收当年"}));
+         }},
+        {"房屋性质设置: 新增, type 03, down, End, save adds 03", HouseNatures, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID");
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::Click(w, "Command3D16");
+             Drive::Type(w, "Text7(0)", "03");
+             Drive::Type(w, "Text7(1)", "车位");
+             Drive::Key(w, "List9", Qt::Key_Down);
+             Drive::Key(w, "List9", Qt::Key_End);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("03"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("车位"));
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("取消"));
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM FWXZK WHERE FWXZ_DH <> '03' ORDER BY FWXZ_ID"), before);
+             QCOMPARE(db.Value("SELECT FWXZ_XZ FROM FWXZK WHERE FWXZ_DH = '03'").toString(), QStringLiteral("车位"));
+             QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅", "02 商铺", "03 车位"}));
          }},
     };
 }
