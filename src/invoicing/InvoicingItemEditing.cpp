@@ -46,19 +46,23 @@ InvoicingCellEditor::InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPus
     editor_->installEventFilter(this);
     editor_->hide();
     button_->hide();
+    connect(editor_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
     // The grid puts the editor and its button away when it scrolls or its current cell
     // moves off them; the screen's pickers go with them.
     connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
+        KeepTypedText();
         if (gone) gone();
     });
 }
 
 void InvoicingCellEditor::Hide() {
+    opened_ = QPersistentModelIndex();
     editor_->hide();
     button_->hide();
 }
 
 int InvoicingCellEditor::Open() {
+    opened_ = QPersistentModelIndex();
     const int col = grid_->Col(), row = grid_->Row();
     if (col < columns_.first || col >= columns_.idColumn || row < grid_->FixedRows() || row >= grid_->Rows()) return -1;
     editor_->setValidator(col == columns_.digits ? static_cast<QValidator*>(digits_)
@@ -72,7 +76,23 @@ int InvoicingCellEditor::Open() {
         editor_->setReadOnly(true);
         grid_->PlaceOnCell(button_, row, col, FlexGrid::Over::RightEnd);
     }
+    opened_ = QPersistentModelIndex(grid_->model()->index(row, col));
+    typed_ = false;
     return col;
+}
+
+// The grid scrolled the editor away while its cell is still the current cell (the
+// wheel, the scroll bar): the user has not left the cell, so what was typed is written
+// into it, as Enter writes it, without moving on; nothing is saved. A click on another
+// cell or a key that moves the current cell leaves the cell as it was.
+void InvoicingCellEditor::KeepTypedText() {
+    const QPersistentModelIndex cell = opened_;
+    opened_ = QPersistentModelIndex();
+    if (!cell.isValid() || !typed_ || !editor_->isHidden() || grid_->currentIndex() != QModelIndex(cell)) return;
+    typed_ = false;
+    if (editor_->text() == grid_->TextMatrix(cell.row(), cell.column())) return;
+    if (committed) committed();
+    grid_->setTextMatrix(cell.row(), cell.column(), editor_->text());
 }
 
 FlexGrid::Cell InvoicingCellEditor::Cell() const {
@@ -85,6 +105,7 @@ void InvoicingCellEditor::Commit() {
     if (!at.IsValid()) return;
     if (committed) committed();
     grid_->setTextMatrix(at.row, at.col, editor_->text());
+    typed_ = false;
     if (at.col > columns_.lastMoving) {
         editor_->hide();
         return;

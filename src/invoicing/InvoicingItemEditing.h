@@ -11,7 +11,9 @@
 //    opens it with the cell's text selected; the picked columns open it locked with the
 //    picker button at its right end. Editor and button belong to their cell: the grid
 //    puts them away when it scrolls or its current cell moves off them (keys, a click
-//    elsewhere), and `gone` then lets the screen close its pickers. Enter (Commit)
+//    elsewhere), and `gone` then lets the screen close its pickers. A scroll leaves the
+//    user in the cell: what was typed into the editor is first written into its cell
+//    (nothing is saved); a click or key that leaves the cell drops it. Enter (Commit)
 //    writes the text into the editor's own cell (the button's, once Enter has put the
 //    editor away after the last moving column; nowhere when both have gone) and moves
 //    on to the next column of that row (through the screen's own click, so that its
@@ -103,12 +105,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After the grid put the editor away: what was typed goes into the editor's cell
+    // when the grid only scrolled (its current cell is still that cell).
+    void KeepTypedText();
+
     FlexGrid* grid_;
     QLineEdit* editor_;
     QPushButton* button_;
     Columns columns_;
     DigitsValidator* digits_;
     RateValidator* rate_;
+    QPersistentModelIndex opened_;  // the cell the editor was opened on
+    bool typed_ = false;            // the user changed the editor's text since
 };
 
 class SubjectPickerPanel : public QObject {

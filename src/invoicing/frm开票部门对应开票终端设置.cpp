@@ -100,6 +100,9 @@ frm开票部门对应开票终端设置::frm开票部门对应开票终端设置
     deptTree_->options.expandFirstNode = true;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
     OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    // The keys move through the tree as clicks on its nodes do: the boxes show the
+    // department of the current node, so that 保存 and 删除 act on the one highlighted.
+    tree_->SetFollower([this](QTreeWidgetItem* node) { Guard([this, node] { TreeView1_NodeClick(node); }); });
 
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
@@ -191,6 +194,7 @@ void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetIte
     text2_[0]->setText(code);
     text2_[1]->setText(name);
     text1_[2]->setText(name);
+    tree_->SetEditedNode(node);
 
     const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
     const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);

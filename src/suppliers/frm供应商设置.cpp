@@ -238,14 +238,16 @@ frm供应商设置::frm供应商设置() {
     deptTree_->options.cascadeChecks = true;
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
-    serviceAddMode_.Bind(this, {.captions = {{"Command10", "新增", "取消新增"}}});
+    // While a supplier (a service) is typed in add mode, the keys in its list stay on
+    // it: no stored record is shown under what is typed.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
+    serviceAddMode_.Bind(this, {.captions = {{"Command10", "新增", "取消新增"}}, .lists = {"MSFlexGrid2"}});
 
     connect(showTerminated_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through both lists as clicks on their rows do: the boxes show the
-    // supplier (the service) of the current row.
-    grid_->SetFollower([this](int) { Guard([this] { ChooseCurrentRow(); }); });
+    // supplier (the service) of the current row, and the keys stay with the list.
+    grid_->SetFollower([this](int) { Guard([this] { ChooseCurrentRow(false); }); });
     services_->SetFollower([this](int r) { Guard([this, r] { ChooseService(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -366,10 +368,10 @@ void frm供应商设置::MSFlexGrid1_Click() {
     // A click on the numbering column chooses its row too.
     if (grid_->MouseRow() < grid_->FixedRows()) return;
     if (grid_->MouseRow() != grid_->Row()) grid_->setRow(grid_->MouseRow());
-    ChooseCurrentRow();
+    ChooseCurrentRow(true);
 }
 
-void frm供应商设置::ChooseCurrentRow() {
+void frm供应商设置::ChooseCurrentRow(bool clicked) {
     ClearPages();
     shownId_.reset();
     grid_->ClearEditedRow();
@@ -390,14 +392,15 @@ void frm供应商设置::ChooseCurrentRow() {
     grid_->SetEditedRow(r);
     SelectRow(grid_, r);
     code_->setEnabled(false);
-    name_->setFocus();
+    // A click puts the focus into the name; the keys go on moving through the list.
+    if (clicked) name_->setFocus();
 }
 
 void frm供应商设置::Command1_Click() {
     ClearPages();
     if (addMode_.On()) {
         addMode_.Set(false);
-        if (grid_->Rows() > grid_->FixedRows()) ChooseCurrentRow();
+        if (grid_->Rows() > grid_->FixedRows()) ChooseCurrentRow(true);
         return;
     }
     shownId_.reset();

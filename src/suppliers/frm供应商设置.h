@@ -53,8 +53,9 @@ private:
 
     void LoadSupplierList();
     void ClearPages();
-    // Shows the supplier of the grid's current row on page 0 and the page headers.
-    void ChooseCurrentRow();
+    // Shows the supplier of the grid's current row on page 0 and the page headers; a
+    // click (not a key) then puts the focus into the name.
+    void ChooseCurrentRow(bool clicked);
     // Loads pages 1 to 3 for the supplier their headers show: details, services, ticks.
     void LoadPages();
     void LoadDetails(const QString& code);

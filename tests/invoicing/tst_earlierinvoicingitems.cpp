@@ -107,7 +107,8 @@ private slots:
 
     // The editor, its "…" button and the open subject picker belong to the cell they
     // were opened on: scrolling the grid (wheel or bar) or moving its current cell with
-    // the keys puts them away, and an Enter or a pick afterwards writes into no row.
+    // the keys puts them away, and an Enter or a pick afterwards writes into no row. A
+    // number typed before a scroll stays in its own cell (the user has not left it).
     void editorAndPickerBelongToTheirCell_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("how");
@@ -150,7 +151,9 @@ private slots:
         for (const char* name : {"Text1", "Command3", "Picture5"})
             QVERIFY2(!Drive::Get<QWidget>(s, QString::fromUtf8(name))->isVisible(), name);
         QTest::keyClick(Drive::Get<QLineEdit>(s, "Text1"), Qt::Key_Return);
-        QCOMPARE(Drive::GridColumn(s, kGrid, col), before);
+        QStringList after = before;
+        if (col == 4 && how != "down key") after[39] = QStringLiteral("42");
+        QCOMPARE(Drive::GridColumn(s, kGrid, col), after);
         QCOMPARE(Drive::GridColumn(s, kGrid, col + 1), QStringList(grid->Rows() - 1));
         Drive::Click(s, "Command1");
         QCOMPARE(Stored(fx.db, "B"), QStringList());

@@ -485,7 +485,8 @@ private slots:
 
     // The editor, its picker button and the open picker belong to the cell they were
     // opened on: scrolling the grid (wheel or bar) or moving its current cell with the
-    // keys puts them away, and an Enter or a pick afterwards writes into no row.
+    // keys puts them away, and an Enter or a pick afterwards writes into no row. A
+    // number typed before a scroll stays in its own cell (the user has not left it).
     void editorAndPickersBelongToTheirCell_data() {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("how");
@@ -528,7 +529,9 @@ private slots:
         for (const char* name : {"Text1", "Command3", "Picture2", "Picture5"})
             QVERIFY2(!Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible(), name);
         Enter(w);
-        QCOMPARE(Drive::GridColumn(w, kGrid, col), before);
+        QStringList after = before;
+        if (col == kSkdh && how != "down key") after[39] = QStringLiteral("42");
+        QCOMPARE(Drive::GridColumn(w, kGrid, col), after);
         if (col != kZeroRate) QCOMPARE(Drive::GridColumn(w, kGrid, col + 1), QStringList(grid->Rows() - 1));
     }
 

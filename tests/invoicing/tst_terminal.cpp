@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "invoicing/TerminalData.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -275,6 +276,50 @@ private slots:
         QCOMPARE(fx.db.Count("开票部门对应开票终端设置", "部门代号 = '0102'"), 1);
         QCOMPARE(Boxes(s), (QStringList{"", "ORG01", "财务部", "工商银行 6222", "一号路1号", "", ""}));
         QVERIFY(!Enabled(s, "Command3"));
+    }
+
+    // The keys move through the tree as clicks on its nodes do: the boxes show the
+    // department reached, the keys stay in the tree, and 删除 then removes the row of
+    // the department highlighted.
+    void keysShowTheDepartmentReached() {
+        ScreenFixture fx(kOperator);
+        LoadFixture(fx.db);
+        GrantRight(fx.db);
+        fx.db.Exec("INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 开票终端代码) VALUES ('0101', '财务部', 'P1')");
+        fx.db.Exec("INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 开票终端代码) VALUES ('0102', '工程部', 'P2')");
+        QWidget* s = OpenScreen();
+        s->activateWindow();
+        auto* tree = Drive::Get<TreeView>(s, "TreeView1");
+        const auto reached = [&](const QString& dept, const QString& office, const QString& paper) {
+            QCOMPARE(TreeView::Key(tree->currentItem()), "$" + dept);
+            QCOMPARE(Drive::Text(s, "Text2(0)"), dept);
+            QCOMPARE(Drive::Text(s, "Text2(2)"), office);
+            QCOMPARE(Drive::Text(s, "Text1(0)"), paper);
+            QCOMPARE(tree->Node("$" + dept)->background(0).color(), QColor(0, 192, 192));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
+        };
+        Drive::ClickNode(s, "TreeView1", "$0101");
+        Drive::Key(s, "TreeView1", Qt::Key_Down);
+        reached("0102", "GL02", "P2");
+        QCOMPARE(tree->Node("$0101")->background(0).style(), Qt::NoBrush);
+        Drive::ClearMessages();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        reached("03", "", "");
+        QCOMPARE(Drive::Messages(), QStringList{"开票部门【客服部】没有设置对应的管理处！"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        reached("01", "", "");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        reached("0101", "GL01", "P1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        reached("0102", "GL02", "P2");
+
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(s, "Command3");
+        QCOMPARE(Drive::Messages().value(0), QString("您确定要删除部门【工程部】\r\n对应的开票终端代码【P2】的信息？"));
+        QCOMPARE(fx.db.Count("开票部门对应开票终端设置", "部门代号 = '0101'"), 1);
+        QCOMPARE(fx.db.Count("开票部门对应开票终端设置", "部门代号 = '0102'"), 0);
+        QCOMPARE(TreeView::Key(tree->currentItem()), QString("$0102"));
     }
 
     void enterMovesDownToThePlace() {

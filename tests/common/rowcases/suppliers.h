@@ -1,8 +1,11 @@
 #pragma once
 #include "RowCase.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 namespace SuppliersCases {
 const QString kCategories = QStringLiteral("frmKC供应商类别设置");
@@ -27,6 +30,33 @@ inline void Suppliers(const TestDb& db) {
               "INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期) VALUES ('A1', '绿化', '2016-01-01');\n");
 }
 inline QString Stored(const TestDb& db, const char* sql) { return db.Value(QString::fromUtf8(sql)).toString(); }
+// Every stored row of a table, all its columns, by ID.
+inline QStringList StoredRows(const TestDb& db, const char* table) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)))) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+// The suppliers, with 保洁 of A1 ended last year.
+inline void SuppliersOneServiceEnded(const TestDb& db) {
+    Suppliers(db);
+    db.Exec("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE 服务内容 = '保洁'",
+            {QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"))});
+}
+// Thirty categories 01 to 30: more than the grid shows at once.
+inline void ManyCategories(const TestDb& db) {
+    for (int i = 1; i <= 30; ++i)
+        db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, 1, 0)",
+                {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("类别%1").arg(i)});
+}
+inline void WheelUp(QWidget* view, int notches) {
+    const QPoint at = view->rect().center();
+    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &e);
+}
 }
 
 inline QList<RowCase> SuppliersRowCases() {
@@ -70,6 +100,97 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(db.Count("供方服务内容信息", "服务内容 = '保洁' AND 结束日期 IS NULL"), 1);
              QCOMPARE(db.Count("供方服务内容信息", "服务内容 = '绿化' AND 结束日期 IS NOT NULL"), 1);
              QVERIFY(!Drive::GridRow(w, "MSFlexGrid2", 2).value(5).isEmpty());
+         }},
+        {"供应商设置: 新增, C1 typed, up, page up, ctrl+home, a letter, 确定 adds C1", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             const QStringList before = StoredRows(db, "供方信息");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "C1");
+             Drive::Type(w, "Text2", "丙供方");
+             Drive::Type(w, "Text3", "2020-03-01");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageUp);
+             Drive::Key(w, "MSFlexGrid1", Qt::Key_Home, Qt::ControlModifier);
+             GridKey(w, "MSFlexGrid1", Qt::Key_A);
+             // The new supplier stays under the keys: no stored one is shown.
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("C1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("丙供方"));
+             QVERIFY(Drive::Get<QWidget>(w, "Text1")->isEnabled());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList());
+             const QStringList after = StoredRows(db, "供方信息");
+             QCOMPARE(after.mid(0, before.size()), before);
+             QCOMPARE(after.size(), before.size() + 1);
+             QCOMPARE(after.last().section(QLatin1Char('|'), 1), QStringLiteral("C1|丙供方|NULL|2020-03-01|NULL|NULL"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "B1", "C1"}));
+         }},
+        {"供应商设置 services: 新增, 安保 typed, up, page up, 确定 adds 安保", SuppliersOneServiceEnded, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Command2");
+             const QStringList before = StoredRows(db, "供方服务内容信息");
+             Drive::Click(w, "Command10");
+             Drive::Type(w, "Text24", "安保");
+             Drive::Type(w, "Text25", "2020-01-01");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid2", Qt::Key_PageUp);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text24"), QStringLiteral("安保"));
+             QCOMPARE(Drive::Text(w, "Text25"), QStringLiteral("2020-01-01"));
+             QCOMPARE(Drive::Text(w, "Command10"), QStringLiteral("取消新增"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList());
+             const QStringList after = StoredRows(db, "供方服务内容信息");
+             QCOMPARE(after.mid(0, before.size()), before);
+             QCOMPARE(after.size(), before.size() + 1);
+             QCOMPARE(after.last().section(QLatin1Char('|'), 1), QStringLiteral("A1|安保|2020-01-01|NULL|NULL"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 3), (QStringList{"保洁", "绿化", "安保"}));
+         }},
+        {"供应商设置: click A1, down, space: the keys stay in the list", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             // A click puts the focus into the name.
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "Text2"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("乙供方"));
+             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("乙供方"));
+             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+         }},
+        {"供应商类别设置: 新增 99 typed, wheel, Enter, Space: the new category stays", ManyCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::Click(w, "Command1");
+             QTest::keyClicks(Drive::Get<QLineEdit>(w, "Text1"), "99");
+             Drive::Key(w, "Text1", Qt::Key_Return);
+             Drive::Type(w, "Text2", "新类别");
+             QVERIFY(Drive::Get<QWidget>(w, "Text2")->hasFocus());
+             const int top = grid->TopRow();
+             WheelUp(grid->viewport(), 3);
+             QVERIFY(grid->TopRow() < top);
+             QVERIFY(!Drive::Get<QWidget>(w, "Text2")->isVisible());
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+             // Nothing was pressed: the new category is still being added.
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(grid->Rows(), 32);
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 31).mid(1, 2), (QStringList{"99", "新类别"}));
+             QCOMPARE(db.Count("供方类别"), 30);
+             Drive::Click(w, "Command2");
+             QCOMPARE(StoredCategories(db).last(), QStringLiteral("99 新类别"));
+             QCOMPARE(db.Count("供方类别"), 31);
          }},
     };
 }
