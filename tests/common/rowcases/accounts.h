@@ -58,6 +58,16 @@ inline void Conversions(const TestDb& db) {
                 " VALUES (?, ?, '660201', '名660201', '', '7000', '2020/01/01 08:00:00')",
                 {QStringLiteral("FP%1").arg(i), QStringLiteral("票%1").arg(i)});
 }
+// The subject picker of the conversion list: a subject chosen, back on the list.
+inline void PickConversionSubject(QWidget* w, const QString& code) {
+    Drive::Click(w, "Command5");
+    QVERIFY(SubjectPicker());
+    Drive::ClickNode(SubjectPicker(), "TreeView1", "$" + code);
+    Drive::Click(SubjectPicker(), "Command1");
+    Drive::Settle();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
 inline QStringList StoredConversions(const TestDb& db) {
     return Stored(db, "SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, Updatedate"
                       " FROM 票据科目转换 ORDER BY 发票科目代号");
@@ -173,13 +183,7 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Click(w, "Command1");
              Drive::Type(w, "Text1", "FP9");
              Drive::Type(w, "Text2", "新票");
-             Drive::Click(w, "Command5");
-             QVERIFY(SubjectPicker());
-             Drive::ClickNode(SubjectPicker(), "TreeView1", "$6602");
-             Drive::Click(SubjectPicker(), "Command1");
-             Drive::Settle();
-             w->activateWindow();
-             QVERIFY(QTest::qWaitForWindowActive(w->window()));
+             PickConversionSubject(w, "6602");
              // From 删除 the next control is the list.
              Drive::Key(w, "Command3", Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
@@ -193,12 +197,33 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
              QVERIFY(Drive::Get<QListWidget>(w, "List1")->selectedItems().isEmpty());
              QVERIFY(Drive::Messages().isEmpty());
+             // Space marks an entry, but the boxes show no stored entry to delete.
+             KeyHere(Qt::Key_Space);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{"没有可以删除的信息!"});
+             Drive::ClearMessages();
              Drive::Click(w, "Command2");
              QVERIFY(Drive::Messages().isEmpty());
              const QStringList after = StoredConversions(db);
              QCOMPARE(after.mid(0, 3), before);
              QCOMPARE(after.size(), 4);
              QVERIFY(after[3].startsWith("FP9|新票|6602|名6602||8001|"));
+         }},
+        {"会计科目转换: 新增, typed, 取消, Tab to the list, 确定 changes nothing", Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "FP9");
+             Drive::Type(w, "Text2", "新票");
+             PickConversionSubject(w, "6602");
+             Drive::Click(w, "Command1");
+             Drive::Key(w, "Command3", Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
+             // The list has the focus, but no entry is chosen: there is nothing to change.
+             QCOMPARE(Drive::Text(w, "Text2"), QString("新票"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"没有可以修改的科目!"});
+             QCOMPARE(StoredConversions(db), before);
          }},
         {"会计科目设置: 660101 clicked, down, 删除 asks about and deletes 660102", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");
