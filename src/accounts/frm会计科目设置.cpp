@@ -1,6 +1,7 @@
 #include "accounts/frm会计科目设置.h"
 
 #include "accounts/AccountsData.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -116,9 +117,15 @@ frm会计科目设置::frm会计科目设置() {
     Find<QPushButton>("Command6")->setIcon(drop);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}});
+    // While a new subject is typed (top level or under a parent), or a new category for
+    // the subject shown, no key in the tree moves off the node it stands on or shows a
+    // stored subject.
+    addMode_.onChange = [this](bool) { HoldTreeWhileTyping(); };
+    addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}});
 
     OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    // The keys show the subject they reach, as a click on its node does.
+    TreeView1->SetFollower([this](QTreeWidgetItem* node) { Guard([&] { TreeView1_NodeClick(node); }); });
     OnClick("Check1", [this] { Check1_Click(); });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
@@ -214,6 +221,8 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
             Find<QRadioButton>(s.expenseItem ? "Option1" : "Option2")->setChecked(true);
             remark_->setPlainText(s.remark);
             FillPanel(s.code, s.name, rec->category, rec->taxSubject);
+            // The tree marks the subject the boxes show.
+            TreeView1->SetEditedNode(node);
             SetCodeBoxEnabled(false);
             addMode_.Set(false);
             Find<QWidget>("comAdd")->setEnabled(true);
@@ -473,8 +482,16 @@ void frm会计科目设置::TreeView2_DblClick() {
     TreeView2->hide();
 }
 
+// The tree holds its keys while a new subject or a new category is being typed.
+void frm会计科目设置::HoldTreeWhileTyping() {
+    EditedRecord* record = TreeView1->Record();
+    if (!addMode_.On() && !creating_) record->EndNew();
+    else if (!record->IsNew()) record->StartNew();
+}
+
 void frm会计科目设置::SetCreateMode(bool on) {
     creating_ = on;
+    HoldTreeWhileTyping();
     Find<QPushButton>("Command3")->setText(on ? QStringLiteral("取消新增") : QStringLiteral("新增类别"));
     category_->setReadOnly(!on);
 }

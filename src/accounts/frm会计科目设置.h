@@ -54,6 +54,7 @@ private:
     void Command4_Click();
     void Command7_Click();
     void SetCreateMode(bool on);
+    void HoldTreeWhileTyping();
 
     TreeView* TreeView1 = nullptr;
     TreeView* TreeView2 = nullptr;

@@ -54,8 +54,17 @@ frm会计科目转换::frm会计科目转换() {
         setTabOrder(Find<QWidget>(tabOrder[i - 1]), Find<QWidget>(tabOrder[i]));
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示"), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
-    OnEvent(List1, &QListWidget::currentRowChanged, errorBox, [this](int row) { List1_Click(row); });
+    // While a new subject is typed, no key in the list moves off it or shows a stored one.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"List1"}});
+    // An entry is shown once it is selected: a move with the keys selects the entry it
+    // reaches as it becomes current, so the row change shows it; a mouse press makes the
+    // entry current before selecting it, so the click shows it (also the entry already
+    // current). The list taking the focus marks an entry without selecting it: that
+    // shows nothing.
+    OnEvent(List1, &QListWidget::currentRowChanged, errorBox, [this](int row) {
+        if (row >= 0 && List1->item(row)->isSelected()) List1_Click(row);
+    });
+    OnEvent(List1, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) { List1_Click(List1->row(item)); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -98,6 +107,13 @@ void frm会计科目转换::List1_Click(int row) {
     }
     Text1->setReadOnly(true);
     addMode_.Set(false);
+}
+
+// The selected entry (the one the boxes show); -1 when none is selected.
+int frm会计科目转换::SelectedRow() const {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= codes_.size() || !List1->currentItem()->isSelected()) return -1;
+    return row;
 }
 
 void frm会计科目转换::ClearFields() {
@@ -157,8 +173,8 @@ void frm会计科目转换::Command2_Click() {
         EnterAddState();
         return;
     }
-    const int row = List1->currentRow();
-    if (row < 0 || row >= codes_.size()) {
+    const int row = SelectedRow();
+    if (row < 0) {
         MsgBox(QStringLiteral("没有可以修改的科目!"), vbInformation);
         return;
     }
@@ -170,8 +186,9 @@ void frm会计科目转换::Command2_Click() {
 }
 
 void frm会计科目转换::Command3_Click() {
-    const int row = List1->currentRow();
-    if (row < 0 || row >= codes_.size() || !List1->currentItem()->isSelected()) {
+    // A new subject being typed is no stored entry to delete.
+    const int row = addMode_.On() ? -1 : SelectedRow();
+    if (row < 0) {
         MsgBox(QStringLiteral("没有可以删除的信息!"), vbInformation);
         return;
     }

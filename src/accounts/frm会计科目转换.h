@@ -25,6 +25,7 @@ private:
     void Command3_Click();
     void Command5_Click();
     void ClearFields();
+    int SelectedRow() const;
     void EnterAddState();
 
     QListWidget* List1 = nullptr;

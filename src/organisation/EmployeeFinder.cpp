@@ -128,6 +128,8 @@ EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton*
     ::OnClick(Find<QPushButton>(screen, "Command6"), kErrorBox, [this] { ClosePicker(); });
     ::OnClick(command4_, kErrorBox, [this] { TogglePicker(); });
     OnEvent(treeView1_, &TreeView::NodeClick, kErrorBox, [this](QTreeWidgetItem* node) { DepartmentNodeClicked(node); });
+    // The keys list the employees of the department they reach, as a click on it does.
+    treeView1_->SetFollower([this](QTreeWidgetItem* node) { Guarded(kErrorBox, [&] { DepartmentNodeClicked(node); }); });
 }
 
 void EmployeeFinder::Reset() {
@@ -250,6 +252,8 @@ void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
         before->setBackground(0, treeView1_->palette().color(QPalette::Base));
     node->setBackground(0, kPickedDepartment);
     highlightedKey_ = TreeView::Key(node);
+    // The tree marks the department whose employees are listed.
+    treeView1_->SetEditedNode(node);
 }
 
 void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {

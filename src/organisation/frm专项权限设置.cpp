@@ -9,6 +9,7 @@
 #include "common/Twips.h"
 #include "organisation/SpecialRightData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,10 +125,27 @@ void frm专项权限设置::Form_Load() {
 }
 
 void frm专项权限设置::HidePickers() {
-    list1_->hide();
-    treeView1_->hide();
+    HidePicker(list1_);
+    HidePicker(treeView1_);
     command5_->hide();
     command6_->hide();
+}
+
+// A picker that goes away with the keyboard focus hands it to the grid, as the buttons
+// laid over its cells do, so that the next key never presses a button of the screen.
+void frm专项权限设置::HidePicker(QWidget* picker) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!picker->isHidden() && focus && (focus == picker || picker->isAncestorOf(focus)) && grid_->isVisible() &&
+        grid_->isEnabled())
+        grid_->setFocus(Qt::OtherFocusReason);
+    picker->hide();
+}
+
+// The grid row of a picker's button: the row it was opened on; -1 once the button has
+// gone (the grid scrolled or its current cell moved off it).
+int frm专项权限设置::ButtonRow(const QPushButton* button) const {
+    const FlexGrid::Cell at = grid_->PlacedCell(button);
+    return at.IsValid() ? at.row : -1;
 }
 
 void frm专项权限设置::ResetGridToHeader() { grid_->setRows(1); }
@@ -227,12 +245,12 @@ void frm专项权限设置::MSFlexGrid1_Click() {
 void frm专项权限设置::MSFlexGrid1_Scroll() { HidePickers(); }
 
 void frm专项权限设置::PlacePicker(QPushButton* button, QWidget* picker) {
+    // The button belongs to its cell: the grid puts it away when it scrolls or its
+    // current cell moves off it.
+    button->resize(button->width(), qMax(1, grid_->CellRect(grid_->Row(), grid_->Col()).height()));
+    grid_->PlaceOnCell(button, grid_->Row(), grid_->Col(), FlexGrid::Over::RightEnd);
     const QRect cell = grid_->CellRect(grid_->Row(), grid_->Col());
     const QPoint grid = grid_->pos();
-    button->resize(button->width(), qMax(1, cell.height()));
-    button->move(grid.x() + cell.left() + cell.width() - button->width(), grid.y() + cell.top());
-    button->show();
-    button->raise();
     int top = grid.y() + cell.top() + cell.height();
     if (button->y() + button->height() + picker->height() > height()) top = grid.y() + cell.top() - picker->height();
     picker->move(grid.x() + cell.left(), top);
@@ -250,31 +268,37 @@ bool frm专项权限设置::SelectDepartmentNode(const QString& code) {
 // Opens or closes the department picker.
 void frm专项权限设置::Command5_Click() {
     if (!treeView1_->isHidden()) {
-        treeView1_->hide();
+        HidePicker(treeView1_);
         return;
     }
+    const int row = ButtonRow(command5_);
+    if (row < 0) return;
     treeView1_->show();
     treeView1_->raise();
-    const QString code = grid_->TextMatrix(grid_->Row(), ColDeptCode);
+    const QString code = grid_->TextMatrix(row, ColDeptCode);
     if (code.isEmpty()) return;
     if (!SelectDepartmentNode(code)) {
         MsgBox(code + QStringLiteral("已经终止或被删除，该项权限设置已经作废，请删除。"), vbOKOnly);
-        treeView1_->hide();
+        HidePicker(treeView1_);
     }
 }
 
-// Choosing a department: only the grid changes until a position is chosen.
+// Choosing a department: only the grid changes until a position is chosen. The choice
+// goes into the row of the picker's button, or nowhere once that button has gone.
 void frm专项权限设置::TreeView1_DblClick() {
     QTreeWidgetItem* node = treeView1_->SelectedItem();
     if (!node) return;
-    const int row = grid_->Row();
-    if (row < grid_->FixedRows()) return;
+    const int row = ButtonRow(command5_);
+    if (row < grid_->FixedRows()) {
+        HidePicker(treeView1_);
+        return;
+    }
     const QString code = DeptPostTree::Code(node);
     // The positions offered so far belong to the old department.
     if (code != grid_->TextMatrix(row, ColDeptCode)) ClearPositionList();
     grid_->setTextMatrix(row, ColDept, DeptPostTree::Name(node));
     grid_->setTextMatrix(row, ColDeptCode, code);
-    treeView1_->hide();
+    HidePicker(treeView1_);
 }
 
 void frm专项权限设置::DataTolist1() {
@@ -291,20 +315,21 @@ void frm专项权限设置::DataTolist1() {
 void frm专项权限设置::Command6_Click() {
     Hourglass hourglass;
     if (!list1_->isHidden()) {
-        list1_->hide();
+        HidePicker(list1_);
         return;
     }
+    FlexGrid* g = grid_;
+    const int row = ButtonRow(command6_);
+    if (row < 0) return;
     list1_->show();
     list1_->raise();
-    FlexGrid* g = grid_;
-    const int row = g->Row();
     const QString deptCode = g->TextMatrix(row, ColDeptCode);
     if (deptCode.isEmpty()) {
         ClearPositionList();
         MsgBox(QStringLiteral("请先确定部门"), vbOKOnly);
         g->setCol(ColDept);
         MSFlexGrid1_Click();
-        list1_->hide();
+        HidePicker(list1_);
         return;
     }
     // A department that is no longer in the tree offers no position at all.
@@ -327,17 +352,21 @@ void frm专项权限设置::Command6_Click() {
            vbOKOnly);
     if (list1_->count() == 0) {
         MsgBox(QStringLiteral("部门也被撤消，请删除本权限"), vbOKOnly);
-        list1_->hide();
+        HidePicker(list1_);
     }
 }
 
-// Choosing a position saves the row.
+// Choosing a position saves the row of the picker's button, or nothing once that
+// button has gone.
 void frm专项权限设置::List1_DblClick() {
     QListWidgetItem* item = list1_->currentItem();
     if (!item || !item->isSelected()) return;
     FlexGrid* g = grid_;
-    const int row = g->Row();
-    if (row < g->FixedRows()) return;
+    const int row = ButtonRow(command6_);
+    if (row < g->FixedRows()) {
+        HidePicker(list1_);
+        return;
+    }
     const QString text = item->text();
     const int blank = text.indexOf(QLatin1Char(' '));
     const QString postCode = blank < 0 ? text : text.left(blank);
@@ -357,7 +386,7 @@ void frm专项权限设置::List1_DblClick() {
         g->setTextMatrix(row, ColPostCode, postCode);
         g->setTextMatrix(row, ColPost, postText);
         g->setTextMatrix(row, ColId, QString::number(id));
-        list1_->hide();
+        HidePicker(list1_);
         return;
     case SpecialRightData::SaveResult::BlankType:
         MsgBox(QStringLiteral("专项权限名称不能为空"), vbInformation);

@@ -44,6 +44,8 @@ private:
     void List1_DblClick();
 
     void HidePickers();
+    void HidePicker(QWidget* picker);
+    int ButtonRow(const QPushButton* button) const;
     void ResetGridToHeader();
     void LoadRightsOfType();
     // Places a picker button at the right end of the current cell and its picker

@@ -112,7 +112,9 @@ frm岗位设置::frm岗位设置() {
     txtMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Find<QPushButton>("Command6")->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
 
-    addMode_.Bind(this, {.captions = {{"cmdAdd", "新增", "取消"}}, .enabledWhileAdding = {"txtNumber"}});
+    // While a new category is typed, no key in the category list moves off it or shows a
+    // stored one.
+    addMode_.Bind(this, {.captions = {{"cmdAdd", "新增", "取消"}}, .enabledWhileAdding = {"txtNumber"}, .lists = {"List1"}});
     attributeAddMode_.Bind(this, {.captions = {{"Command2", "新增", "取消"}}});
 
     connect(txtMemo_, &QPlainTextEdit::textChanged, this, &frm岗位设置::LimitMemo);

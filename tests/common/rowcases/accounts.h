@@ -4,8 +4,12 @@
 
 #include "accounts/frm会计科目浏览.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace AccountsCases {
 const QString kCategories = QStringLiteral("frm会计科目类别设置");
@@ -27,6 +31,76 @@ inline QStringList StoredCategories(const TestDb& db) {
 }
 inline bool Shown(const QWidget* w, const char* name) { return Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible(); }
 inline frm会计科目浏览* SubjectPicker() { return Screens::Get<frm会计科目浏览>("frm会计科目浏览"); }
+
+// Every row a query gives, its columns joined by "|" (stamps included).
+inline QStringList Stored(const TestDb& db, const QString& sql) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+// The key the user presses next, where the keyboard focus is.
+inline void KeyHere(Qt::Key key, const QString& text = QString()) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (text.isEmpty()) QTest::keyClick(focus, key);
+    else QTest::sendKeyEvent(QTest::Click, focus, key, text, Qt::NoModifier);
+}
+
+// Invoice subjects FP1 to FP3, last written long ago.
+inline void Conversions(const TestDb& db) {
+    AccountsFixture::Subjects("6602 660201>6602");
+    for (int i = 1; i <= 3; ++i)
+        db.Exec("INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, Updatedate)"
+                " VALUES (?, ?, '660201', '名660201', '', '7000', '2020/01/01 08:00:00')",
+                {QStringLiteral("FP%1").arg(i), QStringLiteral("票%1").arg(i)});
+}
+// The subject picker of the conversion list: a subject chosen, back on the list.
+inline void PickConversionSubject(QWidget* w, const QString& code) {
+    Drive::Click(w, "Command5");
+    QVERIFY(SubjectPicker());
+    Drive::ClickNode(SubjectPicker(), "TreeView1", "$" + code);
+    Drive::Click(SubjectPicker(), "Command1");
+    Drive::Settle();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
+inline QStringList StoredConversions(const TestDb& db) {
+    return Stored(db, "SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, Updatedate"
+                      " FROM 票据科目转换 ORDER BY 发票科目代号");
+}
+
+// 6601 with 660101 to 660103, and 6602; last written long ago.
+inline void Chart(const TestDb& db) {
+    AccountsFixture::Subjects("6601 660101>6601 660102>6601 660103>6601 6602");
+    db.Exec("UPDATE 财务科目 SET CzyDH = '7000', Updatedate = '2020-01-01 08:00:00'");
+}
+inline QStringList StoredSubjects(const TestDb& db) {
+    return Stored(db, "SELECT 科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate"
+                      " FROM 财务科目 ORDER BY 科目代号");
+}
+inline QString CurrentNode(const QWidget* w) {
+    const QTreeWidgetItem* node = Drive::Get<TreeView>(w, "TreeView1")->currentItem();
+    return node ? TreeView::Key(node) : QString();
+}
+// What the subject boxes show: code, name, parent.
+inline QStringList SubjectBoxes(const QWidget* w) {
+    return {Drive::Text(w, "Text1(0)"), Drive::Text(w, "Text1(1)"), Drive::Text(w, "Text1(2)")};
+}
+
+// Categories C01 to C40: more than the grid shows at once.
+inline void ManyCategories(const TestDb&) {
+    for (int i = 1; i <= 40; ++i) AccountsFixture::Category(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), "");
+}
+inline void Wheel(QWidget* w, int notches) {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
 }
 
 inline QList<RowCase> AccountsRowCases() {
@@ -82,6 +156,161 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", ""}));
              // Back on the blank row, the button is there again and the pick lands in it.
              QVERIFY(Shown(w, "Command1"));
+         }},
+        {"会计科目类别设置: rename typed, wheel, Space and Enter reach the grid only", ManyCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             const QStringList before = StoredCategories(db);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1", "C01x");
+             Wheel(grid->viewport(), 3);
+             QVERIFY(!Shown(w, "Text1"));
+             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+             KeyHere(Qt::Key_Space);
+             KeyHere(Qt::Key_Return);
+             // Nothing ticked, nothing saved, nothing read again: the rename waits in its cell.
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredCategories(db), before);
+             QCOMPARE(grid->TextMatrix(1, 1), QString("C01x"));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("已保存！"));
+             QCOMPARE(StoredCategories(db).first(), QString("C01x/"));
+         }},
+        {"会计科目转换: 新增, FP9 typed, Tab to the list, down, End, a letter, 确定 adds FP9", Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "FP9");
+             Drive::Type(w, "Text2", "新票");
+             PickConversionSubject(w, "6602");
+             // From 删除 the next control is the list.
+             Drive::Key(w, "Command3", Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
+             KeyHere(Qt::Key_Down);
+             KeyHere(Qt::Key_End);
+             KeyHere(Qt::Key_F, "F");
+             // The typed subject stays, still new, and no entry is chosen under it.
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP9"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("新票"));
+             QCOMPARE(Drive::Text(w, "Text3"), QString("6602 名6602"));
+             QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
+             QVERIFY(Drive::Get<QListWidget>(w, "List1")->selectedItems().isEmpty());
+             QVERIFY(Drive::Messages().isEmpty());
+             // Space marks an entry, but the boxes show no stored entry to delete.
+             KeyHere(Qt::Key_Space);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{"没有可以删除的信息!"});
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             const QStringList after = StoredConversions(db);
+             QCOMPARE(after.mid(0, 3), before);
+             QCOMPARE(after.size(), 4);
+             QVERIFY(after[3].startsWith("FP9|新票|6602|名6602||8001|"));
+         }},
+        {"会计科目转换: 新增, typed, 取消, Tab to the list, 确定 changes nothing", Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "FP9");
+             Drive::Type(w, "Text2", "新票");
+             PickConversionSubject(w, "6602");
+             Drive::Click(w, "Command1");
+             Drive::Key(w, "Command3", Qt::Key_Tab);
+             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
+             // The list has the focus, but no entry is chosen: there is nothing to change.
+             QCOMPARE(Drive::Text(w, "Text2"), QString("新票"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"没有可以修改的科目!"});
+             QCOMPARE(StoredConversions(db), before);
+         }},
+        {"会计科目设置: 660101 clicked, down, 删除 asks about and deletes 660102", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "comDel");
+             QCOMPARE(Drive::Messages().value(0), QStringLiteral("是否要删除  科目代号为= 660102的信息？"));
+             QCOMPARE(db.Value("SELECT COUNT(*) FROM 财务科目 WHERE 科目代号 = '660102'").toInt(), 0);
+             QCOMPARE(db.Value("SELECT COUNT(*) FROM 财务科目 WHERE 科目代号 = '660101'").toInt(), 1);
+         }},
+        {"会计科目设置: 660101 clicked, End, 新增下级科目 adds under 6602", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Key(w, "TreeView1", Qt::Key_End);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"6602", "名6602", ""}));
+             QCOMPARE(CurrentNode(w), QString("$6602"));
+             // PageUp from there: the first subject, as a click on it shows it.
+             Drive::Key(w, "TreeView1", Qt::Key_PageUp);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"6601", "名6601", ""}));
+             Drive::Key(w, "TreeView1", Qt::Key_End);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QString("6602"));
+             Drive::Type(w, "Text1(0)", "660299");
+             Drive::Type(w, "Text1(1)", "新下级");
+             Drive::Answer(vbNo);
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660299'").toString(), QString("6602"));
+             QStringList after = StoredSubjects(db);
+             after.removeIf([](const QString& r) { return r.startsWith("660299|"); });
+             QCOMPARE(after, before);
+         }},
+        {"会计科目设置: 一级新增, 7001 typed, down and PageDown in the tree, 确定 adds 7001", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "comAdd");
+             Drive::Type(w, "Text1(0)", "7001");
+             Drive::Type(w, "Text1(1)", "新科目");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             Drive::Key(w, "TreeView1", Qt::Key_PageDown);
+             // The tree stays where it was and the typed subject stays new.
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"7001", "新科目", ""}));
+             QCOMPARE(Drive::Text(w, "comAdd"), QString("取消"));
+             Drive::Answer(vbNo);
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), (QStringList{"会计科目信息已经保存完毕,是否继续新增!"}));
+             QStringList after = StoredSubjects(db);
+             QCOMPARE(after.size(), before.size() + 1);
+             QVERIFY(after.takeLast().startsWith("7001|新科目||"));
+             QCOMPARE(after, before);
+         }},
+        {"会计科目设置: 新增下级科目 of 660101, code typed, down in the tree, 确定 adds under 660101", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(0)", "66010104");
+             Drive::Type(w, "Text1(1)", "新下级");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"66010104", "新下级", "660101"}));
+             Drive::Answer(vbNo);
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 上级科目代号 FROM 财务科目 WHERE 科目代号 = '66010104'").toString(), QString("660101"));
+             QStringList after = StoredSubjects(db);
+             after.removeIf([](const QString& r) { return r.startsWith("66010104|"); });
+             QCOMPARE(after, before);
+         }},
+        {"会计科目设置: 660101 shown, 新增类别, name typed, down in the tree, 保存 links 660101", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command3");
+             Drive::Type(w, "Text3(0)", "会务费");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("会务费"));
+             QCOMPARE(Drive::Text(w, "Command3"), QString("取消新增"));
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(db.Value("SELECT COUNT(*) FROM 科目类别 WHERE 类别 = '会务费'").toInt(), 1);
+             QCOMPARE(db.Value("SELECT 科目代号 FROM 财务科目 WHERE 费用类别 = '会务费'").toString(), QString("660101"));
+             QCOMPARE(db.Value("SELECT COUNT(*) FROM 财务科目 WHERE 费用类别 IS NOT NULL").toInt(), 1);
          }},
     };
 }
