@@ -126,12 +126,13 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}});
+    // While a new route or step is typed the keys in its list leave it and the fields alone.
+    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}, .lists = {"MSFlexGrid6"}});
     routeAdd_.onChange = [this](bool) {
         EnableRouteButtons();
         EnableStepButtons();
     };
-    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}});
+    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}, .lists = {"MSFlexGrid5"}});
     stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
     EnableRouteButtons();
     EnableStepButtons();
