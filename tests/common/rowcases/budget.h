@@ -198,7 +198,7 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Stored(db, "SELECT 体系编号 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ03'"), QStringLiteral("S"));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), (QStringList{"TZ01", "TZ02", "TZ03"}));
          }},
-        {"预算调整审批环节: 新增, choose, down, 保存", AdjustRoutes, [](const TestDb& db) {
+        {"预算调整审批环节: 新增, choose, down in the steps and in the routes, 保存", AdjustRoutes, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID");
              QWidget* w = OpenOnTab(4);
              Drive::ClickCell(w, "MSFlexGrid5", 1, 1);
@@ -207,6 +207,10 @@ inline QList<RowCase> BudgetRowCases() {
              Drive::ClickNode(w, "TreeView1", "$0101");
              Drive::Choose(w, "Combo16", "101 会计");
              GridKey(w, "MSFlexGrid5", Qt::Key_Down);
+             // The route list stays on the route the step is typed for.
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid6"), 1);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
              QCOMPARE(CurrentRow(w, "MSFlexGrid5"), 1);
              QCOMPARE(Drive::Text(w, "Text8(0)"), QStringLiteral("3"));
              QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
@@ -217,6 +221,9 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID").mid(0, 3), before);
              QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100", "3 0101 101"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100", "101"}));
+             // Saved: the keys move through the routes again.
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
          }},
         {"预算明细科目: 插入一行, type, down and PageDown, 确定", Items, [](const TestDb& db) {
              const QStringList before = ItemRows(db);
