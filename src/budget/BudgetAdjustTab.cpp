@@ -126,13 +126,19 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}});
+    // While a new route or step is typed the keys in its list leave it and the fields alone.
+    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}, .lists = {"MSFlexGrid6"}});
     routeAdd_.onChange = [this](bool) {
         EnableRouteButtons();
         EnableStepButtons();
     };
-    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}});
-    stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
+    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}, .lists = {"MSFlexGrid5"}});
+    stepAdd_.onChange = [this](bool on) {
+        // A step typed for the route shown no longer holds the route list (unless a new
+        // route is typed meanwhile).
+        if (!on && !routeAdd_.On()) grid6_->EndNewRecord();
+        EnableStepButtons();
+    };
     EnableRouteButtons();
     EnableStepButtons();
 
@@ -505,6 +511,10 @@ void Frm预算计划体系设置::Command25_Click(int index) {
         if (!stepAdd_.On()) {
             grid5_->ClearEditedRow();
             stepAdd_.Set(true);
+            // The step is typed for the route shown: the keys of the route list stay on
+            // that route until the step is saved or cancelled (a click on another route
+            // still shows that route).
+            grid6_->StartNewRecord();
             stepShown_ = false;
             Find<QLineEdit>(T8(0))->setText(QString::number(grid5_->Rows() - grid5_->FixedRows() + 1));
             Find<QLineEdit>(T8(1))->clear();

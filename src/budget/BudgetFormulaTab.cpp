@@ -264,7 +264,11 @@ void Frm预算计划体系设置::EnableFormulaButtons() {
 
 // ---- moving from item to item ----
 
+// While a new item is typed on the items tab (at the end, or in the blank row of
+// insert-row mode), the moves from item to item leave the item list on it, as its keys
+// do: no stored item is shown under the typed one, and "确定" still stores it.
 void Frm预算计划体系设置::Text9_Enter() {
+    if (grid2_->TypingNewRecord()) return;
     const int first = grid2_->FixedRows();
     const int count = grid2_->Rows() - first;
     if (count < 1) return;
@@ -278,6 +282,7 @@ void Frm预算计划体系设置::Text9_Enter() {
 }
 
 void Frm预算计划体系设置::Command42_Click(int index) {
+    if (grid2_->TypingNewRecord()) return;
     const int first = grid2_->FixedRows();
     const int last = grid2_->Rows() - 1;
     if (last < first) return;

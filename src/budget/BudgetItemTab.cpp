@@ -153,7 +153,9 @@ void Frm预算计划体系设置::SetUpItemTab() {
         cmdlYSTX::SetComboValue(box, QString());
     }
 
-    itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}});
+    // While a new item is typed (at the end, or in the blank row of insert-row mode) the
+    // keys in the list leave it and the fields alone.
+    itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}, .lists = {"MSFlexGrid2"}});
     itemInsert_.Bind(this, {.captions = {{"Command26", "插入一行", "取消插入"}},
                             .disabledWhileAdding = {"Command12", "Command11", "Command9", "Command8", "Command27(0)",
                                                     "Command27(1)", "Command28"}});
@@ -417,6 +419,8 @@ void Frm预算计划体系设置::Command26_Click() {
         insertRow_ = row;
         selectedItemId_ = 0;
         ClearItemFields();
+        // The new item is typed into the blank row: the list stays on it.
+        grid2_->StartNewRecord(row);
         itemAdd_.Set(true);
         itemInsert_.Set(true);
         Find<QComboBox>("Combo3")->setFocus();

@@ -77,8 +77,10 @@ void Frm预算计划体系设置::SetUpRouteTab() {
         cmdlYSTX::SetComboValue(box, QString());
     }
 
+    // While a new step is typed the keys in the step list leave it and the fields alone.
     planStepAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
-                          .disabledWhileAdding = {"Command32(0)", "Command32(1)"}});
+                          .disabledWhileAdding = {"Command32(0)", "Command32(1)"},
+                          .lists = {"MSFlexGrid4"}});
 
     // The flag is written only when the administrator clicks the box; showing a
     // system sets the box without writing.

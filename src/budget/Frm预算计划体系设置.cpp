@@ -156,7 +156,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     statusBar_->ShowClock(6, 7);
 
     errorBox = {ErrorStyle::Text, kTitle, vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}});
+    // While a new system is typed the keys in the list leave it and the fields alone.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
 
     connect(showAll_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });

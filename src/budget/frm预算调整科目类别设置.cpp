@@ -42,7 +42,8 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     }
 
     errorBox = {ErrorStyle::Text, QStringLiteral("系统提示"), vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+    // While a new category is typed the keys in the list leave it and the boxes alone.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
     addMode_.onChange = [this](bool) { EnableButtons(); };
     EnableButtons();
 

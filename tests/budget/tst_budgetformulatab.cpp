@@ -306,6 +306,50 @@ private slots:
         QCOMPARE(Drive::Text(f, "Text2(8)"), Drive::GridColumn(f, "MSFlexGrid3", 1)[row.toInt() - 1]);
     }
 
+    // While a new item is typed on the items tab, at the end or in the blank row of
+    // insert-row mode, the moves from item to item leave it: the fields keep what was
+    // typed, the mode stays, and "确定" stores the new item.
+    void movesWhileANewItemIsTyped_data() {
+        QTest::addColumn<QString>("mode");  // the button of the items tab
+        QTest::addColumn<QString>("move");  // "up", "down", or a row number for the row box
+        QTest::addColumn<QStringList>("stored");
+        const QStringList inserted{"6602", "6699", "660201", "660202", "66020101"};
+        const QStringList appended{"6602", "660201", "660202", "66020101", "6699"};
+        QTest::newRow("insert row, down") << "Command26" << "down" << inserted;
+        QTest::newRow("insert row, up") << "Command26" << "up" << inserted;
+        QTest::newRow("insert row, row box") << "Command26" << "4" << inserted;
+        QTest::newRow("add, down") << "Command12" << "down" << appended;
+        QTest::newRow("add, row box") << "Command12" << "1" << appended;
+    }
+    void movesWhileANewItemIsTyped() {
+        QFETCH(QString, mode);
+        QFETCH(QString, move);
+        QFETCH(QStringList, stored);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt();
+        Drive::Click(f, "Command38");
+        Drive::ClickCell(f, "MSFlexGrid2", 2, 2);
+        Drive::Click(f, mode);
+        Drive::Type(f, "Combo3", "6699");
+        Drive::Type(f, "Combo4", "其他费用");
+        Drive::Click(f, "Command7");
+        if (move == "up") Drive::Click(f, "Command42(0)");
+        else if (move == "down") Drive::Click(f, "Command42(1)");
+        else Jump(f, move);
+        Drive::Click(f, "Command38");
+        QCOMPARE(Drive::Text(f, "Combo3"), QStringLiteral("6699"));
+        QCOMPARE(Drive::Text(f, "Combo4"), QStringLiteral("其他费用"));
+        QCOMPARE(Drive::Text(f, "Command12"), QStringLiteral("取消新增"));
+        QCOMPARE(Drive::Text(f, "Command26"), mode == "Command26" ? QStringLiteral("取消插入") : QStringLiteral("插入一行"));
+        Drive::Click(f, "Command10");
+        QVERIFY(Drive::Messages().isEmpty());
+        QStringList codes;
+        for (const QSqlRecord& r : fx.db.Rows("SELECT 明细科目代号 FROM 预算体系明细表 ORDER BY 序, ID")) codes << r.value(0).toString();
+        QCOMPARE(codes, stored);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 1), stored);
+    }
+
     // "解析计算公式" stores the expansion of the named item's stored formula with its
     // code; the system list follows; "查看计算公式" shows it.
     void expandTotal_data() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "RowCase.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -114,6 +115,24 @@ inline void Systems(const TestDb& db) {
         "INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 预算类型) VALUES ('T', '乙体系', '01', '预算主表');\n"));
 }
 
+// Every row a query reads, each as its values joined by "|": what a case compares before
+// and after a save to see that no stored row was written.
+inline QStringList AllRows(const TestDb& db, const char* sql) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QString::fromUtf8(sql))) {
+        QStringList values;
+        for (int c = 0; c < r.count(); ++c) values << r.value(c).toString();
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+// The items' stored rows but for their order (序), which an insertion renumbers.
+inline QStringList ItemRows(const TestDb& db) {
+    return AllRows(db, "SELECT ID, 体系ID, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称,"
+                       " 月度预算输入方式, 起始日期, 终止日期, 备注, CzyDH, updatedate FROM 预算体系明细表 ORDER BY ID");
+}
+inline int CurrentRow(const QWidget* w, const char* grid) { return Drive::Get<FlexGrid>(w, grid)->Row(); }
+
 // The adjustment categories 管理费用类 (note 办公) and 人工成本类.
 inline void Categories(const TestDb& db) {
     db.Script(QStringLiteral(
@@ -125,6 +144,178 @@ inline void Categories(const TestDb& db) {
 inline QList<RowCase> BudgetRowCases() {
     using namespace BudgetCases;
     return {
+        // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
+        {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 1, 2);
+             Drive::Click(w, "Command33");
+             Drive::Choose(w, "Combo10", "D2 办公室");
+             Drive::Choose(w, "Combo11", "P3 主任");
+             Drive::Type(w, "Text6", "新环节");
+             GridKey(w, "MSFlexGrid4", Qt::Key_Down);
+             Drive::Key(w, "MSFlexGrid4", Qt::Key_End, Qt::ControlModifier);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid4"), 1);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("4"));
+             QCOMPARE(Drive::Text(w, "Combo10"), QStringLiteral("D2 办公室"));
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("新环节"));
+             QCOMPARE(Drive::Text(w, "Command33"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command35");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID").mid(0, 3), before);
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2", "4 D2 P3"}));
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算审核路径设置 WHERE 环节序号 = 4"), QStringLiteral("新环节"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P3", "P2", "P3"}));
+             QCOMPARE(Drive::Text(w, "Command33"), QStringLiteral("新增"));
+         }},
+        {"预算调整审批路径: 新增, type, down and PageDown, 保存", AdjustRoutes, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算调整审批路径设置 ORDER BY ID");
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             Drive::Click(w, "Command20(0)");
+             Drive::Type(w, "Text7(0)", "TZ03");
+             Drive::Type(w, "Text7(1)", "中额");
+             Drive::Type(w, "Text7(2)", "5000");
+             Drive::Type(w, "Text7(3)", "1000");
+             Drive::Choose(w, "Combo15", "管理费用类");
+             Drive::Type(w, "Text7(4)", "中额说明");
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid6", Qt::Key_PageDown);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid6"), 1);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ03"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("中额"));
+             QCOMPARE(Drive::Text(w, "Text7(2)"), QStringLiteral("5000"));
+             QCOMPARE(Drive::Text(w, "Combo15"), QStringLiteral("管理费用类"));
+             QCOMPARE(Drive::Text(w, "Text7(4)"), QStringLiteral("中额说明"));
+             QCOMPARE(Drive::Text(w, "Command20(0)"), QStringLiteral("取消"));
+             // The steps below are still those of the route shown before.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100"}));
+             Drive::Click(w, "Command20(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算调整审批路径设置 ORDER BY ID").mid(0, 2), before);
+             QCOMPARE(Route(db, "TZ03"), QStringLiteral("中额 5000 1000 管理费用类 中额说明 "));
+             QCOMPARE(Stored(db, "SELECT 体系编号 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ03'"), QStringLiteral("S"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), (QStringList{"TZ01", "TZ02", "TZ03"}));
+         }},
+        {"预算调整审批环节: 新增, choose, down in the steps and in the routes, 保存", AdjustRoutes, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID");
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 1, 1);
+             Drive::Click(w, "Command25(0)");
+             Drive::Click(w, "Command22");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "Combo16", "101 会计");
+             GridKey(w, "MSFlexGrid5", Qt::Key_Down);
+             // The route list stays on the route the step is typed for.
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid6"), 1);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             QCOMPARE(CurrentRow(w, "MSFlexGrid5"), 1);
+             QCOMPARE(Drive::Text(w, "Text8(0)"), QStringLiteral("3"));
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("101 会计"));
+             QCOMPARE(Drive::Text(w, "Command25(0)"), QStringLiteral("取消"));
+             Drive::Click(w, "Command25(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID").mid(0, 3), before);
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100", "3 0101 101"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100", "101"}));
+             // Saved: the keys move through the routes again.
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+         }},
+        {"预算明细科目: 插入一行, type, down and PageDown, 确定", Items, [](const TestDb& db) {
+             const QStringList before = ItemRows(db);
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command26");
+             Drive::Type(w, "Combo3", "6401");
+             Drive::Type(w, "Combo4", "其他业务成本");
+             Drive::Type(w, "Text3(1)", "插入的");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid2", Qt::Key_PageDown);
+             // The blank row stays current, with what was typed and insert-row mode.
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid2", 2).value(1), QString());
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("6401"));
+             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("其他业务成本"));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("插入的"));
+             QCOMPARE(Drive::Text(w, "Command26"), QStringLiteral("取消插入"));
+             QCOMPARE(Drive::Text(w, "Command12"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command10");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(ItemRows(db).mid(0, 5), before);
+             const QStringList order{"1001", "6401", "1002", "1003", "1004", "5001"};
+             QCOMPARE(StoredItems(db), order);
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '6401'"), QStringLiteral("插入的"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), order);
+             QCOMPARE(Drive::Text(w, "Command26"), QStringLiteral("插入一行"));
+             // The new item is stored: the keys move through the items again.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1002"));
+         }},
+        {"预算明细科目: 新增, type, down and Ctrl+Home, 确定", Items, [](const TestDb& db) {
+             const QStringList before = ItemRows(db);
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command12");
+             Drive::Type(w, "Combo3", "6401");
+             Drive::Type(w, "Combo4", "其他业务成本");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             Drive::Key(w, "MSFlexGrid2", Qt::Key_Home, Qt::ControlModifier);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("6401"));
+             QCOMPARE(Drive::Text(w, "Command12"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command10");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(ItemRows(db).mid(0, 5), before);
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001", "6401"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1003", "1004", "5001", "6401"}));
+         }},
+        {"预算体系: 新增, type, a letter and down, 确定", Systems, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID");
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(0)", "U");
+             Drive::Type(w, "Text1(1)", "丙体系");
+             Drive::Choose(w, "Combo1", "公司本部");
+             // "T" would find system T in the code column.
+             GridKey(w, "MSFlexGrid1", Qt::Key_T);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("U"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("丙体系"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command3");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID").mid(0, 2), before);
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'U'"), QStringLiteral("丙体系"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"S", "T", "U"}));
+         }},
+        {"预算调整科目类别: 新增, type, Shift+Tab to the list, down and PageDown, 确定", Categories, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算调整科目类别 ORDER BY ID");
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(0)", "差旅费类");
+             Drive::Type(w, "Text1(1)", "出差");
+             Drive::Key(w, "Text1(0)", Qt::Key_Backtab);
+             QWidget* list = Drive::Get<QWidget>(w, "MSFlexGrid1");
+             QCOMPARE(QApplication::focusWidget(), list);
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_PageDown);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("差旅费类"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("出差"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算调整科目类别 ORDER BY ID").mid(0, 2), before);
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '差旅费类'"), QStringLiteral("出差"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"管理费用类", "人工成本类", "差旅费类"}));
+         }},
         // ---- adjustment routes ----
         {"预算调整审批路径: click TZ01, down, save", AdjustRoutes, [](const TestDb& db) {
              QWidget* w = OpenOnTab(4);
