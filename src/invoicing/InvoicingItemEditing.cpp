@@ -1,6 +1,7 @@
 #include "invoicing/InvoicingItemEditing.h"
 
 #include "common/FlexGrid.h"
+#include "common/SubjectTree.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
@@ -168,17 +169,36 @@ SubjectPickerPanel::SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit
     });
 }
 
+void SubjectPickerPanel::MakeTree() {
+    if (made_) return;
+    SubjectTree::Load(tree_, SubjectTree::AllSubjects, {.deferChildren = true});
+    made_ = true;
+}
+
+void SubjectPickerPanel::SelectSubject(const QString& text) {
+    // A node's text is its code, a blank and its name: the code leads to the node, which
+    // is made first when it still waits below a node not yet opened.
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(blank < 0 ? text : text.left(blank)));
+    if (!node || node->text(0) != text) return;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    tree_->SelectNode(node);
+    tree_->scrollToItem(node);
+}
+
 void SubjectPickerPanel::Toggle() {
     FlexGrid* grid = editor_->Grid();
     const FlexGrid::Cell at = editor_->Cell();
     if (!at.IsValid()) return;
+    // A failed read leaves the panel as it was.
+    MakeTree();
     cell_ = QPersistentModelIndex(grid->model()->index(at.row, at.col));
     PlaceBesideCell(panel_, grid, at);
     panel_->setVisible(!panel_->isVisible());
     panel_->raise();
     const QString text = grid->TextMatrix(at.row, column_);
     box_->setText(text);
-    if (!text.isEmpty()) SelectFirstNode(tree_, [&](const QString& t) { return t == text; });
+    if (!text.isEmpty()) SelectSubject(text);
 }
 
 // The choice goes into the cell the picker was opened for, through the editor. An

@@ -29,11 +29,14 @@
 //        void frmX::MSFlexGrid1_Click() { editor_->Hide(); ...panels...; if (editor_->Open() == 3) ... }
 //
 //  - SubjectPickerPanel: the subject picker over the grid (a panel with the screen's
-//    subject tree and a selection box). Toggle (the picker button on the subject
-//    column) places the panel beside the editor's cell, shows or hides it and selects
-//    the node of the cell's subject; a node click puts the node's text into the box;
-//    Confirm hands the box's text to the editor and commits it. The panel can be
-//    dragged with the mouse.
+//    subject tree and a selection box). The tree holds every subject (one whose parent
+//    is missing, or whose parents run in a circle, at the top level); it is read and
+//    made the first time the panel is shown, a node's children when the node is first
+//    opened, so that a screen whose picker stays closed reads no subjects. Toggle (the
+//    picker button on the subject column) places the panel beside the editor's cell,
+//    shows or hides it and selects the node of the cell's subject, wherever it lies; a
+//    node click puts the node's text into the box; Confirm hands the box's text to the
+//    editor and commits it. The panel can be dragged with the mouse.
 #include "common/FlexGrid.h"
 
 #include <QList>
@@ -136,11 +139,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the subjects and makes the tree, once (again after a failed read).
+    void MakeTree();
+    // Selects and shows the node whose text is the cell's text (none when no node has it).
+    void SelectSubject(const QString& text);
+
     QWidget* panel_;
     TreeView* tree_;
     QLineEdit* box_;
     InvoicingCellEditor* editor_;
     int column_;
+    bool made_ = false;           // the tree has been read and made
     QPersistentModelIndex cell_;  // the cell the panel was opened for
     bool dragging_ = false;
     QPoint grabbed_;

@@ -99,6 +99,9 @@ frm开票部门对应开票终端设置::frm开票部门对应开票终端设置
     deptTree_->options.childImage = 2;
     deptTree_->options.expandFirstNode = true;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    // The departments below a node are made when it is first opened (or one of them is
+    // looked up by its code).
+    deptTree_->options.deferSubtrees = true;
     OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     // The keys move through the tree as clicks on its nodes do: the boxes show the
     // department of the current node, so that 保存 and 删除 act on the one highlighted.

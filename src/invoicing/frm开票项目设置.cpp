@@ -3,7 +3,6 @@
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
-#include "common/SubjectTree.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
 #include "invoicing/InterfaceFolderData.h"
@@ -197,8 +196,6 @@ void frm开票项目设置::SetUpGrid() {
 void frm开票项目设置::Form_Load() {
     CentreForm(this);
     if (!ReopenConnectionOrSay()) return;
-    SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
-    TreeView1->collapseAll();
     offices_ = LoadOffices(ListOrder::Stored);
     Combo1->clear();
     for (const Office& o : offices_) Combo1->addItem(OfficeEntry(o));

@@ -5,7 +5,6 @@
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
-#include "common/SubjectTree.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
 #include "common/WidestTexts.h"
@@ -217,9 +216,6 @@ void frm开票项目设置New::Form_Load() {
         });
     }
     if (!ReopenConnectionOrSay()) return;
-    // A subject whose parent is missing, or parents in a circle, show at the top level.
-    SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
-    TreeView1->collapseAll();
     grid_->setRows(1);
     offices_ = LoadOffices();
     Combo1->clear();

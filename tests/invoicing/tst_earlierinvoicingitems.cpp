@@ -105,6 +105,41 @@ private slots:
         QCOMPARE(Drive::GridRow(s, kGrid, 1).mid(3, 4), (QStringList{"2221 应交税费", "", "", ""}));
     }
 
+    // The picker opens on the cell's subject, also on one below subjects not opened
+    // yet, and a subject two levels down is picked into the cell.
+    void subjectPickerOpensOnTheCellsSubject_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top level") << "2221" << "2221 应交税费";
+        QTest::newRow("below a subject") << "222101" << "222101 增值税";
+        QTest::newRow("two levels below") << "22210101" << "22210101 进项税额";
+    }
+    void subjectPickerOpensOnTheCellsSubject() {
+        QFETCH(QString, subject);
+        QFETCH(QString, text);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('222101', '增值税', '2221');\n"
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('22210101', '进项税额', '222101');\n"));
+        fx.db.Exec("INSERT INTO SetupSFXM (DH, XM, 应税科目) VALUES ('03', '水费', ?)", {subject});
+        QWidget* s = Drive::Open(kScreen);
+        QCOMPARE(Drive::GridRow(s, kGrid, 3).value(3), text);
+        Drive::ClickCell(s, kGrid, 3, 3);
+        Drive::Click(s, "Command3");
+        QCOMPARE(Drive::Text(s, "Text6"), text);
+        auto* tree = Drive::Get<TreeView>(s, "TreeView1");
+        QTreeWidgetItem* selected = tree->SelectedItem();
+        QVERIFY(selected);
+        QCOMPARE(selected->text(0), text);
+        QVERIFY(!tree->visualItemRect(selected).isEmpty());
+        Drive::ClickCell(s, kGrid, 2, 3);
+        Drive::Click(s, "Command3");
+        Drive::ClickNode(s, "TreeView1", "$22210101");
+        Drive::Click(s, "Command11");
+        QCOMPARE(Drive::GridRow(s, kGrid, 2).value(3), QString("22210101 进项税额"));
+    }
+
     // The editor, its "…" button and the open subject picker belong to the cell they
     // were opened on: scrolling the grid (wheel or bar) or moving its current cell with
     // the keys puts them away, and an Enter or a pick afterwards writes into no row. A

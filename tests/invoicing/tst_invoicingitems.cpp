@@ -293,6 +293,41 @@ private slots:
         QVERIFY(Editor(w)->isVisible());
     }
 
+    // The picker opens on the cell's subject wherever it lies in the tree: at the top
+    // level, below one or two subjects not opened yet, or at the top level because its
+    // parent is missing. Its parents are opened so that it shows selected.
+    void subjectPickerOpensOnTheCellsSubject_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top level") << "2221" << "2221 应交税费";
+        QTest::newRow("below a subject") << "222101" << "222101 增值税";
+        QTest::newRow("two levels below") << "22210101" << "22210101 进项税额";
+        QTest::newRow("parent missing") << "7001" << "7001 其他";
+    }
+    void subjectPickerOpensOnTheCellsSubject() {
+        QFETCH(QString, subject);
+        QFETCH(QString, text);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('22210101', '进项税额', '222101');\n"
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('7001', '其他', '79');\n"));
+        fx.db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('C', '01', ?, '31', '物业C', '6')",
+                   {subject});
+        QWidget* w = OpenOn("C 丙项目");
+        QCOMPARE(Grid(w)->TextMatrix(1, kSubject), text);
+        Drive::ClickCell(w, kGrid, 1, kSubject);
+        Drive::Click(w, "Command3");
+        QCOMPARE(Drive::Text(w, "Text6"), text);
+        auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+        QTreeWidgetItem* selected = tree->SelectedItem();
+        QVERIFY(selected);
+        QCOMPARE(selected->text(0), text);
+        QVERIFY(!tree->visualItemRect(selected).isEmpty());
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(tree->Count(), 5);
+    }
+
     // The check names the row; a save inserts, the reload gives the ID, the next save
     // updates; an emptied stored row is deleted.
     void savesTheOffice() {

@@ -322,6 +322,35 @@ private slots:
         QCOMPARE(TreeView::Key(tree->currentItem()), QString("$0102"));
     }
 
+    // Departments two levels down: each node opens with the keys onto the departments
+    // below it, in their order, and a department reached by its code shows its boxes.
+    void deepDepartmentsOpenBelowTheirNode() {
+        ScreenFixture fx(kOperator);
+        LoadFixture(fx.db);
+        GrantRight(fx.db);
+        fx.db.Script(QStringLiteral(R"(
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('010102', '会计组');
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('010101', '出纳组');
+INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01010101', '出纳一班');
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('010102', '0101', '2010-01-01');
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('010101', '0101', '2010-01-01');
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('01010101', '010101', '2010-01-01');
+)"));
+        QWidget* s = OpenScreen();
+        s->activateWindow();
+        Drive::ClickNode(s, "TreeView1", "$0101");
+        Drive::Key(s, "TreeView1", Qt::Key_Right);
+        Drive::Key(s, "TreeView1", Qt::Key_Down);
+        QCOMPARE(Drive::Text(s, "Text2(0)"), QString("010101"));
+        Drive::Key(s, "TreeView1", Qt::Key_Right);
+        QCOMPARE(Drive::TreeShape(s, "TreeView1"),
+                 (QStringList{"$01", "  $0101", "    $010101", "      $01010101", "    $010102", "  $0102", "  $0301", "$03"}));
+        Drive::ClickNode(s, "TreeView1", "$01010101");
+        QCOMPARE(Drive::Text(s, "Text2(0)"), QString("01010101"));
+        QCOMPARE(Drive::Text(s, "Text2(1)"), QString("出纳一班"));
+        QCOMPARE(Drive::Get<TreeView>(s, "TreeView1")->Node("$01010101")->background(0).color(), QColor(0, 192, 192));
+    }
+
     void enterMovesDownToThePlace() {
         ScreenFixture fx(kOperator);
         LoadFixture(fx.db);
