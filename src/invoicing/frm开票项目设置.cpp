@@ -198,7 +198,10 @@ void frm开票项目设置::Form_Load() {
     if (!ReopenConnectionOrSay()) return;
     offices_ = LoadOffices(ListOrder::Stored);
     Combo1->clear();
-    for (const Office& o : offices_) Combo1->addItem(OfficeEntry(o));
+    QStringList entries;
+    entries.reserve(offices_.size());
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    Combo1->addItems(entries);
     Combo1->setCurrentIndex(-1);
 
     const QList<ChargeItem> items = LoadChargeItems(DefaultSubject::TaxSubject, ListOrder::Stored);
