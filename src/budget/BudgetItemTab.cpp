@@ -303,6 +303,7 @@ void Frm预算计划体系设置::ClearItemFields() {
 // are not paired here, so that a name that two subjects share does not change the
 // item's code. Row r becomes the row whose item the fields show.
 void Frm预算计划体系设置::DataToText3(int r) {
+    FillSubjectCombos();
     ClearItemFields();
     grid2_->SetEditedRow(r);
     const QString code = grid2_->TextMatrix(r, kCode);
@@ -320,6 +321,14 @@ void Frm预算计划体系设置::DataToText3(int r) {
     for (const auto& [box, text] : stored) ShowStored(Find<QComboBox>(box), text);
     Find<QComboBox>("Combo5")->setCurrentIndex(grid2_->TextMatrix(r, kHasFormula) == QStringLiteral("是") ? 1 : 0);
     pairing_ = false;
+}
+
+void Frm预算计划体系设置::FillSubjectCombos() {
+    if (subjectsFilled_) return;
+    // Filled once, also when the read fails (its message is shown then).
+    subjectsFilled_ = true;
+    Data().FillComboBoxesFromSQL({Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")}, QStringLiteral("财务科目"),
+                                 {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, QStringLiteral("ID"));
 }
 
 // Choosing an entry of a code box chooses the name at the same place, and back.

@@ -110,6 +110,11 @@ void Frm预算计划体系设置::FillCombo10() {
     const QSignalBlocker quiet(dept_);
     deptEntries_->Set(std::move(departments));
     dept_->setCurrentIndex(-1);
+    departmentsFilled_ = true;
+}
+
+void Frm预算计划体系设置::FillDepartments() {
+    if (!departmentsFilled_) FillCombo10();
 }
 
 void Frm预算计划体系设置::Combo10_Click() {
@@ -183,6 +188,7 @@ void Frm预算计划体系设置::ShowPlanStep(int row) {
 }
 
 void Frm预算计划体系设置::ShowGrid4Row(int row) {
+    FillDepartments();
     ClearPlanStepFields();
     grid4_->SetEditedRow(row);
     Find<QLineEdit>("Text5")->setText(grid4_->TextMatrix(row, kNumber));

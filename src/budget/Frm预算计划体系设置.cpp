@@ -188,6 +188,11 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
         selectionClears_[0] << FindControl(this, QString::fromUtf8(name));
     for (const char* name : {"Text5", "Text6", "Combo10", "Combo11"})
         selectionClears_[1] << FindControl(this, QString::fromUtf8(name));
+    // The long lists of tabs 1 and 3 are read when the tab is first shown.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1) Guard([this] { FillSubjectCombos(); });
+        else if (tab == 3) Guard([this] { FillDepartments(); });
+    });
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {
@@ -227,7 +232,9 @@ void Frm预算计划体系设置::Form_Load() {
 
 void Frm预算计划体系设置::FillCombos() {
     // Boxes listing the same table share one read: the category boxes of tab 0 and of
-    // the copy panel, and the code and name boxes of each pair on tab 1.
+    // the copy panel, and the data boxes of tab 1. The subject boxes of tab 1 and the
+    // department box of tab 3 list whole tables: they are filled when their tab is
+    // first shown.
     struct Lookup {
         QList<const char*> boxes;
         const char* table;
@@ -235,7 +242,6 @@ void Frm预算计划体系设置::FillCombos() {
     };
     static const Lookup lookups[] = {
         {{"Combo1", "Combo13"}, "职能部门类别", {"部门类别名称", "部门类别名称"}},
-        {{"Combo3", "Combo4"}, "财务科目", {"科目代号", "科目名称"}},
         {{"Combo7", "Combo8"}, "数据提供", {"提供数据编号", "提供数据名称"}},
     };
     for (const Lookup& l : lookups) {
@@ -247,7 +253,6 @@ void Frm预算计划体系设置::FillCombos() {
         }
         if (!Data().FillComboBoxesFromSQL(boxes, QString::fromUtf8(l.table), columns, QStringLiteral("ID"))) return;
     }
-    FillCombo10();
 }
 
 // ---- selecting a budget system ----

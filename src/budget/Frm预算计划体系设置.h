@@ -35,6 +35,7 @@ public:
 
 private:
     // ---- frame ----
+    // The lists of the drop-downs filled at the load.
     void FillCombos();
     void MSFlexGrid1_Click();
     // Selects the system of list row r and loads it into every tab (nothing for a row
@@ -74,6 +75,8 @@ private:
     void FormatGrid3();
     void FillGrid4();
     void FillCombo10();
+    // The department box of tab 3, unless it is filled already.
+    void FillDepartments();
     void FillGrid6();
     // Builds the department tree of tab 4 unless it is built already.
     void LoadDepartments();
@@ -90,6 +93,8 @@ private:
     // a row without an item).
     void ShowItem(int r);
     void DataToText3(int r);
+    // The subject code and name boxes of tab 1, unless they are filled already.
+    void FillSubjectCombos();
     void ClearItemFields();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);
@@ -184,6 +189,7 @@ private:
     AddMode itemInsert_;  // "插入一行" / "取消插入"
     int insertRow_ = -1;  // the blank row while insert-row mode is on
     bool pairing_ = false;
+    bool subjectsFilled_ = false;  // the subject boxes hold the chart of accounts
 
     // ---- tab 2 state ----
     QLineEdit* formula_ = nullptr;
@@ -242,6 +248,7 @@ private:
     FlexGrid* grid4_ = nullptr;
     QComboBox* dept_ = nullptr;
     CodeNameEntries* deptEntries_ = nullptr;  // the entries of dept_
+    bool departmentsFilled_ = false;
     QComboBox* post_ = nullptr;
     AddMode planStepAdd_; // "新增" / "取消新增"
     // ---- the copy panel ----

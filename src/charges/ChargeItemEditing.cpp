@@ -65,33 +65,49 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
 }
 
 void ChargeItemEditing::LoadSubjects(const QString& childImage) {
-    // Only subjects that hang from a top-level subject are offered.
-    const QList<SubjectTree::Subject> subjects = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
-    SubjectTree::Build(tree_, subjects, {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage});
-    // The names of the others, for a tax subject that is stored but not offered.
-    leftOutNames_.clear();
-    for (const SubjectTree::Subject& s : subjects)
-        if (!tree_->Node(SubjectTree::Key(s.code)) && !leftOutNames_.contains(s.code)) leftOutNames_.insert(s.code, s.name);
+    childImage_ = childImage;
+    treeMade_ = false;
+    tree_->ClearNodes();
+    subjects_ = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    // Only subjects that hang from a top-level subject are offered: the others get no
+    // node (the same arrangement the tree is made with).
+    parentRow_ = SubjectTree::Arrange(subjects_, SubjectTree::Unreached::LeftOut).parentRow;
+    rowOf_.clear();
+    rowOf_.reserve(subjects_.size());
+    // From the last row back, so that a code read twice ends on its first row.
+    for (qsizetype i = subjects_.size(); i-- > 0;) rowOf_.insert(subjects_[i].code, int(i));
+}
+
+void ChargeItemEditing::MakeTree() {
+    if (treeMade_) return;
+    treeMade_ = true;
+    tree_->ClearNodes();
+    SubjectTree::Build(tree_, subjects_,
+                       {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage_, .deferChildren = true});
 }
 
 QString ChargeItemEditing::显示科目(const QString& code) const {
     if (code.isEmpty()) return QString();
-    const QTreeWidgetItem* node = tree_->Node(SubjectTree::Key(code));
-    return node ? node->text(0) : QString();
+    const int row = RowOf(code);
+    if (row < 0 || parentRow_[row] == SubjectTree::kLeftOut) return QString();
+    return SubjectTree::NodeText(code, subjects_[row].name);
 }
 
 void ChargeItemEditing::ShowTaxSubject(const QString& code) {
     taxCode_ = code;
-    QString text = 显示科目(code);
-    if (text.isEmpty() && !code.isEmpty()) {
-        const auto name = leftOutNames_.constFind(code);
-        text = name != leftOutNames_.cend() ? SubjectTree::NodeText(code, *name) : code;
+    // A subject the tree does not offer still shows with its name; a code that is not
+    // in the chart of accounts shows alone.
+    QString text;
+    if (!code.isEmpty()) {
+        const int row = RowOf(code);
+        text = row < 0 ? code : SubjectTree::NodeText(code, subjects_[row].name);
     }
     taxSubject_->setText(text);
 }
 
 bool ChargeItemEditing::ToggleTree(Box box, bool scroll) {
     pickFor_ = box;
+    if (!tree_->isVisible()) MakeTree();
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
     if (!tree_->isVisible()) {

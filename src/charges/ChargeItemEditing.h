@@ -7,12 +7,14 @@
 // Command1 "确定" and Command2 "删除".
 //
 //     editing_.Bind(this, [this] { return StatusBar1->PanelText(2) == "修正"; });
-//     TreeView1->ClearNodes();
 //     editing_.LoadSubjects();
 //     Text2->setText(editing_.显示科目(code));
 //     editing_.ShowTaxSubject(taxCode);  ...  item.taxSubject = editing_.TaxSubjectCode();
 //     OnClick("Command5", [this] { editing_.ToggleTree(ChargeItemEditing::Box::Subject); });
+#include "common/SubjectTree.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -33,9 +35,11 @@ public:
     // code box unlocks it. editing tells whether an existing item is shown ("修正").
     void Bind(QWidget* form, std::function<bool()> editing);
 
-    // Adds every subject of 财务科目 (ended ones included) to the tree, each under its
-    // parent, shorter codes first; child nodes get childImage. The caller clears the
-    // tree first. A subject whose parent is missing is left out with everything below it.
+    // Reads every subject of 财务科目 (ended ones included) for the tree: each under its
+    // parent, shorter codes first; child nodes get childImage. A subject whose parent is
+    // missing is left out with everything below it. The boxes take their subjects' texts
+    // from this read; the tree's nodes are made when the tree is first shown (a node's
+    // children when it is first opened or one of them is asked for).
     void LoadSubjects(const QString& childImage = QStringLiteral("1"));
 
     // The code-name text of the subject's node; "" when code is empty or has no node.
@@ -48,7 +52,8 @@ public:
     void ShowTaxSubject(const QString& code);
     QString TaxSubjectCode() const { return taxCode_; }
 
-    // Shows the tree for a box when it is hidden, hides it when shown. Shown: the node
+    // Shows the tree for a box when it is hidden, hides it when shown. The tree is made
+    // the first time it shows. Shown: the node
     // of the box's subject is selected (and, when scroll, opened and scrolled to) and
     // "确定" and "删除" are disabled. Returns whether the tree is now shown.
     bool ToggleTree(Box box, bool scroll);
@@ -72,6 +77,15 @@ private:
     QPushButton* delete_ = nullptr;
     std::function<bool()> editing_;
     Box pickFor_ = Box::TaxSubject;
-    QString taxCode_;                      // the code behind the tax-subject box
-    QHash<QString, QString> leftOutNames_;  // names of the subjects the tree leaves out
+    QString taxCode_;  // the code behind the tax-subject box
+
+    // Makes the tree's top level from the subjects read, unless it is made already.
+    void MakeTree();
+    // The row of a code's first subject read; -1 when no subject has the code.
+    int RowOf(const QString& code) const { return rowOf_.value(code, -1); }
+    QList<SubjectTree::Subject> subjects_;  // as read
+    QList<int> parentRow_;                  // where each row goes; SubjectTree::kLeftOut: no node
+    QHash<QString, int> rowOf_;             // code -> its first row
+    QString childImage_;
+    bool treeMade_ = false;
 };

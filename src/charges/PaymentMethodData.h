@@ -16,6 +16,10 @@ struct PaymentMethod {
     std::optional<double> rate;   // 费率; null without a fee
     QString subject;              // 对应科目: the fee's subject code; empty ↔ null
     std::optional<QString> remark;  // 备注; nothing ↔ null
+    // The name of the subject in the chart of accounts (财务科目) with the code
+    // `subject`, from the first row entered with that code ("" for a null name); nothing
+    // when the chart has no such subject.
+    std::optional<QString> subjectName;
 };
 
 // What a save writes besides the name.
@@ -27,7 +31,8 @@ struct Fee {
 
 enum class SaveResult { Saved, NotFound };
 
-// Every payment method, in the order the database gives them.
+// Every payment method with the name of its fee subject, in the order the database
+// gives them.
 QList<PaymentMethod> LoadPaymentMethods();
 // Inserts a payment method (an empty remark is stored as null) and returns its ID.
 qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& remark);

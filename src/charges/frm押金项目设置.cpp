@@ -153,11 +153,8 @@ void frm押金项目设置::Form_Load() {
     CentreForm(this);
     for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
-    // The tree first, so that the row selection can show the subjects' names.
-    Guard([this] {
-        TreeView1->ClearNodes();
-        editing_.LoadSubjects(QStringLiteral("2"));
-    });
+    // The subjects first, so that the row selection can show their names.
+    Guard([this] { editing_.LoadSubjects(QStringLiteral("2")); });
     QList<DepositItem> items;
     Guard([&] { items = DepositItemData::LoadDepositItems(Order::Code); });
     FillList(items, 90, false);

@@ -7,7 +7,6 @@
 #include "common/Session.h"
 #include "common/StatusBar.h"
 #include "common/SubjectTree.h"
-#include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
 
 #include <QCheckBox>
@@ -112,15 +111,15 @@ void frm收费方式设置::Form_Load() {
     for (int c = 0; c <= kIdCol; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kIdCol, 0);
     grid_->setRows(1);
-    Guard([this] { 会计科目刷新(); });
     Guard([this] { LoadList(); });
     TreeView1->hide();
 }
 
 // A subject whose parent is missing stands at the top level, so that it can still be
-// chosen and the screen still opens.
+// chosen.
 void frm收费方式设置::会计科目刷新() {
-    SubjectTree::Build(TreeView1, SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects));
+    SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
+    treeFilled_ = true;
 }
 
 void frm收费方式设置::LoadList() {
@@ -131,12 +130,13 @@ void frm收费方式设置::LoadList() {
     for (int i = 0; i < methods.size(); ++i) {
         const PaymentMethod& m = methods[i];
         const int r = i + 1;
-        const QTreeWidgetItem* subject = m.subject.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(m.subject));
+        // The fee subject as the tree shows it.
+        const bool subject = !m.subject.isEmpty() && m.subjectName;
         grid_->setTextMatrix(r, 0, QString::number(r));
         grid_->setTextMatrix(r, 1, m.name);
         grid_->setTextMatrix(r, 2, m.fee ? QStringLiteral("有") : QString());
         grid_->setTextMatrix(r, 3, m.rate ? RateText(*m.rate) : QString());
-        grid_->setTextMatrix(r, 4, subject ? subject->text(0) : QString());
+        grid_->setTextMatrix(r, 4, subject ? SubjectTree::NodeText(m.subject, *m.subjectName) : QString());
         grid_->setTextMatrix(r, 5, m.remark.value_or(QString()));
         grid_->setTextMatrix(r, kIdCol, QString::number(m.id));
     }
@@ -175,6 +175,7 @@ void frm收费方式设置::Command1_Click() {
 }
 
 void frm收费方式设置::Command4_Click() {
+    if (!TreeView1->isVisible() && !treeFilled_ && !Guard([this] { 会计科目刷新(); })) return;
     TreeView1->setVisible(!TreeView1->isVisible());
     TreeView1->raise();
 }

@@ -21,7 +21,9 @@ public:
     frm收费方式设置();
     void Form_Load() override;
 
-    // Fills the subject tree with the whole chart of accounts, ended subjects included.
+    // Fills the subject tree with the whole chart of accounts, ended subjects included:
+    // its top level, the subjects below a node when the node is first opened. The tree
+    // is filled the first time "…" shows it.
     void 会计科目刷新();
 
 private:
@@ -55,4 +57,5 @@ private:
     AddMode addMode_;
 
     qint64 shownId_ = 0;  // the payment method the editor shows (0: none)
+    bool treeFilled_ = false;
 };

@@ -183,10 +183,7 @@ void frm收费项目设置::Form_Load() {
         grid_->setRow(newRow_);
         grid_->scrollTo(grid_->model()->index(newRow_, 0));
     });
-    Guard([this] {
-        TreeView1->ClearNodes();
-        editing_.LoadSubjects();
-    });
+    Guard([this] { editing_.LoadSubjects(); });
     Guard([this] { Grid1_Click(); });
     // Coming back from another window shows the current row again: what was typed and
     // not saved is replaced.

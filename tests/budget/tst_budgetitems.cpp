@@ -137,14 +137,17 @@ private slots:
         }
     }
 
-    // After the load the item boxes offer every subject and data source in key order,
-    // and none of them shows an entry yet.
+    // Once their tab shows, the item boxes offer every subject and data source in key
+    // order, and none of them shows an entry yet. The subject boxes are filled when the
+    // tab is first shown.
     void boxesAfterLoad() {
         ScreenFixture fx;
         Fixture(fx.db);
         fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S1', '一')");
         fx.db.Exec("INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('S2', '二')");
         auto* f = Drive::Open<Frm预算计划体系设置>("Frm预算计划体系设置");
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo3")->count(), 0);
+        Drive::Click(f, "Command6");
         QCOMPARE(Drive::Items(f, "Combo3"), (QStringList{"101", "1001", "10011", "10010101", "550101", "6601"}));
         QCOMPARE(Drive::Items(f, "Combo4"), (QStringList{"现金类", "库存现金", "备用金", "零用金", "办公费", "办公费"}));
         QCOMPARE(Drive::Items(f, "Combo7"), (QStringList{"S1", "S2"}));
@@ -154,7 +157,6 @@ private slots:
             QCOMPARE(Drive::Get<QComboBox>(f, box)->currentIndex(), -1);
         }
         // The pairs still follow each other once an entry is chosen.
-        Drive::Click(f, "Command6");
         Drive::Choose(f, "Combo8", "二");
         QCOMPARE(Drive::Text(f, "Combo7"), QStringLiteral("S2"));
     }

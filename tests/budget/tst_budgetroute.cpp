@@ -77,8 +77,9 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         auto* f = Open();
-        QCOMPARE(Drive::Items(f, "Combo10"), (QStringList{"D1 财务部", "D2 总经理 办公室", "D3 原企划部"}));
+        QCOMPARE(Drive::Get<QComboBox>(f, "Combo10")->count(), 0);  // filled when the tab first shows
         Select(f, "A");
+        QCOMPARE(Drive::Items(f, "Combo10"), (QStringList{"D1 财务部", "D2 总经理 办公室", "D3 原企划部"}));
         QCOMPARE(Shown(f), kRouteA);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid4", 1).mid(0, 5), (QStringList{"1", "1", "财务部", "财务经理", "初审"}));
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid4", 3).mid(2, 3), (QStringList{"", "", ""}));

@@ -6,6 +6,7 @@
 #include "common/StatusBar.h"
 
 #include <QLineEdit>
+#include <QTreeWidgetItemIterator>
 
 namespace ChargeItemScreens {
 inline QString Mode(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
@@ -49,6 +50,12 @@ inline void StoredTaxSubjectCases() {
 }
 // The grid row of an item code.
 inline int RowOf(const QWidget* w, const QString& code) { return int(Drive::GridColumn(w, "Grid1", 1).indexOf(code)) + 1; }
+
+// Opens every node of a tree, each as the user opens it, so that the whole tree can be
+// read: the nodes below a node are made when it is first opened.
+inline void OpenEveryNode(TreeView* tree) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) (*it)->setExpanded(true);
+}
 
 // Opens the tree by the subject button and double-clicks the subject.
 inline void PickSubject(QWidget* w, const char* button, const QString& code) {

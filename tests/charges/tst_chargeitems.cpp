@@ -80,10 +80,11 @@ private slots:
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
         auto* tree = Drive::Get<TreeView>(w, "TreeView1");
-        QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$60"), QStringList({"$6001"}));
         Drive::Click(w, "Command4");
         QVERIFY(tree->isVisible());
         QVERIFY(!tree->currentItem());
+        tree->Node("$60")->setExpanded(true);
+        QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$60"), QStringList({"$6001"}));
         QVERIFY(!Enabled(w, "Command1") && !Enabled(w, "Command2"));
         Drive::Click(w, "Command4");
         QVERIFY(!tree->isVisible());
@@ -100,6 +101,44 @@ private slots:
         QVERIFY(Enabled(w, "Command1") && Enabled(w, "Command2"));
     }
 
+    // The tree is made when it is first shown, the nodes below its top level as they are
+    // wanted. Before that the boxes already show the subjects of a clicked item; shown,
+    // the tree finds a subject deep below the top level, opens the way to it and scrolls
+    // to it, and offers every subject.
+    void theTreeIsMadeWhenFirstShownAndFindsDeepSubjects() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('600101', '物业服务收入', '6001');\n"
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('60010101', '住宅物业服务收入', '600101');\n"
+            "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 应税科目) VALUES ('3', '深层项目', '60010101', '深层', '600101');\n"));
+        QWidget* w = Drive::Open(kScreen);
+        auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        Drive::ClickCell(w, kGrid, RowOf(w, "3"), 2);
+        QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("60010101 住宅物业服务收入"));
+        QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("600101 物业服务收入"));
+
+        Drive::Click(w, "Command5");
+        QCOMPARE(tree->Count(), 6);
+        QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList({"$60", "$2221"}));
+        QTreeWidgetItem* node = tree->currentItem();
+        QCOMPARE(TreeView::Key(node), QStringLiteral("$60010101"));
+        QCOMPARE(node->text(0), QStringLiteral("60010101 住宅物业服务收入"));
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) QVERIFY(p->isExpanded());
+        QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(node).center()));
+        Drive::Click(w, "Command5");
+
+        Drive::Click(w, "Command4");
+        QCOMPARE(TreeView::Key(tree->currentItem()), QStringLiteral("$600101"));
+        Drive::DblClickNode(w, "TreeView1", "$222101");
+        QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("222101 应交增值税"));
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Stored(fx.db, "3", "应税科目"), QStringLiteral("222101"));
+        QCOMPARE(Stored(fx.db, "3", "对应科目"), QStringLiteral("60010101"));
+    }
+
     // The tree offers only subjects that hang from a top-level subject: one under a
     // missing parent, or in a circle of parents, is left out with all below it. An item
     // that posts to one shows an empty posting-subject box, and its save asks for the
@@ -109,7 +148,10 @@ private slots:
         Fixture(fx.db);
         CutOffSubjects(fx.db);
         QWidget* w = Drive::Open(kScreen);
+        Drive::Click(w, "Command5");
+        OpenEveryNode(Drive::Get<TreeView>(w, "TreeView1"));
         QCOMPARE(Drive::TreeShape(w, "TreeView1"), QStringList({"$60", "  $6001", "$2221", "  $222101"}));
+        Drive::Click(w, "Command5");
         Drive::ClickCell(w, kGrid, RowOf(w, "77"), 2);
         QCOMPARE(Mode(w), QStringLiteral("修正"));
         QCOMPARE(Drive::Text(w, "Text2"), QString());

@@ -160,7 +160,10 @@ private slots:
         Fixture(fx.db);
         CutOffSubjects(fx.db);
         QWidget* w = Drive::Open(kScreen);
+        Drive::Click(w, "Command5");
+        OpenEveryNode(Drive::Get<TreeView>(w, "TreeView1"));
         QCOMPARE(Drive::TreeShape(w, "TreeView1"), QStringList({"$2221", "$2241", "  $224102"}));
+        Drive::Click(w, "Command5");
         Drive::ClickCell(w, kGrid, RowOf(w, "77"), 2);
         QCOMPARE(Mode(w), QStringLiteral("修正"));
         QCOMPARE(Drive::Text(w, "Text2"), QString());

@@ -72,8 +72,41 @@ private slots:
         QVERIFY(Drive::Text(w, "Label2").startsWith(QStringLiteral("收款方式是指业户在缴纳费时付款的形式")));
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
         QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3") && !FeeFieldsOpen(w));
+    }
+
+    // The list shows each fee subject as the subject tree does, code and name, before
+    // the tree is made: the tree is made when "…" first shows it, with every subject
+    // (one whose parent is missing at the top level), and a subject below the top level
+    // is picked from it.
+    void feeSubjectsShowAsInTheTreeThatIsMadeWhenShown() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script(QStringLiteral(
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('9901', '重复代号', NULL);\n"
+            "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('5501', NULL, NULL);\n"
+            "INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) VALUES ('网银', 1, 0.001, '9901');\n"
+            "INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) VALUES ('微信', 1, 0.002, '5501');\n"
+            "INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) VALUES ('空码', 1, 0.003, '');\n"));
+        QWidget* w = Drive::Open(kScreen);
+        auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        // A code entered twice shows its first subject; a subject without a name its code.
+        QCOMPARE(Drive::GridColumn(w, kGrid, 4), QStringList({"", "660302 手续费", "", "9901 待清理", "5501 ", ""}));
+
+        Drive::ClickCell(w, kGrid, 4, 1);
+        Drive::Click(w, "Command4");
+        QVERIFY(tree->isVisible());
+        QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList({"$5501", "$6603", "$9901"}));
+        QCOMPARE(tree->Node("$9901")->text(0), QStringLiteral("9901 待清理"));
+        QCOMPARE(tree->Count(), 4);
+        Drive::ClickNode(w, "TreeView1", "$660302");
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("660302 手续费"));
         QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$6603"), QStringList({"$660302"}));
-        QVERIFY(Drive::NodeKeys(w, "TreeView1").contains(QStringLiteral("$9901")));
+        Drive::Click(w, "Command2");
+        QCOMPARE(Drive::Messages(), QStringList({"修改成功"}));
+        QCOMPARE(Stored(fx.db, "网银").value("对应科目").toString(), QStringLiteral("660302"));
+        QCOMPARE(Drive::GridRow(w, kGrid, 4).mid(1, 4), QStringList({"网银", "有", "0.001", "660302 手续费"}));
     }
 
     void aRowClickShowsItsPaymentMethodWithItsFeeState_data() {
