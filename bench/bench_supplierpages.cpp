@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
     QWidget* screen = nullptr;
     const Figures open = Measure(runs, [&] {
         screen = Drive::Open(QStringLiteral("frm供应商设置"));
+        // The department tree is built when its page is first shown.
+        if (screen) Drive::Get<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
         QApplication::processEvents();
     }, [&] { Drive::CloseAll(); });
-    Print("open the supplier screen (tree built)", open);
+    Print("open the supplier screen and show its departments page (tree built)", open);
     if (!screen) {
         std::printf("the supplier screen did not open\n");
         return 1;
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
     int stored = 0;
     const Figures readTicks = Measure(runs, [&] { stored = int(SupplierPagesData::LoadServedDepartments("S1").size()); });
     Print("read the supplier's department rows alone", readTicks);
+    auto* tabs = Drive::Get<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(0);
     const int big = RowOf(screen, "S1"), small = RowOf(screen, "S2");
     const Figures choose = Measure(runs, [&] { Drive::ClickCell(screen, "MSFlexGrid1", big, 1); },
                                    [&] { Drive::ClickCell(screen, "MSFlexGrid1", small, 1); });
@@ -78,7 +82,6 @@ int main(int argc, char** argv) {
     std::printf("  %d rows stored, %d nodes ticked; choice - bare read = %.1f ms (best)\n", stored, ticked,
                 choose.best - readTicks.best);
 
-    auto* tabs = Drive::Get<QTabWidget>(screen, "SSTab1");
     tabs->setCurrentIndex(3);
     const Figures save = Measure(runs, [&] { Drive::Click(screen, "Command12"); });
     Print("save the unchanged ticks", save);

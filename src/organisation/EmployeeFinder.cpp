@@ -234,6 +234,10 @@ void EmployeeFinder::ChooseFromPicker() { Choose(grid1_, false); }
 
 void EmployeeFinder::TogglePicker() {
     SetActions(false);
+    if (loadDepartments_ && !picture1_->isVisible()) {
+        // The departments are made before the panel first shows them.
+        if (Guarded(kErrorBox, loadDepartments_)) loadDepartments_ = nullptr;
+    }
     PlaceUnder(picture1_, text1_);
     picture1_->setVisible(!picture1_->isVisible());
     picture1_->raise();

@@ -59,6 +59,9 @@ public:
 
     // The departments of the picker (the screen loads them).
     TreeView* DepartmentTree() const { return treeView1_; }
+    // The screen's way of loading them when the panel is first opened rather than at
+    // load; after a database error (shown) the next opening tries again.
+    void LoadDepartmentsOnFirstOpen(std::function<void()> load) { loadDepartments_ = std::move(load); }
 
 signals:
     // A search is about to run (the picker panel is already hidden).
@@ -86,6 +89,7 @@ private:
     bool enterSearches_ = false;
     QString chosenNo_;
     QString highlightedKey_;
+    std::function<void()> loadDepartments_;  // until the picker's departments are made
 };
 
 namespace AuthorisationUi {

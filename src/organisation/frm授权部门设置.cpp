@@ -50,9 +50,12 @@ frm授权部门设置::frm授权部门设置() {
     finder_ = new EmployeeFinder(this, command1_, command2_);
     finder_->SetEnterSearches(true);
 
+    // The picker's departments are made when its panel is first opened, each one's
+    // departments when it is first opened in turn.
     pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(pickerTree_);
-    pickerTree_->options.secondTree = treeView2_;
+    pickerTree_->options.deferSubtrees = true;
+    finder_->LoadDepartmentsOnFirstOpen([this] { pickerTree_->LoadDepartments(); });
     checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
@@ -82,8 +85,7 @@ void frm授权部门设置::Form_Load() {
     list3_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    // Both trees at once: the picker's, and the check tree as its second tree.
-    pickerTree_->LoadDepartments();
+    checkTree_->LoadDepartments();
 }
 
 void frm授权部门设置::EmployeeChosen(const QString& employeeNo) {

@@ -38,6 +38,6 @@ private:
     QPushButton* command1_;   // << 添加
     QPushButton* command2_;   // 移除 >>
     PanelStatusBar* statusBar1_;
-    DeptPostTree* pickerTree_ = nullptr;  // TreeView1, building TreeView2 with it at load
-    DeptPostTree* checkTree_ = nullptr;   // TreeView2 alone, for the rebuilds
+    DeptPostTree* pickerTree_ = nullptr;  // TreeView1, made when the picker is first opened
+    DeptPostTree* checkTree_ = nullptr;   // TreeView2, at load and at each rebuild
 };

@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 #include "suppliers/SupplierData.h"
 #include "suppliers/SupplierPagesData.h"
 #include "suppliers/frmKC供应商类别设置.h"
@@ -263,13 +264,16 @@ frm供应商设置::frm供应商设置() {
                                                   {"Command11", 1}, {"Command7", 3}, {"Command13", 2}};
     for (const auto& [button, page] : steps)
         connect(Find<QPushButton>(button), &QPushButton::clicked, this, [this, page = page] { ShowPage(page); });
+    // The department tree is made when page 3 is first shown.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 3) Guard([this] { MakeDepartmentTree(); });
+    });
 }
 
 void frm供应商设置::Form_Load() {
     CentreForm(this);
     Guard([this] {
         获取供方类别();
-        deptTree_->ReloadDepartments();
         LoadSupplierList();
     });
     ShowPage(0);
@@ -295,31 +299,34 @@ void frm供应商设置::LoadSupplierList() {
     grid_->setRedraw(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(suppliers.size()));
+    WidestTexts widest(font(), kIdCol);
     for (int i = 0; i < suppliers.size(); ++i) {
         const SupplierData::Supplier& s = suppliers[i];
         const int r = i + 1;
-        const QStringList cells{QString::number(r), s.code, s.name, s.category + QLatin1Char(' ') + s.categoryName,
-                                s.start, s.end, s.note, QString::number(s.id)};
-        for (int c = 0; c < cells.size(); ++c) grid_->setTextMatrix(r, c, cells[c]);
+        const QString cells[] = {QString::number(r), s.code, s.name, s.category + QLatin1Char(' ') + s.categoryName,
+                                 s.start, s.end, s.note, QString::number(s.id)};
+        for (int c = 0; c < int(std::size(cells)); ++c) {
+            widest.Offer(c, cells[c]);
+            grid_->setTextMatrix(r, c, cells[c]);
+        }
     }
     grid_->setRedraw(true);
     if (!suppliers.isEmpty()) {
-        WidenColumns(grid_, -1, 1, 6);
+        GrowColumns(grid_, widest, 1, 6);
         grid_->setRow(grid_->Rows() - 1);
     }
 }
 
-// Columns grow (never shrink) to their text plus 90 twips: for one row, or for every
-// row when row is -1.
 void frm供应商设置::WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol) {
-    const QFontMetrics fm(font());
-    const int first = row < 0 ? grid->FixedRows() : row;
-    const int last = row < 0 ? grid->Rows() - 1 : row;
+    WidestTexts widest(font(), toCol + 1);
+    for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(row, c));
+    GrowColumns(grid, widest, fromCol, toCol);
+}
+
+void frm供应商设置::GrowColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
     for (int c = fromCol; c <= toCol; ++c) {
-        int widest = grid->ColWidth(c);
-        for (int r = first; r <= last; ++r)
-            widest = qMax(widest, PxToTwips(fm.horizontalAdvance(grid->TextMatrix(r, c))) + 90);
-        if (widest > grid->ColWidth(c)) grid->setColWidth(c, widest);
+        const int width = PxToTwips(widest.Pixels(c)) + 90;
+        if (width > grid->ColWidth(c)) grid->setColWidth(c, width);
     }
 }
 
@@ -355,6 +362,8 @@ void frm供应商设置::ClearPages() {
     companyKind_->setEditText(QString());
     SetRegistered(QDate::currentDate());
     ClearServices();
+    ticksWaiting_.reset();
+    if (!deptTreeMade_) return;
     TreeView* tree = deptTree_->Tree();
     for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
 }
@@ -602,15 +611,19 @@ void frm供应商设置::LoadServices(const QString& code) {
     if (rows.isEmpty()) return;
     services_->setRedraw(false);
     services_->setRows(1 + int(rows.size()));
+    WidestTexts widest(font(), kIdCol);
     for (int i = 0; i < rows.size(); ++i) {
         const SupplierPagesData::Service& s = rows[i];
         const int r = i + 1;
-        const QStringList cells{QString::number(r), s.supplier, s.supplierName, s.content,
-                                s.start,            s.end,      s.note,         QString::number(s.id)};
-        for (int c = 0; c < cells.size(); ++c) services_->setTextMatrix(r, c, cells[c]);
+        const QString cells[] = {QString::number(r), s.supplier, s.supplierName, s.content,
+                                 s.start,            s.end,      s.note,         QString::number(s.id)};
+        for (int c = 0; c < int(std::size(cells)); ++c) {
+            widest.Offer(c, cells[c]);
+            services_->setTextMatrix(r, c, cells[c]);
+        }
     }
     services_->setRedraw(true);
-    WidenColumns(services_, -1, 1, 6);
+    GrowColumns(services_, widest, 1, 6);
     services_->setRow(services_->Rows() - 1);
 }
 
@@ -727,10 +740,19 @@ void frm供应商设置::Command8_Click() {
 // ---- page 3: served departments ----
 
 // Ticks the stored departments that have a node (by key) and opens their parents; these
-// ticks are not passed down to the children.
+// ticks are not passed down to the children. Before the tree is made, they wait for it.
 void frm供应商设置::LoadTicks(const QString& code) {
+    const QStringList served = SupplierPagesData::LoadServedDepartments(code);
+    if (!deptTreeMade_) {
+        ticksWaiting_ = served;
+        return;
+    }
+    ShowTicks(served);
+}
+
+void frm供应商设置::ShowTicks(const QStringList& served) {
     TreeView* tree = deptTree_->Tree();
-    for (const QString& department : SupplierPagesData::LoadServedDepartments(code)) {
+    for (const QString& department : served) {
         QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
         if (!node) continue;
         tree->SetChecked(node, true);
@@ -739,9 +761,22 @@ void frm供应商设置::LoadTicks(const QString& code) {
     }
 }
 
+// The active departments by code, each under its latest superior, with the ticks of
+// the supplier chosen meanwhile.
+void frm供应商设置::MakeDepartmentTree() {
+    if (deptTreeMade_) return;
+    deptTree_->ReloadDepartments();
+    deptTreeMade_ = true;
+    if (!ticksWaiting_) return;
+    const QStringList served = *ticksWaiting_;
+    ticksWaiting_.reset();
+    ShowTicks(served);
+}
+
 void frm供应商设置::Command12_Click() {
     const QString code = PageSupplier("Text28");
     if (code.isEmpty()) return;
+    MakeDepartmentTree();
     QStringList ticked;
     for (QTreeWidgetItem* node : deptTree_->CheckedNodes())
         if (DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);

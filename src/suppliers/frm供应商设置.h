@@ -6,6 +6,7 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+#include <QStringList>
 #include <optional>
 
 class DeptPostTree;
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidgetItem;
+class WidestTexts;
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII.
 class frm供应商设置 : public Form {
@@ -61,13 +63,20 @@ private:
     void LoadDetails(const QString& code);
     void LoadServices(const QString& code);
     void LoadTicks(const QString& code);
+    void ShowTicks(const QStringList& served);
+    // Makes the department tree of page 3 the first time it is needed (the page shown,
+    // or its ticks read), with the ticks of the supplier the pages show.
+    void MakeDepartmentTree();
     void ClearServices();
     void ShowService(int row);
     void SetRegistered(const QDate& date);
     void ShowRegistered(const QDate& date);
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
+    // Columns grow (never shrink) to their widest text plus 90 twips: that of one row,
+    // or (GrowColumns) the widest of the texts offered while a list was filled.
     void WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol);
+    static void GrowColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
     // Grid row whose hidden ID column holds this ID, or -1.
     static int RowOf(const FlexGrid* grid, qint64 id);
     void SetPageHeaders(const QString& code, const QString& name);
@@ -101,4 +110,7 @@ private:
     std::optional<qint64> shownServiceId_;
 
     DeptPostTree* deptTree_ = nullptr;
+    bool deptTreeMade_ = false;
+    // Until the tree is made: the supplier whose stored ticks it is to show, if any.
+    std::optional<QStringList> ticksWaiting_;
 };

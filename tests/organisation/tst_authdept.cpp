@@ -36,6 +36,21 @@ void TickLines(QWidget* s, const QString& list, const QStringList& codes) {
         if (codes.contains(lines[i].section(' ', 0, 0))) Drive::TickItem(s, list, i);
 }
 
+// The picker's departments as the administrator finds them: the panel opened (its
+// departments are made then), and then every node opened in turn.
+QStringList PickerTree(QWidget* s) {
+    if (!Drive::Get<QFrame>(s, "Picture1")->isVisible()) Drive::Click(s, "Command4");
+    auto* tree = Drive::Get<TreeView>(s, "TreeView1");
+    QList<QTreeWidgetItem*> closed;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) closed << tree->topLevelItem(i);
+    while (!closed.isEmpty()) {
+        QTreeWidgetItem* node = closed.takeLast();
+        node->setExpanded(true);
+        for (int i = 0; i < node->childCount(); ++i) closed << node->child(i);
+    }
+    return Drive::TreeShape(s, "TreeView1");
+}
+
 QStringList Granted(const TestDb& db, const QString& employeeNo) {
     QStringList out;
     for (const auto& r : db.Rows("SELECT 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = ? ORDER BY ID", {employeeNo}))
@@ -49,7 +64,7 @@ class TestAuthDept : public QObject {
 private slots:
     void init() { DialogHooks::Clear(); }
 
-    void loadBuildsBothTrees() {
+    void loadBuildsCheckTreePickerWhenOpened() {
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         LoadAuthFixture(db);
@@ -58,13 +73,26 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QString("员工授权部门设置"));
         QCOMPARE(Drive::TreeShape(s, "TreeView2"), kFullTree);
-        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);
         QVERIFY(Drive::Get<TreeView>(s, "TreeView2")->CheckBoxes());
-        QVERIFY(!Drive::Get<TreeView>(s, "TreeView1")->CheckBoxes());
         QCOMPARE(Drive::Get<TreeView>(s, "TreeView2")->Node("$0201")->text(0), QString("0201 客服部"));
         QVERIFY(Drive::Text(s, "Text1").isEmpty());
         QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count() + Drive::Get<QListWidget>(s, "List3")->count(), 0);
         QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled() && Drive::Get<QPushButton>(s, "Command2")->isEnabled());
+        // The picker's departments are made when its panel is first opened: the first
+        // department open, the others waiting to be opened.
+        auto* picker = Drive::Get<TreeView>(s, "TreeView1");
+        QCOMPARE(picker->Count(), 0);
+        Drive::Click(s, "Command4");
+        QVERIFY(Drive::Get<QFrame>(s, "Picture1")->isVisible());
+        QCOMPARE(picker->Count(), int(kFullTree.size()));
+        QVERIFY(picker->Node("$01")->isExpanded() && !picker->Node("$02")->isExpanded());
+        QCOMPARE(picker->Node("$0201")->text(0), QString("0201 客服部"));
+        QVERIFY(!picker->CheckBoxes());
+        QCOMPARE(PickerTree(s), kFullTree);
+        // Closed and opened again, the same departments.
+        Drive::Click(s, "Command6");
+        Drive::Click(s, "Command4");
+        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);
     }
 
     // Both authorisation screens show the operator, then a date and time that stay
@@ -101,7 +129,7 @@ private slots:
         QCOMPARE(Drive::Items(s, "List3"), QStringList{"0102 工程部"});
         // 0102 is gone; the groups below it stand at the top level.
         QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
-        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);  // the picker never changes
+        QCOMPARE(PickerTree(s), kFullTree);  // the picker never changes
 
         // Another employee: the tree is rebuilt from the whole organisation again.
         Choose(s, "王五", "1003");

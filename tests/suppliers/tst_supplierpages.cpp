@@ -211,6 +211,7 @@ private slots:
         Choose(f, "A1");
         QVERIFY(Drive::Messages().isEmpty());
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 3), (QStringList{"保洁", "绿化"}));
+        Page(f, 3);
         QCOMPARE(Ticked(f), QStringList{"$11"});
         auto* picker = Drive::Get<QDateEdit>(f, "DTPicker1");
         QCOMPARE(picker->text().trimmed().isEmpty(), !shown);
@@ -474,18 +475,57 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         auto* f = Open();
+        Page(f, 3);
         QCOMPARE(Drive::TreeShape(f, "TreeView1"), (QStringList{"$1", "  $11", "    $111", "  $12", "$2"}));
         auto* tree = Drive::Get<TreeView>(f, "TreeView1");
         QCOMPARE(TreeView::Key(tree->SelectedItem()), QStringLiteral("$1"));
         QCOMPARE(tree->Node("$11")->text(0), QStringLiteral("11 工程部"));
         QVERIFY(tree->CheckBoxes());
         // The stored ticks, without passing them down; their parents opened.
+        Page(f, 0);
         Choose(f, "A1");
         QCOMPARE(Ticked(f), QStringList{"$11"});
         QVERIFY(tree->Node("$1")->isExpanded());
         QCOMPARE(Drive::Text(f, "Text29"), QStringLiteral("甲供方"));
         Choose(f, "B1");
         QCOMPARE(Ticked(f), QStringList{});
+    }
+
+    // The department tree is made when page 3 is first shown; what was done on page 0
+    // before that shows there as it would on a tree made at load: the ticks of the
+    // supplier shown last, none after the pages were emptied.
+    void ticksBeforeTheTreeIsMade_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::newRow("supplier chosen") << QStringList{"A1"} << QStringList{"$11"};
+        QTest::newRow("another chosen after") << QStringList{"A1", "B1"} << QStringList{};
+        QTest::newRow("back to the first") << QStringList{"B1", "A1"} << QStringList{"$11"};
+        QTest::newRow("add mode after") << QStringList{"A1", "Command1"} << QStringList{};
+        QTest::newRow("add mode cancelled") << QStringList{"A1", "Command1", "Command1"} << QStringList{"$11"};
+        QTest::newRow("list reloaded") << QStringList{"A1", "Check1"} << QStringList{};
+    }
+    void ticksBeforeTheTreeIsMade() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, ticked);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        for (const QString& step : steps) {
+            if (step.startsWith("Command") || step.startsWith("Check")) Drive::Click(f, step);
+            else Choose(f, step);
+        }
+        QCOMPARE(tree->Count(), 0);
+        Page(f, 3);
+        QCOMPARE(Drive::TreeShape(f, "TreeView1"), (QStringList{"$1", "  $11", "    $111", "  $12", "$2"}));
+        QCOMPARE(Ticked(f), ticked);
+        for (const QString& key : ticked) QVERIFY(tree->Node(key)->parent()->isExpanded());
+        QVERIFY(Drive::Messages().isEmpty());
+        // The ticks saved are those shown.
+        if (Drive::Text(f, "Text28").isEmpty()) return;
+        Drive::Click(f, "Command12");
+        QCOMPARE(Served(fx.db, "A1"), (QStringList{"11", "19"}));
+        QCOMPARE(Served(fx.db, "B1"), QStringList{});
     }
 
     // Ticks as the administrator sets them (+ ticks, - unticks, in order), then "确定".
