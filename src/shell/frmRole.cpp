@@ -511,7 +511,11 @@ void frmRole::SetTick(QTreeWidgetItem* node, bool on) {
 }
 
 void frmRole::ClearTicks() {
-    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) SetTick(node, false);
+    // Only the ticked nodes change.
+    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) {
+        const auto entry = ModuleEntries.constFind(node);
+        if (TreeView::Checked(node) || (entry != ModuleEntries.constEnd() && entry->ticked)) SetTick(node, false);
+    }
 }
 
 void frmRole::权限() {
