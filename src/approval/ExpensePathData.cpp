@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -31,8 +32,14 @@ TypedAmount ParseAmount(const QString& typed) {
 
 QString AmountText(qint64 cents) {
     const qint64 whole = (cents < 0 ? -cents : cents);
-    return QString(cents < 0 ? QStringLiteral("-") : QString()) + QString::number(whole / 100) + QLatin1Char('.') +
-           QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+    char text[32];
+    char* end = text;
+    if (cents < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text - 3, whole / 100).ptr;
+    *end++ = '.';
+    *end++ = char('0' + whole % 100 / 10);
+    *end++ = char('0' + whole % 10);
+    return QString::fromLatin1(text, end - text);
 }
 
 std::optional<qint64> StoredCents(const QVariant& value) {

@@ -9,6 +9,7 @@
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
+#include "common/WidestTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,13 +146,15 @@ frm报销审批路径设置::frm报销审批路径设置() {
     grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     // Active departments under their latest superior, ordered by the code's length and
-    // then the code; positions are listed in cobGW, not in the tree.
+    // then the code; positions are listed in cobGW, not in the tree. The tree is read and
+    // made when the picker is first opened, and a department's children when it is opened.
     deptTree_ = new DeptPostTree(tree_);
     deptTree_->options.superiorRule = DeptPostTree::LatestSuperior;
     deptTree_->options.order = DeptPostTree::ByCodeLength;
     deptTree_->options.rootImage = 1;
     deptTree_->options.childImage = 2;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    deptTree_->options.deferSubtrees = true;
 
     // While a new path is typed the keys of the path list stay on it; while a new step is
     // typed those of the step list stay on it, and those of the path list stay on the
@@ -201,7 +204,6 @@ void frm报销审批路径设置::Form_Load() {
 
     if (!Guard([this] { LoadDeptCategories(); })) return;
     if (!Guard([this] { LoadClaimCategories(); })) return;
-    if (!Guard([this] { LoadDepartments(); })) return;
     if (!Guard([this] { LoadPathGrid(); })) return;
     if (grid1_->Rows() <= 1) {
         frame2_->setEnabled(false);
@@ -254,20 +256,28 @@ void frm报销审批路径设置::LoadPathGrid() {
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(paths.size()));
-    const QColor normal = grid1_->palette().color(QPalette::Base);
+    // The columns grow to their widest text (never narrower than their headers).
+    constexpr int kLastTextCol = 9;
+    WidestTexts widest(font(), kLastTextCol + 1);
     bool shaded = false;
     QString previous;
     int row = 0;
     for (const Path& p : paths) {
         ++row;
         FillPathRow(row, p);
-        // The rows of every other department category are shaded, starting with the first.
+        // The rows of every other department category are shaded, starting with the first;
+        // the others keep the grid's own background.
         if (p.deptCategory != previous) {
             shaded = !shaded;
             previous = p.deptCategory;
         }
-        for (int c = 1; c <= 9; ++c) grid1_->setCellBackColor(row, c, shaded ? kBand : normal);
-        GrowColumns(grid1_, row, 9);
+        if (shaded)
+            for (int c = 1; c <= kLastTextCol; ++c) grid1_->setCellBackColor(row, c, kBand);
+        for (int c = 0; c <= kLastTextCol; ++c) widest.Offer(c, grid1_->TextMatrix(row, c));
+    }
+    for (int c = 0; c <= kLastTextCol; ++c) {
+        const int wanted = PxToTwips(widest.Pixels(c)) + 90;
+        if (wanted > grid1_->ColWidth(c)) grid1_->setColWidth(c, wanted);
     }
     grid1_->setColWidth(kPathIdCol, 0);
     grid1_->setRedraw(true);
@@ -493,8 +503,10 @@ void frm报销审批路径设置::comDel_Click() {
 // ---- steps ----
 
 void frm报销审批路径设置::LoadDepartments() {
+    if (treeBuilt_) return;
     tree_->ClearNodes();
     deptTree_->LoadDepartments();
+    treeBuilt_ = true;
 }
 
 void frm报销审批路径设置::LoadPostCombo(const QString& department) {
@@ -682,7 +694,9 @@ void frm报销审批路径设置::MoveStep(bool up) {
     if (now > 0) ShowStep(now);
 }
 
+// Opens or closes the department picker; the first time, its departments are read and made.
 void frm报销审批路径设置::Command1_Click() {
+    LoadDepartments();
     tree_->move(frame2_->mapTo(this, QPoint(0, 0)).x(), TwipsToPx(375));
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();

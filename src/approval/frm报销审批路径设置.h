@@ -88,4 +88,5 @@ private:
     qint64 selectedPath_ = 0;  // the path of the step panel
     qint64 editedPath_ = 0;    // the path shown in the header editors
     qint64 selectedStep_ = 0;  // the step shown in the step editors
+    bool treeBuilt_ = false;   // the picker's departments are made (at its first opening)
 };

@@ -4,28 +4,48 @@
 
 namespace HandlerData {
 
-QList<Handler> LoadHandlers(bool includeEnded) {
+namespace {
+QString HandlersSql(bool includeEnded) {
     QString sql =
         "SELECT H.ID, H.部门, H.岗位, H.起草, H.查看, H.终止日期, D.职能部门名称, P.岗位名称, E.姓名, E.工号 "
         "FROM 合同事务处理人 H INNER JOIN 职能部门new D ON H.部门 = D.职能部门编号 "
         "INNER JOIN 岗位信息new P ON H.岗位 = P.岗位代号 LEFT JOIN 员工档案 E ON P.工号 = E.工号";
     if (!includeEnded) sql += " WHERE H.终止日期 IS NULL";
     sql += " ORDER BY H.部门";
-    return Sql::List(sql, {}, [](const Sql::Row& r) {
+    return sql;
+}
+
+void ReadHandler(const Sql::Row& r, Handler& h) {
+    h.id = r.Long(0);
+    h.dept = r.Text(1);
+    h.post = r.Text(2);
+    h.draft = r.Flag(3);
+    h.view = r.Flag(4);
+    h.ended = !r.IsNull(5);
+    h.deptName = r.Text(6);
+    h.postName = r.Text(7);
+    h.holderKnown = !r.IsNull(8);
+    h.holderName = r.Text(8);
+    h.holderNo = r.Text(9);
+}
+}
+
+QList<Handler> LoadHandlers(bool includeEnded) {
+    return Sql::List(HandlersSql(includeEnded), {}, [](const Sql::Row& r) {
         Handler h;
-        h.id = r.Long(0);
-        h.dept = r.Text(1);
-        h.post = r.Text(2);
-        h.draft = r.Flag(3);
-        h.view = r.Flag(4);
-        h.ended = !r.IsNull(5);
-        h.deptName = r.Text(6);
-        h.postName = r.Text(7);
-        h.holderKnown = !r.IsNull(8);
-        h.holderName = r.Text(8);
-        h.holderNo = r.Text(9);
+        ReadHandler(r, h);
         return h;
     });
+}
+
+HandlerReader::HandlerReader(bool includeEnded) : query_(std::make_unique<QSqlQuery>(Sql::Query(HandlersSql(includeEnded)))) {}
+
+HandlerReader::~HandlerReader() = default;
+
+bool HandlerReader::Next() {
+    if (!query_->next()) return false;
+    ReadHandler(Sql::Row(*query_), current_);
+    return true;
 }
 
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view) {

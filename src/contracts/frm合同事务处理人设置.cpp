@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringBuilder>
 #include <QStyle>
 
 REGISTER_SCREEN(frm合同事务处理人设置, ScreenKind::Child);
@@ -24,6 +25,7 @@ namespace {
 enum Col { kSerial = 0, kDept = 1, kPost = 2, kHolder = 3, kDraft = 4, kView = 5, kSave = 6, kEnd = 7, kCover = 8, kTypes = 9, kId = 10 };
 
 const QString kYes = QStringLiteral("有");
+const QString kNone = QStringLiteral("无");
 const QString kSaveText = QStringLiteral("保存");
 const QString kEndText = QStringLiteral("终止");
 const QString kRestoreText = QStringLiteral("恢复");
@@ -165,25 +167,28 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
 }
 
 void frm合同事务处理人设置::列表(bool includeEnded) {
-    const QList<HandlerData::Handler> handlers = HandlerData::LoadHandlers(includeEnded);
+    HandlerData::HandlerReader handlers(includeEnded);
     text1_->hide();
     command1_->hide();
     grid_->setRedraw(false);
     grid_->setRows(1);
-    grid_->setRows(1 + int(handlers.size()));
-    for (int i = 0; i < handlers.size(); ++i) {
-        const int r = i + 1;
-        const HandlerData::Handler& h = handlers[i];
+    // Each row is made as its handler is read; the grid makes room in growing steps and
+    // gives back what is left over once the last handler is in.
+    int r = 0;
+    while (handlers.Next()) {
+        const HandlerData::Handler& h = handlers.Current();
+        if (++r >= grid_->Rows()) grid_->setRows(r + r / 2 + 64);
         grid_->setTextMatrix(r, kSerial, QString::number(r));
-        grid_->setTextMatrix(r, kDept, h.dept + QLatin1Char(' ') + h.deptName);
-        grid_->setTextMatrix(r, kPost, h.post + QLatin1Char(' ') + h.postName);
-        grid_->setTextMatrix(r, kHolder, h.holderKnown ? h.holderNo + QLatin1Char(' ') + h.holderName : QStringLiteral("无"));
+        grid_->setTextMatrix(r, kDept, h.dept % QLatin1Char(' ') % h.deptName);
+        grid_->setTextMatrix(r, kPost, h.post % QLatin1Char(' ') % h.postName);
+        grid_->setTextMatrix(r, kHolder, h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone);
         grid_->setTextMatrix(r, kDraft, h.draft ? kYes : QString());
         grid_->setTextMatrix(r, kView, h.view ? kYes : QString());
         if (h.ended) SetEnded(r);
         else SetActive(r);
         grid_->setTextMatrix(r, kId, QString::number(h.id));
     }
+    grid_->setRows(r + 1);
     AppendTemplate();
     grid_->setRedraw(true);
     GoTo(grid_->Rows() - 1, kDept);

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
+#include <vector>
+
 REGISTER_SCREEN(frmRole, ScreenKind::Child);
 
 namespace {
@@ -41,6 +43,9 @@ constexpr int kTreeView2Height = 5400;
 const QColor kModuleColour(253, 216, 128);
 
 int Tw(int px) { return PxToTwips(px); }
+
+// The key of a node of the module and menu tree.
+QString ModuleKey(qint64 uniqueId) { return QString::number(uniqueId) + QStringLiteral(" K"); }
 }
 
 frmRole::frmRole(QWidget* parent) : Form(parent) {
@@ -129,7 +134,9 @@ void frmRole::BuildControls() {
                           .rootImage = 1,
                           .childImage = 1,
                           .positionNodes = DeptPostTree::PositionsOnFirstClick,
-                          .positionText = DeptPostTree::PostNameHolder};
+                          .positionText = DeptPostTree::PostNameHolder,
+                          // The departments under a node are made when it is first opened.
+                          .deferSubtrees = true};
 
     // While a new group is typed its number is open and "新增" reads "取消".
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}});
@@ -442,7 +449,7 @@ void frmRole::Command8_Click() {
 // ---- module and menu tree ----
 
 QTreeWidgetItem* frmRole::AddModuleNode(QTreeWidgetItem* parent, const ModuleEntry& entry) {
-    QTreeWidgetItem* node = TreeView1->AddNode(parent, QString::number(entry.uniqueId) + QStringLiteral(" K"), entry.moduleId);
+    QTreeWidgetItem* node = TreeView1->AddNode(parent, ModuleKey(entry.uniqueId), entry.moduleId);
     if (!node) return nullptr;
     if (!entry.superior.isEmpty()) TreeView::SetTag(node, entry.superior);
     ModuleEntries.insert(node, entry);
@@ -458,15 +465,42 @@ void frmRole::LoadModuleTree() {
     Guarded({ErrorStyle::Text}, [this] {
         const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
         const QList<int> parents = RoleData::ModuleParents(rows);
-        QList<QTreeWidgetItem*> nodes;
-        nodes.reserve(rows.size());
-        for (const RoleData::ModuleRow& r : rows) {
-            QTreeWidgetItem* node = AddModuleNode(nullptr, {r.uniqueId, r.name, r.moduleId, r.memo, r.superior});
-            if (node && r.isModule) node->setBackground(0, kModuleColour);
-            nodes << node;
+        const int n = int(rows.size());
+        // The children of each row in the order of the rows (first child, next sibling);
+        // rows without a parent stand at the top in that order.
+        std::vector<int> firstChild(size_t(n), -1), nextSibling(size_t(n), -1);
+        for (int i = n - 1; i >= 0; --i) {
+            if (parents[i] < 0) continue;
+            nextSibling[size_t(i)] = firstChild[size_t(parents[i])];
+            firstChild[size_t(parents[i])] = i;
         }
-        for (int i = 0; i < rows.size(); ++i)
-            if (parents[i] >= 0 && nodes[i] && nodes[parents[i]]) TreeView1->MoveNode(nodes[i], nodes[parents[i]]);
+        // Each node is made under its parent, a parent before its children, and the whole
+        // tree is shown in one step.
+        std::vector<QTreeWidgetItem*> nodes(size_t(n), nullptr);
+        {
+            TreeView::Batch batch(TreeView1);
+            const auto add = [&](const auto& self, int i, QTreeWidgetItem* parent) -> void {
+                const RoleData::ModuleRow& r = rows[i];
+                QTreeWidgetItem* node = batch.Add(parent, ModuleKey(r.uniqueId), r.moduleId);
+                nodes[size_t(i)] = node;
+                if (node) {
+                    if (!r.superior.isEmpty()) TreeView::SetTag(node, r.superior);
+                    if (r.isModule) node->setBackground(0, kModuleColour);
+                }
+                for (int c = firstChild[size_t(i)]; c >= 0; c = nextSibling[size_t(c)]) self(self, c, node);
+            };
+            for (int i = 0; i < n; ++i)
+                if (parents[i] < 0) add(add, i, nullptr);
+        }
+        // The entries keep the order of the rows: a grant ticks the first node of its name.
+        ModuleEntries.reserve(n);
+        moduleNodes_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (!nodes[size_t(i)]) continue;
+            const RoleData::ModuleRow& r = rows[i];
+            ModuleEntries.insert(nodes[size_t(i)], {r.uniqueId, r.name, r.moduleId, r.memo, r.superior});
+            moduleNodes_ << nodes[size_t(i)];
+        }
         for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) TreeView1->topLevelItem(i)->setExpanded(true);
     });
 }
@@ -477,7 +511,11 @@ void frmRole::SetTick(QTreeWidgetItem* node, bool on) {
 }
 
 void frmRole::ClearTicks() {
-    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) SetTick(node, false);
+    // Only the ticked nodes change.
+    for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) {
+        const auto entry = ModuleEntries.constFind(node);
+        if (TreeView::Checked(node) || (entry != ModuleEntries.constEnd() && entry->ticked)) SetTick(node, false);
+    }
 }
 
 void frmRole::权限() {

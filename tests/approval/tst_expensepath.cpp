@@ -5,9 +5,13 @@
 #include "tst_expensepathfixture.h"
 
 #include "approval/frm报销审批路径设置.h"
+#include "common/FlexGrid.h"
+#include "common/TreeView.h"
+#include "common/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
@@ -41,6 +45,8 @@ private slots:
         AddExpensePath(fx.db, "A2:01:差旅费:100:200");
         AddExpensePath(fx.db, "X:02:办公费:0:1", 0, "2024-01-01");  // ended
         AddExpensePath(fx.db, "Y:07:办公费:0:1");                   // no such category
+        const QString remark = QStringLiteral("按季度汇总后由财务部统一报销的办公费用");
+        fx.db.Exec("UPDATE 报销审批路径设置 SET 备注 = ? WHERE 审批路径代号 = 'B1'", {remark});
         auto* f = Open();
         QVERIFY(f);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"A1", "A2", "B1", "C3"}));
@@ -54,6 +60,10 @@ private slots:
         QVERIFY(Drive::Get<QLineEdit>(f, "Text1(0)")->isReadOnly());
         QCOMPARE(Drive::Items(f, "cobBX"), (QStringList{"办公费", "差旅费", "结账退款"}));
         QCOMPARE(Drive::Items(f, "cobLB").size(), 4);
+        // Each column is wide enough for its widest text.
+        const QFontMetrics fm(f->font());
+        QVERIFY(g->ColWidth(9) >= PxToTwips(fm.horizontalAdvance(remark)));
+        QVERIFY(g->ColWidth(3) >= PxToTwips(fm.horizontalAdvance(QStringLiteral("02 职能部门"))));
     }
 
     void emptyList() {
@@ -317,6 +327,54 @@ private slots:
         QVERIFY(Drive::LastMessage().contains("locked"));
         QCOMPARE(DialogHooks::History().last().title, title);
         QCOMPARE(StoredStepNumbers(fx.db, 1), (QStringList{"1=1", "2=2", "3=3"}));
+    }
+
+    // The screen opens without the picker's departments; its first opening reads and
+    // makes the top level, a department's children come when it is opened, and a
+    // department below the top is picked as before.
+    void pickerMadeWhenFirstOpened() {
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100", 1);
+        auto* f = Open();
+        QVERIFY(f);
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QCOMPARE(tree->Count(), 0);
+        Drive::Click(f, "comSAdd");
+        Drive::Click(f, "Command1");
+        QVERIFY(tree->isVisible());
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1"), QStringList{"$01"});
+        QCOMPARE(tree->Count(), 2);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        Drive::ClickNode(f, "TreeView1", "$0101");
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("0101 财务部"));
+        QCOMPARE(Drive::Items(f, "cobGW"), QStringList{"P2 会计[李二]"});
+        Drive::Click(f, "Command1");  // opened again: the same tree
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$01"), QStringList{"$0101"});
+        QCOMPARE(tree->Count(), 2);
+    }
+
+    // A department read that fails leaves the path list alone: the picker shows the
+    // error and tries again at its next opening.
+    void pickerReadFailure() {
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100", 1);
+        fx.db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        auto* f = Open();
+        QVERIFY(f);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"A1"});
+        Drive::ClearMessages();
+        Drive::Click(f, "comSAdd");
+        Drive::Click(f, "Command1");
+        QVERIFY2(Drive::LastMessage().contains("上级部门new"), qPrintable(Drive::LastMessage()));
+        QVERIFY(!Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
+        Drive::Click(f, "Command1");
+        QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        Drive::ClickNode(f, "TreeView1", "$0101");
+        QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("0101 财务部"));
     }
 
     // A new step begun on one path is not saved into the next one clicked.

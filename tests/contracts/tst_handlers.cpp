@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(Drive::Text(f, "Text1"), QStringLiteral("E1 张三"));
     }
 
+    // A list longer than the grid's first room holds every handler once, in order, with
+    // the template after the last one.
+    void longList() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        for (int i = 0; i < 150; ++i)
+            fx.db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P1', 1, 0, '2026-01-01')");
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(Grid(f)->Rows(), 1 + 152 + 1);
+        QStringList serials;
+        for (int r = 1; r <= 152; ++r) serials << QString::number(r);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 0).mid(0, 152), serials);
+        QStringList ids = Drive::GridColumn(f, "MSFlexGrid1", 10).mid(0, 152), stored;
+        for (const auto& row : fx.db.Rows("SELECT ID FROM 合同事务处理人 WHERE 终止日期 IS NULL AND 岗位 <> 'PX'"))
+            stored << row.value(0).toString();
+        ids.sort();
+        stored.sort();
+        QCOMPARE(ids, stored);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 7).mid(0, 152), QStringList(152, QStringLiteral("终止")));
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 153), (QStringList{"", "", "", "", "有", "有", "保存", "", "", "", ""}));
+        QCOMPARE(Grid(f)->Row(), 153);
+    }
+
     void emptyTable() {
         ScreenFixture fx;
         QWidget* f = Drive::Open(kScreen);

@@ -165,6 +165,15 @@ private slots:
         QVERIFY(s.node("TarnwickConsole/系统权限设置/组策略"));
         QVERIFY(s.node("Billing/收费项目设置"));
         QCOMPARE(s.node("Billing")->background(0).color(), QColor(253, 216, 128));
+        // Modules by label, the menu items of each node by name.
+        QStringList shape;
+        for (QTreeWidgetItemIterator it(s.tree1()); *it; ++it) {
+            int depth = 0;
+            for (auto* p = (*it)->parent(); p; p = p->parent()) ++depth;
+            shape << QString(depth * 2, ' ') + (*it)->text(0);
+        }
+        QCOMPARE(shape, (QStringList{"Billing", "  收费项目设置", "TarnwickConsole", "  基础信息设置", "    会计科目设置",
+                                     "    收费项目设置", "  系统权限设置", "    组策略"}));
         QVERIFY(s.ticked().isEmpty());
         // Department tree: departments only, first node selected.
         QVERIFY(s.tree2()->Node("$0101"));
@@ -172,6 +181,20 @@ private slots:
         QCOMPARE(s.tree2()->SelectedItem(), s.tree2()->Node("$01"));
         QCOMPARE(Drive::Get<PanelStatusBar>(s.f, "StatusBar2")->PanelText(2), QString(" 信息中心"));
         QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    // The department tree opens with its top level; a department's departments are made
+    // when it is first opened or clicked, and its positions come after them.
+    void departmentsMadeWhenOpened() {
+        Screen s;
+        TreeView* t = s.tree2();
+        QCOMPARE(Drive::NodeKeys(s.f, "TreeView2"), QStringList{"$01"});
+        QCOMPARE(t->Count(), 3);
+        QCOMPARE(t->topLevelItem(0)->childCount(), 0);
+        Drive::ClickNode(s.f, "TreeView2", "$01");
+        QCOMPARE(Drive::NodeKeys(s.f, "TreeView2", "$01"), (QStringList{"$0101", "$0102", "GP1"}));
+        Drive::ClickNode(s.f, "TreeView2", "$0101");
+        QCOMPARE(Drive::NodeTexts(s.f, "TreeView2", "$0101"), (QStringList{"会计 李娜", "出纳 "}));
     }
 
     void selectingGroupShowsItsGrantsAndPositions() {

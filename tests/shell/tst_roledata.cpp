@@ -1,10 +1,15 @@
 // Data access of the permission groups, their bound positions, the module and menu
 // tree and the menu grants.
+#include "QueryPlans.h"
 #include "TestSupport.h"
 
 #include "common/Session.h"
 #include "db/Sql.h"
 #include "shell/RoleData.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace RoleData;
 
@@ -210,6 +215,24 @@ private slots:
         QCOMPARE(list[1].postCode, QString("P3"));
         QCOMPARE(list[1].holder, QString());
         QCOMPARE(list[1].deptName, QString("财务部"));
+    }
+
+    // A group's positions are found through the group, not by going through the
+    // bindings of every group.
+    void boundPositionsReadByGroup() {
+        TestDb db;
+        Organisation(db);
+        Bind(db, "01", "P1");
+        QueryPlans plans;
+        QCOMPARE(BoundPositions("01").size(), 1);
+        QCOMPARE(plans.Statements().size(), 1);
+        QSqlQuery q(DbConnection());
+        QVERIFY(q.prepare("EXPLAIN QUERY PLAN " + plans.Statements().first()));
+        q.addBindValue(QStringLiteral("01"));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList steps;
+        while (q.next()) steps << q.value(3).toString();
+        QVERIFY2(!steps.filter(QRegularExpression("^SCAN 岗位权限设置")).size(), qPrintable(steps.join("; ")));
     }
 
     void saveBindingsReplacesAll() {

@@ -19,6 +19,8 @@ CREATE TABLE 岗位权限设置 (
 GO
 CREATE INDEX IX_岗位权限设置_岗位 ON 岗位权限设置 (岗位代号)
 GO
+CREATE INDEX IX_岗位权限设置_组 ON 岗位权限设置 (组代号)
+GO
 CREATE TABLE GroupPrivilege (
     ID INT IDENTITY(1,1) PRIMARY KEY,
     GroupID NVARCHAR(10) NOT NULL,
