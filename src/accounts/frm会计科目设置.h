@@ -44,6 +44,7 @@ private:
     // Category panel
     void LoadCategoryList();
     void LoadActiveSubjectTree();
+    void ActiveSubjectsChanged();
     void FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject);
     void ShowTaxSubject(const QString& taxSubject);
     void Command5_Click();
@@ -73,4 +74,5 @@ private:
     QString panelName_;
     QString categoryShown_;    // the category the panel showed for that subject
     bool creating_ = false;    // a new category is being typed
+    bool activeTreeStale_ = true;  // the tax-subject picker is to be read when next opened
 };
