@@ -162,10 +162,14 @@ void frm会计科目设置::Form_Load() {
 // ---- the subject tree and the record ----
 
 // The top-level subjects are made at once, the subjects below a node when it is first
-// opened or looked up by its key.
+// opened or looked up by its key. The rows read are kept for the tax-subject picker.
 void frm会计科目设置::LoadSubjectTree() {
     selectedCode_.clear();
-    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
+    TreeView1->ClearNodes();
+    chart_.reset();
+    chart_ = AccountsData::ReadChart();
+    const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
+    TaxTreeOutdated();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
 }
 
@@ -323,7 +327,7 @@ void frm会计科目设置::SaveEdit(const QString& code) {
         return;
     }
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
-    ActiveSubjectsChanged();
+    SubjectsSaved();
 }
 
 void frm会计科目设置::SaveNew(const QString& code) {
@@ -369,14 +373,13 @@ void frm会计科目设置::SaveNew(const QString& code) {
         ClearBoxes();
     }
     code_->setFocus();
-    ActiveSubjectsChanged();
+    SubjectsSaved();
 }
 
 // A subject that another console changed or removed: say so and read the chart anew.
 void frm会计科目设置::SubjectGone(const QString& code) {
     MsgBox(QStringLiteral("科目代号为") + code + QStringLiteral("的科目已不存在,科目列表已重新读取!"), vbInformation);
     LoadSubjectTree();
-    ActiveSubjectsChanged();
     ClearBoxes();
     Check1->setChecked(false);
     addMode_.Set(false);
@@ -401,7 +404,6 @@ void frm会计科目设置::comDel_Click() {
         // Children added meanwhile elsewhere: show them.
         MsgBox(hasChildren, vbExclamation);
         LoadSubjectTree();
-        ActiveSubjectsChanged();
         ClearBoxes();
         Find<QWidget>("comDel")->setEnabled(false);
         SetCodeBoxEnabled(true);
@@ -422,7 +424,7 @@ void frm会计科目设置::comDel_Click() {
         SetCodeBoxEnabled(true);
     }
     MsgBox(QStringLiteral("删除成功!"), vbInformation);
-    ActiveSubjectsChanged();
+    SubjectsSaved();
 }
 
 // ---- the category panel ----
@@ -434,19 +436,32 @@ void frm会计科目设置::LoadCategoryList() {
     if (List1->count() > 0) List1->setCurrentRow(0);
 }
 
-// The tax-subject picker is read and made when it is opened: the top-level subjects at
-// once, the subjects below a node when it is first opened. Active subjects under an
-// ended parent are shown at the top level of this list.
+// The tax-subject picker is made when it is opened: the top-level subjects at once, the
+// subjects below a node when it is first opened. It comes from the rows the subject tree
+// was read from, or after a save from a read of its own. Active subjects under an ended
+// parent are shown at the top level of this list.
 void frm会计科目设置::LoadActiveSubjectTree() {
-    SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects, {.deferChildren = true});
+    if (chart_) {
+        TreeView2->ClearNodes();
+        SubjectTree::Build(TreeView2, chart_->Active(), {.deferChildren = true});
+    } else {
+        SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects, {.deferChildren = true});
+    }
     activeTreeStale_ = false;
 }
 
-// After a subject is saved or deleted, the tax-subject picker shows the subjects as
-// stored: read again now when it is open, otherwise when it is next opened.
-void frm会计科目设置::ActiveSubjectsChanged() {
+// The tax-subject picker shows the subjects as stored: made again now when it is open,
+// otherwise when it is next opened.
+void frm会计科目设置::TaxTreeOutdated() {
     activeTreeStale_ = true;
     if (!TreeView2->isHidden()) LoadActiveSubjectTree();
+}
+
+// After a subject is saved or deleted the rows read with the subject tree are out of
+// date: the tax-subject picker reads the subjects again.
+void frm会计科目设置::SubjectsSaved() {
+    chart_.reset();
+    TaxTreeOutdated();
 }
 
 void frm会计科目设置::ShowTaxSubject(const QString& taxSubject) {

@@ -194,8 +194,9 @@ private slots:
         QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1001"));  // the first subject is shown
     }
 
-    // The tax-subject picker offers the chart as stored after subjects are renamed,
-    // deleted and added, whether it was closed or open meanwhile.
+    // The tax-subject picker offers the active subjects (one under an ended parent at the
+    // top level), and the chart as stored after subjects are renamed, deleted and added,
+    // whether it was closed or open meanwhile.
     void taxSubjectPickerFollowsSaves_data() {
         QTest::addColumn<bool>("openWhileSaving");
         QTest::newRow("closed while saving") << false;
@@ -205,12 +206,19 @@ private slots:
         QFETCH(bool, openWhileSaving);
         ScreenFixture fx;
         Chart();
+        AccountsFixture::Subjects("2001! 200101>2001 200102>2001!");
         QWidget* f = Drive::Open(kScreen);
         Drive::ClickNode(f, "TreeView1", "$6602");
         Drive::Click(f, "Command6");
         auto* picker = Drive::Get<TreeView>(f, "TreeView2");
         QVERIFY(picker->isVisible());
+        auto openAll = [picker] {
+            for (int i = 0; i < picker->topLevelItemCount(); ++i) picker->topLevelItem(i)->setExpanded(true);
+        };
+        openAll();
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"), QStringList({"$1001", "$1002", "  $100201", "  $100202", "$6602", "$200101"}));
         QCOMPARE(picker->Node("$100201")->text(0), QString("100201 名100201"));
+        QCOMPARE(picker->Count(), 6);
         if (!openWhileSaving) Drive::Click(f, "Command6");
 
         Drive::ClickNode(f, "TreeView1", "$100201");
@@ -224,12 +232,12 @@ private slots:
         Drive::Type(f, "Text1(1)", "存放中央银行款项");
         Drive::Answer(vbNo);
         Drive::Click(f, "comSave");
-        QCOMPARE(Subjects(), 5);
+        QCOMPARE(Subjects(), 8);
 
         if (!openWhileSaving) Drive::Click(f, "Command6");
         QVERIFY(picker->isVisible());
-        for (int i = 0; i < picker->topLevelItemCount(); ++i) picker->topLevelItem(i)->setExpanded(true);
-        QCOMPARE(Drive::TreeShape(f, "TreeView2"), QStringList({"$1001", "$1002", "  $100201", "$1003", "$6602"}));
+        openAll();
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"), QStringList({"$1001", "$1002", "  $100201", "$1003", "$6602", "$200101"}));
         Drive::DblClickNode(f, "TreeView2", "$100201");
         QCOMPARE(Drive::Text(f, "Text3(1)"), QString("100201 工商银行"));
         QVERIFY(!picker->isVisible());
