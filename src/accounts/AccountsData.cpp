@@ -26,6 +26,25 @@ std::optional<SubjectRecord> LoadSubject(const QString& code) {
                       });
 }
 
+Chart ReadChart() {
+    Chart chart;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号, 终止日期 FROM 财务科目 ORDER BY LEN(科目代号), 科目代号"));
+    while (q.next()) {
+        const Sql::Row r(q);
+        chart.subjects.append(SubjectTree::Subject{r.Text(0), r.Text(1), r.Text(2)});
+        chart.ended.push_back(!r.IsNull(3));
+    }
+    return chart;
+}
+
+QList<SubjectTree::Subject> Chart::Active() const {
+    QList<SubjectTree::Subject> out;
+    out.reserve(subjects.size());
+    for (qsizetype i = 0; i < subjects.size(); ++i)
+        if (!ended[size_t(i)]) out.append(subjects[i]);
+    return out;
+}
+
 bool SubjectExists(const QString& code) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 财务科目 WHERE 科目代号 = ?"), {code});
 }

@@ -2,9 +2,12 @@
 // The chart of accounts (财务科目) and the expense category of a subject (科目类别).
 // A subject is known everywhere by its code, a category by its name. Every function
 // runs on the shared connection and throws DbError on failure.
+#include "common/SubjectTree.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace AccountsData {
 
@@ -27,6 +30,17 @@ struct SubjectRecord {
     QString taxSubject;
 };
 std::optional<SubjectRecord> LoadSubject(const QString& code);
+
+// Every subject for the editor's trees, in the order of the subject tree (the code's
+// length, then the code), with which of them have ended (终止日期 set), so that the tree
+// of the active subjects is made from the same read.
+struct Chart {
+    QList<SubjectTree::Subject> subjects;
+    std::vector<bool> ended;
+    // The subjects that have not ended, in the same order.
+    QList<SubjectTree::Subject> Active() const;
+};
+Chart ReadChart();
 bool SubjectExists(const QString& code);
 // The 科目名称 of a code; "" when there is no such subject.
 QString SubjectName(const QString& code);

@@ -98,8 +98,10 @@ void frm会计科目浏览::Form_Load() {
     Guard([this] { LoadSubjectTree(); });
 }
 
+// The top-level subjects are made at once, the subjects below a node when it is first
+// opened or when the caller's subject is looked up by its key.
 void frm会计科目浏览::LoadSubjectTree() {
-    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
+    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation, QStringLiteral("系统提示"));
 }
 
@@ -108,7 +110,8 @@ void frm会计科目浏览::showEvent(QShowEvent* e) {
     if (preselectPending_) Preselect();
 }
 
-// Selects the caller's subject, opening its parents and scrolling it into view.
+// Selects the caller's subject (its key makes the subjects on the way down to it),
+// opening its parents and scrolling it into view.
 void frm会计科目浏览::Preselect() {
     preselectPending_ = false;
     const QString code = code_->text();

@@ -153,7 +153,6 @@ void frm会计科目设置::Form_Load() {
     taxSubject_->clear();
     LoadSubjectTree();
     LoadCategoryList();
-    LoadActiveSubjectTree();
     Find<QWidget>("Frame2")->setEnabled(false);
     Find<QRadioButton>("Option2")->setChecked(true);
     Find<QCheckBox>("Check2")->setChecked(true);
@@ -162,9 +161,15 @@ void frm会计科目设置::Form_Load() {
 
 // ---- the subject tree and the record ----
 
+// The top-level subjects are made at once, the subjects below a node when it is first
+// opened or looked up by its key. The rows read are kept for the tax-subject picker.
 void frm会计科目设置::LoadSubjectTree() {
     selectedCode_.clear();
-    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects);
+    TreeView1->ClearNodes();
+    chart_.reset();
+    chart_ = AccountsData::ReadChart();
+    const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
+    TaxTreeOutdated();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
 }
 
@@ -322,7 +327,7 @@ void frm会计科目设置::SaveEdit(const QString& code) {
         return;
     }
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
-    LoadActiveSubjectTree();
+    SubjectsSaved();
 }
 
 void frm会计科目设置::SaveNew(const QString& code) {
@@ -368,14 +373,13 @@ void frm会计科目设置::SaveNew(const QString& code) {
         ClearBoxes();
     }
     code_->setFocus();
-    LoadActiveSubjectTree();
+    SubjectsSaved();
 }
 
 // A subject that another console changed or removed: say so and read the chart anew.
 void frm会计科目设置::SubjectGone(const QString& code) {
     MsgBox(QStringLiteral("科目代号为") + code + QStringLiteral("的科目已不存在,科目列表已重新读取!"), vbInformation);
     LoadSubjectTree();
-    LoadActiveSubjectTree();
     ClearBoxes();
     Check1->setChecked(false);
     addMode_.Set(false);
@@ -388,6 +392,7 @@ void frm会计科目设置::comDel_Click() {
     QTreeWidgetItem* node = SelectedNode();
     if (!node) return;
     const QString hasChildren = QStringLiteral("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除");
+    TreeView1->FillChildren(node);  // children of a node never opened are made first, to be counted
     if (node->childCount() > 0) {
         MsgBox(hasChildren, vbExclamation);
         return;
@@ -399,7 +404,6 @@ void frm会计科目设置::comDel_Click() {
         // Children added meanwhile elsewhere: show them.
         MsgBox(hasChildren, vbExclamation);
         LoadSubjectTree();
-        LoadActiveSubjectTree();
         ClearBoxes();
         Find<QWidget>("comDel")->setEnabled(false);
         SetCodeBoxEnabled(true);
@@ -420,7 +424,7 @@ void frm会计科目设置::comDel_Click() {
         SetCodeBoxEnabled(true);
     }
     MsgBox(QStringLiteral("删除成功!"), vbInformation);
-    LoadActiveSubjectTree();
+    SubjectsSaved();
 }
 
 // ---- the category panel ----
@@ -432,10 +436,32 @@ void frm会计科目设置::LoadCategoryList() {
     if (List1->count() > 0) List1->setCurrentRow(0);
 }
 
+// The tax-subject picker is made when it is opened: the top-level subjects at once, the
+// subjects below a node when it is first opened. It comes from the rows the subject tree
+// was read from, or after a save from a read of its own. Active subjects under an ended
+// parent are shown at the top level of this list.
 void frm会计科目设置::LoadActiveSubjectTree() {
-    TreeView2->ClearNodes();
-    // Active subjects under an ended parent are shown at the top level of this list.
-    SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects);
+    if (chart_) {
+        TreeView2->ClearNodes();
+        SubjectTree::Build(TreeView2, chart_->Active(), {.deferChildren = true});
+    } else {
+        SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects, {.deferChildren = true});
+    }
+    activeTreeStale_ = false;
+}
+
+// The tax-subject picker shows the subjects as stored: made again now when it is open,
+// otherwise when it is next opened.
+void frm会计科目设置::TaxTreeOutdated() {
+    activeTreeStale_ = true;
+    if (!TreeView2->isHidden()) LoadActiveSubjectTree();
+}
+
+// After a subject is saved or deleted the rows read with the subject tree are out of
+// date: the tax-subject picker reads the subjects again.
+void frm会计科目设置::SubjectsSaved() {
+    chart_.reset();
+    TaxTreeOutdated();
 }
 
 void frm会计科目设置::ShowTaxSubject(const QString& taxSubject) {
@@ -460,7 +486,8 @@ void frm会计科目设置::Command5_Click() {
 void frm会计科目设置::Command6_Click() {
     const QWidget* frame = Find<QWidget>("Frame2");
     TreeView2->move(frame->x(), frame->y() + taxSubject_->y() - TreeView2->height());
-    TreeView2->setVisible(!TreeView2->isVisible());
+    if (TreeView2->isHidden() && activeTreeStale_) LoadActiveSubjectTree();
+    TreeView2->setVisible(TreeView2->isHidden());
     TreeView2->raise();
 }
 

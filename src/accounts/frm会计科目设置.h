@@ -3,10 +3,12 @@
 // editing, adding at the top level or under a parent, deleting subjects without
 // children, and on the right the subject's expense category with that category's tax
 // subject.
+#include "accounts/AccountsData.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -44,6 +46,8 @@ private:
     // Category panel
     void LoadCategoryList();
     void LoadActiveSubjectTree();
+    void TaxTreeOutdated();
+    void SubjectsSaved();
     void FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject);
     void ShowTaxSubject(const QString& taxSubject);
     void Command5_Click();
@@ -73,4 +77,6 @@ private:
     QString panelName_;
     QString categoryShown_;    // the category the panel showed for that subject
     bool creating_ = false;    // a new category is being typed
+    bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
+    std::optional<AccountsData::Chart> chart_;  // the rows of the subject tree while no save has changed them
 };

@@ -37,6 +37,8 @@ private slots:
         ScreenFixture fx;
         Chart();
         QWidget* f = Drive::Open(kScreen);
+        // A subject's children are there when its node is opened.
+        Drive::Get<TreeView>(f, "TreeView1")->Node("$1002")->setExpanded(true);
         QCOMPARE(Drive::TreeShape(f, "TreeView1"), QStringList({"$1001", "$1002", "  $100201", "  $100202", "$6602"}));
         QVERIFY(!Drive::Get<QWidget>(f, "Frame2")->isEnabled());
         QVERIFY(!Drive::Get<QWidget>(f, "comDel")->isEnabled());
@@ -49,6 +51,7 @@ private slots:
         ScreenFixture fx;
         AccountsFixture::Subjects("1 2>9 3>4 4>3 5 5>1");
         QWidget* f = Drive::Open(kScreen);
+        Drive::Get<TreeView>(f, "TreeView1")->Node("$3")->setExpanded(true);
         QCOMPARE(Drive::TreeShape(f, "TreeView1"), QStringList({"$1", "$2", "$3", "  $4", "$5"}));
         QCOMPARE(Drive::LastMessage(),
                  QString("科目表中有1 个科目的上级科目不存在、1 处上级科目循环,这些科目已列在最上层。科目表中有 1 行重复的科目代号,每个代号只列出一次。"));
@@ -86,6 +89,10 @@ private slots:
         QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$1002"), QStringList({"$100201", "$100202", "$100203"}));
         QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1002"));
         QCOMPARE(Drive::Text(f, "Text1(2)"), QString("1002"));
+        // The tax-subject picker offers the new subject under its parent.
+        Drive::Click(f, "Command6");
+        Drive::DblClickNode(f, "TreeView2", "$100203");
+        QCOMPARE(Drive::Text(f, "Text3(1)"), QString("100203 招商银行"));
         QVERIFY(Drive::NodeKeys(f, "TreeView2", "$1002").contains("$100203"));
     }
 
@@ -166,10 +173,13 @@ private slots:
         ScreenFixture fx;
         Chart();
         QWidget* f = Drive::Open(kScreen);
+        // 1002 has children although its node was never opened: refused, still shown.
         Drive::ClickNode(f, "TreeView1", "$1002");
         Drive::Click(f, "comDel");
-        QCOMPARE(Drive::LastMessage(), QString("你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除"));
+        QCOMPARE(Drive::Messages(), QStringList({"你所选择的科目有下级科目不能删除，请删除了全部下级科目后再删除"}));
         QCOMPARE(Subjects(), 5);
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1002"));
+        QVERIFY(Drive::Get<QWidget>(f, "comDel")->isEnabled());
 
         Drive::ClickNode(f, "TreeView1", "$100202");
         Drive::Answer(vbNo);
@@ -182,6 +192,55 @@ private slots:
         QCOMPARE(Subjects(), 4);
         QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("$100202"));
         QCOMPARE(Drive::Text(f, "Text1(0)"), QString("1001"));  // the first subject is shown
+    }
+
+    // The tax-subject picker offers the active subjects (one under an ended parent at the
+    // top level), and the chart as stored after subjects are renamed, deleted and added,
+    // whether it was closed or open meanwhile.
+    void taxSubjectPickerFollowsSaves_data() {
+        QTest::addColumn<bool>("openWhileSaving");
+        QTest::newRow("closed while saving") << false;
+        QTest::newRow("open while saving") << true;
+    }
+    void taxSubjectPickerFollowsSaves() {
+        QFETCH(bool, openWhileSaving);
+        ScreenFixture fx;
+        Chart();
+        AccountsFixture::Subjects("2001! 200101>2001 200102>2001!");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::Click(f, "Command6");
+        auto* picker = Drive::Get<TreeView>(f, "TreeView2");
+        QVERIFY(picker->isVisible());
+        auto openAll = [picker] {
+            for (int i = 0; i < picker->topLevelItemCount(); ++i) picker->topLevelItem(i)->setExpanded(true);
+        };
+        openAll();
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"), QStringList({"$1001", "$1002", "  $100201", "  $100202", "$6602", "$200101"}));
+        QCOMPARE(picker->Node("$100201")->text(0), QString("100201 名100201"));
+        QCOMPARE(picker->Count(), 6);
+        if (!openWhileSaving) Drive::Click(f, "Command6");
+
+        Drive::ClickNode(f, "TreeView1", "$100201");
+        Drive::Type(f, "Text1(1)", "工商银行");
+        Drive::Click(f, "comSave");
+        Drive::ClickNode(f, "TreeView1", "$100202");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "comDel");
+        Drive::Click(f, "comAdd");
+        Drive::Type(f, "Text1(0)", "1003");
+        Drive::Type(f, "Text1(1)", "存放中央银行款项");
+        Drive::Answer(vbNo);
+        Drive::Click(f, "comSave");
+        QCOMPARE(Subjects(), 8);
+
+        if (!openWhileSaving) Drive::Click(f, "Command6");
+        QVERIFY(picker->isVisible());
+        openAll();
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"), QStringList({"$1001", "$1002", "  $100201", "$1003", "$6602", "$200101"}));
+        Drive::DblClickNode(f, "TreeView2", "$100201");
+        QCOMPARE(Drive::Text(f, "Text3(1)"), QString("100201 工商银行"));
+        QVERIFY(!picker->isVisible());
     }
 
     // A row that another console removed: the edit or delete says so and reloads.

@@ -162,21 +162,40 @@ private slots:
         QCOMPARE(second.Written(), QString("|||/|/|/|1002/名1002"));
     }
 
-    // The caller's subject is selected at once; "选择" then writes it back.
+    // The caller's subject is selected and shown at once, however deep and far down the
+    // chart; "选择" then writes it back.
     void preselectsTheCallersSubject_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("written");
         QTest::newRow("found, ended, under a closed parent") << "660299" << "660299 名660299";
+        QTest::newRow("three levels down, below the fold") << "70300102" << "70300102 名70300102";
         QTest::newRow("not found: nothing selected, nothing written") << "7777" << "";
         QTest::newRow("no subject") << "" << "";
     }
     void preselectsTheCallersSubject() {
         QFETCH(QString, code);
+        QFETCH(QString, written);
         ScreenFixture fx;
         Chart();
+        // Enough subjects that the last ones lie below the fold of the tree.
+        QStringList more;
+        for (int i = 1; i <= 30; ++i) more << QString::number(7000 + i) << QStringLiteral("%1>%2").arg(700000 + 100 * i + 1).arg(7000 + i);
+        more << "70300101>703001" << "70300102>703001";
+        AccountsFixture::Subjects(more.join(' '));
         Caller caller;
         QVERIFY(frm会计科目浏览::Open({.caller = &caller, .mode = PickMode::合同类型设置, .code = code, .name = "旧名"}));
         QCOMPARE(Drive::Text(Picker(), "Text1(0)"), code);
+        auto* tree = Drive::Get<TreeView>(Picker(), "TreeView1");
+        QTreeWidgetItem* current = tree->currentItem();
+        if (written.isEmpty()) {
+            QVERIFY(!current || !current->isSelected());
+        } else {
+            QVERIFY(current);
+            QCOMPARE(TreeView::Key(current), "$" + code);
+            QVERIFY(current->isSelected());
+            for (QTreeWidgetItem* p = current->parent(); p; p = p->parent()) QVERIFY(p->isExpanded());
+            QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(current)));
+        }
         Drive::Click(Picker(), "Command1");
         QTEST(caller.Find<QLineEdit>("Text3")->text(), "written");
         Drive::Settle();
