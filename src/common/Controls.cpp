@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,9 +20,14 @@
 #include <QTabWidget>
 
 namespace {
-QWidget* ParentOf(QWidget* form, const ControlOptions& o) {
+// Controls built by one Build call, by name: a table of hundreds of controls finds each
+// parent at once instead of searching the form's children for it.
+using Built = QHash<QString, QWidget*>;
+
+QWidget* ParentOf(QWidget* form, const ControlOptions& o, const Built* built = nullptr) {
     if (o.parent.isEmpty()) return form;
-    QWidget* p = FindControl(form, o.parent);
+    QWidget* p = built ? built->value(o.parent) : nullptr;
+    if (!p) p = FindControl(form, o.parent);
     if (!p) qFatal("control table: parent %s is not built yet", qPrintable(o.parent));
     if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
         QWidget* page = tabs->widget(o.page < 0 ? 0 : o.page);
@@ -127,9 +133,10 @@ void SetClientSize(QWidget* form, int widthTwips, int heightTwips, bool fixed) {
     else form->resize(size);
 }
 
-QWidget* BuildControl(QWidget* form, const ControlSpec& s) {
+namespace {
+QWidget* BuildOne(QWidget* form, const ControlSpec& s, const Built* built) {
     const ControlOptions& o = s.options;
-    QWidget* w = Create(ParentOf(form, o), s);
+    QWidget* w = Create(ParentOf(form, o, built), s);
     if (!s.name.isEmpty()) w->setObjectName(s.name);
     if (s.rect.width > 0 || s.rect.height > 0) Place(w, s.rect);
     if (o.disabled) w->setEnabled(false);
@@ -146,19 +153,26 @@ QWidget* BuildControl(QWidget* form, const ControlSpec& s) {
     return w;
 }
 
-QList<QWidget*> Build(QWidget* form, const QList<ControlSpec>& controls) {
+template <class Specs> QList<QWidget*> BuildAll(QWidget* form, const Specs& controls) {
     QList<QWidget*> out;
-    out.reserve(controls.size());
-    for (const ControlSpec& s : controls) out.append(BuildControl(form, s));
+    out.reserve(qsizetype(controls.size()));
+    Built built;
+    built.reserve(qsizetype(controls.size()));
+    for (const ControlSpec& s : controls) {
+        QWidget* w = BuildOne(form, s, &built);
+        // The first control of a name is the one a search of the form finds.
+        if (!s.name.isEmpty() && !built.contains(s.name)) built.insert(s.name, w);
+        out.append(w);
+    }
     return out;
+}
 }
 
-QList<QWidget*> Build(QWidget* form, std::initializer_list<ControlSpec> controls) {
-    QList<QWidget*> out;
-    out.reserve(int(controls.size()));
-    for (const ControlSpec& s : controls) out.append(BuildControl(form, s));
-    return out;
-}
+QWidget* BuildControl(QWidget* form, const ControlSpec& s) { return BuildOne(form, s, nullptr); }
+
+QList<QWidget*> Build(QWidget* form, const QList<ControlSpec>& controls) { return BuildAll(form, controls); }
+
+QList<QWidget*> Build(QWidget* form, std::initializer_list<ControlSpec> controls) { return BuildAll(form, controls); }
 
 QWidget* FindControl(const QWidget* root, const QString& name) {
     if (!root || name.isEmpty()) return nullptr;

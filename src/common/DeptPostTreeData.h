@@ -24,6 +24,11 @@ struct DepartmentEntry {
     QString name;       // cleaned when the tree asks for clean names; null gives ""
     QString superior;   // "" when the department has no superior
 };
+}
+// Rows of text only: a list of tens of thousands of them grows in place, without a copy
+// of every row each time it doubles.
+Q_DECLARE_TYPEINFO(DeptPostData::DepartmentEntry, Q_RELOCATABLE_TYPE);
+namespace DeptPostData {
 
 // The active departments with their current superior under the rule, in the order
 // asked for (OpenSuperior always by the code's length, then the code), leaving out the
@@ -37,6 +42,9 @@ struct PositionRow {
     QString name;        // 岗位名称
     QString holder;      // 姓名 of the holder; "" when vacant or not asked for
 };
+}
+Q_DECLARE_TYPEINFO(DeptPostData::PositionRow, Q_RELOCATABLE_TYPE);
+namespace DeptPostData {
 // The active positions of one active department, by 岗位代号. Positions whose category
 // or whose department's category is missing are left out.
 QList<PositionRow> ReadPositions(const QString& departmentCode, bool withHolder);

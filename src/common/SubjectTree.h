@@ -42,6 +42,11 @@ struct Subject {
     QString name;    // 科目名称 ("" when null)
     QString parent;  // 上级科目代号 ("" when null or empty: a top-level subject)
 };
+}
+// Rows of text only: a list of tens of thousands of them grows in place, without a copy
+// of every row each time it doubles.
+Q_DECLARE_TYPEINFO(SubjectTree::Subject, Q_RELOCATABLE_TYPE);
+namespace SubjectTree {
 
 struct Problems {
     int orphans = 0;     // shown at the top level: the parent is not read
