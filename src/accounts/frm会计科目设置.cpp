@@ -162,14 +162,15 @@ void frm会计科目设置::Form_Load() {
 // ---- the subject tree and the record ----
 
 // The top-level subjects are made at once, the subjects below a node when it is first
-// opened or looked up by its key. The rows read are kept for the tax-subject picker.
+// opened or looked up by its key. The tax-subject picker is made from the same rows at
+// once, so that opening it costs nothing.
 void frm会计科目设置::LoadSubjectTree() {
     selectedCode_.clear();
     TreeView1->ClearNodes();
     chart_.reset();
     chart_ = AccountsData::ReadChart();
     const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
-    TaxTreeOutdated();
+    LoadActiveSubjectTree();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
 }
 
@@ -436,9 +437,9 @@ void frm会计科目设置::LoadCategoryList() {
     if (List1->count() > 0) List1->setCurrentRow(0);
 }
 
-// The tax-subject picker is made when it is opened: the top-level subjects at once, the
-// subjects below a node when it is first opened. It comes from the rows the subject tree
-// was read from, or after a save from a read of its own. Active subjects under an ended
+// The tax-subject picker: the top-level subjects at once, the subjects below a node when
+// it is first opened. It comes from the rows the subject tree was read from, or after a
+// save from a read of its own when it is next opened. Active subjects under an ended
 // parent are shown at the top level of this list.
 void frm会计科目设置::LoadActiveSubjectTree() {
     if (chart_) {
