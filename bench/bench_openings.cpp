@@ -41,6 +41,7 @@
 #include "Driver.h"
 
 #include "common/EnterAsTab.h"
+#include "common/Heap.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "db/Connection.h"
@@ -63,7 +64,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <time.h>
 #include <vector>
@@ -580,7 +580,8 @@ int RunAll(const QString& givenDb, int reps, const QStringList& only, bool state
                 "(or the click) until the screen is shown and painted; the statement trace's own time is taken off.\n"
                 "Bare read: the SELECTs the opening ran, with their bound values, replayed on the warm connection in\n"
                 "the same process (prepare, step every row, fetch every column), best of 3. The processes start with\n"
-                "the console's heap setting (M_TOP_PAD 16 MiB). A page fault (first touch of a fresh 4 KiB page)\n"
+                "the console's heap setting (M_TOP_PAD 16 MiB, large pages where the system offers them). A page fault\n"
+                "(first touch of a fresh 4 KiB page; a large page is one fault for 512 of them)\n"
                 "costs %.2f us on this machine now: an opening's page faults take their count times that.\n\n",
                 reps, kSmallMenu, faultUs);
     QHash<const Screen*, QList<Result>> results;
@@ -623,7 +624,7 @@ int RunAll(const QString& givenDb, int reps, const QStringList& only, bool state
 
 int main(int argc, char** argv) {
     // The console's own heap setting, made before anything is allocated.
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    Heap::SetUp(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
