@@ -17,7 +17,8 @@
 //                   first-time work;
 //   not in memory   as is, with the database file dropped from the system's file cache;
 // and the "small first" case again under each malloc setting given at start (the console
-// itself starts with M_TOP_PAD 16 MiB; the environment setting is one its launcher may add).
+// itself starts with M_TOP_PAD 16 MiB and, where the system offers them, large pages for its
+// heap: the environment setting below, which it gives itself by starting once more).
 // Per case it prints the median and best first opening over the repeated processes, the
 // best re-opening, the processor time of the first and the best re-opening (when it
 // matches the clock, the opening did not wait for a busy machine), the page faults of the
