@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 
 namespace {
@@ -62,6 +63,16 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
     for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2"})
         if (QWidget* box = FindControl(form, QString::fromUtf8(name))) box->installEventFilter(keys);
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, form, [this] { PickSubject(); });
+}
+
+void ChargeItemEditing::OnTyped(const std::function<void()>& typed) {
+    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(3)", "Text2", "Text3", "Text4"})
+        if (auto* box = Find<QLineEdit>(form_, QString::fromUtf8(name))) QObject::connect(box, &QLineEdit::textChanged, form_, typed);
+    if (auto* remark = Find<QPlainTextEdit>(form_, QStringLiteral("Text1(2)")))
+        QObject::connect(remark, &QPlainTextEdit::textChanged, form_, typed);
+    for (QRadioButton* o : form_->findChildren<QRadioButton*>())
+        if (o->objectName().startsWith(QLatin1String("Option1(")) || o->objectName().startsWith(QLatin1String("Option2(")))
+            QObject::connect(o, &QRadioButton::toggled, form_, typed);
 }
 
 void ChargeItemEditing::LoadSubjects(const QString& childImage) {

@@ -34,6 +34,9 @@ public:
     // (the box still receives the Enter, so the remark gets its new line), Ctrl in the
     // code box unlocks it. editing tells whether an existing item is shown ("修正").
     void Bind(QWidget* form, std::function<bool()> editing);
+    // Calls typed whenever a field of the item changes: a text box (Text1(0…3), Text2,
+    // Text3, Text4) or a choice of Option1(…) / Option2(…).
+    void OnTyped(const std::function<void()>& typed);
 
     // Reads every subject of 财务科目 (ended ones included) for the tree: each under its
     // parent, shorter codes first; child nodes get childImage. A subject whose parent is

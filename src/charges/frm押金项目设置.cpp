@@ -128,10 +128,7 @@ frm押金项目设置::frm押金项目设置() {
 
     // A new item typed on the blank row stays under the keys of the list until it is
     // saved or another row is clicked.
-    for (QLineEdit* box : {Text1[0], Text1[1], Text1[3], Text2, Text3, Find<QLineEdit>("Text4")})
-        connect(box, &QLineEdit::textChanged, this, [this] { NoteTyped(); });
-    connect(remark_, &QPlainTextEdit::textChanged, this, [this] { NoteTyped(); });
-    for (QRadioButton* o : Option2) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
+    editing_.OnTyped([this] { NoteTyped(); });
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
@@ -263,6 +260,10 @@ void frm押金项目设置::ShowRow(int r) {
         Text1[0]->setReadOnly(true);
         Option2[1]->setChecked(true);
     }
+    SelectWholeRow(r);
+}
+
+void frm押金项目设置::SelectWholeRow(int r) {
     const QAbstractItemModel* m = grid_->model();
     grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kCols - 1)),
                                     QItemSelectionModel::ClearAndSelect);
@@ -280,9 +281,7 @@ void frm押金项目设置::Reload(int orderIndex) {
         grid_->SetEditedRow(blankRow_);
         grid_->StartNewRecord(blankRow_);
         grid_->setTextMatrix(blankRow_, 0, QStringLiteral("→"));
-        const QAbstractItemModel* m = grid_->model();
-        grid_->selectionModel()->select(QItemSelection(m->index(blankRow_, 0), m->index(blankRow_, kCols - 1)),
-                                        QItemSelectionModel::ClearAndSelect);
+        SelectWholeRow(blankRow_);
         return;
     }
     Grid1_Click();

@@ -147,11 +147,7 @@ frm收费项目设置::frm收费项目设置() {
 
     // A new item typed on the blank row stays under the keys of the list until it is
     // saved or another row is clicked.
-    for (QLineEdit* box : {Text1[0], Text1[1], Text1[3], Text2, Text3, Find<QLineEdit>("Text4")})
-        connect(box, &QLineEdit::textChanged, this, [this] { NoteTyped(); });
-    connect(remark_, &QPlainTextEdit::textChanged, this, [this] { NoteTyped(); });
-    for (QRadioButton* o : Option1) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
-    for (QRadioButton* o : Option2) connect(o, &QRadioButton::toggled, this, [this] { NoteTyped(); });
+    editing_.OnTyped([this] { NoteTyped(); });
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
