@@ -275,10 +275,7 @@ void frm报销审批路径设置::LoadPathGrid() {
             for (int c = 1; c <= kLastTextCol; ++c) grid1_->setCellBackColor(row, c, kBand);
         for (int c = 0; c <= kLastTextCol; ++c) widest.Offer(c, grid1_->TextMatrix(row, c));
     }
-    for (int c = 0; c <= kLastTextCol; ++c) {
-        const int wanted = PxToTwips(widest.Pixels(c)) + 90;
-        if (wanted > grid1_->ColWidth(c)) grid1_->setColWidth(c, wanted);
-    }
+    WidenColumns(grid1_, widest, 0, kLastTextCol);
     grid1_->setColWidth(kPathIdCol, 0);
     grid1_->setRedraw(true);
 }

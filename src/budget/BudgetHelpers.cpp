@@ -1,5 +1,6 @@
 #include "budget/BudgetHelpers.h"
 
+#include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Twips.h"
 #include "common/WidestTexts.h"
@@ -9,16 +10,6 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStringListModel>
-
-void SelectWholeRow(FlexGrid* grid, int r) {
-    if (r < grid->FixedRows() || r >= grid->Rows()) {
-        grid->clearSelection();
-        return;
-    }
-    const QAbstractItemModel* m = grid->model();
-    grid->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, grid->Cols() - 1)),
-                                   QItemSelectionModel::ClearAndSelect);
-}
 
 void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol) {
     lastRow = qMin(lastRow, grid->Rows() - 1);
@@ -38,14 +29,6 @@ void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol,
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(r, c), grid->CellFontBold(r, c));
     WidenColumns(grid, widest, fromCol, toCol);
-}
-
-void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
-    toCol = qMin(toCol, grid->Cols() - 1);
-    for (int c = fromCol; c <= toCol; ++c) {
-        const int want = PxToTwips(widest.Pixels(c)) + 90;
-        if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
-    }
 }
 
 void FillEntries(QComboBox* box, const QStringList& entries) {

@@ -19,13 +19,6 @@ void GrowColumns(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toC
 // Widens columns as GrowColumns does, measuring bold cells in bold.
 void GrowColumnsMeasured(FlexGrid* grid, int firstRow, int lastRow, int fromCol, int toCol);
 
-// Widens columns fromCol…toCol of the grid to the texts offered to widest (text width
-// plus 90 twips); columns never become narrower.
-void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
-
-// Marks row r of a grid from column 0 to the last (no row is marked when r is none of
-// its data rows).
-void SelectWholeRow(FlexGrid* grid, int r);
 
 // Replaces the entries of a drop-down in one step and leaves it without a selection.
 // The box's signals stay quiet meanwhile: nothing that follows the box sees the first

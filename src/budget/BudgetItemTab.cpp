@@ -8,6 +8,7 @@
 #include "accounts/frm会计科目浏览.h"
 #include "budget/BudgetFormula.h"
 #include "budget/BudgetHelpers.h"
+#include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/Twips.h"

@@ -6,6 +6,7 @@
 
 #include "budget/BudgetHelpers.h"
 #include "budget/BudgetRouteData.h"
+#include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
@@ -24,14 +25,14 @@ enum StepCol { kPos = 0, kNumber, kDeptName, kPostName, kNote, kDeptCode, kPostC
 
 // A code-name text: the code before the first blank, the name after it. Nothing when
 // the text holds no code in that form.
-struct CodeName {
+struct CodeAndName {
     QString code;
     QString name;
 };
-std::optional<CodeName> SplitCodeName(const QString& text) {
+std::optional<CodeAndName> SplitCodeName(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
     if (blank <= 0) return std::nullopt;
-    return CodeName{text.left(blank), text.mid(blank + 1)};
+    return CodeAndName{text.left(blank), text.mid(blank + 1)};
 }
 }
 
@@ -120,7 +121,7 @@ void Frm预算计划体系设置::FillDepartments() {
 void Frm预算计划体系设置::Combo10_Click() {
     post_->clear();
     if (dept_->currentIndex() < 0) return;
-    const std::optional<CodeName> dept = SplitCodeName(dept_->currentText());
+    const std::optional<CodeAndName> dept = SplitCodeName(dept_->currentText());
     if (!dept) return;
     QStringList texts;
     for (const BudgetRouteData::Entry& p : BudgetRouteData::Posts(dept->code)) texts << p.code + QLatin1Char(' ') + p.name;
@@ -223,9 +224,9 @@ void Frm预算计划体系设置::Command35_Click() {
         MsgBox(text, vbInformation, kTitle);
         box->setFocus();
     };
-    const std::optional<CodeName> dept = SplitCodeName(dept_->currentText());
+    const std::optional<CodeAndName> dept = SplitCodeName(dept_->currentText());
     if (!dept) return refuse(QStringLiteral("请选择部门！"), dept_);
-    const std::optional<CodeName> post = SplitCodeName(post_->currentText());
+    const std::optional<CodeAndName> post = SplitCodeName(post_->currentText());
     if (!post) return refuse(QStringLiteral("请选择岗位！"), post_);
     const QString note = Find<QLineEdit>("Text6")->text();
     const BudgetRouteData::Appended step = BudgetRouteData::AppendStep(selectedSystemId_, dept->code, post->code, note);

@@ -260,13 +260,7 @@ void frm押金项目设置::ShowRow(int r) {
         Text1[0]->setReadOnly(true);
         Option2[1]->setChecked(true);
     }
-    SelectWholeRow(r);
-}
-
-void frm押金项目设置::SelectWholeRow(int r) {
-    const QAbstractItemModel* m = grid_->model();
-    grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kCols - 1)),
-                                    QItemSelectionModel::ClearAndSelect);
+    SelectWholeRow(grid_, r);
 }
 
 void frm押金项目设置::Reload(int orderIndex) {
@@ -281,7 +275,7 @@ void frm押金项目设置::Reload(int orderIndex) {
         grid_->SetEditedRow(blankRow_);
         grid_->StartNewRecord(blankRow_);
         grid_->setTextMatrix(blankRow_, 0, QStringLiteral("→"));
-        SelectWholeRow(blankRow_);
+        SelectWholeRow(grid_, blankRow_);
         return;
     }
     Grid1_Click();

@@ -44,7 +44,6 @@ private:
     // Something was typed or chosen in the fields: on the blank row it is a new item,
     // which the list then keeps (no key moves the list off the blank row).
     void NoteTyped();
-    void SelectWholeRow(int r);
     // Lists the items with the blank row after them and makes the blank row current.
     // pad: the margin a column gets when it grows; grows when the text reaches its width
     // (reach) or only when text and margin pass it.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -21,6 +22,24 @@ void AutoFitGrid(FlexGrid* grid, QWidget* screen) {
             if (grid->FixedAlignment(c) != flexAlignGeneral) widest.Offer(c, grid->TextMatrix(r, c));
     for (int c = 0; c < cols; ++c)
         if (grid->FixedAlignment(c) != flexAlignGeneral) grid->setColWidth(c, PxToTwips(widest.Pixels(c)) + 90);
+}
+
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
+    toCol = qMin(toCol, grid->Cols() - 1);
+    for (int c = fromCol; c <= toCol; ++c) {
+        const int want = PxToTwips(widest.Pixels(c)) + 90;
+        if (want > grid->ColWidth(c)) grid->setColWidth(c, want);
+    }
+}
+
+void SelectWholeRow(FlexGrid* grid, int r) {
+    if (r < grid->FixedRows() || r >= grid->Rows()) {
+        grid->clearSelection();
+        return;
+    }
+    const QAbstractItemModel* m = grid->model();
+    grid->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, grid->Cols() - 1)),
+                                   QItemSelectionModel::ClearAndSelect);
 }
 
 void ClearGrid(FlexGrid* grid) {

@@ -7,10 +7,17 @@
 class QComboBox;
 class QWidget;
 class FlexGrid;
+class WidestTexts;
 
 // Sets every column whose fixed-cell alignment is not general (9) to the width of
 // its widest cell text, measured with the screen's font, plus 90 twips.
 void AutoFitGrid(FlexGrid* grid, QWidget* screen);
+// Widens columns fromCol…toCol of the grid to the texts offered to widest (text width
+// plus 90 twips); columns never become narrower.
+void WidenColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
+// Marks row r of a grid from column 0 to the last (no row is marked when r is none of
+// its data rows).
+void SelectWholeRow(FlexGrid* grid, int r);
 // Resets a grid to its first row and one empty row.
 void ClearGrid(FlexGrid* grid);
 // Lets digits, Backspace, Enter and "-" through; any other key shows "只能输入数字"

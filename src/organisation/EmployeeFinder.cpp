@@ -120,9 +120,9 @@ EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton*
     OnEvent(text1_, &QLineEdit::returnPressed, kErrorBox, [this] { if (enterSearches_) Search(); });
     // Typing over the box drops the choice: only an employee chosen from a list is written.
     connect(text1_, &QLineEdit::textEdited, this, [this] { chosenNo_.clear(); });
-    connect(grid2_, &FlexGrid::Click, this, [this] { SelectWholeRow(grid2_, grid2_->Row()); });
+    connect(grid2_, &FlexGrid::Click, this, [this] { AuthorisationUi::SelectWholeRow(grid2_, grid2_->Row()); });
     OnEvent(grid2_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromSearch(); });
-    connect(grid1_, &FlexGrid::Click, this, [this] { SelectWholeRow(grid1_, grid1_->Row()); });
+    connect(grid1_, &FlexGrid::Click, this, [this] { AuthorisationUi::SelectWholeRow(grid1_, grid1_->Row()); });
     OnEvent(grid1_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromPicker(); });
     ::OnClick(Find<QPushButton>(screen, "Command5"), kErrorBox, [this] { ChooseFromPicker(); });
     ::OnClick(Find<QPushButton>(screen, "Command6"), kErrorBox, [this] { ClosePicker(); });
@@ -268,7 +268,7 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
     for (int i = 0; i < rows.size(); ++i)
         grid1_->AddItem(QString::number(i + 1) + '\t' + rows[i].no + '\t' + rows[i].name + '\t' + rows[i].postName);
     grid1_->setRedraw(true);
-    if (!rows.isEmpty()) SelectWholeRow(grid1_, 1);
+    if (!rows.isEmpty()) AuthorisationUi::SelectWholeRow(grid1_, 1);
 }
 
 namespace AuthorisationUi {

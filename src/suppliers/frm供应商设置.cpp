@@ -312,7 +312,7 @@ void frm供应商设置::LoadSupplierList() {
     }
     grid_->setRedraw(true);
     if (!suppliers.isEmpty()) {
-        GrowColumns(grid_, widest, 1, 6);
+        ::WidenColumns(grid_, widest, 1, 6);
         grid_->setRow(grid_->Rows() - 1);
     }
 }
@@ -320,14 +320,7 @@ void frm供应商设置::LoadSupplierList() {
 void frm供应商设置::WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol) {
     WidestTexts widest(font(), toCol + 1);
     for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(row, c));
-    GrowColumns(grid, widest, fromCol, toCol);
-}
-
-void frm供应商设置::GrowColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol) {
-    for (int c = fromCol; c <= toCol; ++c) {
-        const int width = PxToTwips(widest.Pixels(c)) + 90;
-        if (width > grid->ColWidth(c)) grid->setColWidth(c, width);
-    }
+    ::WidenColumns(grid, widest, fromCol, toCol);
 }
 
 int frm供应商设置::RowOf(const FlexGrid* grid, qint64 id) {
@@ -623,7 +616,7 @@ void frm供应商设置::LoadServices(const QString& code) {
         }
     }
     services_->setRedraw(true);
-    GrowColumns(services_, widest, 1, 6);
+    ::WidenColumns(services_, widest, 1, 6);
     services_->setRow(services_->Rows() - 1);
 }
 

@@ -73,10 +73,8 @@ private:
     void ShowRegistered(const QDate& date);
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
-    // Columns grow (never shrink) to their widest text plus 90 twips: that of one row,
-    // or (GrowColumns) the widest of the texts offered while a list was filled.
+    // Columns grow (never shrink) to the texts of one row plus 90 twips.
     void WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol);
-    static void GrowColumns(FlexGrid* grid, const WidestTexts& widest, int fromCol, int toCol);
     // Grid row whose hidden ID column holds this ID, or -1.
     static int RowOf(const FlexGrid* grid, qint64 id);
     void SetPageHeaders(const QString& code, const QString& name);
