@@ -1,6 +1,7 @@
 // The screen frm报销审批路径设置 driven as a user drives it: the path list with its
 // bands, header saves with their amount checks, combos without a match, a path key
 // beyond 16 bits, and the steps through add, move and delete.
+#include "DeptPickerFailure.h"
 #include "Driver.h"
 #include "tst_expensepathfixture.h"
 
@@ -365,14 +366,8 @@ private slots:
         auto* f = Open();
         QVERIFY(f);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"A1"});
-        Drive::ClearMessages();
         Drive::Click(f, "comSAdd");
-        Drive::Click(f, "Command1");
-        QVERIFY2(Drive::LastMessage().contains("上级部门new"), qPrintable(Drive::LastMessage()));
-        QVERIFY(!Drive::Get<QWidget>(f, "TreeView1")->isVisible());
-        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
-        Drive::Click(f, "Command1");
-        QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        DeptPickerReadFailsThenRecovers(fx.db, f, "Command1");
         Drive::ClickNode(f, "TreeView1", "$0101");
         QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("0101 财务部"));
     }

@@ -1,4 +1,5 @@
 // The contract-affair handler screen with its position picker, driven through its controls.
+#include "DeptPickerFailure.h"
 #include "ContractsFixture.h"
 #include "Driver.h"
 #include "QueryPlans.h"
@@ -376,13 +377,7 @@ private slots:
         fx.db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
         QWidget* f = Drive::Open(kScreen);
         QCOMPARE(Grid(f)->Rows(), 4);
-        Drive::ClearMessages();
-        Drive::Click(f, "Command1");
-        QVERIFY2(Drive::LastMessage().contains("上级部门new"), qPrintable(Drive::LastMessage()));
-        QVERIFY(!Drive::Get<QWidget>(f, "TreeView1")->isVisible());
-        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
-        Drive::Click(f, "Command1");
-        QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+        DeptPickerReadFailsThenRecovers(fx.db, f, "Command1");
         Drive::ClickNode(f, "TreeView1", "$D2");
         Drive::ClickNode(f, "TreeView1", "*G* E1 P1");
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", LastRow(f)).mid(1, 3), (QStringList{"D2 财务", "P1 会计", "E1 张三"}));

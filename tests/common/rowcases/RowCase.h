@@ -4,6 +4,10 @@
 // of the screen's actions; the case checks the database and the list itself.
 #include "Driver.h"
 
+#include <QApplication>
+#include <QSqlRecord>
+#include <QWheelEvent>
+
 #include <functional>
 
 struct RowCase {
@@ -19,4 +23,36 @@ Q_DECLARE_METATYPE(RowCase)
 // A key pressed in a grid, as the user does after clicking a row.
 inline void GridKey(const QWidget* screen, const char* grid, Qt::Key key, int times = 1) {
     for (int i = 0; i < times; ++i) Drive::Key(screen, QString::fromUtf8(grid), key);
+}
+
+// Every row a query gives, its columns joined by "|", a NULL column written as nullText.
+inline QStringList JoinedRows(const TestDb& db, const QString& sql, const QString& nullText = QString()) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) && !nullText.isNull() ? nullText : r.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+// The rows stored before, unchanged, and one more after them.
+inline void OneRowAdded(const QStringList& before, const QStringList& after) {
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.mid(0, before.size()), before);
+}
+// A key pressed where the keyboard focus is, as the user goes on typing (text: what
+// the key types, where it is not the key's own).
+inline void FocusKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (text.isEmpty()) QTest::keyClick(focus, key, mods);
+    else QTest::sendKeyEvent(QTest::Click, focus, key, text, mods);
+}
+// The mouse wheel turned over a widget: notches towards the end (negative: towards the
+// start).
+inline void Wheel(QWidget* w, int notches) {
+    const QPoint at = w->rect().center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
 }

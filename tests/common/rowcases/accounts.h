@@ -32,23 +32,6 @@ inline QStringList StoredCategories(const TestDb& db) {
 inline bool Shown(const QWidget* w, const char* name) { return Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible(); }
 inline frm会计科目浏览* SubjectPicker() { return Screens::Get<frm会计科目浏览>("frm会计科目浏览"); }
 
-// Every row a query gives, its columns joined by "|" (stamps included).
-inline QStringList Stored(const TestDb& db, const QString& sql) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(sql)) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-// The key the user presses next, where the keyboard focus is.
-inline void KeyHere(Qt::Key key, const QString& text = QString()) {
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    if (text.isEmpty()) QTest::keyClick(focus, key);
-    else QTest::sendKeyEvent(QTest::Click, focus, key, text, Qt::NoModifier);
-}
 
 // Invoice subjects FP1 to FP3, last written long ago.
 inline void Conversions(const TestDb& db) {
@@ -69,7 +52,7 @@ inline void PickConversionSubject(QWidget* w, const QString& code) {
     QVERIFY(QTest::qWaitForWindowActive(w->window()));
 }
 inline QStringList StoredConversions(const TestDb& db) {
-    return Stored(db, "SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, Updatedate"
+    return JoinedRows(db, "SELECT 发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注, CzyDH, Updatedate"
                       " FROM 票据科目转换 ORDER BY 发票科目代号");
 }
 
@@ -79,8 +62,14 @@ inline void Chart(const TestDb& db) {
     db.Exec("UPDATE 财务科目 SET CzyDH = '7000', Updatedate = '2020-01-01 08:00:00'");
 }
 inline QStringList StoredSubjects(const TestDb& db) {
-    return Stored(db, "SELECT 科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate"
+    return JoinedRows(db, "SELECT 科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate"
                       " FROM 财务科目 ORDER BY 科目代号");
+}
+// The stored subjects but the one of a code (a subject the case adds).
+inline QStringList StoredSubjectsBut(const TestDb& db, const QString& code) {
+    QStringList out = StoredSubjects(db);
+    out.removeIf([&](const QString& r) { return r.startsWith(code + "|"); });
+    return out;
 }
 inline QString CurrentNode(const QWidget* w) {
     const QTreeWidgetItem* node = Drive::Get<TreeView>(w, "TreeView1")->currentItem();
@@ -94,12 +83,6 @@ inline QStringList SubjectBoxes(const QWidget* w) {
 // Categories C01 to C40: more than the grid shows at once.
 inline void ManyCategories(const TestDb&) {
     for (int i = 1; i <= 40; ++i) AccountsFixture::Category(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), "");
-}
-inline void Wheel(QWidget* w, int notches) {
-    const QPoint at = w->rect().center();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w, &e);
 }
 }
 
@@ -166,8 +149,8 @@ inline QList<RowCase> AccountsRowCases() {
              Wheel(grid->viewport(), 3);
              QVERIFY(!Shown(w, "Text1"));
              QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
-             KeyHere(Qt::Key_Space);
-             KeyHere(Qt::Key_Return);
+             FocusKey(Qt::Key_Space);
+             FocusKey(Qt::Key_Return);
              // Nothing ticked, nothing saved, nothing read again: the rename waits in its cell.
              QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
              QVERIFY(Drive::Messages().isEmpty());
@@ -187,9 +170,9 @@ inline QList<RowCase> AccountsRowCases() {
              // From 删除 the next control is the list.
              Drive::Key(w, "Command3", Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
-             KeyHere(Qt::Key_Down);
-             KeyHere(Qt::Key_End);
-             KeyHere(Qt::Key_F, "F");
+             FocusKey(Qt::Key_Down);
+             FocusKey(Qt::Key_End);
+             FocusKey(Qt::Key_F, Qt::NoModifier, "F");
              // The typed subject stays, still new, and no entry is chosen under it.
              QCOMPARE(Drive::Text(w, "Text1"), QString("FP9"));
              QCOMPARE(Drive::Text(w, "Text2"), QString("新票"));
@@ -198,7 +181,7 @@ inline QList<RowCase> AccountsRowCases() {
              QVERIFY(Drive::Get<QListWidget>(w, "List1")->selectedItems().isEmpty());
              QVERIFY(Drive::Messages().isEmpty());
              // Space marks an entry, but the boxes show no stored entry to delete.
-             KeyHere(Qt::Key_Space);
+             FocusKey(Qt::Key_Space);
              Drive::Click(w, "Command3");
              QCOMPARE(Drive::Messages(), QStringList{"没有可以删除的信息!"});
              Drive::ClearMessages();
@@ -255,9 +238,7 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Answer(vbNo);
              Drive::Click(w, "comSave");
              QCOMPARE(db.Value("SELECT 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660299'").toString(), QString("6602"));
-             QStringList after = StoredSubjects(db);
-             after.removeIf([](const QString& r) { return r.startsWith("660299|"); });
-             QCOMPARE(after, before);
+             QCOMPARE(StoredSubjectsBut(db, "660299"), before);
          }},
         {"会计科目设置: 一级新增, 7001 typed, down and PageDown in the tree, 确定 adds 7001", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");
@@ -293,9 +274,7 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Answer(vbNo);
              Drive::Click(w, "comSave");
              QCOMPARE(db.Value("SELECT 上级科目代号 FROM 财务科目 WHERE 科目代号 = '66010104'").toString(), QString("660101"));
-             QStringList after = StoredSubjects(db);
-             after.removeIf([](const QString& r) { return r.startsWith("66010104|"); });
-             QCOMPARE(after, before);
+             QCOMPARE(StoredSubjectsBut(db, "66010104"), before);
          }},
         {"会计科目设置: 660101 shown, 新增类别, name typed, down in the tree, 保存 links 660101", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");

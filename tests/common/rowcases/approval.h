@@ -61,24 +61,7 @@ inline QStringList BonusSteps(const TestDb& db, const char* flow) {
 
 // Every stored row of a table, every column (dates and stamps included), by ID.
 inline QStringList StoredRows(const TestDb& db, const char* table) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)))) {
-        QStringList values;
-        for (int i = 0; i < r.count(); ++i) values << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
-        out << values.join('|');
-    }
-    return out;
-}
-// The rows stored before, unchanged, and one more after them.
-inline void OneRowAdded(const QStringList& before, const QStringList& after) {
-    QCOMPARE(after.size(), before.size() + 1);
-    QCOMPARE(after.mid(0, before.size()), before);
-}
-// A key pressed where the keyboard focus is, as the user goes on typing.
-inline void FocusKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    QTest::keyClick(focus, key, mods);
+    return JoinedRows(db, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)), QStringLiteral("NULL"));
 }
 inline bool HasFocus(const QWidget* screen, const char* name) {
     return Drive::Get<QWidget>(screen, QString::fromUtf8(name))->hasFocus();

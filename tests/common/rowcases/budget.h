@@ -117,15 +117,7 @@ inline void Systems(const TestDb& db) {
 
 // Every row a query reads, each as its values joined by "|": what a case compares before
 // and after a save to see that no stored row was written.
-inline QStringList AllRows(const TestDb& db, const char* sql) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(QString::fromUtf8(sql))) {
-        QStringList values;
-        for (int c = 0; c < r.count(); ++c) values << r.value(c).toString();
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
+inline QStringList AllRows(const TestDb& db, const char* sql) { return JoinedRows(db, QString::fromUtf8(sql)); }
 // The items' stored rows but for their order (序), which an insertion renumbers.
 inline QStringList ItemRows(const TestDb& db) {
     return AllRows(db, "SELECT ID, 体系ID, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据代号, 对应数据名称,"

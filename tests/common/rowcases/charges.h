@@ -12,18 +12,7 @@ namespace ChargesCases {
 // Every column of the rows a query returns, nulls marked: what a case compares before
 // and after a save that must write no stored row.
 inline QStringList StoredRows(const TestDb& db, const char* sql) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(QString::fromUtf8(sql))) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-// A key pressed where the keyboard focus is, as the user does after reaching a list
-// with Tab.
-inline void KeyHere(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, mods);
+    return JoinedRows(db, QString::fromUtf8(sql), QStringLiteral("<null>"));
 }
 inline QString ModePanel(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
 
@@ -260,9 +249,9 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::DblClickNode(w, "TreeView1", "$6001");
              Drive::Key(w, "Command1", Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "Grid1"));
-             KeyHere(Qt::Key_Up);
-             KeyHere(Qt::Key_1);
-             KeyHere(Qt::Key_Home, Qt::ControlModifier);
+             FocusKey(Qt::Key_Up);
+             FocusKey(Qt::Key_1);
+             FocusKey(Qt::Key_Home, Qt::ControlModifier);
              QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 5);
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("3"));
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("电费"));
@@ -306,8 +295,8 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::Type(w, "Text1(3)", "银行支票");
              Drive::Key(w, "Text1(0)", Qt::Key_Backtab);
              QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "MSFlexGrid2"));
-             KeyHere(Qt::Key_Up);
-             KeyHere(Qt::Key_Home, Qt::ControlModifier);
+             FocusKey(Qt::Key_Up);
+             FocusKey(Qt::Key_Home, Qt::ControlModifier);
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("支票"));
              QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("银行支票"));
              QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));

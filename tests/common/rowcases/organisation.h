@@ -9,27 +9,6 @@
 #include <QWheelEvent>
 
 namespace OrganisationCases {
-// Every row a query gives, its columns joined by "|" (stamps included).
-inline QStringList Rows(const TestDb& db, const QString& sql) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(sql)) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-inline void KeyInFocus(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    QTest::keyClick(focus, key);
-}
-inline void WheelDown(QWidget* w, int notches) {
-    const QPoint at = w->rect().center();
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 // Attribute 0001 with the position categories PC1 to PC5, last written long ago.
 inline void PostCategories(const TestDb& db) {
@@ -40,7 +19,7 @@ inline void PostCategories(const TestDb& db) {
                 {QStringLiteral("PC%1").arg(i), QStringLiteral("类%1").arg(i)});
 }
 inline QStringList StoredPostCategories(const TestDb& db) {
-    return Rows(db, "SELECT 岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate"
+    return JoinedRows(db, "SELECT 岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate"
                     " FROM 岗位类别 ORDER BY 岗位类别编号");
 }
 
@@ -62,7 +41,7 @@ inline void SpecialRights(const TestDb& db) {
     }
 }
 inline QStringList StoredRights(const TestDb& db) {
-    return Rows(db, "SELECT ID, 类型, 部门代号, 岗位代号 FROM 专项审核权限表 ORDER BY ID");
+    return JoinedRows(db, "SELECT ID, 类型, 部门代号, 岗位代号 FROM 专项审核权限表 ORDER BY ID");
 }
 }
 
@@ -79,7 +58,7 @@ inline QList<RowCase> OrganisationRowCases() {
              Drive::Type(w, "txtNumber", "PC9");
              Drive::Type(w, "txtName", "新类");
              Drive::Key(w, "List1", Qt::Key_Down);
-             KeyInFocus(Qt::Key_PageDown);
+             FocusKey(Qt::Key_PageDown);
              QTest::keyClick(QApplication::focusWidget(), 'P');
              // The typed category stays, still new.
              QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC9"));
@@ -106,12 +85,12 @@ inline QList<RowCase> OrganisationRowCases() {
                  Drive::Click(w, "Command5");
                  if (QByteArray(focus) == "TreeView1") Drive::ClickNode(w, "TreeView1", "$0102");
                  QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, focus));
-                 WheelDown(grid->viewport(), 3);
+                 Wheel(grid->viewport(), 3);
                  QVERIFY(Drive::Get<QWidget>(w, "Command5")->isHidden());
                  QVERIFY(Drive::Get<QWidget>(w, "TreeView1")->isHidden());
                  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
-                 KeyInFocus(Qt::Key_Return);
-                 KeyInFocus(Qt::Key_Space);
+                 FocusKey(Qt::Key_Return);
+                 FocusKey(Qt::Key_Space);
                  // No row added by 新增权限, nothing asked, nothing written.
                  QCOMPARE(grid->Rows(), 41);
                  QVERIFY(Drive::Messages().isEmpty());

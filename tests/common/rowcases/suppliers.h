@@ -32,13 +32,7 @@ inline void Suppliers(const TestDb& db) {
 inline QString Stored(const TestDb& db, const char* sql) { return db.Value(QString::fromUtf8(sql)).toString(); }
 // Every stored row of a table, all its columns, by ID.
 inline QStringList StoredRows(const TestDb& db, const char* table) {
-    QStringList out;
-    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)))) {
-        QStringList cells;
-        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return JoinedRows(db, QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QString::fromUtf8(table)), QStringLiteral("NULL"));
 }
 // The suppliers, with 保洁 of A1 ended last year.
 inline void SuppliersOneServiceEnded(const TestDb& db) {
@@ -51,11 +45,6 @@ inline void ManyCategories(const TestDb& db) {
     for (int i = 1; i <= 30; ++i)
         db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, 1, 0)",
                 {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("类别%1").arg(i)});
-}
-inline void WheelUp(QWidget* view, int notches) {
-    const QPoint at = view->rect().center();
-    QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view, &e);
 }
 }
 
@@ -122,8 +111,7 @@ inline QList<RowCase> SuppliersRowCases() {
              Drive::Click(w, "Command3");
              QCOMPARE(Drive::Messages(), QStringList());
              const QStringList after = StoredRows(db, "供方信息");
-             QCOMPARE(after.mid(0, before.size()), before);
-             QCOMPARE(after.size(), before.size() + 1);
+             OneRowAdded(before, after);
              QCOMPARE(after.last().section(QLatin1Char('|'), 1), QStringLiteral("C1|丙供方|NULL|2020-03-01|NULL|NULL"));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "B1", "C1"}));
          }},
@@ -146,8 +134,7 @@ inline QList<RowCase> SuppliersRowCases() {
              Drive::Click(w, "Command9");
              QCOMPARE(Drive::Messages(), QStringList());
              const QStringList after = StoredRows(db, "供方服务内容信息");
-             QCOMPARE(after.mid(0, before.size()), before);
-             QCOMPARE(after.size(), before.size() + 1);
+             OneRowAdded(before, after);
              QCOMPARE(after.last().section(QLatin1Char('|'), 1), QStringLiteral("A1|安保|2020-01-01|NULL|NULL"));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 3), (QStringList{"保洁", "绿化", "安保"}));
          }},
@@ -178,7 +165,7 @@ inline QList<RowCase> SuppliersRowCases() {
              Drive::Type(w, "Text2", "新类别");
              QVERIFY(Drive::Get<QWidget>(w, "Text2")->hasFocus());
              const int top = grid->TopRow();
-             WheelUp(grid->viewport(), 3);
+             Wheel(grid->viewport(), -3);
              QVERIFY(grid->TopRow() < top);
              QVERIFY(!Drive::Get<QWidget>(w, "Text2")->isVisible());
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
