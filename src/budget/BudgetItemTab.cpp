@@ -326,10 +326,10 @@ void Frm预算计划体系设置::DataToText3(int r) {
 
 void Frm预算计划体系设置::FillSubjectCombos() {
     if (subjectsFilled_) return;
-    // Filled once, also when the read fails (its message is shown then).
-    subjectsFilled_ = true;
-    Data().FillComboBoxesFromSQL({Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")}, QStringLiteral("财务科目"),
-                                 {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, QStringLiteral("ID"));
+    // Filled once; after a failed read (its message shown) the next need tries again.
+    subjectsFilled_ = Data().FillComboBoxesFromSQL({Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")},
+                                                   QStringLiteral("财务科目"),
+                                                   {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, QStringLiteral("ID"));
 }
 
 // Choosing an entry of a code box chooses the name at the same place, and back.
