@@ -28,9 +28,9 @@ std::optional<SubjectRecord> LoadSubject(const QString& code) {
 
 Chart ReadChart() {
     Chart chart;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号, 终止日期 FROM 财务科目 ORDER BY LEN(科目代号), 科目代号"));
-    while (q.next()) {
-        const Sql::Row r(q);
+    Sql::Reader q(QStringLiteral("SELECT 科目代号, 科目名称, 上级科目代号, 终止日期 FROM 财务科目 ORDER BY LEN(科目代号), 科目代号"));
+    while (q.Next()) {
+        const Sql::Row r = q.Current();
         chart.subjects.append(SubjectTree::Subject{r.Text(0), r.Text(1), r.Text(2)});
         chart.ended.push_back(!r.IsNull(3));
     }

@@ -162,15 +162,15 @@ void frm会计科目设置::Form_Load() {
 // ---- the subject tree and the record ----
 
 // The top-level subjects are made at once, the subjects below a node when it is first
-// opened or looked up by its key. The tax-subject picker is made from the same rows at
-// once, so that opening it costs nothing.
+// opened or looked up by its key. The tax-subject picker is made from the same rows when
+// it is first opened (at once if it is open).
 void frm会计科目设置::LoadSubjectTree() {
     selectedCode_.clear();
     TreeView1->ClearNodes();
     chart_.reset();
     chart_ = AccountsData::ReadChart();
     const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
-    LoadActiveSubjectTree();
+    TaxTreeOutdated();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 #include <QVector>
@@ -139,7 +140,7 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
         const int i = x.kids[size_t(top.next++)];
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        const QString text = e.code + QLatin1Char(' ') + e.name;
+        const QString text = QString(e.code % QLatin1Char(' ') % e.name);
         QTreeWidgetItem* n1 = batch1.Add(top.p1, key, text, image);
         if (!n1) continue;  // already in the tree
         added_.append(key);
@@ -187,7 +188,7 @@ void DeptPostTree::AddChildren(QTreeWidgetItem* node) {
         const int i = x.kids[size_t(j)];
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        QTreeWidgetItem* child = batch.Add(node, key, e.code + QLatin1Char(' ') + e.name, image);
+        QTreeWidgetItem* child = batch.Add(node, key, QString(e.code % QLatin1Char(' ') % e.name), image);
         if (!child) continue;  // already in the tree
         added_.append(key);
         if (x.ChildCount(i) > 0) tree_->DeferChildren(child, x.below[size_t(i)]);
@@ -259,7 +260,7 @@ bool DeptPostTree::LoadDepartments() {
         auto addRoot = [&](int i) {
             const DepartmentEntry& e = departments_[i];
             const QString key = DepartmentKey(e.code);
-            const QString text = e.code + QLatin1Char(' ') + e.name;
+            const QString text = QString(e.code % QLatin1Char(' ') % e.name);
             QTreeWidgetItem* n1 = batch1.Add(nullptr, key, text, rootImage);
             if (!n1) return;  // already in the tree
             added_.append(key);

@@ -49,14 +49,15 @@ QString PositionSelect(bool withHolder) {
 }
 
 QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& params, bool withHolder) {
-    QSqlQuery q = Sql::Query(sql, params);
+    Sql::Reader q(sql, params);
     QList<PositionRow> rows;
-    while (q.next()) {
+    while (q.Next()) {
+        const Sql::Row row = q.Current();
         PositionRow r;
-        r.department = Sql::Text(q.value(0));
-        r.code = Sql::Text(q.value(1));
-        r.name = Sql::Text(q.value(2));
-        if (withHolder) r.holder = Sql::Text(q.value(3));
+        r.department = row.Text(0);
+        r.code = row.Text(1);
+        r.name = row.Text(2);
+        if (withHolder) r.holder = row.Text(3);
         rows.append(std::move(r));
     }
     return rows;
@@ -87,13 +88,14 @@ QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
     }
     sql += ExclusionClause(excluded, params);
     sql += OrderClause(rule, order);
-    QSqlQuery q = Sql::Query(sql, params);
+    Sql::Reader q(sql, params);
     QList<DepartmentEntry> rows;
-    while (q.next()) {
+    while (q.Next()) {
+        const Sql::Row row = q.Current();
         DepartmentEntry e;
-        e.code = Sql::Text(q.value(0));
-        e.name = Sql::Text(q.value(1));
-        e.superior = Sql::Text(q.value(2));
+        e.code = row.Text(0);
+        e.name = row.Text(1);
+        e.superior = row.Text(2);
         rows.append(std::move(e));
     }
     return rows;

@@ -153,6 +153,14 @@ void TreeView::resizeEvent(QResizeEvent* e) {
     ScheduleFit();
 }
 
+void TreeView::showEvent(QShowEvent* e) {
+    QTreeWidget::showEvent(e);
+    if (fitOnShow_) {
+        fitOnShow_ = false;
+        FitColumn();
+    }
+}
+
 void TreeView::ScheduleFit() {
     if (fitPending_) return;
     fitPending_ = true;
@@ -161,6 +169,10 @@ void TreeView::ScheduleFit() {
 
 void TreeView::FitColumn() {
     fitPending_ = false;
+    if (!isVisible()) {
+        fitOnShow_ = true;
+        return;
+    }
     const int width = sizeHintForColumn(0);
     if (width > 0 && width != columnWidth(0)) setColumnWidth(0, width);
 }

@@ -135,6 +135,7 @@ signals:
 protected:
     int sizeHintForColumn(int column) const override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -164,9 +165,11 @@ private:
     int quiet_ = 0;
     // The column is made as wide as the widest text shown once the event loop is back,
     // after any number of changes that may widen or narrow it.
+    // A tree that is not shown is measured when it is next shown.
     void ScheduleFit();
     void FitColumn();
     bool fitPending_ = false;
+    bool fitOnShow_ = false;
     QTreeWidgetItem* editing_ = nullptr;
     QString textBeforeEdit_;
     // The slow second click: the node pressed while it was already selected, and the

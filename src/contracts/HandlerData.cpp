@@ -38,13 +38,13 @@ QList<Handler> LoadHandlers(bool includeEnded) {
     });
 }
 
-HandlerReader::HandlerReader(bool includeEnded) : query_(std::make_unique<QSqlQuery>(Sql::Query(HandlersSql(includeEnded)))) {}
+HandlerReader::HandlerReader(bool includeEnded) : query_(std::make_unique<Sql::Reader>(HandlersSql(includeEnded))) {}
 
 HandlerReader::~HandlerReader() = default;
 
 bool HandlerReader::Next() {
-    if (!query_->next()) return false;
-    ReadHandler(Sql::Row(*query_), current_);
+    if (!query_->Next()) return false;
+    ReadHandler(query_->Current(), current_);
     return true;
 }
 

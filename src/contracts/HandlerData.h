@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <memory>
 
-class QSqlQuery;
+namespace Sql {
+class Reader;
+}
 
 namespace HandlerData {
 
@@ -36,7 +38,7 @@ public:
     const Handler& Current() const { return current_; }
 
 private:
-    std::unique_ptr<QSqlQuery> query_;
+    std::unique_ptr<Sql::Reader> query_;
     Handler current_;
 };
 

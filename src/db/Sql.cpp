@@ -3,7 +3,10 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 DbError::DbError(const QString& num, const QString& desc)
     : std::runtime_error(desc.toStdString()), number(num.isEmpty() ? QStringLiteral("-1") : num), description(desc) {}
@@ -16,6 +19,111 @@ QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
     if (text.isEmpty()) text = e.text();
     throw DbError(e.nativeErrorCode(), text.trimmed());
 }
+
+// The embedded database's own handle, or null for any other connection.
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+    if (!Dialect::IsSqlite(db) || !db.driver()) return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.metaType().name(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+[[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
+    throw DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed());
+}
+
+// Whether QSqlQuery binds the value as NULL.
+bool BindsNull(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+int BindText(sqlite3_stmt* s, int at, const QString& t) {
+    return sqlite3_bind_text16(s, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+// Binds as the Qt SQLite driver binds: the same stored types and texts.
+int Bind(sqlite3_stmt* s, int at, const QVariant& v) {
+    if (BindsNull(v)) return sqlite3_bind_null(s, at);
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(s, at, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(s, at, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(s, at, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::QDateTime: return BindText(s, at, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return BindText(s, at, v.toTime().toString(u"hh:mm:ss.zzz"));
+    case QMetaType::QString: return BindText(s, at, *static_cast<const QString*>(v.constData()));
+    default: return BindText(s, at, v.toString());
+    }
+}
+
+QString Utf8Text(sqlite3_stmt* s, int i) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
+}
+}
+
+Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+    db = Use(db);
+    if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
+    sqlite3* h = SqliteHandle(db);
+    if (!h) {
+        q_.emplace(Query(sql, params, db));
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s_, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        ThrowSqlite(h, rc);
+    }
+    const auto fail = [&](const QString& why) {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        throw DbError("-1", why);
+    };
+    if (!s_) fail(QStringLiteral("No query"));
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+        fail(QStringLiteral("Unable to execute multiple statements at a time"));
+    if (sqlite3_bind_parameter_count(s_) != params.size()) fail(QStringLiteral("Parameter count mismatch"));
+    for (int k = 0; k < params.size(); ++k) {
+        if ((rc = Bind(s_, k + 1, params[k])) != SQLITE_OK) {
+            sqlite3_finalize(s_);
+            s_ = nullptr;
+            ThrowSqlite(h, rc);
+        }
+    }
+}
+
+Reader::~Reader() { sqlite3_finalize(s_); }
+
+bool Reader::Next() {
+    if (!s_) return q_->next();
+    if (done_) return false;
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc == SQLITE_DONE) return false;
+    // A failed step: the statement's own error, read before it is reset.
+    sqlite3* h = sqlite3_db_handle(s_);
+    const int code = sqlite3_extended_errcode(h);
+    const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
+    sqlite3_reset(s_);
+    throw DbError(QString::number(code ? code : rc), why);
 }
 
 QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db) {
@@ -74,10 +182,74 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
     return id.toLongLong();
 }
 
-QString Row::Text(int i) const { return q_.isNull(i) ? QString() : q_.value(i).toString(); }
+QVariant Row::Value(int i) const {
+    if (!s_) return q_->value(i);
+    if (i < 0 || i >= sqlite3_column_count(s_)) return {};
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
+    case SQLITE_NULL: return NullText();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i)));
+    default: return QVariant(Utf8Text(s_, i));
+    }
+}
+
+bool Row::IsNull(int i) const {
+    if (!s_) return q_->isNull(i);
+    return i < 0 || i >= sqlite3_column_count(s_) || sqlite3_column_type(s_, i) == SQLITE_NULL;
+}
+
+// The common cells are read straight from the statement; the rest as their QVariant.
+QString Row::Text(int i) const {
+    if (!s_) return q_->isNull(i) ? QString() : q_->value(i).toString();
+    if (i < 0 || i >= sqlite3_column_count(s_)) return {};
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_TEXT: return Utf8Text(s_, i);
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s_, i));
+    default: return Value(i).toString();
+    }
+}
+
+int Row::Int(int i) const {
+    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
+        const int type = sqlite3_column_type(s_, i);
+        if (type == SQLITE_INTEGER) return int(sqlite3_column_int64(s_, i));
+        if (type == SQLITE_NULL) return 0;
+    }
+    return Value(i).toInt();
+}
+
+qint64 Row::Long(int i) const {
+    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
+        const int type = sqlite3_column_type(s_, i);
+        if (type == SQLITE_INTEGER) return sqlite3_column_int64(s_, i);
+        if (type == SQLITE_NULL) return 0;
+    }
+    return Value(i).toLongLong();
+}
+
+double Row::Double(int i) const {
+    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
+        const int type = sqlite3_column_type(s_, i);
+        if (type == SQLITE_FLOAT) return sqlite3_column_double(s_, i);
+        if (type == SQLITE_INTEGER) return double(sqlite3_column_int64(s_, i));
+        if (type == SQLITE_NULL) return 0;
+    }
+    return Value(i).toDouble();
+}
 
 bool Row::Flag(int i) const {
-    const QVariant v = q_.value(i);
+    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
+        switch (sqlite3_column_type(s_, i)) {
+        case SQLITE_NULL: return false;
+        case SQLITE_INTEGER: return sqlite3_column_int64(s_, i) != 0;
+        case SQLITE_FLOAT: return sqlite3_column_double(s_, i) != 0;
+        default: break;
+        }
+    }
+    const QVariant v = Value(i);
     if (v.isNull()) return false;
     // Numbers and booleans as they come; only a text is read as text.
     switch (v.metaType().id()) {
@@ -105,7 +277,7 @@ bool Row::Flag(int i) const {
 }
 
 QDateTime Row::DateTime(int i) const {
-    const QVariant v = q_.value(i);
+    const QVariant v = Value(i);
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();

@@ -14,6 +14,8 @@
 
 #include "db/DbError.h"
 
+struct sqlite3_stmt;  // a statement on the embedded database's own handle
+
 namespace Sql {
 // Prepares, binds and executes; throws DbError on failure. Forward-only.
 QSqlQuery Query(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
@@ -37,21 +39,44 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
 QString InsertReturning(const QString& insertSql, const QString& idColumn, const QSqlDatabase& db);
 
 // One row of a result, with null-safe typed reads (a null reads as empty, 0 or false).
+// The row of a QSqlQuery, or the current row of a Reader.
 class Row {
 public:
-    explicit Row(const QSqlQuery& q) : q_(q) {}
-    QVariant Value(int i) const { return q_.value(i); }
-    bool IsNull(int i) const { return q_.isNull(i); }
+    explicit Row(const QSqlQuery& q) : q_(&q) {}
+    QVariant Value(int i) const;        // as QSqlQuery::value gives it
+    bool IsNull(int i) const;
     QString Text(int i) const;          // null -> empty
     QString Trimmed(int i) const { return Text(i).trimmed(); }
-    int Int(int i) const { return q_.value(i).toInt(); }
-    qint64 Long(int i) const { return q_.value(i).toLongLong(); }
-    double Double(int i) const { return q_.value(i).toDouble(); }
+    int Int(int i) const;
+    qint64 Long(int i) const;
+    double Double(int i) const;
     bool Flag(int i) const;             // numbers: non-zero; texts "1"/"true"/"是"
     QDate Date(int i) const;            // a date, date-time or "yyyy-MM-dd…" text; invalid when null
     QDateTime DateTime(int i) const;
 private:
-    const QSqlQuery& q_;
+    friend class Reader;
+    explicit Row(::sqlite3_stmt* s) : s_(s) {}
+    const QSqlQuery* q_ = nullptr;
+    ::sqlite3_stmt* s_ = nullptr;
+};
+
+// A forward-only read of a SELECT: Reader r(sql, params); while (r.Next()) use(r.Current());
+// On the embedded database the statement is stepped on the connection's own handle and
+// each cell is read where it lies (texts from their stored UTF-8), with the values bound
+// and read as QSqlQuery binds and reads them; on any other connection it is a QSqlQuery.
+// Throws DbError when the statement does not prepare, bind or step.
+class Reader {
+public:
+    explicit Reader(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    bool Next();
+    Row Current() const { return s_ ? Row(s_) : Row(*q_); }
+private:
+    std::optional<QSqlQuery> q_;
+    ::sqlite3_stmt* s_ = nullptr;
+    bool done_ = false;  // stepped to its end or failed: a further step would run it again
 };
 
 // Runs a query and maps every row: List(sql, params, [](const Sql::Row& r) { return T{…}; }).
@@ -59,17 +84,17 @@ template <class Map>
 auto List(const QString& sql, const QVariantList& params, Map&& map, QSqlDatabase db = QSqlDatabase())
     -> QList<std::decay_t<std::invoke_result_t<Map, const Row&>>> {
     QList<std::decay_t<std::invoke_result_t<Map, const Row&>>> out;
-    QSqlQuery q = Query(sql, params, db);
-    while (q.next()) out.append(map(Row(q)));
+    Reader r(sql, params, db);
+    while (r.Next()) out.append(map(r.Current()));
     return out;
 }
 // The first row mapped, or nothing.
 template <class Map>
 auto First(const QString& sql, const QVariantList& params, Map&& map, QSqlDatabase db = QSqlDatabase())
     -> std::optional<std::decay_t<std::invoke_result_t<Map, const Row&>>> {
-    QSqlQuery q = Query(sql, params, db);
-    if (!q.next()) return std::nullopt;
-    return map(Row(q));
+    Reader r(sql, params, db);
+    if (!r.Next()) return std::nullopt;
+    return map(r.Current());
 }
 // "?, ?, ?" for n bound values (an IN list).
 QString Placeholders(int n);

@@ -213,6 +213,110 @@ private slots:
         QCOMPARE(now.left(10), QDate::currentDate().toString("yyyy-MM-dd"));
     }
 
+    // The direct read of the embedded database binds and reads every value as a
+    // QSqlQuery on the same connection does: each bound value is stored with the same
+    // type and text, and each typed read gives the same answer.
+    void readerAgreesWithQuery_data() {
+        QTest::addColumn<QVariant>("bound");
+        QTest::newRow("null text") << Sql::NullText();
+        QTest::newRow("null QString") << QVariant(QString());
+        QTest::newRow("invalid") << QVariant();
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("chinese") << QVariant(QString("会计科目 管理处"));
+        QTest::newRow("number text") << QVariant(QString(" 12.5 "));
+        QTest::newRow("int") << QVariant(-7);
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL));
+        QTest::newRow("uint") << QVariant(4000000000u);
+        QTest::newRow("ulonglong") << QVariant(qulonglong(18446744073709551615ULL));
+        QTest::newRow("double") << QVariant(2.675);
+        QTest::newRow("negative double") << QVariant(-0.5);
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>());
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7)));
+        QTest::newRow("time") << QVariant(QTime(8, 5, 3));
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3));
+        QTest::newRow("empty bytes") << QVariant(QByteArray(""));
+        QTest::newRow("true text") << QVariant(QString("是"));
+    }
+    void readerAgreesWithQuery() {
+        QFETCH(QVariant, bound);
+        TestDb db;
+        const QString sql = "SELECT ?, typeof(?)";
+        QSqlQuery q = Sql::Query(sql, {bound, bound});
+        QVERIFY(q.next());
+        const Sql::Row expected(q);
+        Sql::Reader r(sql, {bound, bound});
+        QVERIFY(r.Next());
+        const Sql::Row got = r.Current();
+        QCOMPARE(got.Text(1), expected.Text(1));  // stored with the same type
+        QCOMPARE(got.Value(0), expected.Value(0));
+        QCOMPARE(got.Value(0).metaType(), expected.Value(0).metaType());
+        QCOMPARE(got.IsNull(0), expected.IsNull(0));
+        QCOMPARE(got.Text(0), expected.Text(0));
+        QCOMPARE(got.Int(0), expected.Int(0));
+        QCOMPARE(got.Long(0), expected.Long(0));
+        QCOMPARE(got.Double(0), expected.Double(0));
+        QCOMPARE(got.Flag(0), expected.Flag(0));
+        QCOMPARE(got.DateTime(0), expected.DateTime(0));
+        QVERIFY(!r.Next());
+    }
+
+    void readerStepsEveryRowInOrder() {
+        TestDb db;
+        for (int k = 0; k < 300; ++k)
+            Sql::Execute("INSERT INTO 岗位属性 (岗位属性, 岗位属性名称) VALUES (?, ?)", {QString::number(k), QString("名%1").arg(k)});
+        Sql::Reader r("SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 WHERE 岗位属性名称 LIKE ? ORDER BY LEN(岗位属性), 岗位属性", {"名%"});
+        int n = 0;
+        while (r.Next()) {
+            QCOMPARE(r.Current().Int(0), n);
+            QCOMPARE(r.Current().Text(1), QString("名%1").arg(n));
+            ++n;
+        }
+        QCOMPARE(n, 300);
+        QVERIFY(!r.Next());
+        // The statement is done with: a write and its commit on the connection go through.
+        Sql::Transaction tx;
+        Sql::Execute("DELETE FROM 岗位属性");
+        tx.Commit();
+        QCOMPARE(db.Count("岗位属性"), 0);
+    }
+
+    // Each failure is thrown, with the database's own words where it has them; a failure
+    // after some rows is never taken for the end of the rows.
+    void readerFailuresThrow_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("rowsFirst");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("no such table") << "SELECT x FROM missing_table" << QVariantList() << 0 << "missing_table";
+        QTest::newRow("syntax") << "SELEC 1" << QVariantList() << 0 << "syntax";
+        QTest::newRow("too few values") << "SELECT ?, ?" << QVariantList{1} << 0 << "Parameter count mismatch";
+        QTest::newRow("too many values") << "SELECT ?" << QVariantList{1, 2} << 0 << "Parameter count mismatch";
+        QTest::newRow("two statements") << "SELECT 1; DELETE FROM [Group]" << QVariantList() << 0 << "multiple statements";
+        QTest::newRow("empty") << "  " << QVariantList() << 0 << "No query";
+        QTest::newRow("fails at the third row")
+            << "SELECT abs(v) FROM (SELECT 1 AS v UNION ALL SELECT 2 UNION ALL SELECT ? ORDER BY 1 DESC)"
+            << QVariantList{QVariant(qlonglong(std::numeric_limits<qint64>::min()))} << 2 << "overflow";
+    }
+    void readerFailuresThrow() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(int, rowsFirst);
+        QFETCH(QString, words);
+        TestDb db;
+        int rows = 0;
+        try {
+            Sql::Reader r(sql, params);
+            while (r.Next()) ++rows;
+            QFAIL("the read must throw");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description.contains(words, Qt::CaseInsensitive), qPrintable(e.description));
+        }
+        QCOMPARE(rows, rowsFirst);
+        QCOMPARE(Sql::Scalar("SELECT 1").toInt(), 1);  // the connection still serves
+    }
+
     void failingStatementThrowsWithDescription() {
         TestDb db;
         QVERIFY_THROWS_EXCEPTION(DbError, Sql::Execute("SELECT * FROM missing_table"));
