@@ -79,6 +79,18 @@ void ChargeItemEditing::LoadSubjects(const QString& childImage) {
     childImage_ = childImage;
     treeMade_ = false;
     tree_->ClearNodes();
+    subjectsRead_ = false;
+    subjects_.clear();
+    parentRow_.clear();
+    rowOf_.clear();
+}
+
+void ChargeItemEditing::NeedSubjects(const QString& taxCode, const QString& subjectCode) const {
+    if (!taxCode.isEmpty() || !subjectCode.isEmpty()) ReadSubjects();
+}
+
+void ChargeItemEditing::ReadSubjects() const {
+    if (subjectsRead_) return;
     subjects_ = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
     // Only subjects that hang from a top-level subject are offered: the others get no
     // node (the same arrangement the tree is made with).
@@ -87,10 +99,12 @@ void ChargeItemEditing::LoadSubjects(const QString& childImage) {
     rowOf_.reserve(subjects_.size());
     // From the last row back, so that a code read twice ends on its first row.
     for (qsizetype i = subjects_.size(); i-- > 0;) rowOf_.insert(subjects_[i].code, int(i));
+    subjectsRead_ = true;
 }
 
 void ChargeItemEditing::MakeTree() {
     if (treeMade_) return;
+    ReadSubjects();
     treeMade_ = true;
     tree_->ClearNodes();
     SubjectTree::Build(tree_, subjects_,
@@ -99,6 +113,7 @@ void ChargeItemEditing::MakeTree() {
 
 QString ChargeItemEditing::显示科目(const QString& code) const {
     if (code.isEmpty()) return QString();
+    ReadSubjects();
     const int row = RowOf(code);
     if (row < 0 || parentRow_[row] == SubjectTree::kLeftOut) return QString();
     return SubjectTree::NodeText(code, subjects_[row].name);
@@ -110,6 +125,7 @@ void ChargeItemEditing::ShowTaxSubject(const QString& code) {
     // in the chart of accounts shows alone.
     QString text;
     if (!code.isEmpty()) {
+        ReadSubjects();
         const int row = RowOf(code);
         text = row < 0 ? code : SubjectTree::NodeText(code, subjects_[row].name);
     }

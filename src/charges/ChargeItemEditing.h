@@ -38,12 +38,18 @@ public:
     // Text3, Text4) or a choice of Option1(…) / Option2(…).
     void OnTyped(const std::function<void()>& typed);
 
-    // Reads every subject of 财务科目 (ended ones included) for the tree: each under its
+    // The tree offers every subject of 财务科目 (ended ones included): each under its
     // parent, shorter codes first; child nodes get childImage. A subject whose parent is
-    // missing is left out with everything below it. The boxes take their subjects' texts
-    // from this read; the tree's nodes are made when the tree is first shown (a node's
-    // children when it is first opened or one of them is asked for).
+    // missing is left out with everything below it. The subjects are read when first
+    // needed (a box shows a subject, or the tree is first shown) and the boxes take their
+    // subjects' texts from that read; the tree's nodes are made when the tree is first
+    // shown (a node's children when it is first opened or one of them is asked for).
+    // Forgets what was read before.
     void LoadSubjects(const QString& childImage = QStringLiteral("1"));
+    // Reads the subjects now unless they are read, when either code is not empty; throws
+    // DbError when the read fails. A row is shown after this, so that a failing read
+    // leaves every box as it was.
+    void NeedSubjects(const QString& taxCode, const QString& subjectCode) const;
 
     // The code-name text of the subject's node; "" when code is empty or has no node.
     QString 显示科目(const QString& code) const;
@@ -86,9 +92,11 @@ private:
     void MakeTree();
     // The row of a code's first subject read; -1 when no subject has the code.
     int RowOf(const QString& code) const { return rowOf_.value(code, -1); }
-    QList<SubjectTree::Subject> subjects_;  // as read
-    QList<int> parentRow_;                  // where each row goes; SubjectTree::kLeftOut: no node
-    QHash<QString, int> rowOf_;             // code -> its first row
+    void ReadSubjects() const;
+    mutable bool subjectsRead_ = false;
+    mutable QList<SubjectTree::Subject> subjects_;  // as read
+    mutable QList<int> parentRow_;                  // where each row goes; SubjectTree::kLeftOut: no node
+    mutable QHash<QString, int> rowOf_;             // code -> its first row
     QString childImage_;
     bool treeMade_ = false;
 };

@@ -150,7 +150,7 @@ void frm押金项目设置::Form_Load() {
     CentreForm(this);
     for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
-    // The subjects first, so that the row selection can show their names.
+    // The subjects are read when a row first shows one, or the tree is first shown.
     Guard([this] { editing_.LoadSubjects(QStringLiteral("2")); });
     QList<DepositItem> items;
     Guard([&] { items = DepositItemData::LoadDepositItems(Order::Code); });
@@ -228,6 +228,7 @@ void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 
 void frm押金项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
+    editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
     const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));

@@ -266,6 +266,7 @@ void frm收费项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 
 void frm收费项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
+    editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
     const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     const bool item = r < grid_->Rows() - 1;

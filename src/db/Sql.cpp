@@ -69,9 +69,15 @@ int Bind(sqlite3_stmt* s, int at, const QVariant& v) {
     }
 }
 
-QString Utf8Text(sqlite3_stmt* s, int i) {
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
+// A cell of the current row, or null for a column the statement does not have. The
+// connection is used from one thread only, so its values are read in place.
+sqlite3_value* Cell(sqlite3_stmt* s, int i) {
+    return i >= 0 && i < sqlite3_column_count(s) ? sqlite3_column_value(s, i) : nullptr;
+}
+
+QString Utf8Text(sqlite3_value* v) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(t, sqlite3_value_bytes(v));
 }
 }
 
@@ -184,68 +190,70 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
 
 QVariant Row::Value(int i) const {
     if (!s_) return q_->value(i);
-    if (i < 0 || i >= sqlite3_column_count(s_)) return {};
-    switch (sqlite3_column_type(s_, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s_, i));
+    sqlite3_value* v = Cell(s_, i);
+    if (!v) return {};
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return NullText();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i)));
-    default: return QVariant(Utf8Text(s_, i));
+    case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return QVariant(Utf8Text(v));
     }
 }
 
 bool Row::IsNull(int i) const {
     if (!s_) return q_->isNull(i);
-    return i < 0 || i >= sqlite3_column_count(s_) || sqlite3_column_type(s_, i) == SQLITE_NULL;
+    sqlite3_value* v = Cell(s_, i);
+    return !v || sqlite3_value_type(v) == SQLITE_NULL;
 }
 
 // The common cells are read straight from the statement; the rest as their QVariant.
 QString Row::Text(int i) const {
     if (!s_) return q_->isNull(i) ? QString() : q_->value(i).toString();
-    if (i < 0 || i >= sqlite3_column_count(s_)) return {};
-    switch (sqlite3_column_type(s_, i)) {
+    sqlite3_value* v = Cell(s_, i);
+    if (!v) return {};
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return {};
-    case SQLITE_TEXT: return Utf8Text(s_, i);
-    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(s_, i));
+    case SQLITE_TEXT: return Utf8Text(v);
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
     default: return Value(i).toString();
     }
 }
 
 int Row::Int(int i) const {
-    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
-        const int type = sqlite3_column_type(s_, i);
-        if (type == SQLITE_INTEGER) return int(sqlite3_column_int64(s_, i));
+    if (sqlite3_value* v = s_ ? Cell(s_, i) : nullptr) {
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_INTEGER) return int(sqlite3_value_int64(v));
         if (type == SQLITE_NULL) return 0;
     }
     return Value(i).toInt();
 }
 
 qint64 Row::Long(int i) const {
-    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
-        const int type = sqlite3_column_type(s_, i);
-        if (type == SQLITE_INTEGER) return sqlite3_column_int64(s_, i);
+    if (sqlite3_value* v = s_ ? Cell(s_, i) : nullptr) {
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_INTEGER) return sqlite3_value_int64(v);
         if (type == SQLITE_NULL) return 0;
     }
     return Value(i).toLongLong();
 }
 
 double Row::Double(int i) const {
-    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
-        const int type = sqlite3_column_type(s_, i);
-        if (type == SQLITE_FLOAT) return sqlite3_column_double(s_, i);
-        if (type == SQLITE_INTEGER) return double(sqlite3_column_int64(s_, i));
+    if (sqlite3_value* v = s_ ? Cell(s_, i) : nullptr) {
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_FLOAT) return sqlite3_value_double(v);
+        if (type == SQLITE_INTEGER) return double(sqlite3_value_int64(v));
         if (type == SQLITE_NULL) return 0;
     }
     return Value(i).toDouble();
 }
 
 bool Row::Flag(int i) const {
-    if (s_ && i >= 0 && i < sqlite3_column_count(s_)) {
-        switch (sqlite3_column_type(s_, i)) {
+    if (sqlite3_value* v = s_ ? Cell(s_, i) : nullptr) {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return false;
-        case SQLITE_INTEGER: return sqlite3_column_int64(s_, i) != 0;
-        case SQLITE_FLOAT: return sqlite3_column_double(s_, i) != 0;
+        case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+        case SQLITE_FLOAT: return sqlite3_value_double(v) != 0;
         default: break;
         }
     }

@@ -75,6 +75,30 @@ private slots:
         QCOMPARE(CheckedOptions(w), QStringList());
     }
 
+    // The chart of accounts is read when a row first shows a subject, not at opening. A
+    // read that fails says so and leaves the boxes on the row they showed; the next
+    // click reads again.
+    void theSubjectsAreReadWhenARowFirstShowsOne() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        fx.db.Exec("ALTER TABLE 财务科目 RENAME TO 财务科目_away");
+        Drive::ClickCell(w, kGrid, 1, 2);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+        QCOMPARE(Drive::Text(w, "Text2"), QString());
+
+        fx.db.Exec("ALTER TABLE 财务科目_away RENAME TO 财务科目");
+        fx.db.Exec("UPDATE 财务科目 SET 科目名称 = '主营业务收入（改）' WHERE 科目代号 = '6001'");
+        Drive::ClickCell(w, kGrid, 2, 2);
+        Drive::ClickCell(w, kGrid, 1, 2);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Mode(w), QStringLiteral("修正"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("1"));
+        QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营业务收入（改）"));
+    }
+
     void theSubjectTreeShowsForOneBoxAndBlocksTheButtons() {
         ScreenFixture fx;
         Fixture(fx.db);
