@@ -90,6 +90,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     // scrolled or resized; a tick changes no width and costs no measuring.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    header()->setResizeContentsPrecision(0);  // the nodes in view only: a scroll measures again
     connect(model(), &QAbstractItemModel::rowsInserted, this, &TreeView::ScheduleFit);
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &TreeView::ScheduleFit);
     connect(model(), &QAbstractItemModel::modelReset, this, &TreeView::ScheduleFit);

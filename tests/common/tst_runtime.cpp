@@ -473,7 +473,8 @@ private slots:
     }
 
     // Every node's whole text has room once the tree has settled, whatever brought the
-    // text into view: a longer text, a node opened, added or scrolled to, a wider tree.
+    // text into view: a longer text (also while the tree was hidden), a node opened,
+    // added or scrolled to, a wider tree.
     void treeColumnFitsTheTextsShown_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("text lengthened") << 0;
@@ -481,6 +482,7 @@ private slots:
         QTest::newRow("node added") << 2;
         QTest::newRow("scrolled to the end") << 3;
         QTest::newRow("tree widened") << 4;
+        QTest::newRow("text lengthened while hidden") << 5;
     }
     void treeColumnFitsTheTextsShown() {
         QFETCH(int, how);
@@ -502,6 +504,13 @@ private slots:
         case 2: longNode = t.AddNode(nullptr, "$New", longText); t.scrollToTop(); break;
         case 3: t.scrollToBottom(); longNode = last; break;
         case 4: t.resize(600, 200); break;
+        case 5:
+            t.hide();
+            top->setText(0, longText);
+            QApplication::processEvents();
+            t.show();
+            longNode = top;
+            break;
         }
         QApplication::processEvents();
         if (longNode) {
