@@ -361,7 +361,9 @@ int RunChild(const ChildArgs& a) {
     QWidget* opener = nullptr;
     if (screen->how == How::Click || screen->how == How::ListItem) {
         if (!TriggerMenu(screen->menu)) return 2;
-        QApplication::processEvents();
+        // The opener is shown and painted whole before it is clicked, as it is when the
+        // administrator clicks it: none of its own painting is counted.
+        QTest::qWait(200);
         opener = Screens::Get(QString::fromUtf8(screen->opener));
         if (!opener) {
             std::printf("%s did not open\n", screen->opener);
@@ -383,7 +385,7 @@ int RunChild(const ChildArgs& a) {
     if (listRow >= 0) {
         auto* list = Drive::Get<QListWidget>(opener, QString::fromUtf8(screen->control));
         list->scrollToItem(list->item(listRow));
-        QApplication::processEvents();
+        QTest::qWait(100);
     }
 
     QElapsedTimer clock;
