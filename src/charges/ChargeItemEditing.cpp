@@ -82,7 +82,7 @@ void ChargeItemEditing::LoadSubjects(const QString& childImage) {
     subjectsRead_ = false;
     subjects_.clear();
     parentRow_.clear();
-    rowOf_.clear();
+    firstRow_.clear();
 }
 
 void ChargeItemEditing::NeedSubjects(const QString& taxCode, const QString& subjectCode) const {
@@ -94,11 +94,9 @@ void ChargeItemEditing::ReadSubjects() const {
     subjects_ = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
     // Only subjects that hang from a top-level subject are offered: the others get no
     // node (the same arrangement the tree is made with).
-    parentRow_ = SubjectTree::Arrange(subjects_, SubjectTree::Unreached::LeftOut).parentRow;
-    rowOf_.clear();
-    rowOf_.reserve(subjects_.size());
-    // From the last row back, so that a code read twice ends on its first row.
-    for (qsizetype i = subjects_.size(); i-- > 0;) rowOf_.insert(subjects_[i].code, int(i));
+    SubjectTree::Arrangement a = SubjectTree::Arrange(subjects_, SubjectTree::Unreached::LeftOut);
+    parentRow_ = std::move(a.parentRow);
+    firstRow_ = std::move(a.firstRow);
     subjectsRead_ = true;
 }
 

@@ -91,12 +91,12 @@ private:
     // Makes the tree's top level from the subjects read, unless it is made already.
     void MakeTree();
     // The row of a code's first subject read; -1 when no subject has the code.
-    int RowOf(const QString& code) const { return rowOf_.value(code, -1); }
+    int RowOf(const QString& code) const { return firstRow_.value(code) - 1; }
     void ReadSubjects() const;
     mutable bool subjectsRead_ = false;
     mutable QList<SubjectTree::Subject> subjects_;  // as read
     mutable QList<int> parentRow_;                  // where each row goes; SubjectTree::kLeftOut: no node
-    mutable QHash<QString, int> rowOf_;             // code -> its first row
+    mutable QHash<QString, int> firstRow_;          // code -> its first row, + 1
     QString childImage_;
     bool treeMade_ = false;
 };

@@ -51,7 +51,7 @@ Arrangement Arrange(const QList<Subject>& rows, Unreached unreached) {
     out.parentRow = QList<int>(n, kTopLevel);
     QList<int>& parentRow = out.parentRow;
 
-    QHash<QString, int> first;  // code -> its first row + 1
+    QHash<QString, int>& first = out.firstRow;
     first.reserve(n);
     for (int i = 0; i < n; ++i) {
         int& row = first[rows[i].code];
@@ -111,10 +111,12 @@ struct Layout {
     QList<Subject> rows;
     QList<int> parentRow;
     std::vector<int> start, kids, roots, below;
-    QHash<QString, int> rowOf;  // code -> its row (the first row of a code)
+    std::vector<char> shown;      // whether a row has a place in the tree
+    QHash<QString, int> firstRow;  // code -> the first row with it, + 1
     BuildOptions options;
 
-    Layout(const QList<Subject>& r, Arrangement&& a, const BuildOptions& o) : rows(r), parentRow(std::move(a.parentRow)), options(o) {
+    Layout(const QList<Subject>& r, Arrangement&& a, const BuildOptions& o)
+        : rows(r), parentRow(std::move(a.parentRow)), firstRow(std::move(a.firstRow)), options(o) {
         const int n = int(rows.size());
         start.assign(size_t(n) + 1, 0);
         for (int i = 0; i < n; ++i)
@@ -129,6 +131,12 @@ struct Layout {
         }
     }
     int Kids(int row) const { return start[size_t(row) + 1] - start[size_t(row)]; }
+    // The row of a code's node; -1 when no node has the code (a row of a code read twice
+    // after its first is never shown).
+    int RowOf(const QString& code) const {
+        const int first = firstRow.value(code) - 1;
+        return first >= 0 && shown[size_t(first)] ? first : -1;
+    }
     // The rows under each row, counted from the leaves up (the chains hold no circle).
     void CountBelow() {
         const int n = int(rows.size());
@@ -140,8 +148,8 @@ struct Layout {
             for (int c = start[size_t(order[i])]; c < start[size_t(order[i]) + 1]; ++c) order.push_back(kids[size_t(c)]);
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if (parentRow[*it] >= 0) below[size_t(parentRow[*it])] += below[size_t(*it)] + 1;
-        rowOf.reserve(qsizetype(order.size()));
-        for (int r : order) rowOf.insert(rows[r].code, r);
+        shown.assign(size_t(n), 0);
+        for (int r : order) shown[size_t(r)] = 1;
     }
 };
 
@@ -162,9 +170,8 @@ QTreeWidgetItem* MakeSubjectNode(TreeView* tree, TreeView::Batch& batch, const S
 // The children of one row's node, each of them with its own children waiting.
 void MakeChildren(TreeView* tree, const std::shared_ptr<Layout>& layout, QTreeWidgetItem* node) {
     const Layout& l = *layout;
-    const auto at = l.rowOf.constFind(Code(node));
-    if (at == l.rowOf.constEnd()) return;
-    const int row = *at;
+    const int row = l.RowOf(Code(node));
+    if (row < 0) return;
     Problems ignored;
     std::vector<std::pair<QTreeWidgetItem*, int>> waiting;
     {
@@ -200,10 +207,10 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
                                  // from the nearest node made).
                                  const Layout& l = *layout;
                                  if (!key.startsWith(QLatin1Char('$'))) return nullptr;
-                                 const auto at = l.rowOf.constFind(key.mid(1));
-                                 if (at == l.rowOf.constEnd()) return nullptr;
+                                 const int row = l.RowOf(key.mid(1));
+                                 if (row < 0) return nullptr;
                                  std::vector<int> chain;  // the parent, its parent, … up to a node made
-                                 for (int p = l.parentRow[*at]; p >= 0; p = l.parentRow[p]) {
+                                 for (int p = l.parentRow[row]; p >= 0; p = l.parentRow[p]) {
                                      chain.push_back(p);
                                      if (tree->MadeNode(Key(l.rows[p].code))) break;
                                  }

@@ -29,6 +29,7 @@
 //
 // Load throws DbError when the read fails (the tree is then left empty); Build takes
 // rows read elsewhere (SubjectTreeData::ReadSubjects).
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -62,6 +63,7 @@ constexpr int kLeftOut = -2;
 struct Arrangement {
     QList<int> parentRow;
     Problems problems;
+    QHash<QString, int> firstRow;  // code -> the first row with it, + 1
 };
 // Where orphans and circles of parents go: to the top level (the chart-of-accounts
 // editor, where they can be mended), or out of the tree with all below them.
