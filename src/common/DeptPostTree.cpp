@@ -22,6 +22,9 @@ const QString kLoaded = QStringLiteral("OK");
 
 QString ImageKey(int image) { return QString::number(image == 2 ? 2 : 1); }
 
+// A department node's text: its code, a blank and its name.
+QString DepartmentText(const DeptPostData::DepartmentEntry& e) { return e.code % QLatin1Char(' ') % e.name; }
+
 // The instance that drives a tree, if any.
 DeptPostTree* InstanceOf(TreeView* tree) {
     if (!tree) return nullptr;
@@ -140,7 +143,7 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
         const int i = x.kids[size_t(top.next++)];
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        const QString text = QString(e.code % QLatin1Char(' ') % e.name);
+        const QString text = DepartmentText(e);
         QTreeWidgetItem* n1 = batch1.Add(top.p1, key, text, image);
         if (!n1) continue;  // already in the tree
         added_.append(key);
@@ -188,7 +191,7 @@ void DeptPostTree::AddChildren(QTreeWidgetItem* node) {
         const int i = x.kids[size_t(j)];
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
-        QTreeWidgetItem* child = batch.Add(node, key, QString(e.code % QLatin1Char(' ') % e.name), image);
+        QTreeWidgetItem* child = batch.Add(node, key, DepartmentText(e), image);
         if (!child) continue;  // already in the tree
         added_.append(key);
         if (x.ChildCount(i) > 0) tree_->DeferChildren(child, x.below[size_t(i)]);
@@ -260,7 +263,7 @@ bool DeptPostTree::LoadDepartments() {
         auto addRoot = [&](int i) {
             const DepartmentEntry& e = departments_[i];
             const QString key = DepartmentKey(e.code);
-            const QString text = QString(e.code % QLatin1Char(' ') % e.name);
+            const QString text = DepartmentText(e);
             QTreeWidgetItem* n1 = batch1.Add(nullptr, key, text, rootImage);
             if (!n1) return;  // already in the tree
             added_.append(key);

@@ -81,6 +81,8 @@ QString Utf8Text(sqlite3_value* v) {
 }
 }
 
+void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
     db = Use(db);
     if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
@@ -91,44 +93,30 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
     }
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s_, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(s_);
-        s_ = nullptr;
-        ThrowSqlite(h, rc);
-    }
-    const auto fail = [&](const QString& why) {
-        sqlite3_finalize(s_);
-        s_ = nullptr;
-        throw DbError("-1", why);
-    };
-    if (!s_) fail(QStringLiteral("No query"));
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, &tail);
+    s_.reset(stmt);
+    if (rc != SQLITE_OK) ThrowSqlite(h, rc);
+    if (!s_) throw DbError("-1", QStringLiteral("No query"));
     if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-        fail(QStringLiteral("Unable to execute multiple statements at a time"));
-    if (sqlite3_bind_parameter_count(s_) != params.size()) fail(QStringLiteral("Parameter count mismatch"));
-    for (int k = 0; k < params.size(); ++k) {
-        if ((rc = Bind(s_, k + 1, params[k])) != SQLITE_OK) {
-            sqlite3_finalize(s_);
-            s_ = nullptr;
-            ThrowSqlite(h, rc);
-        }
-    }
+        throw DbError("-1", QStringLiteral("Unable to execute multiple statements at a time"));
+    if (sqlite3_bind_parameter_count(stmt) != params.size()) throw DbError("-1", QStringLiteral("Parameter count mismatch"));
+    for (int k = 0; k < params.size(); ++k)
+        if ((rc = Bind(stmt, k + 1, params[k])) != SQLITE_OK) ThrowSqlite(h, rc);
 }
-
-Reader::~Reader() { sqlite3_finalize(s_); }
 
 bool Reader::Next() {
     if (!s_) return q_->next();
     if (done_) return false;
-    const int rc = sqlite3_step(s_);
+    const int rc = sqlite3_step(s_.get());
     if (rc == SQLITE_ROW) return true;
     done_ = true;
     if (rc == SQLITE_DONE) return false;
     // A failed step: the statement's own error, read before it is reset.
-    sqlite3* h = sqlite3_db_handle(s_);
+    sqlite3* h = sqlite3_db_handle(s_.get());
     const int code = sqlite3_extended_errcode(h);
     const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
-    sqlite3_reset(s_);
+    sqlite3_reset(s_.get());
     throw DbError(QString::number(code ? code : rc), why);
 }
 

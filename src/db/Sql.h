@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -68,14 +69,14 @@ private:
 class Reader {
 public:
     explicit Reader(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
-    ~Reader();
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
     bool Next();
-    Row Current() const { return s_ ? Row(s_) : Row(*q_); }
+    Row Current() const { return s_ ? Row(s_.get()) : Row(*q_); }
 private:
+    struct Finalize {
+        void operator()(::sqlite3_stmt* s) const;
+    };
     std::optional<QSqlQuery> q_;
-    ::sqlite3_stmt* s_ = nullptr;
+    std::unique_ptr<::sqlite3_stmt, Finalize> s_;
     bool done_ = false;  // stepped to its end or failed: a further step would run it again
 };
 

@@ -70,13 +70,11 @@ void PlaceUnder(QWidget* w, const QLineEdit* box) {
 }
 
 namespace AuthorisationUi {
-void SelectWholeRow(FlexGrid* grid, int row) {
+void SetCurrentRow(FlexGrid* grid, int row) {
     if (!grid || row < grid->FixedRows() || row >= grid->Rows()) return;
     grid->setRedraw(false);
     grid->setRow(row);
-    auto* m = grid->Model();
-    grid->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, grid->Cols() - 1)),
-                                   QItemSelectionModel::ClearAndSelect);
+    SelectWholeRow(grid, row);
     grid->setRedraw(true);
 }
 }
@@ -120,9 +118,9 @@ EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton*
     OnEvent(text1_, &QLineEdit::returnPressed, kErrorBox, [this] { if (enterSearches_) Search(); });
     // Typing over the box drops the choice: only an employee chosen from a list is written.
     connect(text1_, &QLineEdit::textEdited, this, [this] { chosenNo_.clear(); });
-    connect(grid2_, &FlexGrid::Click, this, [this] { AuthorisationUi::SelectWholeRow(grid2_, grid2_->Row()); });
+    connect(grid2_, &FlexGrid::Click, this, [this] { SetCurrentRow(grid2_, grid2_->Row()); });
     OnEvent(grid2_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromSearch(); });
-    connect(grid1_, &FlexGrid::Click, this, [this] { AuthorisationUi::SelectWholeRow(grid1_, grid1_->Row()); });
+    connect(grid1_, &FlexGrid::Click, this, [this] { SetCurrentRow(grid1_, grid1_->Row()); });
     OnEvent(grid1_, &FlexGrid::DblClick, kErrorBox, [this] { ChooseFromPicker(); });
     ::OnClick(Find<QPushButton>(screen, "Command5"), kErrorBox, [this] { ChooseFromPicker(); });
     ::OnClick(Find<QPushButton>(screen, "Command6"), kErrorBox, [this] { ClosePicker(); });
@@ -268,7 +266,7 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
     for (int i = 0; i < rows.size(); ++i)
         grid1_->AddItem(QString::number(i + 1) + '\t' + rows[i].no + '\t' + rows[i].name + '\t' + rows[i].postName);
     grid1_->setRedraw(true);
-    if (!rows.isEmpty()) AuthorisationUi::SelectWholeRow(grid1_, 1);
+    if (!rows.isEmpty()) SetCurrentRow(grid1_, 1);
 }
 
 namespace AuthorisationUi {

@@ -96,8 +96,8 @@ namespace AuthorisationUi {
 // The box of a database failure on both screens: "错误号: n 错误描述: text".
 inline const ErrorBox kErrorBox{ErrorStyle::Inline, QStringLiteral("系统提示"), vbInformation};
 
-// Selects a grid's row across all its columns.
-void SelectWholeRow(FlexGrid* grid, int row);
+// Makes a grid's row its current row and selects it across all its columns.
+void SetCurrentRow(FlexGrid* grid, int row);
 
 // The department trees of both screens: open superior links, by code length, CR LF
 // removed from names, no position nodes, the first node expanded.
