@@ -19,12 +19,24 @@ void AddMode::Set(bool on) {
             if (auto* b = Find<QAbstractButton>(form_, c.control)) b->setText(on ? c.adding : c.normal);
         SetEnabled(form_, config_.disabledWhileAdding, !on);
         SetEnabled(form_, config_.enabledWhileAdding, on);
+        // The first list holds the record; the others are held while it is typed.
+        EditedRecord* record = nullptr;
         for (const QString& name : config_.lists) {
-            EditedRecord* record = EditedRecord::Of(Find<QAbstractItemView>(form_, name));
-            if (!record) continue;
-            // A new row the screen gave the record before the mode went on stays its row.
-            if (on && !record->IsNew()) record->StartNew();
-            else if (!on) record->EndNew();
+            EditedRecord* owner = EditedRecord::Of(Find<QAbstractItemView>(form_, name));
+            if (!owner) continue;
+            if (!record) {
+                record = owner;
+                continue;
+            }
+            record->Hold(Find<QAbstractItemView>(form_, name));
+        }
+        if (record && on) {
+            // A new row the screen gave the record before the mode went on stays its row;
+            // the boxes 新增 leaves hold nothing typed yet.
+            if (!record->IsNew()) record->StartNew();
+            record->ClearTyped();
+        } else if (record) {
+            record->EndNew();
         }
     }
     if (onChange) onChange(on);

@@ -7,9 +7,10 @@
 //                          .disabledWhileAdding = {"Command3", "Command4"},
 //                          .lists = {"MSFlexGrid1"}});
 //
-// The lists named are those whose records the editor shows: while the mode is on, each
-// of them holds a new record being typed (see EditedRecord), so no key in the list
-// shows a stored record under the typed one or ends the mode.
+// The first list named is the one whose record the editor shows (see EditedRecord): the
+// mode going on starts a new record there with nothing typed, going off ends it. The
+// other lists named (a parent list) are held by that record: while something is typed
+// in its boxes no key in them shows another record under it.
 //     addMode_.Set(true);      // enter add mode
 //     if (addMode_.On()) …
 #include <QPointer>
@@ -29,7 +30,7 @@ public:
         QList<Caption> captions = {};
         QStringList disabledWhileAdding = {};
         QStringList enabledWhileAdding = {};  // disabled outside add mode
-        QStringList lists = {};               // grids, list boxes and trees of the records
+        QStringList lists = {};               // the record's list, then lists it holds
     };
     // Binds the controls of form and applies the normal state.
     void Bind(QWidget* form, Config config);

@@ -18,7 +18,7 @@ QString ErrorText(const DbError& e, ErrorStyle style) {
     return e.description;
 }
 
-void ShowDbError(const DbError& e, const ErrorBox& box) { MsgBox(ErrorText(e, box.style), box.icon, box.title); }
+void ShowDbError(const DbError& e, const ErrorBox& box) { FailureBox(ErrorText(e, box.style), box.icon, box.title); }
 
 bool Guarded(const ErrorBox& box, const std::function<void()>& handler) {
     try {
@@ -37,6 +37,6 @@ void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()>
 bool ReopenConnectionOrSay() {
     QString error;
     if (ReopenConnection(&error)) return true;
-    MsgBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
+    FailureBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
     return false;
 }

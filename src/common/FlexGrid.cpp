@@ -910,8 +910,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         if (key == 0) return;
     }
     const int fromRow = row_, fromCol = col_;
-    if (record_->IsNew() && EditedRecord::MovesRow(e)) {
-        // While a new record is typed the keys stay on it: those that would go to another
+    if (record_->HoldsKeys() && EditedRecord::MovesRow(e)) {
+        // While the record is typed the keys stay on it: those that would go to another
         // row (or search the rows for a letter) are held; Home and End alone keep to the
         // row and still move along it.
         const bool alongRow = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && !(e->modifiers() & Qt::ControlModifier);
@@ -926,7 +926,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && (cur.row() != fromRow || cur.column() != fromCol)) {
-        if (record_->IsNew() && cur.row() != fromRow) {
+        if (record_->HoldsKeys() && cur.row() != fromRow) {
             // Any other key that went to another row (Tab past the row's end) goes back.
             KeepHighlight();
             return;

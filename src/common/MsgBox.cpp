@@ -1,5 +1,7 @@
 #include "common/MsgBox.h"
 
+#include "common/EditedRecord.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
+#include <QStatusBar>
 #include <optional>
 
 namespace {
@@ -21,6 +24,7 @@ QQueue<InputAnswer> g_inputs;
 QQueue<QString> g_paths;
 QQueue<std::optional<QFont>> g_fonts;  // nullopt = cancelled
 QList<DialogHooks::Shown> g_history;
+QStringList g_notes;
 
 QWidget* ParentWindow() { return QApplication::activeWindow(); }
 
@@ -40,7 +44,37 @@ QString AppTitle() {
 }
 void SetAppTitleOverride(const QString& title) { g_titleOverride = title; }
 
+namespace {
+// A message a key's follower would show: said in the status bar of the window that has
+// the keyboard, when it has one.
+void NoteInStatusBar(const QString& prompt) {
+    if (g_hooks) g_notes.append(prompt);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window) return;
+    for (QStatusBar* bar : window->findChildren<QStatusBar*>())
+        if (bar->isVisible()) {
+            bar->showMessage(QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')), 5000);
+            return;
+        }
+}
+
+int ShowBox(const QString& prompt, int style, const QString& title);
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title) {
+    // A key moving through a list never raises a box per row or node.
+    if (EditedRecord::FollowingKey() && (style & 0x0F) == vbOKOnly) {
+        NoteInStatusBar(prompt);
+        return vbOK;
+    }
+    return ShowBox(prompt, style, title);
+}
+
+int FailureBox(const QString& prompt, int style, const QString& title) { return ShowBox(prompt, style, title); }
+
+namespace {
+int ShowBox(const QString& prompt, int style, const QString& title) {
     const QString caption = title.isEmpty() ? AppTitle() : title;
     if (g_hooks) {
         g_history.append({DialogHooks::Shown::Message, prompt, caption, style});
@@ -80,6 +114,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     for (const auto& b : buttons)
         if (b.result == vbCancel || b.result == vbNo) return b.result;
     return buttons.first().result;
+}
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
@@ -150,5 +185,6 @@ QStringList Messages() {
         if (s.kind == Shown::Message) out << s.text;
     return out;
 }
-void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_fonts.clear(); g_history.clear(); }
+void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_fonts.clear(); g_history.clear(); g_notes.clear(); }
+QStringList StatusNotes() { return g_notes; }
 }

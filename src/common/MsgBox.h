@@ -22,8 +22,12 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 QString AppTitle();
 void SetAppTitleOverride(const QString& title); // for tests; empty restores the file name
 
-// Shows a message box; title empty = AppTitle(). Returns one of MsgBoxResult.
+// Shows a message box; title empty = AppTitle(). Returns one of MsgBoxResult. A box
+// with 确定 alone that a key's follower raises (a key moving through a list) is said in
+// the status bar of the window instead (see EditedRecord) and answers 确定.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// A failure's box (a database error): shown whatever raises it.
+int FailureBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 
 // Input box: returns the typed text, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
@@ -61,5 +65,6 @@ void QueueFont(const QFont& font);             // a confirmed font-dialog answer
 void QueueFontCancel();                        // a cancelled font dialog (also when the queue is empty)
 const QList<Shown>& History();
 QStringList Messages();                        // texts of the message boxes shown so far
+QStringList StatusNotes();                     // messages said in a status bar instead of a box
 void Clear();
 }

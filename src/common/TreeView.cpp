@@ -421,8 +421,8 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
         StartLabelEdit(currentItem());
         return;
     }
-    if (record_->IsNew() && EditedRecord::MovesRow(e)) {
-        // While a new record is typed the keys stay on it.
+    if (record_->HoldsKeys() && (EditedRecord::MovesRow(e) || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        // While the record is typed the keys stay on it.
         e->accept();
         return;
     }

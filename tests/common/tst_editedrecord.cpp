@@ -1,16 +1,24 @@
 // The record a screen's boxes show, as the grid, the list box, the tree and the add mode
-// share it: while a new record is typed no key moves its list off it; a tree follows the
-// keys as a grid does; a box over a cell that goes away hands the keys to its grid, and
-// a follower never takes them from its list.
+// share it: the boxes tell it what the user typed; while something is typed no key moves
+// its list (or a list or combo box it holds) off it, and an action that must replace it
+// asks; a tree follows the keys as a grid does; a key's follower raises no box; a box
+// over a cell that goes away hands the keys to its grid, and a follower never takes
+// them from its list.
 #include "Driver.h"
 
 #include "common/AddMode.h"
 #include "common/EditedRecord.h"
 #include "common/EnterAsTab.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/TreeView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -57,10 +65,51 @@ struct Screen {
         add = new QPushButton("新增", &host);
         add->setObjectName("Command2");
         add->setGeometry(430, 210, 80, 24);
+        combo = new QComboBox(&host);
+        combo->setObjectName("Combo1");
+        combo->addItems({"甲", "乙", "丙", "丁"});
+        combo->setGeometry(520, 210, 80, 24);
+        // The record's other boxes, shown by the cases that use them.
+        editableCombo = new QComboBox(&host);
+        editableCombo->setObjectName("Combo2");
+        editableCombo->setEditable(true);
+        editableCombo->setGeometry(0, 240, 100, 24);
+        choice = new QComboBox(&host);
+        choice->setObjectName("Combo3");
+        choice->addItems({"一", "二"});
+        choice->setGeometry(110, 240, 100, 24);
+        check = new QCheckBox("停用", &host);
+        check->setObjectName("Check1");
+        check->setGeometry(220, 240, 80, 24);
+        option = new QRadioButton("是", &host);
+        option->setObjectName("Option1");
+        option->setGeometry(310, 240, 80, 24);
+        memo = new QPlainTextEdit(&host);
+        memo->setObjectName("Memo1");
+        memo->setGeometry(0, 270, 200, 60);
+        date = new QDateEdit(QDate(2026, 1, 1), &host);
+        date->setObjectName("Date1");
+        date->setGeometry(210, 270, 120, 24);
+        picker = new TreeView(&host);
+        picker->setObjectName("Picker1");
+        picker->setGeometry(340, 270, 120, 100);
+        for (const char* key : {"P1", "P2"}) picker->AddNode(nullptr, key, key);
+        ticks = new QListWidget(&host);
+        ticks->setObjectName("Ticks1");
+        ticks->setGeometry(470, 270, 120, 100);
+        for (const char* text : {"一", "二"}) {
+            auto* item = new QListWidgetItem(text, ticks);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        status = new QStatusBar(&host);
+        status->setGeometry(0, 376, 700, 24);
         QWidget::setTabOrder(grid, editor);
         QWidget::setTabOrder(editor, save);
         QWidget::setTabOrder(save, tick);
         addMode.Bind(&host, {.captions = {{"Command2", "新增", "取消"}}, .lists = {"MSFlexGrid1", "List1", "TreeView1"}});
+        grid->Record()->Watch(&host, {"Text1", "Combo2", "Combo3", "Check1", "Option1", "Memo1", "Date1", "Picker1", "Ticks1"});
+        grid->Record()->Hold(combo);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
     }
@@ -82,6 +131,16 @@ struct Screen {
     QPushButton* save;
     QCheckBox* tick;
     QPushButton* add;
+    QComboBox* combo;
+    QComboBox* editableCombo;
+    QComboBox* choice;
+    QCheckBox* check;
+    QRadioButton* option;
+    QPlainTextEdit* memo;
+    QDateEdit* date;
+    TreeView* picker;
+    QListWidget* ticks;
+    QStatusBar* status;
     AddMode addMode;
 };
 
@@ -115,13 +174,18 @@ private slots:
         EnterClicksButton::Install();
     }
 
-    // A new record typed in the boxes alone (the add mode on): no key in any of its lists
-    // moves the list or shows a stored record; when the mode ends the keys follow again.
-    void newRecordHoldsTheKeys_data() {
+    // A record with something typed in its boxes, new or stored: no key in its list, in
+    // the lists it holds or in the combo box it holds moves them or shows another record;
+    // once shown by code again (a save), the keys follow.
+    void typedRecordHoldsTheKeys_data() {
+        QTest::addColumn<bool>("isNew");
         QTest::addColumn<int>("key");
-        for (const auto& [name, key] : kMovingKeys) QTest::newRow(name) << key;
+        for (bool isNew : {true, false})
+            for (const auto& [name, key] : kMovingKeys)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(isNew ? "new" : "stored", name))) << isNew << key;
     }
-    void newRecordHoldsTheKeys() {
+    void typedRecordHoldsTheKeys() {
+        QFETCH(bool, isNew);
         QFETCH(int, key);
         Screen s;
         QList<int> gridShown;
@@ -132,31 +196,163 @@ private slots:
         s.grid->SetEditedRow(20);
         s.list->setCurrentRow(4);
         s.tree->SetEditedNode(s.tree->Node("T21"));
+        s.combo->setCurrentIndex(1);
         QSignalSpy listMoves(s.list, &QListWidget::currentRowChanged);
-        s.addMode.Set(true);
-        s.grid->ClearEditedRow();
-        QVERIFY(s.grid->TypingNewRecord());
+        QSignalSpy comboMoves(s.combo, &QComboBox::currentIndexChanged);
+        if (isNew) {
+            s.addMode.Set(true);
+            s.grid->ClearEditedRow();
+        }
+        Drive::Type(&s.host, "Text1", "typed");
+        QVERIFY(s.grid->Record()->IsTyped());
         s.Key(s.grid, key);
         QCOMPARE(s.grid->Row(), 20);
         QCOMPARE(s.grid->currentIndex().row(), 20);
         QCOMPARE(gridShown, QList<int>());
-        QVERIFY(s.grid->TypingNewRecord());
         s.Key(s.list, key);
         QCOMPARE(s.list->currentRow(), 4);
         QCOMPARE(listMoves.count(), 0);
         s.Key(s.tree, key);
         QCOMPARE(s.tree->currentItem(), s.tree->Node("T21"));
         QCOMPARE(treeShown.size(), 0);
-        QVERIFY(s.addMode.On());
+        if (key != Qt::Key_Tab) s.Key(s.combo, key);
+        Wheel(s.combo, 1);
+        QCOMPARE(s.combo->currentIndex(), 1);
+        QCOMPARE(comboMoves.count(), 0);
+        QCOMPARE(s.name->text(), QString("typed"));
+        QCOMPARE(s.addMode.On(), isNew);
 
-        s.addMode.Set(false);
-        QVERIFY(!s.grid->TypingNewRecord());
+        // Shown by code (the save): nothing typed, the keys follow again.
+        if (isNew) s.addMode.Set(false);
+        s.grid->SetEditedRow(20);
+        QVERIFY(!s.grid->Record()->IsTyped());
         s.Key(s.grid, Qt::Key_Down);
         QCOMPARE(gridShown, QList<int>{21});
         s.Key(s.list, Qt::Key_Down);
         QCOMPARE(s.list->currentRow(), 5);
         s.Key(s.tree, Qt::Key_Down);
         QCOMPARE(treeShown, QList<QTreeWidgetItem*>{s.tree->Node("T22")});
+        s.Key(s.combo, Qt::Key_Down);
+        QCOMPARE(s.combo->currentIndex(), 2);
+    }
+
+    // 新增 with nothing typed holds nothing: the keys show stored records as clicks do,
+    // and the first thing typed holds them.
+    void addModeWithNothingTypedHoldsNothing() {
+        Screen s;
+        QList<int> gridShown;
+        s.grid->SetFollower([&](int r) { gridShown << r; });
+        s.Click(20, 1);
+        s.grid->SetEditedRow(20);
+        s.addMode.Set(true);
+        s.grid->ClearEditedRow();
+        QVERIFY(s.grid->TypingNewRecord());
+        QVERIFY(!s.grid->Record()->HoldsKeys());
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(gridShown, QList<int>{21});
+        QCOMPARE(s.grid->Row(), 21);
+        s.Key(s.list, Qt::Key_Down);
+        QCOMPARE(s.list->currentRow(), 0);
+        Drive::Type(&s.host, "Text1", "x");
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(gridShown, QList<int>{21});
+        QCOMPARE(s.grid->Row(), 21);
+        // 新增 again: what the mode's boxes hold is not typing.
+        s.addMode.Set(false);
+        s.addMode.Set(true);
+        QVERIFY(!s.grid->Record()->IsTyped());
+    }
+
+    // The user's own edits and picks in the watched boxes mark the record typed; the
+    // same changes made by code do not.
+    void editsMarkTheRecordTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("byUser");
+        for (bool byUser : {true, false})
+            for (const char* box : {"Text1", "Combo2", "Combo3", "Check1", "Option1", "Memo1", "Date1", "Picker1", "Ticks1"})
+                QTest::newRow(qPrintable(QString("%1 by %2").arg(box, byUser ? "the user" : "code"))) << QString(box) << byUser;
+    }
+    void editsMarkTheRecordTyped() {
+        QFETCH(QString, box);
+        QFETCH(bool, byUser);
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        QWidget* w = FindControl(&s.host, box);
+        QVERIFY(w);
+        w->show();
+        if (box == "Text1") {
+            if (byUser) Drive::Type(&s.host, box, "abc");
+            else s.name->setText("abc");
+        } else if (box == "Combo2") {
+            if (byUser) Drive::Type(&s.host, box, "abc");
+            else s.editableCombo->setEditText("abc");
+        } else if (box == "Combo3") {
+            if (byUser) Drive::Choose(&s.host, box, "二");
+            else s.choice->setCurrentIndex(1);
+        } else if (box == "Check1" || box == "Option1") {
+            if (byUser) Drive::Click(&s.host, box);
+            else qobject_cast<QAbstractButton*>(w)->setChecked(true);
+        } else if (box == "Memo1") {
+            if (byUser) Drive::Type(&s.host, box, "abc");
+            else s.memo->setPlainText("abc");
+        } else if (box == "Date1") {
+            if (byUser) s.Key(s.date, Qt::Key_Up);
+            else s.date->setDate(s.date->date().addDays(1));
+        } else if (box == "Picker1") {
+            if (byUser) Drive::ClickNode(&s.host, box, "P2");
+            else s.picker->SelectNode(s.picker->Node("P2"));
+        } else if (box == "Ticks1") {
+            if (byUser) Drive::TickItem(&s.host, box, 1);
+            else s.ticks->item(1)->setCheckState(Qt::Checked);
+        }
+        QCOMPARE(record->IsTyped(), byUser);
+    }
+
+    // An action that must replace a typed record asks first: 取消 keeps what was typed,
+    // 确定 drops it; with nothing typed nothing is asked.
+    void replacingATypedRecordAsks() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        QVERIFY(record->MayDrop());
+        QCOMPARE(Drive::Messages(), QStringList());
+        Drive::Type(&s.host, "Text1", "typed");
+        Drive::Answer(vbCancel);
+        QVERIFY(!record->MayDrop());
+        QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+        QCOMPARE(DialogHooks::History().last().buttons(), int(vbOKCancel));
+        QVERIFY(record->IsTyped());
+        Drive::Answer(vbOK);
+        QVERIFY(record->MayDrop());
+        QVERIFY(!record->IsTyped());
+    }
+
+    // What a follower says with a box is said in the status bar when a key moved the
+    // list, and in a box when a click did; a database error is a box either way.
+    void keysSayNoBoxes() {
+        Screen s;
+        bool fail = false;
+        s.grid->SetFollower([&](int r) {
+            Guarded({}, [&] {
+                s.grid->SetEditedRow(r);
+                if (fail) throw DbError(QStringLiteral("5"), QStringLiteral("database is locked"));
+                MsgBox(QString("row %1 has no office").arg(r), vbInformation);
+            });
+        });
+        QObject::connect(s.grid, &FlexGrid::Click, s.grid, [&] { MsgBox(QString("clicked %1").arg(s.grid->Row())); });
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        QCOMPARE(Drive::Messages(), QStringList{"clicked 3"});
+        DialogHooks::Clear();
+        s.Key(s.grid, Qt::Key_Down);
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(DialogHooks::StatusNotes(), (QStringList{"row 4 has no office", "row 5 has no office"}));
+        QCOMPARE(s.status->currentMessage(), QString("row 5 has no office"));
+        fail = true;
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(Drive::LastMessage().contains("database is locked"));
+        QVERIFY(!EditedRecord::FollowingKey());
     }
 
     // A new record in a row of its own: the keys keep to that row (along it they still
@@ -171,6 +367,11 @@ private slots:
         s.grid->setRow(fresh);
         s.grid->setCol(1);
         s.grid->StartNewRecord(fresh);
+        // Typed in a box over one of its cells.
+        s.grid->Record()->Watch({s.editor});
+        s.grid->PlaceOnCell(s.editor, fresh, 1);
+        s.editor->setFocus();
+        QTest::keyClicks(s.editor, "N");
         for (int key : {int(Qt::Key_Up), int(Qt::Key_PageUp), int(Qt::Key_Home) | int(Qt::ControlModifier), int(Qt::Key_N)})
             s.Key(s.grid, key);
         QCOMPARE(s.grid->Row(), fresh);
