@@ -7,9 +7,13 @@
 // the system has to find and clear on first use.
 //
 // Large pages are asked of the C library when the process starts, so the process starts
-// itself once more with that setting (the same program, the same arguments). A
-// GLIBC_TUNABLES setting that already names glibc.malloc.hugetlb is kept as it is:
-// glibc.malloc.hugetlb=0 keeps the heap on small pages.
+// itself once more with that setting (the same program, the same arguments), at most
+// once: not when it was started with raised rights (the C library filters the setting
+// then), not when it was started through the dynamic loader by hand, and never a third
+// time. Once it runs, its environment is the one the user gave, so that what it starts
+// does not inherit the setting. A GLIBC_TUNABLES setting that already names
+// glibc.malloc.hugetlb is kept as it is: glibc.malloc.hugetlb=0 keeps the heap on small
+// pages.
 namespace Heap {
 void SetUp(char** argv);
 }

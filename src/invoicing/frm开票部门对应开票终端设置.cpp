@@ -1,5 +1,6 @@
 #include "invoicing/frm开票部门对应开票终端设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/DeptPostTree.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
@@ -106,6 +107,9 @@ frm开票部门对应开票终端设置::frm开票部门对应开票终端设置
     // The keys move through the tree as clicks on its nodes do: the boxes show the
     // department of the current node, so that 保存 and 删除 act on the one highlighted.
     tree_->SetFollower([this](QTreeWidgetItem* node) { Guard([this, node] { TreeView1_NodeClick(node); }); });
+    // What is typed into the terminal's boxes stays there until it is saved or another
+    // department is clicked: the keys in the tree are held meanwhile.
+    tree_->Record()->Watch(QList<QWidget*>(std::begin(text1_), std::end(text1_)));
 
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });

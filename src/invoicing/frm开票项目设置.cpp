@@ -1,5 +1,6 @@
 #include "invoicing/frm开票项目设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -145,7 +146,14 @@ frm开票项目设置::frm开票项目设置() {
                                       {.first = kSubject, .idColumn = kId, .picked = {kSubject}, .digits = kSkdh,
                                        .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
-    editor_->committed = [this] { Label2_0->setEnabled(false); };
+    editor_->committed = [this] {
+        Label2_0->setEnabled(false);
+        grid_->Record()->MarkTyped();
+    };
+    // What is typed for an office is asked about before another office replaces it: the
+    // keys and the wheel of the office list are held meanwhile, a choice asks first.
+    grid_->Record()->Watch({Text1});
+    grid_->Record()->Hold(Combo1);
     // The subject picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] { Picture5->hide(); };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
@@ -232,6 +240,10 @@ void frm开票项目设置::HideInterfacePanels() {
 // ---- office choice ----
 
 void frm开票项目设置::Combo1_Click() {
+    if (!grid_->Record()->MayDrop()) {
+        Combo1->setCurrentIndex(shownOffice_);
+        return;
+    }
     editor_->Hide();
     Picture1->hide();
     HideInterfacePanels();
@@ -261,6 +273,7 @@ void frm开票项目设置::Combo1_Click() {
     }
     grid_->setRedraw(true);
     shownOffice_ = index;
+    grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     grid_->setEnabled(true);
     Label2_0->setEnabled(true);
@@ -320,6 +333,7 @@ void frm开票项目设置::Command1_Click() {
     }
     if (!ReopenConnectionOrSay()) return;
     const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    grid_->Record()->ClearTyped();
     if (counts.inserted + counts.updated + counts.deleted > 0) Combo1_Click();
 }
 

@@ -1,5 +1,6 @@
 #include "invoicing/frm开票项目设置New.h"
 
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -156,7 +157,14 @@ frm开票项目设置New::frm开票项目设置New() {
                                       {.first = kSubject, .idColumn = kId, .picked = {kSubject, kSpecial, kConstraint, kZeroRate},
                                        .digits = kSkdh, .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
-    editor_->committed = [this] { Label2_0->setEnabled(false); };
+    editor_->committed = [this] {
+        Label2_0->setEnabled(false);
+        grid_->Record()->MarkTyped();
+    };
+    // What is typed for an office is asked about before another office replaces it: the
+    // keys and the wheel of the office list are held meanwhile, a choice asks first.
+    grid_->Record()->Watch({Text1});
+    grid_->Record()->Hold(Combo1);
     // A picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] {
         Picture2->hide();
@@ -164,7 +172,11 @@ frm开票项目设置New::frm开票项目设置New() {
     };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
     connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
+    // The entry chosen, by a click or by the keys, is the one 确定 writes.
     connect(TreeView2, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
+        if (node) Text2->setText(node->text(0));
+    });
+    TreeView2->SetFollower([this](QTreeWidgetItem* node) {
         if (node) Text2->setText(node->text(0));
     });
 
@@ -290,6 +302,10 @@ bool frm开票项目设置New::eventFilter(QObject* watched, QEvent* event) {
 // ---- office choice ----
 
 void frm开票项目设置New::Combo1_Click() {
+    if (!grid_->Record()->MayDrop()) {
+        Combo1->setCurrentIndex(shownOffice_);
+        return;
+    }
     editor_->Hide();
     Picture1->hide();
     Picture2->hide();
@@ -344,6 +360,7 @@ void frm开票项目设置New::Combo1_Click() {
     const int left = qMax(0, grid_->columnViewportPosition(kSubject));
     view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
+    grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     Command16->setEnabled(true);
     grid_->setEnabled(true);
@@ -515,6 +532,7 @@ void frm开票项目设置New::Command1_Click() {
         return;
     }
     SaveSettings(offices_[shownOffice_].code, rows);
+    grid_->Record()->ClearTyped();
     MsgBox(QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName()), vbInformation, kTitle);
     Combo1_Click();
 }

@@ -81,7 +81,7 @@ struct Screen {
         check = new QCheckBox("停用", &host);
         check->setObjectName("Check1");
         check->setGeometry(220, 240, 80, 24);
-        option = new QRadioButton("是", &host);
+        option = new QRadioButton("按面积计", &host);
         option->setObjectName("Option1");
         option->setGeometry(310, 240, 80, 24);
         memo = new QPlainTextEdit(&host);
@@ -173,6 +173,7 @@ private slots:
         TestSupport::InitEnvironment();
         EnterClicksButton::Install();
     }
+    void init() { DialogHooks::Clear(); }
 
     // A record with something typed in its boxes, new or stored: no key in its list, in
     // the lists it holds or in the combo box it holds moves them or shows another record;
@@ -251,8 +252,9 @@ private slots:
         s.Key(s.grid, Qt::Key_Down);
         QCOMPARE(gridShown, QList<int>{21});
         QCOMPARE(s.grid->Row(), 21);
+        s.list->setCurrentRow(2);
         s.Key(s.list, Qt::Key_Down);
-        QCOMPARE(s.list->currentRow(), 0);
+        QCOMPARE(s.list->currentRow(), 3);
         Drive::Type(&s.host, "Text1", "x");
         s.Key(s.grid, Qt::Key_Down);
         QCOMPARE(gridShown, QList<int>{21});

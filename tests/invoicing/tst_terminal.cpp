@@ -305,7 +305,9 @@ private slots:
         Drive::ClearMessages();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
         reached("03", "", "");
-        QCOMPARE(Drive::Messages(), QStringList{"开票部门【客服部】没有设置对应的管理处！"});
+        // A key raises no box: what a click would say goes to the status bar.
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(DialogHooks::StatusNotes(), QStringList{"开票部门【客服部】没有设置对应的管理处！"});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         reached("01", "", "");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

@@ -1,7 +1,11 @@
 #pragma once
 #include "RowCase.h"
 
+#include "common/EditedRecord.h"
+#include "common/Session.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWheelEvent>
 
@@ -72,6 +76,47 @@ inline void NumberTypedThenWheel(const TestDb& db, const char* screen) {
     // the grid shows, so they cannot be applied to other offices from here.
     QVERIFY(!Drive::Get<QWidget>(w, "Label2(0)")->isEnabled());
 }
+// Offices A 甲项目 and B 乙项目, items 01 物业费 and 02 停车费.
+inline void TwoOffices(const TestDb& db) {
+    Items(db);
+    db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('B', '乙项目')");
+}
+// 物业费's number, name and rate typed and entered, as the user fills a row.
+inline void FillFirstRow(const QWidget* w) {
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+    TypeKeys(w, "42");
+    Enter(w);  // on to the name, offered 物业费
+    Enter(w);  // on to the rate
+    TypeKeys(w, "6");
+    Enter(w);  // on to 增值税特殊管理
+}
+inline QString StoredSettings(const TestDb& db) {
+    return JoinedRows(db, "SELECT 管理处 || ':' || DH || ':' || SKDH || ':' || SKXM || ':' || 税率 || ':' || "
+                          "IFNULL(增值税特殊管理, '') FROM 税控盘收费项目设置 ORDER BY ID")
+        .join(QLatin1Char(' '));
+}
+
+// 01 总部 (no office) with 0101 财务部 (office GL01) and 0102 工程部 (office GL02, no
+// terminal) under it; the session may see every department.
+inline void TerminalDepartments(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0101', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '工程部');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0101', '01', '2010-01-01');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '01', '2010-01-01');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 百望云机构代码, 开户银行, 银行账号, 办公地址)"
+        " VALUES ('GL01', '一号项目', '0101', 'ORG01', '工商银行', '6222', '一号路1号');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 百望云机构代码, 开户银行, 银行账号, 办公地址)"
+        " VALUES ('GL02', '二号项目', '0102', NULL, '建设银行 9555', '9555', '二号路2号');\n"));
+    CurrentDeptNo = QStringLiteral("0101");
+    CurrentPostCode = QStringLiteral("G01");
+    db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', 'G01')");
+}
+inline QString StoredTerminals(const TestDb& db) {
+    return JoinedRows(db, "SELECT 部门代号, 开票终端代码, 开票机器地点 FROM 开票部门对应开票终端设置 ORDER BY ID", "<null>")
+        .join(QLatin1Char(' '));
+}
 }
 
 inline QList<RowCase> InvoicingRowCases() {
@@ -103,6 +148,98 @@ inline QList<RowCase> InvoicingRowCases() {
                       QStringLiteral("01:42:物业费:6"));
              QCOMPARE(db.Count("税控盘收费项目设置"), 1);
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(3, 7), (QStringList{"", "", "", "", "", "", ""}));
+         }},
+        // ---- typing kept ----
+        {"开票部门对应开票终端设置: 工程部 typed, down, up, 保存 stores what was typed", TerminalDepartments,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Type(w, "Text1(0)", "T777");
+             Drive::Type(w, "Text1(5)", "二楼");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             Drive::Key(w, "TreeView1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0102"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T777"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【工程部】的开票终端信息保存成功！"});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0102|T777|二楼"));
+         }},
+        {"开票部门对应开票终端设置: keys past a department without an office raise no box", TerminalDepartments,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::ClearMessages();
+             Drive::Key(w, "TreeView1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("01"));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0101"));
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{"开票部门【总部】没有设置对应的管理处！"});
+             Drive::Type(w, "Text1(0)", "T1");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息保存成功！"});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T1|<null>"));
+         }},
+        {"开票项目设置New: the list picker follows its keys: 免税, down, 确定 writes 不征税", Items, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票项目设置New");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             FillFirstRow(w);
+             Drive::Click(w, "Command3");
+             Drive::ClickNode(w, "TreeView2", "L2");
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("免税"));
+             Drive::Key(w, "TreeView2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("不征税"));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(7), QStringLiteral("不征税"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredSettings(db), QStringLiteral("A:01:42:物业费:6:不征税"));
+         }},
+        {"开票项目设置New: typed for A, keys and wheel on the office list held, B asked, 取消, 保存", TwoOffices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票项目设置New");
+             auto* offices = Drive::Get<QComboBox>(w, "Combo1");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             FillFirstRow(w);
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             Wheel(offices, 1);
+             QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Choose(w, "Combo1", "B 乙项目");
+             // (The driver picks once more when the entry shown is not the one picked.)
+             QVERIFY(!Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Messages().filter(EditedRecord::DropQuestion()), Drive::Messages());
+             QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(4, 3), (QStringList{"42", "物业费", "6"}));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredSettings(db), QStringLiteral("A:01:42:物业费:6:"));
+             // Saved: B is chosen at once, and nothing typed for it is asked about.
+             Drive::ClearMessages();
+             Drive::Choose(w, "Combo1", "B 乙项目");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QString());
+         }},
+        {"开票项目设置 (earlier): typed for A, B asked, 确定 drops it", TwoOffices, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票项目设置");
+             auto* offices = Drive::Get<QComboBox>(w, "Combo1");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             TypeKeys(w, "42");
+             Enter(w);
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
+             Drive::Choose(w, "Combo1", "B 乙项目");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(offices->currentText(), QStringLiteral("B 乙项目"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QString());
+             QCOMPARE(db.Count("税控盘收费项目设置"), 0);
+             // Nothing typed for B: the keys choose offices again.
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
          }},
     };
 }
