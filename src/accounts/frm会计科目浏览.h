@@ -28,10 +28,16 @@
 //
 // code (and name) give the caller's current subject: the picker opens with that
 // subject selected and shown when it exists.
+//
+// picked, when given, runs after "选择" has written the choice into the caller (and
+// only then): the caller learns that the user picked something into its boxes, as
+// typing in them would tell it.
 #include "common/Screens.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QLineEdit;
 class QTreeWidgetItem;
@@ -47,6 +53,7 @@ public:
         QString code;
         QString name;
         bool modal = false;
+        std::function<void()> picked = {};
     };
     // Opens (or hands over) the picker; false when it could not be loaded.
     static bool Open(const Request& request);
@@ -75,6 +82,7 @@ private:
     QLineEdit* code_ = nullptr;
     QLineEdit* name_ = nullptr;
     QPointer<QWidget> caller_;
+    std::function<void()> picked_;
     PickMode mode_ = PickMode::Browse;
     bool preselectPending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "accounts/ExpenseCategoryData.h"
 #include "accounts/frm会计科目浏览.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
 
 REGISTER_SCREEN(frm会计科目类别设置, ScreenKind::Child);
 
@@ -85,7 +88,7 @@ frm会计科目类别设置::frm会计科目类别设置() {
     grid2_->setColAlignment(kAction, flexAlignCenterCenter);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    OnEvent(Check1, &QCheckBox::toggled, errorBox, [this] { 科目类别列表(); });
+    OnEvent(Check1, &QCheckBox::toggled, errorBox, [this] { Check1_Click(); });
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     // The editor and the drop-down buttons belong to the cells they are laid over: the
@@ -98,6 +101,11 @@ frm会计科目类别设置::frm会计科目类别设置() {
         const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
         if (at.IsValid() && at.col == kName) grid1_->setTextMatrix(at.row, kName, text);
     });
+    // A name typed, or a tax subject picked, stays in its row until that row's 保存:
+    // the grid remembers it, so that a reload puts it back. The grid edits a sheet in
+    // its cells: its keys stay free; what is typed only guards the reloads.
+    grid1_->Record()->Watch({Text1});
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) { NameTyped(text); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Image1", [this] { Image1_Click(); });
@@ -111,11 +119,38 @@ void frm会计科目类别设置::Form_Load() {
     Guard([this] { 科目类别列表(); });
 }
 
-void frm会计科目类别设置::科目类别列表() {
-    ClosePanel();
-    HideCategoryEditors();
-    if (!ReopenConnectionOrSay()) return;
+void frm会计科目类别设置::科目类别列表() { ReloadCategories(false); }
+
+// Ticking 显示已终止的类别 reads the list again. When a row typed into would leave the
+// list, the user is asked first; 取消 puts the tick back and keeps the list.
+void frm会计科目类别设置::Check1_Click() {
+    if (ReloadCategories(true)) return;
+    const QSignalBlocker quiet(Check1);
+    Check1->setChecked(!Check1->isChecked());
+}
+
+// Reads the categories again and puts what was typed back into its rows; the editor
+// goes onto the blank row. A typed row whose category is no longer listed is dropped,
+// after the question when asked for (false: the user kept it, nothing was read).
+bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping) {
+    if (!ReopenConnectionOrSay()) {
+        ClosePanel();
+        HideCategoryEditors();
+        return true;
+    }
     const QList<ExpenseCategoryData::Category> categories = ExpenseCategoryData::LoadCategories(Check1->isChecked());
+    QSet<qint64> listed;
+    for (const ExpenseCategoryData::Category& c : categories) listed << c.id;
+    QList<qint64> leaving;
+    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it)
+        if (it.key() != 0 && !listed.contains(it.key())) leaving << it.key();
+    if (!leaving.isEmpty() && askBeforeDropping && !grid1_->Record()->MayDrop()) return false;
+    for (qint64 id : leaving) unsaved_.remove(id);
+
+    // A subject picked into the panel's blank row keeps the panel open over the list.
+    const bool keepPanel = panelCategory_ != 0 && grid2_->Record()->IsTyped();
+    if (!keepPanel) ClosePanel();
+    HideCategoryEditors();
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(categories.size()));
@@ -131,10 +166,41 @@ void frm会计科目类别设置::科目类别列表() {
         grid1_->setRowData(r, c.id);
     }
     AppendCategoryTemplate(true);
+    for (int r = 1; r < grid1_->Rows(); ++r) {
+        const auto it = unsaved_.constFind(grid1_->RowData(r));
+        if (it == unsaved_.cend()) continue;
+        if (it->name) grid1_->setTextMatrix(r, kName, *it->name);
+        if (it->tax) grid1_->setTextMatrix(r, kTax, *it->tax);
+    }
+    if (!keepPanel) PlaceEditorOnTemplate();
     grid1_->setRedraw(true);
+    EditedRecord* record = grid1_->Record();
+    if (unsaved_.isEmpty()) record->ClearTyped();
+    else if (!record->IsTyped()) record->MarkTyped();
+    return true;
 }
 
-// The blank last row of a new category; the editor moves onto its name cell.
+// The user typed into the name editor: the text belongs to the row it lies over.
+void frm会计科目类别设置::NameTyped(const QString& text) {
+    const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
+    if (at.IsValid() && at.col == kName) unsaved_[grid1_->RowData(at.row)].name = text;
+}
+
+// The tax picker wrote its choice into the row of its button.
+void frm会计科目类别设置::TaxPicked() {
+    const FlexGrid::Cell at = grid1_->PlacedCell(Command2);
+    if (!at.IsValid()) return;
+    unsaved_[grid1_->RowData(at.row)].tax = grid1_->TextMatrix(at.row, kTax);
+    grid1_->Record()->MarkTyped();
+}
+
+// A row was stored: nothing of it waits any more.
+void frm会计科目类别设置::RowSaved(qint64 id) {
+    unsaved_.remove(id);
+    if (unsaved_.isEmpty()) grid1_->Record()->ClearTyped();
+}
+
+// The blank last row of a new category, made current.
 void frm会计科目类别设置::AppendCategoryTemplate(bool numbered) {
     const int r = grid1_->Rows();
     grid1_->setRows(r + 1);
@@ -142,6 +208,12 @@ void frm会计科目类别设置::AppendCategoryTemplate(bool numbered) {
     grid1_->setTextMatrix(r, kSave, QStringLiteral("保存"));
     grid1_->setRowData(r, 0);
     grid1_->setRow(r);
+    grid1_->setCol(kName);
+}
+
+// The editor moves onto the blank row's name cell.
+void frm会计科目类别设置::PlaceEditorOnTemplate() {
+    grid1_->setRow(grid1_->Rows() - 1);
     grid1_->setCol(kName);
     CategoryCellAction(kName);
 }
@@ -161,6 +233,7 @@ void frm会计科目类别设置::ClosePanel() {
     Command1->hide();
     grid1_->setEnabled(true);
     panelCategory_ = 0;
+    grid2_->Record()->ClearTyped();
 }
 
 void frm会计科目类别设置::MSFlexGrid1_Click() {
@@ -199,7 +272,7 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
 // The picker writes its choice into the row of the button, which stays on its cell
 // until the picker has closed.
 void frm会计科目类别设置::Command2_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true, .picked = [this] { TaxPicked(); }});
     Command2->hide();
 }
 
@@ -221,12 +294,14 @@ void frm会计科目类别设置::保存类别() {
     case ExpenseCategoryData::SaveOutcome::NotFound: return CategoryGone(name);
     case ExpenseCategoryData::SaveOutcome::Saved: break;
     }
+    RowSaved(id);
     if (id == 0) {
         grid1_->setRowData(r, saved.id);
         SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
         SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
         ShowStateAction(r, false);
         AppendCategoryTemplate(false);
+        PlaceEditorOnTemplate();
     }
     MsgBox(QStringLiteral("已保存！"), vbInformation, kTip);
 }
@@ -269,6 +344,7 @@ void frm会计科目类别设置::OpenPanel(int row) {
 }
 
 void frm会计科目类别设置::LoadCategorySubjects(qint64 categoryId, const QString& name) {
+    grid2_->Record()->ClearTyped();
     panelCategory_ = categoryId;
     panelName_ = name;
     Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
@@ -325,7 +401,7 @@ void frm会计科目类别设置::PlaceOnTemplate() {
 }
 
 void frm会计科目类别设置::Command1_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置, .picked = [this] { grid2_->Record()->MarkTyped(); }});
 }
 
 void frm会计科目类别设置::保存对应() {
@@ -349,6 +425,7 @@ void frm会计科目类别设置::保存对应() {
     grid2_->setRowData(r, assigned.id);
     SetCell(grid2_, r, kAction, QStringLiteral("删除"), kRed);
     AppendSubjectTemplate(false);
+    grid2_->Record()->ClearTyped();
 }
 
 void frm会计科目类别设置::DeleteSubject(int row) {
@@ -357,10 +434,20 @@ void frm会计科目类别设置::DeleteSubject(int row) {
     if (MsgBox(question, vbYesNo) != vbYes) return;
     if (!ReopenConnectionOrSay()) return;
     if (!ExpenseCategoryData::RemoveAssignedSubject(grid2_->RowData(row))) {
-        // Removed meanwhile: show what is stored now.
+        // Removed meanwhile: show what is stored now, with a subject picked into the
+        // blank row and not saved still there.
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
         if (!name) return CategoryGone(panelName_);
-        return LoadCategorySubjects(panelCategory_, *name);
+        const bool picked = grid2_->Record()->IsTyped();
+        const int blank = grid2_->Rows() - 1;
+        const QString code = grid2_->TextMatrix(blank, kCode), subjectName = grid2_->TextMatrix(blank, kSubjectName);
+        LoadCategorySubjects(panelCategory_, *name);
+        if (picked) {
+            grid2_->setTextMatrix(grid2_->Rows() - 1, kCode, code);
+            grid2_->setTextMatrix(grid2_->Rows() - 1, kSubjectName, subjectName);
+            grid2_->Record()->MarkTyped();
+        }
+        return;
     }
     grid2_->RemoveItem(row);
     for (int r = row; r < grid2_->Rows(); ++r) grid2_->setTextMatrix(r, 0, QString::number(r));

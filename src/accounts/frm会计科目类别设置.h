@@ -6,6 +6,9 @@
 // category, adds one picked with the subject picker and deletes them.
 #include "common/Screens.h"
 
+#include <QHash>
+#include <optional>
+
 class FlexGrid;
 class QCheckBox;
 class QFrame;
@@ -19,7 +22,9 @@ public:
     frm会计科目类别设置();
     void Form_Load() override;
 
-    // Reloads the category grid (the panel closes).
+    // Reloads the category grid (the panel closes unless a subject picked into its
+    // blank row waits to be saved). Names typed and tax subjects picked but not saved
+    // stay in their rows.
     void 科目类别列表();
     // Stores the name and tax subject of the current category row.
     void 保存类别();
@@ -30,6 +35,17 @@ public:
     void 保存对应();
 
 private:
+    // What was typed or picked into a category row and not saved yet.
+    struct Unsaved {
+        std::optional<QString> name;
+        std::optional<QString> tax;
+    };
+
+    void Check1_Click();
+    bool ReloadCategories(bool askBeforeDropping);
+    void NameTyped(const QString& text);
+    void TaxPicked();
+    void RowSaved(qint64 id);
     void MSFlexGrid1_Click();
     void CategoryCellAction(int col);
     void Command2_Click();
@@ -43,6 +59,7 @@ private:
     void Terminate(bool terminate);
     void CategoryGone(const QString& name);
     void AppendCategoryTemplate(bool numbered);
+    void PlaceEditorOnTemplate();
     void AppendSubjectTemplate(bool numbered);
     void PlaceOnTemplate();
     void ShowStateAction(int row, bool terminated);
@@ -59,4 +76,7 @@ private:
     QLabel* Label1 = nullptr;
     qint64 panelCategory_ = 0;  // ID of the category whose subjects the panel shows (0: closed)
     QString panelName_;         // and its name
+    // The category rows typed or picked into and not saved, by the row's ID (0: the
+    // blank row of a new category).
+    QHash<qint64, Unsaved> unsaved_;
 };

@@ -117,11 +117,20 @@ frm会计科目设置::frm会计科目设置() {
     Find<QPushButton>("Command6")->setIcon(drop);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    // While a new subject is typed (top level or under a parent), or a new category for
-    // the subject shown, no key in the tree moves off the node it stands on or shows a
-    // stored subject.
-    addMode_.onChange = [this](bool) { HoldTreeWhileTyping(); };
+    // While something is typed into the subject's boxes or picked in the panel (for the
+    // subject shown, a new subject at the top level or under a parent, or a new
+    // category), no key in the tree moves off the node it stands on or shows another
+    // subject. With nothing typed the keys show the subjects they reach, in the add
+    // modes too (as a click on a node does).
+    addMode_.onChange = [this](bool) { NothingTyped(); };
     addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}});
+    EditedRecord* record = TreeView1->Record();
+    record->Watch(this, {"Text1(0)", "Text1(1)", "Text1(3)", "Option1", "Option2", "Check2", "Check3", "Check6"});
+    connect(record, &EditedRecord::Typed, this, [this] {
+        if (!markingPanel_) subjectTyped_ = true;
+    });
+    // A new category's name, typed in create mode.
+    connect(category_, &QLineEdit::textEdited, this, [this] { PanelTyped(true, false); });
 
     OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     // The keys show the subject they reach, as a click on its node does.
@@ -241,6 +250,11 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
 
 void frm会计科目设置::Check1_Click() {
     if (Check1->isChecked()) {
+        // The parent's code replaces what was typed into the boxes: asked first.
+        if (!TreeView1->Record()->MayDrop()) {
+            Check1->setChecked(false);
+            return;
+        }
         if (TreeView1->Count() == 0) {
             MsgBox(QStringLiteral("请在科目列表框中选择要添加的下级科目科目!"), vbInformation);
             return;
@@ -265,6 +279,9 @@ void frm会计科目设置::Check1_Click() {
 
 void frm会计科目设置::comAdd_Click() {
     if (!addMode_.On()) {
+        // The boxes are emptied for the new subject: what was typed is dropped only after
+        // the question.
+        if (!TreeView1->Record()->MayDrop()) return;
         Check1->setChecked(false);
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
@@ -328,6 +345,11 @@ void frm会计科目设置::SaveEdit(const QString& code) {
         return;
     }
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
+    // The save wrote the boxes and the panel's category; a tax subject chosen in the
+    // panel waits for the panel's 保存.
+    subjectTyped_ = false;
+    if (panelCode_ == code && !creating_) categoryTyped_ = false;
+    Retally();
     SubjectsSaved();
 }
 
@@ -406,6 +428,7 @@ void frm会计科目设置::comDel_Click() {
         MsgBox(hasChildren, vbExclamation);
         LoadSubjectTree();
         ClearBoxes();
+        NothingTyped();
         Find<QWidget>("comDel")->setEnabled(false);
         SetCodeBoxEnabled(true);
         return;
@@ -501,6 +524,9 @@ void frm会计科目设置::List1_DblClick() {
     category_->setText(name);
     List1->hide();
     ShowTaxSubject(AccountsData::CategoryTaxSubject(name).value_or(QString()));
+    // The tax box shows the category's own tax subject, as stored.
+    taxTyped_ = false;
+    PanelTyped(true, false);
 }
 
 void frm会计科目设置::TreeView2_DblClick() {
@@ -508,18 +534,31 @@ void frm会计科目设置::TreeView2_DblClick() {
     if (!node) return;
     taxSubject_->setText(node->text(0));
     TreeView2->hide();
+    PanelTyped(false, true);
 }
 
-// The tree holds its keys while a new subject or a new category is being typed.
-void frm会计科目设置::HoldTreeWhileTyping() {
-    EditedRecord* record = TreeView1->Record();
-    if (!addMode_.On() && !creating_) record->EndNew();
-    else if (!record->IsNew()) record->StartNew();
+// A choice in the panel (or a new category's name typed there) is typed into the record.
+void frm会计科目设置::PanelTyped(bool category, bool tax) {
+    if (category) categoryTyped_ = true;
+    if (tax) taxTyped_ = true;
+    markingPanel_ = true;
+    TreeView1->Record()->MarkTyped();
+    markingPanel_ = false;
+}
+
+// After a save of one part: the mark stays while another part waits for its own save.
+void frm会计科目设置::Retally() {
+    if (!subjectTyped_ && !categoryTyped_ && !taxTyped_) TreeView1->Record()->ClearTyped();
+}
+
+// The boxes and the panel show what is stored (or a new subject with nothing typed).
+void frm会计科目设置::NothingTyped() {
+    subjectTyped_ = categoryTyped_ = taxTyped_ = false;
+    TreeView1->Record()->ClearTyped();
 }
 
 void frm会计科目设置::SetCreateMode(bool on) {
     creating_ = on;
-    HoldTreeWhileTyping();
     Find<QPushButton>("Command3")->setText(on ? QStringLiteral("取消新增") : QStringLiteral("新增类别"));
     category_->setReadOnly(!on);
 }
@@ -534,6 +573,9 @@ void frm会计科目设置::Command3_Click() {
     } else {
         SetCreateMode(false);
         category_->setText(categoryShown_);
+        // The category shown is the stored one again.
+        categoryTyped_ = false;
+        Retally();
     }
 }
 
@@ -552,6 +594,8 @@ void frm会计科目设置::Command4_Click() {
     switch (AccountsData::SaveCategory(name, tax, create, link)) {
     case CategorySave::Saved:
         if (create) LoadCategoryList();
+        categoryTyped_ = taxTyped_ = false;
+        Retally();
         break;
     case CategorySave::NameTaken:
         MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);
@@ -582,4 +626,6 @@ void frm会计科目设置::Command7_Click() {
     category_->clear();
     categoryShown_.clear();
     taxSubject_->clear();
+    categoryTyped_ = taxTyped_ = false;
+    Retally();
 }

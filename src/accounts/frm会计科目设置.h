@@ -58,7 +58,12 @@ private:
     void Command4_Click();
     void Command7_Click();
     void SetCreateMode(bool on);
-    void HoldTreeWhileTyping();
+
+    // What is typed and not saved: the subject's boxes, the panel's category and the
+    // panel's tax subject are saved by different buttons.
+    void PanelTyped(bool category, bool tax);
+    void Retally();
+    void NothingTyped();
 
     TreeView* TreeView1 = nullptr;
     TreeView* TreeView2 = nullptr;
@@ -78,5 +83,9 @@ private:
     QString categoryShown_;    // the category the panel showed for that subject
     bool creating_ = false;    // a new category is being typed
     bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
+    bool subjectTyped_ = false;    // typed into the subject's boxes
+    bool categoryTyped_ = false;   // a category chosen or typed in the panel
+    bool taxTyped_ = false;        // a tax subject chosen in the panel
+    bool markingPanel_ = false;
     std::optional<AccountsData::Chart> chart_;  // the rows of the subject tree while no save has changed them
 };

@@ -2,6 +2,7 @@
 
 #include "accounts/SubjectConversionData.h"
 #include "accounts/frm会计科目浏览.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -54,8 +55,12 @@ frm会计科目转换::frm会计科目转换() {
         setTabOrder(Find<QWidget>(tabOrder[i - 1]), Find<QWidget>(tabOrder[i]));
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示"), vbInformation};
-    // While a new subject is typed, no key in the list moves off it or shows a stored one.
+    // What the user types into the fields, or picks into the subject box, is held there:
+    // while something is typed (a new subject, or changes to the one shown) no key in the
+    // list moves off it or shows another entry. With nothing typed the keys show the
+    // entries they reach, in add mode too.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"List1"}});
+    EditedRecord::Of(List1)->Watch(this, {"Text1", "Text2", "Text4"});
     // An entry is shown once it is selected: a move with the keys selects the entry it
     // reaches as it becomes current, so the row change shows it; a mouse press makes the
     // entry current before selecting it, so the click shows it (also the entry already
@@ -133,9 +138,11 @@ void frm会计科目转换::EnterAddState() {
     Text1->setFocus();
 }
 
+// 新增 empties the fields: changes typed into the entry shown are dropped only after
+// the question.
 void frm会计科目转换::Command1_Click() {
     if (addMode_.On()) addMode_.Set(false);
-    else EnterAddState();
+    else if (EditedRecord::Of(List1)->MayDrop()) EnterAddState();
 }
 
 void frm会计科目转换::Command2_Click() {
@@ -205,5 +212,5 @@ void frm会计科目转换::Command3_Click() {
 }
 
 void frm会计科目转换::Command5_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::会计科目转换});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::会计科目转换, .picked = [this] { EditedRecord::Of(List1)->MarkTyped(); }});
 }

@@ -1,6 +1,7 @@
 #include "organisation/frm专项权限设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -70,7 +71,17 @@ frm专项权限设置::frm专项权限设置() {
     newType_.onChange = [this](bool on) { combo1_->lineEdit()->setReadOnly(!on); };
     newType_.Bind(this, {.captions = {{"Command1", "新增专项", "取消新增专项"}}, .enabledWhileAdding = {"Command8"}});
 
-    OnEvent(combo1_, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
+    // The grid is edited in its cells: a department chosen for a row waits there until a
+    // position is chosen, which saves the row; a new type typed waits in Combo1 for 确定.
+    // While one waits, no key or wheel turn in Combo1 lists another type's rights, and a
+    // type chosen from its list, or 新增专项, asks first.
+    grid_->Record()->Hold(combo1_);
+    connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!newType_.On()) return;
+        typedType_ = text;
+        grid_->Record()->MarkTyped();
+    });
+    OnEvent(combo1_, &QComboBox::activated, errorBox, [this] { Combo1_Activated(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
@@ -155,6 +166,32 @@ void frm专项权限设置::ClearPositionList() {
     listDeptCode_.clear();
 }
 
+// A type chosen from the list: what waits unsaved is dropped only after the question;
+// 取消 puts back the type (or the new type as typed).
+void frm专项权限设置::Combo1_Activated() {
+    if (!grid_->Record()->MayDrop()) {
+        const QSignalBlocker quiet(combo1_);
+        if (newType_.On()) {
+            combo1_->setCurrentIndex(-1);
+            combo1_->setEditText(typedType_);
+        } else {
+            combo1_->setCurrentIndex(combo1_->findText(typeShown_, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        }
+        return;
+    }
+    Combo1_Click();
+}
+
+bool frm专项权限设置::Unsaved(int row) const { return grid_->RowData(row) == 1; }
+void frm专项权限设置::SetUnsaved(int row, bool on) { grid_->setRowData(row, on ? 1 : 0); }
+
+// The grid's mark stays while a row waits for its position.
+void frm专项权限设置::Retally() {
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        if (Unsaved(r)) return;
+    grid_->Record()->ClearTyped();
+}
+
 // Choosing a type lists its rights.
 void frm专项权限设置::Combo1_Click() {
     newType_.Set(false);
@@ -167,8 +204,10 @@ void frm专项权限设置::LoadRightsOfType() {
     QList<SpecialRightData::Right> rights;
     if (!Guard([&] { rights = SpecialRightData::LoadRights(combo1_->currentText()); })) return;
     FlexGrid* g = grid_;
+    typeShown_ = combo1_->currentText();
     g->setRedraw(false);
     ResetGridToHeader();
+    grid_->Record()->ClearTyped();
     g->setRows(1 + int(rights.size()));
     for (int i = 0; i < rights.size(); ++i) {
         const SpecialRightData::Right& r = rights[i];
@@ -185,6 +224,10 @@ void frm专项权限设置::LoadRightsOfType() {
 
 // 新增专项 / 取消新增专项.
 void frm专项权限设置::Command1_Click() {
+    // The grid is emptied: rows waiting for their position are dropped only after the
+    // question.
+    if (!newType_.On() && !grid_->Record()->MayDrop()) return;
+    typedType_.clear();
     if (!newType_.On()) {
         newType_.Set(true);
         combo1_->setCurrentIndex(-1);
@@ -196,6 +239,7 @@ void frm专项权限设置::Command1_Click() {
         combo1_->setEditText(QString());
     }
     ResetGridToHeader();
+    grid_->Record()->ClearTyped();
     HidePickers();
     command2_->setEnabled(false);
     command7_->setEnabled(false);
@@ -217,6 +261,9 @@ void frm专项权限设置::Command8_Click() {
         index = combo1_->count() - 1;
     }
     combo1_->setCurrentIndex(index);
+    // The type typed is confirmed: nothing waits any more.
+    typedType_.clear();
+    grid_->Record()->ClearTyped();
     Combo1_Click();
 }
 
@@ -298,6 +345,8 @@ void frm专项权限设置::TreeView1_DblClick() {
     if (code != grid_->TextMatrix(row, ColDeptCode)) ClearPositionList();
     grid_->setTextMatrix(row, ColDept, DeptPostTree::Name(node));
     grid_->setTextMatrix(row, ColDeptCode, code);
+    SetUnsaved(row, true);
+    grid_->Record()->MarkTyped();
     HidePicker(treeView1_);
 }
 
@@ -386,6 +435,8 @@ void frm专项权限设置::List1_DblClick() {
         g->setTextMatrix(row, ColPostCode, postCode);
         g->setTextMatrix(row, ColPost, postText);
         g->setTextMatrix(row, ColId, QString::number(id));
+        SetUnsaved(row, false);
+        Retally();
         HidePicker(list1_);
         return;
     case SpecialRightData::SaveResult::BlankType:
@@ -414,4 +465,5 @@ void frm专项权限设置::Command7_Click() {
     HidePickers();
     if (g->Rows() - g->FixedRows() <= 1) ClearGrid(g);
     else if (dataRow) g->RemoveItem(row);  // the header row is never removed
+    Retally();
 }

@@ -30,6 +30,7 @@ public:
     enum Column { ColNo = 0, ColDept = 1, ColPost = 2, ColDeptCode = 3, ColPostCode = 4, ColId = 5, ColCount = 6 };
 
 private:
+    void Combo1_Activated();
     void Combo1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -54,6 +55,10 @@ private:
     // Selects the department node of the code with its ancestors expanded; false when absent.
     bool SelectDepartmentNode(const QString& code);
     void ClearPositionList();
+    // Rows whose department was chosen and whose position (which saves them) was not.
+    bool Unsaved(int row) const;
+    void SetUnsaved(int row, bool on);
+    void Retally();
 
     QComboBox* combo1_;
     FlexGrid* grid_;
@@ -68,4 +73,6 @@ private:
     AddMode newType_;  // a new type is being typed in Combo1
     // Department whose positions List1 holds (empty when the list holds none).
     QString listDeptCode_;
+    QString typeShown_;    // the type whose rights the grid lists
+    QString typedType_;    // the new type as typed in new-type mode
 };

@@ -1,5 +1,6 @@
 #include "organisation/frm岗位设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -112,9 +113,18 @@ frm岗位设置::frm岗位设置() {
     txtMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Find<QPushButton>("Command6")->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
 
-    // While a new category is typed, no key in the category list moves off it or shows a
-    // stored one.
+    // While something is typed into the category editor (a new category, or changes to
+    // the one shown), no key in the category list moves off it or shows another one, and
+    // no key or wheel turn in Combo1 reads another attribute's categories. With nothing
+    // typed the keys show the categories they reach, in add mode too.
+    addMode_.onChange = [this](bool) { NothingTyped(); };
     addMode_.Bind(this, {.captions = {{"cmdAdd", "新增", "取消"}}, .enabledWhileAdding = {"txtNumber"}, .lists = {"List1"}});
+    EditedRecord* record = EditedRecord::Of(list1_);
+    record->Watch(this, {"txtNumber", "txtName", "txtMemo", "Check2", "Check3", "Check4"});
+    record->Hold(combo1_);
+    connect(record, &EditedRecord::Typed, this, [this] {
+        if (!markingAttribute_) fieldsTyped_ = true;
+    });
     attributeAddMode_.Bind(this, {.captions = {{"Command2", "新增", "取消"}}});
 
     connect(txtMemo_, &QPlainTextEdit::textChanged, this, &frm岗位设置::LimitMemo);
@@ -171,6 +181,7 @@ void frm岗位设置::获取性质() {
         item->setData(kCodeRole, a.code);
     }
     combo1_->setCurrentIndex(-1);
+    comboShown_ = -1;
     --filling_;
 }
 
@@ -196,16 +207,33 @@ void frm岗位设置::LoadPostCategories() {
         for (const auto& line : lines) {
             auto* item = new QListWidgetItem(CodeName(line.code, line.name), list1_);
             item->setData(kCodeRole, line.code);
+            // The category whose changes the editor holds stays chosen when it is listed.
+            if (line.code == loadedCode_ && !addMode_.On() && EditedRecord::Of(list1_)->IsTyped())
+                list1_->setCurrentItem(item);
         }
         --filling_;
     });
 }
 
+// Another attribute: changes typed into the category shown are dropped only after the
+// question (取消 puts the attribute back). A new category being typed keeps its 确定:
+// the attribute chosen is the one it is added under.
 void frm岗位设置::Combo1_Click() {
+    EditedRecord* record = EditedRecord::Of(list1_);
+    if (!addMode_.On() && !record->MayDrop()) {
+        const QSignalBlocker quiet(combo1_);
+        combo1_->setCurrentIndex(comboShown_);
+        return;
+    }
+    ReadCategoriesOfAttribute();
+}
+
+void frm岗位设置::ReadCategoriesOfAttribute() {
+    comboShown_ = combo1_->currentIndex();
     list2_->hide();
     LoadPostCategories();
     command7_->setEnabled(false);
-    cmdOk_->setEnabled(false);
+    if (!EditedRecord::Of(list1_)->IsTyped()) cmdOk_->setEnabled(false);
     cmdDel_->setEnabled(false);
     cmdAdd_->setEnabled(true);
 }
@@ -278,6 +306,9 @@ void frm岗位设置::LimitMemo() {
 
 void frm岗位设置::cmdAdd_Click() {
     if (!addMode_.On()) {
+        // The boxes are emptied for the new category: changes typed into the one shown are
+        // dropped only after the question.
+        if (!EditedRecord::Of(list1_)->MayDrop()) return;
         addMode_.Set(true);
         ClearEditorTexts();
         loadedCode_.clear();
@@ -340,7 +371,9 @@ void frm岗位设置::cmdOk_Click() {
             MsgBox(QStringLiteral("岗位类别名称不能为空!"), vbInformation);
             return;
         }
-        if (ChosenCategory().isEmpty() || loadedCode_.isEmpty()) {
+        // Changes typed into the category shown are saved to it, also when a reload of
+        // the list (a filter ticked) left no line chosen.
+        if (loadedCode_.isEmpty() || (ChosenCategory().isEmpty() && !EditedRecord::Of(list1_)->IsTyped())) {
             MsgBox(QStringLiteral("请选择一条需要修改的数据！"), vbInformation);
             return;
         }
@@ -356,6 +389,8 @@ void frm岗位设置::cmdOk_Click() {
         c.approvalChange = check3_->isChecked();
         c.notReader = check4_->isChecked();
         UpdatePostCategory(c);
+        fieldsTyped_ = false;
+        Retally();
         LoadPostCategories();
     }
 }
@@ -403,6 +438,24 @@ void frm岗位设置::List2_Click() {
     text2_->setText(item->text());
     pickedAttribute_ = item->data(kCodeRole).toString();
     list2_->hide();
+    AttributePicked();
+}
+
+void frm岗位设置::AttributePicked() {
+    attributePicked_ = true;
+    markingAttribute_ = true;
+    EditedRecord::Of(list1_)->MarkTyped();
+    markingAttribute_ = false;
+}
+
+// After one part was saved: the mark stays while the other part waits for its own save.
+void frm岗位设置::Retally() {
+    if (!fieldsTyped_ && !attributePicked_) EditedRecord::Of(list1_)->ClearTyped();
+}
+
+void frm岗位设置::NothingTyped() {
+    fieldsTyped_ = attributePicked_ = false;
+    EditedRecord::Of(list1_)->ClearTyped();
 }
 
 void frm岗位设置::Command7_Click() {
@@ -412,7 +465,9 @@ void frm岗位设置::Command7_Click() {
     }
     if (loadedCode_.isEmpty()) return;
     PostCategoryData::SetPostCategoryAttribute(loadedCode_, pickedAttribute_);
-    Combo1_Click();
+    attributePicked_ = false;
+    Retally();
+    ReadCategoriesOfAttribute();
     command7_->setEnabled(false);
 }
 

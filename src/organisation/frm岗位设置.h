@@ -29,6 +29,7 @@ public:
 
 private:
     void Combo1_Click();
+    void ReadCategoriesOfAttribute();
     void Check1_Click();
     void List1_Click();
     void LoadPostCategories();
@@ -49,6 +50,11 @@ private:
     QString ChosenAttribute() const;  // code of the Combo1 choice, empty when none
     QString ChosenCategory() const;   // code of the List1 line chosen, empty when none
     void LimitMemo();
+    // What the category editor holds that is not saved: the boxes (saved by 确定) and the
+    // attribute picked in Text2 (saved by 调整岗位属性确定).
+    void AttributePicked();
+    void Retally();
+    void NothingTyped();
 
     QComboBox* combo1_;
     QCheckBox* check1_;
@@ -79,4 +85,8 @@ private:
     AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor
     int filling_ = 0;             // lists being refilled: selection signals are not acted on
+    int comboShown_ = -1;         // the Combo1 entry whose categories List1 lists
+    bool fieldsTyped_ = false;    // typed into the editor's boxes
+    bool attributePicked_ = false;  // an attribute picked into Text2
+    bool markingAttribute_ = false;
 };

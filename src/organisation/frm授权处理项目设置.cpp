@@ -79,13 +79,20 @@ void frm授权处理项目设置::Form_Load() {
     deptTree_->LoadDepartments();
 }
 
+// The offer of another department (a department clicked or reached with the keys in the
+// picker, a search hit chosen): the offices ticked and not granted yet stay ticked where
+// the new offer lists them.
 void frm授权处理项目设置::LoadOfferedOffices(const QString& deptCode) {
     QList<CheckListItem> items;
     const bool read = Guard([&] {
         for (const auto& o : AuthorisationData::OfferedOffices(deptCode))
             items << CheckListItem{CodeName(o.code, o.name), o.code, o.id, false};
     });
-    if (read) FillCheckList(list1_, items);
+    if (!read) return;
+    const QStringList ticked = TickedCodes(list1_);
+    FillCheckList(list1_, items);
+    for (int i = 0; i < list1_->count(); ++i)
+        if (ticked.contains(list1_->item(i)->data(Qt::UserRole).toString())) list1_->item(i)->setCheckState(Qt::Checked);
 }
 
 void frm授权处理项目设置::LoadGrants(const QString& employeeNo) {

@@ -120,13 +120,19 @@ bool frm授权部门设置::LoadOwnDepartments(const QString& employeeNo) {
 }
 
 // The check tree without the employee's own departments; those below them stand at
-// the top level with their subtrees.
+// the top level with their subtrees. The departments ticked and not granted yet stay
+// ticked where the tree still shows them.
 void frm授权部门设置::RebuildCheckTree() {
     QStringList own;
     for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
+    QStringList ticked;
+    for (QTreeWidgetItemIterator it(treeView2_); *it; ++it)
+        if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
     treeView2_->ClearNodes();
     checkTree_->options.excludedDepartments = own;
     checkTree_->LoadDepartments();
+    for (const QString& key : std::as_const(ticked))
+        if (QTreeWidgetItem* node = treeView2_->Node(key)) treeView2_->SetChecked(node, true);
 }
 
 void frm授权部门设置::Check1_Click() {

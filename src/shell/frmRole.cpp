@@ -1,6 +1,7 @@
 #include "shell/frmRole.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
@@ -138,8 +139,18 @@ void frmRole::BuildControls() {
                           // The departments under a node are made when it is first opened.
                           .deferSubtrees = true};
 
-    // While a new group is typed its number is open and "新增" reads "取消".
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}});
+    // While a new group is typed its number is open and "新增" reads "取消". While
+    // something is typed into the group's fields (a new group, or changes to the one
+    // shown), or List3 holds lines added or removed and not saved, no key in the group
+    // list moves its selection; with nothing typed the keys move it as clicks do, in add
+    // mode too.
+    addMode_.onChange = [this](bool) { NothingTyped(); };
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}, .lists = {"List1"}});
+    EditedRecord* record = EditedRecord::Of(List1);
+    record->Watch(this, {"Text1", "Text2", "Text3", "Text4"});
+    connect(record, &EditedRecord::Typed, this, [this] {
+        if (!markingBindings_) fieldsTyped_ = true;
+    });
 
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (SelectedRow() >= 0) Guard([this] { List1_Click(); });
@@ -287,6 +298,7 @@ void frmRole::ShowGroup() {
         ClearTicks();
         权限();
         对应岗位();
+        NothingTyped();
     });
 }
 
@@ -300,6 +312,9 @@ void frmRole::Command1_Click() {
         LeaveAddMode();
         return;
     }
+    // The fields are emptied for the new group: what was typed is dropped only after the
+    // question.
+    if (!EditedRecord::Of(List1)->MayDrop()) return;
     addMode_.Set(true);
     Text1->clear();
     Text1->setFocus();
@@ -351,6 +366,8 @@ void frmRole::Command2_Click() {
             return;
         }
         List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
+        fieldsTyped_ = false;
+        Retally();
         MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
     }
 }
@@ -384,6 +401,7 @@ void frmRole::Command3_Click() {
         List1->setCurrentRow(-1, QItemSelectionModel::Clear);
     }
     ClearTicks();
+    NothingTyped();
 }
 
 // ---- bound positions ----
@@ -419,12 +437,31 @@ void frmRole::Command5_Click() {
     item->setData(kCodeRole, code);
     item->setData(kHolderRole, position->holder);
     List3->addItem(item);
+    BindingsChanged();
 }
 
 void frmRole::Command6_Click() {
     const int row = List3->currentRow();
     if (row < 0 || !List3->item(row)->isSelected()) return;
     delete List3->takeItem(row);
+    BindingsChanged();
+}
+
+void frmRole::BindingsChanged() {
+    bindingsChanged_ = true;
+    markingBindings_ = true;
+    EditedRecord::Of(List1)->MarkTyped();
+    markingBindings_ = false;
+}
+
+// After one part was saved: the mark stays while the other part waits for its own save.
+void frmRole::Retally() {
+    if (!fieldsTyped_ && !bindingsChanged_) EditedRecord::Of(List1)->ClearTyped();
+}
+
+void frmRole::NothingTyped() {
+    fieldsTyped_ = bindingsChanged_ = false;
+    EditedRecord::Of(List1)->ClearTyped();
 }
 
 void frmRole::Command7_Click() {
@@ -432,6 +469,8 @@ void frmRole::Command7_Click() {
     QStringList codes;
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
     RoleData::SaveBoundPositions(SelectedGroupId(), codes);
+    bindingsChanged_ = false;
+    Retally();
 }
 
 void frmRole::Command8_Click() {

@@ -61,6 +61,11 @@ private:
     void LeaveAddMode();
     int SelectedRow() const;
     bool GroupReadyForWrites(const QString& action);
+    // What is typed and not saved: the group's fields (saved by 确定) and the lines of
+    // List3 (saved by 保存).
+    void BindingsChanged();
+    void Retally();
+    void NothingTyped();
 
     void List1_Click();
     void Command1_Click();
@@ -101,4 +106,7 @@ private:
     AddMode addMode_;
     QHash<QTreeWidgetItem*, ModuleEntry> ModuleEntries;
     QList<QTreeWidgetItem*> moduleNodes_;          // nodes in the order they were added
+    bool fieldsTyped_ = false;
+    bool bindingsChanged_ = false;
+    bool markingBindings_ = false;
 };

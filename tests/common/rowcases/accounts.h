@@ -3,12 +3,14 @@
 #include "../../accounts/AccountsFixture.h"
 
 #include "accounts/frm会计科目浏览.h"
+#include "common/EditedRecord.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace AccountsCases {
@@ -29,8 +31,34 @@ inline QStringList StoredCategories(const TestDb& db) {
         out << r.value(0).toString() + "/" + r.value(1).toString();
     return out;
 }
+// The same with the terminated category 旧类.
+inline void CategoriesWithEnded(const TestDb& db) {
+    Categories(db);
+    AccountsFixture::Category("旧类", "", true);
+}
 inline bool Shown(const QWidget* w, const char* name) { return Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible(); }
 inline frm会计科目浏览* SubjectPicker() { return Screens::Get<frm会计科目浏览>("frm会计科目浏览"); }
+// The tax picker of a category row (modal): a subject chosen in it.
+inline void PickTaxSubject(QWidget* w, int row, const QString& code) {
+    Drive::ClickCell(w, "MSFlexGrid1", row, 2);
+    QTimer::singleShot(0, [code] {
+        QVERIFY(SubjectPicker());
+        Drive::ClickNode(SubjectPicker(), "TreeView1", "$" + code);
+        Drive::Click(SubjectPicker(), "Command1");
+    });
+    Drive::Click(w, "Command2");
+    Drive::Settle();
+}
+// The panel's picker (modeless): a subject chosen into the panel's blank row.
+inline void PickPanelSubject(QWidget* w, const QString& code) {
+    Drive::Click(w, "Command1");
+    QVERIFY(SubjectPicker());
+    Drive::ClickNode(SubjectPicker(), "TreeView1", "$" + code);
+    Drive::Click(SubjectPicker(), "Command1");
+    Drive::Settle();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
 
 
 // Invoice subjects FP1 to FP3, last written long ago.
@@ -70,6 +98,12 @@ inline QStringList StoredSubjectsBut(const TestDb& db, const QString& code) {
     QStringList out = StoredSubjects(db);
     out.removeIf([&](const QString& r) { return r.startsWith(code + "|"); });
     return out;
+}
+// 6601 to 6602 as in Chart, 660101 in the category 办公费 (no tax subject).
+inline void ChartWithCategory(const TestDb& db) {
+    Chart(db);
+    AccountsFixture::Category("办公费", "");
+    AccountsFixture::SetCategory("660101", "办公费");
 }
 inline QString CurrentNode(const QWidget* w) {
     const QTreeWidgetItem* node = Drive::Get<TreeView>(w, "TreeView1")->currentItem();
@@ -160,6 +194,73 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::LastMessage(), QStringLiteral("已保存！"));
              QCOMPARE(StoredCategories(db).first(), QString("C01x/"));
          }},
+        {"会计科目类别设置: 会议费 typed on the blank row, a tax subject picked for 差旅费, 显示已终止的类别 ticked, 保存 of both rows",
+         Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 1);
+             Drive::Type(w, "Text1", "会议费");
+             PickTaxSubject(w, 2, "6602");
+             Drive::Click(w, "Check1");
+             // The list is read again: what was typed and picked is back in its rows, and
+             // the editor stands on the blank row with its name.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", "会议费"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"2221 名2221", "6602 名6602", ""}));
+             QCOMPARE(Drive::Text(w, "Text1"), QString("会议费"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredCategories(db), (QStringList{"办公费/2221", "差旅费/"}));
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 4);
+             QCOMPARE(Drive::Messages(), QStringList{"已保存！"});
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 4);
+             QCOMPARE(StoredCategories(db), (QStringList{"办公费/2221", "差旅费/6602", "会议费/"}));
+             // Unticked again: the stored rows, nothing waiting.
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"会议费", "办公费", "差旅费", ""}));
+             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"会计科目类别设置: terminated 旧类 renamed, 显示已终止的类别 unticked asks: 取消 keeps it, 确定 drops it",
+         CategoriesWithEnded, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             const QStringList before = StoredCategories(db);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", "旧类", ""}));
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 1);
+             Drive::Type(w, "Text1", "旧类改");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", "旧类改", ""}));
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", ""}));
+             Drive::ClearMessages();
+             Drive::Click(w, "Check1");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", "旧类", ""}));
+             QCOMPARE(StoredCategories(db), before);
+         }},
+        {"会计科目类别设置: 660201 picked into 办公费's panel, 显示已终止的类别 ticked, the panel's 保存 assigns it", Categories,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 3);
+             PickPanelSubject(w, "660201");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "6603", "660201"}));
+             Drive::Click(w, "Check1");
+             // The panel stays open over the list read again, with the subject picked.
+             QVERIFY(Shown(w, "Picture1"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "6603", "660201"}));
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 3);
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 科目代号, 科目名称 FROM 科目类别对应科目 ORDER BY ID"),
+                      (QStringList{"办公费|6602|名6602", "办公费|6603|名6603", "办公费|660201|名660201"}));
+             // Closed, the next tick reads the list as usual.
+             Drive::Click(w, "Image1");
+             Drive::Click(w, "Check1");
+             QVERIFY(!Shown(w, "Picture1"));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->isEnabled());
+         }},
         {"会计科目转换: 新增, FP9 typed, Tab to the list, down, End, a letter, 确定 adds FP9", Conversions, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目转换");
              const QStringList before = StoredConversions(db);
@@ -207,6 +308,148 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Click(w, "Command2");
              QCOMPARE(Drive::Messages(), QStringList{"没有可以修改的科目!"});
              QCOMPARE(StoredConversions(db), before);
+         }},
+        {"会计科目转换: FP1 shown, name typed, down and End in the list, 确定 stores the name into FP1", Conversions,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Type(w, "Text2", "改名");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             FocusKey(Qt::Key_End);
+             // The changes typed stay, on FP1: the keys are held.
+             QCOMPARE(Drive::Get<QListWidget>(w, "List1")->currentRow(), 0);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("改名"));
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             const QStringList after = StoredConversions(db);
+             QVERIFY(after[0].startsWith("FP1|改名|660201|名660201||8001|"));
+             QCOMPARE(after.mid(1), before.mid(1));
+             // Saved, the keys show the entries again.
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP2"));
+         }},
+        {"会计科目转换: FP1 shown, subject picked, down in the list, 确定 stores the subject into FP1", Conversions,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             PickConversionSubject(w, "6602");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP1"));
+             QCOMPARE(Drive::Text(w, "Text3"), QString("6602 名6602"));
+             Drive::Click(w, "Command2");
+             const QStringList after = StoredConversions(db);
+             QVERIFY(after[0].startsWith("FP1|票1|6602|名6602||8001|"));
+             QCOMPARE(after.mid(1), before.mid(1));
+         }},
+        {"会计科目转换: 新增 with nothing typed, down and up show the entries", Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
+             // The list taking the focus marks its first entry; the keys go on from there.
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP2"));
+             QCOMPARE(Drive::Text(w, "Command1"), QString("新增"));
+             FocusKey(Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("票3"));
+             FocusKey(Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("票2"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredConversions(db), before);
+         }},
+        {"会计科目转换: FP1 name typed, 新增 asks: 取消 keeps the change, 确定 empties the fields", Conversions,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Type(w, "Text2", "改名");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QString("新增"));
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("改名"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString());
+             // Nothing is typed into the new subject yet: the keys show an entry.
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("票2"));
+             QCOMPARE(StoredConversions(db), before);
+         }},
+        {"会计科目设置: 660101 shown, name typed, down in the tree, 确定 stores it into 660101", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Click(w, "Check6");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             Drive::Key(w, "TreeView1", Qt::Key_End);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
+             Drive::Click(w, "comSave");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 科目名称, 其他, CzyDH FROM 财务科目 WHERE 科目代号 = '660101'"), QStringList{"改名|1|8001"});
+             QStringList others = before;
+             others.removeIf([](const QString& r) { return r.startsWith("660101|"); });
+             QCOMPARE(StoredSubjectsBut(db, "660101"), others);
+             // Saved, the keys show the subjects again.
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
+         }},
+        {"会计科目设置: 一级新增 with nothing typed, down in the tree shows 660102", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Text(w, "comAdd"), QString("取消"));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             // As a click on its node: the subject is shown and the add is over.
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
+             QCOMPARE(Drive::Text(w, "comAdd"), QString("一级新增"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredSubjects(db), before);
+         }},
+        {"会计科目设置: 660101 name typed, 一级新增 and 新增下级科目 ask: 取消 keeps it, 确定 empties the boxes", Chart,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Type(w, "Text1(1)", "改名");
+             for (const char* action : {"comAdd", "Check1"}) {
+                 Drive::ClearMessages();
+                 Drive::Answer(vbCancel);
+                 Drive::Click(w, action);
+                 QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+                 QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
+                 QCOMPARE(Drive::Text(w, "comAdd"), QString("一级新增"));
+                 QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             }
+             Drive::Answer(vbOK);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(SubjectBoxes(w), (QStringList{"", "", ""}));
+             QCOMPARE(Drive::Text(w, "comAdd"), QString("取消"));
+             QCOMPARE(StoredSubjects(db), before);
+         }},
+        {"会计科目设置: 660101's tax subject picked in the panel, down held, the panel's 保存 stores it, down moves",
+         ChartWithCategory, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("办公费"));
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别"), QStringList{"办公费|6602"});
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
          }},
         {"会计科目设置: 660101 clicked, down, 删除 asks about and deletes 660102", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");

@@ -2,7 +2,11 @@
 #include "RowCase.h"
 #include "../../organisation/AuthFixture.h"
 
+#include "common/EditedRecord.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +21,11 @@ inline void PostCategories(const TestDb& db) {
         db.Exec("INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate)"
                 " VALUES (?, ?, '', 0, 0, 0, '0001', '7000', '2020/01/01 08:00:00')",
                 {QStringLiteral("PC%1").arg(i), QStringLiteral("类%1").arg(i)});
+}
+// The same and the attribute 0002 without categories.
+inline void PostCategoriesTwoAttributes(const TestDb& db) {
+    PostCategories(db);
+    db.Exec("INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES ('0002', '技术岗', 2)");
 }
 inline QStringList StoredPostCategories(const TestDb& db) {
     return JoinedRows(db, "SELECT 岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象, 岗位属性, CzyDH, Updatedate"
@@ -40,8 +49,61 @@ inline void SpecialRights(const TestDb& db) {
         db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', ?)", {post});
     }
 }
+// The same and a right of the type 其他, listed before 项目管理.
+inline void SpecialRightsTwoTypes(const TestDb& db) {
+    SpecialRights(db);
+    db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('其他', '0102', 'P02')");
+}
 inline QStringList StoredRights(const TestDb& db) {
     return JoinedRows(db, "SELECT ID, 类型, 部门代号, 岗位代号 FROM 专项审核权限表 ORDER BY ID");
+}
+// The employee grid of the picker, as a search finds one and chooses it.
+inline void ChooseEmployee(QWidget* w, const QString& search, const QString& employeeNo) {
+    Drive::Type(w, "Text1", search);
+    Drive::Click(w, "Command7");
+    const int row = int(Drive::GridColumn(w, "MSFlexGrid2", 1).indexOf(employeeNo)) + 1;
+    QVERIFY(row > 0);
+    Drive::DblClickCell(w, "MSFlexGrid2", row, 1);
+}
+// Permission groups 01 (P1 bound) and 02 (none); departments 01 and 0101 with P1, P2.
+inline void Groups(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('A', '职能');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('01', '总部', 'A');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('0101', '财务部', 'A');\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0101', '01', '2020-01-01');\n"
+        "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('C', '管理');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P1', '经理', '01', 'C');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P2', '会计', '0101', 'C');\n"
+        "INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES ('01', '管理组', '全部', 2);\n"
+        "INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES ('02', '财务组', '', 1);\n"
+        "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P1', 1);\n"));
+}
+inline QStringList StoredGroups(const TestDb& db) {
+    return JoinedRows(db, "SELECT GroupID, GroupName, Memo, FileLevel FROM [Group] ORDER BY GroupID");
+}
+inline QStringList StoredBindings(const TestDb& db) {
+    return JoinedRows(db, "SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置 ORDER BY 组代号, 岗位代号");
+}
+// A combo entry chosen from its open drop-down by a click, and nothing more: the screen
+// may put the entry back.
+inline void ChooseFromList(QWidget* w, const char* combo, const QString& text) {
+    auto* c = Drive::Get<QComboBox>(w, QString::fromUtf8(combo));
+    const int i = c->findText(text);
+    QVERIFY(i >= 0);
+    c->setFocus();
+    c->showPopup();
+    QAbstractItemView* view = c->view();
+    const QModelIndex at = c->model()->index(i, c->modelColumn());
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QVERIFY(!view->isVisible());
+}
+inline void TickLine(QWidget* w, const char* list, const QString& code) {
+    const QStringList lines = Drive::Items(w, QString::fromUtf8(list));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].section(' ', 0, 0) == code) return Drive::TickItem(w, QString::fromUtf8(list), i);
+    QFAIL("no such line");
 }
 }
 
@@ -72,6 +134,163 @@ inline QList<RowCase> OrganisationRowCases() {
              QCOMPARE(after.size(), 6);
              QVERIFY(after.takeLast().startsWith("PC9|新类||0|0|0|0001|8001|"));
              QCOMPARE(after, before);
+         }},
+        {"岗位设置: PC2 clicked, name typed, down in the list, 无岗位性质列表 ticked, 确定 stores the name into PC2", PostCategories,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             const QStringList before = StoredPostCategories(db);
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC2 类2");
+             Drive::Type(w, "txtName", "新名");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Get<QListWidget>(w, "List1")->currentRow(), 1);
+             QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC2"));
+             // The list is read again for the filter: the changes stay, and 确定 keeps them for PC2.
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Items(w, "List1"), QStringList{});
+             QCOMPARE(Drive::Text(w, "txtName"), QString("新名"));
+             Drive::Click(w, "cmdOk");
+             QVERIFY(Drive::Messages().isEmpty());
+             const QStringList after = StoredPostCategories(db);
+             QVERIFY(after[1].startsWith("PC2|新名||0|0|0|0001|8001|"));
+             QCOMPARE(after.mid(0, 1) + after.mid(2), before.mid(0, 1) + before.mid(2));
+         }},
+        {"岗位设置: PC2 name typed, keys and wheel in 岗位属性 held, 0002 chosen asks: 取消 puts 0001 back, 确定 stores the name",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             auto* combo = Drive::Get<QComboBox>(w, "Combo1");
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC2 类2");
+             Drive::Type(w, "txtName", "新名");
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             Wheel(combo, 1);
+             QCOMPARE(combo->currentText(), QString("0001 管理岗"));
+             Drive::Answer(vbCancel);
+             ChooseFromList(w, "Combo1", "0002 技术岗");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(combo->currentText(), QString("0001 管理岗"));
+             QCOMPARE(Drive::Items(w, "List1").size(), 5);
+             QCOMPARE(Drive::Text(w, "txtName"), QString("新名"));
+             Drive::Click(w, "cmdOk");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(StoredPostCategories(db)[1].startsWith("PC2|新名|"));
+             // Nothing typed: the choice lists 0002's categories at once.
+             Drive::Choose(w, "Combo1", "0002 技术岗");
+             QCOMPARE(Drive::Items(w, "List1"), QStringList{});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"岗位设置: PC4 clicked, 新增 with nothing typed, down shows PC5", PostCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             const QStringList before = StoredPostCategories(db);
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC4 类4");
+             Drive::Click(w, "cmdAdd");
+             QCOMPARE(Drive::Text(w, "cmdAdd"), QString("取消"));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC5"));
+             QCOMPARE(Drive::Text(w, "txtName"), QString("类5"));
+             QCOMPARE(Drive::Text(w, "cmdAdd"), QString("新增"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredPostCategories(db), before);
+         }},
+        {"专项权限设置: 工程部 chosen for row 1, up in Combo1 held, 新增专项 and 其他 chosen ask 取消, its position saves the row",
+         SpecialRightsTwoTypes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm专项权限设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::Choose(w, "Combo1", "项目管理");
+             const QStringList before = StoredRights(db);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$0102");
+             QCOMPARE(grid->TextMatrix(1, 1), QString("工程部"));
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             Wheel(Drive::Get<QComboBox>(w, "Combo1"), -1);
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             Drive::Answer(vbCancel);
+             ChooseFromList(w, "Combo1", "其他");
+             QCOMPARE(Drive::Messages(), (QStringList{EditedRecord::DropQuestion(), EditedRecord::DropQuestion()}));
+             QCOMPARE(Drive::Text(w, "Command1"), QString("新增专项"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+             QCOMPARE(grid->Rows(), 41);
+             QCOMPARE(grid->TextMatrix(1, 1), QString("工程部"));
+             QCOMPARE(StoredRights(db), before);
+             // The position saves the row with its new department.
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command6");
+             Drive::ClearMessages();
+             Drive::DblClickItem(w, "List1", 0);
+             QStringList expected = before;
+             expected[grid->TextMatrix(1, 5).toInt() - 1] = grid->TextMatrix(1, 5) + "|项目管理|0102|P02";
+             QCOMPARE(StoredRights(db), expected);
+             // Saved: the keys of Combo1 list another type.
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("其他"));
+             QCOMPARE(grid->Rows(), 2);
+         }},
+        {"授权处理项目设置: GL02 and GL04 ticked, down to 工程部 in the picker keeps them, 添加 grants them to 1002",
+         LoadAuthFixture, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm授权处理项目设置");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             QCOMPARE(Drive::Items(w, "List1"), (QStringList{"GL01 一号项目", "GL02 二号项目", "GL04 四号项目"}));
+             TickLine(w, "List1", "GL02");
+             TickLine(w, "List1", "GL04");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(Drive::Items(w, "List1"), (QStringList{"GL02 二号项目", "GL04 四号项目", "GL10 十号项目"}));
+             QCOMPARE(Drive::Checked(w, "List1"), (QStringList{"GL02 二号项目", "GL04 四号项目"}));
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Text(w, "Text1"), QString("1002 李四"));
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 管理处代号"), (QStringList{"1002|GL02", "1002|GL04"}));
+         }},
+        {"授权部门设置: 财务部 and 客服部 ticked, employee 1002 chosen keeps them, 添加 grants them", LoadAuthFixture,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm授权部门设置");
+             Drive::TickNode(w, "TreeView2", "$0101");
+             Drive::TickNode(w, "TreeView2", "$0201");
+             ChooseEmployee(w, "1002", "1002");
+             // The tree is made again without 1002's own 工程部; the ticks stay.
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->Node("$0102"));
+             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView2")->Node("$0101")));
+             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView2")->Node("$0201")));
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门 ORDER BY 部门代号"), (QStringList{"1002|0101", "1002|0201"}));
+         }},
+        {"组策略设置: 01 shown, name typed, down in the group list, 确定 stores the name for 01", Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Type(w, "Text2", "新名");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             FocusKey(Qt::Key_End);
+             QCOMPARE(Drive::Get<QListWidget>(w, "List1")->currentRow(), 0);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("01"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("新名"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+             QCOMPARE(StoredGroups(db), (QStringList{"01|新名|全部|2", "02|财务组||1"}));
+             // Stored: the keys show the next group.
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("财务组"));
+         }},
+        {"组策略设置: P2 added to 01's positions, down in the group list, 保存 binds it to 01", Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::ClickNode(w, "TreeView2", "$0101");
+             Drive::DblClickNode(w, "TreeView2", "GP2");
+             QCOMPARE(Drive::Items(w, "List3").size(), 2);
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("01"));
+             QCOMPARE(Drive::Items(w, "List3").size(), 2);
+             Drive::Click(w, "Command7");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredBindings(db), (QStringList{"01|P1|1", "01|P2|1"}));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("02"));
+             QCOMPARE(Drive::Items(w, "List3"), QStringList{});
          }},
         {"专项权限设置: picker button of row 1, wheel, Enter and Space reach the grid only", SpecialRights, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm专项权限设置");
