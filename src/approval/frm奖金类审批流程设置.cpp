@@ -2,6 +2,7 @@
 
 #include "common/Controls.h"
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -101,6 +102,10 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     // While a new step is typed the keys of the step list stay on it, and those of the
     // flow list on the flow it is typed for (a click on another flow still shows that flow).
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
+    // The step is typed by the administrator's typing in its boxes and by picks from the
+    // department tree and the position list; an edited stored step holds the keys of
+    // both lists as a new one does.
+    grid2_->Record()->Watch(this, {"Text1(0)", "Text1(1)", "TreeView1", "List1"});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
@@ -182,8 +187,10 @@ void frm奖金类审批流程设置::MSFlexGrid1_Click() {
 }
 
 // The flow of a row becomes current: its rows are highlighted and its steps listed.
-void frm奖金类审批流程设置::SelectFlowRow(int row) {
+void frm奖金类审批流程设置::SelectFlowRow(int row, bool keepStep) {
     const QString code = grid1_->TextMatrix(row, 1);
+    EditedRecord* step = grid2_->Record();
+    keepStep = keepStep && code == currentFlow_ && step->IsTyped();
     const QPalette pal = grid1_->palette();
     grid1_->setRedraw(false);
     for (int r = 1; r < grid1_->Rows(); ++r) {
@@ -196,18 +203,40 @@ void frm奖金类审批流程设置::SelectFlowRow(int row) {
     grid1_->SetEditedRow(row);
     grid1_->setRedraw(true);
 
+    SetEnabled(this, {"Command5", "Command7", "Command6"}, true);
+    if (keepStep) {
+        // The steps are listed again under the step being typed: a new one stays new, an
+        // edited one stays on its row; the boxes and the step buttons keep their state.
+        刷新审批环节(code);
+        if (!addMode_.On()) {
+            const int r = StepRowOf(selectedStep_);
+            if (r > 0) {
+                grid2_->SetEditedRow(r);
+                grid2_->selectRow(r);
+            }
+        }
+        step->MarkTyped();
+        return;
+    }
     currentFlow_ = code;
     selectedStep_ = 0;
-    SetEnabled(this, {"Command5", "Command7", "Command6"}, true);
     SetEnabled(this, {"Command2", "Command3", "Command8(0)", "Command8(1)"}, false);
     刷新审批环节(code);
+    // What was typed for a step of the flow shown before went with its list.
+    step->ClearTyped();
 }
 
 void frm奖金类审批流程设置::Command4_Click() {
+    // The new flow becomes the current flow when its departments are saved, and the step
+    // buttons wait until then: a step being typed is dropped only when the administrator
+    // agrees, and then leaves its boxes empty.
+    const bool stepTyped = grid2_->Record()->IsTyped();
+    if (!grid2_->Record()->MayDrop()) return;
+    if (stepTyped) ClearStepBoxes();
     panel_->show();
     panel_->raise();
-    // A step being typed can no longer be saved: its add mode ends, so that the keys of
-    // the lists are free again once the panel is closed.
+    // Its add mode ends, so that the keys of the lists are free again once the panel is
+    // closed.
     addMode_.Set(false);
     SetEnabled(this, {"Command3", "Command2", "Command6", "Command8(0)", "Command8(1)"}, false);
     UntickAll(tree2_);
@@ -276,7 +305,7 @@ void frm奖金类审批流程设置::Command9_Click() {
         for (int r = 1; r < grid1_->Rows(); ++r) {
             if (grid1_->TextMatrix(r, 1) != saved.code) continue;
             if (r < grid1_->TopRow() || grid1_->rowAt(grid1_->viewport()->height() - 1) < r) grid1_->setTopRow(r);
-            SelectFlowRow(r);
+            SelectFlowRow(r, true);
             break;
         }
     }
@@ -356,9 +385,12 @@ void frm奖金类审批流程设置::ClearStepBoxes() {
     department_->clear();
     position_->clear();
     number_->clear();
+    grid2_->Record()->ClearTyped();
 }
 
 void frm奖金类审批流程设置::Command6_Click() {
+    // A new step replaces the boxes of a stored step being edited only when agreed.
+    if (!addMode_.On() && !grid2_->Record()->MayDrop()) return;
     tree1_->hide();
     list1_->hide();
     department_->clear();
@@ -437,6 +469,8 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
         grid2_->selectRow(row);
         return;
     }
+    // The moved step is shown again as stored: its typed boxes go only when agreed.
+    if (!grid2_->Record()->MayDrop()) return;
     const qint64 moved = selectedStep_;
     SwapSteps(currentFlow_, moved, StepId(other));
     刷新审批环节(currentFlow_);

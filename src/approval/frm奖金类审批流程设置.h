@@ -41,7 +41,9 @@ public:
 private:
     void MSFlexGrid1_Click();
     void MSFlexGrid2_Click();
-    void SelectFlowRow(int row);
+    // keepStep: the flow is listed again after its departments were saved, and a step
+    // being typed for it stays as typed.
+    void SelectFlowRow(int row, bool keepStep = false);
     void SelectStepRow(int row);
     void Command4_Click();   // new flow
     void Command7_Click();   // edit submitting departments

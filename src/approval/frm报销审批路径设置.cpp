@@ -1,6 +1,7 @@
 #include "approval/frm报销审批路径设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -163,6 +164,12 @@ frm报销审批路径设置::frm报销审批路径设置() {
     stepAddMode_.Bind(this, {.captions = {{"comSAdd", "新增", "取消"}},
                              .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"},
                              .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
+    // The header boxes show the path's record, the step editors (with the department
+    // picked from the tree) the step's; the administrator's typing and picks there mark
+    // them typed. A stored step being edited holds the path list as a new one does.
+    grid1_->Record()->Watch(this, {"Text1(0)", "Text1(1)", "cobLB", "cobBX", "Text1(2)", "Text1(3)", "Text1(4)", "Check1",
+                                   "Text4"});
+    grid2_->Record()->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "TreeView1"});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the paths and through the steps as clicks on their rows do:
@@ -341,8 +348,19 @@ void frm报销审批路径设置::ClearStepPanel() {
     selectedStep_ = 0;
 }
 
+bool frm报销审批路径设置::MayDropShown() {
+    EditedRecord* typed = grid1_->Record()->IsTyped() ? grid1_->Record() : grid2_->Record();
+    if (!typed->MayDrop()) return false;
+    grid1_->Record()->ClearTyped();
+    grid2_->Record()->ClearTyped();
+    return true;
+}
+
 void frm报销审批路径设置::comAdd_Click() {
     if (!addMode_.On()) {
+        // A new path empties the header and the step panel: what is typed there goes
+        // only when the administrator agrees.
+        if (!MayDropShown()) return;
         ClearStepPanel();
         addMode_.Set(true);
         grid1_->ClearEditedRow();
@@ -430,6 +448,7 @@ void frm报销审批路径设置::comSave_Click() {
             grid1_->setTextMatrix(row, 3, category);
             GrowColumns(grid1_, row, 9);
         }
+        grid1_->Record()->ClearTyped();
         return;
     }
 
@@ -584,11 +603,17 @@ void frm报销审批路径设置::Check2_Click() {
 
 void frm报销审批路径设置::comSAdd_Click() {
     if (stepAddMode_.On()) {
-        // The editors keep what they hold, for the step selected before.
+        // The editors keep what they hold, for the step selected before: what was typed
+        // stays typed, now for that step.
+        const bool typed = grid2_->Record()->IsTyped();
         SetStepAdding(false);
-        grid2_->SetEditedRow(StepRowOf(selectedStep_));
+        const int row = StepRowOf(selectedStep_);
+        grid2_->SetEditedRow(row);
+        if (typed && row >= 1) grid2_->Record()->MarkTyped();
         return;
     }
+    // A new step empties the editors of the step being edited only when agreed.
+    if (!grid2_->Record()->MayDrop()) return;
     SetStepAdding(true);
     grid2_->ClearEditedRow();
     number_->clear();
@@ -679,10 +704,13 @@ void frm报销审批路径设置::comSDel_Click() {
 }
 
 void frm报销审批路径设置::MoveStep(bool up) {
-    Hourglass wait;
     const qint64 moved = selectedStep_;
     const int row = StepRowOf(moved);
     if (row < 1) return;
+    // The steps are read again and the moved one shown as stored: what is typed in its
+    // editors goes only when agreed.
+    if (!grid2_->Record()->MayDrop()) return;
+    Hourglass wait;
     const int other = up ? row - 1 : row + 1;
     // "↑" on the first step and "↓" on the last write nothing.
     if (other >= 1 && other < grid2_->Rows()) SwapSteps(moved, StepId(other));

@@ -1,6 +1,7 @@
 #include "approval/frm签报流程设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 REGISTER_SCREEN(frm签报流程设置, ScreenKind::Child);
 
@@ -128,6 +130,16 @@ frm签报流程设置::frm签报流程设置() {
     errorBox = {ErrorStyle::Labelled, QString(), vbOKOnly};
     // While a new flow is typed the keys of the flow list stay on it.
     addMode_.Bind(this, {.captions = {{"Command7", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
+    // What the administrator types or picks in the header marks the flow typed; nodes
+    // moved with ↑ / ↓ and not yet stored with "OK" count as typed too (the node list's
+    // own keys only choose a node, so they stay free). While either is typed, neither the
+    // keys of the flow list nor those of the closed type box (whose choice lists other
+    // flows) replace it; a type chosen from the open drop-down asks first.
+    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo2", "DTPicker1"});
+    grid_->Record()->Hold(Combo1);
+    nodeOrder_ = new EditedRecord(List2, true);
+    nodeOrder_->Hold(grid_);
+    nodeOrder_->Hold(Combo1);
 
     OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -169,6 +181,7 @@ void frm签报流程设置::部门类别类别() {
 // Flows
 
 void frm签报流程设置::ClearNodeLists() {
+    nodeOrder_->ClearTyped();
     List1->clear();
     positions_.clear();
     List2->clear();
@@ -227,7 +240,23 @@ void frm签报流程设置::WriteFlowRow(int row, const SignOffData::Flow& flow,
     WidenColumns(row);
 }
 
+bool frm签报流程设置::MayDropFlow() {
+    EditedRecord* typed = grid_->Record()->IsTyped() ? grid_->Record() : nodeOrder_;
+    if (!typed->MayDrop()) return false;
+    grid_->Record()->ClearTyped();
+    nodeOrder_->ClearTyped();
+    return true;
+}
+
 void frm签报流程设置::Combo1_Click() {
+    // Another listing replaces the flow being typed only when the administrator agrees;
+    // otherwise the type listed before is chosen again and everything stays.
+    if (!MayDropFlow()) {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->setCurrentIndex(typeIndex_);
+        return;
+    }
+    typeIndex_ = Combo1->currentIndex();
     grid_->ClearEditedRow();
     ClearNodeLists();
     Text1->clear();
@@ -290,6 +319,7 @@ void frm签报流程设置::ShowFlow(int row) {
 
 void frm签报流程设置::Command7_Click() {
     if (!addMode_.On()) {
+        if (!MayDropFlow()) return;
         EnterAddMode(true);
         return;
     }
@@ -328,6 +358,7 @@ void frm签报流程设置::Command6_Click() {
         grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
         grid_->setTextMatrix(row, 3, DateText(DTPicker1->date()));
         WidenColumns(row);
+        grid_->Record()->ClearTyped();
         return;
     }
 
@@ -412,6 +443,7 @@ void frm签报流程设置::LoadFlowNodes() {
         item->setData(Qt::UserRole, n.id);
     }
     List2->setCurrentRow(-1);
+    nodeOrder_->ClearTyped();
 }
 
 // "→": the selected position becomes the flow's last node; it is listed once stored.
@@ -431,6 +463,8 @@ void frm签报流程设置::Command1_Click() {
 void frm签报流程设置::Command2_Click() {
     const int row = List2->currentRow();
     if (row < 0 || row >= List2->count() || !List2->item(row)->isSelected()) return;
+    // The list is read again afterwards: moves not stored with "OK" go only when agreed.
+    if (!nodeOrder_->MayDrop()) return;
     SignOffData::RemoveNode(Text1->text(), List2->item(row)->data(Qt::UserRole).toLongLong());
     LoadFlowNodes();
 }
@@ -450,6 +484,7 @@ void frm签报流程设置::Move(int step) {
         List2->item(i)->setData(Qt::UserRole, nodes_[i].id);
     }
     List2->setCurrentRow(j);
+    nodeOrder_->MarkTyped();
 }
 
 // "OK": the listed nodes are stored as 1 … n in list order.
@@ -460,4 +495,5 @@ void frm签报流程设置::Command10_Click() {
     SignOffData::SaveOrder(ids);
     for (int i = 0; i < nodes_.size(); ++i) nodes_[i].order = i + 1;
     Find<QPushButton>("Command10")->setEnabled(false);
+    nodeOrder_->ClearTyped();
 }

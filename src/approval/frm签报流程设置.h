@@ -10,6 +10,7 @@
 #include <QString>
 
 class DeptPostTree;
+class EditedRecord;
 class FlexGrid;
 class QComboBox;
 class QDateEdit;
@@ -52,6 +53,9 @@ private:
     void Move(int step);
     void Command10_Click();
 
+    // Before an action replaces the flow shown: asks when its header is typed or its
+    // nodes were moved and not yet stored with "OK".
+    bool MayDropFlow();
     void EnterAddMode(bool clearCategory);
     void ResetEditors();
     void ClearNodeLists();
@@ -72,6 +76,9 @@ private:
     QListWidget* List2 = nullptr;
     DeptPostTree* deptTree_ = nullptr;
     AddMode addMode_;
+    // The order of the flow's nodes moved with ↑ / ↓ and not yet stored with "OK".
+    EditedRecord* nodeOrder_ = nullptr;
+    int typeIndex_ = -1;  // the sign-off type whose flows are listed
 
     QList<SignOffData::Position> positions_;  // parallel to List1
     QList<SignOffData::Node> nodes_;          // parallel to List2

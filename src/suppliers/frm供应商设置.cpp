@@ -1,6 +1,7 @@
 #include "suppliers/frm供应商设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <iterator>
 
@@ -217,11 +219,22 @@ frm供应商设置::frm供应商设置() {
     registered_ = Find<QDateEdit>("DTPicker1");
     registered_->setSpecialValueText(QStringLiteral(" "));
     registered_->installEventFilter(this);
+    // The company details are typed by the administrator's edits on page 1 (the date
+    // picker's own changes by the screen are not).
+    details_ = new EditedRecord(nullptr, true);
+    details_->setParent(this);
+    details_->Watch(this, {"Text8", "Text9", "Text10", "Text11", "Text12", "Combo2", "Text13", "Text14", "Text15", "Text16",
+                           "Text17", "Text18", "Text19", "Text20", "Text21"});
     connect(registered_, &QDateEdit::dateChanged, this, [this] {
-        if (!settingRegistered_) registeredEmpty_ = false;
+        if (settingRegistered_) return;
+        registeredEmpty_ = false;
+        details_->MarkTyped();
     });
     if (QCalendarWidget* calendar = registered_->calendarWidget())
-        connect(calendar, &QCalendarWidget::clicked, this, [this] { registeredEmpty_ = false; });
+        connect(calendar, &QCalendarWidget::clicked, this, [this] {
+            registeredEmpty_ = false;
+            details_->MarkTyped();
+        });
     companyKind_ = Find<QComboBox>("Combo2");
     for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
     companyKind_->setCurrentIndex(-1);
@@ -242,7 +255,15 @@ frm供应商设置::frm供应商设置() {
     // While a supplier (a service) is typed in add mode, the keys in its list stay on
     // it: no stored record is shown under what is typed.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
-    serviceAddMode_.Bind(this, {.captions = {{"Command10", "新增", "取消新增"}}, .lists = {"MSFlexGrid2"}});
+    serviceAddMode_.Bind(this, {.captions = {{"Command10", "新增", "取消新增"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
+    // Whatever is typed for the shown supplier (on page 0, its details, a service, the
+    // ticks of its departments) holds the keys of the supplier list, whose keys would
+    // show another supplier on every page.
+    grid_->Record()->Watch(this, {"Text1", "Text2", "Text3", "Text4", "Combo1", "Text5"});
+    services_->Record()->Watch(this, {"Text24", "Text25", "Text26", "Text27"});
+    ticks_ = deptTree_->Tree()->Record();
+    connect(deptTree_->Tree(), &TreeView::NodeCheck, ticks_, &EditedRecord::MarkTyped);
+    for (EditedRecord* page : {details_, ticks_}) page->Hold(grid_);
 
     connect(showTerminated_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -334,6 +355,14 @@ int frm供应商设置::RowOf(const FlexGrid* grid, qint64 id) {
 // mode the record boxes are emptied, so that nothing is saved into a supplier that
 // is no longer chosen.
 void frm供应商设置::Check1_Click() {
+    // The other list no longer holds the shown supplier: what is typed for it goes only
+    // when the administrator agrees, else the box is set back. A new supplier being
+    // typed stays in add mode.
+    if (!addMode_.On() && !MayDropSupplier()) {
+        const QSignalBlocker quiet(showTerminated_);
+        showTerminated_->setChecked(!showTerminated_->isChecked());
+        return;
+    }
     LoadSupplierList();
     shownId_.reset();
     if (!addMode_.On()) {
@@ -344,7 +373,19 @@ void frm供应商设置::Check1_Click() {
 
 // ---- the pages ----
 
+bool frm供应商设置::MayDropSupplier() {
+    const QList<EditedRecord*> pages{grid_->Record(), details_, services_->Record(), ticks_};
+    for (EditedRecord* typed : pages) {
+        if (!typed->IsTyped()) continue;
+        if (!typed->MayDrop()) return false;
+        for (EditedRecord* page : pages) page->ClearTyped();
+        break;
+    }
+    return true;
+}
+
 void frm供应商设置::ClearPages() {
+    for (EditedRecord* page : {grid_->Record(), details_, ticks_}) page->ClearTyped();
     for (const QString& name : PageTextBoxes()) {
         QWidget* w = FindControl(this, name);
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
@@ -399,6 +440,8 @@ void frm供应商设置::ChooseCurrentRow(bool clicked) {
 }
 
 void frm供应商设置::Command1_Click() {
+    // A new supplier empties the pages: what is typed there goes only when agreed.
+    if (!addMode_.On() && !MayDropSupplier()) return;
     ClearPages();
     if (addMode_.On()) {
         addMode_.Set(false);
@@ -470,6 +513,7 @@ void frm供应商设置::Command3_Click() {
         grid_->setTextMatrix(row, 5, in.end);
         grid_->setTextMatrix(row, 6, in.note);
         WidenColumns(grid_, row, 2, 6);
+        grid_->Record()->ClearTyped();
     }
     // The pages name the supplier as stored: trimmed.
     SetPageHeaders(code, name);
@@ -492,6 +536,7 @@ void frm供应商设置::Command4_Click() {
     }
     SupplierData::TerminateSupplier(*shownId_, today);
     grid_->setTextMatrix(row, 5, today);
+    grid_->Record()->ClearTyped();  // an ended supplier takes no more edits
 }
 
 // ---- categories ----
@@ -562,6 +607,7 @@ bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
 
 void frm供应商设置::LoadDetails(const QString& code) {
     const std::optional<SupplierPagesData::Details> details = SupplierPagesData::LoadDetails(code);
+    details_->ClearTyped();
     detailsStored_ = details.has_value();
     if (!details) return;  // the page stays empty, with today's date
     for (int i = 0; i < details->texts.size(); ++i) SetBoxText(this, DetailBox(i), details->texts[i]);
@@ -589,6 +635,7 @@ void frm供应商设置::Command5_Click() {
         SupplierPagesData::InsertDetails(code, in);
         detailsStored_ = true;
     }
+    details_->ClearTyped();
 }
 
 // ---- page 2: services ----
@@ -596,6 +643,7 @@ void frm供应商设置::Command5_Click() {
 void frm供应商设置::ClearServices() {
     services_->setRows(1);
     shownServiceId_.reset();
+    services_->Record()->ClearTyped();
 }
 
 void frm供应商设置::LoadServices(const QString& code) {
@@ -650,6 +698,8 @@ void frm供应商设置::ChooseService(int r) {
 }
 
 void frm供应商设置::Command10_Click() {
+    // A new service empties the boxes of the service being edited only when agreed.
+    if (!serviceAddMode_.On() && !services_->Record()->MayDrop()) return;
     for (const char* box : kServiceBoxes) SetBoxText(this, QString::fromUtf8(box), QString());
     if (serviceAddMode_.On()) {
         // Back to the service chosen before, when there is one.
@@ -715,6 +765,7 @@ void frm供应商设置::Command9_Click() {
     services_->setTextMatrix(row, 5, in.end);
     services_->setTextMatrix(row, 6, in.note);
     WidenColumns(services_, row, 3, 6);
+    services_->Record()->ClearTyped();
 }
 
 void frm供应商设置::Command8_Click() {
@@ -728,6 +779,7 @@ void frm供应商设置::Command8_Click() {
     }
     SupplierPagesData::EndService(*shownServiceId_, today);
     services_->setTextMatrix(row, 5, today);
+    services_->Record()->ClearTyped();  // an ended service takes no more edits
 }
 
 // ---- page 3: served departments ----
@@ -736,6 +788,7 @@ void frm供应商设置::Command8_Click() {
 // ticks are not passed down to the children. Before the tree is made, they wait for it.
 void frm供应商设置::LoadTicks(const QString& code) {
     const QStringList served = SupplierPagesData::LoadServedDepartments(code);
+    ticks_->ClearTyped();
     if (!deptTreeMade_) {
         ticksWaiting_ = served;
         return;
@@ -777,4 +830,5 @@ void frm供应商设置::Command12_Click() {
     SupplierPagesData::SaveServedDepartments(code, ticked, [tree](const QString& department) {
         return tree->Exists(DeptPostTree::DepartmentKey(department));
     });
+    ticks_->ClearTyped();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class DeptPostTree;
+class EditedRecord;
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
@@ -80,6 +81,9 @@ private:
     void SetPageHeaders(const QString& code, const QString& name);
     QString ChosenCategoryCode() const;
     void ShowPage(int page);
+    // Before an action replaces the shown supplier's pages: asks when anything is typed
+    // on them (the supplier, its details, a service, the ticks).
+    bool MayDropSupplier();
 
     QTabWidget* tabs_ = nullptr;
     FlexGrid* grid_ = nullptr;
@@ -111,4 +115,9 @@ private:
     bool deptTreeMade_ = false;
     // Until the tree is made: the supplier whose stored ticks it is to show, if any.
     std::optional<QStringList> ticksWaiting_;
+
+    // What the administrator typed on pages 1 and 3 and has not yet stored with their
+    // "确定" (page 0 and the service boxes belong to their lists' records).
+    EditedRecord* details_ = nullptr;
+    EditedRecord* ticks_ = nullptr;
 };

@@ -3,7 +3,11 @@
 #include "../../approval/tst_bonusfixture.h"
 #include "../../approval/tst_expensepathfixture.h"
 
+#include "common/EditedRecord.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 
 namespace ApprovalCases {
@@ -58,6 +62,23 @@ inline QStringList BonusSteps(const TestDb& db, const char* flow) {
         out << r.value(0).toString() + ':' + r.value(1).toString();
     return out;
 }
+
+// An entry picked from a combo box's open drop-down with the mouse, as the user does;
+// whatever the screen then makes of the choice (it may put the former entry back).
+inline void PickFromDropDown(const QWidget* screen, const char* combo, const QString& text) {
+    auto* c = Drive::Get<QComboBox>(screen, QString::fromUtf8(combo));
+    const int i = c->findText(text);
+    QVERIFY(i >= 0);
+    c->setFocus();
+    c->showPopup();
+    QAbstractItemView* view = c->view();
+    const QModelIndex at = c->model()->index(i, c->modelColumn());
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+inline QStringList Asked(int times) { return QStringList(times, EditedRecord::DropQuestion()); }
+inline int CurrentRow(const QWidget* screen, const char* grid) { return Drive::Get<FlexGrid>(screen, QString::fromUtf8(grid))->Row(); }
 
 // Every stored row of a table, every column (dates and stamps included), by ID.
 inline QStringList StoredRows(const TestDb& db, const char* table) {
@@ -147,6 +168,106 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Flow(db, "SF01"), QStringLiteral("甲|2023-01-01|"));
              QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|") + today);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 4), (QStringList{"", today}));
+         }},
+        {"签报流程设置: 新增, SF55 typed, down and wheel on the type box, another type 取消, save", SignOffs, [](const TestDb& db) {
+             const QStringList flows = StoredRows(db, "签报流程");
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::Click(w, "Command7");
+             Drive::Type(w, "Text1", "SF55");
+             Drive::Type(w, "Text2", "新流程");
+             Drive::Choose(w, "Combo2", "01 公司本部");
+             // The closed type box holds its keys and wheel while the new flow is typed.
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             Drive::Key(w, "Combo1", Qt::Key_End);
+             Wheel(Drive::Get<QWidget>(w, "Combo1"), 1);
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("减免签报"));
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF55"));
+             // Another type from the open drop-down asks; 取消 puts the type back.
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             PickFromDropDown(w, "Combo1", "更名签报");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("减免签报"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 甲", "SF02 乙"}));
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF55"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新流程"));
+             QCOMPARE(Drive::Text(w, "Combo2"), QStringLiteral("01 公司本部"));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             OneRowAdded(flows, StoredRows(db, "签报流程"));
+             QCOMPARE(db.Value("SELECT 流程名称 || ':' || 签报类别 || ':' || 部门类别 FROM 签报流程 WHERE 流程代号 = 'SF55'").toString(),
+                      QStringLiteral("新流程:减免签报:01"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 甲", "SF02 乙", "SF55 新流程"}));
+         }},
+        {"签报流程设置: name of SF01 typed, keys held, another type 确定: listed, nothing written", SignOffs, [](const TestDb& db) {
+             const QStringList flows = StoredRows(db, "签报流程");
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2", "甲改");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲改"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("减免签报"));
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
+             PickFromDropDown(w, "Combo1", "更名签报");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("更名签报"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+             QCOMPARE(Drive::Text(w, "Text2"), QString());
+             QCOMPARE(StoredRows(db, "签报流程"), flows);
+             // Nothing is typed now: the type box's keys list the next type at once.
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("收费标准调整签报"));
+             QCOMPARE(Drive::Messages(), Asked(1));
+         }},
+        {"签报流程设置: nodes of SF02 moved, keys held, 取消 of ←, OK stores the order", SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             const QStringList nodes = Drive::Items(w, "List2");
+             QCOMPARE(nodes.size(), 2);
+             Drive::ClickItem(w, "List2", 1);
+             Drive::Click(w, "Command3");
+             const QStringList moved{nodes[1], nodes[0]};
+             QCOMPARE(Drive::Items(w, "List2"), moved);
+             // The moves wait for "OK": the flow list and the type box keep to SF02.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF02"));
+             QCOMPARE(Drive::Items(w, "List2"), moved);
+             // "←" reads the nodes again: it asks first.
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Items(w, "List2"), moved);
+             QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF02'"), 2);
+             Drive::Click(w, "Command10");
+             QCOMPARE(JoinedRows(db, "SELECT 岗位编号 FROM 签报流程设置 WHERE 流程代号 = 'SF02' ORDER BY 顺序"), (QStringList{"P2", "P1"}));
+             // Stored: the keys move again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             QCOMPARE(Drive::Messages(), Asked(1));
+         }},
+        {"签报流程设置: 新增 with nothing typed, down and up show the flows", SignOffs, [](const TestDb&) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Text(w, "Text1"), QString());
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF02"));
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("新增"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲"));
+             QCOMPARE(Drive::Messages(), QStringList());
          }},
         // ---- expense-claim paths and their steps ----
         {"报销审批路径设置: click A1, down, save; click a step, down, delete", ExpensePaths, [](const TestDb& db) {
@@ -242,6 +363,59 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), (QStringList{"P1 总经理[王一]", "P2 会计[李二]"}));
              QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("新增"));
          }},
+        {"报销审批路径设置: step 21 of A2 edited, keys in both lists, 取消 of ↓, save", DatedExpensePaths, [](const TestDb& db) {
+             const QStringList paths = StoredRows(db, "报销审批路径设置");
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("1"));
+             Drive::Type(w, "Text3", "初审");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 2);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("初审"));
+             // A move shows the step again as stored: it asks first.
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "txtDown(1)");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=1", "22=2"}));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("初审"));
+             Drive::Click(w, "comSSave");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(db.Value("SELECT 审批环节序号 || ':' || 层次 || ':' || 岗位代号 FROM 报销审批路径 WHERE ID = 21").toString(),
+                      QStringLiteral("1:初审:P2"));
+             QCOMPARE(db.Count("报销审批路径", "层次 = '初审'"), 1);
+             QCOMPARE(StoredRows(db, "报销审批路径设置"), paths);
+             // Saved: the keys move again.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+         }},
+        {"报销审批路径设置: name of A1 typed, down held, 取消 of 新增, save; 新增 untyped, down shows A2", DatedExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1(1)", "一号路径");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("一号路径"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), QStringList{"P1 总经理[王一]"});
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称 FROM 报销审批路径设置 ORDER BY ID"), (QStringList{"一号路径", "A2路径"}));
+             // Saved: 新增 asks nothing, and with nothing typed the keys show the paths.
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+             QCOMPARE(Drive::Messages(), Asked(1));
+         }},
         // ---- bonus flows and their steps ----
         {"奖金类审批流程设置: click a flow, down; click a step, down, delete", BonusFlows, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm奖金类审批流程设置");
@@ -292,6 +466,82 @@ inline QList<RowCase> ApprovalRowCases() {
              Drive::Click(w, "Command4");
              QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
              Drive::Click(w, "Command10");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
+         }},
+        {"奖金类审批流程设置: new step typed, 取消 of 新增流程 keeps it, save; 确定 empties it", BonusFlows, [](const TestDb& db) {
+             const QStringList flows = StoredRows(db, "奖金类审批流程设置");
+             const QStringList steps = StoredRows(db, "奖金类审批流程详细");
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command6");
+             Drive::Type(w, "Text1(0)", "0102 人事部");
+             Drive::Type(w, "Text1(1)", "P4 人事专员");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0102 人事部"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             OneRowAdded(steps, StoredRows(db, "奖金类审批流程详细"));
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2", "3:P4"}));
+             // 确定: the step typed next goes with the new flow's panel.
+             Drive::Click(w, "Command6");
+             Drive::Type(w, "Text1(0)", "01 总公司");
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             QVERIFY(!Drive::Get<QWidget>(w, "Command2")->isEnabled());
+             Drive::Click(w, "Command10");
+             QCOMPARE(StoredRows(db, "奖金类审批流程设置"), flows);
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2", "3:P4"}));
+         }},
+        {"奖金类审批流程设置: step 1 edited, 取消 of ▼, departments saved, the step saved", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             Drive::Type(w, "Text1(1)", "P3 出纳");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command8(0)");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P3 出纳"));
+             // The flow's departments saved: its steps are listed again under the step typed.
+             Drive::Click(w, "Command7");
+             Drive::TickNode(w, "TreeView2", "$0102");
+             Drive::Click(w, "Command9");
+             QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+             QCOMPARE(db.Value("SELECT 提交部门 FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'").toString(),
+                      QStringLiteral("|01 总公司|0102 人事部"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("01 总公司"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P3 出纳"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 1);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P3", "2:P2"}));
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
+         }},
+        {"奖金类审批流程设置: 新增 with nothing typed, down and up show the steps", BonusFlows, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P2 会计"));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P1 总经理"));
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
          }},

@@ -1,9 +1,14 @@
 #pragma once
 #include "RowCase.h"
 
+#include "common/EditedRecord.h"
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QWheelEvent>
 
@@ -40,6 +45,36 @@ inline void SuppliersOneServiceEnded(const TestDb& db) {
     db.Exec("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE 服务内容 = '保洁'",
             {QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"))});
 }
+// The suppliers, and the department 01 总公司 that a supplier can serve.
+inline void SuppliersAndDepartment(const TestDb& db) {
+    Suppliers(db);
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+}
+inline QStringList Asked(int times) { return QStringList(times, EditedRecord::DropQuestion()); }
+inline void ShowPage(const QWidget* screen, int page) { Drive::Get<QTabWidget>(screen, "SSTab1")->setCurrentIndex(page); }
+// A second connection holds the database locked while it lives: every read of the
+// screen fails.
+class DbLock {
+public:
+    explicit DbLock(const TestDb& db) {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        c.setDatabaseName(db.path());
+        if (c.open()) QSqlQuery(c).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~DbLock() {
+        {
+            QSqlDatabase c = QSqlDatabase::database(kName);
+            QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+    DbLock(const DbLock&) = delete;
+    DbLock& operator=(const DbLock&) = delete;
+
+private:
+    static constexpr const char* kName = "rowcase-lock";
+};
 // Thirty categories 01 to 30: more than the grid shows at once.
 inline void ManyCategories(const TestDb& db) {
     for (int i = 1; i <= 30; ++i)
@@ -178,6 +213,106 @@ inline QList<RowCase> SuppliersRowCases() {
              Drive::Click(w, "Command2");
              QCOMPARE(StoredCategories(db).last(), QStringLiteral("99 新类别"));
              QCOMPARE(db.Count("供方类别"), 31);
+         }},
+        {"供应商设置: details of A1 typed, the database locked, keys in the list held, 确定 stores them", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command6");
+             Drive::Type(w, "Text8", "甲有限公司");
+             Drive::Click(w, "Command39");
+             Drive::ClearMessages();
+             {
+                 // The keys read nothing: no supplier is shown over the details typed.
+                 const DbLock lock(db);
+                 GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+                 Drive::Key(w, "MSFlexGrid1", Qt::Key_End, Qt::ControlModifier);
+             }
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text8"), QStringLiteral("甲有限公司"));
+             Drive::Click(w, "Command5");
+             QCOMPARE(JoinedRows(db, "SELECT 供应商编号, 中文名称 FROM 供方单位基本信息"), QStringList{"A1|甲有限公司"});
+             // Stored: the keys choose suppliers again.
+             Drive::Click(w, "Command39");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+             QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"供应商设置 services: 保洁 edited, keys in both lists held, 取消 of 新增, 确定 stores it", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 3);
+             Drive::Type(w, "Text27", "每日两次");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text24"), QStringLiteral("保洁"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Command10"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text27"), QStringLiteral("每日两次"));
+             ShowPage(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             ShowPage(w, 2);
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(JoinedRows(db, "SELECT 服务内容, 备注 FROM 供方服务内容信息 ORDER BY ID", "NULL"),
+                      (QStringList{"保洁|每日两次", "绿化|NULL"}));
+             // Stored: 新增 asks nothing.
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Text(w, "Command10"), QStringLiteral("取消新增"));
+             QCOMPARE(Drive::Messages(), Asked(1));
+         }},
+        {"供应商设置: name of A1 typed, 取消 of 显示终止 and of 新增, save; 确定 of 显示终止", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "甲供方改");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "B1"}));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方改"));
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QCOMPARE(JoinedRows(db, "SELECT 供应商编号, 供应商名称 FROM 供方信息 ORDER BY ID"), (QStringList{"A1|甲供方改", "B1|乙供方"}));
+             // Typed again and dropped: the ended suppliers are listed, nothing is written.
+             const QStringList stored = StoredRows(db, "供方信息");
+             Drive::Type(w, "Text5", "不存");
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Check1");
+             QCOMPARE(Drive::Messages(), Asked(3));
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+             QCOMPARE(Drive::Text(w, "Text5"), QString());
+             QCOMPARE(StoredRows(db, "供方信息"), stored);
+         }},
+        {"供应商设置 departments: 01 ticked for A1, keys in the list held, 确定 stores it", SuppliersAndDepartment, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             Drive::TickNode(w, "TreeView1", "$01");
+             ShowPage(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             ShowPage(w, 3);
+             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView1")->Node("$01")));
+             Drive::Click(w, "Command12");
+             QCOMPARE(JoinedRows(db, "SELECT 供应商编号, 职能部门编号 FROM 供方对应部门"), QStringList{"A1|01"});
+             ShowPage(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+             QCOMPARE(Drive::Messages(), QStringList());
          }},
     };
 }
