@@ -4,6 +4,7 @@
 #include "Driver.h"
 
 #include "budget/Frm预算计划体系设置.h"
+#include "common/EditedRecord.h"
 
 #include <QLineEdit>
 
@@ -307,8 +308,8 @@ private slots:
     }
 
     // While a new item is typed on the items tab, at the end or in the blank row of
-    // insert-row mode, the moves from item to item leave it: the fields keep what was
-    // typed, the mode stays, and "确定" stores the new item.
+    // insert-row mode, the moves from item to item ask first; 取消 leaves it: the fields
+    // keep what was typed, the mode stays, and "确定" stores the new item.
     void movesWhileANewItemIsTyped_data() {
         QTest::addColumn<QString>("mode");  // the button of the items tab
         QTest::addColumn<QString>("move");  // "up", "down", or a row number for the row box
@@ -334,9 +335,12 @@ private slots:
         Drive::Type(f, "Combo3", "6699");
         Drive::Type(f, "Combo4", "其他费用");
         Drive::Click(f, "Command7");
+        Drive::Answer(vbCancel);
         if (move == "up") Drive::Click(f, "Command42(0)");
         else if (move == "down") Drive::Click(f, "Command42(1)");
         else Jump(f, move);
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        Drive::ClearMessages();
         Drive::Click(f, "Command38");
         QCOMPARE(Drive::Text(f, "Combo3"), QStringLiteral("6699"));
         QCOMPARE(Drive::Text(f, "Combo4"), QStringLiteral("其他费用"));

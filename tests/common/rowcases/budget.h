@@ -1,10 +1,15 @@
 #pragma once
 #include "RowCase.h"
 
+#include "common/EditedRecord.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace BudgetCases {
 const QString kScreen = QStringLiteral("Frm预算计划体系设置");
@@ -131,11 +136,89 @@ inline void Categories(const TestDb& db) {
         "INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('管理费用类', '办公');\n"
         "INSERT INTO 预算调整科目类别 (科目类别) VALUES ('人工成本类');\n"));
 }
+
+// A second system T 乙体系 after S, with nothing of its own: showing it replaces every tab.
+inline void SystemT(const TestDb& db) { db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('T', '乙体系')"); }
+inline void ItemsAndT(const TestDb& db) {
+    Items(db);
+    SystemT(db);
+}
+inline void PlanRouteAndT(const TestDb& db) {
+    PlanRoute(db);
+    SystemT(db);
+}
+inline void AdjustRoutesAndT(const TestDb& db) {
+    AdjustRoutes(db);
+    SystemT(db);
+}
+
+// A click on a tab of the budget plan screen.
+inline void ClickTab(QWidget* w, int tab) {
+    auto* tabs = Drive::Get<QTabWidget>(w, "SSTab1");
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+}
+// The systems tab shown, ↓ and ↑ pressed in the systems list (which would show T and
+// S again, each replacing every tab), then the given tab shown again.
+inline void DownUpInTheSystems(QWidget* w, int back) {
+    ClickTab(w, 0);
+    GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+    GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+    QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+    QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("S"));
+    ClickTab(w, back);
+}
+
+// 新增 with nothing typed holds no key: the key in the list shows the next record, as a
+// click on it would, and ends add mode.
+struct UntypedAdd {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    int tab;  // of the budget plan screen; -1: the category dialog
+    const char* list;
+    int row;  // clicked before 新增
+    const char* add;
+    const char* keyList;
+    const char* box;
+    const char* shown;  // in box after the key
+};
+inline RowCase UntypedAddCase(const UntypedAdd& c) {
+    return {c.name, c.fixture, [c](const TestDb&) {
+                QWidget* w = c.tab < 0 ? Drive::Open(kCategories) : OpenOnTab(c.tab);
+                Drive::ClickCell(w, c.list, c.row, 1);
+                const QString normal = Drive::Text(w, c.add);
+                Drive::Click(w, c.add);
+                QVERIFY(Drive::Text(w, c.add) != normal);
+                GridKey(w, c.keyList, Qt::Key_Down);
+                QCOMPARE(Drive::Text(w, c.box), QString::fromUtf8(c.shown));
+                QCOMPARE(Drive::Text(w, c.add), normal);
+                QVERIFY(Drive::Messages().isEmpty());
+            }};
+}
 }
 
 inline QList<RowCase> BudgetRowCases() {
     using namespace BudgetCases;
-    return {
+    QList<RowCase> untyped;
+    for (const UntypedAdd& c : QList<UntypedAdd>{
+             {"预算体系: 新增 with nothing typed, down shows T", Systems, 0, "MSFlexGrid1", 1, "Command1", "MSFlexGrid1",
+              "Text1(0)", "T"},
+             {"预算明细科目: 新增 with nothing typed, down shows 1003", Items, 1, "MSFlexGrid2", 2, "Command12",
+              "MSFlexGrid2", "Combo3", "1003"},
+             {"计划审批路径: 新增 with nothing typed, down shows step 2", PlanRoute, 3, "MSFlexGrid4", 1, "Command33",
+              "MSFlexGrid4", "Text5", "2"},
+             {"预算调整审批路径: 新增 with nothing typed, down shows TZ02", AdjustRoutes, 4, "MSFlexGrid6", 1,
+              "Command20(0)", "MSFlexGrid6", "Text7(0)", "TZ02"},
+             {"预算调整审批环节: 新增 with nothing typed, down shows step 2", AdjustRoutes, 4, "MSFlexGrid5", 1,
+              "Command25(0)", "MSFlexGrid5", "Text8(0)", "2"},
+             {"预算调整审批环节: 新增 with nothing typed, down in the routes shows TZ02", AdjustRoutes, 4, "MSFlexGrid5", 1,
+              "Command25(0)", "MSFlexGrid6", "Text7(0)", "TZ02"},
+             {"预算调整科目类别: 新增 with nothing typed, down shows 人工成本类", Categories, -1, "MSFlexGrid1", 1, "Command1",
+              "MSFlexGrid1", "Text1(0)", "人工成本类"},
+         })
+        untyped << UntypedAddCase(c);
+    return untyped + QList<RowCase>{
         // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
         {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
@@ -502,6 +585,307 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{"确认删除“管理费用类”科目类别?"});
              QCOMPARE(db.Count("预算调整科目类别"), 1);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"人工成本类"});
+         }},
+        // ---- typed records held from the lists of other tabs ----
+        {"预算明细科目: 新增, type, ↓ ↑ in the systems list, 下一步, 确定", ItemsAndT, [](const TestDb& db) {
+             const QStringList before = ItemRows(db);
+             QWidget* w = OpenOnTab(1);
+             Drive::Click(w, "Command12");
+             Drive::Type(w, "Combo3", "660199");
+             Drive::Type(w, "Combo4", "其他费用");
+             Drive::Click(w, "Command39");
+             DownUpInTheSystems(w, 0);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("660199"));
+             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("其他费用"));
+             QCOMPARE(Drive::Text(w, "Command12"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command10");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(ItemRows(db).mid(0, 5), before);
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001", "660199"}));
+             QCOMPARE(Stored(db, "SELECT 科目名称 FROM 预算体系明细表 WHERE 明细科目代号 = '660199'"), QStringLiteral("其他费用"));
+             QCOMPARE(Stored(db, "SELECT B.体系编号 FROM 预算体系明细表 A JOIN 预算体系索引 B ON A.体系ID = B.ID"
+                                 " WHERE A.明细科目代号 = '660199'"),
+                      QStringLiteral("S"));
+             // Stored: the systems list moves again.
+             ClickTab(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+         }},
+        {"计划审批路径: 新增, choose, ↓ ↑ in the systems list, 确定", PlanRouteAndT, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::Click(w, "Command33");
+             Drive::Choose(w, "Combo10", "D2 办公室");
+             Drive::Choose(w, "Combo11", "P3 主任");
+             DownUpInTheSystems(w, 3);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("4"));
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             QCOMPARE(Drive::Text(w, "Command33"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command35");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2", "4 D2 P3"}));
+             QCOMPARE(Stored(db, "SELECT B.体系编号 FROM 预算审核路径设置 A JOIN 预算体系索引 B ON A.体系ID = B.ID"
+                                 " WHERE A.环节序号 = 4"),
+                      QStringLiteral("S"));
+         }},
+        {"预算调整审批路径: 新增, type, ↓ ↑ in the systems list, 保存", AdjustRoutesAndT, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::Click(w, "Command20(0)");
+             Drive::Type(w, "Text7(0)", "TZ03");
+             Drive::Type(w, "Text7(1)", "中额");
+             Drive::Choose(w, "Combo15", "全部科目");
+             DownUpInTheSystems(w, 4);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ03"));
+             QCOMPARE(Drive::Text(w, "Command20(0)"), QStringLiteral("取消"));
+             Drive::Click(w, "Command20(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Route(db, "TZ03"), QStringLiteral("中额 0 0 全部科目  "));
+             QCOMPARE(Stored(db, "SELECT 体系编号 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ03'"), QStringLiteral("S"));
+         }},
+        {"预算调整审批环节: TZ09 added without steps, its step picked, ↑ in the routes, 保存", AdjustRoutes,
+         [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID");
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 2, 1);
+             Drive::Click(w, "Command20(0)");
+             Drive::Type(w, "Text7(0)", "TZ09");
+             Drive::Type(w, "Text7(1)", "九号");
+             Drive::Choose(w, "Combo15", "全部科目");
+             Drive::Click(w, "Command20(1)");
+             // No steps: the step area waits for a first step by itself, holding no key.
+             QCOMPARE(Drive::Text(w, "Command25(0)"), QStringLiteral("取消"));
+             GridKey(w, "MSFlexGrid6", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ09"));
+             QCOMPARE(Drive::Text(w, "Command25(0)"), QStringLiteral("取消"));
+             Drive::Click(w, "Command22");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "Combo16", "101 会计");
+             GridKey(w, "MSFlexGrid6", Qt::Key_Up);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid6"), 3);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ09"));
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("101 会计"));
+             Drive::Click(w, "Command25(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID").mid(0, 3), before);
+             QCOMPARE(AdjustSteps(db, "TZ09"), QStringList{"1 0101 101"});
+             QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+             // Stored: the keys move through the routes again.
+             GridKey(w, "MSFlexGrid6", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+         }},
+        {"编辑公式: keys pressed, down in the items and the systems, 保存公式", ItemsAndT, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command7");
+             for (const char* key : {"Command13(4)", "Command13(15)", "Command13(1)"}) Drive::Click(w, key);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("5*2"));
+             ClickTab(w, 1);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             DownUpInTheSystems(w, 2);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("5*2"));
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1002"));
+             Drive::Click(w, "Command31");
+             QCOMPARE(Drive::Messages(), QStringList{"数据已保存！"});
+             QCOMPARE(Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                                 " WHERE D.明细科目代号 = '1002'"),
+                      QStringLiteral("5*2"));
+             QCOMPARE(db.Count("公式表"), 2);
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R1E"));
+             // Stored: the item list moves again.
+             ClickTab(w, 1);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
+         }},
+        // ---- refreshes that keep what was typed ----
+        {"预算体系: click S, type, 显示所有体系 ticked, down, 修改", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1(1)", "甲体系改");
+             Drive::Click(w, "Check1");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'S'"), QStringLiteral("甲体系改"));
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'T'"), QStringLiteral("乙体系"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+         }},
+        {"预算明细科目: click 1003, type, ↑, 修改", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 2);
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Click(w, "Command27(0)");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1003", "1002", "1004", "5001"}));
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("改过"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             Drive::Click(w, "Command11");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1003'"), QStringLiteral("改过"));
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"), QString());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 10), (QStringList{"", "改过", "", "", ""}));
+         }},
+        {"预算明细科目: subjects unread, 新增, type, tab shown again, 确定", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(0);
+             db.Exec("ALTER TABLE 财务科目 RENAME TO 财务科目old");
+             ClickTab(w, 1);
+             QVERIFY(!Drive::Messages().isEmpty());
+             QVERIFY(Drive::Items(w, "Combo3").isEmpty());
+             db.Exec("ALTER TABLE 财务科目old RENAME TO 财务科目");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             Drive::Type(w, "Combo3", "6602");
+             Drive::Type(w, "Combo4", "管理费用");
+             ClickTab(w, 0);
+             ClickTab(w, 1);
+             QCOMPARE(Drive::Items(w, "Combo3").size(), 5);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("6602"));
+             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("管理费用"));
+             Drive::Click(w, "Command10");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001", "6602"}));
+             QCOMPARE(Stored(db, "SELECT 科目名称 FROM 预算体系明细表 WHERE 明细科目代号 = '6602'"), QStringLiteral("管理费用"));
+         }},
+        {"计划审批路径: departments unread, 新增, type, tab shown again, 确定", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(0);
+             db.Exec("ALTER TABLE 职能部门new RENAME TO 职能部门old");
+             ClickTab(w, 3);
+             QVERIFY(!Drive::Messages().isEmpty());
+             db.Exec("ALTER TABLE 职能部门old RENAME TO 职能部门new");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command33");
+             Drive::Type(w, "Combo10", "D2 办公室");
+             Drive::Type(w, "Combo11", "P3 主任");
+             ClickTab(w, 0);
+             ClickTab(w, 3);
+             QCOMPARE(Drive::Items(w, "Combo10"), (QStringList{"D1 财务部", "D2 办公室"}));
+             QCOMPARE(Drive::Text(w, "Combo10"), QStringLiteral("D2 办公室"));
+             Drive::Click(w, "Command35");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2", "4 D2 P3"}));
+         }},
+        {"预算调整审批路径: click TZ01, category chosen, category dialog closed, down, 保存", AdjustRoutes,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             Drive::Choose(w, "Combo15", "管理费用类");
+             bool closed = false;
+             QTimer::singleShot(0, [&] {
+                 QWidget* d = Screens::Get(kCategories);
+                 QVERIFY(d);
+                 Drive::Click(d, "Command3");
+                 closed = true;
+             });
+             Drive::Click(w, "Command19");
+             QVERIFY(closed);
+             QCOMPARE(Drive::Text(w, "Combo15"), QStringLiteral("管理费用类"));
+             GridKey(w, "MSFlexGrid6", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             Drive::Click(w, "Command20(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 管理费用类  "));
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
+         }},
+        {"预算调整科目类别: click 管理费用类, type, 新增, down, 确定", Categories, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算调整科目类别 ORDER BY ID");
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1(0)", "差旅费类");
+             Drive::Click(w, "Command1");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("差旅费类"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("办公"));
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算调整科目类别 ORDER BY ID").mid(0, 2), before);
+             QCOMPARE(Stored(db, "SELECT 说明 FROM 预算调整科目类别 WHERE 科目类别 = '差旅费类'"), QStringLiteral("办公"));
+         }},
+        // ---- actions that replace a typed record ask first ----
+        {"预算体系: click S, type, 新增 asks: 取消 keeps, 修改", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1(1)", "甲体系改");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'S'"), QStringLiteral("甲体系改"));
+             // Stored: 新增 asks nothing.
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+         }},
+        {"预算明细科目: click 1002, type, ↓ of the formula tab asks: 取消 keeps, 确定 moves", Items, [](const TestDb& db) {
+             const QStringList before = ItemRows(db);
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Click(w, "Command7");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command42(1)");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1002"));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("改过"));
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command42(1)");
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString());
+             QCOMPARE(ItemRows(db), before);
+         }},
+        {"编辑公式: keys pressed, 查看计算公式 asks: 取消 keeps, 保存公式", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command7");
+             Drive::Click(w, "Command13(6)");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command43(1)");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("7"));
+             Drive::Click(w, "Command31");
+             QCOMPARE(Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                                 " WHERE D.明细科目代号 = '1002'"),
+                      QStringLiteral("7"));
+         }},
+        {"预算调整审批路径: click TZ01, type, 新增 asks: 取消 keeps, 保存", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 1, 2);
+             Drive::Type(w, "Text7(1)", "小额改");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command20(0)");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command20(0)"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("小额改"));
+             Drive::Click(w, "Command20(1)");
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额改 1000 0 全部科目  "));
+             QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
+         }},
+        {"预算调整审批环节: click step 2, choose, 新增 asks: 取消 keeps, 保存", AdjustRoutes, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 2, 1);
+             Drive::Choose(w, "Combo16", "101 会计");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command25(0)");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command25(0)"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("101 会计"));
+             GridKey(w, "MSFlexGrid5", Qt::Key_Up);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid5"), 2);
+             Drive::Click(w, "Command25(1)");
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 101"}));
          }},
     };
 }
