@@ -1,6 +1,7 @@
 #include "charges/ChargeItemEditing.h"
 
 #include "common/Controls.h"
+#include "common/EditedRecord.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
@@ -65,14 +66,15 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
     QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, form, [this] { PickSubject(); });
 }
 
-void ChargeItemEditing::OnTyped(const std::function<void()>& typed) {
-    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(3)", "Text2", "Text3", "Text4"})
-        if (auto* box = Find<QLineEdit>(form_, QString::fromUtf8(name))) QObject::connect(box, &QLineEdit::textChanged, form_, typed);
-    if (auto* remark = Find<QPlainTextEdit>(form_, QStringLiteral("Text1(2)")))
-        QObject::connect(remark, &QPlainTextEdit::textChanged, form_, typed);
+void ChargeItemEditing::Watch(EditedRecord* record) {
+    record_ = record;
+    QList<QWidget*> boxes;
+    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3"})
+        boxes << FindControl(form_, QString::fromUtf8(name));
     for (QRadioButton* o : form_->findChildren<QRadioButton*>())
         if (o->objectName().startsWith(QLatin1String("Option1(")) || o->objectName().startsWith(QLatin1String("Option2(")))
-            QObject::connect(o, &QRadioButton::toggled, form_, typed);
+            boxes << o;
+    record->Watch(boxes);
 }
 
 void ChargeItemEditing::LoadSubjects(const QString& childImage) {
@@ -168,6 +170,7 @@ void ChargeItemEditing::PickSubject() {
         taxCode_ = SubjectTree::Code(node);
         taxSubject_->setText(text);
     }
+    if (record_) record_->MarkTyped();
     tree_->hide();
     EnableButtons();
 }

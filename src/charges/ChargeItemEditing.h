@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 
+class EditedRecord;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,9 +35,10 @@ public:
     // (the box still receives the Enter, so the remark gets its new line), Ctrl in the
     // code box unlocks it. editing tells whether an existing item is shown ("修正").
     void Bind(QWidget* form, std::function<bool()> editing);
-    // Calls typed whenever a field of the item changes: a text box (Text1(0…3), Text2,
-    // Text3, Text4) or a choice of Option1(…) / Option2(…).
-    void OnTyped(const std::function<void()>& typed);
+    // Names the boxes of the item to the record of the list that shows it: what the
+    // administrator types into Text1(0…3) and Text3 or chooses among Option1(…) and
+    // Option2(…) marks it typed, and so does a subject picked from the tree.
+    void Watch(EditedRecord* record);
 
     // The tree offers every subject of 财务科目 (ended ones included): each under its
     // parent, shorter codes first; child nodes get childImage. A subject whose parent is
@@ -85,6 +87,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* delete_ = nullptr;
     std::function<bool()> editing_;
+    EditedRecord* record_ = nullptr;
     Box pickFor_ = Box::TaxSubject;
     QString taxCode_;  // the code behind the tax-subject box
 

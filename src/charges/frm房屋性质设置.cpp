@@ -1,12 +1,14 @@
 #include "charges/frm房屋性质设置.h"
 
 #include "charges/HouseNatureData.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 REGISTER_SCREEN(frm房屋性质设置, ScreenKind::Child);
 
@@ -59,9 +61,17 @@ frm房屋性质设置::frm房屋性质设置() {
     // the same text without an icon.
     errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    // While a new nature is typed the keys in the list stay on it: no nature is shown
-    // under the typed one, and the save adds it.
+    // While something is typed for a nature, new or stored, the keys in the list stay on
+    // it: no nature is shown under the typed one, and the save stores it. With nothing
+    // typed the keys show the natures as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command3D16", "新增", "取消"}}, .lists = {"List9"}});
+    EditedRecord* record = EditedRecord::Of(List9);
+    record->Watch(this, {"Text7(0)", "Text7(1)"});
+    // With no nature chosen and not in add mode a save stores nothing: what the boxes
+    // hold then is no record's.
+    connect(record, &EditedRecord::Typed, this, [this, record] {
+        if (!addMode_.On() && !ShownItem()) record->ClearTyped();
+    });
 
     OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] { List9_Click(); });
     OnEvent(List9, &QListWidget::itemClicked, errorBox, [this] { List9_Click(); });
@@ -93,18 +103,34 @@ QListWidgetItem* frm房屋性质设置::SelectedItem() const {
     return item && item->isSelected() ? item : nullptr;
 }
 
+QListWidgetItem* frm房屋性质设置::ShownItem() const {
+    const QModelIndex shown = EditedRecord::Of(List9)->Shown();
+    return shown.isValid() ? List9->item(shown.row()) : nullptr;
+}
+
 void frm房屋性质设置::List9_Click() {
     const QListWidgetItem* item = SelectedItem();
     if (!item) return;
+    // A nature that cannot be read (gone meanwhile, or the database failing) leaves the
+    // boxes as they are and the list on the nature they show.
+    auto backToShown = qScopeGuard([this] {
+        if (ShownItem() == List9->currentItem()) return;
+        const QSignalBlocker quiet(List9);
+        List9->setCurrentItem(ShownItem());
+    });
     std::optional<HouseNature> n = HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong());
     if (!n) return;
+    backToShown.dismiss();
     for (QLineEdit* box : Text7)
         if (const QString* field = FieldOf(*n, box->property(kTag).toString())) box->setText(*field);
     addMode_.Set(false);
+    EditedRecord::Of(List9)->Show(List9->currentIndex());
 }
 
 void frm房屋性质设置::Command3D16_Click() {
     if (!addMode_.On()) {
+        // "新增" empties the boxes: changes typed to the nature shown are asked for.
+        if (!EditedRecord::Of(List9)->MayDrop()) return;
         for (QLineEdit* box : Text7) box->clear();
         Text7[0]->setFocus();
         addMode_.Set(true);
@@ -133,7 +159,7 @@ void frm房屋性质设置::SSCommand2_Click() {
         item->setData(kIdRole, n.id);
         List9->setCurrentItem(item);  // shows it and leaves add mode
     } else {
-        QListWidgetItem* item = SelectedItem();
+        QListWidgetItem* item = ShownItem();
         if (!item) return;
         n.id = item->data(kIdRole).toLongLong();
         switch (HouseNatureData::UpdateHouseNature(n)) {
@@ -146,7 +172,7 @@ void frm房屋性质设置::SSCommand2_Click() {
 }
 
 void frm房屋性质设置::Command3D18_Click() {
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     if (!item) return;
     if (MsgBox(QStringLiteral("确信要删除") + item->text(), vbYesNo | vbExclamation) != vbYes) return;
     HouseNatureData::DeleteHouseNature(item->data(kIdRole).toLongLong());
@@ -156,5 +182,8 @@ void frm房屋性质设置::Command3D18_Click() {
         List9->clearSelection();
         List9->setCurrentItem(nullptr);
     }
+    // In add mode the boxes hold the new nature being typed, not the deleted one: it stays.
+    if (addMode_.On()) return;
     for (QLineEdit* box : Text7) box->clear();
+    EditedRecord::Of(List9)->Show(QModelIndex());
 }

@@ -23,6 +23,8 @@ private:
     void Command3D18_Click();
     // The item chosen in the list, or nullptr.
     QListWidgetItem* SelectedItem() const;
+    // The item of the nature the boxes show, or nullptr: the save and the delete act on it.
+    QListWidgetItem* ShownItem() const;
 
     QListWidget* List9 = nullptr;
     QLineEdit* Text7[2] = {};

@@ -1,6 +1,7 @@
 #include "charges/frm押金项目设置.h"
 
 #include "charges/DepositItemData.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <cmath>
 
 REGISTER_SCREEN(frm押金项目设置, ScreenKind::Child);
@@ -126,9 +126,9 @@ frm押金项目设置::frm押金项目设置() {
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
     editing_.Bind(this, [this] { return Editing(); });
 
-    // A new item typed on the blank row stays under the keys of the list until it is
-    // saved or another row is clicked.
-    editing_.OnTyped([this] { NoteTyped(); });
+    // What is typed or picked for the item shown, new or stored, stays under the keys of
+    // the list until it is saved or another row is clicked.
+    editing_.Watch(grid_->Record());
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
@@ -163,17 +163,14 @@ void frm押金项目设置::Form_Load() {
     OnReturn([this] { Form_Activate(); });
 }
 
-void frm押金项目设置::Form_Activate() { Grid1_Click(); }
+void frm押金项目设置::Form_Activate() {
+    // What was typed stays as it was left, to be saved.
+    if (!grid_->Record()->IsTyped()) Grid1_Click();
+}
 
 QString frm押金项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
 
 bool frm押金项目设置::Editing() const { return StatusBar1->PanelText(2) == kEdit; }
-
-void frm押金项目设置::NoteTyped() {
-    if (showing_ || Editing() || grid_->TypingNewRecord()) return;
-    if (blankRow_ < 1 || grid_->EditedRow() != blankRow_) return;
-    grid_->StartNewRecord(blankRow_);
-}
 
 void frm押金项目设置::FillRow(int r, const DepositItem& t) {
     grid_->setTextMatrix(r, 1, t.code);
@@ -229,7 +226,6 @@ void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 void frm押金项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
     editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
-    const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     grid_->setTextMatrix(r, 0, QStringLiteral("→"));
@@ -266,17 +262,32 @@ void frm押金项目设置::ShowRow(int r) {
 
 void frm押金项目设置::Reload(int orderIndex) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
-    const bool typing = grid_->TypingNewRecord();
+    const bool typed = grid_->Record()->IsTyped();
+    const int shown = grid_->EditedRow();
+    const QString editedCode = Editing() && shown >= 1 && shown < blankRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const QList<DepositItem> items = DepositItemData::LoadDepositItems(orders[orderIndex]);
     FillList(items, 100, true);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
     ShowBlankRow();
-    if (typing) {
-        // A new item being typed stays in the fields, on the new blank row.
-        grid_->SetEditedRow(blankRow_);
-        grid_->StartNewRecord(blankRow_);
-        grid_->setTextMatrix(blankRow_, 0, QStringLiteral("→"));
-        SelectWholeRow(grid_, blankRow_);
+    if (typed) {
+        // What was typed stays in the fields: an item being edited stays the current row,
+        // a new item (or the fields of an item that has gone) stays on the new blank row.
+        int current = blankRow_;
+        for (int r = 1; r < blankRow_ && !editedCode.isEmpty(); ++r)
+            if (grid_->TextMatrix(r, 1) == editedCode) {
+                current = r;
+                break;
+            }
+        if (current == blankRow_ && Editing()) {
+            StatusBar1->SetPanelText(2, kNew);
+            Text1[0]->setReadOnly(false);
+            Command2->setEnabled(false);
+        }
+        grid_->setRow(current);
+        grid_->SetEditedRow(current);
+        grid_->Record()->MarkTyped();
+        grid_->setTextMatrix(current, 0, QStringLiteral("→"));
+        SelectWholeRow(grid_, current);
         return;
     }
     Grid1_Click();
@@ -341,6 +352,8 @@ void frm押金项目设置::Command1_Click() {
         t.code = grid_->TextMatrix(r, 1);
         if (DepositItemData::UpdateDepositItem(t.code, t) == DepositItemData::SaveResult::NotFound) {
             MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
+            // Said: the list is read again and shows the blank row.
+            grid_->Record()->ClearTyped();
             const int order = int(std::find_if(std::begin(Option3), std::end(Option3),
                                                [](QRadioButton* o) { return o->isChecked(); }) - std::begin(Option3));
             Reload(order < 5 ? order : 0);

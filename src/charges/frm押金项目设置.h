@@ -28,7 +28,8 @@ public:
     int BlankRow() const { return blankRow_; }
 
 private:
-    // Coming back to the screen from another window shows the current row again.
+    // Coming back to the screen from another window shows the current row again, unless
+    // something is typed in the fields.
     void Form_Activate();
     void Grid1_Click();
     // Shows the item of a grid row, or the blank last row with a proposed code, in the
@@ -41,9 +42,6 @@ private:
     void Command5_Click();
 
     bool Editing() const;
-    // Something was typed or chosen in the fields: on the blank row it is a new item,
-    // which the list then keeps (no key moves the list off the blank row).
-    void NoteTyped();
     // Lists the items with the blank row after them and makes the blank row current.
     // pad: the margin a column gets when it grows; grows when the text reaches its width
     // (reach) or only when text and margin pass it.
@@ -51,7 +49,8 @@ private:
     void FillRow(int row, const DepositItemData::DepositItem& item);
     void WidenColumns(int pad, bool reach);
     void ShowBlankRow();
-    // Reads the list again in the chosen order and selects the blank row.
+    // Reads the list again in the chosen order and selects the blank row; fields with
+    // something typed stay, on their item or on the new blank row.
     void Reload(int orderIndex);
 
     FlexGrid* grid_ = nullptr;
@@ -68,5 +67,4 @@ private:
     ChargeItemEditing editing_;
 
     int blankRow_ = 0;
-    bool showing_ = false;  // the fields are being filled from a row
 };

@@ -2,6 +2,7 @@
 
 #include "accounts/frm会计科目浏览.h"
 #include "charges/PeriodSubjectData.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
@@ -73,11 +74,15 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setColAlignment(c, flexAlignLeftCenter);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    // The caption "取消" means add mode, "新增" edit mode. While a new mapping is typed the
-    // keys in the list stay on it: no mapping is shown under the typed one.
+    // The caption "取消" means add mode, "新增" edit mode. While something is typed for a
+    // mapping, new or stored, the keys in the list and in the category box stay on it: no
+    // mapping is shown under the typed one. With nothing typed the keys show the rows'
+    // mappings as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"},
                          .lists = {"MSFlexGrid1"}});
     addMode_.Set(true);
+    grid_->Record()->Watch(this, {"Combo1", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Text1(0)", "Text1(1)"});
+    grid_->Record()->Hold(Combo2);
 
     OnEvent(Combo2, &QComboBox::activated, errorBox, [this] { Combo2_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -104,6 +109,17 @@ void frm收款年月性质对应科目设置::Form_Load() {
 // A category chosen: its items in the item box (none chosen), its mappings in the
 // grid, the last one current; the screen is ready to add.
 void frm收款年月性质对应科目设置::Combo2_Click() {
+    EditedRecord* record = grid_->Record();
+    // A new mapping keeps what was typed of it (its nature and subject) for the items of
+    // the category chosen. A stored mapping with changes typed leaves the list with the
+    // category: asked first.
+    const bool keepTyped = record->IsTyped() && addMode_.On();
+    if (!addMode_.On() && !record->MayDrop()) {
+        const QSignalBlocker quiet(Combo2);
+        Combo2->setCurrentIndex(category_);
+        return;
+    }
+    category_ = Combo2->currentIndex();
     const QString category = Combo2->currentText();
     Combo1->clear();
     for (const PeriodSubjectData::Item& item : PeriodSubjectData::LoadItems(category))
@@ -124,6 +140,7 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
     grid_->show();
     grid_->ClearEditedRow();
     addMode_.Set(true);
+    if (keepTyped) record->MarkTyped();
 }
 
 void frm收款年月性质对应科目设置::FillRow(int r, const Mapping& m) {
@@ -180,13 +197,20 @@ void frm收款年月性质对应科目设置::EnterAddMode() {
 }
 
 void frm收款年月性质对应科目设置::Command1_Click() {
-    if (!addMode_.On()) EnterAddMode();
-    else MSFlexGrid1_Click();
+    if (!addMode_.On()) {
+        // "新增" empties the subject boxes: changes typed to the mapping shown are asked for.
+        if (!grid_->Record()->MayDrop()) return;
+        EnterAddMode();
+    } else {
+        MSFlexGrid1_Click();
+    }
 }
 
 void frm收款年月性质对应科目设置::Command5_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::年月性质, .code = Text1[0]->text(),
-                           .name = Text1[1]->text(), .modal = true});
+    const QString code = Text1[0]->text(), name = Text1[1]->text();
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::年月性质, .code = code, .name = name, .modal = true});
+    // A subject chosen in the picker is typed into the mapping.
+    if (Text1[0]->text() != code || Text1[1]->text() != name) grid_->Record()->MarkTyped();
 }
 
 void frm收款年月性质对应科目设置::Command2_Click() {
@@ -228,6 +252,8 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         WidenFor(r);
         grid_->setRow(r);
         SelectRow(r);
+        // Stored: the editor stays in add mode for the next mapping, nothing typed.
+        grid_->Record()->ClearTyped();
         return;
     }
 
@@ -242,6 +268,7 @@ void frm收款年月性质对应科目设置::Command2_Click() {
     }
     FillRow(r, m);
     WidenFor(r);
+    grid_->SetEditedRow(r);
     SelectRow(r);
 }
 

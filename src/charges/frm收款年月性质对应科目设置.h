@@ -41,4 +41,5 @@ private:
     QPushButton* Command3 = nullptr;
     AddMode addMode_;
     int dataRows_ = 0;   // mappings listed in the grid (rows 1 to dataRows_)
+    int category_ = -1;  // the entry of Combo2 whose mappings are listed
 };

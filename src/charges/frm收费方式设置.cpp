@@ -1,6 +1,7 @@
 #include "charges/frm收费方式设置.h"
 
 #include "charges/PaymentMethodData.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -77,9 +78,17 @@ frm收费方式设置::frm收费方式设置() {
     errorBox = {ErrorStyle::Labelled, kTitle, vbInformation};
     // Saving and deleting report a database error as number and text, no icon.
     const ErrorBox writeBox{ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    // While a new payment method is typed the keys in the list stay on it: none is shown
-    // under the typed one, and the save adds it.
+    // While something is typed for a payment method, new or shown, the keys in the list
+    // stay on it: none is shown under the typed one, and the save stores it. With nothing
+    // typed the keys show the payment methods as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
+    EditedRecord* record = grid_->Record();
+    record->Watch(this, {"Text1(0)", "Check1", "Text1(1)", "Text1(2)", "Text1(3)", "TreeView1"});
+    // With none shown and not in add mode nothing can be saved: what the editor holds
+    // then is no record's.
+    connect(record, &EditedRecord::Typed, this, [this, record] {
+        if (!addMode_.On() && shownId_ == 0) record->ClearTyped();
+    });
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     ApplyFeeState();
@@ -156,6 +165,8 @@ void frm收费方式设置::Check1_Click() { ApplyFeeState(); }
 
 void frm收费方式设置::Command1_Click() {
     if (!addMode_.On()) {
+        // "新增" empties the editor: changes typed to the payment method shown are asked for.
+        if (!grid_->Record()->MayDrop()) return;
         addMode_.Set(true);
         grid_->ClearEditedRow();
         Text1[0]->setReadOnly(false);
@@ -226,6 +237,7 @@ int frm收费方式设置::RowOf(qint64 id) const {
 void frm收费方式设置::ClearEditor() {
     shownId_ = 0;
     grid_->ClearEditedRow();
+    grid_->Record()->ClearTyped();
     Text1[0]->setReadOnly(false);
     for (QLineEdit* box : Text1) box->clear();
     Check1->setChecked(false);

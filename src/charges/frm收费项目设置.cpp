@@ -1,6 +1,7 @@
 #include "charges/frm收费项目设置.h"
 
 #include "charges/ChargeItemData.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <cmath>
 
 REGISTER_SCREEN(frm收费项目设置, ScreenKind::Child);
@@ -145,9 +145,9 @@ frm收费项目设置::frm收费项目设置() {
     errorBox = {ErrorStyle::NumberAndText, QString(), vbInformation};
     editing_.Bind(this, [this] { return Editing(); });
 
-    // A new item typed on the blank row stays under the keys of the list until it is
-    // saved or another row is clicked.
-    editing_.OnTyped([this] { NoteTyped(); });
+    // What is typed or picked for the item shown, new or stored, stays under the keys of
+    // the list until it is saved or another row is clicked.
+    editing_.Watch(grid_->Record());
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
     // The keys move through the list as clicks on its rows do: the fields show the item
@@ -181,9 +181,11 @@ void frm收费项目设置::Form_Load() {
     });
     Guard([this] { editing_.LoadSubjects(); });
     Guard([this] { Grid1_Click(); });
-    // Coming back from another window shows the current row again: what was typed and
-    // not saved is replaced.
-    OnReturn([this] { Grid1_Click(); });
+    // Coming back from another window shows the current row again, unless something is
+    // typed in the fields: that stays as it was left, to be saved.
+    OnReturn([this] {
+        if (!grid_->Record()->IsTyped()) Grid1_Click();
+    });
 }
 
 QString frm收费项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
@@ -191,12 +193,6 @@ QString frm收费项目设置::显示科目(const QString& code) const { return 
 bool frm收费项目设置::Editing() const { return StatusBar1->PanelText(2) == kEdit; }
 
 void frm收费项目设置::SetMode(bool editing) { StatusBar1->SetPanelText(2, editing ? kEdit : kNew); }
-
-void frm收费项目设置::NoteTyped() {
-    if (showing_ || Editing() || grid_->TypingNewRecord()) return;
-    if (newRow_ < 1 || grid_->EditedRow() != newRow_) return;
-    grid_->StartNewRecord(newRow_);
-}
 
 void frm收费项目设置::ResetWidths() {
     widest_ = QVector<int>(kCols, 0);
@@ -267,7 +263,6 @@ void frm收费项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 void frm收费项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
     editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
-    const QScopedValueRollback<bool> showing(showing_, true);
     grid_->SetEditedRow(r);
     const bool item = r < grid_->Rows() - 1;
     SetMode(item);
@@ -298,14 +293,14 @@ void frm收费项目设置::ShowRow(int r) {
     else if (Text1[0]->isVisible()) Text1[0]->setFocus();
 }
 
-// Re-sorting: the list is read again in the chosen order. The fields stay as they are;
-// an item being edited stays the current row.
+// Re-sorting: the list is read again in the chosen order. The fields stay as they are,
+// and so does what was typed into them; an item being edited stays the current row.
 void frm收费项目设置::Option3_Click(int index) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
     const int shown = grid_->EditedRow();
     const QString editedCode = Editing() && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const bool editing = Editing();
-    const bool typing = grid_->TypingNewRecord();
+    const bool typed = grid_->Record()->IsTyped();
     const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(orders[index]);
     FillList(items, kCols - 1);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
@@ -325,9 +320,9 @@ void frm收费项目设置::Option3_Click(int index) {
         Command2->setEnabled(false);
     }
     grid_->SetEditedRow(current);
-    // A new item being typed (or the fields of an item that has gone) stays a new item,
-    // on the new blank row.
-    if ((typing || editing) && current == newRow_) grid_->StartNewRecord(newRow_);
+    // What was typed stays typed, on its item or on the new blank row; the fields of an
+    // item that has gone are a new item not yet saved.
+    if (typed || (editing && current == newRow_)) grid_->Record()->MarkTyped();
     SelectRow(current);
 }
 

@@ -41,9 +41,6 @@ private:
 
     bool Editing() const;
     void SetMode(bool editing);
-    // Something was typed or chosen in the fields: on the blank row it is a new item,
-    // which the list then keeps (no key moves the list off the blank row).
-    void NoteTyped();
     // Fills the grid with the items (the blank row after them); widens the columns
     // 0 to lastWidened.
     void FillList(const QList<ChargeItemData::ChargeItem>& items, int lastWidened);
@@ -73,6 +70,5 @@ private:
 
     int newRow_ = 0;
     int arrowRow_ = -1;    // the row that carries "→"
-    bool showing_ = false;  // the fields are being filled from a row
     QVector<int> widest_;  // widest text of each column, twips
 };

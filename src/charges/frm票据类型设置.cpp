@@ -1,6 +1,7 @@
 #include "charges/frm票据类型设置.h"
 
 #include "charges/BillTypeData.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -187,10 +188,18 @@ frm票据类型设置::frm票据类型设置() {
     QWidget::setTabOrder(Find<QPushButton>("Command4"), Check4);
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    // While a new bill type is typed the keys in the list stay on it: no bill type is
-    // shown under the typed one, and the save adds it.
+    // While something is typed for a bill type, new or stored, the keys in the list stay
+    // on it: no bill type is shown under the typed one, and the save stores it. With
+    // nothing typed the keys show the bill types as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .disabledWhileAdding = {"Command3"},
                          .lists = {"MSFlexGrid1"}});
+    EditedRecord* record = grid_->Record();
+    record->Watch(this, {"Text1", "Text2", "Check1", "Text3", "Text4", "Text5", "Text6", "Combo1", "Text7", "Check4"});
+    // Left by the toggle, the fields show no bill type and nothing can be saved: what
+    // they hold then is no record's.
+    connect(record, &EditedRecord::Typed, this, [this, record] {
+        if (!addMode_.On() && grid_->EditedRow() < 0) record->ClearTyped();
+    });
     Command3->setEnabled(false);
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -298,7 +307,9 @@ void frm票据类型设置::Text3_Change() {
 
 void frm票据类型设置::Command1_Click() {
     if (!addMode_.On()) {
-        // The fields are emptied for a new bill type: they show none of the list.
+        // The fields are emptied for a new bill type: they show none of the list. Changes
+        // typed to the bill type shown are asked for.
+        if (!grid_->Record()->MayDrop()) return;
         addMode_.Set(true);
         grid_->ClearEditedRow();
         Command2->setEnabled(true);
@@ -374,6 +385,7 @@ void frm票据类型设置::Command2_Click() {
     case BillTypeData::SaveResult::Saved: break;
     }
     FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t));
+    grid_->SetEditedRow(r);
     SelectRow(r);
 }
 

@@ -1,6 +1,7 @@
 #include "charges/frm管理处设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -146,9 +147,20 @@ frm管理处设置::frm管理处设置() {
     TreeView1->viewport()->installEventFilter(this);
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbOKOnly};
-    // While a new office is typed the keys in the list stay on it: no office is shown
-    // under the typed one, and the save adds it.
+    // While something is typed for an office, new or shown, the keys in the list stay on
+    // it: no office is shown under the typed one, and the save stores it. With nothing
+    // typed the keys show the offices as clicks do, also in add mode. The box "开发商"
+    // keeps its text whatever office is shown.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"Grid6"}});
+    QStringList boxes = {"Combo1"};
+    for (int i = 0; i < 20; ++i)
+        if (i != 17) boxes << QStringLiteral("Text9(%1)").arg(i);
+    Grid6->Record()->Watch(this, boxes);
+    // With no office shown and not in add mode a save stores nothing: what the boxes hold
+    // then is no record's.
+    connect(Grid6->Record(), &EditedRecord::Typed, this, [this] {
+        if (!addMode_.On() && shownId_ == 0) Grid6->Record()->ClearTyped();
+    });
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
     OnEvent(Grid6, &FlexGrid::Click, errorBox, [this] { Grid6_Click(); });
@@ -486,7 +498,10 @@ bool frm管理处设置::eventFilter(QObject* watched, QEvent* event) {
 
 void frm管理处设置::TreeView1_DblClick() {
     const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-    if (TreeView1->Count() > 0 && !selected.isEmpty()) SetBox(6, selected.first()->text(0));
+    if (TreeView1->Count() > 0 && !selected.isEmpty()) {
+        SetBox(6, selected.first()->text(0));
+        Grid6->Record()->MarkTyped();
+    }
     SetPickerOpen(false);
 }
 

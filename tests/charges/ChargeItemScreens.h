@@ -63,6 +63,17 @@ inline void PickSubject(QWidget* w, const char* button, const QString& code) {
     Drive::DblClickNode(w, "TreeView1", "$" + code);
 }
 
+// Another window activated and then the screen's window again.
+inline void AwayAndBack(QWidget* w) {
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
+
 // One case of StoredTaxSubjectCases on a screen whose database holds the screen's own
 // rows, the subjects of CutOffSubjects and item 78: the item is clicked, renamed and
 // saved.

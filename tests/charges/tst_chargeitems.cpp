@@ -400,35 +400,31 @@ private slots:
         QVERIFY(Locked(w));  // Ctrl unlocks only the code box
     }
 
-    // Coming back from another window shows the current row again: unsaved typing goes,
-    // on an item as on the blank row.
-    void comingBackFromAnotherWindowShowsTheRowAgain() {
+    // Coming back from another window keeps what was typed and not saved, on the blank
+    // row as on an item: the save stores it.
+    void comingBackFromAnotherWindowKeepsWhatWasTyped() {
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
-        auto awayAndBack = [w] {
-            QWidget other;
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-            w->window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w->window()));
-        };
         Drive::Type(w, "Text1(0)", "9");
         Drive::Type(w, "Text1(1)", "未保存");
-        awayAndBack();
-        QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
-        QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+        AwayAndBack(w);
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("9"));
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("未保存"));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
 
         Drive::ClickCell(w, kGrid, 2, 2);
         Drive::Type(w, "Text1(1)", "未保存");
         Drive::Click(w, "Option1(0)");
-        awayAndBack();
-        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("水费"));
-        QCOMPARE(CheckedOptions(w), QStringList({"收据", "代收费"}));
+        AwayAndBack(w);
+        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("未保存"));
+        QCOMPARE(CheckedOptions(w), QStringList({"收据", "日常收费"}));
         QCOMPARE(Mode(w), QStringLiteral("修正"));
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Stored(fx.db, "2", "XM"), QStringLiteral("未保存"));
+        QCOMPARE(Stored(fx.db, "2", "收费类别"), QStringLiteral("日常收费"));
+        QCOMPARE(Stored(fx.db, "1", "XM"), QStringLiteral("住宅物业费"));
     }
 };
 

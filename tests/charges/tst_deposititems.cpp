@@ -367,23 +367,26 @@ private slots:
         QVERIFY(!Enabled(w, "Command2"));
     }
 
-    // Coming back from another window shows the current row again, dropping edits.
-    void comingBackFromAnotherWindowShowsTheRowAgain() {
+    // Coming back from another window shows the current row again while nothing is typed
+    // (the blank row takes a new code); what was typed stays, and the save stores it.
+    void comingBackFromAnotherWindowKeepsWhatWasTyped() {
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+        fx.db.Exec("INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('95', '停车费', '停车收费')");
+        AwayAndBack(w);
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("96"));
+
         Drive::ClickCell(w, kGrid, 1, 2);
         Drive::Type(w, "Text1(1)", "未保存");
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        AwayAndBack(w);
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("未保存"));
-        w->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w->window()));
-        QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("装修押金"));
         QCOMPARE(Mode(w), QStringLiteral("修正"));
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '9'").toString(), QStringLiteral("未保存"));
+        QCOMPARE(Ordinary(fx.db), QStringLiteral("物业费"));
     }
 };
 

@@ -1,12 +1,18 @@
 #pragma once
 #include "RowCase.h"
 
+#include "common/EditedRecord.h"
 #include "common/StatusBar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 namespace ChargesCases {
 // Every column of the rows a query returns, nulls marked: what a case compares before
@@ -15,6 +21,44 @@ inline QStringList StoredRows(const TestDb& db, const char* sql) {
     return JoinedRows(db, QString::fromUtf8(sql), QStringLiteral("<null>"));
 }
 inline QString ModePanel(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
+inline bool Checked(const QWidget* w, const char* box) { return Drive::Get<QAbstractButton>(w, QString::fromUtf8(box))->isChecked(); }
+
+// Another program holding the whole database for itself: every read of the console
+// fails until it lets go.
+class Locked {
+public:
+    explicit Locked(const TestDb& db) {
+        if (sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            held_ = sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Locked() { Release(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    bool Held() const { return held_; }
+    void Release() {
+        if (held_) sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+        if (other_) sqlite3_close(other_);
+        other_ = nullptr;
+    }
+
+private:
+    sqlite3* other_ = nullptr;
+    bool held_ = false;
+};
+
+// Another screen opened from the menu and closed again: the screen is the active window
+// once more.
+inline void AwayAndBack(QWidget* w, const char* another = "frm房屋性质设置") {
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    QWidget* other = Drive::Open(QString::fromUtf8(another));
+    QVERIFY(other);
+    QVERIFY(QTest::qWaitForWindowActive(other->window()));
+    other->window()->close();
+    Drive::Settle();
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+}
 
 // Two offices, 01 and 02, each with its own name, address and head.
 inline void Offices(const TestDb& db) {
@@ -342,6 +386,391 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(StoredRows(db, "SELECT * FROM FWXZK WHERE FWXZ_DH <> '03' ORDER BY FWXZ_ID"), before);
              QCOMPARE(db.Value("SELECT FWXZ_XZ FROM FWXZK WHERE FWXZ_DH = '03'").toString(), QStringLiteral("车位"));
              QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅", "02 商铺", "03 车位"}));
+         }},
+
+        // ---- what is typed stays: keys, the window activated again, sorts; questions ----
+        {"收费项目设置: type a new item on the → row, another screen opened and closed, save adds 3", Items,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::Type(w, "Text1(0)", "3");
+             Drive::Type(w, "Text1(1)", "电费");
+             Drive::Type(w, "Text3", "电费");
+             Drive::Click(w, "Option1(0)");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$6001");
+             AwayAndBack(w);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("3"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("电费"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营业务收入"));
+             QVERIFY(Checked(w, "Option1(0)"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 0).value(4), QStringLiteral("→"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '3' ORDER BY DH"), before);
+             QCOMPARE(ItemName(db, "3"), QStringLiteral("电费"));
+             QCOMPARE(db.Value("SELECT 收费类别 FROM SetupSFXM WHERE DH = '3'").toString(), QStringLiteral("日常收费"));
+         }},
+        {"收费项目设置: a subject picked on the → row holds the keys, another screen opened and closed, nothing else typed", Items,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::Click(w, "Command4");
+             Drive::DblClickNode(w, "TreeView1", "$224102");
+             GridKey(w, "Grid1", Qt::Key_Up);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 5);
+             AwayAndBack(w);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("224102 装修保证金"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"请输入代号"});
+             QCOMPARE(db.Count("SetupSFXM"), 4);
+         }},
+        {"收费项目设置: click 2, type, down, sort by name, another screen opened and closed, save stores 2", Items,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '2' ORDER BY DH");
+             QWidget* w = Drive::Open("frm收费项目设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "Grid1");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             Drive::Type(w, "Text1(1)", "自来水费");
+             GridKey(w, "Grid1", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             Drive::Click(w, "Option3(1)");
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 1).value(0), QStringLiteral("2"));
+             QCOMPARE(grid->Row(), 1);
+             GridKey(w, "Grid1", Qt::Key_Down);
+             AwayAndBack(w);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("自来水费"));
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ItemName(db, "2"), QStringLiteral("自来水费"));
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '2' ORDER BY DH"), before);
+             // Saved: nothing typed, the keys show the rows again.
+             GridKey(w, "Grid1", Qt::Key_Up);
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             QCOMPARE(grid->Row(), grid->Rows() - 2);
+         }},
+        {"押金项目设置: type a new item on the → row, another screen opened and closed, save adds 11", Items,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
+             QWidget* w = Drive::Open("frm押金项目设置");
+             Drive::Key(w, "Text1(0)", Qt::Key_Control);
+             Drive::Type(w, "Text1(0)", "11");
+             Drive::Type(w, "Text1(1)", "钥匙押金");
+             Drive::Type(w, "Text3", "钥匙");
+             Drive::Click(w, "Option2(0)");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$224102");
+             AwayAndBack(w, "frm收费项目设置");
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("钥匙押金"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("224102 装修保证金"));
+             QVERIFY(Checked(w, "Option2(0)"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '11' ORDER BY DH"), before);
+             QCOMPARE(ItemName(db, "11"), QStringLiteral("钥匙押金"));
+             QCOMPARE(db.Value("SELECT 票据类型 FROM SetupSFXM WHERE DH = '11'").toString(), QStringLiteral("发票"));
+         }},
+        {"押金项目设置: click 10, type, up, sort by bill type, save stores 10", Items, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '10' ORDER BY DH");
+             QWidget* w = Drive::Open("frm押金项目设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "Grid1");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             Drive::Type(w, "Text3", "门卡");
+             GridKey(w, "Grid1", Qt::Key_Up);
+             Drive::Click(w, "Option3(4)");
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 0), (QStringList{"1", "→", "3"}));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("门卡"));
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(db.Value("SELECT 显示名称 FROM SetupSFXM WHERE DH = '10'").toString(), QStringLiteral("门卡"));
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM WHERE DH <> '10' ORDER BY DH"), before);
+         }},
+        {"收款年月性质对应科目设置: open, choose 日常收费, up and down show the mappings with nothing typed", PeriodSubjects,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             Drive::Choose(w, "Combo2", "日常收费");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             QCOMPARE(grid->Row(), 2);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("6001"));
+             QVERIFY(Checked(w, "Option1(1)"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("01 住宅物业费"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             QVERIFY(Checked(w, "Option1(3)"));
+             // The mapping the keys reached is the one changed.
+             Drive::Type(w, "Text1(0)", "6001");
+             Drive::Type(w, "Text1(1)", "主营业务收入");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(grid->Row(), 2);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
+                      (QStringList{"收当年|6001", "预收明年|6001"}));
+         }},
+        {"收款年月性质对应科目设置: click 收当年, type, another category asks: cancel keeps all, save stores it", PeriodSubjects,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Option1(0)");
+             Drive::Key(w, "Combo2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo2"), QStringLiteral("日常收费"));
+             QCOMPARE(Drive::Messages(), QStringList());
+             Drive::Answer(vbCancel);
+             Drive::Choose(w, "Combo2", "停车收费");
+             // (The driver picks the entry once more when the box shows another: asked again.)
+             QVERIFY(!Drive::Messages().isEmpty());
+             for (const QString& m : Drive::Messages()) QCOMPARE(m, EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Combo2"), QStringLiteral("日常收费"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"收当年", "预收明年"}));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("01 住宅物业费"));
+             QVERIFY(Checked(w, "Option1(0)"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
+                      (QStringList{"收历年|6001", "预收明年|2203"}));
+             // Saved: another category is chosen without a question.
+             Drive::Choose(w, "Combo2", "停车收费");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+         }},
+        {"收款年月性质对应科目设置: click 收当年, type, 新增 asks: OK empties the subject", PeriodSubjects,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 ORDER BY ID");
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1(0)", "2203");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), (QStringList{EditedRecord::DropQuestion(), EditedRecord::DropQuestion()}));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+             QCOMPARE(StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 ORDER BY ID"), before);
+         }},
+        {"收款年月性质对应科目设置: a subject picked for a new mapping holds the keys, another category keeps it", PeriodSubjects,
+         [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 ORDER BY ID");
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             QTimer::singleShot(0, [] {
+                 QWidget* picker = Screens::Get(QStringLiteral("frm会计科目浏览"));
+                 QVERIFY(picker);
+                 Drive::ClickNode(picker, "TreeView1", "$2203");
+                 Drive::Click(picker, "Command1");
+             });
+             Drive::Click(w, "Command5");
+             Drive::Settle();
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             Drive::Choose(w, "Combo2", "押金");
+             Drive::Choose(w, "Combo2", "日常收费");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("预收账款"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             Drive::Choose(w, "Combo1", "01 住宅物业费");
+             Drive::Click(w, "Option1(0)");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             OneRowAdded(before, StoredRows(db, "SELECT * FROM 收款年月性质对应科目设置 ORDER BY ID"));
+             QCOMPARE(db.Value("SELECT 对应科目代号 FROM 收款年月性质对应科目设置 WHERE 性质 = '收历年'").toString(),
+                      QStringLiteral("2203"));
+         }},
+        {"房屋性质设置: 新增 with nothing typed, down shows 02; type, down held, save stores 02", HouseNatures,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::Click(w, "Command3D16");
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QString());
+             Drive::Key(w, "List9", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("02"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺"));
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("新增"));
+             Drive::Type(w, "Text7(1)", "商铺用房");
+             Drive::Key(w, "List9", Qt::Key_Up);
+             Drive::Key(w, "List9", Qt::Key_Home);
+             QCOMPARE(Drive::Get<QListWidget>(w, "List9")->currentRow(), 1);
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺用房"));
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"), (QStringList{"01|住宅", "02|商铺用房"}));
+             // Saved: the keys show the natures again.
+             Drive::Key(w, "List9", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("住宅"));
+         }},
+        {"房屋性质设置: click 01, type, 新增 asks: cancel keeps it, OK empties the boxes", HouseNatures, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID");
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::ClickItem(w, "List9", 0);
+             Drive::Type(w, "Text7(1)", "住宅楼");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command3D16");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("住宅楼"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command3D16");
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QString());
+             QCOMPARE(StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID"), before);
+         }},
+        {"票据类型设置: 新增 with nothing typed, up shows 01; type, down held, save stores 01", BillTypes,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Text1"), QString());
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             Drive::Type(w, "Text4", "60");
+             Drive::Click(w, "Check4");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("60"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredBillTypes(db), (QStringList{"01 普通发票 60", "02 定额收据 100"}));
+             QCOMPARE(db.Value("SELECT 无票据编号 FROM 票据类型 WHERE 票据类型代号 = '01'").toInt(), 1);
+             // Saved: the keys show the bill types again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+         }},
+        {"票据类型设置: click 02, type, 新增 asks: cancel keeps it and save stores it", BillTypes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text6", "停车场");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("停车场"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(db.Value("SELECT 说明 FROM 票据类型 WHERE 票据类型代号 = '02'").toString(), QStringLiteral("停车场"));
+             QVERIFY(db.Value("SELECT 说明 FROM 票据类型 WHERE 票据类型代号 = '01'").isNull());
+         }},
+        {"收费方式设置: 新增 with nothing typed, up shows 转账; a subject picked holds the keys, save stores it", PaymentMethods,
+         [](const TestDb& db) {
+             db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6603', '财务费用')");
+             QWidget* w = Drive::Open("frm收费方式设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid2");
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             Drive::Click(w, "Command1");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("转账"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(1)", "0.6");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 财务费用"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+             QCOMPARE(JoinedRows(db, "SELECT 收款方式, 手续费, 费率, 对应科目 FROM 收款方式列表 ORDER BY ID", "<null>"),
+                      (QStringList{"现金|0|<null>|<null>", "转账|1|0.6|6603"}));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("现金"));
+         }},
+        {"收费方式设置: click 现金, type, 新增 asks: cancel keeps it", PaymentMethods, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID");
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             Drive::Type(w, "Text1(3)", "找零");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("找零"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("现金"));
+             QCOMPARE(StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID"), before);
+         }},
+        {"管理处设置: 新增 with nothing typed, down shows 02; a department picked holds the keys, save stores 02", Offices,
+         [](const TestDb& db) {
+             db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '分公司')");
+             QWidget* w = Drive::Open("frm管理处设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "Grid6");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QString());
+             GridKey(w, "Grid6", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text9(0)"), QStringLiteral("02"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$02");
+             GridKey(w, "Grid6", Qt::Key_Up);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("02 分公司"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3D20");
+             QCOMPARE(db.Value("SELECT 对应部门代号 FROM 设置管理处 WHERE GYD_DH = '02'").toString(), QStringLiteral("02"));
+             QCOMPARE(db.Value("SELECT 对应部门代号 FROM 设置管理处 WHERE GYD_DH = '01'").toString(), QStringLiteral("01"));
+             QCOMPARE(Drive::GridColumn(w, "Grid6", 4), (QStringList{"总公司", "分公司"}));
+         }},
+        {"管理处设置: down with the database locked says so and keeps 01, unlocked it shows 02", Offices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "Grid6");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Locked lock(db);
+             QVERIFY(lock.Held());
+             GridKey(w, "Grid6", Qt::Key_Down);
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(grid->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text9(0)"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号"));
+             lock.Release();
+             GridKey(w, "Grid6", Qt::Key_Down);
+             QCOMPARE(grid->Row(), 2);
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("二号"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"房屋性质设置: down with the database locked says so and keeps 01; type, save stores 01", HouseNatures,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             auto* list = Drive::Get<QListWidget>(w, "List9");
+             Locked lock(db);
+             QVERIFY(lock.Held());
+             Drive::Key(w, "List9", Qt::Key_Down);
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(list->currentRow(), 0);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("01"));
+             lock.Release();
+             Drive::ClearMessages();
+             Drive::Type(w, "Text7(1)", "住宅楼");
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"), (QStringList{"01|住宅楼", "02|商铺"}));
+             QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅楼", "02 商铺"}));
          }},
     };
 }
