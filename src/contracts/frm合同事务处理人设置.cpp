@@ -8,6 +8,7 @@
 #include "common/StatusBar.h"
 #include "common/Twips.h"
 #include "contracts/HandlerData.h"
+#include "contracts/TypedRows.h"
 #include "organisation/EditPostCategories.h"
 
 #include <QCheckBox>
@@ -86,13 +87,17 @@ frm合同事务处理人设置::frm合同事务处理人设置() {
     depts_->options.deferSubtrees = true;
 
     text1_->installEventFilter(this);
+    // What is typed or picked into the cells of a row stays until that row is saved: the
+    // handlers read again when "显示已终止处理人" is clicked keep the typed rows.
+    typed_ = new TypedRows(grid_, kId, {kDept, kPost, kHolder, kDraft, kView});
+    typed_->Watch(text1_);
     errorBox = {ErrorStyle::Labelled, QString(), vbInformation};
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [] { EditPostCategories(); });
     auto* check1 = Find<QCheckBox>("Check1");
-    OnEvent(check1, &QCheckBox::clicked, errorBox, [this, check1] { 列表(check1->isChecked()); });
+    OnEvent(check1, &QCheckBox::clicked, errorBox, [this, check1] { Check1_Click(check1->isChecked()); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(tree_, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     // The editor and its drop-down button belong to the cell they are laid over: what is
@@ -194,6 +199,22 @@ void frm合同事务处理人设置::列表(bool includeEnded) {
     GoTo(grid_->Rows() - 1, kDept);
 }
 
+// The list read again with or without the ended handlers; the rows typed and not saved
+// yet are put back as they were typed, and the editor stands on the blank last row.
+void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
+    const QList<TypedRows::Row> typed = typed_->Take();
+    列表(includeEnded);
+    typed_->PutBack(typed, [this] {
+        // A row not stored yet goes just above the blank last row.
+        const int r = grid_->Rows() - 1;
+        grid_->AddItem(QString(), r);
+        grid_->setTextMatrix(r, kSave, kSaveText);
+        grid_->setCellForeColor(r, kSave, kBlue);
+        return r;
+    });
+    if (!typed.isEmpty()) GoTo(grid_->Rows() - 1, kDept);
+}
+
 void frm合同事务处理人设置::MSFlexGrid1_Click() {
     text1_->hide();
     command1_->hide();
@@ -279,7 +300,10 @@ bool frm合同事务处理人设置::Text1_KeyDown(int key) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (c == kDraft || c == kView) text1_->setText(text1_->text() == kYes ? QString() : kYes);
+        if (c == kDraft || c == kView) {
+            text1_->setText(text1_->text() == kYes ? QString() : kYes);
+            typed_->Mark(r);
+        }
         return true;
     default:
         return false;
@@ -294,6 +318,7 @@ qint64 frm合同事务处理人设置::新增() {
     }
     const qint64 id = HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
                                                  !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+    typed_->Saved(r);
     grid_->setTextMatrix(r, kId, QString::number(id));
     return id;
 }
@@ -306,6 +331,7 @@ void frm合同事务处理人设置::保存() {
     }
     HandlerData::UpdateHandler(RowId(r), FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
                                !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+    typed_->Saved(r);
 }
 
 // The holder is named by the second word of its cell, or by the whole cell ("无",
@@ -398,6 +424,7 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
         grid_->setTextMatrix(r, kDept, node->parent() ? node->parent()->text(0) : QString());
         grid_->setTextMatrix(r, kPost, text.left(bracket));
         grid_->setTextMatrix(r, kHolder, holder);
+        typed_->Mark(r);
         if (const FlexGrid::Cell box = grid_->PlacedCell(text1_); box.IsValid()) {
             const QSignalBlocker quiet(text1_);
             text1_->setText(grid_->TextMatrix(box.row, box.col));

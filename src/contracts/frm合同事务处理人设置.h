@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class TreeView;
+class TypedRows;
 
 class frm合同事务处理人设置 : public Form {
 public:
@@ -35,6 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Check1_Click(bool includeEnded);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -57,6 +59,7 @@ private:
     TreeView* tree_ = nullptr;
     QListWidget* list1_ = nullptr;
     DeptPostTree* depts_ = nullptr;
+    TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
     int searchStart_ = 1;
     bool treeBuilt_ = false;  // the picker's departments are made (at its first opening)
 };

@@ -1,6 +1,7 @@
 #include "contracts/frm合同会签路径详细设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/KeyedDialog.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+
+#include <optional>
 
 REGISTER_SCREEN(frm合同会签路径详细设置, ScreenKind::Separate);
 
@@ -81,8 +84,15 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
+    // The boxes of the step shown (the department comes from the tree's double-click).
+    // While something typed is not saved the keys stay on its row.
+    grid_->Record()->Watch(this, {"Combo5", "Check2"});
     OnClick("Command10", [this] { Command10_Click(); });
-    OnClick("Command6", [this] { Command6_Click(); });
+    // "新增" over a step whose edits are not saved asks first; "取消" drops the new one.
+    OnClick("Command6", [this] {
+        if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
+        Command6_Click();
+    });
     OnClick("Command9", [this] { Command9_Click(); });
     OnClick("Command8", [this] { Command8_Click(); });
     OnClick("Command32(0)", [this] { Command32_Click(0); });
@@ -216,6 +226,7 @@ void frm合同会签路径详细设置::TreeView1_DblClick() {
     QTreeWidgetItem* node = tree_->SelectedItem();
     if (!node) return;
     dept_->setText(node->text(0));
+    grid_->Record()->MarkTyped();
     tree_->setVisible(false);
 }
 
@@ -306,7 +317,8 @@ void frm合同会签路径详细设置::Command8_Click() {
     EnterAddMode();
 }
 
-// Moves the step shown one place up or down; it stays shown.
+// Moves the step shown one place up or down; it stays shown, with what was typed into
+// its boxes and not saved yet.
 void frm合同会签路径详细设置::Command32_Click(int index) {
     if (single_ || !HasSteps()) return;
     const int r = grid_->EditedRow();
@@ -321,6 +333,17 @@ void frm合同会签路径详细设置::Command32_Click(int index) {
         RouteStepData::SwapSteps(RowId(r + 1), RowId(r), r);
         to = r + 1;
     }
+    struct Typed {
+        QString dept, post;
+        bool decision;
+    };
+    std::optional<Typed> typed;
+    if (grid_->Record()->IsTyped()) typed = Typed{dept_->text(), post_->currentText(), decision_->isChecked()};
     LoadRouteSteps();
     ShowStep(to);
+    if (!typed || RowId(grid_->EditedRow()) == 0) return;
+    dept_->setText(typed->dept);  // lists the department's positions
+    post_->setEditText(typed->post);
+    decision_->setChecked(typed->decision);
+    grid_->Record()->MarkTyped();
 }

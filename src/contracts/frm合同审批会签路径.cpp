@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/Twips.h"
 #include "contracts/ContractRouteData.h"
+#include "contracts/TypedRows.h"
 #include "documents/frm用印设置.h"
 
 #include <QCheckBox>
@@ -75,6 +76,11 @@ frm合同审批会签路径::frm合同审批会签路径() {
     close->setFlat(true);
     text1_->setFont(grid_->font());
     text1_->installEventFilter(this);
+    // What is typed into the cells of a row stays until that row is saved: the routes
+    // read again (the sheet activated again, a dialog of the sheet closed, "查看已终止的
+    // 路径" clicked) keep the typed rows as they were typed.
+    typed_ = new TypedRows(grid_, kId, {kNumber, kName, kSingle, kSupervisor, kNote});
+    typed_->Watch(text1_);
 
     // Each header is followed by blanks that set the column's starting width.
     const QList<std::pair<QString, int>> headers = {
@@ -179,6 +185,7 @@ void frm合同审批会签路径::AppendTemplateRow() {
 
 void frm合同审批会签路径::刷新路径() {
     const QList<ContractRouteData::Route> routes = ContractRouteData::LoadRoutes(TypeCode(), check1_->isChecked());
+    const QList<TypedRows::Row> typed = typed_->Take();
     text1_->setVisible(false);
     grid_->setRedraw(false);
     grid_->setRows(grid_->FixedRows());
@@ -205,6 +212,7 @@ void frm合同审批会签路径::刷新路径() {
         grid_->setCellPicture(r, kDocument, route.hasDocument ? setPicture_ : QPixmap());
     }
     AppendTemplateRow();
+    typed_->PutBack(typed);
     grid_->setRedraw(true);
     grid_->setRow(grid_->Rows() - 1);
 }
@@ -284,6 +292,7 @@ bool frm合同审批会签路径::Text1_KeyDown(int key, Qt::KeyboardModifiers m
     case Qt::Key_Down:
         if (c == kSingle) text1_->setText(text1_->text() == QStringLiteral("是") ? QStringLiteral("否") : QStringLiteral("是"));
         else if (c == kSupervisor) text1_->setText(text1_->text() == QStringLiteral("要") ? QStringLiteral("不") : QStringLiteral("要"));
+        if (c == kSingle || c == kSupervisor) typed_->Mark(at.row);
         return true;
     default:
         return false;
@@ -348,12 +357,13 @@ int frm合同审批会签路径::修改路径() {
 void frm合同审批会签路径::SaveRow() {
     const int r = grid_->Row();
     if (RowId(r) != 0) {
-        修改路径();
+        if (修改路径() != 0) typed_->Saved(r);
         return;
     }
     const qint64 id = 新增路径();
     if (id == 0) return;
     // The saved template row becomes a route row; a fresh template row follows it.
+    typed_->Saved(r);
     grid_->setTextMatrix(r, kSerial, QString::number(r));
     grid_->setTextMatrix(r, kId, QString::number(id));
     grid_->setTextMatrix(r, kEnd, QStringLiteral("终止"));

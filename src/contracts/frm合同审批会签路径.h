@@ -15,7 +15,8 @@
 //     Screens::ShowModal("frm合同审批会签路径");
 //
 // The routes are read when the sheet appears, when "查看已终止的路径" is clicked, and
-// each time the sheet becomes active again after a dialog it opened has closed.
+// each time the sheet becomes active again after a dialog it opened has closed; rows
+// typed and not saved yet keep what was typed into them.
 #include "common/Screens.h"
 
 #include <QPixmap>
@@ -27,6 +28,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class TypedRows;
 
 class frm合同审批会签路径 : public Form {
 public:
@@ -74,6 +76,7 @@ private:
     QLabel* title_ = nullptr;
     QFrame* picture1_ = nullptr;
     QListWidget* list1_ = nullptr;
+    TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
     QPixmap setPicture_;          // the picture of Image1
     bool placingEditor_ = false;  // the editor's text is being set by the sheet on opening
     bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "contracts/frm合同类型对应标的模板设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/EnterAsTab.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
@@ -84,8 +85,17 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     for (int c : {kQuantity, kPrice, kAmount}) grid1_->setColAlignment(c, flexAlignRightCenter);
 
     errorBox = {ErrorStyle::Inline, kTitle, vbInformation};
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
-    OnClick("Command1", [this] { Command1_Click(); });
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1", "MSFlexGrid2"}});
+    // The boxes of the line shown. While something typed is not saved the keys stay on
+    // its row, and the type list stays on the type it is typed for (a click still
+    // chooses another type).
+    grid1_->Record()->Watch(this, {"Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Text2(5)"});
+    grid1_->Record()->Hold(grid2_);
+    // "新增" over a line whose edits are not saved asks first; "取消新增" drops the new one.
+    OnClick("Command1", [this] {
+        if (!addMode_.On() && !grid1_->Record()->MayDrop()) return;
+        Command1_Click();
+    });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Unload(); });
@@ -93,10 +103,8 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through each list as clicks on its rows do: the type of the current
     // row is chosen with its lines, the boxes show the line of the current row, and the
-    // keys stay with the list. While a new line is being typed, the type list stays on
-    // the type it is typed for (a click still chooses another type).
+    // keys stay with the list.
     grid2_->SetFollower([this](int r) {
-        if (TypingNewLine()) return;
         Guard([&] { ChooseType(r); });
         grid2_->setFocus();
     });
@@ -122,13 +130,6 @@ void frm合同类型对应标的模板设置::Form_Load() {
 
 void frm合同类型对应标的模板设置::ClearBoxes() {
     for (QLineEdit* b : boxes_) b->clear();
-}
-
-bool frm合同类型对应标的模板设置::TypingNewLine() const {
-    if (!addMode_.On()) return false;
-    for (const QLineEdit* b : boxes_)
-        if (!b->text().isEmpty()) return true;
-    return false;
 }
 
 void frm合同类型对应标的模板设置::SelectRow(FlexGrid* grid, int r) {

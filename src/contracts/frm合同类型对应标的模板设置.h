@@ -28,8 +28,6 @@ private:
     void Command2_Click();
     void Command3_Click();
     void ClearBoxes();
-    // A new line is being typed: add mode, with something in its boxes.
-    bool TypingNewLine() const;
     void SelectRow(FlexGrid* grid, int r);
     qint64 LineId(int r) const;
 

@@ -1,6 +1,7 @@
 #include "contracts/frm合同类型设置.h"
 
 #include "accounts/frm会计科目浏览.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/KeyedDialog.h"
@@ -87,7 +88,14 @@ frm合同类型设置::frm合同类型设置() {
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command2", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
-    OnClick("Command2", [this] { Command2_Click(); });
+    // The boxes of the type shown; the public flag is written at once and the subject is
+    // picked (Command5). While something typed is not saved the keys stay on its row.
+    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo1", "Text4"});
+    // "新增" over a type whose edits are not saved asks first; "取消新增" drops the new one.
+    OnClick("Command2", [this] {
+        if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
+        Command2_Click();
+    });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Unload(); });
@@ -295,6 +303,7 @@ void frm合同类型设置::Command1_Click() {
     grid_->setTextMatrix(r, kCharacter, t.character);
     grid_->setTextMatrix(r, kSubject, text3_->text());
     WidenColumns(r, kSubject);
+    grid_->Record()->ClearTyped();  // the boxes show what is stored
 }
 
 // Deletes the type shown.
@@ -319,8 +328,11 @@ void frm合同类型设置::Command3_Click() {
 }
 
 void frm合同类型设置::Command5_Click() {
-    const QStringList pieces = text3_->text().split(QLatin1Char(' '));
+    const QString before = text3_->text();
+    const QStringList pieces = before.split(QLatin1Char(' '));
     frm会计科目浏览::Open({.caller = this, .mode = PickMode::合同类型设置, .code = pieces.value(0), .name = pieces.value(1), .modal = true});
+    // A subject chosen in the picker is typed into the type shown.
+    if (text3_->text() != before) grid_->Record()->MarkTyped();
 }
 
 void frm合同类型设置::Command11_Click() {

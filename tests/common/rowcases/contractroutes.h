@@ -2,9 +2,15 @@
 #include "RowCase.h"
 #include "../../contracts/ContractsFixture.h"
 
+#include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <list>
 
 namespace ContractRoutesCases {
 const QString kSheet = QStringLiteral("frm合同审批会签路径");
@@ -34,6 +40,116 @@ inline QString Route(const TestDb& db, const char* column, const char* number) {
         .toString();
 }
 
+// The name of a case made from a table of doors, kept for the run.
+inline const char* CaseName(const QByteArray& name) {
+    static std::list<QByteArray> kept;
+    kept.push_back(name);
+    return kept.back().constData();
+}
+
+// Routes with the seal 合同章, the document kind K1 发文 and the terminated route 旧路径.
+inline void RoutesToSet(const TestDb& db) {
+    Routes(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转, 主管, LSH, 终止日期) VALUES ('旧路径', '旧审批', 'T7', 0, 0, 0, '2025-12-01');\n"
+        "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('K1', '发文', '01');\n"
+        "INSERT INTO XZ印章设置 (编号, 名称, 高度, 宽度) VALUES ('SSSSSSSSSSSSSSS', '合同章', 4, 4);\n"));
+}
+// The sheet's row of a route number; the blank last row for "".
+inline int RowOf(QWidget* d, const QString& number) {
+    auto* g = Drive::Get<FlexGrid>(d, "MSFlexGrid1");
+    if (number.isEmpty()) return g->Rows() - 1;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 1) == number) return r;
+    return -1;
+}
+// A dialog that the next click opens modally: the check runs inside it, then it closes.
+inline void InDialog(const QString& screen, std::function<void(QWidget*)> check) {
+    QTimer::singleShot(0, [screen, check] {
+        auto* d = dynamic_cast<Form*>(Screens::Get(screen));
+        QVERIFY2(d, qPrintable(screen));
+        Drive::Settle();
+        if (check) check(d);
+        if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
+    });
+}
+// Another window of the console activated, then the screen's window again.
+inline void ActivatedAgain(QWidget* w) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("其它窗口"));
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    Drive::Settle();
+}
+// A way the route sheet reads its routes again that the administrator did not ask as
+// dropping what was typed.
+struct SheetDoor {
+    const char* name;
+    std::function<void(const TestDb&, QWidget*)> take;
+};
+inline QList<SheetDoor> SheetDoors() {
+    return {
+        {"路径详细 opened and closed", [](const TestDb&, QWidget* d) {
+             QString title;
+             InDialog(QStringLiteral("frm合同会签路径详细设置"), [&title](QWidget* s) { title = Drive::Text(s, "Label1"); });
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 9);
+             Drive::Settle();
+             QCOMPARE(title, QStringLiteral("编辑“T7-0001 新名”的详细路径"));
+         }},
+        {"覆盖范围 opened and closed", [](const TestDb&, QWidget* d) {
+             InDialog(QStringLiteral("frm合同会签路径覆盖范围设置"), {});
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 8);
+             Drive::Settle();
+         }},
+        {"用印设置: a seal chosen", [](const TestDb& db, QWidget* d) {
+             InDialog(QStringLiteral("frm用印设置"), [](QWidget* s) {
+                 Drive::ClickItem(s, "List1", QStringLiteral("合同章"));
+                 Drive::Click(s, "Command1");
+             });
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 10);
+             Drive::Settle();
+             // What the dialog changed is read again.
+             QCOMPARE(Route(db, "印章名称", "T7-0001"), QStringLiteral("合同章"));
+             QVERIFY(!Drive::Get<FlexGrid>(d, "MSFlexGrid1")->CellPicture(RowOf(d, "T7-0001"), 10).isNull());
+         }},
+        {"文件名称: a kind chosen", [](const TestDb& db, QWidget* d) {
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 11);
+             Drive::ClickItem(d, "List1", QStringLiteral("K1 发文"));
+             Drive::Click(d, "Command2");
+             QCOMPARE(Route(db, "对应行政文件编号", "特批"), QStringLiteral("K1"));
+         }},
+        {"查看已终止的路径 ticked", [](const TestDb&, QWidget* d) {
+             Drive::Click(d, "Check1");
+             QVERIFY(RowOf(d, "旧路径") > 0);
+         }},
+        {"another route terminated", [](const TestDb&, QWidget* d) {
+             Drive::Answer(vbYes);
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 7);
+             QCOMPARE(RowOf(d, "特批"), -1);
+         }},
+        {"activated again", [](const TestDb&, QWidget* d) { ActivatedAgain(d); }},
+        {"the read failing on a locked database", [](const TestDb& db, QWidget* d) {
+             {
+                 QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+                 other.setDatabaseName(db.path());
+                 QVERIFY(other.open());
+                 QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                 Drive::ClearMessages();
+                 Drive::Click(d, "Check1");
+                 QCOMPARE(Drive::Messages().size(), 1);  // the failed read, said once
+                 QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+                 other.close();
+             }
+             QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+         }},
+    };
+}
+
 // The contracts organisation, its position category carrying attribute A1; handlers 1
 // D2/P1 (张三) and 2 D2/P2 (vacant), both viewing without drafting.
 inline void Handlers(const TestDb& db) {
@@ -44,6 +160,43 @@ inline void Handlers(const TestDb& db) {
         "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P1', 0, 1, '2026-01-01');\n"
         "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P2', 0, 1, '2026-01-01');\n"));
 }
+// Handlers with the ended handler 3 D1/P3 (李四), viewing without drafting.
+inline void HandlersWithEnded(const TestDb& db) {
+    Handlers(db);
+    db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期, 终止日期) VALUES ('D1', 'P3', 0, 1, '2025-01-01', '2025-12-01')");
+}
+// The handler grid's row of a position code-name text; the blank last row for "".
+inline int HandlerRow(QWidget* f, const QString& post) {
+    auto* g = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+    if (post.isEmpty()) return g->Rows() - 1;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == post) return r;
+    return -1;
+}
+// A way the handler screen could replace the typed rows.
+struct HandlerDoor {
+    const char* name;
+    std::function<void(QWidget*)> take;
+};
+inline QList<HandlerDoor> HandlerDoors() {
+    return {
+        {"显示已终止处理人 ticked", [](QWidget* f) {
+             Drive::Click(f, "Check1");
+             QVERIFY(HandlerRow(f, QStringLiteral("P3 经理")) > 0);
+         }},
+        {"覆盖部门 opened and closed", [](QWidget* f) {
+             InDialog(QStringLiteral("frm合同事务处理人覆盖部门设置"), {});
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), 8);
+             Drive::Settle();
+         }},
+        {"对应合同类型 opened and closed", [](QWidget* f) {
+             InDialog(QStringLiteral("frm合同事务处理人对应合同类型设置"), {});
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), 9);
+             Drive::Settle();
+         }},
+    };
+}
+
 // The stored handlers by ID: "department post drafting viewing".
 inline QStringList StoredHandlers(const TestDb& db) {
     QStringList out;
@@ -55,7 +208,66 @@ inline QStringList StoredHandlers(const TestDb& db) {
 
 inline QList<RowCase> ContractRoutesRowCases() {
     using namespace ContractRoutesCases;
-    return {
+    QList<RowCase> cases;
+    // The route sheet: a stored route renamed and made single-level, a new route typed
+    // into the blank last row; the routes read again keep them; each row's "保存"
+    // stores what was typed.
+    for (const SheetDoor& door : SheetDoors()) {
+        cases.append({CaseName(QByteArray("合同审批会签路径: rename T7-0001, type a new route, ") + door.name + ", save both"), RoutesToSet, [door](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+             Drive::Type(d, "Text1", "新名");
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSingle);
+             Drive::Key(d, "Text1", Qt::Key_Up);
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cName);
+             Drive::Type(d, "Text1", "新路径");
+             door.take(db, d);
+             auto* g = Drive::Get<FlexGrid>(d, "MSFlexGrid1");
+             QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cName), QStringLiteral("新名"));
+             QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cSingle), QStringLiteral("是"));
+             QCOMPARE(g->TextMatrix(RowOf(d, ""), cName), QStringLiteral("新路径"));
+             QVERIFY(g->Record()->IsTyped());
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cSave);
+             QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("新名"));
+             QCOMPARE(Route(db, "单级流转", "T7-0001"), QStringLiteral("1"));
+             QCOMPARE(Route(db, "路径名称", "T7-0002"), QStringLiteral("新路径"));
+             QCOMPARE(Route(db, "路径名称", "特批"), QStringLiteral("特批审批"));
+             QCOMPARE(db.Count("合同会签路径设置"), 4);
+             // Saved: nothing typed is left, and a reading shows the stored routes.
+             QVERIFY(!g->Record()->IsTyped());
+             Drive::Click(d, "Check1");
+             Drive::Click(d, "Check1");
+             QCOMPARE(g->TextMatrix(RowOf(d, ""), cName), QString());
+             QCOMPARE(g->TextMatrix(RowOf(d, "T7-0002"), cName), QStringLiteral("新路径"));
+         }});
+    }
+    // The handler screen: 张三's drafting right turned on, a position picked into the
+    // blank last row; the list read again or a dialog of a row closed keeps them; each
+    // row's "保存" stores what was typed.
+    for (const HandlerDoor& door : HandlerDoors()) {
+        cases.append({CaseName(QByteArray("合同事务处理人: 张三's 起草 on, pick 副经理 into the new row, ") + door.name + ", save both"),
+                      HandlersWithEnded, [door](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, ""), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D1");
+             Drive::ClickNode(f, "TreeView1", "*G* E4 P4");
+             door.take(f);
+             auto* g = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+             QCOMPARE(g->TextMatrix(HandlerRow(f, QStringLiteral("P1 会计")), hDraft), QStringLiteral("有"));
+             QCOMPARE(g->TextMatrix(HandlerRow(f, ""), 2), QStringLiteral("P4 副经理"));
+             QCOMPARE(g->TextMatrix(HandlerRow(f, ""), hHolder), QStringLiteral("E4 王五"));
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hSave);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P4 副经理")), hSave);
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 1 1", "D2 P2 0 1", "D1 P3 0 1", "D1 P4 1 1"}));
+             QVERIFY(!g->Record()->IsTyped());
+         }});
+    }
+    cases += QList<RowCase>{
         // ---- route sheet: the editor over a cell ----
         {"合同审批会签路径: type T7-0001's name, down, type, save", Routes, [](const TestDb& db) {
              QWidget* d = OpenSheet();
@@ -109,4 +321,5 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 2), (QStringList{"P1 会计", "P2 出纳", ""}));
          }},
     };
+    return cases;
 }

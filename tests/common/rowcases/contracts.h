@@ -2,10 +2,12 @@
 #include "RowCase.h"
 #include "../../contracts/ContractsFixture.h"
 
+#include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTimer>
 
 namespace ContractsCases {
 const QString kTypes = QStringLiteral("frm合同类型设置");
@@ -90,6 +92,36 @@ inline QWidget* OpenSteps() {
     KeyedDialog::SetTag(note, QStringLiteral("逐级"));
     note->setText(QStringLiteral("【注】本路径为逐级会签路径"));
     return Drive::Open(kSteps);
+}
+
+// The dialog the next click opens modally: the check runs inside it, then it closes.
+inline void InModal(const QString& screen, std::function<void(QWidget*)> check = {}) {
+    QTimer::singleShot(0, [screen, check] {
+        auto* d = dynamic_cast<Form*>(Screens::Get(screen));
+        QVERIFY2(d, qPrintable(screen));
+        Drive::Settle();
+        if (check) check(d);
+        if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
+    });
+}
+// Another window of the console activated, then the screen's window again.
+inline void ActivatedAgain(QWidget* w) {
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    Drive::Settle();
+}
+// A keyed list dialog of a handler, opened as the handler screen opens it.
+inline QWidget* OpenHandlerList(const QString& screen) {
+    QWidget* d = Screens::Load(screen);
+    auto* title = ::Find<QLabel>(d, "Label1");
+    title->setText(QStringLiteral("财务 会计的范围"));
+    KeyedDialog::SetTag(title, QStringLiteral("1"));
+    return Drive::Open(screen);
 }
 }
 
@@ -280,6 +312,178 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]", "P2 出纳 [无]"}));
              QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
              QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 3);
+         }},
+
+        // ---- what is typed is not dropped without a word ----
+        {"合同类型: 新增 with nothing typed, down: the types follow", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             const QStringList before = StoredTypes(db);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("取消新增"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("采购"));
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("新增"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T3"));
+             QCOMPARE(StoredTypes(db), before);
+         }},
+        {"合同类型: rename T1, down and up, 新增 cancelled, save", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Choose(w, "Combo1", "其他");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             Drive::Key(w, "MSFlexGrid1", Qt::Key_End, Qt::ControlModifier);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业管理"));
+             // 新增 asks; 取消 leaves the type and what was typed as they were.
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业管理"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("其他"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业管理 其他 WF 6001 1", "T2 采购 付款合同 CG null 0",
+                                                    "T3 保密 其他 null null null"}));
+             // Saved: the keys follow again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+         }},
+        {"合同类型: rename T1, 新增 answered 确定: the new type starts empty", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             const QStringList before = StoredTypes(db);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("取消新增"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString());
+             QCOMPARE(StoredTypes(db), before);
+         }},
+        {"合同类型: rename T2, pick a subject, 使用部门 and routes closed, activated again, save", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::Type(w, "Text2", "采购服务");
+             InModal(QStringLiteral("frm会计科目浏览"), [](QWidget* p) {
+                 Drive::ClickNode(p, "TreeView1", "$6001");
+                 Drive::Click(p, "Command1");
+             });
+             Drive::Click(w, "Command5");
+             Drive::Settle();
+             QString title;
+             InModal(QStringLiteral("frm合同类型使用部门"), [&title](QWidget* d) { title = Drive::Text(d, "Label1"); });
+             Drive::Click(w, "Command11");
+             Drive::Settle();
+             QCOMPARE(title, QStringLiteral("采购服务"));
+             InModal(QStringLiteral("frm合同审批会签路径"), [&title](QWidget* d) { title = Drive::Text(d, "Label1"); });
+             Drive::Click(w, "Command6");
+             Drive::Settle();
+             QCOMPARE(title, QStringLiteral("合同类型“采购服务”的审批（会签）路径"));
+             ActivatedAgain(w);
+             // The subject picked is typed too: the keys stay on T2.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("采购服务"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("6001 主营业务收入"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG 6001 0",
+                                                    "T3 保密 其他 null null null"}));
+         }},
+
+        {"标的模板: 新增 with nothing typed, down: the lines follow", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             const QStringList before = StampedLines(db);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(StampedLines(db), before);
+         }},
+        {"标的模板: edit 保洁, down in the lines and the types, 新增 cancelled, save", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2(0)", "保洁服务");
+             Drive::Type(w, "Text2(2)", "2");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Label3(0)"), QStringLiteral("1"));
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("保洁服务"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("修改合同标的模板已保存！"));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁服务 项 2 2.5 null null", "1 绿化 null null null 100 年"}));
+             // Saved: the keys follow again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+         }},
+
+        {"会签路径详细: 新增 with nothing typed, up: the steps follow", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             const QStringList before = StoredSteps(db);
+             Drive::Click(d, "Command6");
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("新增"));
+             QCOMPARE(StoredSteps(db), before);
+         }},
+        {"会签路径详细: 决策权 on step 2, up, 新增 cancelled, move up, save", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             Drive::Click(d, "Check2");
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 2);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(d, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("新增"));
+             // The move reads the steps again; the moved step keeps what was typed.
+             Drive::Click(d, "Command32(0)");
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 1);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("1"));
+             QVERIFY(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 2", "D2 P2 1 1", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 3), (QStringList{"有", "无", "无"}));
+         }},
+
+        // ---- keyed lists of a handler ----
+        {"覆盖部门: 添加, pick D2, activated again, save", Steps, [](const TestDb& db) {
+             QWidget* d = OpenHandlerList(QStringLiteral("frm合同事务处理人覆盖部门设置"));
+             Drive::Click(d, "Command1");
+             Drive::Click(d, "Command5");
+             Drive::ClickNode(d, "TreeView1", "$D2");
+             Drive::Click(d, "Label3(0)");
+             ActivatedAgain(d);
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"D2 财务"});
+             Drive::Click(d, "Command2");
+             QCOMPARE(JoinedRows(db, "SELECT 处理人ID, 部门 FROM 合同事务处理人覆盖部门"), QStringList{"1|D2"});
+         }},
+        {"对应合同类型: 添加, 全部付款, activated again, save", Types, [](const TestDb& db) {
+             QWidget* d = OpenHandlerList(QStringLiteral("frm合同事务处理人对应合同类型设置"));
+             Drive::Click(d, "Command1");
+             Drive::Click(d, "Command5");
+             Drive::Click(d, "Label3(2)");
+             ActivatedAgain(d);
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"T2 采购"});
+             Drive::Click(d, "Command2");
+             QCOMPARE(JoinedRows(db, "SELECT 处理人ID, 合同类型 FROM 合同事务处理人合同类型授权"), QStringList{"1|T2"});
          }},
     };
 }
