@@ -1,5 +1,6 @@
 #include "documents/FrmXZ文件类型及名称设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -41,6 +42,19 @@ const QString kAnnouncement = QStringLiteral("公告");
 const QString kNotice = QStringLiteral("通知");
 
 bool HasDataRows(const FlexGrid* g) { return g->Rows() > g->FixedRows(); }
+
+// Before an action replaces the boxes of the records given: asks once when any of them
+// is typed. True when nothing is typed or the answer is 确定 (every mark is then
+// cleared); false for 取消, after which the action leaves everything as it was.
+bool MayDropAll(std::initializer_list<EditedRecord*> records) {
+    for (EditedRecord* r : records) {
+        if (!r->IsTyped()) continue;
+        if (!r->MayDrop()) return false;
+        for (EditedRecord* other : records) other->ClearTyped();
+        return true;
+    }
+    return true;
+}
 
 QString AttributeText(const DocKind& k) { return k.announcement ? kAnnouncement : k.notice ? kNotice : QString(); }
 }
@@ -148,17 +162,24 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
         ResetGrid(g);
     }
 
-    // While a new type, kind or attachment is typed, no key in its list shows a stored
-    // one under it or ends the mode.
+    // The boxes of each list's record. While something is typed in them (a new type,
+    // kind or attachment, or edits to the one shown), no key in its list shows another
+    // record under it. A kind belongs to the type shown and an attachment to the kind
+    // shown: while one is typed the keys of the lists above it stay as well (a click
+    // shows another type or kind, as always).
     typesAdd_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}, .lists = {"MSFlexGrid1"}});
-    kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
-    attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}, .lists = {"MSFlexGrid3"}});
-    // A kind added with "新增" belongs to the type shown: until it is saved or given up
-    // the keys in the types list stay on that type as well (a click shows another type,
-    // as always).
-    kindsAdd_.onChange = [this](bool on) {
-        if (!on && !typesAdd_.On()) grid1_->EndNewRecord();
-    };
+    kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
+    attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}, .lists = {"MSFlexGrid3", "MSFlexGrid2", "MSFlexGrid1"}});
+    grid1_->Record()->Watch(this, {"Text1", "Text2"});
+    // The routing option and 公用 are watched by their own handlers: outside add mode a
+    // conversion or a click on 公用 is stored at once.
+    grid2_->Record()->Watch(this, {"Text3", "Text4", "Text7", "Text8", "Check2", "Check3", "Check4", "Check1", "Option2(0)",
+                                   "Option2(1)", "Option2(2)"});
+    grid2_->Record()->Hold(grid1_);
+    // The path box is also filled by the file dialog (cmdBrowser).
+    grid3_->Record()->Watch(this, {"Text6", "Combo1", "Text5"});
+    grid3_->Record()->Hold(grid2_);
+    grid3_->Record()->Hold(grid1_);
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbCritical};
     // The attachment panel reports a failure with the error's description alone.
@@ -190,15 +211,24 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     OnClick("Command4", [this] { Command4_Click(); });
     connect(check6_, &QCheckBox::clicked, this, [this] {
         if (!Guard([this] { Check6_Click(); })) check6_->setChecked(!check6_->isChecked());
+        // A new kind keeps the box until it is saved.
+        if (kindsAdd_.On() || !shownKind_) grid2_->Record()->MarkTyped();
         UpdateOpeners();
     });
     OnClick("Command7", [this] { Command7_Click(); });
     // The routing switch runs whenever an option becomes selected: by a click, or when a
     // kind is shown.
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) Guard([this, i] { Option1_Click(i); });
         });
+        // The administrator's choice waits for 确定 unless the switch has converted the
+        // stored route (or the answer No put the stored choice back).
+        connect(option1_[i], &QRadioButton::clicked, this, [this] {
+            const QString chosen = option1_[0]->isChecked() ? kMulti : kSingle;
+            if (kindsAdd_.On() || !shownKind_ || shownKind_->flow != chosen) grid2_->Record()->MarkTyped();
+        });
+    }
     OnClick("Command12", [this] { Command12_Click(); });
     OnClick("Command13", [this] { Command13_Click(); });
     OnClick("Command15", [this] { Command15_Click(); });
@@ -268,6 +298,7 @@ void FrmXZ文件类型及名称设置::ShowType(int r) {
     attachAdd_.Set(false);
     text3_->clear();
     text4_->clear();
+    grid2_->Record()->ClearTyped();
     ClearAttachmentInputs();
     ResetGrid(grid3_);
     frame2_->setEnabled(false);
@@ -296,9 +327,13 @@ void FrmXZ文件类型及名称设置::ShowType(int r) {
 
 void FrmXZ文件类型及名称设置::Command1_Click() {
     if (typesAdd_.On()) {
+        // Giving up the new type shows a type again, with its kinds listed anew.
+        if (!MayDropAll({grid2_->Record(), grid3_->Record()})) return;
         ShowType(grid1_->Row());
         return;
     }
+    // A new type replaces the type shown; the kinds listed stay as they are.
+    if (!grid1_->Record()->MayDrop()) return;
     typesAdd_.Set(true);
     grid1_->ClearEditedRow();
     text1_->clear();
@@ -318,6 +353,11 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         return;
     }
     const QString code = text1_->text().trimmed(), name = text2_->text().trimmed();
+    // A kind or an attachment typed under the type shown stays: saving the type shown
+    // then keeps the kinds listed as they are, and a new type (whose kinds would be
+    // listed instead) asks first.
+    const bool kindTyped = grid2_->Record()->IsTyped() || grid3_->Record()->IsTyped();
+    if (typesAdd_.On() && !MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     qint64 id = 0;
     int r = grid1_->EditedRow();  // the type shown
     if (typesAdd_.On()) {
@@ -336,6 +376,17 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     grid1_->setTextMatrix(r, kTypeCode, code);
     grid1_->setTextMatrix(r, kTypeName, name);
     grid1_->setTextMatrix(r, kTypeId, QString::number(id));
+    if (kindTyped && !typesAdd_.On() && shownType_) {
+        // The type is shown as stored; a kind typed under it keeps its boxes and is saved
+        // under the type's code as it is now.
+        shownType_->code = code;
+        shownType_->name = name;
+        text1_->setText(code);
+        text2_->setText(name);
+        grid1_->SetEditedRow(r);
+        grid1_->selectRow(r);
+        return;
+    }
     ShowType(r);
 }
 
@@ -344,6 +395,9 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     const int r = grid1_->EditedRow();
     const qint64 id = RowId(grid1_, r);
     if (id == 0) return;
+    // A type with kinds listed is not deleted; one without is, and the type that becomes
+    // current is shown with its own kinds: a new kind typed meanwhile is asked about.
+    if (!HasDataRows(grid2_) && !MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     if (DeleteType(id) == TypeDelete::HasKinds) {
         MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
         return;
@@ -387,7 +441,7 @@ void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& type
 
 void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() { ShowKind(grid2_->Row()); }
 
-void FrmXZ文件类型及名称设置::ShowKind(int r) {
+void FrmXZ文件类型及名称设置::ShowKind(int r, bool keepAttachments) {
     if (!HasDataRows(grid2_)) return;
     DocKind k;
     k.id = RowId(grid2_, r);
@@ -412,7 +466,7 @@ void FrmXZ文件类型及名称设置::ShowKind(int r) {
     grid2_->SetEditedRow(r);
     grid2_->selectRow(r);
     text4_->setFocus();
-    LoadAttachments();
+    if (!keepAttachments) LoadAttachments();
     文号();
     SetEnabled(this, {"Command4", "Command5", "Command6"}, true);
     frame2_->setEnabled(true);
@@ -424,8 +478,9 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
         ShowKind(grid2_->Row());
         return;
     }
+    // A new kind replaces the kind shown and its attachment boxes.
+    if (!MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     kindsAdd_.Set(true);
-    grid1_->StartNewRecord();
     shownKind_.reset();
     grid2_->ClearEditedRow();
     SetEnabled(this, {"Command4"}, false);
@@ -487,7 +542,9 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
         }
     }
     WriteKindRow(r, k);
-    ShowKind(r);
+    // Saving the kind shown leaves its attachments as they are: what is typed for one of
+    // them stays in its boxes.
+    ShowKind(r, !kindsAdd_.On() && grid3_->Record()->IsTyped());
 }
 
 // Deletes the kind on show and takes its row off the list.
@@ -580,6 +637,16 @@ void FrmXZ文件类型及名称设置::SetFlowCell(const QString& flow) {
 // Opens the default route of the kind on show, keyed for it.
 void FrmXZ文件类型及名称设置::OpenRoute() {
     if (!shownKind_ || kindsAdd_.On()) return;
+    // The route screen open for another kind, with a step typed there: keyed for this
+    // kind it would show this kind's steps, so it asks first; 取消 brings it to the
+    // front as it is.
+    if (auto* open = dynamic_cast<Form*>(Screens::Get(QString::fromUtf8(kRouteScreen)))) {
+        const auto* steps = ::Find<FlexGrid>(open, "MSFlexGrid2");
+        if (steps && open->Tag.trimmed() != shownKind_->code && !steps->Record()->MayDrop()) {
+            Screens::Show(QString::fromUtf8(kRouteScreen));
+            return;
+        }
+    }
     QWidget* route = Screens::Load(QString::fromUtf8(kRouteScreen));
     if (!route) return;
     const bool multi = option1_[0]->isChecked();
@@ -680,10 +747,14 @@ void FrmXZ文件类型及名称设置::LoadAttachments() {
 
 void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
     const QString path = FileDialogs::GetOpenFileName(this, QString(), QString(), QString());
-    if (!path.isEmpty()) text5_->setText(path);
+    if (path.isEmpty()) return;
+    text5_->setText(path);
+    grid3_->Record()->MarkTyped();
 }
 
 void FrmXZ文件类型及名称设置::Command11_Click() {
+    // 新增 replaces what is typed for the attachment shown; 取消新增 gives up the new one.
+    if (!attachAdd_.On() && !grid3_->Record()->MayDrop()) return;
     ClearAttachmentInputs();
     grid3_->ClearEditedRow();
     if (!attachAdd_.On()) {
@@ -755,6 +826,8 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     }
     PutAttachmentRow(r, id, shownKind_->code, title, type);
     grid3_->selectRow(r);
+    // The boxes hold what was stored (a new attachment keeps them for another upload).
+    grid3_->Record()->ClearTyped();
 }
 
 // Opens the attachment shown.

@@ -55,8 +55,9 @@ private:
     void Check5_Click();
     // kinds
     void MSFlexGrid2_Click();
-    // Shows the kind of row r with its numbering rule and attachments.
-    void ShowKind(int r);
+    // Shows the kind of row r with its numbering rule and attachments (the attachments
+    // as they are when keepAttachments is set: the kind shown was saved).
+    void ShowKind(int r, bool keepAttachments = false);
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();

@@ -77,6 +77,7 @@ void SealViewer::ChooseFile() {
     if (!picture.load(path)) return;
     SetCanvas(picture, kEmptyCanvasTwips);
     chosenPath_ = path;
+    if (onChosen) onChosen();
 }
 
 void SealViewer::SetPromptVisible(bool on) {

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -28,6 +30,8 @@ public:
     // The picture file chosen since the last Clear or ShowPicture ("" when none).
     QString ChosenPath() const { return chosenPath_; }
     void SetPromptVisible(bool on);
+    // Called after the administrator has chosen a picture file that shows.
+    std::function<void()> onChosen;
 
     QScrollArea* Viewport() const { return viewport_; }
     QLabel* Canvas() const { return canvas_; }

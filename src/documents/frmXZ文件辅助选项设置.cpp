@@ -1,5 +1,6 @@
 #include "documents/frmXZ文件辅助选项设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/MsgBox.h"
 #include "documents/KindOptionData.h"
 
@@ -34,6 +35,10 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置() {
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示"), vbInformation};
     // While a new option is typed no key in the list selects a stored one under it.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}, .lists = {"List1"}});
+    // While an option is typed (a new one, or an edit of the one selected) the list's
+    // keys stay on it.
+    record_ = EditedRecord::Of(List1);
+    record_->Watch(this, {"Text2"});
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -49,13 +54,23 @@ void frmXZ文件辅助选项设置::showEvent(QShowEvent* e) {
 
 void frmXZ文件辅助选项设置::Form_Activate() {
     const QList<KindOptionData::Option> options = KindOptionData::LoadOptions(kind_->text());
+    // What is typed stays: the list is read anew under it, the option being edited
+    // selected again (a new option stays new).
+    const bool typed = record_->IsTyped();
+    const QString text = Text2->text();
+    const QVariant editing = List1->currentItem() ? List1->currentItem()->data(Qt::UserRole) : QVariant();
     {
         const QSignalBlocker quiet(List1);
         List1->clear();
         for (const KindOptionData::Option& o : options) {
             auto* item = new QListWidgetItem(o.text, List1);
             item->setData(Qt::UserRole, o.id);
+            if (typed && !addMode_.On() && editing.isValid() && item->data(Qt::UserRole) == editing) List1->setCurrentItem(item);
         }
+    }
+    if (typed && (addMode_.On() || List1->currentItem())) {
+        Text2->setText(text);
+        return;
     }
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
@@ -74,6 +89,8 @@ void frmXZ文件辅助选项设置::List1_Click() {
 
 void frmXZ文件辅助选项设置::Command1_Click() {
     if (!addMode_.On()) {
+        // A new option replaces what is typed for the option selected.
+        if (!record_->MayDrop()) return;
         addMode_.Set(true);
         Text2->clear();
         Text2->setFocus();
@@ -118,4 +135,5 @@ void frmXZ文件辅助选项设置::Command2_Click() {
         return;
     }
     item->setText(stored->text);
+    record_->ClearTyped();
 }

@@ -6,6 +6,7 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+class EditedRecord;
 class QLineEdit;
 class QListWidget;
 
@@ -26,4 +27,5 @@ private:
     QLineEdit* Text2 = nullptr;
     QListWidget* List1 = nullptr;
     AddMode addMode_;
+    EditedRecord* record_ = nullptr;  // the option the boxes show
 };

@@ -1,6 +1,7 @@
 #include "documents/frmXZ文件默认流转路径设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -116,6 +117,12 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
             Guard([&] { depts_->AddPositions(TreeView::Key(node)); });
     });
     connect(depts_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) { TreeView1_NodeCheck(node); });
+    // The step's boxes: the department and position come from the tree (a double click,
+    // or the positions ticked while choosing), the reply box is clicked.
+    grid_->Record()->Watch(this, {"Check2"});
+    connect(depts_, &DeptPostTree::NodeCheck, this, [this] {
+        if (add_ == AddCaption::Choose) grid_->Record()->MarkTyped();
+    });
 }
 
 void frmXZ文件默认流转路径设置::Form_Load() {
@@ -146,6 +153,14 @@ void frmXZ文件默认流转路径设置::ScheduleActivate(bool always) {
 }
 
 void frmXZ文件默认流转路径设置::Form_Activate() {
+    // Keyed for another kind (the opener has asked about anything typed here): a step
+    // being added for the kind before is given up.
+    if (treeBuilt_ && Tag.trimmed() != key_ && add_ != AddCaption::New) {
+        ClearBoxes();
+        check2_->setChecked(false);
+        SetAddCaption(AddCaption::New);
+        SetSaveCancels(false);
+    }
     keyedTag_ = Tag;
     keyedMode_ = title_->property("Tag").toString();
     key_ = Tag.trimmed();
@@ -211,6 +226,8 @@ void frmXZ文件默认流转路径设置::PutStepRow(int r, const Step& s) {
 
 void frmXZ文件默认流转路径设置::LoadSteps() {
     const qint64 shown = RowId(grid_->EditedRow());
+    // What is typed for the step shown stays in its boxes, its row read anew.
+    const bool typed = grid_->Record()->IsTyped();
     grid_->setVisible(false);
     grid_->setRows(1);
     const QList<Step> steps = DocumentRouteData::LoadSteps(key_);
@@ -227,6 +244,7 @@ void frmXZ文件默认流转路径设置::LoadSteps() {
     if (const int r = RowOf(shown); r > 0) {
         grid_->SetEditedRow(r);
         grid_->selectRow(r);
+        if (typed) grid_->Record()->MarkTyped();
     } else {
         ClearBoxes();
     }
@@ -234,6 +252,7 @@ void frmXZ文件默认流转路径设置::LoadSteps() {
 
 void frmXZ文件默认流转路径设置::ClearBoxes() {
     grid_->ClearEditedRow();
+    grid_->Record()->ClearTyped();
     dept_->clear();
     post_->clear();
     step_->clear();
@@ -255,8 +274,13 @@ void frmXZ文件默认流转路径设置::SetAddCaption(AddCaption c) {
     add_ = c;
     // While a new step is typed or positions are chosen, no key in the step list shows
     // a stored step under them or ends the adding.
-    if (c == AddCaption::New) grid_->EndNewRecord();
-    else grid_->StartNewRecord();
+    if (c == AddCaption::New) {
+        grid_->EndNewRecord();
+    } else if (!grid_->TypingNewRecord()) {
+        // A new step, or positions being chosen, with nothing typed yet.
+        grid_->StartNewRecord();
+        grid_->Record()->ClearTyped();
+    }
     command6_->setText(c == AddCaption::New ? QStringLiteral("新增") : c == AddCaption::Cancel ? QStringLiteral("取消") : QStringLiteral("选择"));
 }
 
@@ -279,6 +303,7 @@ void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
     if (!node || tree_->CheckBoxes() || !DeptPostTree::IsPosition(node) || !node->parent()) return;
     dept_->setText(node->parent()->text(0));
     post_->setText(node->text(0));
+    grid_->Record()->MarkTyped();
     tree_->setVisible(false);
 }
 
@@ -292,6 +317,8 @@ void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(QTreeWidgetItem* n
 // ---- adding, saving, deleting, moving ----
 
 void frmXZ文件默认流转路径设置::Command6_Click() {
+    // 新增 replaces what is typed for the step shown; 取消 and 选择 end the adding.
+    if (add_ == AddCaption::New && !grid_->Record()->MayDrop()) return;
     ClearBoxes();
     check2_->setChecked(false);
     step_->setText(QString::number(single_ ? 0 : StepCount()));
@@ -413,13 +440,29 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     if (RowId(r) == 0) return;
     const bool up = index == 0;
     const int first = grid_->FixedRows(), last = grid_->Rows() - 1;
+    const bool typed = grid_->Record()->IsTyped();
+    const bool canMove = up ? r > first : r < last;
+    // What is typed for the step stays with it: nothing moves past the first or last
+    // step, and the moved step keeps its typed department, position and reply.
+    if (typed && !canMove) return;
+    const QString dept = dept_->text(), post = post_->text();
+    const bool reply = check2_->isChecked();
     int select = 0;  // no step
-    if (up ? r > first : r < last) {
+    if (canMove) {
         const int other = up ? r - 1 : r + 1;
         if (MoveStep(RowId(r), RowId(other), key_, up) == StepChange::Done) select = other;
     }
     ClearBoxes();
     LoadSteps();
-    if (select > 0 && select < grid_->Rows()) ShowStep(select);
-    else grid_->clearSelection();
+    if (select > 0 && select < grid_->Rows()) {
+        ShowStep(select);
+        if (typed) {
+            dept_->setText(dept);
+            post_->setText(post);
+            check2_->setChecked(reply);
+            grid_->Record()->MarkTyped();
+        }
+    } else {
+        grid_->clearSelection();
+    }
 }

@@ -1,6 +1,7 @@
 #include "documents/frm印章设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -184,8 +185,12 @@ frm印章设置::frm印章设置() {
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    // While a new seal is typed no key in the list shows a stored seal under it.
+    // While a seal is typed (a new one, or edits to the one shown) no key in the list
+    // shows a stored seal under it. The department comes from the panel, the position
+    // and keeper from the position list, the picture from the viewer.
     addMode_.Bind(this, {.captions = {{"Command5", "新增", kAdding}}, .lists = {"MSFlexGrid1"}});
+    grid_->Record()->Watch(this, {"Text2", "Text3", "Text4", "List1"});
+    viewer_->onChosen = [this] { grid_->Record()->MarkTyped(); };
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -195,7 +200,10 @@ frm印章设置::frm印章设置() {
         Guard([&] { ShowSeal(r); });
         grid_->setFocus();
     });
-    OnClick("Command12", [this] { 印章列表(); });
+    // The query reads the list anew: what is typed in the editor is asked about first.
+    OnClick("Command12", [this] {
+        if (grid_->Record()->MayDrop()) 印章列表();
+    });
     OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command7", [this] { Command7_Click(); });
@@ -324,6 +332,8 @@ void frm印章设置::初始状态() {
 
 void frm印章设置::Command5_Click() {
     if (!addMode_.On()) {
+        // A new seal replaces what is typed for the seal shown.
+        if (!grid_->Record()->MayDrop()) return;
         新增状态();
         return;
     }
@@ -387,6 +397,7 @@ void frm印章设置::Command10_Click() {
         FillPositions(DeptPostTree::Code(node));
         text6_->clear();
         text7_->clear();
+        grid_->Record()->MarkTyped();
     } else {
         text10_->setText(node->text(0));
         deptFilterCode_ = DeptPostTree::Code(node);
@@ -510,6 +521,8 @@ void frm印章设置::SaveEdit() {
     ReadNumber(text3_, &height);
     ReadNumber(text4_, &width);
     if (!UpdateSeal(shownId_, height, width, CodeOf(text5_->text()), CodeOf(text6_->text()))) return;
+    // The editor shows the seal as stored.
+    grid_->Record()->ClearTyped();
     const int row = RowOf(shownId_);
     if (row < 0) return;
     grid_->setTextMatrix(row, kColHeight, Number(height));

@@ -1,6 +1,7 @@
 #include "documents/frm文件紧急程度及处理时限设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
@@ -114,6 +115,14 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     // grid scrolls or the current cell moves off them they go, and the open picker with them.
     connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] { HideEditors(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) { Text1_Change(text); });
+    // The sheet keeps its keys; what is typed in a stored level's cells waits there for
+    // its 保存, and the list read anew (after a new level is saved) keeps it.
+    grid_->Record()->Watch({Text1});
+    connect(Text1, &QLineEdit::textEdited, this, [this] {
+        const FlexGrid::Cell at = grid_->PlacedCell(Text1);
+        if (!at.IsValid()) return;
+        if (const qint64 id = grid_->TextMatrix(at.row, kId).toLongLong(); id > 0) typedLevels_.insert(id);
+    });
     Text1->installEventFilter(this);
     connect(TreeView1, &TreeView::NodeCheck, this, [this](QTreeWidgetItem* node) {
         if (TreeView::Checked(node)) ticked_.insert(node);
@@ -157,6 +166,14 @@ void frm文件紧急程度及处理时限设置::HideEditors() {
 
 void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     const QList<UrgencyData::Level> levels = UrgencyData::LoadLevels();
+    // The cells typed in and not saved: hours, names and codes of the positions.
+    QHash<qint64, QStringList> typed;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const qint64 id = grid_->TextMatrix(r, kId).toLongLong();
+        if (typedLevels_.contains(id))
+            typed.insert(id, {grid_->TextMatrix(r, kHours), grid_->TextMatrix(r, kPosts), grid_->TextMatrix(r, kCodes)});
+    }
+    typedLevels_.clear();
     grid_->hide();
     grid_->setRedraw(false);
     grid_->setRows(1);
@@ -170,6 +187,12 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
         grid_->setTextMatrix(r, kPosts, l.posts);
         grid_->setTextMatrix(r, kCodes, l.codes);
         grid_->setTextMatrix(r, kId, QString::number(l.id));
+        if (const auto kept = typed.constFind(l.id); kept != typed.constEnd()) {
+            grid_->setTextMatrix(r, kHours, kept->at(0));
+            grid_->setTextMatrix(r, kPosts, kept->at(1));
+            grid_->setTextMatrix(r, kCodes, kept->at(2));
+            typedLevels_.insert(l.id);
+        }
     }
     if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     grid_->setRedraw(true);
@@ -178,6 +201,12 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     SetEnabled(this, {"Command4"}, false);
     SetRowButtons(false);
     HideEditors();
+    if (typedLevels_.isEmpty()) grid_->Record()->ClearTyped();
+}
+
+void frm文件紧急程度及处理时限设置::Untyped(int r) {
+    typedLevels_.remove(grid_->TextMatrix(r, kId).toLongLong());
+    if (typedLevels_.isEmpty() && !addMode_.On()) grid_->Record()->ClearTyped();
 }
 
 void frm文件紧急程度及处理时限设置::添加岗位信息() {
@@ -375,6 +404,7 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         addMode_.Set(false);
         grid_->setRows(grid_->Rows() - 1);
         SetEnabled(this, {"Command4", "Command5"}, false);
+        if (typedLevels_.isEmpty()) grid_->Record()->ClearTyped();
     }
 }
 
@@ -414,9 +444,11 @@ bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
     level.id = grid_->TextMatrix(r, kId).toLongLong();
     if (UrgencyData::UpdateLevel(level) == UrgencyData::LevelSave::NotFound) {
         MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+        Untyped(r);
         读取紧急程度设置();
         return false;
     }
+    Untyped(r);
     grid_->setTextMatrix(r, kHours, HoursText(level.hours));
     HideEditors();
     return true;
@@ -433,6 +465,7 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     const QString id = grid_->TextMatrix(r, kId);
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
+    Untyped(r);
     if (!UrgencyData::DeleteLevel(id.toLongLong())) {
         // Gone already: show the list as it is now.
         读取紧急程度设置();

@@ -49,6 +49,8 @@ private:
     void Command7_Click();
     void Command8_Click(int index);
     bool SaveRow(int r);
+    // The level of row r is saved (or gone): nothing typed waits in it any more.
+    void Untyped(int r);
     void Refuse(const QString& message, int col);
     void PlaceOver(QWidget* w, int row, int col);
     void HideEditors();
@@ -74,4 +76,7 @@ private:
     QHash<QString, QStringList> holders_;
     QHash<QString, QList<UrgencyData::Position>> readAhead_;
     QSet<QTreeWidgetItem*> waiting_;  // department nodes whose positions are not made yet
+    // Stored levels whose cells were typed in and not saved since (by ID): a reload of
+    // the list puts back what was typed in them.
+    QSet<qint64> typedLevels_;
 };

@@ -2,6 +2,7 @@
 #include "RowCase.h"
 #include "../../documents/SealFixture.h"
 
+#include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 #include "documents/AttachmentViewer.h"
 
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 namespace DocumentsCases {
 const QString kKinds = QStringLiteral("FrmXZ文件类型及名称设置");
@@ -135,6 +138,25 @@ inline bool EditorsAway(const QWidget* w) {
     for (const char* name : {"Text1", "Picture2", "Command7"})
         if (Drive::Get<QWidget>(w, QString::fromUtf8(name))->isVisible()) return false;
     return true;
+}
+
+// The administrator goes to another window and comes back to w's window.
+inline void AwayAndBack(QWidget* w) {
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    Drive::Settle();
+}
+// A file with these bytes in dir.
+inline QString FileWith(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
 }
 
 // The seals 公章 (0101, P1, 4 × 4 cm) and 财务章 (0102, P2, 3 × 3 cm), both in use.
@@ -562,6 +584,330 @@ inline QList<RowCase> DocumentsRowCases() {
                       QStringLiteral("0101 P3 4.5"));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"公章", "财务章", "合同章"}));
          }},
+        // ---- what is typed stays ----
+        {"文件类型: open, down, up with nothing typed", Kinds, [](const TestDb&) {
+             QWidget* w = Drive::Open(kKinds);
+             // The screen opens adding a type, with nothing typed: the keys show the types.
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"K003"});
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"K001", "K002"}));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+         }},
+        {"文件名称: 新增 with nothing typed, down in the kinds, down in the types", Kinds, [](const TestDb&) {
+             QWidget* w = ShowK001();
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text3"), QString());
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K002"));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             Drive::Click(w, "Command6");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"K003"});
+         }},
+        {"文件类型: click 01, type its name, down, save", Kinds, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件类型 WHERE 类型编号 <> '01' ORDER BY ID");
+             Drive::Type(w, "Text2", "公文");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_End, Qt::ControlModifier);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("公文"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 类型名称 FROM XZ文件类型 WHERE 类型编号 = '01'"), QStringLiteral("公文"));
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件类型 WHERE 类型编号 <> '01' ORDER BY ID"), before);
+             // Saved, the keys show the types again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+         }},
+        {"文件名称: click K001, type its name, down in the kinds and the types, save", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QStringList others = TableRows(db, "SELECT * FROM XZ文件名称 WHERE 文件编号 <> 'K001' ORDER BY ID");
+             Drive::Type(w, "Text4", "发文稿");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("发文稿"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Row(), 1);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Stored(db, "SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringLiteral("发文稿"));
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件名称 WHERE 文件编号 <> 'K001' ORDER BY ID"), others);
+         }},
+        {"文件名称: type K001's name, 新增 asks: cancel, then OK", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QStringList kinds = TableRows(db, "SELECT * FROM XZ文件名称 ORDER BY ID");
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("发文稿"));
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("新增"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text4"), QString());
+             QCOMPARE(Drive::Text(w, "Command6"), QStringLiteral("取消"));
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件名称 ORDER BY ID"), kinds);
+         }},
+        {"文件名称: type K001's name, save the type: the kind stays typed", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Type(w, "Text2", "公文");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 类型名称 FROM XZ文件类型 WHERE 类型编号 = '01'"), QStringLiteral("公文"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"公文", "通知", "备用"}));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("发文稿"));
+             QCOMPARE(Stored(db, "SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringLiteral("发文"));
+             Drive::Click(w, "Command5");
+             QCOMPARE(Stored(db, "SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringLiteral("发文稿"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"发文稿", "收文"}));
+         }},
+        {"附件: type 样本二's name, keys in the three lists, save the kind, upload", Kinds, [](const TestDb& db) {
+             QTemporaryDir dir;
+             const QString source = FileWith(dir, "new.txt", "new bytes");
+             QWidget* w = ShowK001();
+             Drive::ClickCell(w, "MSFlexGrid3", 2, 1);
+             Drive::Type(w, "Text6", "样本二新");
+             Drive::Type(w, "Text5", source);
+             GridKey(w, "MSFlexGrid3", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本二新"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid3")->Row(), 2);
+             // Saving the kind leaves the attachment typed for it as it is.
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Click(w, "Command5");
+             QCOMPARE(Stored(db, "SELECT 文件名称 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringLiteral("发文稿"));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本二新"));
+             QCOMPARE(Drive::Text(w, "Text5"), source);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::LastMessage(), QString());
+             QCOMPARE(TableRows(db, "SELECT ID, 模板标题, 模板内容 FROM XZ文件附件模板 ORDER BY ID"),
+                      (QStringList{"1|样本一|01", "2|样本二新|" + QString::fromLatin1(QByteArray("new bytes").toHex())}));
+         }},
+        {"附件: type 样本一's name, 新增 asks", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             Drive::ClickCell(w, "MSFlexGrid3", 1, 1);
+             Drive::Type(w, "Text6", "样本一新");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command11");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本一新"));
+             QCOMPARE(Drive::Text(w, "Command11"), QStringLiteral("新增"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command11");
+             QCOMPARE(Drive::Text(w, "Text6"), QString());
+             QCOMPARE(Drive::Text(w, "Command11"), QStringLiteral("取消新增"));
+             QCOMPARE(Stored(db, "SELECT 模板标题 FROM XZ文件附件模板 WHERE ID = 1"), QStringLiteral("样本一"));
+         }},
+
+        {"流转路径: click step 1, tick reply, down, back from another window, save", Route, [](const TestDb& db) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 1, 1);
+             Drive::Click(route, "Check2");
+             GridKey(route, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+             db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D1', 'P3', 4, 0, 0)");
+             AwayAndBack(route);
+             // Read again, the typed step still in its boxes and on its row.
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3", "4"}));
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+             QVERIFY(Drive::Get<QAbstractButton>(route, "Check2")->isChecked());
+             GridKey(route, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Get<FlexGrid>(route, "MSFlexGrid2")->Row(), 1);
+             Drive::Click(route, "Command9");
+             QCOMPARE(Steps(db), (QStringList{"P1 1 1", "P2 2 0", "P3 3 0", "P3 4 0"}));
+         }},
+        {"流转路径: click step 2, tick reply, move up: the tick goes with the step", Route, [](const TestDb& db) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 2, 1);
+             Drive::Click(route, "Check2");
+             Drive::Click(route, "Command32(0)");
+             QCOMPARE(Steps(db), (QStringList{"P2 1 0", "P1 2 0", "P3 3 0"}));
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+             QVERIFY(Drive::Get<QAbstractButton>(route, "Check2")->isChecked());
+             // Up again from the first step: nothing moves and the tick stays.
+             Drive::Click(route, "Command32(0)");
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+             Drive::Click(route, "Command9");
+             QCOMPARE(Steps(db), (QStringList{"P2 1 1", "P1 2 0", "P3 3 0"}));
+         }},
+        {"流转路径: 新增 with nothing typed, up", Route, [](const TestDb&) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::Click(route, "Command6");
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("4"));
+             GridKey(route, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(route, "Text1"), Drive::GridRow(route, "MSFlexGrid2", 2).value(2));
+             QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
+         }},
+        {"流转路径: a step typed, 流程设置 of another kind asks", Route, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) VALUES ('K2', '收文', '01', '多级', 1);\n"
+                 "INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K2', 'D2', 'P2', 1, 0, 0);\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 1, 1);
+             Drive::Click(route, "Check2");
+             QWidget* kinds = Screens::Get(kKinds);
+             Drive::ClickCell(kinds, "MSFlexGrid2", 2, 1);
+             QCOMPARE(Drive::Text(kinds, "Text3"), QStringLiteral("K2"));
+             Drive::Answer(vbCancel);
+             Drive::Click(kinds, "Command7");
+             Drive::Settle();
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(route, "Label1(0)"), QStringLiteral("K1 发文  多级流转"));
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3"}));
+             QVERIFY(Drive::Get<QAbstractButton>(route, "Check2")->isChecked());
+             Drive::Answer(vbOK);
+             Drive::Click(kinds, "Command7");
+             Drive::Settle();
+             QTest::qWait(20);
+             Drive::Settle();
+             QCOMPARE(Drive::Text(route, "Label1(0)"), QStringLiteral("K2 收文  多级流转"));
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), QStringList{"1"});
+             QCOMPARE(Drive::Text(route, "Text13"), QString());
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 1 0", "P2 2 0", "P3 3 0"}));
+         }},
+
+        {"辅助选项: edit 会签, down, shown again, 确定", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签"));
+             Drive::Type(f, "Text2", "会签二");
+             Drive::Key(f, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签二"));
+             QCOMPARE(Drive::Get<QListWidget>(f, "List1")->currentRow(), 0);
+             // Shown again, the list is read anew under what is typed.
+             f->hide();
+             Screens::Show(QStringLiteral("frmXZ文件辅助选项设置"));
+             Drive::Settle();
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签二"));
+             QCOMPARE(Drive::Get<QListWidget>(f, "List1")->currentRow(), 0);
+             Drive::Click(f, "Command2");
+             QCOMPARE(TableRows(db, "SELECT 文件编号, 选项 FROM XZ文件辅助选项 ORDER BY ID"),
+                      (QStringList{"K1|会签二", "K1|盖章", "K2|回执"}));
+             // Stored, the keys select the options again.
+             Drive::Key(f, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("盖章"));
+         }},
+        {"辅助选项: 新增 with nothing typed, down", Options, [](const TestDb&) {
+             QWidget* f = OpenOptions();
+             Drive::Click(f, "Command1");
+             QCOMPARE(Drive::Text(f, "Text2"), QString());
+             Drive::Key(f, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("盖章"));
+             QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
+         }},
+        {"辅助选项: edit 会签, 新增 asks", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             const QStringList before = TableRows(db, "SELECT * FROM XZ文件辅助选项 ORDER BY ID");
+             Drive::Type(f, "Text2", "会签二");
+             Drive::Answer(vbCancel);
+             Drive::Click(f, "Command1");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签二"));
+             QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
+             Drive::Answer(vbOK);
+             Drive::Click(f, "Command1");
+             QCOMPARE(Drive::Text(f, "Text2"), QString());
+             QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ文件辅助选项 ORDER BY ID"), before);
+         }},
+
+        {"紧急程度: type 紧急's hours, add a level and save it, then save 紧急", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text1", "48");
+             Drive::Click(w, "Command3");
+             Drive::Type(w, "Text1", "缓办");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::LastMessage(), QString());
+             // The list read anew keeps the hours typed for 紧急, not saved yet.
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "紧急 24 ", "一般 72 ", "缓办 0 "}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "紧急", "一般", "缓办"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"4", "48", "72", "0"}));
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("48"));
+             Drive::Click(w, "Command4");
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "紧急 48 ", "一般 72 ", "缓办 0 "}));
+         }},
+
+        {"印章设置: click 公章, type its height, down, 查询 asks, save", Seals, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm印章设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text3", "5");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("公章"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Row(), 1);
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("公章"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("5"));
+             Drive::Click(w, "Command6");
+             QCOMPARE(db.Value("SELECT 高度 FROM XZ印章设置 WHERE 名称 = '公章'").toDouble(), 5.0);
+             QCOMPARE(db.Value("SELECT 高度 FROM XZ印章设置 WHERE 名称 = '财务章'").toDouble(), 3.0);
+             // Saved: the query asks nothing, and the keys show the seals again.
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::LastMessage(), QString());
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("财务章"));
+         }},
+        {"印章设置: click 公章, pick another department, 新增 asks", Seals, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm印章设置");
+             const QStringList before = TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Click(w, "Command10");
+             const QString dept = Drive::Text(w, "Text5");
+             QVERIFY(dept.startsWith(QStringLiteral("0102")));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text5"), dept);
+             QCOMPARE(Drive::Text(w, "Command5"), QStringLiteral("新增"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Text(w, "Text5"), QString());
+             QCOMPARE(Drive::Text(w, "Command5"), QStringLiteral("取消新增"));
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID"), before);
+         }},
+
+        {"文件模板: typed text stays when the dialog is activated again", Kinds, [](const TestDb& db) {
+             auto* f = dynamic_cast<Form*>(Screens::Load(QStringLiteral("frmXZ文件模板设置")));
+             QVERIFY(f);
+             f->Tag = QStringLiteral("1");
+             Drive::Open(QStringLiteral("frmXZ文件模板设置"));
+             auto* text = Drive::Get<QTextEdit>(f, "Text3");
+             text->setFocus();
+             QTest::keyClicks(text, QStringLiteral("Body"));
+             AwayAndBack(f);
+             QCOMPARE(text->toPlainText(), QStringLiteral("Body"));
+             Drive::Click(f, "Command1");
+             QCOMPARE(Stored(db, "SELECT 模板文件类型 FROM XZ文件模板 WHERE 行政文件ID = 1"), QStringLiteral("RTF"));
+             QCOMPARE(db.Count("XZ文件模板"), 1);
+         }},
+
         {"用印设置: click 公章, down, 确定", Seals, [](const TestDb& db) {
              QWidget* d = Screens::Load(QStringLiteral("frm用印设置"));
              KeyedDialog::SetTag(d, QStringLiteral("K1"));
