@@ -75,9 +75,31 @@ sqlite3_value* Cell(sqlite3_stmt* s, int i) {
     return i >= 0 && i < sqlite3_column_count(s) ? sqlite3_column_value(s, i) : nullptr;
 }
 
+// Whether Qt may have decoded the UTF-8 of a text otherwise than SQLite does: a U+FFFD
+// (where Qt replaced bytes that are not valid UTF-8), a U+FFFE or U+FFFF (which SQLite
+// replaces), or a byte-order mark at the start (which Qt drops and SQLite keeps).
+bool MayReadOtherwise(const char* utf8, int bytes, const QString& decoded) {
+    if (bytes >= 3 && uchar(utf8[0]) == 0xEF && uchar(utf8[1]) == 0xBB && uchar(utf8[2]) == 0xBF) return true;
+    for (const QChar c : decoded)
+        if (c.unicode() >= 0xFFFD) return true;
+    return false;
+}
+
+// A text cell as QtSql reads it (SQLite's own conversion to UTF-16). Valid UTF-8 is
+// decoded by Qt, which gives the same characters, faster; bytes that are not valid
+// UTF-8 (written by another program: a Latin-1 "©", a name cut inside a character) are
+// read as SQLite converts them, from a copy, so that the cell itself keeps its bytes.
 QString Utf8Text(sqlite3_value* v) {
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(t, sqlite3_value_bytes(v));
+    const int bytes = sqlite3_value_bytes(v);
+    QString text = QString::fromUtf8(t, bytes);
+    if (!MayReadOtherwise(t, bytes, text)) return text;
+    sqlite3_value* copy = sqlite3_value_dup(v);
+    if (!copy) return text;
+    if (const void* utf16 = sqlite3_value_text16(copy))
+        text = QString(static_cast<const QChar*>(utf16), sqlite3_value_bytes16(copy) / qsizetype(sizeof(QChar)));
+    sqlite3_value_free(copy);
+    return text;
 }
 }
 

@@ -215,34 +215,50 @@ private slots:
 
     // The direct read of the embedded database binds and reads every value as a
     // QSqlQuery on the same connection does: each bound value is stored with the same
-    // type and text, and each typed read gives the same answer.
+    // type and text, and each typed read gives the same answer. A text that another
+    // program stored need not be valid UTF-8 ("stored": the bound bytes are stored as a
+    // text); it too reads as QSqlQuery reads it.
     void readerAgreesWithQuery_data() {
         QTest::addColumn<QVariant>("bound");
-        QTest::newRow("null text") << Sql::NullText();
-        QTest::newRow("null QString") << QVariant(QString());
-        QTest::newRow("invalid") << QVariant();
-        QTest::newRow("empty text") << QVariant(QString(""));
-        QTest::newRow("chinese") << QVariant(QString("会计科目 管理处"));
-        QTest::newRow("number text") << QVariant(QString(" 12.5 "));
-        QTest::newRow("int") << QVariant(-7);
-        QTest::newRow("bool") << QVariant(true);
-        QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL));
-        QTest::newRow("uint") << QVariant(4000000000u);
-        QTest::newRow("ulonglong") << QVariant(qulonglong(18446744073709551615ULL));
-        QTest::newRow("double") << QVariant(2.675);
-        QTest::newRow("negative double") << QVariant(-0.5);
-        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
-        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>());
-        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7)));
-        QTest::newRow("time") << QVariant(QTime(8, 5, 3));
-        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3));
-        QTest::newRow("empty bytes") << QVariant(QByteArray(""));
-        QTest::newRow("true text") << QVariant(QString("是"));
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("null text") << Sql::NullText() << false;
+        QTest::newRow("null QString") << QVariant(QString()) << false;
+        QTest::newRow("invalid") << QVariant() << false;
+        QTest::newRow("empty text") << QVariant(QString("")) << false;
+        QTest::newRow("chinese") << QVariant(QString("会计科目 管理处")) << false;
+        QTest::newRow("number text") << QVariant(QString(" 12.5 ")) << false;
+        QTest::newRow("int") << QVariant(-7) << false;
+        QTest::newRow("bool") << QVariant(true) << false;
+        QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL)) << false;
+        QTest::newRow("uint") << QVariant(4000000000u) << false;
+        QTest::newRow("ulonglong") << QVariant(qulonglong(18446744073709551615ULL)) << false;
+        QTest::newRow("double") << QVariant(2.675) << false;
+        QTest::newRow("negative double") << QVariant(-0.5) << false;
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << false;
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << false;
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7))) << false;
+        QTest::newRow("time") << QVariant(QTime(8, 5, 3)) << false;
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << false;
+        QTest::newRow("empty bytes") << QVariant(QByteArray("")) << false;
+        QTest::newRow("true text") << QVariant(QString("是")) << false;
+        QTest::newRow("stored chinese") << QVariant(QByteArray("\xE4\xB8\xAD\xE6\x96\x87")) << true;
+        QTest::newRow("stored latin-1") << QVariant(QByteArray("\xA9" "2024")) << true;
+        QTest::newRow("stored name cut in its last character") << QVariant(QByteArray("\xE4\xB8\xAD\xE6\x96")) << true;
+        QTest::newRow("stored lead byte alone") << QVariant(QByteArray("a\xC3" "b")) << true;
+        QTest::newRow("stored overlong") << QVariant(QByteArray("\xC0\xAF" "1")) << true;
+        QTest::newRow("stored surrogate") << QVariant(QByteArray("\xED\xA0\x80" "x")) << true;
+        QTest::newRow("stored beyond unicode") << QVariant(QByteArray("\xF7\xBF\xBF\xBF")) << true;
+        QTest::newRow("stored U+FFFF") << QVariant(QByteArray("\xEF\xBF\xBF" "1")) << true;
+        QTest::newRow("stored U+FFFD") << QVariant(QByteArray("\xEF\xBF\xBD")) << true;
+        QTest::newRow("stored four bytes") << QVariant(QByteArray("\xF0\x9F\x98\x80 1")) << true;
+        QTest::newRow("stored byte order mark") << QVariant(QByteArray("\xEF\xBB\xBF" "12")) << true;
+        QTest::newRow("stored nul inside") << QVariant(QByteArray("1\0\xA9", 3)) << true;
     }
     void readerAgreesWithQuery() {
         QFETCH(QVariant, bound);
+        QFETCH(bool, stored);
         TestDb db;
-        const QString sql = "SELECT ?, typeof(?)";
+        const QString sql = stored ? "SELECT CAST(? AS TEXT), typeof(CAST(? AS TEXT))" : "SELECT ?, typeof(?)";
         QSqlQuery q = Sql::Query(sql, {bound, bound});
         QVERIFY(q.next());
         const Sql::Row expected(q);
