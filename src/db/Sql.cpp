@@ -125,10 +125,25 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
     if (sqlite3_bind_parameter_count(stmt) != params.size()) throw DbError("-1", QStringLiteral("Parameter count mismatch"));
     for (int k = 0; k < params.size(); ++k)
         if ((rc = Bind(stmt, k + 1, params[k])) != SQLITE_OK) ThrowSqlite(h, rc);
+    // Run up to the first row now, as QSqlQuery::exec does.
+    first_ = Step();
 }
 
 bool Reader::Next() {
-    if (!s_) return q_->next();
+    if (!s_) {
+        if (q_->next()) return true;
+        // A row that fails to come is an error, not the end of the rows.
+        if (q_->lastError().isValid()) Throw(q_->lastError());
+        return false;
+    }
+    if (first_) {
+        first_ = false;
+        return true;
+    }
+    return Step();
+}
+
+bool Reader::Step() {
     if (done_) return false;
     const int rc = sqlite3_step(s_.get());
     if (rc == SQLITE_ROW) return true;

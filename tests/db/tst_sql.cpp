@@ -6,6 +6,23 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 
+#include <sqlite3.h>
+
+namespace {
+// Another program's connection to the same file.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("cannot open a second connection");
+    }
+    ~OtherConnection() { sqlite3_close(h_); }
+    bool Run(const char* sql) { return sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+private:
+    sqlite3* h_ = nullptr;
+};
+}
+
 class TestSql : public QObject {
     Q_OBJECT
 private slots:
@@ -331,6 +348,27 @@ private slots:
         }
         QCOMPARE(rows, rowsFirst);
         QCOMPARE(Sql::Scalar("SELECT 1").toInt(), 1);  // the connection still serves
+    }
+
+    // A read that cannot start, here because another program holds the file's write
+    // lock, throws when the reader is made, before its caller has changed anything.
+    void readerThatCannotStartThrowsWhenMade() {
+        TestDb db;
+        sqlite3_busy_timeout(SharedSqlite(), 0);  // no waiting for the lock
+        OtherConnection other(db.path());
+        QVERIFY(other.Run("BEGIN EXCLUSIVE"));
+        try {
+            Sql::Reader r("SELECT GroupID FROM [Group]");
+            QFAIL("making the reader must throw");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description.contains("locked"), qPrintable(e.description));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::List("SELECT GroupID FROM [Group]", {}, [](const Sql::Row& r) { return r.Text(0); }));
+        QVERIFY(other.Run("ROLLBACK"));
+        Sql::Reader r("SELECT COUNT(*) FROM [Group]");
+        QVERIFY(r.Next());
+        QCOMPARE(r.Current().Int(0), 0);
+        QVERIFY(!r.Next());
     }
 
     void failingStatementThrowsWithDescription() {
