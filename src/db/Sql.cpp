@@ -16,16 +16,11 @@ namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
 [[noreturn]] void Throw(const QSqlError& e) {
     QString text = e.databaseText();
+    // Qt's SQLite driver words a refusal of its own (several statements at a time) with
+    // SQLite's text for no error: the driver's words then.
+    if (text == QLatin1String("not an error")) text = e.driverText();
     if (text.isEmpty()) text = e.text();
     throw DbError(e.nativeErrorCode(), text.trimmed());
-}
-
-// The embedded database's own handle, or null for any other connection.
-sqlite3* SqliteHandle(const QSqlDatabase& db) {
-    if (!Dialect::IsSqlite(db) || !db.driver()) return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.metaType().name(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
@@ -108,7 +103,7 @@ void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); 
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
     db = Use(db);
     if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
-    sqlite3* h = SqliteHandle(db);
+    sqlite3* h = Dialect::DirectSqlite(db);
     if (!h) {
         q_.emplace(Query(sql, params, db));
         return;
@@ -162,7 +157,7 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) Throw(q.lastError());
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError());
     for (const QVariant& p : params) q.addBindValue(p);
     if (!q.exec()) Throw(q.lastError());
     return q;
@@ -349,7 +344,7 @@ QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
-    if (!q_.prepare(sql)) Throw(q_.lastError());
+    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError());
 }
 
 void Prepared::Run(const QVariantList& params) {

@@ -1,4 +1,7 @@
 // Query helpers, transactions, identities and the SQLite stand-ins for T-SQL functions.
+// Every test runs twice: with the direct reads and the registered functions of a Qt
+// driver that runs on the console's own SQLite, and as for a driver that carries a
+// SQLite of its own (reads through QtSql, the functions written with SQLite's own).
 #include "TestSupport.h"
 
 #include "db/Connection.h"
@@ -26,7 +29,29 @@ private:
 class TestSql : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("direct") << true;
+        QTest::newRow("through QtSql") << false;
+    }
     void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() {
+        QFETCH_GLOBAL(bool, direct);
+        Dialect::OverrideDriverSharesSqlite(direct ? std::nullopt : std::optional<bool>(false));
+    }
+    void cleanupTestCase() { Dialect::OverrideDriverSharesSqlite(std::nullopt); }
+
+    // On this machine Qt's driver runs on the console's own SQLite: the direct paths are
+    // taken, unless the test makes the driver's SQLite one of its own.
+    void driverSharesTheConsolesSqlite() {
+        QFETCH_GLOBAL(bool, direct);
+        TestDb db;
+        QCOMPARE(Dialect::DriverSharesSqlite(DbConnection()), direct);
+        QCOMPARE(Dialect::DirectSqlite(DbConnection()) != nullptr, direct);
+        Dialect::OverrideDriverSharesSqlite(std::nullopt);
+        QVERIFY(Dialect::DriverSharesSqlite(DbConnection()));
+        QVERIFY(!Dialect::DirectSqlite(QSqlDatabase()));
+    }
 
     void boundTextRoundTripsUnchanged_data() {
         QTest::addColumn<QString>("text");
@@ -204,6 +229,13 @@ private slots:
         QTest::newRow("COALESCE null") << "COALESCE(NULL, 'x')" << QVariant("x");
         QTest::newRow("CHARINDEX found") << "CHARINDEX('c', 'abcd')" << QVariant(3);
         QTest::newRow("CHARINDEX absent") << "CHARINDEX('z', 'abcd')" << QVariant(0);
+        QTest::newRow("CHARINDEX ignores case") << "CHARINDEX('C', 'abcd')" << QVariant(3);
+        QTest::newRow("CHARINDEX of null") << "CHARINDEX(NULL, 'abcd')" << QVariant();
+        QTest::newRow("lower case, a blank before the bracket") << "len ('a b  ')" << QVariant(3);
+        QTest::newRow("calls inside calls") << "LEN(CHARINDEX('b', 'abc') || 'x ')" << QVariant(2);
+        QTest::newRow("brackets and commas inside a text") << "CHARINDEX(',', 'a(b,c)')" << QVariant(4);
+        QTest::newRow("a call's name inside a text") << "'LEN(x)' || LEN('ab ')" << QVariant("LEN(x)2");
+        QTest::newRow("a call's name inside a quoted name") << "(SELECT \"LEN(\" FROM (SELECT 5 AS \"LEN(\"))" << QVariant(5);
     }
     void tsqlFunctionsOnSqlite() {
         QFETCH(QString, expr);
