@@ -38,16 +38,6 @@ QList<Handler> LoadHandlers(bool includeEnded) {
     });
 }
 
-HandlerReader::HandlerReader(bool includeEnded) : query_(std::make_unique<Sql::Reader>(HandlersSql(includeEnded))) {}
-
-HandlerReader::~HandlerReader() = default;
-
-bool HandlerReader::Next() {
-    if (!query_->Next()) return false;
-    ReadHandler(query_->Current(), current_);
-    return true;
-}
-
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view) {
     return Sql::InsertGetId("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES (?, ?, ?, ?, ?)",
                             {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");

@@ -4,11 +4,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-namespace Sql {
-class Reader;
-}
 
 namespace HandlerData {
 
@@ -24,23 +19,6 @@ struct Handler {
 
 // Handlers whose department and position exist, in department order.
 QList<Handler> LoadHandlers(bool includeEnded);
-
-// The same handlers one at a time, as they are read, for a caller that keeps only what
-// it shows. The query runs when the reader is made (a failure throws DbError then).
-class HandlerReader {
-public:
-    explicit HandlerReader(bool includeEnded);
-    ~HandlerReader();
-    HandlerReader(const HandlerReader&) = delete;
-    HandlerReader& operator=(const HandlerReader&) = delete;
-    // Steps to the next handler; false after the last.
-    bool Next();
-    const Handler& Current() const { return current_; }
-
-private:
-    std::unique_ptr<Sql::Reader> query_;
-    Handler current_;
-};
 
 // Inserts a handler started today; returns its ID.
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringBuilder>
 #include <QStyle>
 
@@ -172,17 +173,17 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
 }
 
 void frm合同事务处理人设置::列表(bool includeEnded) {
-    HandlerData::HandlerReader handlers(includeEnded);
+    // Every handler is read before the grid changes: a read that fails leaves the list
+    // as it was, and drawn.
+    const QList<HandlerData::Handler> handlers = HandlerData::LoadHandlers(includeEnded);
     text1_->hide();
     command1_->hide();
     grid_->setRedraw(false);
+    auto redraw = qScopeGuard([this] { grid_->setRedraw(true); });  // drawn again on every way out
     grid_->setRows(1);
-    // Each row is made as its handler is read; the grid makes room in growing steps and
-    // gives back what is left over once the last handler is in.
-    int r = 0;
-    while (handlers.Next()) {
-        const HandlerData::Handler& h = handlers.Current();
-        if (++r >= grid_->Rows()) grid_->setRows(r + r / 2 + 64);
+    grid_->setRows(1 + int(handlers.size()));
+    for (int r = 1; r <= handlers.size(); ++r) {
+        const HandlerData::Handler& h = handlers[r - 1];
         grid_->setTextMatrix(r, kSerial, QString::number(r));
         grid_->setTextMatrix(r, kDept, h.dept % QLatin1Char(' ') % h.deptName);
         grid_->setTextMatrix(r, kPost, h.post % QLatin1Char(' ') % h.postName);
@@ -193,8 +194,8 @@ void frm合同事务处理人设置::列表(bool includeEnded) {
         else SetActive(r);
         grid_->setTextMatrix(r, kId, QString::number(h.id));
     }
-    grid_->setRows(r + 1);
     AppendTemplate();
+    redraw.dismiss();
     grid_->setRedraw(true);
     GoTo(grid_->Rows() - 1, kDept);
 }

@@ -16,16 +16,11 @@ namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
 [[noreturn]] void Throw(const QSqlError& e) {
     QString text = e.databaseText();
+    // Qt's SQLite driver words a refusal of its own (several statements at a time) with
+    // SQLite's text for no error: the driver's words then.
+    if (text == QLatin1String("not an error")) text = e.driverText();
     if (text.isEmpty()) text = e.text();
     throw DbError(e.nativeErrorCode(), text.trimmed());
-}
-
-// The embedded database's own handle, or null for any other connection.
-sqlite3* SqliteHandle(const QSqlDatabase& db) {
-    if (!Dialect::IsSqlite(db) || !db.driver()) return nullptr;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.metaType().name(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
@@ -75,9 +70,31 @@ sqlite3_value* Cell(sqlite3_stmt* s, int i) {
     return i >= 0 && i < sqlite3_column_count(s) ? sqlite3_column_value(s, i) : nullptr;
 }
 
+// Whether Qt may have decoded the UTF-8 of a text otherwise than SQLite does: a U+FFFD
+// (where Qt replaced bytes that are not valid UTF-8), a U+FFFE or U+FFFF (which SQLite
+// replaces), or a byte-order mark at the start (which Qt drops and SQLite keeps).
+bool MayReadOtherwise(const char* utf8, int bytes, const QString& decoded) {
+    if (bytes >= 3 && uchar(utf8[0]) == 0xEF && uchar(utf8[1]) == 0xBB && uchar(utf8[2]) == 0xBF) return true;
+    for (const QChar c : decoded)
+        if (c.unicode() >= 0xFFFD) return true;
+    return false;
+}
+
+// A text cell as QtSql reads it (SQLite's own conversion to UTF-16). Valid UTF-8 is
+// decoded by Qt, which gives the same characters, faster; bytes that are not valid
+// UTF-8 (written by another program: a Latin-1 "©", a name cut inside a character) are
+// read as SQLite converts them, from a copy, so that the cell itself keeps its bytes.
 QString Utf8Text(sqlite3_value* v) {
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(t, sqlite3_value_bytes(v));
+    const int bytes = sqlite3_value_bytes(v);
+    QString text = QString::fromUtf8(t, bytes);
+    if (!MayReadOtherwise(t, bytes, text)) return text;
+    sqlite3_value* copy = sqlite3_value_dup(v);
+    if (!copy) return text;
+    if (const void* utf16 = sqlite3_value_text16(copy))
+        text = QString(static_cast<const QChar*>(utf16), sqlite3_value_bytes16(copy) / qsizetype(sizeof(QChar)));
+    sqlite3_value_free(copy);
+    return text;
 }
 }
 
@@ -86,7 +103,7 @@ void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); 
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
     db = Use(db);
     if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
-    sqlite3* h = SqliteHandle(db);
+    sqlite3* h = Dialect::DirectSqlite(db);
     if (!h) {
         q_.emplace(Query(sql, params, db));
         return;
@@ -103,10 +120,25 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
     if (sqlite3_bind_parameter_count(stmt) != params.size()) throw DbError("-1", QStringLiteral("Parameter count mismatch"));
     for (int k = 0; k < params.size(); ++k)
         if ((rc = Bind(stmt, k + 1, params[k])) != SQLITE_OK) ThrowSqlite(h, rc);
+    // Run up to the first row now, as QSqlQuery::exec does.
+    first_ = Step();
 }
 
 bool Reader::Next() {
-    if (!s_) return q_->next();
+    if (!s_) {
+        if (q_->next()) return true;
+        // A row that fails to come is an error, not the end of the rows.
+        if (q_->lastError().isValid()) Throw(q_->lastError());
+        return false;
+    }
+    if (first_) {
+        first_ = false;
+        return true;
+    }
+    return Step();
+}
+
+bool Reader::Step() {
     if (done_) return false;
     const int rc = sqlite3_step(s_.get());
     if (rc == SQLITE_ROW) return true;
@@ -125,7 +157,7 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) Throw(q.lastError());
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError());
     for (const QVariant& p : params) q.addBindValue(p);
     if (!q.exec()) Throw(q.lastError());
     return q;
@@ -312,7 +344,7 @@ QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
-    if (!q_.prepare(sql)) Throw(q_.lastError());
+    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError());
 }
 
 void Prepared::Run(const QVariantList& params) {

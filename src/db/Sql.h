@@ -62,9 +62,13 @@ private:
 };
 
 // A forward-only read of a SELECT: Reader r(sql, params); while (r.Next()) use(r.Current());
-// On the embedded database the statement is stepped on the connection's own handle and
-// each cell is read where it lies (texts from their stored UTF-8), with the values bound
-// and read as QSqlQuery binds and reads them; on any other connection it is a QSqlQuery.
+// The statement runs, up to its first row, when the reader is made: a read that cannot
+// start (a locked database, a missing table) throws there, before the caller has changed
+// anything; a failure at a later row throws from Next, never taken for the end of the rows.
+// On the embedded database, when Qt's driver runs on the console's own SQLite, the
+// statement is stepped on the connection's own handle and each cell is read where it
+// lies (texts from their stored UTF-8), with the values bound and read exactly as
+// QSqlQuery binds and reads them; otherwise it is a QSqlQuery.
 // Throws DbError when the statement does not prepare, bind or step.
 class Reader {
 public:
@@ -75,9 +79,11 @@ private:
     struct Finalize {
         void operator()(::sqlite3_stmt* s) const;
     };
+    bool Step();
     std::optional<QSqlQuery> q_;
     std::unique_ptr<::sqlite3_stmt, Finalize> s_;
-    bool done_ = false;  // stepped to its end or failed: a further step would run it again
+    bool first_ = false;  // the first row, stepped when the reader was made, not handed out yet
+    bool done_ = false;   // stepped to its end or failed: a further step would run it again
 };
 
 // Runs a query and maps every row: List(sql, params, [](const Sql::Row& r) { return T{…}; }).

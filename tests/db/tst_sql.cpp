@@ -1,4 +1,7 @@
 // Query helpers, transactions, identities and the SQLite stand-ins for T-SQL functions.
+// Every test runs twice: with the direct reads and the registered functions of a Qt
+// driver that runs on the console's own SQLite, and as for a driver that carries a
+// SQLite of its own (reads through QtSql, the functions written with SQLite's own).
 #include "TestSupport.h"
 
 #include "db/Connection.h"
@@ -6,10 +9,49 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 
+#include <sqlite3.h>
+
+namespace {
+// Another program's connection to the same file.
+class OtherConnection {
+public:
+    explicit OtherConnection(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("cannot open a second connection");
+    }
+    ~OtherConnection() { sqlite3_close(h_); }
+    bool Run(const char* sql) { return sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+private:
+    sqlite3* h_ = nullptr;
+};
+}
+
 class TestSql : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("direct") << true;
+        QTest::newRow("through QtSql") << false;
+    }
     void initTestCase() { TestSupport::InitEnvironment(); }
+    void init() {
+        QFETCH_GLOBAL(bool, direct);
+        Dialect::OverrideDriverSharesSqlite(direct ? std::nullopt : std::optional<bool>(false));
+    }
+    void cleanupTestCase() { Dialect::OverrideDriverSharesSqlite(std::nullopt); }
+
+    // On this machine Qt's driver runs on the console's own SQLite: the direct paths are
+    // taken, unless the test makes the driver's SQLite one of its own.
+    void driverSharesTheConsolesSqlite() {
+        QFETCH_GLOBAL(bool, direct);
+        TestDb db;
+        QCOMPARE(Dialect::DriverSharesSqlite(DbConnection()), direct);
+        QCOMPARE(Dialect::DirectSqlite(DbConnection()) != nullptr, direct);
+        Dialect::OverrideDriverSharesSqlite(std::nullopt);
+        QVERIFY(Dialect::DriverSharesSqlite(DbConnection()));
+        QVERIFY(!Dialect::DirectSqlite(QSqlDatabase()));
+    }
 
     void boundTextRoundTripsUnchanged_data() {
         QTest::addColumn<QString>("text");
@@ -187,6 +229,13 @@ private slots:
         QTest::newRow("COALESCE null") << "COALESCE(NULL, 'x')" << QVariant("x");
         QTest::newRow("CHARINDEX found") << "CHARINDEX('c', 'abcd')" << QVariant(3);
         QTest::newRow("CHARINDEX absent") << "CHARINDEX('z', 'abcd')" << QVariant(0);
+        QTest::newRow("CHARINDEX ignores case") << "CHARINDEX('C', 'abcd')" << QVariant(3);
+        QTest::newRow("CHARINDEX of null") << "CHARINDEX(NULL, 'abcd')" << QVariant();
+        QTest::newRow("lower case, a blank before the bracket") << "len ('a b  ')" << QVariant(3);
+        QTest::newRow("calls inside calls") << "LEN(CHARINDEX('b', 'abc') || 'x ')" << QVariant(2);
+        QTest::newRow("brackets and commas inside a text") << "CHARINDEX(',', 'a(b,c)')" << QVariant(4);
+        QTest::newRow("a call's name inside a text") << "'LEN(x)' || LEN('ab ')" << QVariant("LEN(x)2");
+        QTest::newRow("a call's name inside a quoted name") << "(SELECT \"LEN(\" FROM (SELECT 5 AS \"LEN(\"))" << QVariant(5);
     }
     void tsqlFunctionsOnSqlite() {
         QFETCH(QString, expr);
@@ -215,34 +264,50 @@ private slots:
 
     // The direct read of the embedded database binds and reads every value as a
     // QSqlQuery on the same connection does: each bound value is stored with the same
-    // type and text, and each typed read gives the same answer.
+    // type and text, and each typed read gives the same answer. A text that another
+    // program stored need not be valid UTF-8 ("stored": the bound bytes are stored as a
+    // text); it too reads as QSqlQuery reads it.
     void readerAgreesWithQuery_data() {
         QTest::addColumn<QVariant>("bound");
-        QTest::newRow("null text") << Sql::NullText();
-        QTest::newRow("null QString") << QVariant(QString());
-        QTest::newRow("invalid") << QVariant();
-        QTest::newRow("empty text") << QVariant(QString(""));
-        QTest::newRow("chinese") << QVariant(QString("会计科目 管理处"));
-        QTest::newRow("number text") << QVariant(QString(" 12.5 "));
-        QTest::newRow("int") << QVariant(-7);
-        QTest::newRow("bool") << QVariant(true);
-        QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL));
-        QTest::newRow("uint") << QVariant(4000000000u);
-        QTest::newRow("ulonglong") << QVariant(qulonglong(18446744073709551615ULL));
-        QTest::newRow("double") << QVariant(2.675);
-        QTest::newRow("negative double") << QVariant(-0.5);
-        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
-        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>());
-        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7)));
-        QTest::newRow("time") << QVariant(QTime(8, 5, 3));
-        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3));
-        QTest::newRow("empty bytes") << QVariant(QByteArray(""));
-        QTest::newRow("true text") << QVariant(QString("是"));
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("null text") << Sql::NullText() << false;
+        QTest::newRow("null QString") << QVariant(QString()) << false;
+        QTest::newRow("invalid") << QVariant() << false;
+        QTest::newRow("empty text") << QVariant(QString("")) << false;
+        QTest::newRow("chinese") << QVariant(QString("会计科目 管理处")) << false;
+        QTest::newRow("number text") << QVariant(QString(" 12.5 ")) << false;
+        QTest::newRow("int") << QVariant(-7) << false;
+        QTest::newRow("bool") << QVariant(true) << false;
+        QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL)) << false;
+        QTest::newRow("uint") << QVariant(4000000000u) << false;
+        QTest::newRow("ulonglong") << QVariant(qulonglong(18446744073709551615ULL)) << false;
+        QTest::newRow("double") << QVariant(2.675) << false;
+        QTest::newRow("negative double") << QVariant(-0.5) << false;
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << false;
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << false;
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7))) << false;
+        QTest::newRow("time") << QVariant(QTime(8, 5, 3)) << false;
+        QTest::newRow("bytes") << QVariant(QByteArray("a\0b", 3)) << false;
+        QTest::newRow("empty bytes") << QVariant(QByteArray("")) << false;
+        QTest::newRow("true text") << QVariant(QString("是")) << false;
+        QTest::newRow("stored chinese") << QVariant(QByteArray("\xE4\xB8\xAD\xE6\x96\x87")) << true;
+        QTest::newRow("stored latin-1") << QVariant(QByteArray("\xA9" "2024")) << true;
+        QTest::newRow("stored name cut in its last character") << QVariant(QByteArray("\xE4\xB8\xAD\xE6\x96")) << true;
+        QTest::newRow("stored lead byte alone") << QVariant(QByteArray("a\xC3" "b")) << true;
+        QTest::newRow("stored overlong") << QVariant(QByteArray("\xC0\xAF" "1")) << true;
+        QTest::newRow("stored surrogate") << QVariant(QByteArray("\xED\xA0\x80" "x")) << true;
+        QTest::newRow("stored beyond unicode") << QVariant(QByteArray("\xF7\xBF\xBF\xBF")) << true;
+        QTest::newRow("stored U+FFFF") << QVariant(QByteArray("\xEF\xBF\xBF" "1")) << true;
+        QTest::newRow("stored U+FFFD") << QVariant(QByteArray("\xEF\xBF\xBD")) << true;
+        QTest::newRow("stored four bytes") << QVariant(QByteArray("\xF0\x9F\x98\x80 1")) << true;
+        QTest::newRow("stored byte order mark") << QVariant(QByteArray("\xEF\xBB\xBF" "12")) << true;
+        QTest::newRow("stored nul inside") << QVariant(QByteArray("1\0\xA9", 3)) << true;
     }
     void readerAgreesWithQuery() {
         QFETCH(QVariant, bound);
+        QFETCH(bool, stored);
         TestDb db;
-        const QString sql = "SELECT ?, typeof(?)";
+        const QString sql = stored ? "SELECT CAST(? AS TEXT), typeof(CAST(? AS TEXT))" : "SELECT ?, typeof(?)";
         QSqlQuery q = Sql::Query(sql, {bound, bound});
         QVERIFY(q.next());
         const Sql::Row expected(q);
@@ -315,6 +380,27 @@ private slots:
         }
         QCOMPARE(rows, rowsFirst);
         QCOMPARE(Sql::Scalar("SELECT 1").toInt(), 1);  // the connection still serves
+    }
+
+    // A read that cannot start, here because another program holds the file's write
+    // lock, throws when the reader is made, before its caller has changed anything.
+    void readerThatCannotStartThrowsWhenMade() {
+        TestDb db;
+        sqlite3_busy_timeout(SharedSqlite(), 0);  // no waiting for the lock
+        OtherConnection other(db.path());
+        QVERIFY(other.Run("BEGIN EXCLUSIVE"));
+        try {
+            Sql::Reader r("SELECT GroupID FROM [Group]");
+            QFAIL("making the reader must throw");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description.contains("locked"), qPrintable(e.description));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::List("SELECT GroupID FROM [Group]", {}, [](const Sql::Row& r) { return r.Text(0); }));
+        QVERIFY(other.Run("ROLLBACK"));
+        Sql::Reader r("SELECT COUNT(*) FROM [Group]");
+        QVERIFY(r.Next());
+        QCOMPARE(r.Current().Int(0), 0);
+        QVERIFY(!r.Next());
     }
 
     void failingStatementThrowsWithDescription() {

@@ -1,0 +1,102 @@
+// The contract-affair handler list when its read fails: the list stays as it was, drawn.
+#include "ContractsFixture.h"
+#include "Driver.h"
+
+#include "common/FlexGrid.h"
+
+#include <sqlite3.h>
+
+namespace {
+const QString kScreen = QStringLiteral("frm合同事务处理人设置");
+
+// Three active handlers and an ended one.
+void Fixture(const TestDb& db) {
+    ContractsFixture::Organisation(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P1', 1, 0, '2026-01-01');\n"
+        "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P2', 0, 1, '2026-01-01');\n"
+        "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D1', 'P4', 1, 1, '2026-01-01');\n"
+        "INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期, 终止日期) VALUES ('D1', 'P3', 1, 1, '2026-01-01', '2026-02-01');\n"));
+}
+
+// Makes the next read of the handlers fail while it lasts: either it cannot start,
+// another program holding the database's write lock, or it fails after two rows.
+class FailingRead {
+public:
+    FailingRead(const TestDb& db, bool atStart) : handle_(SharedSqlite()) {
+        if (atStart) {
+            sqlite3_busy_timeout(handle_, 0);  // no waiting for the lock
+            if (sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                qFatal("cannot take the write lock");
+        } else {
+            sqlite3_trace_v2(handle_, SQLITE_TRACE_ROW, &FailingRead::OnRow, this);
+        }
+    }
+    ~FailingRead() {
+        sqlite3_trace_v2(handle_, 0, nullptr, nullptr);
+        if (other_) sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other_);
+    }
+
+private:
+    // After the second row of the handlers' read, its next step is interrupted.
+    static int OnRow(unsigned, void* self, void* stmt, void*) {
+        auto* f = static_cast<FailingRead*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql && QByteArray(sql).contains("FROM 合同事务处理人") && ++f->rows_ == 2) sqlite3_interrupt(f->handle_);
+        return 0;
+    }
+    sqlite3* handle_;
+    sqlite3* other_ = nullptr;
+    int rows_ = 0;
+};
+
+QList<QStringList> AllRows(QWidget* f) {
+    QList<QStringList> rows;
+    for (int r = 0; r < Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Rows(); ++r) rows << Drive::GridRow(f, "MSFlexGrid1", r);
+    return rows;
+}
+}
+
+class TstHandlerListReads : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // The ended handlers are asked for and the read fails: the box tells why, the list
+    // keeps every row it had (the template row last), drawn; the next read fills it.
+    void failedReadLeavesTheListAsItWas_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("write lock held elsewhere") << true << "locked";
+        QTest::newRow("fails after two rows") << false << "interrupt";
+    }
+    void failedReadLeavesTheListAsItWas() {
+        QFETCH(bool, atStart);
+        QFETCH(QString, why);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        FlexGrid* g = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        const QList<QStringList> before = AllRows(f);
+        QCOMPARE(before.size(), 1 + 3 + 1);
+        {
+            FailingRead failing(fx.db, atStart);
+            Drive::ClearMessages();
+            Drive::Click(f, "Check1");
+            QVERIFY2(Drive::LastMessage().contains(why), qPrintable(Drive::LastMessage()));
+        }
+        QCOMPARE(AllRows(f), before);
+        QVERIFY(g->updatesEnabled());
+        // Read again, the list shows the ended handler too.
+        Drive::Click(f, "Check1");
+        Drive::Click(f, "Check1");
+        QCOMPARE(g->Rows(), 1 + 4 + 1);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));
+        QVERIFY(g->updatesEnabled());
+    }
+};
+
+QTEST_MAIN(TstHandlerListReads)
+#include "tst_handlerlistreads.moc"
