@@ -551,7 +551,7 @@ void frm会计科目设置::Command4_Click() {
     using AccountsData::CategorySave;
     switch (AccountsData::SaveCategory(name, tax, create, link)) {
     case CategorySave::Saved:
-        if (create) LoadCategoryList();
+        if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
         break;
     case CategorySave::NameTaken:
         MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);

@@ -55,7 +55,7 @@ frm授权部门设置::frm授权部门设置() {
     pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(pickerTree_);
     pickerTree_->options.deferSubtrees = true;
-    finder_->LoadDepartmentsOnFirstOpen([this] { pickerTree_->LoadDepartments(); });
+    finder_->LoadDepartmentsOnFirstOpen([this] { LoadDepartmentTree(pickerTree_); });
     checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
@@ -85,7 +85,8 @@ void frm授权部门设置::Form_Load() {
     list3_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    checkTree_->LoadDepartments();
+    // A department read that fails is said; the tree is built again for the next employee.
+    Guard([this] { LoadDepartmentTree(checkTree_); });
 }
 
 void frm授权部门设置::EmployeeChosen(const QString& employeeNo) {
@@ -126,7 +127,7 @@ void frm授权部门设置::RebuildCheckTree() {
     for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
     treeView2_->ClearNodes();
     checkTree_->options.excludedDepartments = own;
-    checkTree_->LoadDepartments();
+    LoadDepartmentTree(checkTree_);
 }
 
 void frm授权部门设置::Check1_Click() {
