@@ -593,7 +593,7 @@ void frm会计科目设置::Command4_Click() {
     using AccountsData::CategorySave;
     switch (AccountsData::SaveCategory(name, tax, create, link)) {
     case CategorySave::Saved:
-        if (create) LoadCategoryList();
+        if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
         categoryTyped_ = taxTyped_ = false;
         Retally();
         break;

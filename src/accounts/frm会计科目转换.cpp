@@ -146,6 +146,7 @@ void frm会计科目转换::Command1_Click() {
 }
 
 void frm会计科目转换::Command2_Click() {
+    const QString saved = QStringLiteral("发票科目已保存。");
     SubjectConversionData::Conversion c;
     c.code = Text1->text().trimmed();
     c.name = Text2->text().trimmed();
@@ -176,7 +177,13 @@ void frm会计科目转换::Command2_Click() {
             Text1->setFocus();
             return;
         }
-        LoadList();
+        // The list takes the new entry as written, then as read again.
+        {
+            const QSignalBlocker block(List1);
+            List1->addItem(CodeName(c.code, c.name));
+            codes_ << c.code;
+        }
+        GuardedAfterWrite(errorBox, saved, [this] { LoadList(); });
         EnterAddState();
         return;
     }
@@ -186,9 +193,13 @@ void frm会计科目转换::Command2_Click() {
         return;
     }
     c.code = codes_[row];
-    if (SubjectConversionData::UpdateConversion(c) == SubjectConversionData::SaveResult::NotFound)
+    if (SubjectConversionData::UpdateConversion(c) == SubjectConversionData::SaveResult::NotFound) {
         MsgBox(QStringLiteral("发票科目代号为") + c.code + QStringLiteral("的科目已不存在,列表已重新读取!"), vbInformation);
-    LoadList();
+        LoadList();
+    } else {
+        List1->item(row)->setText(CodeName(c.code, c.name));
+        GuardedAfterWrite(errorBox, saved, [this] { LoadList(); });
+    }
     addMode_.Set(false);
 }
 

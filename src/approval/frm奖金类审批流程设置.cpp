@@ -298,10 +298,12 @@ void frm奖金类审批流程设置::Command9_Click() {
             ShowDuplicateWarning(node, saved.conflict.flow);
         return;
     }
-    刷新审批流程();
     if (saved.result == SaveResult::NotFound) {
+        刷新审批流程();
         FlowGone();  // deleted by another console
-    } else {
+    } else if (GuardedAfterWrite(errorBox, QStringLiteral("审批流程已保存。"), [this] { 刷新审批流程(); })) {
+        // The flow saved becomes the current one (a list that could not be read again
+        // shows it at its next reading).
         for (int r = 1; r < grid1_->Rows(); ++r) {
             if (grid1_->TextMatrix(r, 1) != saved.code) continue;
             if (r < grid1_->TopRow() || grid1_->rowAt(grid1_->viewport()->height() - 1) < r) grid1_->setTopRow(r);
@@ -439,7 +441,27 @@ void frm奖金类审批流程设置::Command2_Click() {
         FlowGone();
         return;
     }
-    刷新审批环节(currentFlow_);
+    if (result == StepResult::NotFound) {
+        刷新审批环节(currentFlow_);  // the step is gone: the flow's steps as they are now
+    } else {
+        // The step as written (its position, and the holder the list named), until the
+        // flow's steps are read again.
+        int written = StepRowOf(id);
+        if (written < 0) {
+            written = grid2_->Rows();
+            grid2_->setRows(written + 1);
+            grid2_->setTextMatrix(written, 0, QString::number(written));
+            grid2_->setTextMatrix(written, kStepIdCol, QString::number(id));
+        }
+        const QString chosen = position_->text();  // "code name[holder]"
+        const qsizetype bracket = chosen.indexOf(QLatin1Char('['));
+        QString holder = bracket < 0 ? QString() : chosen.mid(bracket + 1);
+        if (holder.endsWith(QLatin1Char(']'))) holder.chop(1);
+        grid2_->setTextMatrix(written, 1, department_->text().trimmed());
+        grid2_->setTextMatrix(written, 2, chosen.left(bracket).trimmed());
+        grid2_->setTextMatrix(written, 3, holder);
+        GuardedAfterWrite(errorBox, QStringLiteral("审批环节已保存。"), [this] { 刷新审批环节(currentFlow_); });
+    }
     const int row = StepRowOf(id);
     if (row > 0) {
         SelectStepRow(row);

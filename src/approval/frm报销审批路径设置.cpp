@@ -430,6 +430,21 @@ void frm报销审批路径设置::comSave_Click() {
     f.headApproves = check1_->isChecked();
     f.level = headLevel_->text();
     f.remark = remark_->toPlainText();
+    // The path as written, for its list row.
+    const auto written = [&](qint64 id) {
+        Path p;
+        p.id = id;
+        p.code = f.code;
+        p.name = f.name;
+        p.deptCategory = f.deptCategory;
+        p.claimCategory = f.claimCategory;
+        p.lower = f.lower;
+        p.upper = f.upper;
+        p.headApproves = f.headApproves;
+        p.level = f.level;
+        p.remark = f.remark;
+        return p;
+    };
 
     if (!addMode_.On()) {
         int row = -1;
@@ -443,11 +458,18 @@ void frm报销审批路径设置::comSave_Click() {
             MsgBox(kNothingToEdit, vbInformation);
             return;
         }
-        if (const std::optional<Path> p = LoadPath(editedPath_)) {
-            FillPathRow(row, *p);
-            grid1_->setTextMatrix(row, 3, category);
-            GrowColumns(grid1_, row, 9);
-        }
+        // The row shows the path as written (its code as stored), then as read back.
+        Path p = written(editedPath_);
+        p.code = grid1_->TextMatrix(row, 1);
+        FillPathRow(row, p);
+        grid1_->setTextMatrix(row, 3, category);
+        GuardedAfterWrite(errorBox, QStringLiteral("审批路径已保存。"), [&] {
+            if (const std::optional<Path> stored = LoadPath(editedPath_)) {
+                FillPathRow(row, *stored);
+                grid1_->setTextMatrix(row, 3, category);
+            }
+        });
+        GrowColumns(grid1_, row, 9);
         grid1_->Record()->ClearTyped();
         return;
     }
@@ -460,18 +482,7 @@ void frm报销审批路径设置::comSave_Click() {
     // The new path stands at the end of the list until the next load.
     const int row = grid1_->Rows();
     grid1_->setRows(row + 1);
-    Path p;
-    p.id = saved.id;
-    p.code = f.code;
-    p.name = f.name;
-    p.deptCategory = f.deptCategory;
-    p.claimCategory = f.claimCategory;
-    p.lower = f.lower;
-    p.upper = f.upper;
-    p.headApproves = f.headApproves;
-    p.level = f.level;
-    p.remark = f.remark;
-    FillPathRow(row, p);
+    FillPathRow(row, written(saved.id));
     grid1_->setTextMatrix(row, 3, category);
     GrowColumns(grid1_, row, 9);
     grid1_->setColWidth(kPathIdCol, 0);

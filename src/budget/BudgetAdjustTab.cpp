@@ -316,7 +316,7 @@ void Frm预算计划体系设置::SaveAdd() {
     for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(r, c, cells[c]);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
     // The new route is the selected one: its steps (none yet) are shown below.
-    ShowRoute(r);
+    GuardedAfterWrite(errorBox, QStringLiteral("审批路径已保存。"), [&] { ShowRoute(r); });
 }
 
 // Saves the route the fields show.
@@ -419,11 +419,13 @@ void Frm预算计划体系设置::EmptyStepFields() {
 }
 
 void Frm预算计划体系设置::LoadRouteSteps(const QString& routeCode) {
-    const QList<BudgetAdjustData::Step> steps = BudgetAdjustData::LoadSteps(routeCode);
+    // The steps of the route shown before go first: a read that fails lists none, and
+    // the steps added then belong to this route.
     stepRoute_ = routeCode;
     stepShown_ = false;
-    grid5_->setRedraw(false);
     grid5_->setRows(grid5_->FixedRows());
+    const QList<BudgetAdjustData::Step> steps = BudgetAdjustData::LoadSteps(routeCode);
+    grid5_->setRedraw(false);
     grid5_->setRows(grid5_->FixedRows() + int(steps.size()));
     for (int i = 0; i < steps.size(); ++i) {
         const BudgetAdjustData::Step& s = steps[i];

@@ -157,7 +157,12 @@ void frm房屋性质设置::SSCommand2_Click() {
         }
         auto* item = new QListWidgetItem(CodeName(n.code, n.name), List9);
         item->setData(kIdRole, n.id);
-        List9->setCurrentItem(item);  // shows it and leaves add mode
+        {
+            const QSignalBlocker quiet(List9);
+            List9->setCurrentItem(item);
+        }
+        // Shown as stored (the boxes keep what was written when it cannot be read back).
+        GuardedAfterWrite(errorBox, QStringLiteral("房屋性质已保存。"), [this] { List9_Click(); });
     } else {
         QListWidgetItem* item = ShownItem();
         if (!item) return;

@@ -280,20 +280,35 @@ void frm收费方式设置::SFFS_Edit() {
     }
 
     qint64 id = shownId_;
+    // The row of the payment method as written, until the list is read again.
+    const auto showWritten = [&](int r) {
+        grid_->setTextMatrix(r, 1, name);
+        grid_->setTextMatrix(r, 2, fee.charged ? QStringLiteral("有") : QString());
+        grid_->setTextMatrix(r, 3, fee.charged ? RateText(fee.rate) : QString());
+        grid_->setTextMatrix(r, 4, fee.charged ? Text1[2]->text() : QString());
+        grid_->setTextMatrix(r, 5, Text1[3]->text());
+        grid_->setTextMatrix(r, kIdCol, QString::number(id));
+    };
+    QString saved;
     if (adding) {
         id = PaymentMethodData::AddPaymentMethod(name, fee, Text1[3]->text());
-        LoadList();
-        MsgBox(QStringLiteral("新增成功"), vbInformation, kTitle);
+        const int r = grid_->Rows();
+        grid_->setRows(r + 1);
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        showWritten(r);
+        saved = QStringLiteral("新增成功");
     } else {
         const auto result = PaymentMethodData::UpdatePaymentMethod(id, fee, Text1[3]->text());
-        LoadList();
         if (result == PaymentMethodData::SaveResult::NotFound) {
+            LoadList();
             ClearEditor();
             MsgBox(QStringLiteral("该收款方式已不存在"), vbInformation, kTitle);
             return;
         }
-        MsgBox(QStringLiteral("修改成功"), vbInformation, kTitle);
+        if (const int r = RowOf(id)) showWritten(r);
+        saved = QStringLiteral("修改成功");
     }
+    if (GuardedAfterWrite(errorBox, saved, [this] { LoadList(); })) MsgBox(saved, vbInformation, kTitle);
     // The saved payment method becomes the current row, shown in edit mode.
     if (const int r = RowOf(id)) {
         grid_->setRow(r);

@@ -335,6 +335,7 @@ void frm票据类型设置::CodeTakenBox(const QString& code) {
 }
 
 void frm票据类型设置::Command2_Click() {
+    const QString saved = QStringLiteral("票据类型已保存。");
     const QString notNumber = QStringLiteral("请输入数字");
     if (TrimBlanks(Text1->text()).isEmpty()) return Refuse(QStringLiteral("请输入发票类型代号"), Text1);
     if (TrimBlanks(Text2->text()).isEmpty()) return Refuse(QStringLiteral("请输入发票类型"), Text2);
@@ -360,11 +361,12 @@ void frm票据类型设置::Command2_Click() {
 
     if (addMode_.On()) {
         if (BillTypeData::AddBillType(t) == BillTypeData::SaveResult::CodeTaken) return CodeTakenBox(t.code);
-        const BillType stored = BillTypeData::LoadBillType(t.id).value_or(t);
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
-        FillRow(r, stored);
+        // The row shows the bill type as written, then as stored.
+        FillRow(r, t);
+        GuardedAfterWrite(errorBox, saved, [&] { FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t)); });
         grid_->SetEditedRow(r);
         SelectRow(r);
         addMode_.Set(false);
@@ -384,7 +386,8 @@ void frm票据类型设置::Command2_Click() {
         return;
     case BillTypeData::SaveResult::Saved: break;
     }
-    FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t));
+    FillRow(r, t);
+    GuardedAfterWrite(errorBox, saved, [&] { FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t)); });
     grid_->SetEditedRow(r);
     SelectRow(r);
 }

@@ -409,16 +409,38 @@ void frm管理处设置::Command3D20_Click() {
             return;
         }
     }
-    FillRow(row, OfficeData::LoadListRow(o.id).value_or(OfficeData::ListRow{o.id, o.code}));
-    WidenColumns(row);
-    if (adding) {
+    // The row shows the office as written (the department named as its box names it),
+    // then as read back, with the department's stored name.
+    const QString department = TrimBlanks(Box(6));
+    const qsizetype blank = department.indexOf(QLatin1Char(' '));
+    FillRow(row, {o.id, o.code, o.name, o.address, blank < 0 ? QString() : TrimBlanks(department.mid(blank + 1)), o.head,
+                  o.tel, o.repairTel, o.fax, o.phone1, o.phone2});
+    const QString saved = QStringLiteral("管理项目保存成功！");
+    const bool readBack = GuardedAfterWrite(errorBox, saved, [&] {
+        FillRow(row, OfficeData::LoadListRow(o.id).value_or(OfficeData::ListRow{o.id, o.code}));
         // The new office is shown, its code locked: the next save edits it.
-        ShowOffice(row);
-    } else {
+        if (adding) ShowOffice(row);
+    });
+    WidenColumns(row);
+    if (adding && !readBack) {
+        // Stored all the same: the new office is the one shown, as written, with its code
+        // locked (no lock row, no interface calls yet), and the next save edits it.
+        SetBox(0, o.code);
+        shownId_ = o.id;
+        shownCode_ = o.code;
+        lockId_ = 0;
+        lockState_ = Lock::None;
+        ShowLockState(lockState_);
+        interfaceCalls_ = false;
+        Check2->setChecked(false);
+        Grid6->SetEditedRow(row);
+        qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
+    }
+    if (!adding || !readBack) {
         addMode_.Set(false);
         SelectRow(row);
     }
-    MsgBox(QStringLiteral("管理项目保存成功！"), vbInformation, kTitle);
+    if (readBack) MsgBox(saved, vbInformation, kTitle);
 }
 
 void frm管理处设置::Command3D22_Click() {

@@ -35,9 +35,10 @@ QList<Entry> Load(const Table& t, const QString& key) {
     return Sql::List(sql, {keyValue}, [](const Sql::Row& r) { return Entry{r.Long(0), r.Text(1), r.Text(2)}; });
 }
 
-void Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today) {
+QList<qint64> Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today) {
+    QList<qint64> written(rows.size(), 0);
     const QVariant keyValue = KeyValue(t, key);
-    if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return;
+    if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return written;
     const QString table = Name(t.table), code = Name(t.codeColumn);
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(table, code);
     const QString insert = t.startDateColumn.isEmpty()
@@ -45,13 +46,20 @@ void Save(const Table& t, const QString& key, const QList<Pending>& rows, const 
                                : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                                      .arg(table, Name(t.keyColumn), code, Name(t.startDateColumn));
     Sql::Transaction tx;
-    for (const Pending& p : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Pending& p = rows[i];
         if (p.code.isEmpty()) continue;
-        if (p.id != 0) Sql::Execute(update, {p.code, p.id});
-        else if (t.startDateColumn.isEmpty()) Sql::Execute(insert, {keyValue, p.code});
-        else Sql::Execute(insert, {keyValue, p.code, Sql::DateValue(today)});
+        if (p.id != 0) {
+            Sql::Execute(update, {p.code, p.id});
+            written[i] = p.id;
+        } else if (t.startDateColumn.isEmpty()) {
+            written[i] = Sql::InsertGetId(insert, {keyValue, p.code}, QStringLiteral("ID"));
+        } else {
+            written[i] = Sql::InsertGetId(insert, {keyValue, p.code, Sql::DateValue(today)}, QStringLiteral("ID"));
+        }
     }
     tx.Commit();
+    return written;
 }
 
 bool Delete(const Table& t, qint64 id) {

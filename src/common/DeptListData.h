@@ -39,8 +39,10 @@ struct Pending {
 };
 // Updates the code of every stored row and inserts every new row under the key, in
 // one transaction. Nothing is written when the key is blank (or, for a whole-number
-// key, not a whole number).
-void Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today = QDate::currentDate());
+// key, not a whole number). Returns the ID of every row given, in order: its own for a
+// stored row, the new one for an inserted row, 0 for a row not written.
+QList<qint64> Save(const Table& t, const QString& key, const QList<Pending>& rows,
+                   const QDate& today = QDate::currentDate());
 // Deletes one row; false when it was not there.
 bool Delete(const Table& t, qint64 id);
 

@@ -226,13 +226,19 @@ void DeptListDialog::MSFlexGrid1_Click() {
 
 void DeptListDialog::Command2_Click() {
     QList<DeptListData::Pending> rows;
+    QList<int> gridRows;
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
         const QString text = grid_->TextMatrix(r, kEntry);
         if (text.isEmpty()) continue;
         rows.append({grid_->RowData(r), CodeOf(text)});
+        gridRows.append(r);
     }
-    DeptListData::Save(config_.table, Key(), rows);
-    LoadList();
+    const QList<qint64> ids = DeptListData::Save(config_.table, Key(), rows);
+    // The rows written are stored rows now (a further save updates them), also when the
+    // list cannot be read again.
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        if (ids[i] != 0) grid_->setRowData(gridRows[i], ids[i]);
+    GuardedAfterWrite(errorBox, QStringLiteral("列表已保存。"), [this] { LoadList(); });
     // The rows were read anew: the cell button and its tree went with the rows they stood on.
     if (CellButtonRow() < 0) ShowTree(false);
 }

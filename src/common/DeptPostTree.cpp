@@ -219,12 +219,14 @@ QTreeWidgetItem* DeptPostTree::SuperiorNode(const QString& key) {
 
 bool DeptPostTree::LoadDepartments() {
     if (!tree_) return false;
+    failure_.reset();
     QList<DepartmentEntry> rows;
     try {
         rows = DeptPostData::ReadDepartments(options.superiorRule, options.order, options.excludedDepartments);
     } catch (const DbError& e) {
         if (options.superiorRule != OpenSuperior) throw;
         qWarning("department tree: the department query failed: %s", qPrintable(e.description));
+        failure_ = e;
         departments_.clear();
         IndexChildren();
         return false;

@@ -37,16 +37,21 @@
 //     tree2_->LoadDepartments();                             // rebuilds TreeView2 alone
 //
 // Database errors propagate as DbError (the screen shows its own error box), except that
-// an OpenSuperior build whose department query fails adds nothing and returns false.
+// an OpenSuperior build whose department query fails adds nothing and returns false; its
+// error is kept in Failure(), for the screen to show in its box:
+//
+//     if (!tree_->LoadDepartments() && tree_->Failure()) throw *tree_->Failure();  // inside a guard
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "common/DeptPostTreeData.h"
 #include "common/TreeView.h"
+#include "db/DbError.h"
 
 class DeptPostTree : public QObject {
     Q_OBJECT
@@ -116,6 +121,9 @@ public:
     // Empties the tree (and the second tree), LoadDepartments, selects the first node
     // when there is one, and puts the screen's mouse pointer back to the default.
     bool ReloadDepartments();
+    // The database error of the last build whose OpenSuperior department query failed;
+    // empty after a build that read its departments.
+    const std::optional<DbError>& Failure() const { return failure_; }
 
     // Adds the active positions of the department node with this key ("$" + code) as
     // its last children and tags the node "OK" (also when it has none).
@@ -173,4 +181,5 @@ private:
     std::unique_ptr<Index> index_;
     QStringList added_;
     bool filler_ = false;  // this instance makes the tree's waiting departments
+    std::optional<DbError> failure_;
 };

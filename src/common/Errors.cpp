@@ -30,6 +30,17 @@ bool Guarded(const ErrorBox& box, const std::function<void()>& handler) {
     }
 }
 
+bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::function<void()>& reads) {
+    try {
+        reads();
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(written + QLatin1Char('\n') + QStringLiteral("但重新读取时出错：") + QLatin1Char('\n') + ErrorText(e, box.style),
+               box.icon, box.title);
+        return false;
+    }
+}
+
 void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, button, [box, handler = std::move(handler)] { Guarded(box, handler); });
 }

@@ -38,6 +38,13 @@ inline void ShowDbError(const DbError& e, ErrorStyle style, const QString& title
 // handler ran through.
 bool Guarded(const ErrorBox& box, const std::function<void()>& handler);
 
+// Runs the reads that show a write again (its row, the list that holds it, the record's
+// other pages) after the write went through. A DbError they throw is shown in the given
+// box after the statement of what was written (written: the screen's own words, such as
+// "管理项目保存成功！"), so the administrator knows the write was done and only its
+// showing failed. False then: the screen keeps on show what it wrote.
+bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::function<void()>& reads);
+
 // Connects a button's click to a guarded handler.
 void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler);
 // Connects any signal to a guarded handler: OnEvent(list, &QListWidget::itemClicked, box, [this] { … }).

@@ -387,7 +387,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         grid1_->selectRow(r);
         return;
     }
-    ShowType(r);
+    GuardedAfterWrite(errorBox, QStringLiteral("文件类型已保存。"), [&] { ShowType(r); });
 }
 
 // Deletes the type shown.
@@ -425,9 +425,10 @@ void FrmXZ文件类型及名称设置::WriteKindRow(int r, const DocKind& k) {
 }
 
 void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& typeCode) {
+    // The kinds of the type shown before go first: a read that fails lists none.
+    ResetGrid(grid2_);
     const QList<DocKind> kinds = LoadKinds(typeCode);
     grid2_->setRedraw(false);
-    ResetGrid(grid2_);
     grid2_->setRows(1 + int(kinds.size()));
     for (int i = 0; i < kinds.size(); ++i) WriteKindRow(i + 1, kinds[i]);
     // The first kind of a type can be typed at once.
@@ -544,7 +545,8 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     WriteKindRow(r, k);
     // Saving the kind shown leaves its attachments as they are: what is typed for one of
     // them stays in its boxes.
-    ShowKind(r, !kindsAdd_.On() && grid3_->Record()->IsTyped());
+    const bool keepAttachment = !kindsAdd_.On() && grid3_->Record()->IsTyped();
+    GuardedAfterWrite(errorBox, QStringLiteral("文件名称已保存。"), [&] { ShowKind(r, keepAttachment); });
 }
 
 // Deletes the kind on show and takes its row off the list.
@@ -736,9 +738,10 @@ void FrmXZ文件类型及名称设置::LoadAttachments() {
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
     if (!shownKind_) return;
+    // The files of the kind shown before go first: a read that fails lists none.
+    ResetGrid(grid3_);
     const QList<AttachmentData::Attachment> files = AttachmentData::LoadAttachments(shownKind_->code);
     grid3_->setRedraw(false);
-    ResetGrid(grid3_);
     grid3_->setRows(1 + int(files.size()));
     for (int i = 0; i < files.size(); ++i) PutAttachmentRow(i + 1, files[i].id, shownKind_->code, files[i].title, files[i].type);
     grid3_->setRedraw(true);

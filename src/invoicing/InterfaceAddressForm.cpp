@@ -49,18 +49,21 @@ void InterfaceAddressForm::Command1_Click() {
             return;
         }
         // A row removed meanwhile is written again, so the address typed is kept.
-        if (!InterfaceAddressData::Update(rowId_, text)) {
-            InterfaceAddressData::Insert(texts_.name, text);
-            LoadAddress();
-        }
+        if (!InterfaceAddressData::Update(rowId_, text)) InsertAddress(text);
         return;
     }
     if (empty) {
         MsgBox(QStringLiteral("请输入URL"));
         return;
     }
-    InterfaceAddressData::Insert(texts_.name, text);
-    LoadAddress();
+    InsertAddress(text);
+}
+
+// The new row is the one the screen works with from now on, also when the address
+// cannot be read back (a further save then changes it rather than adding another).
+void InterfaceAddressForm::InsertAddress(const QString& text) {
+    rowId_ = InterfaceAddressData::Insert(texts_.name, text);
+    GuardedAfterWrite(errorBox, QStringLiteral("接口地址已保存。"), [this] { LoadAddress(); });
 }
 
 frm电子发票接口设置::frm电子发票接口设置()

@@ -25,6 +25,7 @@ public:
 
 private:
     void LoadAddress();
+    void InsertAddress(const QString& text);
     void Command1_Click();
 
     Texts texts_;

@@ -119,8 +119,8 @@ int FirstIncompleteRow(const QList<Row>& rows) {
 
 SaveCounts SaveSettings(const QString& office, const QList<Row>& rows) {
     SaveCounts counts;
+    counts.ids.reserve(rows.size());
     Sql::Transaction tx;
-    Sql::Prepared insert(kInsert);
     Sql::Prepared update(
         "UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?,"
         " 特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ?");
@@ -131,6 +131,9 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& rows) {
                 const int before = remove.Affected();
                 remove.Run({r.id, office});
                 if (remove.Affected() > before) ++counts.deleted;
+                counts.ids << 0;
+            } else {
+                counts.ids << r.id;
             }
             continue;
         }
@@ -140,12 +143,13 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& rows) {
                         Sql::TextOrNull(r.constraintCode), Sql::TextOrNull(r.zeroRate), r.id, office});
             if (update.Affected() > before) {
                 ++counts.updated;
+                counts.ids << r.id;
                 continue;
             }
             // The stored row is gone (the office was replaced meanwhile): the row is
             // written anew so that the save keeps what the grid shows.
         }
-        insert.Run(InsertValues(office, r));
+        counts.ids << Sql::InsertGetId(kInsert, InsertValues(office, r), QStringLiteral("ID"));
         ++counts.inserted;
     }
     tx.Commit();

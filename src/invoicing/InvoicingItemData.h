@@ -91,6 +91,7 @@ int FirstIncompleteRow(const QList<Row>& rows);
 
 struct SaveCounts {
     int inserted = 0, updated = 0, deleted = 0;
+    QList<qint64> ids;  // for each row given, in order: the ID of its stored row now (0: none)
 };
 // Writes the office's rows in one transaction: a row with SKDH is updated by its ID
 // (inserted when it has none, or when its stored row is gone); a row with an ID whose

@@ -153,7 +153,8 @@ void frm开票部门对应开票终端设置::LoadDepartments() {
         right = ProjectAuditRight;
     }
     if (right) {
-        deptTree_->LoadDepartments();
+        // A department read that fails is said in the screen's box.
+        if (!deptTree_->LoadDepartments() && deptTree_->Failure()) throw *deptTree_->Failure();
         return;
     }
     for (const TerminalData::Department& d : TerminalData::LoadOwnDepartment(CurrentDeptNo))

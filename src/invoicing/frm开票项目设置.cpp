@@ -333,8 +333,16 @@ void frm开票项目设置::Command1_Click() {
     }
     if (!ReopenConnectionOrSay()) return;
     const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    // The rows written are the stored rows from now on, also when they cannot be read
+    // again (a further save then changes them rather than adding them once more).
+    for (int i = 0; i < counts.ids.size() && i < stored_.size(); ++i) {
+        if (counts.ids[i] == 0) stored_[i] = Setting{};
+        stored_[i].id = counts.ids[i];
+        grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
+    }
     grid_->Record()->ClearTyped();
-    if (counts.inserted + counts.updated + counts.deleted > 0) Combo1_Click();
+    if (counts.inserted + counts.updated + counts.deleted > 0)
+        GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [this] { Combo1_Click(); });
 }
 
 void frm开票项目设置::Label2_Click() {

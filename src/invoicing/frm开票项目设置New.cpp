@@ -531,10 +531,14 @@ void frm开票项目设置New::Command1_Click() {
         MsgBox(QStringLiteral("第%1行，数据不完整，请核对！").arg(bad + 1), vbInformation, kTitle);
         return;
     }
-    SaveSettings(offices_[shownOffice_].code, rows);
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    // The rows written are the stored rows from now on, also when they cannot be read
+    // again (a further save then changes them rather than adding them once more).
+    for (int i = 0; i < counts.ids.size(); ++i)
+        grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
     grid_->Record()->ClearTyped();
-    MsgBox(QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName()), vbInformation, kTitle);
-    Combo1_Click();
+    const QString saved = QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName());
+    if (GuardedAfterWrite(errorBox, saved, [this] { Combo1_Click(); })) MsgBox(saved, vbInformation, kTitle);
 }
 
 void frm开票项目设置New::Label2_Click() {

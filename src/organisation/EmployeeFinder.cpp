@@ -231,11 +231,13 @@ void EmployeeFinder::ChooseFromSearch() { Choose(grid2_, true); }
 void EmployeeFinder::ChooseFromPicker() { Choose(grid1_, false); }
 
 void EmployeeFinder::TogglePicker() {
-    SetActions(false);
     if (loadDepartments_ && !picture1_->isVisible()) {
-        // The departments are made before the panel first shows them.
-        if (Guarded(kErrorBox, loadDepartments_)) loadDepartments_ = nullptr;
+        // The departments are made before the panel first shows them. A read that fails
+        // is shown in the box and leaves the panel closed; the next opening reads again.
+        if (!Guarded(kErrorBox, loadDepartments_)) return;
+        loadDepartments_ = nullptr;
     }
+    SetActions(false);
     PlaceUnder(picture1_, text1_);
     picture1_->setVisible(!picture1_->isVisible());
     picture1_->raise();
@@ -270,6 +272,10 @@ void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
 }
 
 namespace AuthorisationUi {
+void LoadDepartmentTree(DeptPostTree* tree) {
+    if (!tree->LoadDepartments() && tree->Failure()) throw *tree->Failure();
+}
+
 void SetTreeOptions(DeptPostTree* tree) {
     tree->options.superiorRule = DeptPostTree::OpenSuperior;
     tree->options.order = DeptPostTree::ByCodeLength;

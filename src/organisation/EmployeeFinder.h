@@ -60,7 +60,8 @@ public:
     // The departments of the picker (the screen loads them).
     TreeView* DepartmentTree() const { return treeView1_; }
     // The screen's way of loading them when the panel is first opened rather than at
-    // load; after a database error (shown) the next opening tries again.
+    // load. A DbError it throws is shown in the box and the panel stays closed; the next
+    // opening tries again.
     void LoadDepartmentsOnFirstOpen(std::function<void()> load) { loadDepartments_ = std::move(load); }
 
 signals:
@@ -102,6 +103,9 @@ void SetCurrentRow(FlexGrid* grid, int row);
 // The department trees of both screens: open superior links, by code length, CR LF
 // removed from names, no position nodes, the first node expanded.
 void SetTreeOptions(DeptPostTree* tree);
+// Builds a department tree (LoadDepartments); a department query that fails is thrown,
+// for the guard around the call to show in the screen's box.
+void LoadDepartmentTree(DeptPostTree* tree);
 
 // One item of a list with check boxes: its text, and the code and row key it stands for.
 struct CheckListItem {

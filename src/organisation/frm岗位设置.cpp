@@ -517,13 +517,33 @@ void frm岗位设置::Command3_Click() {
         MsgBox(QStringLiteral("岗位属性名称不能为空!"), vbInformation);
         return;
     }
+    QString code = attributeCode_;
     if (attributeAddMode_.On()) {
-        text1_0_->setText(PostCategoryData::AddPostAttribute(name));
+        code = PostCategoryData::AddPostAttribute(name);
+        text1_0_->setText(code);
     } else {
         if (attributeCode_.isEmpty()) return;
         PostCategoryData::RenamePostAttribute(attributeCode_, name);
     }
-    获取性质();
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已保存。"), [this] { 获取性质(); })) {
+        // Until the attributes can be read again, the lists show this one as written.
+        const QString text = CodeName(code, name);
+        ++filling_;
+        int i = combo1_->findData(code, kCodeRole);
+        if (i < 0) {
+            combo1_->addItem(text);
+            i = combo1_->count() - 1;
+            combo1_->setItemData(i, code, kCodeRole);
+            (new QListWidgetItem(text, list2_))->setData(kCodeRole, code);
+        } else {
+            combo1_->setItemText(i, text);
+            for (int r = 0; r < list2_->count(); ++r)
+                if (list2_->item(r)->data(kCodeRole).toString() == code) list2_->item(r)->setText(text);
+        }
+        combo1_->setItemData(i, name, kNameRole);
+        combo1_->setCurrentIndex(-1);
+        --filling_;
+    }
     picture1_->hide();
 }
 

@@ -76,7 +76,7 @@ void frm授权处理项目设置::Form_Load() {
     list2_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    deptTree_->LoadDepartments();
+    Guard([this] { LoadDepartmentTree(deptTree_); });
 }
 
 // The offer of another department (a department clicked or reached with the keys in the

@@ -55,7 +55,7 @@ frm授权部门设置::frm授权部门设置() {
     pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(pickerTree_);
     pickerTree_->options.deferSubtrees = true;
-    finder_->LoadDepartmentsOnFirstOpen([this] { pickerTree_->LoadDepartments(); });
+    finder_->LoadDepartmentsOnFirstOpen([this] { LoadDepartmentTree(pickerTree_); });
     checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
@@ -85,7 +85,8 @@ void frm授权部门设置::Form_Load() {
     list3_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    checkTree_->LoadDepartments();
+    // A department read that fails is said; the tree is built again for the next employee.
+    Guard([this] { LoadDepartmentTree(checkTree_); });
 }
 
 void frm授权部门设置::EmployeeChosen(const QString& employeeNo) {
@@ -130,7 +131,7 @@ void frm授权部门设置::RebuildCheckTree() {
         if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
     treeView2_->ClearNodes();
     checkTree_->options.excludedDepartments = own;
-    checkTree_->LoadDepartments();
+    LoadDepartmentTree(checkTree_);
     for (const QString& key : std::as_const(ticked))
         if (QTreeWidgetItem* node = treeView2_->Node(key)) treeView2_->SetChecked(node, true);
 }

@@ -519,9 +519,15 @@ void frm供应商设置::Command3_Click() {
     SetPageHeaders(code, name);
     if (inserted) {
         // The new supplier's pages: no details yet, and its services (none) in place of
-        // whatever the services grid showed.
-        detailsStored_ = SupplierPagesData::DetailsStored(in.code);
-        LoadServices(in.code);
+        // whatever the services grid showed. Read for the code, which may have details
+        // and services stored from before; when that read fails, the supplier is saved
+        // all the same and its pages are those of a new supplier.
+        detailsStored_ = false;
+        ClearServices();
+        GuardedAfterWrite(errorBox, QStringLiteral("供应商已保存。"), [&] {
+            detailsStored_ = SupplierPagesData::DetailsStored(in.code);
+            LoadServices(in.code);
+        });
     }
 }
 

@@ -3,6 +3,7 @@
 // that vanished meanwhile, and a write that fails.
 #include "Driver.h"
 #include "AccountsFixture.h"
+#include "ReadsRefused.h"
 
 #include "accounts/frm会计科目浏览.h"
 
@@ -140,6 +141,44 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList{"发票科目代号为10的科目已不存在,列表已重新读取!"});
         QCOMPARE(Rows(fx.db), kStored.section(',', 1));
         QCOMPARE(Drive::Items(f, "List1"), QStringList{"9 办公用品"});
+    }
+
+    // A save whose list cannot be read again: the box says it was saved, and the list
+    // shows the entry as written (a new one at its end, ready for the next one to be typed).
+    void saveWhoseListCannotBeReadAgain() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        Drive::Click(f, "Command1");
+        Drive::Type(f, "Text1", "11");
+        Drive::Type(f, "Text2", "会议");
+        PickSubject(f, "6602");
+        {
+            const ReadsRefused refused("票据科目转换", "INSERT INTO 票据科目转换");
+            Drive::Click(f, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "发票科目已保存。", "错误号：23\n错误描述：", "票据科目转换"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Count("票据科目转换", "发票科目代号 = '11'"), 1);
+        QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮", "11 会议"}));
+        QCOMPARE(Drive::Text(f, "Command1"), QString("取消"));
+        QCOMPARE(Fields(f), (QStringList{"", "", "", ""}));
+
+        Drive::Click(f, "Command1");
+        Drive::ClickItem(f, "List1", "10 餐饮");
+        Drive::Type(f, "Text2", "餐饮服务");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("票据科目转换", "UPDATE 票据科目转换");
+            Drive::Click(f, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "发票科目已保存。", "错误号：23\n错误描述：", "票据科目转换"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '10'").toString(), QString("餐饮服务"));
+        QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮服务", "11 会议"}));
+        QCOMPARE(Drive::Text(f, "Command1"), QString("新增"));
     }
 
     void remove() {

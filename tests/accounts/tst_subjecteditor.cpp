@@ -2,6 +2,7 @@
 // with their refusals, subjects changed elsewhere meanwhile, and the category panel.
 #include "AccountsFixture.h"
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "accounts/AccountsData.h"
 #include "accounts/frm会计科目设置.h"
@@ -362,6 +363,28 @@ private slots:
         QTEST(fx.db.Count("科目类别"), "categories");
         QCOMPARE(Column("费用类别", "1001").toString(), linked);
         if (!linked.isEmpty()) QVERIFY(Drive::Items(f, "List1").contains(linked));
+    }
+
+    // A new category whose list cannot be read again: the box says it was saved (and the
+    // subject linked to it), and the panel is out of its create mode.
+    void panelCreatesCategoryNotReadBack() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$1001");
+        Drive::Click(f, "Command3");
+        Drive::Type(f, "Text3(0)", "会议费");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("科目类别", "INSERT INTO 科目类别");
+            Drive::Click(f, "Command4");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "费用类别已保存。", "错误号：23\n错误描述：", "科目类别"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Count("科目类别"), 4);
+        QCOMPARE(Column("费用类别", "1001").toString(), QString("会议费"));
+        QCOMPARE(Drive::Text(f, "Command3"), QString("新增类别"));
     }
 };
 

@@ -2,6 +2,7 @@
 // submitting-department panel with its duplicate warning, the step pickers, step
 // numbers through add, move and delete, and saves that fail.
 #include "Driver.h"
+#include "ReadsRefused.h"
 #include "tst_bonusfixture.h"
 
 #include "approval/frm奖金类审批流程设置.h"
@@ -98,6 +99,47 @@ private slots:
         QVERIFY(!Visible(f, "Picture2"));
         Drive::Click(f, "Command9");
         QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|01 总公司|0102 人事部"}));
+    }
+
+    // Saves whose lists cannot be read again: the box says what was saved. A new flow's
+    // panel is put away (a second save would make another flow); a new step is listed as
+    // written and shown, add mode over (a second save changes it rather than adding it again).
+    void savesWhoseListsCannotBeReadAgain() {
+        ScreenFixture fx;
+        LoadBonusOrg(fx.db);
+        LoadBonusFlows(fx.db, {"JL-000001#1="});
+        auto* f = Drive::Open<frm奖金类审批流程设置>("frm奖金类审批流程设置");
+        QVERIFY(f);
+        Drive::Click(f, "Command4");
+        Drive::TickNode(f, "TreeView2", "$0102");
+        {
+            const ReadsRefused refused("奖金类审批流程设置", "INSERT INTO 奖金类审批流程设置");
+            Drive::Click(f, "Command9");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批流程已保存。", "错误号：23\n错误描述：", "奖金类审批流程设置"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=", "JL-000002#2=|0102 人事部"}));
+        QVERIFY(!Visible(f, "Picture1"));
+
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
+        Drive::Click(f, "Command6");
+        Drive::Type(f, "Text1(0)", "0101 财务部");
+        Drive::Type(f, "Text1(1)", "P2 会计[李二]");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("奖金类审批流程详细", "INSERT INTO 奖金类审批流程详细");
+            Drive::Click(f, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批环节已保存。", "错误号：23\n错误描述：", "奖金类审批流程详细"),
+                 qPrintable(Drive::Messages().first()));
+        const QString id = fx.db.Value("SELECT ID FROM 奖金类审批流程详细").toString();
+        QCOMPARE(Grid(f, "MSFlexGrid2").mid(1), QStringList{"1/0101 财务部/P2 会计/李二/" + id});
+        QCOMPARE(Drive::Text(f, "Command6"), QStringLiteral("新增"));
+        Drive::Type(f, "Text1(1)", "P3 出纳[]");
+        Drive::Click(f, "Command2");
+        QCOMPARE(StoredSteps(fx.db, "JL-000001"), QStringList{"1:0101:P3"});
     }
 
     void stepNeedsDepartmentAndPosition_data() {

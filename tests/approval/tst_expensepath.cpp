@@ -3,6 +3,7 @@
 // beyond 16 bits, and the steps through add, move and delete.
 #include "DeptPickerFailure.h"
 #include "Driver.h"
+#include "ReadsRefused.h"
 #include "tst_expensepathfixture.h"
 
 #include "approval/frm报销审批路径设置.h"
@@ -148,6 +149,28 @@ private slots:
         QCOMPARE(fx.db.Count("报销审批路径设置"), before.size() + 1);
         QCOMPARE(fx.db.Value("SELECT 审批路径名称 FROM 报销审批路径设置 WHERE 审批路径代号 = ? AND 终止日期 IS NULL", {code}).toString(),
                  QStringLiteral("改名"));
+    }
+
+    // An edit whose row cannot be read back: the box says the path was saved, and its row
+    // shows the header as written.
+    void editWhoseRowCannotBeReadBack() {
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100");
+        auto* f = Open();
+        Drive::Type(f, "Text1(1)", "改名");
+        Drive::Type(f, "Text1(3)", "250");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("报销审批路径设置", "UPDATE 报销审批路径设置");
+            Drive::Click(f, "comSave");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "错误号：23\n错误描述：", "报销审批路径设置"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(StoredPaths(fx.db), QStringList{"A1:01:办公费:0.00:250.00"});
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1).mid(1, 6),
+                 (QStringList{"A1", "改名", "01 公司本部", "办公费", "0.00", "250.00"}));
     }
 
     // A stored category that no entry matches selects nothing, so the entry of the

@@ -3,6 +3,7 @@
 // with the department tree and the position box, the category dialog and the
 // category box it refills, and what a failed write leaves on screen.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "budget/Frm预算计划体系设置.h"
 
@@ -601,6 +602,33 @@ private slots:
         Drive::Type(f, "Text7(1)", "新");
         Drive::Click(f, "Command20(1)");
         QVERIFY(StepDepts(f).isEmpty());
+        PickStep(f, "0102", "200 人事经理");
+        Drive::Click(f, "Command25(1)");
+        QCOMPARE(StoredSteps(fx.db, "N1"), QStringList{"1 0102 200"});
+        QCOMPARE(StoredSteps(fx.db, "R1").size(), 4);
+    }
+
+    // A new route whose steps cannot be read: the box says it was saved; the steps of the
+    // route shown before are gone from the list, and a step added goes to the new route.
+    void newRouteWhoseStepsCannotBeRead() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt("S");
+        Drive::Click(f, "Command20(0)");
+        Drive::Type(f, "Text7(0)", "N1");
+        Drive::Type(f, "Text7(1)", "新");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("预算调整审批路径", "INSERT INTO 预算调整审批路径设置");
+            Drive::Click(f, "Command20(1)");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "", "预算调整审批路径"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Count("预算调整审批路径设置", "审批路径编号 = 'N1'"), 1);
+        QCOMPARE(Text(f, "Command20(0)"), QStringLiteral("新增"));
+        QVERIFY(StepDepts(f).isEmpty());
+        Drive::Click(f, "Command25(0)");
         PickStep(f, "0102", "200 人事经理");
         Drive::Click(f, "Command25(1)");
         QCOMPARE(StoredSteps(fx.db, "N1"), QStringList{"1 0102 200"});

@@ -1,6 +1,7 @@
 // The bill-type screen as the administrator uses it: opening, the fixed-amount rule,
 // the checks and writes of a save, deleting, and the add toggle.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/StatusBar.h"
 
@@ -233,6 +234,45 @@ private slots:
         QCOMPARE(fx.db.Count("票据类型"), 4);
         QCOMPARE(fx.db.Value("SELECT 票据类型 FROM 票据类型 WHERE ID = ?", {r.value("ID")}).toString(), QStringLiteral("定额收据（新）"));
         QCOMPARE(Drive::GridRow(w, kGrid, 4).at(2), QStringLiteral("定额收据（新）"));
+    }
+
+    // A save whose row cannot be read back: the box says the bill type was saved; the row
+    // shows it as written, add mode ends, and the next save changes that same row.
+    void aSaveWhoseRowCannotBeReadBackIsSaidAndShownAsWritten() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Click(w, "Command1");
+        Drive::Type(w, "Text1", "N1");
+        Drive::Type(w, "Text2", "新收据");
+        Drive::Type(w, "Text4", "50");
+        Drive::Type(w, "Combo1", "收据");
+        {
+            const ReadsRefused refused("票据类型", "INSERT INTO 票据类型");
+            Drive::Click(w, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "票据类型已保存。", "错误号：23\n错误描述：", "票据类型"),
+                 qPrintable(Drive::Messages().first()));
+        const qint64 id = IdOf(fx.db, "N1");
+        QVERIFY(id > 0);
+        QCOMPARE(Drive::GridRow(w, kGrid, 4), QStringList({"4", "N1", "新收据", "否", "", "50", "", "收据", "", "0", "",
+                                                           QString::number(id)}));
+        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+
+        Drive::ClearMessages();
+        Drive::Type(w, "Text2", "改名收据");
+        {
+            const ReadsRefused refused("票据类型", "UPDATE 票据类型");
+            Drive::Click(w, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "票据类型已保存。", "错误号：23\n错误描述：", "票据类型"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Count("票据类型"), 4);
+        QCOMPARE(fx.db.Value("SELECT 票据类型 FROM 票据类型 WHERE ID = ?", {id}).toString(), QStringLiteral("改名收据"));
+        QCOMPARE(Drive::GridRow(w, kGrid, 4).at(2), QStringLiteral("改名收据"));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", "2", "3", "N1"}));
     }
 
     void aTakenCodeIsRefusedWithTheCodeSelected_data() {

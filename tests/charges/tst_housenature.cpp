@@ -1,6 +1,7 @@
 // The house-nature screen as the administrator uses it: the list, the checks of a
 // save, insert and edit by the row shown, deleting, and the add toggle.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +134,29 @@ private slots:
         Drive::CloseAll();
         w = Drive::Open(kScreen);
         QCOMPARE(Drive::Items(w, kList), QStringList({"05' 商铺", "10 ", "2 商铺", "A 1 车位"}));
+    }
+
+    // A new nature whose row cannot be read back: the box says it was saved; it is listed
+    // and chosen, add mode over, the boxes holding what was written.
+    void aNewNatureNotReadBackIsSaidAndKept() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Click(w, "Command3D16");
+        Drive::Type(w, "Text7(0)", "05");
+        Drive::Type(w, "Text7(1)", "仓库");
+        {
+            const ReadsRefused refused("FWXZK", "INSERT INTO FWXZK");
+            Drive::Click(w, "SSCommand2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "房屋性质已保存。", "23 ", "FWXZK"), qPrintable(Drive::Messages().first()));
+        QCOMPARE(Drive::Items(w, kList).last(), QStringLiteral("05 仓库"));
+        QCOMPARE(Drive::Get<QListWidget>(w, kList)->currentRow(), 3);
+        QCOMPARE(SelectedCount(w), 1);
+        QCOMPARE(Boxes(w), QStringList({"05", "仓库"}));
+        QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("新增"));
+        QCOMPARE(Table(fx.db).last(), QStringLiteral("05|仓库"));
     }
 
     // The nature whose code holds a blank is edited; only its own row changes.

@@ -2,6 +2,7 @@
 // shown, the checks and writes of a save, adding, deleting, the department picker,
 // the export and the two switches of an office.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/StatusBar.h"
 #include "common/Twips.h"
@@ -306,6 +307,45 @@ private slots:
         QCOMPARE(Column(fx.db, "N1", "GYD_Name"), QStringLiteral("改名"));
         QCOMPARE(fx.db.Count("设置管理处", "GYD_DH = 'X9'"), 0);
         QCOMPARE(Drive::GridColumn(w, kGrid, 2).last(), QStringLiteral("改名"));
+    }
+
+    // An office stored whose row cannot be read back (the department names are refused
+    // once the office is written): the box says it was saved and that reading it again
+    // failed; the row shows the office as written, add mode ends, and the next save edits
+    // the office just added, its row again as written.
+    void saveWhoseReadBackFailsIsSaidAndKept() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        const ReadsRefused refused("职能部门new", "INSERT INTO 设置管理处");
+        TypeNewOffice(w, "Z7");
+        Save(w);
+        QCOMPARE(Drive::Messages().size(), 2);
+        QCOMPARE(Drive::Messages().at(0), QStringLiteral("您确定要保存新增的管理项目吗？"));
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().at(1), "管理项目保存成功！", "23 ", "职能部门new"),
+                 qPrintable(Drive::Messages().at(1)));
+        QCOMPARE(fx.db.Count("设置管理处", "GYD_DH = 'Z7'"), 1);
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", "GL01", "GL02", "Z7"}));
+        QCOMPARE(Drive::GridRow(w, kGrid, 4).mid(0, 6), QStringList({"4", "Z7", "新项目", "新路", "客服部", "丁"}));
+        QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->TextMatrix(4, kKeyCol),
+                 fx.db.Value("SELECT GYD_ID FROM 设置管理处 WHERE GYD_DH = 'Z7'").toString());
+        QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Row(), 4);
+        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(w, Box(0)), QStringLiteral("Z7"));
+        QVERIFY(Drive::Get<QLineEdit>(w, Box(0))->isReadOnly());
+        QVERIFY(Enabled(w, "Check1") && Enabled(w, "Check2"));
+        QCOMPARE(CheckState(w, "Check1"), Qt::PartiallyChecked);
+
+        Drive::Type(w, Box(1), "改名");
+        Save(w);
+        QCOMPARE(Drive::Messages().size(), 2);
+        QCOMPARE(Drive::Messages().at(0), QStringLiteral("您确定要保存修改的管理项目吗？"));
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().at(1), "管理项目保存成功！", "23 ", "职能部门new"),
+                 qPrintable(Drive::Messages().at(1)));
+        QCOMPARE(fx.db.Count("设置管理处"), 5);
+        QCOMPARE(Column(fx.db, "Z7", "GYD_Name"), QStringLiteral("改名"));
+        QCOMPARE(Drive::GridRow(w, kGrid, 4).mid(0, 6), QStringList({"4", "Z7", "改名", "新路", "客服部", "丁"}));
+        QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Rows(), 5);
     }
 
     void insertRefusesTheCodeOfAnEndedOffice() {

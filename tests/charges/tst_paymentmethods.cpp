@@ -2,6 +2,7 @@
 // columns, the fee state of the editor, adding, editing and deleting with every check,
 // and the editor after a delete.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/Session.h"
 #include "common/StatusBar.h"
@@ -195,6 +196,47 @@ private slots:
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
         QCOMPARE(Drive::Text(w, "Text1(0)"), name);
         QVERIFY(ReadOnly(w, "Text1(0)") && Enabled(w, "Command3"));
+    }
+
+    // A save whose list cannot be read again: the box says it was saved; the row shows
+    // the payment method as written and is the one shown for editing, so that the next
+    // save changes it rather than adding it a second time.
+    void aSaveWhoseListCannotBeReadAgainIsSaidAndShownAsWritten() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Click(w, "Command1");
+        Drive::Type(w, "Text1(0)", "刷脸");
+        Drive::Click(w, "Check1");
+        Drive::Type(w, "Text1(1)", "0.01");
+        Drive::Click(w, "Command4");
+        Drive::ClickNode(w, "TreeView1", "$660302");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("收款方式列表", "INSERT INTO 收款方式列表");
+            Drive::Click(w, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "新增成功", "错误号：23\n错误描述：", "收款方式列表"),
+                 qPrintable(Drive::Messages().first()));
+        const QString id = Stored(fx.db, "刷脸").value("ID").toString();
+        QCOMPARE(Drive::GridRow(w, kGrid, 4), QStringList({"4", "刷脸", "有", "0.01", Drive::Text(w, "Text1(2)"), "", id}));
+        QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Row(), 4);
+        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+        QVERIFY(ReadOnly(w, "Text1(0)") && Enabled(w, "Command3"));
+
+        Drive::Type(w, "Text1(3)", "刷脸支付");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("收款方式列表", "UPDATE 收款方式列表");
+            Drive::Click(w, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "修改成功", "错误号：23\n错误描述：", "收款方式列表"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(fx.db.Count("收款方式列表"), 4);
+        QCOMPARE(Stored(fx.db, "刷脸").value("备注").toString(), QStringLiteral("刷脸支付"));
+        QCOMPARE(Drive::GridRow(w, kGrid, 4).at(5), QStringLiteral("刷脸支付"));
     }
 
     void cancelKeepsTheTextsAndDisablesTheButtons() {

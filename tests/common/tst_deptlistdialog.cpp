@@ -3,6 +3,7 @@
 // tree it opens writes into that entry only. Moving off the cell, scrolling the list,
 // deleting the row or reading the list anew takes the button and its tree away.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "../contracts/ContractsFixture.h"
 #include "common/KeyedDialog.h"
@@ -186,6 +187,33 @@ private slots:
         QCOMPARE(ButtonRow(d), -1);
         QVERIFY(!Visible(d, "TreeView1"));
         QVERIFY(!Visible(d, "Label3(0)"));
+    }
+
+    // A save whose list cannot be read again: the box says the list was saved, and the
+    // new row counts as stored from then on, so that the next save writes it once, not twice.
+    void saveWhoseListCannotBeReadAgain_data() { members(); }
+    void saveWhoseListCannotBeReadAgain() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        QWidget* d = OpenList(m);
+        Drive::Click(d, "Command1");
+        Drive::Click(d, "Command5");
+        Drive::ClickNode(d, "TreeView1", m.node);
+        Drive::Click(d, "Label3(0)");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused(m.table, "INSERT INTO [" + m.table + "]");
+            Drive::Click(d, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "列表已保存。", "", m.table), qPrintable(Drive::Messages().first()));
+        QCOMPARE(Stored(fx.db, m).size(), 2);
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1).value(1).section(' ', 0, 0), m.picked);
+        Drive::Click(d, "Command2");
+        QCOMPARE(Stored(fx.db, m).size(), 2);
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1).size(), 2);
     }
 };
 

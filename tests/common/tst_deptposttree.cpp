@@ -521,12 +521,21 @@ private slots:
     void openQueryFailureLeavesTreeAlone() {
         TestDb db;
         Org("1", "");
-        Sql::Execute("DROP TABLE 上级部门new");
+        Sql::Execute("ALTER TABLE 上级部门new RENAME TO 上级部门old");
         TreeView view;
         DeptPostTree open(&view);
         open.options.superiorRule = DeptPostTree::OpenSuperior;
         QVERIFY(!open.LoadDepartments());
         QCOMPARE(view.Count(), 0);
+        // The failure is kept for the screen to show, until a build reads its departments.
+        QVERIFY(open.Failure());
+        QVERIFY2(open.Failure()->description.contains("上级部门new"), qPrintable(open.Failure()->description));
+        Sql::Execute("ALTER TABLE 上级部门old RENAME TO 上级部门new");
+        QVERIFY(open.LoadDepartments());
+        QVERIFY(!open.Failure());
+        QCOMPARE(view.Count(), 1);
+        view.ClearNodes();
+        Sql::Execute("DROP TABLE 上级部门new");
         DeptPostTree latest(&view);
         QVERIFY_THROWS_EXCEPTION(DbError, latest.LoadDepartments());
     }

@@ -1,5 +1,6 @@
 // The document types and kinds screen, driven through its controls.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "documents/AttachmentViewer.h"
 #include "documents/FrmXZ文件类型及名称设置.h"
@@ -184,6 +185,46 @@ private slots:
         QCOMPARE(fx.db.Count("编码规则", "编号 = 'K9' AND 名称 = '新' AND 文头 = '司发' AND 流水号位数 = 4"), 1);
         QCOMPARE(Drive::Text(f, "Command6"), QStringLiteral("新增"));
         QVERIFY(Drive::Get<QLineEdit>(f, "Text3")->isReadOnly());
+    }
+
+    // Saves whose lists cannot be read again: the box says what was saved, and the lists
+    // below the new type (its kinds) and the new kind (its files) show nothing of the type
+    // or kind shown before.
+    void savesWhoseListsCannotBeReadAgain() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        ShowK1(f);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid3", 2), QStringList{"样本"});
+        Drive::Click(f, "Command6");
+        Drive::Type(f, "Text3", "K9");
+        Drive::Type(f, "Text4", "新");
+        {
+            const ReadsRefused refused("XZ文件附件模板", "INSERT INTO XZ文件名称");
+            Drive::Click(f, "Command5");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "文件名称已保存。", "23 ", "XZ文件附件模板"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 1), (QStringList{"K1", "K9"}));
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid3")->Rows(), 1);
+
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
+        Drive::Click(f, "Command1");
+        Drive::Type(f, "Text1", "05");
+        Drive::Type(f, "Text2", "报告");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("XZ文件名称", "INSERT INTO XZ文件类型");
+            Drive::Click(f, "Command2");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "文件类型已保存。", "23 ", "XZ文件名称"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"01", "02", "05"}));
+        QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);
+        QCOMPARE(fx.db.Count("XZ文件类型", "类型编号 = '05'"), 1);
     }
 
     // An edit keeps code and type, moves the rule to the new name, and is shown again.

@@ -150,10 +150,11 @@ private slots:
         const DeptListData::Table t{.table = "文件使用部门设置", .keyColumn = "文件编号", .codeColumn = "部门"};
         DeptListData::Save(t, "  ", {{0, "D1"}});
         QCOMPARE(db.Count("文件使用部门设置"), 0);
-        DeptListData::Save(t, "K1", {{0, "D1"}, {0, ""}, {0, "D1"}});
+        const QList<qint64> ids = DeptListData::Save(t, "K1", {{0, "D1"}, {0, ""}, {0, "D1"}});
         QCOMPARE(db.Count("文件使用部门设置", "文件编号 = 'K1' AND 部门 = 'D1'"), 2);
         const auto rows = DeptListData::Load(t, "K1");
         QCOMPARE(rows.size(), 2);
+        QCOMPARE(ids, (QList<qint64>{rows[0].id, 0, rows[1].id}));  // each row's ID, 0 for the row not written
         db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 文件使用部门设置 BEGIN SELECT RAISE(ABORT, 'refused'); END");
         QVERIFY_THROWS_EXCEPTION(DbError, DeptListData::Save(t, "K1", {{rows[0].id, "D2"}, {0, "D2"}}));
         QCOMPARE(db.Count("文件使用部门设置", "部门 = 'D2'"), 0);  // the update went back too

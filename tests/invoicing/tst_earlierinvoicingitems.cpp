@@ -3,6 +3,7 @@
 // subject picker that belong to their cell; its numbering panel; and its interface-file
 // folder file and chooser.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "invoicing/InterfaceFolderData.h"
 #include "invoicing/InterfaceNumberPanel.h"
@@ -226,6 +227,29 @@ private slots:
         Drive::Click(s, "Command1");
         QCOMPARE(fx.db.Value("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = 'B'").toString(), stored);
         QCOMPARE(Drive::GridRow(s, kGrid, 2).value(6), stored);
+    }
+
+    // A save whose rows cannot be read again: the box says it was saved, and the new row
+    // counts as stored, so that the next save changes it rather than adding it once more.
+    void aSaveNotReadBackKeepsItsRowsStored() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* s = Drive::Open(kScreen);
+        Drive::Choose(s, "Combo1", "B 乙项目");
+        SetCell(s, 2, 4, "21");
+        SetCell(s, 2, 5, "停车");
+        SetCell(s, 2, 6, "9");
+        {
+            const ReadsRefused refused("税控盘收费项目设置", "INSERT INTO 税控盘收费项目设置");
+            Drive::Click(s, "Command1");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "税控项目设置已保存。", "错误号：23\n错误描述：", "税控盘收费项目设置"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(Stored(fx.db, "B"), QStringList{"02:21:停车:9"});
+        SetCell(s, 2, 6, "13");
+        Drive::Click(s, "Command1");
+        QCOMPARE(Stored(fx.db, "B"), QStringList{"02:21:停车:13"});
     }
 
     void copyKeepsVatColumns() {

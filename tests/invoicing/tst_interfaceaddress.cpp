@@ -1,6 +1,7 @@
 // The interface-address screens: first use, update in place, deletion with Yes and No,
 // blanks only, and the address stored exactly as typed.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/MsgBox.h"
 #include "invoicing/InterfaceAddressForm.h"
@@ -79,6 +80,26 @@ private slots:
                  QString("changed"));
         QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE ID = (SELECT MAX(ID) FROM 系统设置表)").toString(),
                  QString("second"));
+    }
+
+    // A first address whose row cannot be read back: the box says it was saved, and the
+    // row written is the one the screen works with, so the next save changes it.
+    void firstAddressNotReadBack() {
+        ScreenFixture fx;
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        Drive::Type(s, "Text1", "http://first");
+        {
+            const ReadsRefused refused("系统设置表", "INSERT INTO 系统设置表");
+            Drive::Click(s, "Command1");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "接口地址已保存。", "错误号：23\n错误描述：", "系统设置表"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(Drive::Text(s, "Text1"), QString("http://first"));
+        Drive::Type(s, "Text1", "http://second");
+        Drive::Click(s, "Command1");
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = '电子发票接口URL'"), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://second"));
     }
 };
 

@@ -151,6 +151,7 @@ private slots:
         const SaveCounts n = SaveSettings("GL01", {a});
         QCOMPARE(n.updated, 1);
         QCOMPARE(n.inserted, 0);
+        QCOMPARE(n.ids, QList<qint64>{a.id});
         QCOMPARE(Stored(db, "GL01"), QStringList({"A:6001:301:服务:6:免税:03:2 "}));
     }
 
@@ -170,6 +171,11 @@ private slots:
         const SaveCounts n = SaveSettings("GL01", {emptied, foreign, gone});
         QCOMPARE(n.deleted, 1);
         QCOMPARE(n.inserted, 2);
+        // Each row's stored row now: none for the emptied one, the new ones for the others.
+        QCOMPARE(n.ids.size(), 3);
+        QCOMPARE(n.ids[0], 0);
+        QCOMPARE(n.ids[1], db.Value("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND SKDH = '301' AND DH = 'B'").toLongLong());
+        QCOMPARE(n.ids[2], db.Value("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'C'").toLongLong());
         QCOMPARE(Stored(db, "GL01"), QStringList({"B:6001:1:名:6:Null:Null:Null", "B:6001:301:服务:6:Null:Null:Null",
                                                   "C:6001:301:服务:6:Null:Null:Null"}));
         QCOMPARE(Stored(db, "GL02"), QStringList({"A:6001:1:名:6:Null:Null:Null"}));

@@ -3,6 +3,7 @@
 // pickers (all of which belong to the cell they edit), saving, copying to other offices
 // and the office search.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -359,6 +360,31 @@ private slots:
         Drive::Click(w, "Command1");
         QCOMPARE(Stored(fx.db, "C"), QStringList({"01:8:6001"}));
         QVERIFY(Drive::Get<QWidget>(w, "Label2(0)")->isEnabled());
+    }
+
+    // A save whose rows cannot be read again: the box says it was saved, and the new row
+    // counts as stored, so that the next save changes it rather than adding it once more.
+    void aSaveNotReadBackKeepsItsRowsStored() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = OpenOn("C 丙项目");
+        for (int c : {int(kSkdh), int(kSkxm), int(kRate)}) Grid(w)->setTextMatrix(1, c, "7");
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        {
+            const ReadsRefused refused("税控盘收费项目设置", "INSERT INTO 税控盘收费项目设置");
+            Drive::Click(w, "Command1");
+        }
+        QCOMPARE(Drive::Messages().size(), 2);
+        QCOMPARE(Drive::Messages().first(), QStringLiteral("您确定要保存当前设置吗？"));
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().last(), "管理处【丙项目】的税控项目设置保存成功！", "错误号: 23 错误描述: ",
+                                         "税控盘收费项目设置"),
+                 qPrintable(Drive::Messages().last()));
+        QCOMPARE(Stored(fx.db, "C"), QStringList({"01:7:6001"}));
+        Grid(w)->setTextMatrix(1, kSkdh, "8");
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command1");
+        QCOMPARE(Stored(fx.db, "C"), QStringList({"01:8:6001"}));
     }
 
     void aFailingSaveShowsTheErrorAndNoSuccess() {

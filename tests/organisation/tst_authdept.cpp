@@ -1,5 +1,6 @@
 // The department-authorisation screen, driven through its controls.
 #include "AuthFixture.h"
+#include "DeptPickerFailure.h"
 #include "Driver.h"
 
 #include "common/MsgBox.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <sqlite3.h>
 
 
 namespace {
@@ -50,6 +52,27 @@ QStringList PickerTree(QWidget* s) {
     }
     return Drive::TreeShape(s, "TreeView1");
 }
+
+// Another program holding the database file locked (BEGIN EXCLUSIVE on a connection of
+// its own) until Release: the console's reads fail with "database is locked", after a
+// short wait rather than the driver's usual five seconds.
+class HeldLock {
+public:
+    explicit HeldLock(const TestDb& db) {
+        if (sqlite3* shared = SharedSqlite()) sqlite3_busy_timeout(shared, 100);
+        QVERIFY(sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK);
+        QVERIFY(sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK);
+    }
+    ~HeldLock() { Release(); }
+    void Release() {
+        if (!other_) return;
+        sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other_);
+        other_ = nullptr;
+    }
+private:
+    sqlite3* other_ = nullptr;
+};
 
 QStringList Granted(const TestDb& db, const QString& employeeNo) {
     QStringList out;
@@ -93,6 +116,70 @@ private slots:
         Drive::Click(s, "Command6");
         Drive::Click(s, "Command4");
         QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);
+    }
+
+    // A picker read that fails (the link table gone, or the database locked by another
+    // program) is said in the screen's box and leaves the panel closed; the next opening
+    // reads again and shows the whole organisation.
+    void pickerReadFailureIsSaidAndReadAgain_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("link table missing") << false;
+        QTest::newRow("database locked") << true;
+    }
+    void pickerReadFailureIsSaidAndReadAgain() {
+        QFETCH(bool, locked);
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        LoadAuthFixture(db);
+        QWidget* s = Drive::Open("frm授权部门设置");
+        if (!locked) {
+            db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+            DeptPickerReadFailsThenRecovers(db, s, "Command4");
+        } else {
+            HeldLock lock(db);
+            Drive::ClearMessages();
+            Drive::Click(s, "Command4");
+            QCOMPARE(Drive::Messages(), QStringList{"错误号: 5 错误描述: database is locked"});
+            QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
+            QVERIFY(!Drive::Get<QFrame>(s, "Picture1")->isVisible());
+            QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled());
+            lock.Release();
+            Drive::Click(s, "Command4");
+        }
+        QVERIFY(Drive::Get<QFrame>(s, "Picture1")->isVisible());
+        QCOMPARE(PickerTree(s), kFullTree);
+        QCOMPARE(Drive::Messages().size(), 1);
+    }
+
+    // The department trees built when a screen loads, and the check tree built again
+    // for a chosen employee, say a failed department read in the screen's box.
+    void treeReadFailureIsSaid_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("atLoad");
+        QTest::newRow("by department, at load") << "frm授权部门设置" << true;
+        QTest::newRow("by department, employee chosen") << "frm授权部门设置" << false;
+        QTest::newRow("by management office, at load") << "frm授权处理项目设置" << true;
+    }
+    void treeReadFailureIsSaid() {
+        QFETCH(QString, screen);
+        QFETCH(bool, atLoad);
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        LoadAuthFixture(db);
+        if (atLoad) db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        QWidget* s = Drive::Open(screen);
+        QVERIFY(s);
+        if (!atLoad) {
+            QCOMPARE(Drive::Messages(), QStringList());
+            db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+            Choose(s, "1002", "1002");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(Drive::LastMessage().startsWith("错误号: ") && Drive::LastMessage().contains("上级部门new"),
+                 qPrintable(Drive::LastMessage()));
+        QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
+        const QString tree = screen == "frm授权部门设置" ? "TreeView2" : "TreeView1";
+        QCOMPARE(Drive::Get<TreeView>(s, tree)->Count(), 0);
     }
 
     // Both authorisation screens show the operator, then a date and time that stay

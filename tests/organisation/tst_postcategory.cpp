@@ -1,5 +1,6 @@
 // Position categories and attributes: the data functions and the screen frm岗位设置.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -477,6 +478,33 @@ private slots:
         QCOMPARE(Drive::Get<QComboBox>(f, "Combo1")->currentIndex(), -1);
         if (chosen.isEmpty()) QCOMPARE(db.Value("SELECT 流水号 FROM 岗位属性 WHERE 岗位属性 = '0003'").toInt(), 3);
         QCOMPARE(Drive::Items(f, "List2"), after);
+    }
+
+    // A new attribute whose list cannot be read again: the box says it was saved; the
+    // editor is put away (a second 确定 would add it again) and the lists show it as written.
+    void attributeSavedButNotReadBack() {
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        Fixture(db);
+        QWidget* f = Open();
+        Drive::Click(f, "Command1");
+        Drive::Type(f, "Text1(1)", "后勤岗");
+        {
+            const ReadsRefused refused("岗位属性", "INSERT INTO 岗位属性");
+            Drive::Click(f, "Command3");
+        }
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(DialogHooks::Messages().first(), "岗位属性已保存。", "错误号：23\n错误描述：", "岗位属性"),
+                 qPrintable(DialogHooks::Messages().first()));
+        QVERIFY(Drive::Get<QFrame>(f, "Picture1")->isHidden());
+        QCOMPARE(db.Count("岗位属性"), 3);
+        const QStringList listed{"0001 管理岗", "0002 业务岗", "0003 后勤岗"};
+        QCOMPARE(Drive::Items(f, "Combo1"), listed);
+        QCOMPARE(Drive::Items(f, "List2"), listed);
+        // The attribute written can be chosen and renamed.
+        ChooseAttribute(f, "0003");
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(1)")->text(), QString("后勤岗"));
     }
 
     void attributeEditorAddModeToggle() {

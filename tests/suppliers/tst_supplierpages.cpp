@@ -1,6 +1,7 @@
 // Pages 1 to 3 of the supplier register frm供应商设置: a supplier's company details,
 // its services and the departments it serves, as the administrator uses them.
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "db/Sql.h"
 #include "suppliers/frm供应商设置.h"
@@ -136,6 +137,40 @@ private slots:
         QCOMPARE(Drive::Text(f, "Text9"), QString());
         QCOMPARE(Drive::Text(f, "Combo2"), QStringLiteral("国企"));
         QCOMPARE(Drive::Get<QDateEdit>(f, "DTPicker1")->date(), QDate(2008, 3, 18));
+    }
+
+    // A supplier added while the details of the supplier shown before were on the pages,
+    // and whose own pages cannot be read back: the box says it was saved; it is listed and
+    // shown, and its pages are those of a new supplier, so that the details save stores a
+    // row of its own.
+    void insertWhosePagesCannotBeReadBack() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Choose(f, "A1");
+        {
+            const ReadsRefused refused("供方单位基本信息", "INSERT INTO 供方信息");
+            Drive::Click(f, "Command1");
+            Drive::Type(f, "Text1", "N1");
+            Drive::Type(f, "Text2", "新供方");
+            Drive::Type(f, "Text3", "2020-01-01");
+            Drive::Click(f, "Command3");
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "供应商已保存。", "", "供方单位基本信息"),
+                     qPrintable(Drive::Messages().first()));
+        }
+        QCOMPARE(fx.db.Count("供方信息", "供应商编号 = 'N1'"), 1);
+        QCOMPARE(Drive::Text(f, "Command1"), QStringLiteral("新增"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).last(), QStringLiteral("N1"));
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);
+        Page(f, 1);
+        QCOMPARE(Drive::Text(f, "Text6"), QStringLiteral("N1"));
+        Drive::Type(f, "Text8", "新公司");
+        Drive::ClearMessages();
+        Drive::Click(f, "Command5");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Value("SELECT 中文名称 FROM 供方单位基本信息 WHERE 供应商编号 = 'N1'").toString(), QStringLiteral("新公司"));
+        QCOMPARE(fx.db.Value("SELECT 中文名称 FROM 供方单位基本信息 WHERE 供应商编号 = 'A1'").toString(), QStringLiteral("甲公司"));
     }
 
     void capitalShown_data() {
