@@ -161,7 +161,10 @@ void frm房屋性质设置::SSCommand2_Click() {
             const QSignalBlocker quiet(List9);
             List9->setCurrentItem(item);
         }
-        // Shown as stored (the boxes keep what was written when it cannot be read back).
+        // The new nature is the one shown from now on, as written; then shown as stored
+        // (the boxes keep what was written when it cannot be read back).
+        addMode_.Set(false);
+        EditedRecord::Of(List9)->Show(List9->indexFromItem(item));
         GuardedAfterWrite(errorBox, QStringLiteral("房屋性质已保存。"), [this] { List9_Click(); });
     } else {
         QListWidgetItem* item = ShownItem();

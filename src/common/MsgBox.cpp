@@ -49,14 +49,18 @@ namespace {
 // the keyboard, when it has one.
 void NoteInStatusBar(const QString& prompt) {
     if (g_hooks) g_notes.append(prompt);
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
-    if (!window) return;
-    for (QStatusBar* bar : window->findChildren<QStatusBar*>())
-        if (bar->isVisible()) {
-            bar->showMessage(QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')), 5000);
-            return;
-        }
+    // The status bar nearest the list the key moved: the screen's own, else its window's.
+    // Never another screen's bar; with none, the key says nothing.
+    QWidget* from = QApplication::focusWidget();
+    if (!from) from = QApplication::activeWindow();
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        for (QStatusBar* bar : w->findChildren<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible()) {
+                bar->showMessage(QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')), 5000);
+                return;
+            }
+        if (w->isWindow()) return;
+    }
 }
 
 int ShowBox(const QString& prompt, int style, const QString& title);

@@ -159,16 +159,21 @@ frm开票项目设置New::frm开票项目设置New() {
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] {
         Label2_0->setEnabled(false);
+        cellsCommitted_ = true;
         grid_->Record()->MarkTyped();
     };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
+    // Text typed into the editor marks the office's rows typed; a cell left without it
+    // written (the text goes, as leaving a cell does) takes the mark off again when
+    // nothing was written into the cells.
     grid_->Record()->Watch({Text1});
     grid_->Record()->Hold(Combo1);
     // A picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] {
         Picture2->hide();
         Picture5->hide();
+        if (!cellsCommitted_) grid_->Record()->ClearTyped();
     };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
     connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
@@ -302,10 +307,17 @@ bool frm开票项目设置New::eventFilter(QObject* watched, QEvent* event) {
 // ---- office choice ----
 
 void frm开票项目设置New::Combo1_Click() {
+    const bool typed = grid_->Record()->IsTyped();
     if (!grid_->Record()->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return;
     }
+    // An office that cannot be read leaves the office shown before, with what was typed
+    // for it still guarded.
+    auto stillShown = qScopeGuard([this, typed] {
+        Combo1->setCurrentIndex(shownOffice_);
+        if (typed) grid_->Record()->MarkTyped();
+    });
     editor_->Hide();
     Picture1->hide();
     Picture2->hide();
@@ -324,10 +336,7 @@ void frm开票项目设置New::Combo1_Click() {
     // is handled after this one, so the grid always shows the office Combo1 shows.
     Picture8->repaint();
     const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
-    // A failed read leaves the grid and Combo1 on the office shown before.
-    auto keepShown = qScopeGuard([this] { Combo1->setCurrentIndex(shownOffice_); });
     const QList<Setting> settings = LoadSettings(office);
-    keepShown.dismiss();
 
     // Every item row gets its default subject and the office's setting, or empty cells
     // where the office has none. The rows stay as they are, so the cells are written
@@ -360,6 +369,8 @@ void frm开票项目设置New::Combo1_Click() {
     const int left = qMax(0, grid_->columnViewportPosition(kSubject));
     view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
+    stillShown.dismiss();
+    cellsCommitted_ = false;
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     Command16->setEnabled(true);
@@ -536,6 +547,7 @@ void frm开票项目设置New::Command1_Click() {
     // again (a further save then changes them rather than adding them once more).
     for (int i = 0; i < counts.ids.size(); ++i)
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
+    cellsCommitted_ = false;
     grid_->Record()->ClearTyped();
     const QString saved = QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName());
     if (GuardedAfterWrite(errorBox, saved, [this] { Combo1_Click(); })) MsgBox(saved, vbInformation, kTitle);
@@ -591,6 +603,11 @@ void frm开票项目设置New::Command7_Click() {
         if (!Combo1->itemText(i).contains(keyword, Qt::CaseSensitive)) continue;
         Combo1->setCurrentIndex(i);
         searchFrom_ = i + 1;
+        // An office not shown (the question declined, or its read failed) is found again
+        // by the next press.
+        const auto foundAgain = qScopeGuard([this, i] {
+            if (shownOffice_ != i) searchFrom_ = i;
+        });
         Combo1_Click();
         return;
     }

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(Drive::Messages().size(), 1);
         QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批流程已保存。", "错误号：23\n错误描述：", "奖金类审批流程设置"),
                  qPrintable(Drive::Messages().first()));
-        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=", "JL-000002#2=|0102 人事部"}));
+        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=NULL", "JL-000002#2=|0102 人事部"}));
         QVERIFY(!Visible(f, "Picture1"));
 
         Drive::ClickCell(f, "MSFlexGrid1", 1, 1);

@@ -1,6 +1,7 @@
 // The approval nodes of a sign-off flow on the screen frm签报流程设置: the department
 // tree, the positions of a department, and appending, removing and reordering nodes.
 #include "Driver.h"
+#include "common/EditedRecord.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -179,6 +180,12 @@ private slots:
         Drive::ClickItem(w, "List2", 2);
         Drive::Click(w, "Command3");  // P20 above P9, not yet stored
         Drive::ClickItem(w, "List2", 1);
+        // The move not stored goes only when agreed.
+        Drive::Answer(vbCancel);
+        Drive::Click(w, "Command2");
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        QCOMPARE(Stored(fx.db, "F1"), (QStringList{"P10:1", "P9:2", "P20:3", "PX:4"}));
+        Drive::Answer(vbOK);
         Drive::Click(w, "Command2");  // removes P20
         QCOMPARE(Stored(fx.db, "F1"), (QStringList{"P10:1", "P9:2", "PX:3"}));
         QCOMPARE(Drive::Items(w, "List2"), (QStringList{kF1[0], kF1[1], kF1[3]}));

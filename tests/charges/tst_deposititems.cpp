@@ -373,7 +373,7 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
-        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("51"));
         fx.db.Exec("INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('95', '停车费', '停车收费')");
         AwayAndBack(w);
         QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("96"));

@@ -134,6 +134,7 @@ private slots:
         Fixture(fx.db);
         QWidget* f = Drive::Open(kScreen);
         Drive::Type(f, "Text4", "ZZ");
+        Drive::Answer(vbOK);  // what was typed goes when agreed
         Drive::Click(f, "Command2");
         QCOMPARE(Drive::Text(f, "Text4"), QString());  // add mode clears the character too
         Drive::Type(f, "Text1", code);

@@ -1,6 +1,7 @@
 // Pages 1 to 3 of the supplier register frm供应商设置: a supplier's company details,
 // its services and the departments it serves, as the administrator uses them.
 #include "Driver.h"
+#include "common/EditedRecord.h"
 #include "ReadsRefused.h"
 
 #include "db/Sql.h"
@@ -298,7 +299,11 @@ private slots:
         Drive::Click(f, "Command8");
         QCOMPARE(fx.db.Count("供方服务内容信息", "服务内容 = '改写' OR 结束日期 IS NOT NULL"), 0);
 
+        Drive::ClearMessages();
+        Drive::Answer(vbOK);  // "新增" over what was typed: agreed
         Drive::Click(f, "Command10");
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        Drive::ClearMessages();
         QCOMPARE(Drive::Text(f, "Command10"), QStringLiteral("取消新增"));
         QVERIFY(Drive::Text(f, "Text24").isEmpty());
         Drive::Type(f, "Text24", " 消杀 ");

@@ -1,6 +1,7 @@
 // The supplier register frm供应商设置 as the administrator uses it: the list and its
 // filter, choosing a supplier, adding, saving, terminating, and the category button.
 #include "Driver.h"
+#include "common/EditedRecord.h"
 
 #include "db/Sql.h"
 #include "suppliers/frm供应商设置.h"
@@ -201,7 +202,10 @@ private slots:
         QCOMPARE(fx.db.Count("供方信息", "供应商名称 = '再改'"), 0);
         // The terminated list offers the same refusal.
         Drive::ClearMessages();
+        Drive::Answer(vbOK);  // the list re-read over what was typed: agreed
         Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        Drive::ClearMessages();
         Drive::ClickCell(f, "MSFlexGrid1", RowOf(f, "T1"), 1);
         Drive::Click(f, "Command3");
         QCOMPARE(Drive::Messages(), QStringList{"供应商已终止！"});

@@ -775,6 +775,9 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::Text(route, "Label1(0)"), QStringLiteral("K1 发文  多级流转"));
              QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3"}));
              QVERIFY(Drive::Get<QAbstractButton>(route, "Check2")->isChecked());
+             // Back on the kinds screen (取消 brought the route screen to the front).
+             Screens::Show(kKinds);
+             Drive::Settle();
              Drive::Answer(vbOK);
              Drive::Click(kinds, "Command7");
              Drive::Settle();

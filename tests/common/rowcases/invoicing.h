@@ -90,6 +90,46 @@ inline void FillFirstRow(const QWidget* w) {
     TypeKeys(w, "6");
     Enter(w);  // on to 增值税特殊管理
 }
+// A number typed into 物业费's cell, then another cell clicked: the text goes with the
+// cell it was typed into, so choosing office B asks nothing.
+inline void LeftCellThenOffice(const char* screen) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+    TypeKeys(w, "42");
+    Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+    QVERIFY(!Editor(w)->isVisible());
+    Drive::ClearMessages();
+    Drive::Choose(w, "Combo1", "B 乙项目");
+    QCOMPARE(Drive::Messages(), QStringList());
+    QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("B 乙项目"));
+}
+// A number entered for A; B cannot be read: A stays on show with its number, and the
+// number is still asked about before another office replaces it.
+inline void OfficeUnreadKeepsTyped(const TestDb& db, const char* screen) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    auto* offices = Drive::Get<QComboBox>(w, "Combo1");
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+    TypeKeys(w, "42");
+    Enter(w);
+    db.Exec("ALTER TABLE 税控盘收费项目设置 RENAME TO 税控盘收费项目设置old");
+    Drive::ClearMessages();
+    Drive::Answer(vbOK);
+    offices->setCurrentIndex(offices->findText(QStringLiteral("B 乙项目")));
+    emit offices->activated(offices->currentIndex());
+    QCOMPARE(Drive::Messages().size(), 2);  // the question, then the error
+    QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QStringLiteral("42"));
+    db.Exec("ALTER TABLE 税控盘收费项目设置old RENAME TO 税控盘收费项目设置");
+    Drive::ClearMessages();
+    Drive::Answer(vbCancel);
+    offices->setCurrentIndex(offices->findText(QStringLiteral("B 乙项目")));
+    emit offices->activated(offices->currentIndex());
+    QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+    QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+    QCOMPARE(db.Count("税控盘收费项目设置"), 0);
+}
 inline QString StoredSettings(const TestDb& db) {
     return JoinedRows(db, "SELECT 管理处 || ':' || DH || ':' || SKDH || ':' || SKXM || ':' || 税率 || ':' || "
                           "IFNULL(增值税特殊管理, '') FROM 税控盘收费项目设置 ORDER BY ID")
@@ -240,6 +280,31 @@ inline QList<RowCase> InvoicingRowCases() {
              // Nothing typed for B: the keys choose offices again.
              Drive::Key(w, "Combo1", Qt::Key_Up);
              QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+         }},
+        {"开票项目设置New: number typed, another cell clicked, B chosen without a question", TwoOffices,
+         [](const TestDb&) { LeftCellThenOffice("frm开票项目设置New"); }},
+        {"开票项目设置 (earlier): number typed, another cell clicked, B chosen without a question", TwoOffices,
+         [](const TestDb&) { LeftCellThenOffice("frm开票项目设置"); }},
+        {"开票项目设置New: number entered, B unread, A kept and still asked about", TwoOffices,
+         [](const TestDb& db) { OfficeUnreadKeepsTyped(db, "frm开票项目设置New"); }},
+        {"开票项目设置 (earlier): number entered, B unread, A kept and still asked about", TwoOffices,
+         [](const TestDb& db) { OfficeUnreadKeepsTyped(db, "frm开票项目设置"); }},
+        {"开票项目设置New: 定位 finds B, the question declined, 下一个 finds B again", TwoOffices, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm开票项目设置New");
+             auto* offices = Drive::Get<QComboBox>(w, "Combo1");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             TypeKeys(w, "42");
+             Enter(w);
+             Drive::Type(w, "Text3", "乙");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command7");
+             QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(offices->currentText(), QStringLiteral("B 乙项目"));
          }},
     };
 }
