@@ -3,9 +3,13 @@
 // database, a row clicked, the current row moved with the keys (or the mouse), then one
 // of the screen's actions; the case checks the database and the list itself.
 #include "Driver.h"
+#include "common/Screens.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
@@ -55,4 +59,44 @@ inline void Wheel(QWidget* w, int notches) {
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// An entry picked from a combo box's open drop-down with the mouse, as the user does;
+// whatever the screen then makes of the choice (it may put the former entry back).
+inline void PickFromDropDown(const QWidget* screen, const char* combo, const QString& text) {
+    auto* c = Drive::Get<QComboBox>(screen, QString::fromUtf8(combo));
+    const int i = c->findText(text);
+    QVERIFY(i >= 0);
+    c->setFocus();
+    c->showPopup();
+    QAbstractItemView* view = c->view();
+    const QModelIndex at = c->model()->index(i, c->modelColumn());
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// The dialog the next click opens modally: the check runs inside it, then it closes.
+inline void InModal(const QString& screen, std::function<void(QWidget*)> check = {}) {
+    QTimer::singleShot(0, [screen, check] {
+        auto* d = dynamic_cast<Form*>(Screens::Get(screen));
+        QVERIFY2(d, qPrintable(screen));
+        Drive::Settle();
+        if (check) check(d);
+        if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
+    });
+}
+
+// Another window of the console activated, then the screen's window again.
+inline void ActivatedAgain(QWidget* w) {
+    if (!w->window()->isActiveWindow()) QTest::qWaitForWindowActive(w->window());
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("其它窗口"));
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    Drive::Settle();
 }

@@ -63,20 +63,6 @@ inline QStringList BonusSteps(const TestDb& db, const char* flow) {
     return out;
 }
 
-// An entry picked from a combo box's open drop-down with the mouse, as the user does;
-// whatever the screen then makes of the choice (it may put the former entry back).
-inline void PickFromDropDown(const QWidget* screen, const char* combo, const QString& text) {
-    auto* c = Drive::Get<QComboBox>(screen, QString::fromUtf8(combo));
-    const int i = c->findText(text);
-    QVERIFY(i >= 0);
-    c->setFocus();
-    c->showPopup();
-    QAbstractItemView* view = c->view();
-    const QModelIndex at = c->model()->index(i, c->modelColumn());
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    QTRY_VERIFY(!view->isVisible());
-}
 inline QStringList Asked(int times) { return QStringList(times, EditedRecord::DropQuestion()); }
 inline int CurrentRow(const QWidget* screen, const char* grid) { return Drive::Get<FlexGrid>(screen, QString::fromUtf8(grid))->Row(); }
 

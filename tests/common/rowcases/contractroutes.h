@@ -64,28 +64,6 @@ inline int RowOf(QWidget* d, const QString& number) {
         if (g->TextMatrix(r, 1) == number) return r;
     return -1;
 }
-// A dialog that the next click opens modally: the check runs inside it, then it closes.
-inline void InDialog(const QString& screen, std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, [screen, check] {
-        auto* d = dynamic_cast<Form*>(Screens::Get(screen));
-        QVERIFY2(d, qPrintable(screen));
-        Drive::Settle();
-        if (check) check(d);
-        if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
-    });
-}
-// Another window of the console activated, then the screen's window again.
-inline void ActivatedAgain(QWidget* w) {
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("其它窗口"));
-    other.resize(300, 200);
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    w->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-    Drive::Settle();
-}
 // A way the route sheet reads its routes again that the administrator did not ask as
 // dropping what was typed.
 struct SheetDoor {
@@ -96,18 +74,18 @@ inline QList<SheetDoor> SheetDoors() {
     return {
         {"路径详细 opened and closed", [](const TestDb&, QWidget* d) {
              QString title;
-             InDialog(QStringLiteral("frm合同会签路径详细设置"), [&title](QWidget* s) { title = Drive::Text(s, "Label1"); });
+             InModal(QStringLiteral("frm合同会签路径详细设置"), [&title](QWidget* s) { title = Drive::Text(s, "Label1"); });
              Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 9);
              Drive::Settle();
              QCOMPARE(title, QStringLiteral("编辑“T7-0001 新名”的详细路径"));
          }},
         {"覆盖范围 opened and closed", [](const TestDb&, QWidget* d) {
-             InDialog(QStringLiteral("frm合同会签路径覆盖范围设置"), {});
+             InModal(QStringLiteral("frm合同会签路径覆盖范围设置"), {});
              Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 8);
              Drive::Settle();
          }},
         {"用印设置: a seal chosen", [](const TestDb& db, QWidget* d) {
-             InDialog(QStringLiteral("frm用印设置"), [](QWidget* s) {
+             InModal(QStringLiteral("frm用印设置"), [](QWidget* s) {
                  Drive::ClickItem(s, "List1", QStringLiteral("合同章"));
                  Drive::Click(s, "Command1");
              });
@@ -185,12 +163,12 @@ inline QList<HandlerDoor> HandlerDoors() {
              QVERIFY(HandlerRow(f, QStringLiteral("P3 经理")) > 0);
          }},
         {"覆盖部门 opened and closed", [](QWidget* f) {
-             InDialog(QStringLiteral("frm合同事务处理人覆盖部门设置"), {});
+             InModal(QStringLiteral("frm合同事务处理人覆盖部门设置"), {});
              Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), 8);
              Drive::Settle();
          }},
         {"对应合同类型 opened and closed", [](QWidget* f) {
-             InDialog(QStringLiteral("frm合同事务处理人对应合同类型设置"), {});
+             InModal(QStringLiteral("frm合同事务处理人对应合同类型设置"), {});
              Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), 9);
              Drive::Settle();
          }},

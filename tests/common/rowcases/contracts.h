@@ -94,27 +94,6 @@ inline QWidget* OpenSteps() {
     return Drive::Open(kSteps);
 }
 
-// The dialog the next click opens modally: the check runs inside it, then it closes.
-inline void InModal(const QString& screen, std::function<void(QWidget*)> check = {}) {
-    QTimer::singleShot(0, [screen, check] {
-        auto* d = dynamic_cast<Form*>(Screens::Get(screen));
-        QVERIFY2(d, qPrintable(screen));
-        Drive::Settle();
-        if (check) check(d);
-        if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
-    });
-}
-// Another window of the console activated, then the screen's window again.
-inline void ActivatedAgain(QWidget* w) {
-    QWidget other;
-    other.resize(300, 200);
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    w->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-    Drive::Settle();
-}
 // A keyed list dialog of a handler, opened as the handler screen opens it.
 inline QWidget* OpenHandlerList(const QString& screen) {
     QWidget* d = Screens::Load(screen);

@@ -140,17 +140,6 @@ inline bool EditorsAway(const QWidget* w) {
     return true;
 }
 
-// The administrator goes to another window and comes back to w's window.
-inline void AwayAndBack(QWidget* w) {
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    w->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-    Drive::Settle();
-}
 // A file with these bytes in dir.
 inline QString FileWith(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
     const QString path = dir.filePath(QString::fromUtf8(name));
@@ -722,7 +711,7 @@ inline QList<RowCase> DocumentsRowCases() {
              GridKey(route, "MSFlexGrid2", Qt::Key_Down);
              QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
              db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D1', 'P3', 4, 0, 0)");
-             AwayAndBack(route);
+             ActivatedAgain(route);
              // Read again, the typed step still in its boxes and on its row.
              QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3", "4"}));
              QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
@@ -904,7 +893,7 @@ inline QList<RowCase> DocumentsRowCases() {
              auto* text = Drive::Get<QTextEdit>(f, "Text3");
              text->setFocus();
              QTest::keyClicks(text, QStringLiteral("Body"));
-             AwayAndBack(f);
+             ActivatedAgain(f);
              QCOMPARE(text->toPlainText(), QStringLiteral("Body"));
              Drive::Click(f, "Command1");
              QCOMPARE(Stored(db, "SELECT 模板文件类型 FROM XZ文件模板 WHERE 行政文件ID = 1"), QStringLiteral("RTF"));

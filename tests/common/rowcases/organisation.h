@@ -85,20 +85,6 @@ inline QStringList StoredGroups(const TestDb& db) {
 inline QStringList StoredBindings(const TestDb& db) {
     return JoinedRows(db, "SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置 ORDER BY 组代号, 岗位代号");
 }
-// A combo entry chosen from its open drop-down by a click, and nothing more: the screen
-// may put the entry back.
-inline void ChooseFromList(QWidget* w, const char* combo, const QString& text) {
-    auto* c = Drive::Get<QComboBox>(w, QString::fromUtf8(combo));
-    const int i = c->findText(text);
-    QVERIFY(i >= 0);
-    c->setFocus();
-    c->showPopup();
-    QAbstractItemView* view = c->view();
-    const QModelIndex at = c->model()->index(i, c->modelColumn());
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    QVERIFY(!view->isVisible());
-}
 inline void TickLine(QWidget* w, const char* list, const QString& code) {
     const QStringList lines = Drive::Items(w, QString::fromUtf8(list));
     for (int i = 0; i < lines.size(); ++i)
@@ -166,7 +152,7 @@ inline QList<RowCase> OrganisationRowCases() {
              Wheel(combo, 1);
              QCOMPARE(combo->currentText(), QString("0001 管理岗"));
              Drive::Answer(vbCancel);
-             ChooseFromList(w, "Combo1", "0002 技术岗");
+             PickFromDropDown(w, "Combo1", "0002 技术岗");
              QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(combo->currentText(), QString("0001 管理岗"));
              QCOMPARE(Drive::Items(w, "List1").size(), 5);
@@ -209,7 +195,7 @@ inline QList<RowCase> OrganisationRowCases() {
              Drive::Answer(vbCancel);
              Drive::Click(w, "Command1");
              Drive::Answer(vbCancel);
-             ChooseFromList(w, "Combo1", "其他");
+             PickFromDropDown(w, "Combo1", "其他");
              QCOMPARE(Drive::Messages(), (QStringList{EditedRecord::DropQuestion(), EditedRecord::DropQuestion()}));
              QCOMPARE(Drive::Text(w, "Command1"), QString("新增专项"));
              QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
