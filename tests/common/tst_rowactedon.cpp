@@ -19,13 +19,23 @@ class TestRowActedOn : public QObject {
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
 
+    // ROWCASES names one subsystem's cases (as ctest runs them); unset, every case runs.
     void actsOnTheRecordShown_data() {
         QTest::addColumn<RowCase>("c");
-        for (const QList<RowCase>& group :
-             {AccountsRowCases(), ApprovalRowCases(), BudgetRowCases(), ChargesRowCases(), ContractRoutesRowCases(),
-              ContractsRowCases(),
-              DocumentsRowCases(), InvoicingRowCases(), OrganisationRowCases(), SuppliersRowCases()})
-            for (const RowCase& c : group) QTest::newRow(c.name) << c;
+        const QList<std::pair<const char*, std::function<QList<RowCase>()>>> groups = {
+            {"accounts", AccountsRowCases},         {"approval", ApprovalRowCases},
+            {"budget", BudgetRowCases},             {"charges", ChargesRowCases},
+            {"contractroutes", ContractRoutesRowCases}, {"contracts", ContractsRowCases},
+            {"documents", DocumentsRowCases},       {"invoicing", InvoicingRowCases},
+            {"organisation", OrganisationRowCases}, {"suppliers", SuppliersRowCases}};
+        const QString only = qEnvironmentVariable("ROWCASES");
+        bool known = only.isEmpty();
+        for (const auto& [name, cases] : groups) {
+            if (!only.isEmpty() && only != QLatin1String(name)) continue;
+            known = true;
+            for (const RowCase& c : cases()) QTest::newRow(c.name) << c;
+        }
+        QVERIFY2(known, qPrintable(QStringLiteral("no row cases named ") + only));
     }
     void actsOnTheRecordShown() {
         QFETCH(RowCase, c);
