@@ -7,6 +7,7 @@
 #include "budget/BudgetAdjustData.h"
 #include "budget/BudgetHelpers.h"
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -126,21 +127,37 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
 
-    // While a new route or step is typed the keys in its list leave it and the fields alone.
-    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}, .lists = {"MSFlexGrid6"}});
+    // While something is typed for a route (a new one, or changes to the one shown) the
+    // keys in the route list and in the systems list stay on it; while something is
+    // typed for a step (a new one, or changes to the one shown) the keys in the step
+    // list, in the route list above it and in the systems list stay on it. With nothing
+    // typed the keys move as clicks do, in add mode too, also in an add mode that began
+    // by itself (a system without routes, a route without steps).
+    routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}, .lists = {"MSFlexGrid6", "MSFlexGrid1"}});
     routeAdd_.onChange = [this](bool) {
         EnableRouteButtons();
         EnableStepButtons();
     };
-    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}}, .lists = {"MSFlexGrid5"}});
-    stepAdd_.onChange = [this](bool on) {
-        // A step typed for the route shown no longer holds the route list (unless a new
-        // route is typed meanwhile).
-        if (!on && !routeAdd_.On()) grid6_->EndNewRecord();
-        EnableStepButtons();
-    };
+    stepAdd_.Bind(this, {.captions = {{"Command25(0)", "新增", "取消"}},
+                         .lists = {"MSFlexGrid5", "MSFlexGrid6", "MSFlexGrid1"}});
+    stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
     EnableRouteButtons();
     EnableStepButtons();
+    EditedRecord* route = grid6_->Record();
+    route->Watch(this, {"Text7(0)", "Text7(1)", "Text7(2)", "Text7(3)", "Text7(4)", "Combo15"});
+    // With no route shown and no new one being entered "保存" saves nothing: what the
+    // fields hold then is no route's.
+    connect(route, &EditedRecord::Typed, this, [this, route] {
+        if (!routeAdd_.On() && ShownRoute() < 0) route->ClearTyped();
+    });
+    // The department is picked in the tree (a click on a node), the position in its box.
+    EditedRecord* step = grid5_->Record();
+    step->Watch(this, {"TreeView1", "Combo16"});
+    // Steps are saved for a saved route whose steps are listed, into a new step or over
+    // the step shown: a pick made otherwise is no step's.
+    connect(step, &EditedRecord::Typed, this, [this, step] {
+        if (stepRoute_.isEmpty() || routeAdd_.On() || (!stepAdd_.On() && ShownStep() < 0)) step->ClearTyped();
+    });
 
     OnClick("Command19", [this] { Command19_Click(); });
     for (int i = 0; i < 4; ++i) OnClick(qPrintable(QStringLiteral("Command20(%1)").arg(i)), [this, i] { Command20_Click(i); });
@@ -172,9 +189,15 @@ void Frm预算计划体系设置::DataToCombo15() {
     combo15_->setCurrentIndex(-1);
 }
 
+// The box lists the categories as the dialog left them, with none chosen; while
+// something is typed for the route it keeps the category it showed, as long as that is
+// still listed, so that saving stores what was typed.
 void Frm预算计划体系设置::Command19_Click() {
+    const QString shown = combo15_->currentIndex() >= 0 ? combo15_->currentText() : QString();
     Screens::ShowModal(QStringLiteral("frm预算调整科目类别设置"));
     DataToCombo15();
+    if (!shown.isEmpty() && grid6_->Record()->IsTyped())
+        combo15_->setCurrentIndex(combo15_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 // ---- routes ----
@@ -264,6 +287,9 @@ void Frm预算计划体系设置::Command20_Click(int index) {
     switch (index) {
     case 0:
         if (!routeAdd_.On()) {
+            // The fields are emptied for the new route: changes typed to the route shown
+            // are asked for.
+            if (!grid6_->Record()->MayDrop()) return;
             routeAdd_.Set(true);
             ClearRouteFields();
         } else {
@@ -345,6 +371,8 @@ void Frm预算计划体系设置::SaveEdit() {
     grid6_->setTextMatrix(r, kRCategory, in.category);
     grid6_->setTextMatrix(r, kRNote, note);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
+    // The fields show what is stored now.
+    grid6_->Record()->ClearTyped();
 }
 
 // Stops the route the fields show.
@@ -511,12 +539,11 @@ void Frm预算计划体系设置::Command25_Click(int index) {
     switch (index) {
     case 0:
         if (!stepAdd_.On()) {
+            // The fields are emptied for the new step: changes typed to the step shown
+            // are asked for.
+            if (!grid5_->Record()->MayDrop()) return;
             grid5_->ClearEditedRow();
             stepAdd_.Set(true);
-            // The step is typed for the route shown: the keys of the route list stay on
-            // that route until the step is saved or cancelled (a click on another route
-            // still shows that route).
-            grid6_->StartNewRecord();
             stepShown_ = false;
             Find<QLineEdit>(T8(0))->setText(QString::number(grid5_->Rows() - grid5_->FixedRows() + 1));
             Find<QLineEdit>(T8(1))->clear();
@@ -587,6 +614,8 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     grid5_->setTextMatrix(r, kSDeptCode, stepDept_);
     grid5_->setTextMatrix(r, kSPostCode, postCode);
     GrowColumns(grid5_, r, r, kSNo, kSPost);
+    // The fields show what is stored now.
+    grid5_->Record()->ClearTyped();
 }
 
 // Deletes the step the fields show.

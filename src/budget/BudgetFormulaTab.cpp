@@ -10,6 +10,7 @@
 
 #include "budget/BudgetFormulaData.h"
 #include "budget/BudgetHelpers.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -151,6 +152,9 @@ void Frm预算计划体系设置::SetUpFormulaTab() {
     OnClick("Command42(0)", [this] { Command42_Click(0); });
     OnClick("Command42(1)", [this] { Command42_Click(1); });
     OnClick("Command43(0)", [this] { Command43_Click(0); });
+    // The profit total's code belongs to the system: typed, it holds the systems list
+    // until "解析计算公式" stores it.
+    connect(Find<QLineEdit>("Text10"), &QLineEdit::textEdited, this, [this] { systemTyped_.Mark(kSystemProfit); });
     OnClick("Command43(1)", [this] { Command43_Click(1); });
 }
 
@@ -162,9 +166,14 @@ BudgetFormulaEdit::State Frm预算计划体系设置::FormulaState() const {
     return s;
 }
 
+// The editing buttons show their result here: a formula changed by them is typed for
+// the item shown.
 void Frm预算计划体系设置::ShowFormulaState(const BudgetFormulaEdit::State& s) {
     trackFormula_ = false;
-    if (formula_->text() != s.text) formula_->setText(s.text);
+    if (formula_->text() != s.text) {
+        formula_->setText(s.text);
+        MarkFormulaTyped();
+    }
     if (s.length > 0) formula_->setSelection(s.caret, s.length);
     else {
         formula_->deselect();
@@ -193,7 +202,11 @@ void Frm预算计划体系设置::Command29_Click(int index) {
     ShowFormulaState(index == 0 ? BudgetFormulaEdit::Previous(s) : BudgetFormulaEdit::Next(s));
 }
 
-void Frm预算计划体系设置::Command30_Click() { formula_->clear(); }
+void Frm预算计划体系设置::Command30_Click() {
+    if (formula_->text().isEmpty()) return;
+    formula_->clear();
+    MarkFormulaTyped();
+}
 
 // Checks the formula; one that passes is stored as the selected item's formula.
 void Frm预算计划体系设置::Command31_Click() {
@@ -202,8 +215,10 @@ void Frm预算计划体系设置::Command31_Click() {
     const BudgetFormula::Problem problem = BudgetFormula::Check(text);
     if (!problem.ok())
         MsgBox(problem.message, vbInformation, kTitle);
-    else if (selectedItemId_ > 0 && Data().InsertFormula(selectedItemId_, trimmed))
+    else if (selectedItemId_ > 0 && Data().InsertFormula(selectedItemId_, trimmed)) {
+        itemTyped_.Saved(kItemFormula);
         MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
+    }
     ShowFormulaState({text, int(trimmed.size()), 0});
 }
 
@@ -264,11 +279,15 @@ void Frm预算计划体系设置::EnableFormulaButtons() {
 
 // ---- moving from item to item ----
 
-// While a new item is typed on the items tab (at the end, or in the blank row of
-// insert-row mode), the moves from item to item leave the item list on it, as its keys
-// do: no stored item is shown under the typed one, and "确定" still stores it.
+// The moves from item to item show another item in the fields: what was typed for the
+// item shown or a new one (on tab 1, or its formula here) is asked for first; 取消
+// leaves everything as it was.
 void Frm预算计划体系设置::Text9_Enter() {
-    if (grid2_->TypingNewRecord()) return;
+    if (!MayDropItem()) return;
+    JumpToItem();
+}
+
+void Frm预算计划体系设置::JumpToItem() {
     const int first = grid2_->FixedRows();
     const int count = grid2_->Rows() - first;
     if (count < 1) return;
@@ -282,7 +301,7 @@ void Frm预算计划体系设置::Text9_Enter() {
 }
 
 void Frm预算计划体系设置::Command42_Click(int index) {
-    if (grid2_->TypingNewRecord()) return;
+    if (!MayDropItem()) return;
     const int first = grid2_->FixedRows();
     const int last = grid2_->Rows() - 1;
     if (last < first) return;
@@ -303,7 +322,18 @@ BudgetFormula::Expansion Frm预算计划体系设置::解析(const QString& form
 
 void Frm预算计划体系设置::Command43_Click(int index) {
     if (index == 1) {
-        formula_->setText(profitFormula_);
+        // The expansion replaces the formula box: a formula typed there is asked for
+        // (what is typed in the item's fields stays typed). The expansion shown can be
+        // stored as the item's formula.
+        if (itemTyped_.Has(kItemFormula)) {
+            const int fields = itemTyped_.Parts() & kItemFields;
+            if (!MayDropItem()) return;
+            itemTyped_.Restore(fields);
+        }
+        if (formula_->text() != profitFormula_) {
+            formula_->setText(profitFormula_);
+            MarkFormulaTyped();
+        }
         return;
     }
     const QString code = Find<QLineEdit>("Text10")->text().trimmed();
@@ -315,9 +345,11 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         MsgBox(QStringLiteral("本体系的预算科目中没有科目代码“%1”，请输入合计科目的代码！").arg(code), vbInformation, kTitle);
         return;
     }
-    // The total item becomes the selected item, its stored formula shown.
+    // The total item becomes the selected item, its stored formula shown: what was typed
+    // for the item shown is asked for first.
+    if (!MayDropItem()) return;
     Find<QLineEdit>("Text9")->setText(QString::number(row - grid2_->FixedRows() + 1));
-    Text9_Enter();
+    JumpToItem();
     const QString stored = BudgetItemData::Formula(grid2_->TextMatrix(row, grid2_->Cols() - 1).toLongLong());
     if (stored.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("科目“%1”没有设置公式，不能解析！").arg(code), vbInformation, kTitle);
@@ -334,4 +366,5 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         return;
     }
     KeepProfitTotal(expansion.text, code);
+    systemTyped_.Saved(kSystemProfit);
 }

@@ -8,6 +8,7 @@
 #include "accounts/frm会计科目浏览.h"
 #include "budget/BudgetFormula.h"
 #include "budget/BudgetHelpers.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
@@ -154,12 +155,23 @@ void Frm预算计划体系设置::SetUpItemTab() {
         cmdlYSTX::SetComboValue(box, QString());
     }
 
-    // While a new item is typed (at the end, or in the blank row of insert-row mode) the
-    // keys in the list leave it and the fields alone.
-    itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}, .lists = {"MSFlexGrid2"}});
+    // While something is typed for an item (a new one, at the end or in the blank row of
+    // insert-row mode, changes to the item shown, or its formula edited on tab 2) the keys
+    // in the item list and in the systems list stay on it; with nothing typed they move
+    // as clicks do, in add mode too.
+    EditedRecord* record = grid2_->Record();
+    itemTyped_.Bind(record, kItemFields);
+    itemAdd_.onChange = [this](bool) { itemTyped_.Clear(); };
+    itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     itemInsert_.Bind(this, {.captions = {{"Command26", "插入一行", "取消插入"}},
                             .disabledWhileAdding = {"Command12", "Command11", "Command9", "Command8", "Command27(0)",
                                                     "Command27(1)", "Command28"}});
+    record->Watch(this, {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8", "Combo9", "Text3(0)", "Text3(1)"});
+    connect(record, &EditedRecord::Typed, this, [this] {
+        // With no item shown and no new one being entered "修改" and "确定" save nothing:
+        // what the fields hold then is no item's.
+        if (!itemAdd_.On() && selectedItemId_ <= 0) itemTyped_.Clear();
+    });
 
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     // The keys move through the items as clicks do: the fields show the current item,
@@ -291,7 +303,19 @@ void Frm预算计划体系设置::ShowItem(int row) {
     itemAdd_.Set(false);
 }
 
+bool Frm预算计划体系设置::MayDropItem() {
+    if (!grid2_->Record()->MayDrop()) return false;
+    itemTyped_.Clear();
+    return true;
+}
+
+void Frm预算计划体系设置::MarkFormulaTyped() {
+    // Only the formula of a shown item can be stored.
+    if (selectedItemId_ > 0) itemTyped_.Mark(kItemFormula);
+}
+
 void Frm预算计划体系设置::ClearItemFields() {
+    itemTyped_.Clear();
     grid2_->ClearEditedRow();
     Find<QLineEdit>(T3(0))->clear();
     Find<QLineEdit>(T3(1))->clear();
@@ -327,9 +351,15 @@ void Frm预算计划体系设置::DataToText3(int r) {
 void Frm预算计划体系设置::FillSubjectCombos() {
     if (subjectsFilled_) return;
     // Filled once; after a failed read (its message shown) the next need tries again.
-    subjectsFilled_ = Data().FillComboBoxesFromSQL({Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")},
-                                                   QStringLiteral("财务科目"),
+    // The boxes keep the code and name they show (typed ones too).
+    QComboBox* boxes[] = {Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")};
+    const QString texts[] = {boxes[0]->currentText(), boxes[1]->currentText()};
+    subjectsFilled_ = Data().FillComboBoxesFromSQL({boxes[0], boxes[1]}, QStringLiteral("财务科目"),
                                                    {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, QStringLiteral("ID"));
+    pairing_ = true;
+    for (int i = 0; i < 2; ++i)
+        if (boxes[i]->currentText() != texts[i]) ShowStored(boxes[i], texts[i]);
+    pairing_ = false;
 }
 
 // Choosing an entry of a code box chooses the name at the same place, and back.
@@ -342,19 +372,27 @@ void Frm预算计划体系设置::PairCombos(QComboBox* chosen, QComboBox* partn
 
 // ---- order ----
 
-// Moves the item the fields show one row up or down; it stays shown.
+// Moves the item the fields show one row up or down; it stays shown. What was typed for
+// it stays in the fields (the item moved is the same item).
 void Frm预算计划体系设置::Command27_Click(int index) {
     const int row = grid2_->EditedRow();
     const int first = grid2_->FixedRows();
     if (row < first || row >= grid2_->Rows()) return;
     const int other = index == 0 ? row - 1 : row + 1;
+    const int typed = itemTyped_.Parts();
     if (other < first || other >= grid2_->Rows()) {
-        ShowItem(row);
+        if (!typed) ShowItem(row);
         return;
     }
     SwapRows(grid2_, row, other, kItemCols);
     if (grid3_ && qMax(row, other) < grid3_->Rows()) SwapRows(grid3_, row, other, kListName + 1);
-    ShowItem(other);
+    if (typed) {
+        grid2_->SetEditedRow(other);
+        SelectRow(grid2_, other, true);
+        itemTyped_.Restore(typed);
+    } else {
+        ShowItem(other);
+    }
     ShowRow(grid2_, other);
 }
 
@@ -414,6 +452,8 @@ void Frm预算计划体系设置::EndItemModes() {
 
 void Frm预算计划体系设置::Command12_Click() {
     if (selectedSystemId_ == 0) return;
+    // 新增 empties the fields: changes typed to the item shown are asked for.
+    if (!itemAdd_.On() && !MayDropItem()) return;
     selectedItemId_ = 0;
     ClearItemFields();
     itemAdd_.Toggle();
@@ -423,6 +463,9 @@ void Frm预算计划体系设置::Command12_Click() {
 void Frm预算计划体系设置::Command26_Click() {
     if (grid2_->Rows() - grid2_->FixedRows() < 2) return;
     if (!itemInsert_.On()) {
+        // The fields are emptied for the new item: what was typed (for the item shown or a
+        // new one) is asked for.
+        if (!MayDropItem()) return;
         const int row = qMax(grid2_->Row(), grid2_->FixedRows());
         grid2_->AddItem(QString(), row);
         grid2_->setRow(row);
@@ -495,6 +538,7 @@ void Frm预算计划体系设置::Command11_Click() {
     RenderItemRows(row, row);
     Header(8)->setText(in.code);
     Header(9)->setText(in.name);
+    itemTyped_.Saved(kItemFields);
     if (grid3_ && row < grid3_->Rows()) {
         grid3_->setRow(row);
         if (IsHeading(in.code)) HighlightCells(grid3_, row, kListCode, kListName);

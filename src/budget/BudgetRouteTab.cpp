@@ -6,6 +6,7 @@
 
 #include "budget/BudgetHelpers.h"
 #include "budget/BudgetRouteData.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
@@ -78,10 +79,18 @@ void Frm预算计划体系设置::SetUpRouteTab() {
         cmdlYSTX::SetComboValue(box, QString());
     }
 
-    // While a new step is typed the keys in the step list leave it and the fields alone.
+    // While something is typed for a new step the keys in the step list and in the
+    // systems list stay on it; with nothing typed they move as clicks do, in add mode too.
     planStepAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
                           .disabledWhileAdding = {"Command32(0)", "Command32(1)"},
-                          .lists = {"MSFlexGrid4"}});
+                          .lists = {"MSFlexGrid4", "MSFlexGrid1"}});
+    EditedRecord* record = grid4_->Record();
+    record->Watch(this, {"Combo10", "Combo11", "Text6"});
+    // A step shown is not edited ("确定" stores new steps only): what is typed over it is
+    // no record's.
+    connect(record, &EditedRecord::Typed, this, [this, record] {
+        if (!planStepAdd_.On()) record->ClearTyped();
+    });
 
     // The flag is written only when the administrator clicks the box; showing a
     // system sets the box without writing.
@@ -108,9 +117,13 @@ void Frm预算计划体系设置::SetUpRouteTab() {
 
 void Frm预算计划体系设置::FillCombo10() {
     QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
+    // The box keeps the department it shows (a typed one too), and with it the
+    // positions listed below.
+    const QString shown = dept_->currentText();
     const QSignalBlocker quiet(dept_);
     deptEntries_->Set(std::move(departments));
-    dept_->setCurrentIndex(-1);
+    dept_->setCurrentIndex(shown.isEmpty() ? -1 : dept_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (dept_->currentText() != shown) dept_->setEditText(shown);
     departmentsFilled_ = true;
 }
 

@@ -1,6 +1,7 @@
 #include "budget/Frm预算计划体系设置.h"
 
 #include "budget/BudgetHelpers.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
@@ -156,8 +157,23 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     statusBar_->ShowClock(6, 7);
 
     errorBox = {ErrorStyle::Text, kTitle, vbInformation};
-    // While a new system is typed the keys in the list leave it and the fields alone.
+    // While something is typed for a system (a new one, or changes to the one selected)
+    // the keys in the list stay on it; with nothing typed they move through the systems
+    // as clicks do, in add mode too.
+    EditedRecord* record = grid_->Record();
+    systemTyped_.Bind(record, kSystemFields);
+    addMode_.onChange = [this](bool) { systemTyped_.Clear(); };
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
+    record->Watch(this, {"Text1(0)", "Text1(1)", "Combo1", "Combo2", "Text1(2)", "Combo12", "Text1(4)", "Text1(3)"});
+    // The end date is saved by "终止体系" alone, the other fields by "修改" (the profit
+    // total's code on tab 2 by "解析计算公式"): each save leaves the record typed while
+    // another part still waits for its own.
+    connect(SystemBox(10), &QLineEdit::textEdited, this, [this] { systemTyped_.Mark(kSystemEnd); });
+    connect(record, &EditedRecord::Typed, this, [this] {
+        // With no system selected and no new one being entered nothing can be saved:
+        // what the fields hold then is no system's.
+        if (!addMode_.On() && selectedSystemId_ <= 0) systemTyped_.Clear();
+    });
 
     connect(showAll_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -329,18 +345,28 @@ int Frm预算计划体系设置::RowOfSystem(qint64 id) const {
     return -1;
 }
 
-// The selected system stays the list's current row wherever the list now shows it.
+// The selected system stays the list's current row wherever the list now shows it,
+// and the fields keep what was typed for it (or for a new system).
 void Frm预算计划体系设置::Check1_Click() {
+    const int typed = systemTyped_.Parts();
     FillGrid1(showAll_->isChecked());
     if (const int row = selectedSystemId_ > 0 ? RowOfSystem(selectedSystemId_) : -1; row > 0) {
         grid_->SetEditedRow(row);
         HighlightRow(row, true);
     }
+    systemTyped_.Restore(typed);
 }
 
 // ---- tab 0: the fields ----
 
+bool Frm预算计划体系设置::MayDropSystem() {
+    if (!grid_->Record()->MayDrop()) return false;
+    systemTyped_.Clear();
+    return true;
+}
+
 void Frm预算计划体系设置::ClearSystemFields() {
+    systemTyped_.Clear();
     for (int i = 0; i <= 4; ++i) SystemBox(i)->clear();
     for (QComboBox* c : {category_, budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
 }
@@ -400,6 +426,8 @@ void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start
 }
 
 void Frm预算计划体系设置::Command1_Click() {
+    // 新增 empties the fields: changes typed to the selected system are asked for.
+    if (!addMode_.On() && !MayDropSystem()) return;
     selectedSystemId_ = 0;
     grid_->ClearEditedRow();
     ClearSystemFields();
@@ -444,6 +472,7 @@ void Frm预算计划体系设置::Command2_Click() {
     if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) WriteSystemCells(row, start);
+    systemTyped_.Saved(kSystemFields);
 }
 
 void Frm预算计划体系设置::Command4_Click() {
@@ -460,6 +489,7 @@ void Frm预算计划体系设置::Command4_Click() {
     if (!Data().SetEndDate(selectedSystemId_, end)) return;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) grid_->setTextMatrix(row, kEnd, end.isValid() ? end.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    systemTyped_.Saved(kSystemEnd);
 }
 
 void Frm预算计划体系设置::Command5_Click() {

@@ -5,6 +5,7 @@
 // routes) work on.
 #include "budget/BudgetFormulaEdit.h"
 #include "budget/BudgetFormulaParser.h"
+#include "budget/BudgetHelpers.h"
 #include "budget/cmdlYSTX.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
@@ -53,6 +54,8 @@ private:
     void DataToText1(int row);
     bool CheckSystemInput();
     void ClearSystemFields();
+    // Before an action that replaces the system's fields: asks when something is typed.
+    bool MayDropSystem();
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -96,6 +99,11 @@ private:
     // The subject code and name boxes of tab 1, unless they are filled already.
     void FillSubjectCombos();
     void ClearItemFields();
+    // Before an action that replaces the item's fields and formula: asks when something
+    // is typed.
+    bool MayDropItem();
+    // An editing button changed the formula of the item shown.
+    void MarkFormulaTyped();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);
     void Command28_Click();
@@ -132,6 +140,8 @@ private:
     void Command31_Click();
     void MSFlexGrid3_Click();
     void Text9_Enter();
+    // Shows the item whose row number Text9 holds.
+    void JumpToItem();
     void Command42_Click(int index);
     void Command43_Click(int index);
     // True while rows of the item list were moved and their order is not stored yet.
@@ -181,6 +191,10 @@ private:
     qint64 selectedItemId_ = 0;
     // The selected system's profit formula (the profit box's hidden companion).
     QString profitFormula_;
+    // What is typed for the system the fields show: its fields (saved by "修改"), its
+    // end date ("终止体系"), its profit total's code on tab 2 ("解析计算公式").
+    enum SystemPart { kSystemFields = 1, kSystemEnd = 2, kSystemProfit = 4 };
+    TypedParts systemTyped_;
 
     // ---- tab 1 state ----
     FlexGrid* grid2_ = nullptr;
@@ -190,6 +204,10 @@ private:
     int insertRow_ = -1;  // the blank row while insert-row mode is on
     bool pairing_ = false;
     bool subjectsFilled_ = false;  // the subject boxes hold the chart of accounts
+    // What is typed for the item the fields show: its fields (saved by "修改" or "确定"),
+    // its formula on tab 2 ("保存公式").
+    enum ItemPart { kItemFields = 1, kItemFormula = 2 };
+    TypedParts itemTyped_;
 
     // ---- tab 2 state ----
     QLineEdit* formula_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "budget/BudgetAdjustData.h"
 #include "budget/BudgetHelpers.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 
@@ -42,10 +43,19 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     }
 
     errorBox = {ErrorStyle::Text, QStringLiteral("系统提示"), vbInformation};
-    // While a new category is typed the keys in the list leave it and the boxes alone.
+    // While something is typed in the boxes (a new category, or changes to the one shown)
+    // the keys in the list stay on it; with nothing typed they move through the
+    // categories as clicks do, in add mode too.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
     addMode_.onChange = [this](bool) { EnableButtons(); };
     EnableButtons();
+    EditedRecord* record = grid_->Record();
+    record->Watch({name_, note_});
+    // Outside add mode with no category shown (just opened, or after a delete) "确定"
+    // saves nothing: what the boxes hold then is no category's.
+    connect(record, &EditedRecord::Typed, this, [this, record] {
+        if (!addMode_.On() && shownId_ <= 0) record->ClearTyped();
+    });
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the categories as clicks do: the boxes show the current one.
@@ -104,9 +114,13 @@ void frm预算调整科目类别设置::ShowCategory(int r) {
 
 void frm预算调整科目类别设置::Command1_Click() {
     if (!addMode_.On()) {
-        // The boxes keep the texts shown, to be typed over for a new category.
+        // The boxes keep the texts shown, to be typed over for a new category; what was
+        // typed into them stays typed, now for the new category.
+        EditedRecord* record = grid_->Record();
+        const bool typed = record->IsTyped();
         grid_->ClearEditedRow();
         addMode_.Set(true);
+        if (typed) record->MarkTyped();
         name_->setFocus();
         name_->selectAll();
         return;
@@ -164,6 +178,8 @@ void frm预算调整科目类别设置::Command2_Click() {
         grid_->setTextMatrix(r, kNote, note);
         FitRow(r);
         SelectRow(r);
+        // The boxes show what is stored now.
+        grid_->Record()->ClearTyped();
         return;
     }
 }
@@ -177,6 +193,9 @@ void frm预算调整科目类别设置::Command4_Click() {
         return;
     BudgetAdjustData::DeleteCategory(shownId_);
     shownId_ = 0;
+    // The boxes keep the deleted category's texts, which are nobody's now.
+    grid_->ClearEditedRow();
+    grid_->Record()->ClearTyped();
     if (grid_->Rows() - grid_->FixedRows() <= 1) {
         grid_->setRows(grid_->FixedRows());
         addMode_.Set(true);

@@ -887,5 +887,100 @@ inline QList<RowCase> BudgetRowCases() {
              Drive::Click(w, "Command25(1)");
              QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 101"}));
          }},
+        {"预算明细科目: click 1002, type, 插入一行 asks: 取消 keeps, 修改", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command26");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command26"), QStringLiteral("插入一行"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("改过"));
+             Drive::Click(w, "Command11");
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"), QStringLiteral("改过"));
+         }},
+        // ---- records whose parts are saved by different buttons: the keys stay held until
+        // every typed part is saved ----
+        {"预算体系: click S, type the name and the end date, 修改, down, 终止体系, down", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1(1)", "甲体系改");
+             Drive::Type(w, "Text1(10)", "2024-06-30");
+             Drive::Click(w, "Command2");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(10)"), QStringLiteral("2024-06-30"));
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT 体系编号, 体系名称, 终止日期 FROM 预算体系索引 ORDER BY ID"),
+                      (QStringList{"S|甲体系改|2024-06-30", "T|乙体系|"}));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+         }},
+        {"预算明细科目: click 1002, type, formula keys, 保存公式, down, 修改, down", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Type(w, "Text3(1)", "改过");
+             Drive::Click(w, "Command7");
+             Drive::Click(w, "Command13(6)");
+             Drive::Click(w, "Command31");
+             QCOMPARE(Drive::Messages(), QStringList{"数据已保存！"});
+             ClickTab(w, 1);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("改过"));
+             Drive::Click(w, "Command11");
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"), QStringLiteral("改过"));
+             QCOMPARE(Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                                 " WHERE D.明细科目代号 = '1002'"),
+                      QStringLiteral("7"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+         }},
+        {"编辑公式: the total's code typed, ↓ ↑ in the systems list, 解析计算公式", ItemsAndT, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(2);
+             Drive::Type(w, "Text10", "5001");
+             DownUpInTheSystems(w, 2);
+             QCOMPARE(Drive::Text(w, "Text10"), QStringLiteral("5001"));
+             Drive::Click(w, "Command43(0)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT 体系编号, 利润计算对应科目, 利润计算公式 FROM 预算体系索引 ORDER BY ID"),
+                      (QStringList{"S|5001|R4E+R1E", "T||"}));
+             ClickTab(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+         }},
+        // ---- steps typed under the lists above them ----
+        {"预算调整审批环节: click step 1, department and position picked, ↓ ↑ in the systems list, 保存",
+         AdjustRoutesAndT, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid5", 1, 1);
+             Drive::Click(w, "Command22");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "Combo16", "100 财务经理");
+             DownUpInTheSystems(w, 4);
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ01"));
+             QCOMPARE(Drive::Text(w, "Text8(1)"), QStringLiteral("0101 财务部"));
+             QCOMPARE(Drive::Text(w, "Combo16"), QStringLiteral("100 财务经理"));
+             Drive::Click(w, "Command25(1)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0101 100", "2 0101 100"}));
+             QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+         }},
+        // A step shown is not edited ("确定" stores new steps only): what is typed over it
+        // holds no key.
+        {"计划审批路径: click step 1, type a note, down shows step 2", PlanRoute, [](const TestDb& db) {
+             const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 1, 2);
+             Drive::Type(w, "Text6", "备注");
+             GridKey(w, "MSFlexGrid4", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid4"), 2);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("2"));
+             QCOMPARE(Drive::Text(w, "Text6"), QString());
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID"), before);
+         }},
     };
 }
