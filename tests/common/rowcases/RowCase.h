@@ -28,6 +28,10 @@ Q_DECLARE_METATYPE(RowCase)
 inline void GridKey(const QWidget* screen, const char* grid, Qt::Key key, int times = 1) {
     for (int i = 0; i < times; ++i) Drive::Key(screen, QString::fromUtf8(grid), key);
 }
+// A key pressed with modifiers (Ctrl+End) in a grid.
+inline void GridKey(const QWidget* screen, const char* grid, Qt::Key key, Qt::KeyboardModifier mods) {
+    Drive::Key(screen, QString::fromUtf8(grid), key, mods);
+}
 
 // Every row a query gives, its columns joined by "|", a NULL column written as nullText.
 inline QStringList JoinedRows(const TestDb& db, const QString& sql, const QString& nullText = QString()) {
