@@ -31,11 +31,18 @@ void ReadHandler(const Sql::Row& r, Handler& h) {
 }
 
 QList<Handler> LoadHandlers(bool includeEnded) {
-    return Sql::List(HandlersSql(includeEnded), {}, [](const Sql::Row& r) {
-        Handler h;
-        ReadHandler(r, h);
-        return h;
-    });
+    QList<Handler> out;
+    ReadHandlers(includeEnded, [&out](const Handler& h) { out.append(h); });
+    return out;
+}
+
+void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& each) {
+    Sql::Reader q(HandlersSql(includeEnded));
+    Handler h;
+    while (q.Next()) {
+        ReadHandler(q.Current(), h);
+        each(h);
+    }
 }
 
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view) {

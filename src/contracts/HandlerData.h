@@ -2,6 +2,7 @@
 // The contract-affair handlers (合同事务处理人) and the positions their picker offers.
 #include <QDate>
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ struct Handler {
 
 // Handlers whose department and position exist, in department order.
 QList<Handler> LoadHandlers(bool includeEnded);
+// The same handlers, each handed to each as it is read (one Handler, filled anew for
+// every row): for a caller that keeps only what it makes of them.
+void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& each);
 
 // Inserts a handler started today; returns its ID.
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view);

@@ -11,6 +11,7 @@
 #include "contracts/TypedRows.h"
 #include "organisation/EditPostCategories.h"
 
+#include <deque>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,25 +175,36 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
 
 void frm合同事务处理人设置::列表(bool includeEnded) {
     // Every handler is read before the grid changes: a read that fails leaves the list
-    // as it was, and drawn.
-    const QList<HandlerData::Handler> handlers = HandlerData::LoadHandlers(includeEnded);
+    // as it was, and drawn. What is kept of each is only the texts its row shows, which
+    // the grid then shares rather than copies, in small blocks that the heap reuses
+    // (one block for ten thousand handlers would be fresh pages at every reading).
+    struct Line {
+        QString dept, post, holder, id;
+        bool draft, view, ended;
+    };
+    std::deque<Line> lines;
+    HandlerData::ReadHandlers(includeEnded, [&lines](const HandlerData::Handler& h) {
+        lines.push_back({h.dept % QLatin1Char(' ') % h.deptName, h.post % QLatin1Char(' ') % h.postName,
+                      h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone,
+                      QString::number(h.id), h.draft, h.view, h.ended});
+    });
     text1_->hide();
     command1_->hide();
     grid_->setRedraw(false);
     auto redraw = qScopeGuard([this] { grid_->setRedraw(true); });  // drawn again on every way out
     grid_->setRows(1);
-    grid_->setRows(1 + int(handlers.size()));
-    for (int r = 1; r <= handlers.size(); ++r) {
-        const HandlerData::Handler& h = handlers[r - 1];
+    grid_->setRows(1 + int(lines.size()));
+    for (int r = 1; r <= int(lines.size()); ++r) {
+        const Line& h = lines[size_t(r - 1)];
         grid_->setTextMatrix(r, kSerial, QString::number(r));
-        grid_->setTextMatrix(r, kDept, h.dept % QLatin1Char(' ') % h.deptName);
-        grid_->setTextMatrix(r, kPost, h.post % QLatin1Char(' ') % h.postName);
-        grid_->setTextMatrix(r, kHolder, h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone);
+        grid_->setTextMatrix(r, kDept, h.dept);
+        grid_->setTextMatrix(r, kPost, h.post);
+        grid_->setTextMatrix(r, kHolder, h.holder);
         grid_->setTextMatrix(r, kDraft, h.draft ? kYes : QString());
         grid_->setTextMatrix(r, kView, h.view ? kYes : QString());
         if (h.ended) SetEnded(r);
         else SetActive(r);
-        grid_->setTextMatrix(r, kId, QString::number(h.id));
+        grid_->setTextMatrix(r, kId, h.id);
     }
     AppendTemplate();
     redraw.dismiss();
