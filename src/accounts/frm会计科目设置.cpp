@@ -122,7 +122,13 @@ frm会计科目设置::frm会计科目设置() {
     // category), no key in the tree moves off the node it stands on or shows another
     // subject. With nothing typed the keys show the subjects they reach, in the add
     // modes too (as a click on a node does).
-    addMode_.onChange = [this](bool) { NothingTyped(); };
+    // An add mode begun or ended leaves the subject's boxes with nothing typed; the
+    // panel's choice, saved by its own button, stays typed.
+    addMode_.onChange = [this](bool) {
+        subjectTyped_ = false;
+        if (categoryTyped_ || taxTyped_) PanelTyped(false, false);
+        else TreeView1->Record()->ClearTyped();
+    };
     addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}});
     EditedRecord* record = TreeView1->Record();
     record->Watch(this, {"Text1(0)", "Text1(1)", "Text1(3)", "Option1", "Option2", "Check2", "Check3", "Check6"});
@@ -251,7 +257,7 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
 void frm会计科目设置::Check1_Click() {
     if (Check1->isChecked()) {
         // The parent's code replaces what was typed into the boxes: asked first.
-        if (!TreeView1->Record()->MayDrop()) {
+        if (!MayDropSubject()) {
             Check1->setChecked(false);
             return;
         }
@@ -281,7 +287,7 @@ void frm会计科目设置::comAdd_Click() {
     if (!addMode_.On()) {
         // The boxes are emptied for the new subject: what was typed is dropped only after
         // the question.
-        if (!TreeView1->Record()->MayDrop()) return;
+        if (!MayDropSubject()) return;
         Check1->setChecked(false);
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
@@ -544,6 +550,17 @@ void frm会计科目设置::PanelTyped(bool category, bool tax) {
     markingPanel_ = true;
     TreeView1->Record()->MarkTyped();
     markingPanel_ = false;
+}
+
+// The subject's boxes are about to be replaced: asked first when they are typed. The
+// panel's choice is not replaced, and stays typed.
+bool frm会计科目设置::MayDropSubject() {
+    if (!subjectTyped_) return true;
+    const bool panel = categoryTyped_ || taxTyped_;
+    if (!TreeView1->Record()->MayDrop()) return false;
+    subjectTyped_ = false;
+    if (panel) PanelTyped(false, false);
+    return true;
 }
 
 // After a save of one part: the mark stays while another part waits for its own save.

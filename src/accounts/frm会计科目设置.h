@@ -62,6 +62,7 @@ private:
     // What is typed and not saved: the subject's boxes, the panel's category and the
     // panel's tax subject are saved by different buttons.
     void PanelTyped(bool category, bool tax);
+    bool MayDropSubject();
     void Retally();
     void NothingTyped();
 

@@ -451,6 +451,22 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(CurrentNode(w), QString("$660102"));
              QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
          }},
+        {"会计科目设置: 660101's tax subject picked in the panel, 一级新增 asks nothing, down held, the panel's 保存 stores it",
+         ChartWithCategory, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             Drive::ClearMessages();
+             Drive::Click(w, "comAdd");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别"), QStringList{"办公费|6602"});
+         }},
         {"会计科目设置: 660101 clicked, down, 删除 asks about and deletes 660102", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");
              Drive::ClickNode(w, "TreeView1", "$660101");
