@@ -48,6 +48,12 @@ void TypedRows::UpdateMark() {
     else grid_->Record()->ClearTyped();
 }
 
+bool TypedRows::AnyStored(const std::function<bool(int row)>& test) const {
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        if (const qint64 id = Id(r); id != 0 && stored_.contains(id) && test(r)) return true;
+    return false;
+}
+
 QList<TypedRows::Row> TypedRows::Take() const {
     QList<Row> rows;
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {

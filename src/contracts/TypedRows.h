@@ -36,6 +36,9 @@ public:
     // Row r was saved: what it shows is stored.
     void Saved(int r);
     bool Any() const;
+    // Whether a stored row that holds typing meets test (given its grid row): e.g. a row
+    // that a re-read about to leave out (an ended one) would drop.
+    bool AnyStored(const std::function<bool(int row)>& test) const;
 
     struct Row {
         qint64 id = 0;      // 0: not stored yet

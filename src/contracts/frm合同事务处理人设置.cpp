@@ -1,6 +1,7 @@
 #include "contracts/frm合同事务处理人设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/KeyedDialog.h"
@@ -215,6 +216,12 @@ void frm合同事务处理人设置::列表(bool includeEnded) {
 // The list read again with or without the ended handlers; the rows typed and not saved
 // yet are put back as they were typed, and the editor stands on the blank last row.
 void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
+    // Ended handlers leave the list: typing in one of them goes only when agreed.
+    if (!includeEnded && typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == kRestoreText; }) &&
+        !grid_->Record()->MayDrop()) {
+        Find<QCheckBox>("Check1")->setChecked(true);
+        return;
+    }
     const QList<TypedRows::Row> typed = typed_->Take();
     列表(includeEnded);
     typed_->PutBack(typed, [this] {

@@ -1,5 +1,6 @@
 #include "contracts/frm合同审批会签路径.h"
 
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/KeyedDialog.h"
 #include "common/MsgBox.h"
@@ -103,7 +104,16 @@ frm合同审批会签路径::frm合同审批会签路径() {
         if (c != kNote) grid_->setColAlignment(c, flexAlignCenterCenter);
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
-    OnClick("Check1", [this] { 刷新路径(); });
+    OnClick("Check1", [this] {
+        // Ended routes leave the sheet: typing in one of them goes only when agreed.
+        if (!check1_->isChecked() &&
+            typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == QStringLiteral("恢复"); }) &&
+            !grid_->Record()->MayDrop()) {
+            check1_->setChecked(true);
+            return;
+        }
+        刷新路径();
+    });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { CloseDocumentPanel(); });
     OnClick("Image3", [this] { CloseDocumentPanel(); });

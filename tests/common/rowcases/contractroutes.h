@@ -190,6 +190,25 @@ inline QList<RowCase> ContractRoutesRowCases() {
     // The route sheet: a stored route renamed and made single-level, a new route typed
     // into the blank last row; the routes read again keep them; each row's "保存"
     // stores what was typed.
+    // An ended route renamed while the ended ones are shown: hiding them asks first.
+    cases.append({"合同审批会签路径: the ended 旧路径 renamed, 查看已终止的路径 cleared asks: 取消 keeps, 确定 hides", RoutesToSet,
+                  [](const TestDb& db) {
+         QWidget* d = OpenSheet();
+         Drive::Click(d, "Check1");
+         Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "旧路径"), cName);
+         Drive::Type(d, "Text1", "改名");
+         Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+         Drive::ClearMessages();
+         Drive::Answer(vbCancel);
+         Drive::Click(d, "Check1");
+         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+         QVERIFY(Drive::Get<QAbstractButton>(d, "Check1")->isChecked());
+         QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->TextMatrix(RowOf(d, "旧路径"), cName), QStringLiteral("改名"));
+         Drive::Answer(vbOK);
+         Drive::Click(d, "Check1");
+         QCOMPARE(RowOf(d, "旧路径"), -1);
+         QCOMPARE(Route(db, "路径名称", "旧路径"), QStringLiteral("旧审批"));
+     }});
     for (const SheetDoor& door : SheetDoors()) {
         cases.append({CaseName(QByteArray("合同审批会签路径: rename T7-0001, type a new route, ") + door.name + ", save both"), RoutesToSet, [door](const TestDb& db) {
              QWidget* d = OpenSheet();
@@ -223,6 +242,27 @@ inline QList<RowCase> ContractRoutesRowCases() {
     // The handler screen: 张三's drafting right turned on, a position picked into the
     // blank last row; the list read again or a dialog of a row closed keeps them; each
     // row's "保存" stores what was typed.
+    // An ended handler changed while the ended ones are shown: hiding them asks first.
+    cases.append({"合同事务处理人: the ended 经理's 起草 changed, 显示已终止处理人 cleared asks: 取消 keeps, 确定 hides",
+                  HandlersWithEnded, [](const TestDb& db) {
+         const QStringList before = StoredHandlers(db);
+         QWidget* f = Drive::Open(kHandlers);
+         Drive::Click(f, "Check1");
+         Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P3 经理")), hDraft);
+         Drive::Key(f, "Text1", Qt::Key_Up);
+         QVERIFY(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Record()->IsTyped());
+         Drive::ClearMessages();
+         Drive::Answer(vbCancel);
+         Drive::Click(f, "Check1");
+         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+         QVERIFY(Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+         QVERIFY(HandlerRow(f, QStringLiteral("P3 经理")) > 0);
+         Drive::Answer(vbOK);
+         Drive::Click(f, "Check1");
+         QVERIFY(!Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+         QCOMPARE(HandlerRow(f, QStringLiteral("P3 经理")), -1);
+         QCOMPARE(StoredHandlers(db), before);
+     }});
     for (const HandlerDoor& door : HandlerDoors()) {
         cases.append({CaseName(QByteArray("合同事务处理人: 张三's 起草 on, pick 副经理 into the new row, ") + door.name + ", save both"),
                       HandlersWithEnded, [door](const TestDb& db) {
