@@ -328,6 +328,38 @@ private slots:
         QVERIFY(!record->IsTyped());
     }
 
+    // Two screens in one window, each with its status bar: a key's note goes to the bar
+    // of the screen whose list moved, never to the other's.
+    void keyNotesGoToTheirOwnScreen() {
+        QWidget window;
+        window.resize(800, 300);
+        QWidget first(&window), second(&window);
+        first.setGeometry(0, 0, 400, 300);
+        second.setGeometry(400, 0, 400, 300);
+        auto* firstBar = new QStatusBar(&first);
+        firstBar->setGeometry(0, 270, 400, 24);
+        auto* grid = new FlexGrid(&second);
+        grid->setGeometry(0, 0, 400, 200);
+        grid->setCols(2);
+        grid->setRows(1);
+        for (int i = 1; i <= 5; ++i) grid->AddItem(QString("%1\tC%1").arg(i));
+        auto* secondBar = new QStatusBar(&second);
+        secondBar->setGeometry(0, 270, 400, 24);
+        grid->SetFollower([&](int r) {
+            grid->SetEditedRow(r);
+            MsgBox(QString("row %1 has no office").arg(r), vbInformation);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setRow(1);
+        grid->SetEditedRow(1);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(secondBar->currentMessage(), QString("row 2 has no office"));
+        QCOMPARE(firstBar->currentMessage(), QString());
+    }
+
     // What a follower says with a box is said in the status bar when a key moved the
     // list, and in a box when a click did; a database error is a box either way.
     void keysSayNoBoxes() {
