@@ -122,21 +122,12 @@ frm会计科目设置::frm会计科目设置() {
     // category), no key in the tree moves off the node it stands on or shows another
     // subject. With nothing typed the keys show the subjects they reach, in the add
     // modes too (as a click on a node does).
-    // An add mode begun or ended leaves the subject's boxes with nothing typed; the
-    // panel's choice, saved by its own button, stays typed.
-    addMode_.onChange = [this](bool) {
-        subjectTyped_ = false;
-        if (categoryTyped_ || taxTyped_) PanelTyped(false, false);
-        else TreeView1->Record()->ClearTyped();
-    };
     addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}});
     EditedRecord* record = TreeView1->Record();
     record->Watch(this, {"Text1(0)", "Text1(1)", "Text1(3)", "Option1", "Option2", "Check2", "Check3", "Check6"});
-    connect(record, &EditedRecord::Typed, this, [this] {
-        if (!markingPanel_) subjectTyped_ = true;
-    });
+    typed_.Bind(record, kSubjectPart);
     // A new category's name, typed in create mode.
-    connect(category_, &QLineEdit::textEdited, this, [this] { PanelTyped(true, false); });
+    connect(category_, &QLineEdit::textEdited, this, [this] { typed_.Mark(kCategoryPart); });
 
     OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     // The keys show the subject they reach, as a click on its node does.
@@ -245,7 +236,7 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
             // The tree marks the subject the boxes show.
             TreeView1->SetEditedNode(node);
             SetCodeBoxEnabled(false);
-            addMode_.Set(false);
+            SetAddMode(false);
             Find<QWidget>("comAdd")->setEnabled(true);
             Check1->setChecked(false);
             Find<QWidget>("comDel")->setEnabled(true);
@@ -271,12 +262,12 @@ void frm会计科目设置::Check1_Click() {
             selectedCode_ = SubjectTree::Code(TreeView1->topLevelItem(0));
         }
         ShowSubject(SelectedNode());
-        addMode_.Set(true);
+        SetAddMode(true);
         Find<QWidget>("comAdd")->setEnabled(false);
         SetCodeBoxEnabled(true);
         name_->clear();
     } else {
-        addMode_.Set(false);
+        SetAddMode(false);
         Find<QWidget>("comAdd")->setEnabled(true);
         ClearBoxes();
         SetCodeBoxEnabled(true);
@@ -292,7 +283,7 @@ void frm会计科目设置::comAdd_Click() {
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
         Find<QCheckBox>("Check6")->setChecked(false);
-        addMode_.Set(true);
+        SetAddMode(true);
         ClearBoxes();
         SetCodeBoxEnabled(true);
         code_->setFocus();
@@ -300,7 +291,7 @@ void frm会计科目设置::comAdd_Click() {
     } else {
         Check1->setChecked(false);
         SetCodeBoxEnabled(true);
-        addMode_.Set(false);
+        SetAddMode(false);
     }
 }
 
@@ -353,9 +344,7 @@ void frm会计科目设置::SaveEdit(const QString& code) {
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
     // The save wrote the boxes and the panel's category; a tax subject chosen in the
     // panel waits for the panel's 保存.
-    subjectTyped_ = false;
-    if (panelCode_ == code && !creating_) categoryTyped_ = false;
-    Retally();
+    typed_.Saved(kSubjectPart | (panelCode_ == code && !creating_ ? kCategoryPart : 0));
     SubjectsSaved();
 }
 
@@ -389,7 +378,7 @@ void frm会计科目设置::SaveNew(const QString& code) {
             parent_->clear();
         }
         remark_->clear();
-        addMode_.Set(true);
+        SetAddMode(true);
     } else {
         if (Check1->isChecked()) {
             Check1->setChecked(false);
@@ -398,7 +387,7 @@ void frm会计科目设置::SaveNew(const QString& code) {
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
         Find<QCheckBox>("Check6")->setChecked(false);
-        addMode_.Set(false);
+        SetAddMode(false);
         ClearBoxes();
     }
     code_->setFocus();
@@ -411,7 +400,7 @@ void frm会计科目设置::SubjectGone(const QString& code) {
     LoadSubjectTree();
     ClearBoxes();
     Check1->setChecked(false);
-    addMode_.Set(false);
+    SetAddMode(false);
     Find<QWidget>("comAdd")->setEnabled(true);
     Find<QWidget>("comDel")->setEnabled(false);
     SetCodeBoxEnabled(true);
@@ -434,7 +423,7 @@ void frm会计科目设置::comDel_Click() {
         MsgBox(hasChildren, vbExclamation);
         LoadSubjectTree();
         ClearBoxes();
-        NothingTyped();
+        typed_.Clear();
         Find<QWidget>("comDel")->setEnabled(false);
         SetCodeBoxEnabled(true);
         return;
@@ -448,7 +437,7 @@ void frm会计科目设置::comDel_Click() {
         TreeView1->SelectNode(first);
         ShowSubject(first);
     } else {
-        addMode_.Set(false);
+        SetAddMode(false);
         ClearBoxes();
         Find<QWidget>("comDel")->setEnabled(false);
         SetCodeBoxEnabled(true);
@@ -531,8 +520,7 @@ void frm会计科目设置::List1_DblClick() {
     List1->hide();
     ShowTaxSubject(AccountsData::CategoryTaxSubject(name).value_or(QString()));
     // The tax box shows the category's own tax subject, as stored.
-    taxTyped_ = false;
-    PanelTyped(true, false);
+    typed_.Restore((typed_.Parts() & ~kTaxPart) | kCategoryPart);
 }
 
 void frm会计科目设置::TreeView2_DblClick() {
@@ -540,38 +528,25 @@ void frm会计科目设置::TreeView2_DblClick() {
     if (!node) return;
     taxSubject_->setText(node->text(0));
     TreeView2->hide();
-    PanelTyped(false, true);
-}
-
-// A choice in the panel (or a new category's name typed there) is typed into the record.
-void frm会计科目设置::PanelTyped(bool category, bool tax) {
-    if (category) categoryTyped_ = true;
-    if (tax) taxTyped_ = true;
-    markingPanel_ = true;
-    TreeView1->Record()->MarkTyped();
-    markingPanel_ = false;
+    typed_.Mark(kTaxPart);
 }
 
 // The subject's boxes are about to be replaced: asked first when they are typed. The
 // panel's choice is not replaced, and stays typed.
 bool frm会计科目设置::MayDropSubject() {
-    if (!subjectTyped_) return true;
-    const bool panel = categoryTyped_ || taxTyped_;
+    if (!typed_.Has(kSubjectPart)) return true;
+    const int panel = typed_.Parts() & ~kSubjectPart;
     if (!TreeView1->Record()->MayDrop()) return false;
-    subjectTyped_ = false;
-    if (panel) PanelTyped(false, false);
+    typed_.Restore(panel);
     return true;
 }
 
-// After a save of one part: the mark stays while another part waits for its own save.
-void frm会计科目设置::Retally() {
-    if (!subjectTyped_ && !categoryTyped_ && !taxTyped_) TreeView1->Record()->ClearTyped();
-}
-
-// The boxes and the panel show what is stored (or a new subject with nothing typed).
-void frm会计科目设置::NothingTyped() {
-    subjectTyped_ = categoryTyped_ = taxTyped_ = false;
-    TreeView1->Record()->ClearTyped();
+// An add mode begun or ended leaves the subject's boxes with nothing typed; the panel's
+// choice, saved by its own button, stays typed.
+void frm会计科目设置::SetAddMode(bool on) {
+    const int panel = typed_.Parts() & ~kSubjectPart;
+    addMode_.Set(on);
+    typed_.Restore(panel);
 }
 
 void frm会计科目设置::SetCreateMode(bool on) {
@@ -591,8 +566,7 @@ void frm会计科目设置::Command3_Click() {
         SetCreateMode(false);
         category_->setText(categoryShown_);
         // The category shown is the stored one again.
-        categoryTyped_ = false;
-        Retally();
+        typed_.Saved(kCategoryPart);
     }
 }
 
@@ -611,8 +585,7 @@ void frm会计科目设置::Command4_Click() {
     switch (AccountsData::SaveCategory(name, tax, create, link)) {
     case CategorySave::Saved:
         if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
-        categoryTyped_ = taxTyped_ = false;
-        Retally();
+        typed_.Saved(kCategoryPart | kTaxPart);
         break;
     case CategorySave::NameTaken:
         MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);
@@ -643,6 +616,5 @@ void frm会计科目设置::Command7_Click() {
     category_->clear();
     categoryShown_.clear();
     taxSubject_->clear();
-    categoryTyped_ = taxTyped_ = false;
-    Retally();
+    typed_.Saved(kCategoryPart | kTaxPart);
 }

@@ -5,6 +5,7 @@
 // subject.
 #include "accounts/AccountsData.h"
 #include "common/AddMode.h"
+#include "common/EditedRecord.h"
 #include "common/Screens.h"
 
 #include <QString>
@@ -61,10 +62,8 @@ private:
 
     // What is typed and not saved: the subject's boxes, the panel's category and the
     // panel's tax subject are saved by different buttons.
-    void PanelTyped(bool category, bool tax);
     bool MayDropSubject();
-    void Retally();
-    void NothingTyped();
+    void SetAddMode(bool on);
 
     TreeView* TreeView1 = nullptr;
     TreeView* TreeView2 = nullptr;
@@ -84,9 +83,9 @@ private:
     QString categoryShown_;    // the category the panel showed for that subject
     bool creating_ = false;    // a new category is being typed
     bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
-    bool subjectTyped_ = false;    // typed into the subject's boxes
-    bool categoryTyped_ = false;   // a category chosen or typed in the panel
-    bool taxTyped_ = false;        // a tax subject chosen in the panel
-    bool markingPanel_ = false;
+    // The subject's boxes (saved by 确定) and the panel's category and tax subject (saved
+    // by the panel's 保存; 确定 writes the category too).
+    enum { kSubjectPart = 1, kCategoryPart = 2, kTaxPart = 4 };
+    TypedParts typed_;
     std::optional<AccountsData::Chart> chart_;  // the rows of the subject tree while no save has changed them
 };

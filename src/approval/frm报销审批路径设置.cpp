@@ -348,19 +348,11 @@ void frm报销审批路径设置::ClearStepPanel() {
     selectedStep_ = 0;
 }
 
-bool frm报销审批路径设置::MayDropShown() {
-    EditedRecord* typed = grid1_->Record()->IsTyped() ? grid1_->Record() : grid2_->Record();
-    if (!typed->MayDrop()) return false;
-    grid1_->Record()->ClearTyped();
-    grid2_->Record()->ClearTyped();
-    return true;
-}
-
 void frm报销审批路径设置::comAdd_Click() {
     if (!addMode_.On()) {
         // A new path empties the header and the step panel: what is typed there goes
         // only when the administrator agrees.
-        if (!MayDropShown()) return;
+        if (!EditedRecord::MayDropAll({grid1_->Record(), grid2_->Record()})) return;
         ClearStepPanel();
         addMode_.Set(true);
         grid1_->ClearEditedRow();

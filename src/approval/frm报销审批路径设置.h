@@ -43,9 +43,6 @@ private:
     void comSave_Click();
     void comDel_Click();
     void ClearStepPanel();
-    // Before an action empties the header editors and the step panel: asks when a path
-    // header or a step is typed.
-    bool MayDropShown();
     void LockCode(bool locked);
 
     // steps

@@ -240,18 +240,10 @@ void frm签报流程设置::WriteFlowRow(int row, const SignOffData::Flow& flow,
     WidenColumns(row);
 }
 
-bool frm签报流程设置::MayDropFlow() {
-    EditedRecord* typed = grid_->Record()->IsTyped() ? grid_->Record() : nodeOrder_;
-    if (!typed->MayDrop()) return false;
-    grid_->Record()->ClearTyped();
-    nodeOrder_->ClearTyped();
-    return true;
-}
-
 void frm签报流程设置::Combo1_Click() {
     // Another listing replaces the flow being typed only when the administrator agrees;
     // otherwise the type listed before is chosen again and everything stays.
-    if (!MayDropFlow()) {
+    if (!EditedRecord::MayDropAll({grid_->Record(), nodeOrder_})) {
         const QSignalBlocker quiet(Combo1);
         Combo1->setCurrentIndex(typeIndex_);
         return;
@@ -319,7 +311,7 @@ void frm签报流程设置::ShowFlow(int row) {
 
 void frm签报流程设置::Command7_Click() {
     if (!addMode_.On()) {
-        if (!MayDropFlow()) return;
+        if (!EditedRecord::MayDropAll({grid_->Record(), nodeOrder_})) return;
         EnterAddMode(true);
         return;
     }

@@ -53,9 +53,6 @@ private:
     void Move(int step);
     void Command10_Click();
 
-    // Before an action replaces the flow shown: asks when its header is typed or its
-    // nodes were moved and not yet stored with "OK".
-    bool MayDropFlow();
     void EnterAddMode(bool clearCategory);
     void ResetEditors();
     void ClearNodeLists();

@@ -1,6 +1,5 @@
 #include "budget/BudgetHelpers.h"
 
-#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Twips.h"
@@ -76,34 +75,3 @@ QDate ReadDate(const QString& text) {
     }
     return {};
 }
-
-void TypedParts::Bind(EditedRecord* record, int boxesPart) {
-    record_ = record;
-    boxesPart_ = boxesPart;
-    QObject::connect(record, &EditedRecord::Typed, record, [this] {
-        if (!marking_) parts_ |= boxesPart_;
-    });
-}
-
-void TypedParts::Mark(int part) { Restore(Parts() | part); }
-
-void TypedParts::Restore(int parts) {
-    if (parts == 0) return;
-    marking_ = true;
-    record_->MarkTyped();
-    marking_ = false;
-    // The screen may refuse the mark (nothing could be saved).
-    parts_ = record_->IsTyped() ? parts : 0;
-}
-
-void TypedParts::Saved(int part) {
-    parts_ = Parts() & ~part;
-    if (parts_ == 0) Clear();
-}
-
-void TypedParts::Clear() {
-    parts_ = 0;
-    record_->ClearTyped();
-}
-
-int TypedParts::Parts() const { return record_ && record_->IsTyped() ? parts_ : 0; }

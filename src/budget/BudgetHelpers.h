@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-class EditedRecord;
 class FlexGrid;
 class QComboBox;
 class WidestTexts;
@@ -46,34 +45,6 @@ private:
 // list: their cells show blue bold on light cyan.
 bool IsHeadingCode(const QString& code);
 void HighlightCells(FlexGrid* grid, int row, int fromCol, int toCol);
-
-// What is typed for a record whose parts are saved by different buttons (a system's
-// fields by "修改" and its end date by "终止体系"; an item's fields by "修改" and its
-// formula by "保存公式"). The parts typed are kept in step with the record's typed
-// mark: a save of one part leaves the mark (and the keys held) while another part is
-// still typed.
-class TypedParts {
-public:
-    // The boxes the record watches itself belong to boxesPart; Mark names the others.
-    void Bind(EditedRecord* record, int boxesPart);
-    // A box of `part` that the record does not watch was typed into.
-    void Mark(int part);
-    // The part was stored: the mark is cleared unless another part is typed.
-    void Saved(int part);
-    // Nothing is typed any more (the record shown, emptied or saved).
-    void Clear();
-    // The parts typed (none while the record is not typed).
-    int Parts() const;
-    bool Has(int part) const { return (Parts() & part) != 0; }
-    // Marks the parts again after the record was shown by code over the typed boxes.
-    void Restore(int parts);
-
-private:
-    EditedRecord* record_ = nullptr;
-    int boxesPart_ = 0;
-    int parts_ = 0;
-    bool marking_ = false;
-};
 
 // A date typed as yyyy-M-d, yyyy/M/d, yyyy.M.d or yyyyMMdd (blanks around are
 // ignored); an invalid date for anything else.

@@ -8,6 +8,7 @@
 #include "budget/BudgetHelpers.h"
 #include "budget/cmdlYSTX.h"
 #include "common/AddMode.h"
+#include "common/EditedRecord.h"
 #include "common/Screens.h"
 
 class CodeNameEntries;

@@ -135,6 +135,16 @@ void EditedRecord::Hold(QWidget* other) {
 
 QString EditedRecord::DropQuestion() { return QStringLiteral("输入的内容还没有保存，确定要放弃吗？"); }
 
+bool EditedRecord::MayDropAll(std::initializer_list<EditedRecord*> records) {
+    for (EditedRecord* r : records) {
+        if (!r->IsTyped()) continue;
+        if (!r->MayDrop()) return false;
+        for (EditedRecord* other : records) other->ClearTyped();
+        return true;
+    }
+    return true;
+}
+
 bool EditedRecord::MayDrop() {
     if (!typed_) return true;
     if (MsgBox(DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2) != vbOK) return false;
@@ -232,3 +242,34 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+void TypedParts::Bind(EditedRecord* record, int boxesPart) {
+    record_ = record;
+    boxesPart_ = boxesPart;
+    QObject::connect(record, &EditedRecord::Typed, record, [this] {
+        if (!marking_) parts_ |= boxesPart_;
+    });
+}
+
+void TypedParts::Mark(int part) { Restore(Parts() | part); }
+
+void TypedParts::Restore(int parts) {
+    if (parts == 0 || !record_) return;
+    marking_ = true;
+    record_->MarkTyped();
+    marking_ = false;
+    // The screen may refuse the mark (nothing could be saved).
+    parts_ = record_->IsTyped() ? parts : 0;
+}
+
+void TypedParts::Saved(int part) {
+    parts_ = Parts() & ~part;
+    if (parts_ == 0) Clear();
+}
+
+void TypedParts::Clear() {
+    parts_ = 0;
+    if (record_) record_->ClearTyped();
+}
+
+int TypedParts::Parts() const { return record_ && record_->IsTyped() ? parts_ : 0; }

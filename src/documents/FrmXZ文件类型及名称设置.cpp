@@ -43,19 +43,6 @@ const QString kNotice = QStringLiteral("通知");
 
 bool HasDataRows(const FlexGrid* g) { return g->Rows() > g->FixedRows(); }
 
-// Before an action replaces the boxes of the records given: asks once when any of them
-// is typed. True when nothing is typed or the answer is 确定 (every mark is then
-// cleared); false for 取消, after which the action leaves everything as it was.
-bool MayDropAll(std::initializer_list<EditedRecord*> records) {
-    for (EditedRecord* r : records) {
-        if (!r->IsTyped()) continue;
-        if (!r->MayDrop()) return false;
-        for (EditedRecord* other : records) other->ClearTyped();
-        return true;
-    }
-    return true;
-}
-
 QString AttributeText(const DocKind& k) { return k.announcement ? kAnnouncement : k.notice ? kNotice : QString(); }
 }
 
@@ -328,7 +315,7 @@ void FrmXZ文件类型及名称设置::ShowType(int r) {
 void FrmXZ文件类型及名称设置::Command1_Click() {
     if (typesAdd_.On()) {
         // Giving up the new type shows a type again, with its kinds listed anew.
-        if (!MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+        if (!EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
         ShowType(grid1_->Row());
         return;
     }
@@ -357,7 +344,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     // then keeps the kinds listed as they are, and a new type (whose kinds would be
     // listed instead) asks first.
     const bool kindTyped = grid2_->Record()->IsTyped() || grid3_->Record()->IsTyped();
-    if (typesAdd_.On() && !MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (typesAdd_.On() && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     qint64 id = 0;
     int r = grid1_->EditedRow();  // the type shown
     if (typesAdd_.On()) {
@@ -397,7 +384,7 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     if (id == 0) return;
     // A type with kinds listed is not deleted; one without is, and the type that becomes
     // current is shown with its own kinds: a new kind typed meanwhile is asked about.
-    if (!HasDataRows(grid2_) && !MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (!HasDataRows(grid2_) && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     if (DeleteType(id) == TypeDelete::HasKinds) {
         MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
         return;
@@ -480,7 +467,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
         return;
     }
     // A new kind replaces the kind shown and its attachment boxes.
-    if (!MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (!EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     kindsAdd_.Set(true);
     shownKind_.reset();
     grid2_->ClearEditedRow();

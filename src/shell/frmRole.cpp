@@ -144,13 +144,11 @@ void frmRole::BuildControls() {
     // shown), or List3 holds lines added or removed and not saved, no key in the group
     // list moves its selection; with nothing typed the keys move it as clicks do, in add
     // mode too.
-    addMode_.onChange = [this](bool) { NothingTyped(); };
+    addMode_.onChange = [this](bool) { typed_.Clear(); };
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}, .lists = {"List1"}});
     EditedRecord* record = EditedRecord::Of(List1);
     record->Watch(this, {"Text1", "Text2", "Text3", "Text4"});
-    connect(record, &EditedRecord::Typed, this, [this] {
-        if (!markingBindings_) fieldsTyped_ = true;
-    });
+    typed_.Bind(record, kFieldsPart);
 
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (SelectedRow() >= 0) Guard([this] { List1_Click(); });
@@ -298,7 +296,7 @@ void frmRole::ShowGroup() {
         ClearTicks();
         权限();
         对应岗位();
-        NothingTyped();
+        typed_.Clear();
     });
 }
 
@@ -366,8 +364,7 @@ void frmRole::Command2_Click() {
             return;
         }
         List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
-        fieldsTyped_ = false;
-        Retally();
+        typed_.Saved(kFieldsPart);
         MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
     }
 }
@@ -401,7 +398,7 @@ void frmRole::Command3_Click() {
         List1->setCurrentRow(-1, QItemSelectionModel::Clear);
     }
     ClearTicks();
-    NothingTyped();
+    typed_.Clear();
 }
 
 // ---- bound positions ----
@@ -437,31 +434,14 @@ void frmRole::Command5_Click() {
     item->setData(kCodeRole, code);
     item->setData(kHolderRole, position->holder);
     List3->addItem(item);
-    BindingsChanged();
+    typed_.Mark(kBindingsPart);
 }
 
 void frmRole::Command6_Click() {
     const int row = List3->currentRow();
     if (row < 0 || !List3->item(row)->isSelected()) return;
     delete List3->takeItem(row);
-    BindingsChanged();
-}
-
-void frmRole::BindingsChanged() {
-    bindingsChanged_ = true;
-    markingBindings_ = true;
-    EditedRecord::Of(List1)->MarkTyped();
-    markingBindings_ = false;
-}
-
-// After one part was saved: the mark stays while the other part waits for its own save.
-void frmRole::Retally() {
-    if (!fieldsTyped_ && !bindingsChanged_) EditedRecord::Of(List1)->ClearTyped();
-}
-
-void frmRole::NothingTyped() {
-    fieldsTyped_ = bindingsChanged_ = false;
-    EditedRecord::Of(List1)->ClearTyped();
+    typed_.Mark(kBindingsPart);
 }
 
 void frmRole::Command7_Click() {
@@ -469,8 +449,7 @@ void frmRole::Command7_Click() {
     QStringList codes;
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
     RoleData::SaveBoundPositions(SelectedGroupId(), codes);
-    bindingsChanged_ = false;
-    Retally();
+    typed_.Saved(kBindingsPart);
 }
 
 void frmRole::Command8_Click() {

@@ -2,6 +2,7 @@
 // Group policy: permission groups, the positions bound to each group, and the module
 // and menu tree on which a group's menu grants are ticked.
 #include "common/AddMode.h"
+#include "common/EditedRecord.h"
 #include "common/Screens.h"
 
 #include <QHash>
@@ -63,9 +64,6 @@ private:
     bool GroupReadyForWrites(const QString& action);
     // What is typed and not saved: the group's fields (saved by 确定) and the lines of
     // List3 (saved by 保存).
-    void BindingsChanged();
-    void Retally();
-    void NothingTyped();
 
     void List1_Click();
     void Command1_Click();
@@ -106,7 +104,7 @@ private:
     AddMode addMode_;
     QHash<QTreeWidgetItem*, ModuleEntry> ModuleEntries;
     QList<QTreeWidgetItem*> moduleNodes_;          // nodes in the order they were added
-    bool fieldsTyped_ = false;
-    bool bindingsChanged_ = false;
-    bool markingBindings_ = false;
+    // The group's fields (saved by 确定) and its bound positions in List3 (保存对应岗位).
+    enum { kFieldsPart = 1, kBindingsPart = 2 };
+    TypedParts typed_;
 };

@@ -467,6 +467,20 @@ inline QList<RowCase> AccountsRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别"), QStringList{"办公费|6602"});
          }},
+        {"会计科目设置: a tax subject picked for 660101, 660102 clicked, 一级新增: nothing typed, down moves", ChartWithCategory,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             Drive::ClickNode(w, "TreeView1", "$660102");
+             Drive::ClearMessages();
+             Drive::Click(w, "comAdd");
+             QVERIFY(Drive::Messages().isEmpty());
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QVERIFY(CurrentNode(w) != QString("$660102"));
+         }},
         {"会计科目设置: 660101 clicked, down, 删除 asks about and deletes 660102", Chart, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");
              Drive::ClickNode(w, "TreeView1", "$660101");
