@@ -1,5 +1,7 @@
 #include "invoicing/InvoicingItemEditing.h"
 
+#include "common/EditedRecord.h"
+
 #include "common/FlexGrid.h"
 #include "common/SubjectTree.h"
 #include "common/TreeView.h"
@@ -53,7 +55,19 @@ InvoicingCellEditor::InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPus
     connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
         KeepTypedText();
         if (gone) gone();
+        if (record_ && !written_) record_->ClearTyped();
     });
+}
+
+void InvoicingCellEditor::GuardTyped(EditedRecord* record) {
+    record_ = record;
+    record->Watch({editor_});
+}
+
+void InvoicingCellEditor::Written() {
+    written_ = true;
+    if (record_) record_->MarkTyped();
+    if (committed) committed();
 }
 
 void InvoicingCellEditor::Hide() {
@@ -92,7 +106,7 @@ void InvoicingCellEditor::KeepTypedText() {
     if (!cell.isValid() || !typed_ || !editor_->isHidden() || grid_->currentIndex() != QModelIndex(cell)) return;
     typed_ = false;
     if (editor_->text() == grid_->TextMatrix(cell.row(), cell.column())) return;
-    if (committed) committed();
+    Written();
     grid_->setTextMatrix(cell.row(), cell.column(), editor_->text());
 }
 
@@ -104,7 +118,7 @@ FlexGrid::Cell InvoicingCellEditor::Cell() const {
 void InvoicingCellEditor::Commit() {
     const FlexGrid::Cell at = Cell();
     if (!at.IsValid()) return;
-    if (committed) committed();
+    Written();
     grid_->setTextMatrix(at.row, at.col, editor_->text());
     typed_ = false;
     if (at.col > columns_.lastMoving) {

@@ -47,6 +47,7 @@
 #include <QValidator>
 #include <functional>
 
+class EditedRecord;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
@@ -99,6 +100,13 @@ public:
     // Puts a text into the editor (a picker's choice) and commits it.
     void CommitText(const QString& text);
 
+    // Keeps the record's typed mark in step with the cells: text typed into the editor
+    // marks it, a cell written keeps it, and a cell left without its text written (which
+    // drops that text) takes it off again when no cell was written since ResetWritten.
+    void GuardTyped(EditedRecord* record);
+    // The cells show what is stored (an office read, or saved).
+    void ResetWritten() { written_ = false; }
+
     bool IsPicked(int col) const { return columns_.picked.contains(col); }
     QLineEdit* Editor() const { return editor_; }
     QPushButton* PickerButton() const { return button_; }
@@ -111,6 +119,8 @@ private:
     // After the grid put the editor away: what was typed goes into the editor's cell
     // when the grid only scrolled (its current cell is still that cell).
     void KeepTypedText();
+    // A cell was written: the record is typed, and the screen's commit hook runs.
+    void Written();
 
     FlexGrid* grid_;
     QLineEdit* editor_;
@@ -120,6 +130,8 @@ private:
     RateValidator* rate_;
     QPersistentModelIndex opened_;  // the cell the editor was opened on
     bool typed_ = false;            // the user changed the editor's text since
+    EditedRecord* record_ = nullptr;
+    bool written_ = false;          // a cell written since ResetWritten
 };
 
 class SubjectPickerPanel : public QObject {

@@ -148,21 +148,13 @@ frm开票项目设置::frm开票项目设置() {
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] {
         Label2_0->setEnabled(false);
-        cellsCommitted_ = true;
-        grid_->Record()->MarkTyped();
     };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    // Text typed into the editor marks the office's rows typed; a cell left without it
-    // written (the text goes, as leaving a cell does) takes the mark off again when
-    // nothing was written into the cells.
-    grid_->Record()->Watch({Text1});
+    editor_->GuardTyped(grid_->Record());
     grid_->Record()->Hold(Combo1);
     // The subject picker serves the cell of the editor: it closes when the editor goes.
-    editor_->gone = [this] {
-        Picture5->hide();
-        if (!cellsCommitted_) grid_->Record()->ClearTyped();
-    };
+    editor_->gone = [this] { Picture5->hide(); };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
 
     // Every box of this screen carries no icon.
@@ -288,7 +280,7 @@ void frm开票项目设置::Combo1_Click() {
     grid_->setRedraw(true);
     shownOffice_ = index;
     stillShown.dismiss();
-    cellsCommitted_ = false;
+    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     grid_->setEnabled(true);
@@ -356,7 +348,7 @@ void frm开票项目设置::Command1_Click() {
         stored_[i].id = counts.ids[i];
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
     }
-    cellsCommitted_ = false;
+    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
     if (counts.inserted + counts.updated + counts.deleted > 0)
         GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [this] { Combo1_Click(); });

@@ -51,7 +51,6 @@ public:
     static QString StoredRate(const QString& typed);
 
 private:
-    bool cellsCommitted_ = false;  // a cell was written since the office was read or saved
     void SetUpGrid();
     void Combo1_Click();
     void MSFlexGrid1_Click();

@@ -159,21 +159,15 @@ frm开票项目设置New::frm开票项目设置New() {
     editor_->click = [this] { MSFlexGrid1_Click(); };
     editor_->committed = [this] {
         Label2_0->setEnabled(false);
-        cellsCommitted_ = true;
-        grid_->Record()->MarkTyped();
     };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    // Text typed into the editor marks the office's rows typed; a cell left without it
-    // written (the text goes, as leaving a cell does) takes the mark off again when
-    // nothing was written into the cells.
-    grid_->Record()->Watch({Text1});
+    editor_->GuardTyped(grid_->Record());
     grid_->Record()->Hold(Combo1);
     // A picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] {
         Picture2->hide();
         Picture5->hide();
-        if (!cellsCommitted_) grid_->Record()->ClearTyped();
     };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
     connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
@@ -370,7 +364,7 @@ void frm开票项目设置New::Combo1_Click() {
     view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
     stillShown.dismiss();
-    cellsCommitted_ = false;
+    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     Command16->setEnabled(true);
@@ -547,7 +541,7 @@ void frm开票项目设置New::Command1_Click() {
     // again (a further save then changes them rather than adding them once more).
     for (int i = 0; i < counts.ids.size(); ++i)
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
-    cellsCommitted_ = false;
+    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
     const QString saved = QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName());
     if (GuardedAfterWrite(errorBox, saved, [this] { Combo1_Click(); })) MsgBox(saved, vbInformation, kTitle);

@@ -55,7 +55,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool cellsCommitted_ = false;  // a cell was written since the office was read or saved
     void SetUpGrid();
     void FillItems(const QList<InvoicingItemData::ChargeItem>& items);
     void Combo1_Click();
