@@ -222,8 +222,15 @@ void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
         Find<QCheckBox>("Check1")->setChecked(true);
         return;
     }
+    // A list that cannot be read stays as it was, and so does the tick, what was typed
+    // still guarded.
+    auto unread = qScopeGuard([this, includeEnded] {
+        Find<QCheckBox>("Check1")->setChecked(!includeEnded);
+        if (typed_->Any()) grid_->Record()->MarkTyped();
+    });
     const QList<TypedRows::Row> typed = typed_->Take();
     列表(includeEnded);
+    unread.dismiss();
     typed_->PutBack(typed, [this] {
         // A row not stored yet goes just above the blank last row.
         const int r = grid_->Rows() - 1;

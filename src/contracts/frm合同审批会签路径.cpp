@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -112,7 +113,14 @@ frm合同审批会签路径::frm合同审批会签路径() {
             check1_->setChecked(true);
             return;
         }
+        // Routes that cannot be read stay as they were, and so does the tick, what was
+        // typed still guarded.
+        auto unread = qScopeGuard([this] {
+            check1_->setChecked(!check1_->isChecked());
+            if (typed_->Any()) grid_->Record()->MarkTyped();
+        });
         刷新路径();
+        unread.dismiss();
     });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { CloseDocumentPanel(); });

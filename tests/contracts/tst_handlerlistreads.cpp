@@ -89,8 +89,9 @@ private slots:
         }
         QCOMPARE(AllRows(f), before);
         QVERIFY(g->updatesEnabled());
+        // The tick is as it was too: the list it describes is the one shown.
+        QVERIFY(!Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
         // Read again, the list shows the ended handler too.
-        Drive::Click(f, "Check1");
         Drive::Click(f, "Check1");
         QCOMPARE(g->Rows(), 1 + 4 + 1);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));

@@ -120,6 +120,7 @@ inline QList<SheetDoor> SheetDoors() {
                  Drive::ClearMessages();
                  Drive::Click(d, "Check1");
                  QCOMPARE(Drive::Messages().size(), 1);  // the failed read, said once
+                 QVERIFY(!Drive::Get<QAbstractButton>(d, "Check1")->isChecked());  // as it was
                  QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
                  other.close();
              }
