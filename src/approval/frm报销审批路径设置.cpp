@@ -301,7 +301,7 @@ void frm报销审批路径设置::ShowPath(int row) {
     department_->clear();
     tree_->hide();
     if (grid1_->Rows() <= 1 || row < 1 || row >= grid1_->Rows() || grid1_->TextMatrix(row, 1).isEmpty()) {
-        MsgBox(kNothingToEdit, vbInformation);
+        NoteOrMsgBox(kNothingToEdit, vbInformation);
         return;
     }
     grid1_->SetEditedRow(row);

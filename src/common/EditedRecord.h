@@ -4,30 +4,37 @@
 // row of its own or in the boxes alone; or none. Each list has one such owner, which the
 // list, the screen's add mode and the screen's save, delete and end all consult.
 //
-// The owner learns from the boxes themselves whether the record is typed: the screen
-// names once the boxes, in-grid editors and pickers that show the record (Watch), and
-// any edit or pick the user makes in them marks it typed. Showing a record by code
-// (Show), entering or leaving add mode, and a save that shows what was stored clear the
-// mark; 新增 with nothing typed is not typing.
+// The owner knows what the user typed by comparing: the screen names once the boxes,
+// in-grid cells and pickers that show the record (Watch); when the user first changes one
+// of them after the record was shown (or begun), the owner keeps what it held just before,
+// and the record is typed while any box the user changed differs from that. Typing back
+// the value shown, choosing the entry the combo box already showed, ticking a box twice or
+// Enter over an unchanged cell is not typing. What the screen's code writes into a box the
+// user has not changed is the record being shown, never typing. Showing a record by code
+// (Show), entering or leaving add mode, and a save that shows what was stored start the
+// comparison afresh.
 // - A key that moves the list's current row or node shows the reached record (the
 //   follower), as a click on it would, without the action of any cell.
 // - While the record is typed (a new one, or edits to a stored one) no key moves the
 //   list off it, nor any other list or combo box whose keys would replace the boxes
-//   (Hold): what was typed stays in its boxes. With nothing typed no list is held, even
-//   in add mode.
+//   (Hold): what was typed stays in its boxes, and the status bar of the window says why,
+//   once. With nothing typed no list is held, even in add mode. In a tree ← and → still
+//   open and close nodes.
 // - Otherwise, when the reached record is not shown, the current row goes back to the
 //   record shown: the list never marks one row while the boxes show another.
-// - An action of the screen that must replace a typed record asks first (MayDrop);
-//   取消 leaves everything as it was.
-// - What a follower would say in a message box is said in the status bar of its window
-//   (or not at all): a key never raises a box per row or node. Database errors are
-//   still shown in their box.
+// - An action of the screen that must replace a typed record asks first (MayDrop), and so
+//   does closing its screen; 取消 leaves everything as it was.
+// - A key never raises a message box per row or node: a follower that has something to
+//   say notes it in the status bar (NoteOrMsgBox). Database errors are still shown in
+//   their box.
 // A click keeps what the screen's click handler does.
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class QAbstractItemView;
@@ -37,6 +44,12 @@ class QWidget;
 class EditedRecord : public QObject {
     Q_OBJECT
 public:
+    // Parts of a record saved by different buttons (a budget system's fields and its end
+    // date; a subject's boxes and its category panel). A box belongs to one part; a
+    // record of one part uses the first.
+    static constexpr int kFirstPart = 1;
+    static constexpr int kAllParts = ~0;
+
     // The owner of a list's record, made on first use. A grid and a tree hand their key
     // moves to it themselves; any other list (a list box) gets an owner that holds its
     // row-moving keys while the record is typed.
@@ -49,30 +62,50 @@ public:
     // A stored record is shown by code: a new record being typed is over and nothing
     // shown is typed.
     void Show(const QModelIndex& index);
+    // The record shown now sits in another row or node (its list was read again, or its
+    // rows were moved): what is typed for it stays typed.
+    void Relocate(const QModelIndex& index);
     // No stored record is shown (a new record being typed stays a new record).
     void ClearShown() { shown_ = QPersistentModelIndex(); }
+    // The boxes show no record at all and nothing they hold can be saved: nothing is typed
+    // until a record is shown or a new one begun.
+    void ShowNone();
 
     // A new record, in the given row of the list (its own new row) or in the boxes alone
-    // (no row). Starting one keeps the typed mark as it is (the screen's add mode clears
-    // it when it goes on); ending one clears it.
+    // (no row). Starting one keeps what is typed as it is (the screen's add mode starts
+    // afresh when it goes on); ending one starts afresh.
     bool IsNew() const { return new_; }
     QModelIndex NewRow() const { return newRow_; }
     void StartNew(const QModelIndex& row = QModelIndex());
     void EndNew();
 
     // ---- What the user typed ----
-    // The boxes that show the record: text boxes and editable combo boxes (text typed or
-    // pasted), combo boxes (an entry chosen), check and option boxes (clicked), multi-line
-    // text and date boxes (changed while they have the keyboard), list boxes and trees
-    // used as pickers (an item clicked, activated or ticked). Changes made by code never
-    // mark the record.
-    void Watch(const QList<QWidget*>& boxes);
-    void Watch(const QWidget* form, const QStringList& names);
-    // A pick made through a dialog or a handler of the screen wrote into the boxes.
+    // The boxes that show the record (of one part): text boxes and editable combo boxes,
+    // combo boxes, check and option boxes, multi-line text, date and number boxes, list
+    // boxes and trees used as pickers (the item chosen and the ticks).
+    void Watch(const QList<QWidget*>& boxes, int part = kFirstPart);
+    void Watch(const QWidget* form, const QStringList& names, int part = kFirstPart);
+    // A value of the record that no box holds (cells of a sheet, the lines of a list that
+    // buttons fill, a picture loaded): compared as a box is, once the user changed it
+    // through UserChanges. Returns its handle.
+    int WatchValue(std::function<QVariant()> value, int part = kFirstPart);
+    // The screen's code changes a watched box or value for the user (a pick made through
+    // a dialog, a line added by a button, a cell written by its editor): what it held
+    // before is kept for the comparison, then `change` runs.
+    void UserChanges(QWidget* box, const std::function<void()>& change);
+    void UserChanges(int value, const std::function<void()>& change);
+    // Transitional: marks the record typed whatever its boxes hold (until ClearTyped).
     void MarkTyped();
-    // The boxes show what is stored (or nothing typed) again.
-    void ClearTyped() { typed_ = false; }
-    bool IsTyped() const { return typed_; }
+
+    // True while a box the user changed differs from what it showed.
+    bool IsTyped() const { return TypedParts() != 0; }
+    bool IsTyped(int parts) const { return (TypedParts() & parts) != 0; }
+    // The parts that differ.
+    int TypedParts() const;
+    // The boxes of the parts show what is stored (or the new record as begun) again: the
+    // comparison starts afresh for them (a save of those parts; a fill by code that
+    // replaces what was typed).
+    void ClearTyped(int parts = kAllParts);
 
     // ---- What is held while the record is typed ----
     // Another list whose keys would replace the boxes (a parent list, on this tab or
@@ -85,25 +118,33 @@ public:
     // key there would replace it (the list's follower fills the boxes, the record has a
     // new row of its own, or the list is a list box). A sheet edited in its cells, with
     // no follower, keeps its keys. The lists it holds are held whenever it is typed.
-    bool HoldsKeys() const { return typed_ && (follower_ || newRow_.isValid() || listFiltered_); }
+    bool HoldsKeys() const { return (follower_ || newRow_.isValid() || listFiltered_) && IsTyped(); }
+    // A key was held because the record is typed: the window's status bar says why
+    // (once while it shows), or a tip at the list where the window has no status bar.
+    static void NoteKeyHeld(QWidget* list);
+    static QString KeyHeldNote();
 
     // Before an action of the screen replaces the boxes of a typed record: asks whether
     // to drop what was typed. True when nothing is typed or the user answers 确定 (the
-    // mark is then cleared); false for 取消, after which the screen leaves everything as
-    // it was.
+    // comparison then starts afresh); false for 取消, after which the screen leaves
+    // everything as it was.
     bool MayDrop();
     // The same for an action that replaces the boxes of several records at once: asks
-    // once when any of them is typed; 确定 clears every mark.
-    static bool MayDropAll(std::initializer_list<EditedRecord*> records);
-    // The question MayDrop asks.
+    // once when any of them is typed; 确定 starts every one afresh.
+    static bool MayDropAll(const QList<EditedRecord*>& records);
+    static bool MayDropAll(std::initializer_list<EditedRecord*> records) { return MayDropAll(QList<EditedRecord*>(records)); }
+    // Every record of a screen (its lists' owners), for the question asked before the
+    // screen closes.
+    static bool MayDropAllOf(const QWidget* screen);
+    // The question MayDrop asks, and its title.
     static QString DropQuestion();
+    static QString DropTitle();
 
     // What the screen does when a key moves the list to another row or node: show its
     // record as a click would.
     void SetFollower(std::function<void(const QModelIndex&)> follow) { follower_ = std::move(follow); }
     bool HasFollower() const { return bool(follower_); }
-    // True while a follower runs for a key (of any list): a message box it raises is said
-    // in the status bar instead.
+    // True while a follower runs for a key (of any list).
     static bool FollowingKey();
 
     // The user moved the list's current row or node from `from` to `to` with a key. Shows
@@ -118,24 +159,45 @@ public:
     // True for a key that moves a list's current row or node (arrows, pages, Home, End,
     // and a typed letter, which searches); Tab, Enter and Space are not among them.
     static bool MovesRow(const QKeyEvent* e);
+    // True for ← or → on a tree's node that they would only open or close.
+    static bool OpensOrCloses(const QAbstractItemView* tree, const QKeyEvent* e);
 
 signals:
-    // The user typed or picked in one of the watched boxes.
+    // The user changed one of the watched boxes or values (it may now show what it
+    // showed before: IsTyped tells).
     void Typed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Watched {
+        QPointer<QWidget> box;             // a box, or null for a value
+        std::function<QVariant()> value;   // a value no box holds
+        int part = kFirstPart;
+        bool picker = false;               // a list or tree: read when the user comes to it
+        bool touched = false;              // the user changed it since the record was shown
+        QVariant shown;                    // what it held before the user's first change
+        QVariant before;                   // what it holds as the code last wrote it
+        bool beforeKept = false;
+        bool inInput = false;              // the user's input to it is being handled
+    };
+    QVariant ValueOf(const Watched& w) const;
+    void Touch(int i, bool userOnly);
+    void Changed(int i, bool user);
+    void Input(QObject* target, bool focusOnly);
     bool HeldKey(QObject* watched, QEvent* event) const;
 
     QAbstractItemView* list_;
     QPersistentModelIndex shown_;
     QPersistentModelIndex newRow_;
     bool new_ = false;
-    bool typed_ = false;
+    bool none_ = false;
+    bool forced_ = false;
     bool following_ = false;
     bool listFiltered_ = false;
+    QList<Watched> watched_;
+    QHash<QObject*, int> inputs_;  // widgets whose input comes before a change of a watched box
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;
 };

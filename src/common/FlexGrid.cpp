@@ -785,6 +785,12 @@ void FlexGrid::SetEditedRow(int r) {
     if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
 }
 
+void FlexGrid::MoveEditedRow(int r) {
+    if (r < FixedRows() || r >= Rows()) return;
+    record_->Relocate(model_->index(r, 0));
+    if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
+}
+
 void FlexGrid::ClearEditedRow() { record_->ClearShown(); }
 
 void FlexGrid::StartNewRecord(int r) {
@@ -917,6 +923,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         const bool alongRow = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && !(e->modifiers() & Qt::ControlModifier);
         if (!alongRow) {
             e->accept();
+            EditedRecord::NoteKeyHeld(this);
             const QModelIndex anchor = record_->AfterKey(model_->index(row_, col_), model_->index(row_, col_));
             if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
             KeepHighlight();

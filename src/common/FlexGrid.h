@@ -193,6 +193,9 @@ public:
     // ends a new record being typed.
     int EditedRow() const;
     void SetEditedRow(int r);
+    // The record shown now sits in row r (the grid was filled again, or rows moved): it
+    // becomes the current row and what is typed for it stays.
+    void MoveEditedRow(int r);
     void ClearEditedRow();
     // A new record is typed, in row r of the grid (its own new row) or, r = -1, in the
     // screen's boxes alone. Until it ends (EndNewRecord, SetEditedRow, or the screen's

@@ -45,31 +45,37 @@ QString AppTitle() {
 void SetAppTitleOverride(const QString& title) { g_titleOverride = title; }
 
 namespace {
-// A message a key's follower would show: said in the status bar of the window that has
-// the keyboard, when it has one.
-void NoteInStatusBar(const QString& prompt) {
-    if (g_hooks) g_notes.append(prompt);
-    // The status bar nearest the list the key moved: the screen's own, else its window's.
-    // Never another screen's bar; with none, the key says nothing.
-    QWidget* from = QApplication::focusWidget();
-    if (!from) from = QApplication::activeWindow();
-    for (QWidget* w = from; w; w = w->parentWidget()) {
-        for (QStatusBar* bar : w->findChildren<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-            if (bar->isVisible()) {
-                bar->showMessage(QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')), 5000);
-                return;
-            }
-        if (w->isWindow()) return;
-    }
-}
-
 int ShowBox(const QString& prompt, int style, const QString& title);
 }
 
-int MsgBox(const QString& prompt, int style, const QString& title) {
-    // A key moving through a list never raises a box per row or node.
+bool StatusNote(const QString& prompt, QWidget* near) {
+    const QString line = QString(prompt).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // The status bar nearest the list: the screen's own, else its window's. Never another
+    // screen's bar; with none, nothing is said.
+    QWidget* from = near ? near : QApplication::focusWidget();
+    if (!from) from = QApplication::activeWindow();
+    QStatusBar* found = nullptr;
+    for (QWidget* w = from; w && !found; w = w->parentWidget()) {
+        for (QStatusBar* bar : w->findChildren<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible()) {
+                found = bar;
+                break;
+            }
+        if (w->isWindow()) break;
+    }
+    // Said once while it shows.
+    if (found && found->currentMessage() == line) return true;
+    if (g_hooks) g_notes.append(prompt);
+    if (!found) return false;
+    found->showMessage(line, 5000);
+    return true;
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) { return ShowBox(prompt, style, title); }
+
+int NoteOrMsgBox(const QString& prompt, int style, const QString& title) {
     if (EditedRecord::FollowingKey() && (style & 0x0F) == vbOKOnly) {
-        NoteInStatusBar(prompt);
+        StatusNote(prompt);
         return vbOK;
     }
     return ShowBox(prompt, style, title);

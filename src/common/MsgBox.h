@@ -22,10 +22,16 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 QString AppTitle();
 void SetAppTitleOverride(const QString& title); // for tests; empty restores the file name
 
-// Shows a message box; title empty = AppTitle(). Returns one of MsgBoxResult. A box
-// with 确定 alone that a key's follower raises (a key moving through a list) is said in
-// the status bar of the window instead (see EditedRecord) and answers 确定.
+// Shows a message box; title empty = AppTitle(). Returns one of MsgBoxResult.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// What a list's click says in a box, said by the same code when a key moved the list (a
+// key's follower, see EditedRecord): a box with 确定 alone is then a note in the status
+// bar instead (answered 确定); any other box is shown.
+int NoteOrMsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// Says a note in the status bar nearest `near` (default: the widget with the keyboard):
+// the screen's own, else its window's, never another screen's. A note already showing is
+// not said again. False when there is no status bar to say it in.
+bool StatusNote(const QString& prompt, QWidget* near = nullptr);
 // A failure's box (a database error): shown whatever raises it.
 int FailureBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 

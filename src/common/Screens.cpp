@@ -1,5 +1,7 @@
 #include "common/Screens.h"
 
+#include "common/EditedRecord.h"
+
 #include "common/MsgBox.h"
 #include "db/Sql.h"
 
@@ -73,6 +75,12 @@ bool Form::event(QEvent* e) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
+    // What is typed and not saved is not dropped without a word: 取消 keeps the screen
+    // open as it was.
+    if (!EditedRecord::MayDropAllOf(this)) {
+        e->ignore();
+        return;
+    }
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel) e->ignore();
@@ -188,6 +196,25 @@ void CloseChildren() {
     for (QMdiSubWindow* sub : g_area->subWindowList()) {
         sub->close();
     }
+}
+
+bool MayEnd() {
+    QList<EditedRecord*> records;
+    QWidget* typed = nullptr;
+    for (auto it = Table().begin(); it != Table().end(); ++it) {
+        if (!it->instance) continue;
+        const QList<EditedRecord*> own = it->instance->findChildren<EditedRecord*>();
+        for (EditedRecord* r : own)
+            if (!typed && r->IsTyped()) typed = it->instance;
+        records << own;
+    }
+    if (!typed) return true;
+    // The screen that holds the typing comes to the front, where the question is about.
+    QWidget* window = Container(typed);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    window->raise();
+    window->activateWindow();
+    return EditedRecord::MayDropAll(records);
 }
 
 void CloseAll() {

@@ -93,6 +93,9 @@ QMdiArea* MdiArea();
 void CloseChildren();
 // Closes every open screen, separate windows included.
 void CloseAll();
+// Before the console ends: when a screen holds typing that is not saved, brings it to
+// the front and asks whether to drop it. False for 取消.
+bool MayEnd();
 }
 
 // Registers a screen class under its own name.

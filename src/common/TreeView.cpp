@@ -421,9 +421,12 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
         StartLabelEdit(currentItem());
         return;
     }
-    if (record_->HoldsKeys() && (EditedRecord::MovesRow(e) || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
-        // While the record is typed the keys stay on it.
+    const bool sideways = (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && !EditedRecord::OpensOrCloses(this, e);
+    if ((EditedRecord::MovesRow(e) || sideways) && record_->HoldsKeys()) {
+        // While the record is typed the keys stay on it; ← and → still open and close
+        // the node.
         e->accept();
+        EditedRecord::NoteKeyHeld(this);
         return;
     }
     const QPersistentModelIndex from(currentIndex());
@@ -449,6 +452,12 @@ void TreeView::SetEditedNode(QTreeWidgetItem* item) {
         return;
     }
     record_->Show(indexFromItem(item));
+    if (currentItem() != item) setCurrentItem(item);
+}
+
+void TreeView::MoveEditedNode(QTreeWidgetItem* item) {
+    if (!item) return;
+    record_->Relocate(indexFromItem(item));
     if (currentItem() != item) setCurrentItem(item);
 }
 

@@ -113,6 +113,9 @@ public:
     // node makes it the current node and ends a new record.
     QTreeWidgetItem* EditedNode() const;
     void SetEditedNode(QTreeWidgetItem* item);
+    // The record shown now sits at that node (the tree was made again): it becomes the
+    // current node and what is typed for it stays.
+    void MoveEditedNode(QTreeWidgetItem* item);
     void ClearEditedNode();
     // What the screen does when the user moves the current node with the keys (arrows,
     // pages, Home, End, a typed letter): show the reached node's record as a click on it

@@ -227,7 +227,7 @@ void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetIte
     Find<QWidget>("Command3")->setEnabled(rowId_ != 0);
     Highlight(node);
     if (!office)
-        MsgBox(QStringLiteral("开票部门【") + name + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
+        NoteOrMsgBox(QStringLiteral("开票部门【") + name + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
 }
 
 void frm开票部门对应开票终端设置::RunNodeClickAgain() {

@@ -339,7 +339,9 @@ void MDIForm1::注销_Click() {
 
 void MDIForm1::其它模块_Click() { MsgBox(QStringLiteral("对不起，您不属于多模块系统。"), vbOKOnly); }
 
-void MDIForm1::退出_Click() { AppExit::End(0); }
+void MDIForm1::退出_Click() {
+    if (Screens::MayEnd()) AppExit::End(0);
+}
 
 void MDIForm1::联系我们_Click() {
     const QString address = GetSetting(kSettingsApp, QStringLiteral("Console"), QStringLiteral("ContactUrl"), QString()).trimmed();
@@ -358,7 +360,7 @@ void MDIForm1::联系我们_Click() {
 
 void MDIForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (MsgBox(QStringLiteral("确认要退出系统吗？"), vbYesNo + vbInformation) == vbYes) AppExit::End(0);
+    if (MsgBox(QStringLiteral("确认要退出系统吗？"), vbYesNo + vbInformation) == vbYes && Screens::MayEnd()) AppExit::End(0);
 }
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {

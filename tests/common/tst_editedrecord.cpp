@@ -11,6 +11,7 @@
 #include "common/EnterAsTab.h"
 #include "common/Errors.h"
 #include "common/FlexGrid.h"
+#include "common/Screens.h"
 #include "common/TreeView.h"
 
 #include <QCheckBox>
@@ -310,6 +311,192 @@ private slots:
         QCOMPARE(record->IsTyped(), byUser);
     }
 
+    // Typed means changed: a box changed by the user and changed back, an entry chosen
+    // that the box already showed, a tick clicked twice, leave nothing typed and no key
+    // held; a change that stays is typed.
+    void changedBackIsNotTyped_data() {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"Text1", "Combo2", "Combo3", "Check1", "Option1", "Memo1", "Date1", "Picker1", "Ticks1"})
+            QTest::newRow(box) << QString(box);
+    }
+    void changedBackIsNotTyped() {
+        QFETCH(QString, box);
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        QList<int> shown;
+        s.grid->SetFollower([&](int r) { shown << r; s.grid->SetEditedRow(r); });
+        // The record as the screen shows it.
+        s.name->setText("N3");
+        s.editableCombo->setEditText("乙");
+        s.choice->setCurrentIndex(0);
+        s.memo->setPlainText("memo");
+        s.picker->SelectNode(s.picker->Node("P1"));
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        FindControl(&s.host, box)->show();
+        const auto change = [&](bool back) {
+            if (box == "Text1") Drive::Type(&s.host, box, back ? "N3" : "N3x");
+            else if (box == "Combo2") Drive::Type(&s.host, box, back ? "乙" : "丙");
+            else if (box == "Combo3") Drive::Choose(&s.host, box, back ? "一" : "二");
+            else if (box == "Check1") Drive::Click(&s.host, box);
+            else if (box == "Option1") Drive::Click(&s.host, box);
+            else if (box == "Memo1") back ? QTest::keyClick(s.memo, Qt::Key_Backspace) : Drive::Type(&s.host, box, "memo!");
+            else if (box == "Date1") s.Key(s.date, back ? Qt::Key_Down : Qt::Key_Up);
+            else if (box == "Picker1") Drive::ClickNode(&s.host, box, back ? "P1" : "P2");
+            else if (box == "Ticks1") Drive::TickItem(&s.host, box, 1, !back);
+        };
+        change(false);
+        QVERIFY(record->IsTyped());
+        change(true);
+        QVERIFY(!record->IsTyped());
+        QVERIFY(!record->HoldsKeys());
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(shown, QList<int>{4});
+        QVERIFY(record->MayDrop());
+        QCOMPARE(Drive::Messages(), QStringList());
+    }
+
+    // What the code writes into boxes the user has not changed is the record shown again
+    // (a re-read): not typing; what the user types after it is compared with it.
+    void codeFillsAreNotTyping() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        s.name->setText("old");
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        s.name->setFocus();
+        QTest::mouseClick(s.name, Qt::LeftButton);  // the user comes to the box
+        QCoreApplication::processEvents();
+        s.name->setText("fresh");                     // later, the record is read again
+        s.check->setChecked(true);
+        QVERIFY(!record->IsTyped());
+        Drive::Type(&s.host, "Text1", "fresh!");
+        QVERIFY(record->IsTyped());
+        Drive::Type(&s.host, "Text1", "fresh");
+        QVERIFY(!record->IsTyped());
+    }
+
+    // A change the screen's code makes for the user (a pick from a dialog, a cell written
+    // by its editor) is compared as the user's own: the value shown written again is not
+    // typing.
+    void changesMadeForTheUser() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        s.grid->SetEditedRow(2);
+        const int cells = record->WatchValue([&] { return s.grid->TextMatrix(2, 2); });
+        record->UserChanges(cells, [&] { s.grid->setTextMatrix(2, 2, "N2"); });
+        QVERIFY(!record->IsTyped());
+        record->UserChanges(cells, [&] { s.grid->setTextMatrix(2, 2, "N2 new"); });
+        QVERIFY(record->IsTyped());
+        record->UserChanges(s.name, [&] { s.name->setText("picked"); });
+        s.grid->SetEditedRow(2);  // saved
+        QVERIFY(!record->IsTyped());
+        record->UserChanges(s.name, [&] { s.name->setText("picked"); });
+        QVERIFY(!record->IsTyped());
+        record->UserChanges(s.name, [&] { s.name->setText("other"); });
+        QVERIFY(record->IsTyped());
+    }
+
+    // A record whose parts are saved by different buttons: a part saved while another
+    // differs keeps the record typed and the keys held; the question's 确定 starts every
+    // part afresh, so that one part typed and saved after it leaves nothing typed.
+    void partsSavedApart() {
+        Screen s;
+        EditedRecord* record = EditedRecord::Of(s.list);
+        auto* field = new QLineEdit(&s.host);
+        field->setObjectName("Text9");
+        field->setGeometry(0, 340, 100, 24);
+        auto* end = new QCheckBox("终止", &s.host);
+        end->setObjectName("Check9");
+        end->setGeometry(110, 340, 60, 24);
+        field->show();
+        end->show();
+        record->Watch({field}, 1);
+        record->Watch({end}, 2);
+        s.list->setCurrentRow(3);
+        Drive::Type(&s.host, "Text9", "typed");
+        Drive::Click(&s.host, "Check9");
+        QCOMPARE(record->TypedParts(), 3);
+        record->ClearTyped(2);
+        QCOMPARE(record->TypedParts(), 1);
+        s.Key(s.list, Qt::Key_Down);
+        QCOMPARE(s.list->currentRow(), 3);
+        Drive::Answer(vbOK);
+        QVERIFY(record->MayDrop());
+        QCOMPARE(record->TypedParts(), 0);
+        Drive::Click(&s.host, "Check9");
+        QCOMPARE(record->TypedParts(), 2);
+        record->ClearTyped(2);
+        QVERIFY(!record->IsTyped());
+        s.Key(s.list, Qt::Key_Down);
+        QCOMPARE(s.list->currentRow(), 4);
+    }
+
+    // A key held because the record is typed says why in the status bar, once while it
+    // shows; in a tree ← and → still open and close nodes but do not leave the node.
+    void heldKeysSayWhy() {
+        Screen s;
+        s.grid->SetFollower([&](int r) { s.grid->SetEditedRow(r); });
+        s.tree->SetFollower([&](QTreeWidgetItem* n) { s.tree->SetEditedNode(n); });
+        s.tree->Record()->Watch({s.name});
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        s.tree->SetEditedNode(s.tree->Node("T1"));
+        Drive::Type(&s.host, "Text1", "typed");
+        s.Key(s.grid, Qt::Key_Down);
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(s.grid->Row(), 3);
+        QCOMPARE(s.status->currentMessage(), EditedRecord::KeyHeldNote());
+        QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+        QCOMPARE(Drive::Messages(), QStringList());
+
+        QTreeWidgetItem* top = s.tree->Node("T1");
+        QVERIFY(top->isExpanded());
+        s.Key(s.tree, Qt::Key_Left);
+        QVERIFY(!top->isExpanded());
+        s.Key(s.tree, Qt::Key_Right);
+        QVERIFY(top->isExpanded());
+        s.Key(s.tree, Qt::Key_Right);  // would go to T11
+        s.Key(s.tree, Qt::Key_Down);
+        QCOMPARE(s.tree->currentItem(), top);
+        QCOMPARE(s.tree->EditedNode(), top);
+    }
+
+    // Closing a screen whose record is typed asks first: 取消 keeps it open as it was,
+    // 确定 closes it; with nothing typed it closes without a word.
+    void closingATypedScreenAsks() {
+        for (int answer : {int(vbCancel), int(vbOK)}) {
+            DialogHooks::Clear();
+            auto* form = new Form;
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            const QPointer<Form> alive(form);
+            auto* list = new QListWidget(form);
+            list->addItems({"A", "B"});
+            auto* name = new QLineEdit(form);
+            name->setObjectName("Text1");
+            name->move(0, 120);
+            EditedRecord::Of(list)->Watch({name});
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            Drive::Type(form, "Text1", "typed");
+            Drive::Answer(answer);
+            form->close();
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+            QCOMPARE(DialogHooks::History().last().title, QString("提示"));
+            if (answer == vbCancel) {
+                QVERIFY(alive && alive->isVisible());
+                QCOMPARE(name->text(), QString("typed"));
+                Drive::Type(form, "Text1", "");  // typed back: closes without a word
+                DialogHooks::Clear();
+                form->close();
+                Drive::Settle();
+                QCOMPARE(Drive::Messages(), QStringList());
+            }
+            QVERIFY(!alive);
+        }
+    }
+
     // An action that must replace a typed record asks first: 取消 keeps what was typed,
     // 确定 drops it; with nothing typed nothing is asked.
     void replacingATypedRecordAsks() {
@@ -322,6 +509,7 @@ private slots:
         QVERIFY(!record->MayDrop());
         QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
         QCOMPARE(DialogHooks::History().last().buttons(), int(vbOKCancel));
+        QCOMPARE(DialogHooks::History().last().title, QString("提示"));
         QVERIFY(record->IsTyped());
         Drive::Answer(vbOK);
         QVERIFY(record->MayDrop());
@@ -347,7 +535,7 @@ private slots:
         secondBar->setGeometry(0, 270, 400, 24);
         grid->SetFollower([&](int r) {
             grid->SetEditedRow(r);
-            MsgBox(QString("row %1 has no office").arg(r), vbInformation);
+            NoteOrMsgBox(QString("row %1 has no office").arg(r), vbInformation);
         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -369,7 +557,7 @@ private slots:
             Guarded({}, [&] {
                 s.grid->SetEditedRow(r);
                 if (fail) throw DbError(QStringLiteral("5"), QStringLiteral("database is locked"));
-                MsgBox(QString("row %1 has no office").arg(r), vbInformation);
+                NoteOrMsgBox(QString("row %1 has no office").arg(r), vbInformation);
             });
         });
         QObject::connect(s.grid, &FlexGrid::Click, s.grid, [&] { MsgBox(QString("clicked %1").arg(s.grid->Row())); });

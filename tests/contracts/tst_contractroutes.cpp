@@ -415,6 +415,8 @@ private slots:
             QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, QPoint(tree->viewport()->width() - 5, tree->viewport()->height() - 5));
             treeOpen = tree->isVisible();
             dept = Drive::Text(s, "Text13");
+            // The department picked is typed: closing asks whether to drop it.
+            Drive::Answer(vbOK);
             Drive::Get<QWidget>(s, "Label1")->window()->close();
         });
         Drive::ClickCell(d, "MSFlexGrid1", 1, cSteps);

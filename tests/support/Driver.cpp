@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include "common/EditedRecord.h"
+
 #include "common/Session.h"
 
 #include <QAbstractButton>
@@ -103,6 +105,9 @@ void Settle() {
 }
 
 void CloseAll() {
+    // A test's end drops what its screens hold typed without asking.
+    for (QWidget* w : QApplication::allWidgets())
+        for (EditedRecord* r : w->findChildren<EditedRecord*>(QString(), Qt::FindDirectChildrenOnly)) r->ClearTyped();
     Screens::CloseAll();
     Settle();
 }
