@@ -45,13 +45,26 @@ bool Guarded(const ErrorBox& box, const std::function<void()>& handler);
 // showing failed. False then: the screen keeps on show what it wrote.
 bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::function<void()>& reads);
 
-// Connects a button's click to a guarded handler.
+// The choice that starts a handler: a combo box's entry, a check or option box, a tab, a
+// list's current item, a number or date box. What it held at the user's latest input is
+// kept, so that a handler of it that fails (a read refused: another program holds the
+// database) puts it back before its box is shown: the screen stays as it was, the choice
+// included. OnClick and OnEvent keep the choice of their sender themselves.
+void KeepChoice(QObject* choice);
+// Runs a handler of `choice` under the box: a DbError puts the choice back where the
+// user's input found it, then shows the box. True when the handler ran through.
+bool GuardedChoice(const ErrorBox& box, QObject* choice, const std::function<void()>& handler);
+
+// Connects a button's click to a guarded handler (a check or option box clicked is put
+// back when its handler fails).
 void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()> handler);
 // Connects any signal to a guarded handler: OnEvent(list, &QListWidget::itemClicked, box, [this] { … }).
+// A choice the sender holds is put back when the handler fails (see KeepChoice).
 template <class Sender, class Signal, class Handler>
 void OnEvent(Sender* sender, Signal signal, const ErrorBox& box, Handler handler) {
-    QObject::connect(sender, signal, sender, [box, handler](auto&&... args) {
-        Guarded(box, [&] {
+    KeepChoice(sender);
+    QObject::connect(sender, signal, sender, [sender, box, handler](auto&&... args) {
+        GuardedChoice(box, sender, [&] {
             if constexpr (std::is_invocable_v<Handler, decltype(args)...>) handler(std::forward<decltype(args)>(args)...);
             else handler();
         });

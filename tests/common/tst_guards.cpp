@@ -4,10 +4,17 @@
 
 #include "common/DeptPostTree.h"
 #include "common/FlexGrid.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -73,6 +80,80 @@ private slots:
             delete tree;  // the helper outlives it
             QVERIFY(!helper->LoadDepartments());
         }
+    }
+
+    // A handler of a choice that fails (its read refused) puts the choice back where the
+    // user's input found it and says the failure once; one that runs through keeps it.
+    void failedChoiceIsPutBack_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"combo", "combo by keys", "check", "option", "tab", "list"}) QTest::newRow(kind) << QString(kind);
+    }
+    void failedChoiceIsPutBack() {
+        QFETCH(QString, kind);
+        DialogHooks::Clear();
+        QWidget form;
+        form.resize(400, 300);
+        bool fail = true;
+        int ran = 0;
+        const ErrorBox box{ErrorStyle::Text, QStringLiteral("提示")};
+        const auto handler = [&] {
+            ++ran;
+            if (fail) throw DbError(QStringLiteral("23"), QStringLiteral("not authorized"));
+        };
+        auto* combo = new QComboBox(&form);
+        combo->setObjectName("Combo1");
+        combo->addItems({"甲", "乙", "丙"});
+        auto* check = new QCheckBox("停用", &form);
+        check->setObjectName("Check1");
+        check->move(0, 40);
+        auto* first = new QRadioButton("按户", &form);
+        first->setObjectName("Option1");
+        first->setChecked(true);
+        first->move(0, 70);
+        auto* second = new QRadioButton("按面积", &form);
+        second->setObjectName("Option2");
+        second->move(100, 70);
+        auto* tabs = new QTabWidget(&form);
+        tabs->addTab(new QWidget, "一");
+        tabs->addTab(new QWidget, "二");
+        tabs->setGeometry(0, 100, 200, 80);
+        auto* list = new QListWidget(&form);
+        list->setObjectName("List1");
+        list->addItems({"L1", "L2", "L3"});
+        list->setCurrentRow(0);
+        list->setGeometry(210, 0, 150, 120);
+        OnEvent(combo, &QComboBox::activated, box, handler);
+        OnClick(check, box, handler);
+        OnClick(second, box, handler);
+        OnEvent(tabs, &QTabWidget::currentChanged, box, handler);
+        OnEvent(list, &QListWidget::itemClicked, box, handler);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto act = [&] {
+            if (kind == "combo") Drive::Choose(&form, "Combo1", "丙");
+            else if (kind == "combo by keys") {
+                combo->setFocus();
+                QTest::keyClick(combo, Qt::Key_Down);
+            } else if (kind == "check") Drive::Click(&form, "Check1");
+            else if (kind == "option") Drive::Click(&form, "Option2");
+            else if (kind == "tab") QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+            else if (kind == "list") Drive::ClickItem(&form, "List1", 2);
+        };
+        const auto state = [&] {
+            return QStringList{combo->currentText(), QString::number(check->isChecked()), QString::number(first->isChecked()),
+                               QString::number(second->isChecked()), QString::number(tabs->currentIndex()),
+                               QString::number(list->currentRow())};
+        };
+        const QStringList before = state();
+        act();
+        QCOMPARE(ran, 1);
+        QCOMPARE(state(), before);
+        QCOMPARE(Drive::Messages(), QStringList{"not authorized"});
+        fail = false;
+        act();
+        QCOMPARE(ran, 2);
+        QVERIFY(state() != before);
+        QCOMPARE(Drive::Messages().size(), 1);
     }
 
     void boxesShowPlainText() {
