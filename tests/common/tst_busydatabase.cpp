@@ -1,8 +1,12 @@
 // A database that another user or program holds, or a connection that is gone, said in
-// words the administrator can act on.
+// words the administrator can act on, and the hourglass while the console waits.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 
 #include "common/Errors.h"
+#include "db/Sql.h"
+
+#include <QElapsedTimer>
 
 namespace {
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。");
@@ -13,6 +17,34 @@ DbError Failure(const QString& kind) {
     if (kind == "lost") return DbError("20006", "[FreeTDS][SQL Server]Write to the server failed", DbError::Kind::Lost);
     return DbError("19", "NOT NULL constraint failed: Group.GroupID");
 }
+
+// The override pointer on top, or "none".
+QString Pointer() {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    if (!c) return "none";
+    switch (c->shape()) {
+    case Qt::WaitCursor: return "wait";
+    case Qt::PointingHandCursor: return "hand";
+    default: return QString::number(c->shape());
+    }
+}
+
+// The pointer while the console waits, as the program's hook leaves it; `also` runs then.
+class PointerWhileWaiting {
+public:
+    explicit PointerWhileWaiting(std::function<void()> also = {}) {
+        before_ = Sql::SetWaitHook([this, also](bool waiting) {
+            if (before_) before_(waiting);
+            if (!waiting) return;
+            seen << Pointer();
+            if (also) also();
+        });
+    }
+    ~PointerWhileWaiting() { Sql::SetWaitHook(before_); }
+    QStringList seen;
+private:
+    Sql::WaitHook before_;
+};
 }
 
 class TestBusyDatabase : public QObject {
@@ -75,6 +107,52 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(!GuardedAfterWrite({ErrorStyle::Labelled, "提示"}, "管理项目保存成功！", [&] { throw Failure(kind); }));
         QCOMPARE(DialogHooks::Messages(), QStringList{text});
+    }
+
+    // With the database held, a handler's read and write each fail quickly and say so; the
+    // pointer is the hourglass while the console waits and what it was as soon as the
+    // statement has failed. Once the other program lets go, both run, and a statement that
+    // does not wait leaves the pointer alone.
+    void heldDatabaseIsSaidWithTheHourglassMeanwhile_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("read") << "SELECT COUNT(*) FROM [Group]";
+        QTest::newRow("write") << "INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', 'a')";
+    }
+    void heldDatabaseIsSaidWithTheHourglassMeanwhile() {
+        QFETCH(QString, sql);
+        ScreenFixture fx;
+        QApplication::setOverrideCursor(Qt::PointingHandCursor);  // a pointer set before, to be kept
+        {
+            DatabaseHeld held(fx.db);
+            PointerWhileWaiting pointer;
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!Guarded({ErrorStyle::Labelled, "提示"}, [&] { Sql::Scalar(sql); }));
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(pointer.seen, QStringList{"wait"});
+            QCOMPARE(Pointer(), QString("hand"));
+            QCOMPARE(DialogHooks::Messages(), QStringList{kBusy + "\n错误号：5\n错误描述：database is locked"});
+        }
+        DialogHooks::Clear();
+        PointerWhileWaiting pointer;
+        QVERIFY(Guarded({ErrorStyle::Labelled, "提示"}, [&] { Sql::Scalar(sql); }));
+        QCOMPARE(pointer.seen, QStringList());
+        QCOMPARE(DialogHooks::Messages(), QStringList());
+        QCOMPARE(Pointer(), QString("hand"));
+        QApplication::restoreOverrideCursor();
+        QCOMPARE(Pointer(), QString("none"));
+    }
+
+    // The other program lets go while the console waits: the statement runs, and the
+    // pointer comes back when it has.
+    void pointerComesBackWhenTheWaitEndsInRunning() {
+        ScreenFixture fx;
+        DatabaseHeld held(fx.db, 5000);
+        PointerWhileWaiting pointer([&] { held.Release(); });
+        QVERIFY(Guarded({}, [] { Sql::Execute("INSERT INTO [Group] (GroupID) VALUES ('01')"); }));
+        QCOMPARE(pointer.seen, QStringList{"wait"});
+        QCOMPARE(Pointer(), QString("none"));
+        QCOMPARE(fx.db.Count("[Group]"), 1);
     }
 };
 
