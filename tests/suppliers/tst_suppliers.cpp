@@ -275,14 +275,16 @@ private slots:
     // Another program holds the database while A1 is shown: another supplier clicked or
     // reached with a key, 显示终止 or the page of the departments says so in one box and
     // leaves the screen on A1 (its record, the pages' headers and details, the list, the
-    // tick, the page). Once the database is free, the details saved on page 1 are A1's,
-    // and A2's details, never read, stay as stored.
+    // tick, the page); 终止 leaves A1 listed as active. Once the database is free, the
+    // details saved on page 1 are A1's, A2's details, never read, stay as stored, and 终止
+    // ends A1.
     void heldDatabase_data() {
         QTest::addColumn<QString>("action");
         QTest::newRow("A2 clicked") << "click";
         QTest::newRow("down to A2") << "key";
         QTest::newRow("显示终止 ticked") << "Check1";
         QTest::newRow("the departments' page") << "page 3";
+        QTest::newRow("终止") << "Command4";
     }
     void heldDatabase() {
         QFETCH(QString, action);
@@ -320,8 +322,11 @@ private slots:
             if (action == "key") Drive::Key(f, "MSFlexGrid1", Qt::Key_Down);
             if (action == "Check1") Drive::Click(f, "Check1");
             if (action == "page 3") QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+            if (action == "Command4") Drive::Click(f, "Command4");
         }
         QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", RowOf(f, "A1"))[5], QString());
+        QCOMPARE(fx.db.Count("供方信息", "结束日期 IS NOT NULL"), 2);
         QCOMPARE(shown(), before);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), listed);
         QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), RowOf(f, "A1"));
@@ -338,6 +343,11 @@ private slots:
         Drive::Click(f, "Command5");
         QCOMPARE(Drive::Messages(), QStringList());
         QCOMPARE(rows(), (QStringList{"A1|晨光公司|Chenguang|上海|张|2001-02-03|民营", stored[1]}));
+        Drive::Click(f, "Command39");
+        Drive::Click(f, "Command4");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Value("SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'A1'").toString(), Day(0));
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", RowOf(f, "A1"))[5], Day(0));
     }
 };
 
