@@ -15,13 +15,14 @@ QVariant StampNow() { return Sql::DateTimeValue(QDateTime::currentDateTime()); }
 
 std::optional<SubjectRecord> LoadSubject(const QString& code) {
     return Sql::First(QStringLiteral("SELECT s.科目代号, s.科目名称, s.上级科目代号, s.预算, s.非预算, s.其他, s.支出项, s.备注,"
-                                     " c.类别, c.税额科目 FROM 财务科目 s LEFT JOIN 科目类别 c ON s.费用类别 = c.类别"
+                                     " c.类别, c.税额科目, t.科目名称 FROM 财务科目 s LEFT JOIN 科目类别 c ON s.费用类别 = c.类别"
+                                     " LEFT JOIN 财务科目 t ON t.科目代号 = c.税额科目"
                                      " WHERE s.科目代号 = ?"),
                       {code}, [](const Sql::Row& r) {
                           SubjectRecord rec;
                           rec.subject = {r.Text(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4), r.Flag(5), r.Flag(6), r.Text(7)};
                           rec.category = r.Text(8);
-                          rec.taxSubject = r.Text(9);
+                          rec.tax = {r.Text(9), r.Text(10)};
                           return rec;
                       });
 }
@@ -93,9 +94,10 @@ QStringList LoadCategoryNames() {
                      [](const Sql::Row& r) { return r.Text(0); });
 }
 
-std::optional<QString> CategoryTaxSubject(const QString& name) {
-    return Sql::First(QStringLiteral("SELECT 税额科目 FROM 科目类别 WHERE 类别 = ? ORDER BY 终止, ID"), {name},
-                      [](const Sql::Row& r) { return r.Text(0); });
+std::optional<TaxSubject> CategoryTaxSubject(const QString& name) {
+    return Sql::First(QStringLiteral("SELECT c.税额科目, t.科目名称 FROM 科目类别 c LEFT JOIN 财务科目 t ON t.科目代号 = c.税额科目"
+                                     " WHERE c.类别 = ? ORDER BY c.终止, c.ID"),
+                      {name}, [](const Sql::Row& r) { return TaxSubject{r.Text(0), r.Text(1)}; });
 }
 
 CategorySave SaveCategory(const QString& name, const QString& taxSubject, bool create, const QString& linkSubject) {

@@ -22,12 +22,18 @@ struct Subject {
     QString remark;        // 备注
 };
 
+// A category's tax subject: its code and the subject's name ("" when no subject has
+// the code); both "" when the category has none.
+struct TaxSubject {
+    QString code;
+    QString name;
+};
 // A subject as the editor shows it, with its expense category: the category only when
-// 费用类别 names an existing one ("" otherwise), and that category's tax subject code.
+// 费用类别 names an existing one ("" otherwise), and that category's tax subject.
 struct SubjectRecord {
     Subject subject;
     QString category;
-    QString taxSubject;
+    TaxSubject tax;
 };
 std::optional<SubjectRecord> LoadSubject(const QString& code);
 
@@ -61,9 +67,9 @@ DeleteResult DeleteSubject(const QString& code);
 // ---- expense categories ----
 // Names of the categories in use (终止 = 0), by name.
 QStringList LoadCategoryNames();
-// The tax subject code of a category ("" when it has none); nothing when no category
-// has that name (an active one is preferred over a terminated one of the same name).
-std::optional<QString> CategoryTaxSubject(const QString& name);
+// The tax subject of a category (empty when it has none); nothing when no category has
+// that name (an active one is preferred over a terminated one of the same name).
+std::optional<TaxSubject> CategoryTaxSubject(const QString& name);
 
 enum class CategorySave {
     Saved,

@@ -27,15 +27,13 @@ void SetBox(QWidget* caller, const char* name, const QString& text) {
 // Writes into the row of the caller's grid that the caller's drop-down button lies
 // on; nothing when the button has gone (the grid scrolled, or its current cell moved
 // off the button's cell).
-// True when the row received the choice.
-bool SetButtonRow(QWidget* caller, const char* grid, const char* button, const QList<std::pair<int, QString>>& cells) {
+void SetButtonRow(QWidget* caller, const char* grid, const char* button, const QList<std::pair<int, QString>>& cells) {
     auto* g = Find<FlexGrid>(caller, grid);
     auto* b = Find<QWidget>(caller, button);
-    if (!g || !b) return false;
+    if (!g || !b) return;
     const FlexGrid::Cell at = g->PlacedCell(b);
-    if (!at.IsValid() || at.row < g->FixedRows()) return false;
+    if (!at.IsValid() || at.row < g->FixedRows()) return;
     for (const auto& [col, text] : cells) g->setTextMatrix(at.row, col, text);
-    return true;
 }
 }
 
@@ -55,7 +53,7 @@ bool frm会计科目浏览::Open(const Request& r) {
     auto* picker = Screens::Load<frm会计科目浏览>(kScreen);
     if (!picker) return false;
     picker->caller_ = r.caller;
-    picker->picked_ = r.picked;
+    picker->writes_ = r.writes;
     picker->mode_ = r.mode;
     picker->Tag = ModeText(r.mode);
     picker->code_->setText(r.code);
@@ -150,17 +148,19 @@ void frm会计科目浏览::WriteBack(const QString& code, const QString& name) 
     QWidget* caller = caller_.data();
     if (!caller) return;  // the caller has closed: nobody receives the choice
     const QString codeName = SubjectTree::NodeText(code, name);
-    bool written = true;
-    switch (mode_) {
-    case PickMode::会计科目转换:
-    case PickMode::合同类型设置: SetBox(caller, "Text3", codeName); break;
-    case PickMode::年月性质:
-        SetBox(caller, "Text1(0)", code);
-        SetBox(caller, "Text1(1)", name);
-        break;
-    case PickMode::科目类别设置: written = SetButtonRow(caller, "MSFlexGrid2", "Command1", {{1, code}, {2, name}}); break;
-    case PickMode::科目类别设置税额: written = SetButtonRow(caller, "MSFlexGrid1", "Command2", {{2, codeName}}); break;
-    case PickMode::Browse: written = false; break;
-    }
-    if (written && picked_) picked_();
+    const auto write = [&] {
+        switch (mode_) {
+        case PickMode::会计科目转换:
+        case PickMode::合同类型设置: SetBox(caller, "Text3", codeName); break;
+        case PickMode::年月性质:
+            SetBox(caller, "Text1(0)", code);
+            SetBox(caller, "Text1(1)", name);
+            break;
+        case PickMode::科目类别设置: SetButtonRow(caller, "MSFlexGrid2", "Command1", {{1, code}, {2, name}}); break;
+        case PickMode::科目类别设置税额: SetButtonRow(caller, "MSFlexGrid1", "Command2", {{2, codeName}}); break;
+        case PickMode::Browse: break;
+        }
+    };
+    if (writes_ && mode_ != PickMode::Browse) writes_(write);
+    else write();
 }

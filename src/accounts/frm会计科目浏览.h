@@ -29,9 +29,8 @@
 // code (and name) give the caller's current subject: the picker opens with that
 // subject selected and shown when it exists.
 //
-// picked, when given, runs after "选择" has written the choice into the caller (and
-// only then): the caller learns that the user picked something into its boxes, as
-// typing in them would tell it.
+// writes, when given, runs the write of "选择" into the caller: the caller makes it a
+// change the user makes to its boxes (EditedRecord::UserChanges), as typing in them is.
 #include "common/Screens.h"
 
 #include <QPointer>
@@ -53,7 +52,7 @@ public:
         QString code;
         QString name;
         bool modal = false;
-        std::function<void()> picked = {};
+        std::function<void(const std::function<void()>& write)> writes = {};
     };
     // Opens (or hands over) the picker; false when it could not be loaded.
     static bool Open(const Request& request);
@@ -82,7 +81,7 @@ private:
     QLineEdit* code_ = nullptr;
     QLineEdit* name_ = nullptr;
     QPointer<QWidget> caller_;
-    std::function<void()> picked_;
+    std::function<void(const std::function<void()>&)> writes_;
     PickMode mode_ = PickMode::Browse;
     bool preselectPending_ = false;
 };

@@ -96,16 +96,23 @@ frm会计科目类别设置::frm会计科目类别设置() {
     // Scrolling the category grid closes the panel as well.
     for (QScrollBar* bar : {grid1_->verticalScrollBar(), grid1_->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { ClosePanel(); });
-    // The editor's text is the text of the name cell it lies over, and of no other.
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
-        if (at.IsValid() && at.col == kName) grid1_->setTextMatrix(at.row, kName, text);
+    // A name typed, or a tax subject picked, stays in its row until that row's 保存; a
+    // reload puts it back. The grid edits a sheet in its cells: its keys stay free; what
+    // differs from the stored cells guards the reloads and the closing of the screen.
+    // The panel's blank row, with a subject picked into it, likewise.
+    typedCells_ = grid1_->Record()->WatchValue([this] { return TypedCells(); });
+    pickedSubject_ = grid2_->Record()->WatchValue([this] {
+        const int blank = grid2_->Rows() - 1;
+        if (blank < grid2_->FixedRows()) return QVariant();
+        return QVariant(QStringList{grid2_->TextMatrix(blank, kCode), grid2_->TextMatrix(blank, kSubjectName)});
     });
-    // A name typed, or a tax subject picked, stays in its row until that row's 保存:
-    // the grid remembers it, so that a reload puts it back. The grid edits a sheet in
-    // its cells: its keys stay free; what is typed only guards the reloads.
-    grid1_->Record()->Watch({Text1});
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) { NameTyped(text); });
+    // What the user types into the editor is the text of the name cell it lies over, and
+    // of no other.
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
+        if (!at.IsValid() || at.col != kName) return;
+        grid1_->Record()->UserChanges(typedCells_, [&] { grid1_->setTextMatrix(at.row, kName, text); });
+    });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Image1", [this] { Image1_Click(); });
@@ -131,21 +138,19 @@ void frm会计科目类别设置::Check1_Click() {
 
 // Reads the categories again and puts what was typed back into its rows; the editor
 // goes onto the blank row. A typed row whose category is no longer listed is dropped,
-// after the question when asked for (false: the user kept it, nothing was read).
+// after the question when asked for (false: the user kept it, or the list could not be
+// read; the screen is as it was).
 bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping) {
-    if (!ReopenConnectionOrSay()) {
-        ClosePanel();
-        HideCategoryEditors();
-        return true;
-    }
+    if (!ReopenConnectionOrSay()) return false;
     const QList<ExpenseCategoryData::Category> categories = ExpenseCategoryData::LoadCategories(Check1->isChecked());
+    QHash<qint64, Unsaved> unsaved = UnsavedRows();
     QSet<qint64> listed;
     for (const ExpenseCategoryData::Category& c : categories) listed << c.id;
     QList<qint64> leaving;
-    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it)
+    for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it)
         if (it.key() != 0 && !listed.contains(it.key())) leaving << it.key();
     if (!leaving.isEmpty() && askBeforeDropping && !grid1_->Record()->MayDrop()) return false;
-    for (qint64 id : leaving) unsaved_.remove(id);
+    for (qint64 id : leaving) unsaved.remove(id);
 
     // A subject picked into the panel's blank row keeps the panel open over the list.
     const bool keepPanel = panelCategory_ != 0 && grid2_->Record()->IsTyped();
@@ -154,50 +159,61 @@ bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping) {
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(categories.size()));
+    stored_.clear();
+    stored_.insert(0, Cells{});
     for (int i = 0; i < categories.size(); ++i) {
         const ExpenseCategoryData::Category& c = categories[i];
         const int r = i + 1;
+        const Cells cells{c.name, CodeName(c.taxCode, c.taxName)};
         grid1_->setTextMatrix(r, 0, QString::number(r));
-        grid1_->setTextMatrix(r, kName, c.name);
-        grid1_->setTextMatrix(r, kTax, CodeName(c.taxCode, c.taxName));
+        grid1_->setTextMatrix(r, kName, cells.name);
+        grid1_->setTextMatrix(r, kTax, cells.tax);
         SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
         SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
         ShowStateAction(r, c.terminated);
         grid1_->setRowData(r, c.id);
+        stored_.insert(c.id, cells);
     }
     AppendCategoryTemplate(true);
-    for (int r = 1; r < grid1_->Rows(); ++r) {
-        const auto it = unsaved_.constFind(grid1_->RowData(r));
-        if (it == unsaved_.cend()) continue;
-        if (it->name) grid1_->setTextMatrix(r, kName, *it->name);
-        if (it->tax) grid1_->setTextMatrix(r, kTax, *it->tax);
-    }
+    // What was typed and picked goes back into its rows, and stays typed.
+    grid1_->Record()->UserChanges(typedCells_, [&] {
+        for (int r = 1; r < grid1_->Rows(); ++r) {
+            const auto it = unsaved.constFind(grid1_->RowData(r));
+            if (it == unsaved.cend()) continue;
+            if (it->name) grid1_->setTextMatrix(r, kName, *it->name);
+            if (it->tax) grid1_->setTextMatrix(r, kTax, *it->tax);
+        }
+    });
     if (!keepPanel) PlaceEditorOnTemplate();
     grid1_->setRedraw(true);
-    EditedRecord* record = grid1_->Record();
-    if (unsaved_.isEmpty()) record->ClearTyped();
-    else if (!record->IsTyped()) record->MarkTyped();
     return true;
 }
 
-// The user typed into the name editor: the text belongs to the row it lies over.
-void frm会计科目类别设置::NameTyped(const QString& text) {
-    const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
-    if (at.IsValid() && at.col == kName) unsaved_[grid1_->RowData(at.row)].name = text;
+QHash<qint64, frm会计科目类别设置::Unsaved> frm会计科目类别设置::UnsavedRows() const {
+    QHash<qint64, Unsaved> out;
+    for (int r = grid1_->FixedRows(); r < grid1_->Rows(); ++r) {
+        const qint64 id = grid1_->RowData(r);
+        const Cells stored = stored_.value(id);
+        const QString name = grid1_->TextMatrix(r, kName), tax = grid1_->TextMatrix(r, kTax);
+        if (name == stored.name && tax == stored.tax) continue;
+        Unsaved& u = out[id];
+        if (name != stored.name) u.name = name;
+        if (tax != stored.tax) u.tax = tax;
+    }
+    return out;
 }
 
-// The tax picker wrote its choice into the row of its button.
-void frm会计科目类别设置::TaxPicked() {
-    const FlexGrid::Cell at = grid1_->PlacedCell(Command2);
-    if (!at.IsValid()) return;
-    unsaved_[grid1_->RowData(at.row)].tax = grid1_->TextMatrix(at.row, kTax);
-    grid1_->Record()->MarkTyped();
-}
-
-// A row was stored: nothing of it waits any more.
-void frm会计科目类别设置::RowSaved(qint64 id) {
-    unsaved_.remove(id);
-    if (unsaved_.isEmpty()) grid1_->Record()->ClearTyped();
+// The cells that differ from what is stored, row by row.
+QVariant frm会计科目类别设置::TypedCells() const {
+    QStringList typed;
+    for (int r = grid1_->FixedRows(); r < grid1_->Rows(); ++r) {
+        const qint64 id = grid1_->RowData(r);
+        const Cells stored = stored_.value(id);
+        const QString name = grid1_->TextMatrix(r, kName), tax = grid1_->TextMatrix(r, kTax);
+        if (name != stored.name) typed << QString::number(id) + QStringLiteral("|name|") + name;
+        if (tax != stored.tax) typed << QString::number(id) + QStringLiteral("|tax|") + tax;
+    }
+    return typed;
 }
 
 // The blank last row of a new category, made current.
@@ -233,7 +249,7 @@ void frm会计科目类别设置::ClosePanel() {
     Command1->hide();
     grid1_->setEnabled(true);
     panelCategory_ = 0;
-    grid2_->Record()->ClearTyped();
+    grid2_->Record()->ShowNone();
 }
 
 void frm会计科目类别设置::MSFlexGrid1_Click() {
@@ -247,9 +263,11 @@ void frm会计科目类别设置::MSFlexGrid1_Click() {
 
 // What a click on a cell of the current category row does.
 void frm会计科目类别设置::CategoryCellAction(int col) {
+    const int r = grid1_->Row();
+    // The panel of a stored category is read before anything on the screen changes.
+    if (col == kSubjects && grid1_->RowData(r) != 0) return OpenPanel(r);
     ClosePanel();
     HideCategoryEditors();
-    const int r = grid1_->Row();
     switch (col) {
     case kName:
         grid1_->PlaceOnCell(Text1, r, kName);
@@ -257,9 +275,6 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
         Text1->setFocus();
         break;
     case kTax: grid1_->PlaceOnCell(Command2, r, kTax, FlexGrid::Over::RightEnd); break;
-    case kSubjects:
-        if (grid1_->RowData(r) != 0) OpenPanel(r);
-        break;
     case kSave: 保存类别(); break;
     case kState:
         if (grid1_->TextMatrix(r, kState) == QStringLiteral("终止")) 终止类别();
@@ -272,7 +287,8 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
 // The picker writes its choice into the row of the button, which stays on its cell
 // until the picker has closed.
 void frm会计科目类别设置::Command2_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true, .picked = [this] { TaxPicked(); }});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true,
+                           .writes = [this](const std::function<void()>& write) { grid1_->Record()->UserChanges(typedCells_, write); }});
     Command2->hide();
 }
 
@@ -294,7 +310,8 @@ void frm会计科目类别设置::保存类别() {
     case ExpenseCategoryData::SaveOutcome::NotFound: return CategoryGone(name);
     case ExpenseCategoryData::SaveOutcome::Saved: break;
     }
-    RowSaved(id);
+    // The row is stored as it shows.
+    stored_.insert(saved.id, Cells{name, grid1_->TextMatrix(r, kTax)});
     if (id == 0) {
         grid1_->setRowData(r, saved.id);
         SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
@@ -329,13 +346,17 @@ void frm会计科目类别设置::Terminate(bool terminate) {
     MsgBox(terminate ? QStringLiteral("已终止！") : QStringLiteral("已启用！"), vbInformation, kTip);
 }
 
-// Opens the panel of the stored category of a row, under its stored name.
+// Opens the panel of the stored category of a row, under its stored name, once its
+// subjects are read.
 void frm会计科目类别设置::OpenPanel(int row) {
     const qint64 id = grid1_->RowData(row);
     if (!ReopenConnectionOrSay()) return;
     const std::optional<QString> name = ExpenseCategoryData::CategoryName(id);
     if (!name) return CategoryGone(grid1_->TextMatrix(row, kName));
-    LoadCategorySubjects(id, *name);
+    const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(*name);
+    ClosePanel();
+    HideCategoryEditors();
+    ShowCategorySubjects(id, *name, subjects);
     Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
     Picture1->show();
     Picture1->raise();
@@ -343,12 +364,11 @@ void frm会计科目类别设置::OpenPanel(int row) {
     PlaceOnTemplate();
 }
 
-void frm会计科目类别设置::LoadCategorySubjects(qint64 categoryId, const QString& name) {
-    grid2_->Record()->ClearTyped();
+void frm会计科目类别设置::ShowCategorySubjects(qint64 categoryId, const QString& name,
+                                               const QList<ExpenseCategoryData::AssignedSubject>& subjects) {
     panelCategory_ = categoryId;
     panelName_ = name;
     Label1->setText(QStringLiteral("【") + name + QStringLiteral("】 对应科目设置"));
-    const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(name);
     grid2_->setRedraw(false);
     grid2_->setRows(1);
     grid2_->setRows(1 + int(subjects.size()));
@@ -362,6 +382,7 @@ void frm会计科目类别设置::LoadCategorySubjects(qint64 categoryId, const 
     }
     AppendSubjectTemplate(true);
     grid2_->setRedraw(true);
+    grid2_->Record()->Show(QModelIndex());
 }
 
 // The blank last row of a new subject, with the picker button on its name cell.
@@ -401,7 +422,8 @@ void frm会计科目类别设置::PlaceOnTemplate() {
 }
 
 void frm会计科目类别设置::Command1_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置, .picked = [this] { grid2_->Record()->MarkTyped(); }});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置,
+                           .writes = [this](const std::function<void()>& write) { grid2_->Record()->UserChanges(pickedSubject_, write); }});
 }
 
 void frm会计科目类别设置::保存对应() {
@@ -438,14 +460,16 @@ void frm会计科目类别设置::DeleteSubject(int row) {
         // blank row and not saved still there.
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
         if (!name) return CategoryGone(panelName_);
+        const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(*name);
         const bool picked = grid2_->Record()->IsTyped();
         const int blank = grid2_->Rows() - 1;
         const QString code = grid2_->TextMatrix(blank, kCode), subjectName = grid2_->TextMatrix(blank, kSubjectName);
-        LoadCategorySubjects(panelCategory_, *name);
+        ShowCategorySubjects(panelCategory_, *name, subjects);
         if (picked) {
-            grid2_->setTextMatrix(grid2_->Rows() - 1, kCode, code);
-            grid2_->setTextMatrix(grid2_->Rows() - 1, kSubjectName, subjectName);
-            grid2_->Record()->MarkTyped();
+            grid2_->Record()->UserChanges(pickedSubject_, [&] {
+                grid2_->setTextMatrix(grid2_->Rows() - 1, kCode, code);
+                grid2_->setTextMatrix(grid2_->Rows() - 1, kSubjectName, subjectName);
+            });
         }
         return;
     }

@@ -4,9 +4,11 @@
 // panel of the category's subjects), "保存" and "终止" / "启用" on each row; the last
 // row is the blank row of a new category. The panel lists the subjects assigned to one
 // category, adds one picked with the subject picker and deletes them.
+#include "accounts/ExpenseCategoryData.h"
 #include "common/Screens.h"
 
 #include <QHash>
+#include <QVariant>
 #include <optional>
 
 class FlexGrid;
@@ -35,7 +37,12 @@ public:
     void 保存对应();
 
 private:
-    // What was typed or picked into a category row and not saved yet.
+    // A category row's name and tax-subject cells: as stored, or as typed and picked.
+    struct Cells {
+        QString name;
+        QString tax;
+    };
+    // What was typed or picked into a category row and differs from what is stored.
     struct Unsaved {
         std::optional<QString> name;
         std::optional<QString> tax;
@@ -43,9 +50,9 @@ private:
 
     void Check1_Click();
     bool ReloadCategories(bool askBeforeDropping);
-    void NameTyped(const QString& text);
-    void TaxPicked();
-    void RowSaved(qint64 id);
+    // The rows whose cells differ from what is stored, by the row's ID (0: the blank row).
+    QHash<qint64, Unsaved> UnsavedRows() const;
+    QVariant TypedCells() const;
     void MSFlexGrid1_Click();
     void CategoryCellAction(int col);
     void Command2_Click();
@@ -54,7 +61,7 @@ private:
     void Command1_Click();
     void Image1_Click();
     void OpenPanel(int row);
-    void LoadCategorySubjects(qint64 categoryId, const QString& name);
+    void ShowCategorySubjects(qint64 categoryId, const QString& name, const QList<ExpenseCategoryData::AssignedSubject>& subjects);
     void DeleteSubject(int row);
     void Terminate(bool terminate);
     void CategoryGone(const QString& name);
@@ -76,7 +83,10 @@ private:
     QLabel* Label1 = nullptr;
     qint64 panelCategory_ = 0;  // ID of the category whose subjects the panel shows (0: closed)
     QString panelName_;         // and its name
-    // The category rows typed or picked into and not saved, by the row's ID (0: the
-    // blank row of a new category).
-    QHash<qint64, Unsaved> unsaved_;
+    // The cells of each listed category as stored, by the row's ID (0: the blank row).
+    QHash<qint64, Cells> stored_;
+    // What the records of the two grids watch: the category cells typed and picked, and
+    // the subject picked into the panel's blank row.
+    int typedCells_ = -1;
+    int pickedSubject_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/SubjectTree.h"
+#include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
@@ -121,18 +122,19 @@ frm会计科目设置::frm会计科目设置() {
     // subject shown, a new subject at the top level or under a parent, or a new
     // category), no key in the tree moves off the node it stands on or shows another
     // subject. With nothing typed the keys show the subjects they reach, in the add
-    // modes too (as a click on a node does).
-    addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}});
+    // modes too (as a click on a node does). The add modes begin the subject's boxes
+    // afresh; the panel, which they leave as it is, stays as typed.
+    addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}, .parts = kSubjectBoxes});
     EditedRecord* record = TreeView1->Record();
-    record->Watch(this, {"Text1(0)", "Text1(1)", "Text1(3)", "Option1", "Option2", "Check2", "Check3", "Check6"});
-    typed_.Bind(record, kSubjectPart);
-    // A new category's name, typed in create mode.
-    connect(category_, &QLineEdit::textEdited, this, [this] { typed_.Mark(kCategoryPart); });
+    record->Watch(this, {"Text1(1)", "Text1(3)", "Option1", "Option2"}, kSubjectPart);
+    record->Watch(this, {"Text1(0)", "Check2", "Check3", "Check6"}, kCodePart);
+    record->Watch(this, {"Text3(0)"}, kCategoryPart);
+    record->Watch(this, {"Text3(1)"}, kTaxPart);
 
     OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     // The keys show the subject they reach, as a click on its node does.
-    TreeView1->SetFollower([this](QTreeWidgetItem* node) { Guard([&] { TreeView1_NodeClick(node); }); });
-    OnClick("Check1", [this] { Check1_Click(); });
+    TreeView1->SetFollower([this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    ::OnClick(Check1, errorBox, [this] { Check1_Click(); });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });
@@ -169,12 +171,12 @@ void frm会计科目设置::Form_Load() {
 
 // The top-level subjects are made at once, the subjects below a node when it is first
 // opened or looked up by its key. The tax-subject picker is made from the same rows when
-// it is first opened (at once if it is open).
+// it is first opened (at once if it is open). The tree changes only once the chart is read.
 void frm会计科目设置::LoadSubjectTree() {
+    AccountsData::Chart chart = AccountsData::ReadChart();
     selectedCode_.clear();
     TreeView1->ClearNodes();
-    chart_.reset();
-    chart_ = AccountsData::ReadChart();
+    chart_ = std::move(chart);
     const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
     TaxTreeOutdated();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
@@ -183,6 +185,8 @@ void frm会计科目设置::LoadSubjectTree() {
 QTreeWidgetItem* frm会计科目设置::SelectedNode() const {
     return selectedCode_.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(selectedCode_));
 }
+
+EditedRecord* frm会计科目设置::Record() const { return TreeView1->Record(); }
 
 void frm会计科目设置::SetCodeBoxEnabled(bool on) {
     code_->setEnabled(on);
@@ -198,23 +202,37 @@ void frm会计科目设置::ClearBoxes() {
     remark_->clear();
 }
 
+// The boxes are emptied and show no subject that could be saved or deleted.
+void frm会计科目设置::ShowNoSubject() {
+    ClearBoxes();
+    Find<QWidget>("comDel")->setEnabled(false);
+    SetCodeBoxEnabled(true);
+    Record()->ShowNone();
+}
+
+// A click or a key on a node. When the subject cannot be read, the tree marks again the
+// node chosen before (the subject shown, or the new subject's parent).
 void frm会计科目设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (TreeView1->Count() == 0) {
-        MsgBox(QStringLiteral("无科目选项,请重新新增科目!"), vbInformation);
+        NoteOrMsgBox(QStringLiteral("无科目选项,请重新新增科目!"), vbInformation);
         return;
     }
-    ShowSubject(node);
+    if (!Guard([&] { ShowSubject(node); }))
+        if (QTreeWidgetItem* chosen = SelectedNode()) TreeView1->SelectNode(chosen);
 }
 
 // Shows the subject of a node, or with 新增下级科目 ticked makes it the new subject's parent.
+// The subject is read first: a read that fails leaves the screen as it was.
 void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
     if (!node) return;
-    selectedCode_ = SubjectTree::Code(node);
+    const QString code = SubjectTree::Code(node);
+    const std::optional<AccountsData::SubjectRecord> rec = AccountsData::LoadSubject(code);
+    selectedCode_ = code;
     Find<QWidget>("Frame2")->setEnabled(true);
-    const auto rec = AccountsData::LoadSubject(selectedCode_);
     if (rec) {
         const AccountsData::Subject& s = rec->subject;
         if (Check1->isChecked()) {
+            if (TreeView1->currentItem() != node) TreeView1->SelectNode(node);
             Find<QCheckBox>("Check2")->setChecked(true);
             Find<QCheckBox>("Check3")->setChecked(false);
             Find<QCheckBox>("Check6")->setChecked(false);
@@ -223,6 +241,9 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
             code_->setCursorPosition(int(s.code.size()));
             SetCodeBoxEnabled(true);
             Find<QWidget>("comDel")->setEnabled(false);
+            // The parent's choice fills the code and the attributes afresh; the name and
+            // remark typed for the new subject stay.
+            Record()->ClearTyped(kCodePart);
         } else {
             code_->setText(s.code);
             name_->setText(s.name);
@@ -232,11 +253,11 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
             Find<QCheckBox>("Check6")->setChecked(s.other);
             Find<QRadioButton>(s.expenseItem ? "Option1" : "Option2")->setChecked(true);
             remark_->setPlainText(s.remark);
-            FillPanel(s.code, s.name, rec->category, rec->taxSubject);
+            FillPanel(s.code, s.name, rec->category, rec->tax);
             // The tree marks the subject the boxes show.
             TreeView1->SetEditedNode(node);
             SetCodeBoxEnabled(false);
-            SetAddMode(false);
+            addMode_.Set(false);
             Find<QWidget>("comAdd")->setEnabled(true);
             Check1->setChecked(false);
             Find<QWidget>("comDel")->setEnabled(true);
@@ -248,7 +269,7 @@ void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
 void frm会计科目设置::Check1_Click() {
     if (Check1->isChecked()) {
         // The parent's code replaces what was typed into the boxes: asked first.
-        if (!MayDropSubject()) {
+        if (!Record()->MayDrop(kSubjectBoxes)) {
             Check1->setChecked(false);
             return;
         }
@@ -256,18 +277,18 @@ void frm会计科目设置::Check1_Click() {
             MsgBox(QStringLiteral("请在科目列表框中选择要添加的下级科目科目!"), vbInformation);
             return;
         }
-        if (!SelectedNode()) {
+        QTreeWidgetItem* parent = SelectedNode();
+        if (!parent) {
             MsgBox(QStringLiteral("请选择上级科目"));
-            TreeView1->SelectNode(TreeView1->topLevelItem(0));
-            selectedCode_ = SubjectTree::Code(TreeView1->topLevelItem(0));
+            parent = TreeView1->topLevelItem(0);
         }
-        ShowSubject(SelectedNode());
-        SetAddMode(true);
+        ShowSubject(parent);
+        addMode_.Set(true);
         Find<QWidget>("comAdd")->setEnabled(false);
         SetCodeBoxEnabled(true);
         name_->clear();
     } else {
-        SetAddMode(false);
+        addMode_.Set(false);
         Find<QWidget>("comAdd")->setEnabled(true);
         ClearBoxes();
         SetCodeBoxEnabled(true);
@@ -278,20 +299,20 @@ void frm会计科目设置::comAdd_Click() {
     if (!addMode_.On()) {
         // The boxes are emptied for the new subject: what was typed is dropped only after
         // the question.
-        if (!MayDropSubject()) return;
+        if (!Record()->MayDrop(kSubjectBoxes)) return;
         Check1->setChecked(false);
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
         Find<QCheckBox>("Check6")->setChecked(false);
-        SetAddMode(true);
         ClearBoxes();
+        addMode_.Set(true);
         SetCodeBoxEnabled(true);
         code_->setFocus();
         Find<QWidget>("comDel")->setEnabled(false);
     } else {
         Check1->setChecked(false);
         SetCodeBoxEnabled(true);
-        SetAddMode(false);
+        addMode_.Set(false);
     }
 }
 
@@ -344,8 +365,8 @@ void frm会计科目设置::SaveEdit(const QString& code) {
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
     // The save wrote the boxes and the panel's category; a tax subject chosen in the
     // panel waits for the panel's 保存.
-    typed_.Saved(kSubjectPart | (panelCode_ == code && !creating_ ? kCategoryPart : 0));
-    SubjectsSaved();
+    Record()->ClearTyped(kSubjectBoxes | (panelCode_ == code && !creating_ ? kCategoryPart : 0));
+    SubjectsSaved(QStringLiteral("会计科目已保存。"));
 }
 
 void frm会计科目设置::SaveNew(const QString& code) {
@@ -378,7 +399,7 @@ void frm会计科目设置::SaveNew(const QString& code) {
             parent_->clear();
         }
         remark_->clear();
-        SetAddMode(true);
+        addMode_.Set(true);
     } else {
         if (Check1->isChecked()) {
             Check1->setChecked(false);
@@ -387,11 +408,11 @@ void frm会计科目设置::SaveNew(const QString& code) {
         Find<QCheckBox>("Check2")->setChecked(true);
         Find<QCheckBox>("Check3")->setChecked(false);
         Find<QCheckBox>("Check6")->setChecked(false);
-        SetAddMode(false);
         ClearBoxes();
+        addMode_.Set(false);
     }
     code_->setFocus();
-    SubjectsSaved();
+    SubjectsSaved(QStringLiteral("会计科目信息已经保存完毕。"));
 }
 
 // A subject that another console changed or removed: say so and read the chart anew.
@@ -400,12 +421,14 @@ void frm会计科目设置::SubjectGone(const QString& code) {
     LoadSubjectTree();
     ClearBoxes();
     Check1->setChecked(false);
-    SetAddMode(false);
+    addMode_.Set(false);
     Find<QWidget>("comAdd")->setEnabled(true);
     Find<QWidget>("comDel")->setEnabled(false);
     SetCodeBoxEnabled(true);
 }
 
+// Deletes the subject shown (the one its node was chosen for), and only once it is
+// deleted shows the first subject.
 void frm会计科目设置::comDel_Click() {
     QTreeWidgetItem* node = SelectedNode();
     if (!node) return;
@@ -422,28 +445,25 @@ void frm会计科目设置::comDel_Click() {
         // Children added meanwhile elsewhere: show them.
         MsgBox(hasChildren, vbExclamation);
         LoadSubjectTree();
-        ClearBoxes();
-        typed_.Clear();
-        Find<QWidget>("comDel")->setEnabled(false);
-        SetCodeBoxEnabled(true);
+        ShowNoSubject();
         return;
     case AccountsData::DeleteResult::NotFound: SubjectGone(code); return;
     case AccountsData::DeleteResult::Deleted: break;
     }
     TreeView1->Remove(node);
     selectedCode_.clear();
-    if (TreeView1->topLevelItemCount() > 0) {
-        QTreeWidgetItem* first = TreeView1->topLevelItem(0);
-        TreeView1->SelectNode(first);
-        ShowSubject(first);
-    } else {
-        SetAddMode(false);
-        ClearBoxes();
-        Find<QWidget>("comDel")->setEnabled(false);
-        SetCodeBoxEnabled(true);
-    }
-    MsgBox(QStringLiteral("删除成功!"), vbInformation);
-    SubjectsSaved();
+    addMode_.Set(false);
+    ShowNoSubject();
+    const QString deleted = QStringLiteral("删除成功!");
+    const bool shown = GuardedAfterWrite(errorBox, deleted, [this] {
+        if (TreeView1->topLevelItemCount() > 0) {
+            QTreeWidgetItem* first = TreeView1->topLevelItem(0);
+            ShowSubject(first);
+            TreeView1->SelectNode(first);
+        }
+        SubjectsSaved(QString());
+    });
+    if (shown) MsgBox(deleted, vbInformation);
 }
 
 // ---- the category panel ----
@@ -457,15 +477,13 @@ void frm会计科目设置::LoadCategoryList() {
 
 // The tax-subject picker: the top-level subjects at once, the subjects below a node when
 // it is first opened. It comes from the rows the subject tree was read from, or after a
-// save from a read of its own when it is next opened. Active subjects under an ended
-// parent are shown at the top level of this list.
+// save from a read of its own when it is next opened (a read that fails leaves it as it
+// was, to be read when next opened). Active subjects under an ended parent are shown at
+// the top level of this list.
 void frm会计科目设置::LoadActiveSubjectTree() {
-    if (chart_) {
-        TreeView2->ClearNodes();
-        SubjectTree::Build(TreeView2, chart_->Active(), {.deferChildren = true});
-    } else {
-        SubjectTree::Load(TreeView2, SubjectTree::ActiveSubjects, {.deferChildren = true});
-    }
+    const QList<SubjectTree::Subject> rows = chart_ ? chart_->Active() : SubjectTreeData::ReadSubjects(SubjectTree::ActiveSubjects);
+    TreeView2->ClearNodes();
+    SubjectTree::Build(TreeView2, rows, {.deferChildren = true});
     activeTreeStale_ = false;
 }
 
@@ -477,22 +495,25 @@ void frm会计科目设置::TaxTreeOutdated() {
 }
 
 // After a subject is saved or deleted the rows read with the subject tree are out of
-// date: the tax-subject picker reads the subjects again.
-void frm会计科目设置::SubjectsSaved() {
+// date: the tax-subject picker reads the subjects again. Should that read fail, the box
+// says what was written (`written`, unless the caller says it) and the picker is read
+// when next opened.
+void frm会计科目设置::SubjectsSaved(const QString& written) {
     chart_.reset();
-    TaxTreeOutdated();
+    if (written.isEmpty()) TaxTreeOutdated();
+    else GuardedAfterWrite(errorBox, written, [this] { TaxTreeOutdated(); });
 }
 
-void frm会计科目设置::ShowTaxSubject(const QString& taxSubject) {
-    taxSubject_->setText(taxSubject.isEmpty() ? QString() : SubjectTree::NodeText(taxSubject, AccountsData::SubjectName(taxSubject)));
+void frm会计科目设置::ShowTaxSubject(const AccountsData::TaxSubject& tax) {
+    taxSubject_->setText(tax.code.isEmpty() ? QString() : SubjectTree::NodeText(tax.code, tax.name));
 }
 
-void frm会计科目设置::FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject) {
+void frm会计科目设置::FillPanel(const QString& code, const QString& name, const QString& category, const AccountsData::TaxSubject& tax) {
     panelCode_ = code;
     panelName_ = name;
     categoryShown_ = category;
     category_->setText(category);
-    ShowTaxSubject(taxSubject);
+    ShowTaxSubject(tax);
 }
 
 void frm会计科目设置::Command5_Click() {
@@ -516,37 +537,19 @@ void frm会计科目设置::List1_DblClick() {
     const QListWidgetItem* item = List1->currentItem();
     if (!item) return;
     const QString name = item->text();
-    category_->setText(name);
+    const AccountsData::TaxSubject tax = AccountsData::CategoryTaxSubject(name).value_or(AccountsData::TaxSubject{});
+    Record()->UserChanges(category_, [&] { category_->setText(name); });
     List1->hide();
-    ShowTaxSubject(AccountsData::CategoryTaxSubject(name).value_or(QString()));
+    ShowTaxSubject(tax);
     // The tax box shows the category's own tax subject, as stored.
-    typed_.Restore((typed_.Parts() & ~kTaxPart) | kCategoryPart);
+    Record()->ClearTyped(kTaxPart);
 }
 
 void frm会计科目设置::TreeView2_DblClick() {
     const QTreeWidgetItem* node = TreeView2->currentItem();
     if (!node) return;
-    taxSubject_->setText(node->text(0));
+    Record()->UserChanges(taxSubject_, [&] { taxSubject_->setText(node->text(0)); });
     TreeView2->hide();
-    typed_.Mark(kTaxPart);
-}
-
-// The subject's boxes are about to be replaced: asked first when they are typed. The
-// panel's choice is not replaced, and stays typed.
-bool frm会计科目设置::MayDropSubject() {
-    if (!typed_.Has(kSubjectPart)) return true;
-    const int panel = typed_.Parts() & ~kSubjectPart;
-    if (!TreeView1->Record()->MayDrop()) return false;
-    typed_.Restore(panel);
-    return true;
-}
-
-// An add mode begun or ended leaves the subject's boxes with nothing typed; the panel's
-// choice, saved by its own button, stays typed.
-void frm会计科目设置::SetAddMode(bool on) {
-    const int panel = typed_.Parts() & ~kSubjectPart;
-    addMode_.Set(on);
-    typed_.Restore(panel);
 }
 
 void frm会计科目设置::SetCreateMode(bool on) {
@@ -566,7 +569,7 @@ void frm会计科目设置::Command3_Click() {
         SetCreateMode(false);
         category_->setText(categoryShown_);
         // The category shown is the stored one again.
-        typed_.Saved(kCategoryPart);
+        Record()->ClearTyped(kCategoryPart);
     }
 }
 
@@ -584,8 +587,8 @@ void frm会计科目设置::Command4_Click() {
     using AccountsData::CategorySave;
     switch (AccountsData::SaveCategory(name, tax, create, link)) {
     case CategorySave::Saved:
+        Record()->ClearTyped(kCategoryPart | kTaxPart);
         if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
-        typed_.Saved(kCategoryPart | kTaxPart);
         break;
     case CategorySave::NameTaken:
         MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);
@@ -616,5 +619,5 @@ void frm会计科目设置::Command7_Click() {
     category_->clear();
     categoryShown_.clear();
     taxSubject_->clear();
-    typed_.Saved(kCategoryPart | kTaxPart);
+    Record()->ClearTyped(kCategoryPart | kTaxPart);
 }

@@ -40,17 +40,19 @@ private:
     void SaveNew(const QString& code);
     void comDel_Click();
     void ClearBoxes();
+    void ShowNoSubject();
     void SetCodeBoxEnabled(bool on);
     void SubjectGone(const QString& code);
     QTreeWidgetItem* SelectedNode() const;
+    EditedRecord* Record() const;
 
     // Category panel
     void LoadCategoryList();
     void LoadActiveSubjectTree();
     void TaxTreeOutdated();
-    void SubjectsSaved();
-    void FillPanel(const QString& code, const QString& name, const QString& category, const QString& taxSubject);
-    void ShowTaxSubject(const QString& taxSubject);
+    void SubjectsSaved(const QString& written);
+    void FillPanel(const QString& code, const QString& name, const QString& category, const AccountsData::TaxSubject& tax);
+    void ShowTaxSubject(const AccountsData::TaxSubject& tax);
     void Command5_Click();
     void Command6_Click();
     void List1_DblClick();
@@ -59,11 +61,6 @@ private:
     void Command4_Click();
     void Command7_Click();
     void SetCreateMode(bool on);
-
-    // What is typed and not saved: the subject's boxes, the panel's category and the
-    // panel's tax subject are saved by different buttons.
-    bool MayDropSubject();
-    void SetAddMode(bool on);
 
     TreeView* TreeView1 = nullptr;
     TreeView* TreeView2 = nullptr;
@@ -83,9 +80,11 @@ private:
     QString categoryShown_;    // the category the panel showed for that subject
     bool creating_ = false;    // a new category is being typed
     bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
-    // The subject's boxes (saved by 确定) and the panel's category and tax subject (saved
-    // by the panel's 保存; 确定 writes the category too).
-    enum { kSubjectPart = 1, kCategoryPart = 2, kTaxPart = 4 };
-    TypedParts typed_;
+    // The parts of the record the tree's boxes show, saved by different buttons: the
+    // subject's name, remark and expense-item choice and the boxes a parent's choice
+    // fills afresh (its code and attributes), saved by 确定; the panel's category and its
+    // tax subject, saved by the panel's 保存 (确定 writes the category too).
+    enum { kSubjectPart = 1, kCodePart = 2, kCategoryPart = 4, kTaxPart = 8 };
+    static constexpr int kSubjectBoxes = kSubjectPart | kCodePart;
     std::optional<AccountsData::Chart> chart_;  // the rows of the subject tree while no save has changed them
 };

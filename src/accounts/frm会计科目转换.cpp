@@ -60,7 +60,7 @@ frm会计科目转换::frm会计科目转换() {
     // list moves off it or shows another entry. With nothing typed the keys show the
     // entries they reach, in add mode too.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"List1"}});
-    EditedRecord::Of(List1)->Watch(this, {"Text1", "Text2", "Text4"});
+    EditedRecord::Of(List1)->Watch(this, {"Text1", "Text2", "Text3", "Text4"});
     // An entry is shown once it is selected: a move with the keys selects the entry it
     // reaches as it becomes current, so the row change shows it; a mouse press makes the
     // entry current before selecting it, so the click shows it (also the entry already
@@ -83,45 +83,48 @@ void frm会计科目转换::Form_Load() {
         bar->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
         bar->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
     }
-    Guard([this] { LoadList(); });
+    Guard([this] { LoadList(true); });
 }
 
-// Lists every invoice subject and shows the first.
-void frm会计科目转换::LoadList() {
+// The list and the first row are read before either is shown.
+void frm会计科目转换::LoadList(bool showFirst) {
     const QList<SubjectConversionData::Conversion> rows = SubjectConversionData::LoadConversions();
-    {
-        const QSignalBlocker block(List1);
-        List1->clear();
-        codes_.clear();
-        for (const SubjectConversionData::Conversion& c : rows) {
-            List1->addItem(CodeName(c.code, c.name));
-            codes_ << c.code;
-        }
+    std::optional<SubjectConversionData::Conversion> first;
+    if (showFirst && !rows.isEmpty()) first = SubjectConversionData::LoadConversion(rows.first().code);
+    const QSignalBlocker block(List1);
+    List1->clear();
+    codes_.clear();
+    for (const SubjectConversionData::Conversion& c : rows) {
+        List1->addItem(CodeName(c.code, c.name));
+        codes_ << c.code;
     }
-    if (!codes_.isEmpty()) List1->setCurrentRow(0);
+    if (!showFirst || codes_.isEmpty()) return;
+    List1->setCurrentRow(0);
+    ShowConversion(first);
 }
 
-// Shows the stored row of the selected entry.
+// Shows the stored row of the selected entry, once it is read.
 void frm会计科目转换::List1_Click(int row) {
     if (row < 0 || row >= codes_.size()) return;
-    if (const auto c = SubjectConversionData::LoadConversion(codes_[row])) {
+    ShowConversion(SubjectConversionData::LoadConversion(codes_[row]));
+}
+
+// The fields show a stored row (one that has gone leaves them as they were).
+void frm会计科目转换::ShowConversion(const std::optional<SubjectConversionData::Conversion>& c) {
+    if (c) {
         Text1->setText(c->code);
         Text2->setText(c->name);
         Text3->setText(CodeName(c->subjectCode, c->subjectName));
         Text4->setPlainText(c->remark);
+        shownCode_ = c->code;
     }
     Text1->setReadOnly(true);
     addMode_.Set(false);
-}
-
-// The selected entry (the one the boxes show); -1 when none is selected.
-int frm会计科目转换::SelectedRow() const {
-    const int row = List1->currentRow();
-    if (row < 0 || row >= codes_.size() || !List1->currentItem()->isSelected()) return -1;
-    return row;
+    if (shownCode_.isEmpty()) EditedRecord::Of(List1)->ShowNone();
 }
 
 void frm会计科目转换::ClearFields() {
+    shownCode_.clear();
     Text1->clear();
     Text2->clear();
     Text3->clear();
@@ -141,8 +144,13 @@ void frm会计科目转换::EnterAddState() {
 // 新增 empties the fields: changes typed into the entry shown are dropped only after
 // the question.
 void frm会计科目转换::Command1_Click() {
-    if (addMode_.On()) addMode_.Set(false);
-    else if (EditedRecord::Of(List1)->MayDrop()) EnterAddState();
+    if (addMode_.On()) {
+        // The fields keep their texts, but show nothing that could be saved.
+        addMode_.Set(false);
+        EditedRecord::Of(List1)->ShowNone();
+    } else if (EditedRecord::Of(List1)->MayDrop()) {
+        EnterAddState();
+    }
 }
 
 void frm会计科目转换::Command2_Click() {
@@ -183,45 +191,54 @@ void frm会计科目转换::Command2_Click() {
             List1->addItem(CodeName(c.code, c.name));
             codes_ << c.code;
         }
-        GuardedAfterWrite(errorBox, saved, [this] { LoadList(); });
+        GuardedAfterWrite(errorBox, saved, [this] { LoadList(false); });
         EnterAddState();
         return;
     }
-    const int row = SelectedRow();
-    if (row < 0) {
+    // The stored row the fields show, whatever the list marks.
+    if (shownCode_.isEmpty()) {
         MsgBox(QStringLiteral("没有可以修改的科目!"), vbInformation);
         return;
     }
-    c.code = codes_[row];
+    c.code = shownCode_;
     if (SubjectConversionData::UpdateConversion(c) == SubjectConversionData::SaveResult::NotFound) {
         MsgBox(QStringLiteral("发票科目代号为") + c.code + QStringLiteral("的科目已不存在,列表已重新读取!"), vbInformation);
-        LoadList();
+        LoadList(true);
     } else {
-        List1->item(row)->setText(CodeName(c.code, c.name));
-        GuardedAfterWrite(errorBox, saved, [this] { LoadList(); });
+        if (const int row = int(codes_.indexOf(c.code)); row >= 0) List1->item(row)->setText(CodeName(c.code, c.name));
+        GuardedAfterWrite(errorBox, saved, [this] { LoadList(true); });
     }
     addMode_.Set(false);
 }
 
 void frm会计科目转换::Command3_Click() {
     // A new subject being typed is no stored entry to delete.
-    const int row = addMode_.On() ? -1 : SelectedRow();
-    if (row < 0) {
+    if (addMode_.On() || shownCode_.isEmpty()) {
         MsgBox(QStringLiteral("没有可以删除的信息!"), vbInformation);
         return;
     }
-    const QString question = QStringLiteral("是否要删除  发票科目为= ") + List1->currentItem()->text() + QStringLiteral("的信息？");
+    const QString code = shownCode_;
+    const int row = int(codes_.indexOf(code));
+    const QString entry = row >= 0 ? List1->item(row)->text() : CodeName(code, Text2->text());
+    const QString question = QStringLiteral("是否要删除  发票科目为= ") + entry + QStringLiteral("的信息？");
     if (MsgBox(question, vbYesNo | vbInformation) != vbYes) return;
-    const QString code = codes_[row];
     const bool deleted = SubjectConversionData::DeleteConversion(code);
-    LoadList();
+    // Deleted: the entry and the fields go, then the list is read again.
+    if (row >= 0) {
+        const QSignalBlocker block(List1);
+        delete List1->takeItem(row);
+        codes_.removeAt(row);
+    }
     addMode_.Set(false);
     ClearFields();
-    MsgBox(deleted ? QStringLiteral("删除成功!")
-                   : QStringLiteral("发票科目代号为") + code + QStringLiteral("的科目已不存在,列表已重新读取!"),
-           vbInformation);
+    EditedRecord::Of(List1)->ShowNone();
+    const QString said = deleted ? QStringLiteral("删除成功!")
+                                 : QStringLiteral("发票科目代号为") + code + QStringLiteral("的科目已不存在,列表已重新读取!");
+    if (GuardedAfterWrite(errorBox, said, [this] { LoadList(false); })) MsgBox(said, vbInformation);
 }
 
 void frm会计科目转换::Command5_Click() {
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::会计科目转换, .picked = [this] { EditedRecord::Of(List1)->MarkTyped(); }});
+    frm会计科目浏览::Open({.caller = this, .mode = PickMode::会计科目转换, .writes = [this](const std::function<void()>& write) {
+                               EditedRecord::Of(List1)->UserChanges(Text3, write);
+                           }});
 }

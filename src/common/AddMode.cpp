@@ -34,9 +34,9 @@ void AddMode::Set(bool on) {
             // A new row the screen gave the record before the mode went on stays its row;
             // the boxes 新增 leaves hold nothing typed yet.
             if (!record->IsNew()) record->StartNew();
-            record->ClearTyped();
+            record->ClearTyped(config_.parts);
         } else if (record) {
-            record->EndNew();
+            record->EndNew(config_.parts);
         }
     }
     if (onChange) onChange(on);

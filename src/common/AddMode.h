@@ -31,6 +31,9 @@ public:
         QStringList disabledWhileAdding = {};
         QStringList enabledWhileAdding = {};  // disabled outside add mode
         QStringList lists = {};               // the record's list, then lists it holds
+        // The parts of that record whose boxes the mode begins afresh (all of them unless
+        // a part saved by another button stays as it was: see EditedRecord).
+        int parts = ~0;
     };
     // Binds the controls of form and applies the normal state.
     void Bind(QWidget* form, Config config);

@@ -107,10 +107,10 @@ void EditedRecord::StartNew(const QModelIndex& row) {
     newRow_ = QPersistentModelIndex(row.isValid() ? row.siblingAtColumn(0) : row);
 }
 
-void EditedRecord::EndNew() {
+void EditedRecord::EndNew(int parts) {
     new_ = false;
     newRow_ = QPersistentModelIndex();
-    ClearTyped();
+    ClearTyped(parts);
 }
 
 // ---- What the user typed ----
@@ -385,7 +385,13 @@ bool EditedRecord::MayDropAllOf(const QWidget* screen) {
     return !screen || MayDropAll(screen->findChildren<EditedRecord*>());
 }
 
-bool EditedRecord::MayDrop() { return MayDropAll(QList<EditedRecord*>{this}); }
+bool EditedRecord::MayDrop(int parts) {
+    if (parts == kAllParts) return MayDropAll(QList<EditedRecord*>{this});
+    if (!IsTyped(parts)) return true;
+    if (MsgBox(DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, DropTitle()) != vbOK) return false;
+    ClearTyped(parts);
+    return true;
+}
 
 bool EditedRecord::FollowingKey() { return g_followingKey > 0; }
 

@@ -77,7 +77,9 @@ public:
     bool IsNew() const { return new_; }
     QModelIndex NewRow() const { return newRow_; }
     void StartNew(const QModelIndex& row = QModelIndex());
-    void EndNew();
+    // Ends it; the given parts start afresh (a part saved by another button, which the new
+    // record left as it was, may stay typed).
+    void EndNew(int parts = kAllParts);
 
     // ---- What the user typed ----
     // The boxes that show the record (of one part): text boxes and editable combo boxes,
@@ -127,8 +129,9 @@ public:
     // Before an action of the screen replaces the boxes of a typed record: asks whether
     // to drop what was typed. True when nothing is typed or the user answers 确定 (the
     // comparison then starts afresh); false for 取消, after which the screen leaves
-    // everything as it was.
-    bool MayDrop();
+    // everything as it was. Given parts, it asks only about them (the action replaces
+    // those boxes alone), and 确定 starts only them afresh.
+    bool MayDrop(int parts = kAllParts);
     // The same for an action that replaces the boxes of several records at once: asks
     // once when any of them is typed; 确定 starts every one afresh.
     static bool MayDropAll(const QList<EditedRecord*>& records);

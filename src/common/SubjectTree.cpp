@@ -249,8 +249,9 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
 }
 
 Problems Load(TreeView* tree, Filter filter, const BuildOptions& options) {
+    const QList<Subject> rows = SubjectTreeData::ReadSubjects(filter);
     if (tree) tree->ClearNodes();
-    return Build(tree, SubjectTreeData::ReadSubjects(filter), options);
+    return Build(tree, rows, options);
 }
 
 QString ProblemsText(const Problems& p) {

@@ -27,7 +27,7 @@
 //         const QString code = SubjectTree::Code(node), name = SubjectTree::Name(node);
 //     }
 //
-// Load throws DbError when the read fails (the tree is then left empty); Build takes
+// Load throws DbError when the read fails (the tree is then left as it was); Build takes
 // rows read elsewhere (SubjectTreeData::ReadSubjects).
 #include <QHash>
 #include <QList>
@@ -89,7 +89,7 @@ struct BuildOptions {
 // tree is not added again and counts as a duplicate). The nodes are made apart from the
 // view and shown in one step. Picture "1" gets a folder icon unless the tree has its own.
 Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options = {});
-// Empties the tree, reads the subjects and builds.
+// Reads the subjects, then empties the tree and builds.
 Problems Load(TreeView* tree, Filter filter, const BuildOptions& options = {});
 
 // The message a screen shows after a build that met such subjects.

@@ -174,4 +174,12 @@ void SaveServedDepartments(const QString& supplier, const QStringList& ticked,
     tx.Commit();
 }
 
+Pages LoadPages(const QString& supplier) {
+    Pages p;
+    p.details = LoadDetails(supplier);
+    p.services = LoadServices(supplier);
+    p.served = LoadServedDepartments(supplier);
+    return p;
+}
+
 }

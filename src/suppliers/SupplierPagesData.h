@@ -80,4 +80,13 @@ QStringList LoadServedDepartments(const QString& supplier);
 void SaveServedDepartments(const QString& supplier, const QStringList& ticked,
                            const std::function<bool(const QString&)>& shown);
 
+// ---- all three pages ----
+// What pages 1 to 3 show for a supplier, read together before any of them is shown.
+struct Pages {
+    std::optional<Details> details;
+    QList<Service> services;
+    QStringList served;
+};
+Pages LoadPages(const QString& supplier);
+
 }

@@ -40,6 +40,13 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
+    // What differs from the stored categories (a category being added included) is typed:
+    // closing the screen asks before it goes.
+    changedCells_ = grid_->Record()->WatchValue([this] {
+        QStringList changed;
+        for (int r : ChangedRows()) changed << QString::number(r) + QLatin1Char('|') + Cells(r).join(QLatin1Char('|'));
+        return QVariant(changed);
+    });
 
     // What is typed goes straight into the cell under the editor, and nowhere once the
     // grid has put the editor away (it scrolled, or its current cell moved off it).
@@ -47,8 +54,7 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
         connect(editor, &QLineEdit::textEdited, this, [this, editor, col](const QString& text) {
             const FlexGrid::Cell at = grid_->PlacedCell(editor);
             if (!at.IsValid() || at.col != col) return;
-            grid_->setTextMatrix(at.row, col, text);
-            edited_.insert(at.row);
+            grid_->Record()->UserChanges(changedCells_, [&] { grid_->setTextMatrix(at.row, col, text); });
         });
     };
     follow(codeEditor_, kCodeCol);
@@ -71,6 +77,7 @@ void frmKC供应商类别设置::Form_Load() {
             const SupplierData::Category& c = categories[i];
             const QStringList cells{QString::number(i + 1), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
             for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
+            stored_.insert(c.id, Cells(i + 1));
         }
         grid_->setRedraw(true);
         if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
@@ -115,9 +122,7 @@ void frmKC供应商类别设置::Command1_Click() {
     }
     // The only row cannot be taken back: the screen stays on it.
     if (grid_->Rows() - grid_->FixedRows() <= 1) return;
-    const int last = grid_->Rows() - 1;
-    edited_.remove(last);
-    grid_->RemoveItem(last);
+    grid_->RemoveItem(grid_->Rows() - 1);
     addMode_.Set(false);
 }
 
@@ -127,7 +132,6 @@ void frmKC供应商类别设置::MSFlexGrid1_Click() {
     const int last = grid_->Rows() - 1;
     if (addMode_.On() && r != last) {
         HideEditors();
-        edited_.remove(last);
         grid_->RemoveItem(last);
         addMode_.Set(false);
         grid_->setRow(r);
@@ -143,8 +147,22 @@ void frmKC供应商类别设置::MSFlexGrid1_Click() {
 }
 
 void frmKC供应商类别设置::ToggleFlag(int row, int col) {
-    grid_->setTextMatrix(row, col, grid_->TextMatrix(row, col) == kOn ? kOff : kOn);
-    edited_.insert(row);
+    grid_->Record()->UserChanges(changedCells_, [&] { grid_->setTextMatrix(row, col, grid_->TextMatrix(row, col) == kOn ? kOff : kOn); });
+}
+
+QStringList frmKC供应商类别设置::Cells(int row) const {
+    return {grid_->TextMatrix(row, kCodeCol), grid_->TextMatrix(row, kNameCol), grid_->TextMatrix(row, kGoodsCol),
+            grid_->TextMatrix(row, kServiceCol)};
+}
+
+QList<int> frmKC供应商类别设置::ChangedRows() const {
+    static const QStringList blank{QString(), QString(), kOff, kOff};
+    QList<int> rows;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const qint64 id = grid_->TextMatrix(r, kIdCol).toLongLong();
+        if (Cells(r) != (id == 0 ? blank : stored_.value(id))) rows << r;
+    }
+    return rows;
 }
 
 // Enter walks on along the editor's own row.
@@ -175,13 +193,12 @@ void frmKC供应商类别设置::Refuse(const QString& message, int row, int col
     editor->setFocus();
 }
 
-// Writes every row changed since the screen opened (and the row being added), after
+// Writes every row that differs from what is stored (and the row being added), after
 // checking them all; nothing is written when one is refused.
 void frmKC供应商类别设置::Command2_Click() {
-    QList<int> rows(edited_.cbegin(), edited_.cend());
+    QList<int> rows = ChangedRows();
     const int last = grid_->Rows() - 1;
     if (addMode_.On() && !rows.contains(last)) rows << last;
-    std::sort(rows.begin(), rows.end());
     if (rows.isEmpty()) return;
 
     const QString taken = QStringLiteral("类别代号已存在，请重新输入！");
@@ -210,7 +227,10 @@ void frmKC供应商类别设置::Command2_Click() {
         return;
     case SupplierData::CategorySave::Saved: break;
     }
-    for (int i = 0; i < rows.size(); ++i) grid_->setTextMatrix(rows[i], kIdCol, QString::number(saved.ids[i]));
-    edited_.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        grid_->setTextMatrix(rows[i], kIdCol, QString::number(saved.ids[i]));
+        stored_.insert(saved.ids[i], Cells(rows[i]));
+    }
     if (addMode_.On()) addMode_.Set(false);
+    grid_->Record()->ClearTyped();
 }

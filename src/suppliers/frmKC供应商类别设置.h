@@ -5,7 +5,8 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
-#include <QSet>
+#include <QHash>
+#include <QStringList>
 
 class FlexGrid;
 class QLineEdit;
@@ -30,10 +31,15 @@ private:
     void ToggleFlag(int row, int col);
     // Shows a refusal and puts the editor of the offending cell on it.
     void Refuse(const QString& message, int row, int col);
+    // The cells of a row that are saved (code, name, the two flags).
+    QStringList Cells(int row) const;
+    // The rows whose cells differ from what is stored (a new row from a blank one).
+    QList<int> ChangedRows() const;
 
     FlexGrid* grid_ = nullptr;
     QLineEdit* codeEditor_ = nullptr;
     QLineEdit* nameEditor_ = nullptr;
     AddMode addMode_;
-    QSet<int> edited_;  // grid rows changed since they were loaded or saved
+    QHash<qint64, QStringList> stored_;  // the cells of each category as stored, by ID
+    int changedCells_ = -1;               // what the grid's record watches: ChangedRows' cells
 };

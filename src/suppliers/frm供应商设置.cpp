@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,22 +220,19 @@ frm供应商设置::frm供应商设置() {
     registered_ = Find<QDateEdit>("DTPicker1");
     registered_->setSpecialValueText(QStringLiteral(" "));
     registered_->installEventFilter(this);
-    // The company details are typed by the administrator's edits on page 1 (the date
-    // picker's own changes by the screen are not).
+    // The company details are typed by the administrator's edits on page 1. The date
+    // is a part of its own: the date the picker offers while it has the focus is not
+    // typed, a date typed or picked is.
     details_ = new EditedRecord(nullptr, true);
     details_->setParent(this);
     details_->Watch(this, {"Text8", "Text9", "Text10", "Text11", "Text12", "Combo2", "Text13", "Text14", "Text15", "Text16",
-                           "Text17", "Text18", "Text19", "Text20", "Text21"});
+                           "Text17", "Text18", "Text19", "Text20", "Text21"}, kDetailsPart);
+    details_->Watch({registered_}, kRegisteredPart);
     connect(registered_, &QDateEdit::dateChanged, this, [this] {
-        if (settingRegistered_) return;
-        registeredEmpty_ = false;
-        details_->MarkTyped();
+        if (!settingRegistered_) registeredEmpty_ = false;
     });
     if (QCalendarWidget* calendar = registered_->calendarWidget())
-        connect(calendar, &QCalendarWidget::clicked, this, [this] {
-            registeredEmpty_ = false;
-            details_->MarkTyped();
-        });
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { registeredEmpty_ = false; });
     companyKind_ = Find<QComboBox>("Combo2");
     for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
     companyKind_->setCurrentIndex(-1);
@@ -261,11 +259,15 @@ frm供应商设置::frm供应商设置() {
     // show another supplier on every page.
     grid_->Record()->Watch(this, {"Text1", "Text2", "Text3", "Text4", "Combo1", "Text5"});
     services_->Record()->Watch(this, {"Text24", "Text25", "Text26", "Text27"});
+    // The departments ticked: what they were when the user comes to tick (a press on the
+    // tree, Space) is kept for the comparison.
     ticks_ = deptTree_->Tree()->Record();
-    connect(deptTree_->Tree(), &TreeView::NodeCheck, ticks_, &EditedRecord::MarkTyped);
+    ticksValue_ = ticks_->WatchValue([this] { return QVariant(TickedDepartments()); });
+    deptTree_->Tree()->installEventFilter(this);
+    deptTree_->Tree()->viewport()->installEventFilter(this);
     for (EditedRecord* page : {details_, ticks_}) page->Hold(grid_);
 
-    connect(showTerminated_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
+    OnEvent(showTerminated_, &QCheckBox::clicked, errorBox, [this] { Check1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through both lists as clicks on their rows do: the boxes show the
     // supplier (the service) of the current row, and the keys stay with the list.
@@ -285,9 +287,10 @@ frm供应商设置::frm供应商设置() {
                                                   {"Command11", 1}, {"Command7", 3}, {"Command13", 2}};
     for (const auto& [button, page] : steps)
         connect(Find<QPushButton>(button), &QPushButton::clicked, this, [this, page = page] { ShowPage(page); });
-    // The department tree is made when page 3 is first shown.
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 3) Guard([this] { MakeDepartmentTree(); });
+    // The department tree is made when page 3 is first shown (a tree that cannot be read
+    // is read again the next time).
+    OnEvent(tabs_, &QTabWidget::currentChanged, errorBox, [this](int page) {
+        if (page == 3) MakeDepartmentTree();
     });
 }
 
@@ -303,8 +306,9 @@ void frm供应商设置::Form_Load() {
 void frm供应商设置::ShowPage(int page) { tabs_->setCurrentIndex(page); }
 
 void frm供应商设置::获取供方类别() {
+    const QList<SupplierData::CategoryEntry> categories = SupplierData::LoadCategoryEntries();
     category_->clear();
-    for (const SupplierData::CategoryEntry& c : SupplierData::LoadCategoryEntries()) category_->addItem(CodeName(c.code, c.name));
+    for (const SupplierData::CategoryEntry& c : categories) category_->addItem(CodeName(c.code, c.name));
     category_->setCurrentIndex(-1);
 }
 
@@ -373,16 +377,7 @@ void frm供应商设置::Check1_Click() {
 
 // ---- the pages ----
 
-bool frm供应商设置::MayDropSupplier() {
-    const QList<EditedRecord*> pages{grid_->Record(), details_, services_->Record(), ticks_};
-    for (EditedRecord* typed : pages) {
-        if (!typed->IsTyped()) continue;
-        if (!typed->MayDrop()) return false;
-        for (EditedRecord* page : pages) page->ClearTyped();
-        break;
-    }
-    return true;
-}
+bool frm供应商设置::MayDropSupplier() { return EditedRecord::MayDropAll({grid_->Record(), details_, services_->Record(), ticks_}); }
 
 void frm供应商设置::ClearPages() {
     for (EditedRecord* page : {grid_->Record(), details_, ticks_}) page->ClearTyped();
@@ -414,15 +409,20 @@ void frm供应商设置::MSFlexGrid1_Click() {
     ChooseCurrentRow(true);
 }
 
-void frm供应商设置::ChooseCurrentRow(bool clicked) {
-    ClearPages();
-    shownId_.reset();
-    grid_->ClearEditedRow();
-    const int r = grid_->Row();
-    if (grid_->Rows() <= grid_->FixedRows() || r < grid_->FixedRows()) return;
+void frm供应商设置::ChooseCurrentRow(bool clicked) { ShowSupplier(grid_->Row(), clicked); }
+
+void frm供应商设置::ShowSupplier(int r, bool clicked) {
     bool isNumber = false;
-    const qint64 id = grid_->TextMatrix(r, kIdCol).toLongLong(&isNumber);
-    if (!isNumber) return;
+    const qint64 id = r >= grid_->FixedRows() && r < grid_->Rows() ? grid_->TextMatrix(r, kIdCol).toLongLong(&isNumber) : 0;
+    if (!isNumber) {
+        ClearPages();
+        shownId_.reset();
+        grid_->ClearEditedRow();
+        return;
+    }
+    // Pages 1 to 3 are read for the code page 0 will show, before anything changes.
+    const SupplierPagesData::Pages pages = SupplierPagesData::LoadPages(grid_->TextMatrix(r, 1).trimmed());
+    ClearPages();
     code_->setText(grid_->TextMatrix(r, 1));
     name_->setText(grid_->TextMatrix(r, 2));
     start_->setText(grid_->TextMatrix(r, 4));
@@ -431,7 +431,9 @@ void frm供应商设置::ChooseCurrentRow(bool clicked) {
     SelectComboItem(category_, grid_->TextMatrix(r, 3));
     shownId_ = id;
     SetPageHeaders(code_->text(), name_->text());
-    LoadPages();
+    ShowDetails(pages.details);
+    ShowServices(pages.services);
+    ShowServedDepartments(pages.served);
     grid_->SetEditedRow(r);
     SelectRow(grid_, r);
     code_->setEnabled(false);
@@ -442,12 +444,14 @@ void frm供应商设置::ChooseCurrentRow(bool clicked) {
 void frm供应商设置::Command1_Click() {
     // A new supplier empties the pages: what is typed there goes only when agreed.
     if (!addMode_.On() && !MayDropSupplier()) return;
-    ClearPages();
     if (addMode_.On()) {
-        addMode_.Set(false);
+        // Back to the supplier of the current row, once its pages are read.
         if (grid_->Rows() > grid_->FixedRows()) ChooseCurrentRow(true);
+        else ClearPages();
+        addMode_.Set(false);
         return;
     }
+    ClearPages();
     shownId_.reset();
     grid_->ClearEditedRow();
     addMode_.Set(true);
@@ -525,8 +529,10 @@ void frm供应商设置::Command3_Click() {
         detailsStored_ = false;
         ClearServices();
         GuardedAfterWrite(errorBox, QStringLiteral("供应商已保存。"), [&] {
-            detailsStored_ = SupplierPagesData::DetailsStored(in.code);
-            LoadServices(in.code);
+            const bool detailsStored = SupplierPagesData::DetailsStored(in.code);
+            const QList<SupplierPagesData::Service> services = SupplierPagesData::LoadServices(in.code);
+            detailsStored_ = detailsStored;
+            ShowServices(services);
         });
     }
 }
@@ -540,9 +546,13 @@ void frm供应商设置::Command4_Click() {
         MsgBox(kTerminated, vbInformation);
         return;
     }
+    // An ended supplier takes no more edits: what is typed on its pages goes only when
+    // agreed, and the pages then show the supplier as stored.
+    const bool typed = grid_->Record()->IsTyped() || details_->IsTyped() || services_->Record()->IsTyped() || ticks_->IsTyped();
+    if (!MayDropSupplier()) return;
     SupplierData::TerminateSupplier(*shownId_, today);
+    if (typed) GuardedAfterWrite(errorBox, QStringLiteral("供应商已终止。"), [&] { ShowSupplier(row, false); });
     grid_->setTextMatrix(row, 5, today);
-    grid_->Record()->ClearTyped();  // an ended supplier takes no more edits
 }
 
 // ---- categories ----
@@ -579,13 +589,6 @@ void frm供应商设置::Command14_Click() {
 
 QString frm供应商设置::PageSupplier(const char* headerBox) const { return Find<QLineEdit>(headerBox)->text().trimmed(); }
 
-void frm供应商设置::LoadPages() {
-    const QString code = PageSupplier("Text6");
-    LoadDetails(code);
-    LoadServices(code);
-    LoadTicks(code);
-}
-
 // An invalid date (or one the picker cannot hold) leaves the picker without a date.
 void frm供应商设置::SetRegistered(const QDate& date) {
     registeredEmpty_ = !(date.isValid() && date > registered_->minimumDate());
@@ -602,17 +605,26 @@ void frm供应商设置::ShowRegistered(const QDate& date) {
 // and shows the blank again when left without a pick.
 bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
     if (watched == registered_ && registeredEmpty_) {
-        if (event->type() == QEvent::FocusIn) ShowRegistered(QDate::currentDate());
+        if (event->type() == QEvent::FocusIn) {
+            // Offered, not typed: the comparison starts from today.
+            ShowRegistered(QDate::currentDate());
+            details_->ClearTyped(kRegisteredPart);
+        }
         if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             ShowRegistered(registered_->minimumDate());
     }
+    // The user comes to tick a department: the ticks as they are now are what page 3 showed.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool key = event->type() == QEvent::KeyPress &&
+                     (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
+    if ((press && watched == deptTree_->Tree()->viewport()) || (key && watched == deptTree_->Tree()))
+        ticks_->UserChanges(ticksValue_, [] {});
     return Form::eventFilter(watched, event);
 }
 
 // ---- page 1: company details ----
 
-void frm供应商设置::LoadDetails(const QString& code) {
-    const std::optional<SupplierPagesData::Details> details = SupplierPagesData::LoadDetails(code);
+void frm供应商设置::ShowDetails(const std::optional<SupplierPagesData::Details>& details) {
     details_->ClearTyped();
     detailsStored_ = details.has_value();
     if (!details) return;  // the page stays empty, with today's date
@@ -652,9 +664,8 @@ void frm供应商设置::ClearServices() {
     services_->Record()->ClearTyped();
 }
 
-void frm供应商设置::LoadServices(const QString& code) {
+void frm供应商设置::ShowServices(const QList<SupplierPagesData::Service>& rows) {
     ClearServices();
-    const QList<SupplierPagesData::Service> rows = SupplierPagesData::LoadServices(code);
     if (rows.isEmpty()) return;
     services_->setRedraw(false);
     services_->setRows(1 + int(rows.size()));
@@ -792,14 +803,21 @@ void frm供应商设置::Command8_Click() {
 
 // Ticks the stored departments that have a node (by key) and opens their parents; these
 // ticks are not passed down to the children. Before the tree is made, they wait for it.
-void frm供应商设置::LoadTicks(const QString& code) {
-    const QStringList served = SupplierPagesData::LoadServedDepartments(code);
+void frm供应商设置::ShowServedDepartments(const QStringList& served) {
     ticks_->ClearTyped();
     if (!deptTreeMade_) {
         ticksWaiting_ = served;
         return;
     }
     ShowTicks(served);
+}
+
+QStringList frm供应商设置::TickedDepartments() const {
+    QStringList ticked;
+    if (!deptTreeMade_) return ticked;
+    for (QTreeWidgetItem* node : deptTree_->CheckedNodes())
+        if (DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);
+    return ticked;
 }
 
 void frm供应商设置::ShowTicks(const QStringList& served) {
@@ -829,9 +847,7 @@ void frm供应商设置::Command12_Click() {
     const QString code = PageSupplier("Text28");
     if (code.isEmpty()) return;
     MakeDepartmentTree();
-    QStringList ticked;
-    for (QTreeWidgetItem* node : deptTree_->CheckedNodes())
-        if (DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);
+    const QStringList ticked = TickedDepartments();
     const TreeView* tree = deptTree_->Tree();
     SupplierPagesData::SaveServedDepartments(code, ticked, [tree](const QString& department) {
         return tree->Exists(DeptPostTree::DepartmentKey(department));

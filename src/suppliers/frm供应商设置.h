@@ -5,6 +5,7 @@
 // departments under its code and name.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "suppliers/SupplierPagesData.h"
 
 #include <QStringList>
 #include <optional>
@@ -59,12 +60,16 @@ private:
     // Shows the supplier of the grid's current row on page 0 and the page headers; a
     // click (not a key) then puts the focus into the name.
     void ChooseCurrentRow(bool clicked);
-    // Loads pages 1 to 3 for the supplier their headers show: details, services, ticks.
-    void LoadPages();
-    void LoadDetails(const QString& code);
-    void LoadServices(const QString& code);
-    void LoadTicks(const QString& code);
+    // Shows the supplier of a grid row on every page, once pages 1 to 3 are read (a read
+    // that fails leaves the screen as it was).
+    void ShowSupplier(int row, bool clicked);
+    // Pages 1 to 3 as read for the supplier their headers show: details, services, ticks.
+    void ShowDetails(const std::optional<SupplierPagesData::Details>& details);
+    void ShowServices(const QList<SupplierPagesData::Service>& rows);
+    void ShowServedDepartments(const QStringList& served);
     void ShowTicks(const QStringList& served);
+    // The departments ticked on page 3.
+    QStringList TickedDepartments() const;
     // Makes the department tree of page 3 the first time it is needed (the page shown,
     // or its ticks read), with the ticks of the supplier the pages show.
     void MakeDepartmentTree();
@@ -117,7 +122,10 @@ private:
     std::optional<QStringList> ticksWaiting_;
 
     // What the administrator typed on pages 1 and 3 and has not yet stored with their
-    // "确定" (page 0 and the service boxes belong to their lists' records).
+    // "确定" (page 0 and the service boxes belong to their lists' records): the details'
+    // boxes, the registration date (a part of its own), the departments ticked.
     EditedRecord* details_ = nullptr;
     EditedRecord* ticks_ = nullptr;
+    enum { kDetailsPart = 1, kRegisteredPart = 2 };
+    int ticksValue_ = -1;
 };

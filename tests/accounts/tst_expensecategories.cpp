@@ -3,10 +3,12 @@
 // assigned subjects, the editor and drop-down buttons that belong to their cells, and
 // writes that fail.
 #include "AccountsFixture.h"
+#include "DatabaseHeld.h"
 #include "Driver.h"
 
 #include "accounts/frm会计科目浏览.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -355,6 +357,50 @@ private slots:
         QCOMPARE(Grid(f, "MSFlexGrid2")->Rows(), 3);
         QCOMPARE(Grid(f, "MSFlexGrid2")->RowData(2), qint64(0));
         QCOMPARE(Assigned(fx.db), QString("办公费:6602"));
+    }
+
+    // Another program holds the database: 显示已终止的类别 and a category's 设置 say so in one
+    // box and leave the screen as it was (the tick, the list with a name typed into 办公费,
+    // the panel closed); once it is free both work, and the typed name is saved into 办公费.
+    void heldDatabase_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("显示已终止的类别 ticked") << "Check1";
+        QTest::newRow("设置 of 差旅费") << "panel";
+    }
+    void heldDatabase() {
+        QFETCH(QString, action);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        TypeName(f, 1, "办公用品");
+        const QStringList names{"办公用品", "差旅费", ""};
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(fx.db);
+            if (action == "Check1") Drive::Click(f, "Check1");
+            else Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(!Drive::Get<QCheckBox>(f, "Check1")->isChecked());
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), names);
+        QVERIFY(!Drive::Get<QWidget>(f, "Picture1")->isVisible());
+        QVERIFY(Grid(f, "MSFlexGrid1")->isEnabled());
+        QCOMPARE(Categories(fx.db), kStored);
+
+        Drive::ClearMessages();
+        if (action == "Check1") {
+            Drive::Click(f, "Check1");
+            QVERIFY(Drive::Get<QCheckBox>(f, "Check1")->isChecked());
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"办公用品", "差旅费", "旧类", ""}));
+        } else {
+            Drive::ClickCell(f, "MSFlexGrid1", 2, 3);
+            QVERIFY(Drive::Get<QWidget>(f, "Picture1")->isVisible());
+            QCOMPARE(Drive::Text(f, "Label1"), QString("【差旅费】 对应科目设置"));
+            Drive::Click(f, "Image1");
+        }
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 4);
+        QCOMPARE(Drive::Messages(), QStringList{"已保存！"});
+        QCOMPARE(Categories(fx.db), "办公用品/2221/0,差旅费//0,旧类//1");
     }
 };
 

@@ -3,6 +3,7 @@
 // that vanished meanwhile, and a write that fails.
 #include "Driver.h"
 #include "AccountsFixture.h"
+#include "DatabaseHeld.h"
 #include "ReadsRefused.h"
 
 #include "accounts/frm会计科目浏览.h"
@@ -251,6 +252,37 @@ private slots:
         QCOMPARE(Rows(fx.db), kStored);
         QCOMPARE(Fields(f), (QStringList{"12", "名", "6602 名6602", ""}));
         QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮"}));
+    }
+
+    // Another program holds the database while 9 is shown: another entry clicked or
+    // reached with a key says so in one box and leaves 9 in the fields and marked in the
+    // list; once it is free, 删除 asks about 9 and deletes 9.
+    void heldDatabase_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("10 clicked") << false;
+        QTest::newRow("down to 10") << true;
+    }
+    void heldDatabase() {
+        QFETCH(bool, key);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮"}));
+        QCOMPARE(Fields(f), (QStringList{"9", "办公用品", "660201 办公 费", "备注"}));
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(fx.db);
+            if (key) Drive::Key(f, "List1", Qt::Key_Down);
+            else Drive::ClickItem(f, "List1", "10 餐饮");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Fields(f), (QStringList{"9", "办公用品", "660201 办公 费", "备注"}));
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->currentRow(), 0);
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::Messages(), (QStringList{"是否要删除  发票科目为= 9 办公用品的信息？", "删除成功!"}));
+        QCOMPARE(Rows(fx.db), kStored.section(',', 0, 0));
     }
 };
 

@@ -1,6 +1,7 @@
 // The chart-of-accounts editor frm会计科目设置: adding, editing and deleting subjects
 // with their refusals, subjects changed elsewhere meanwhile, and the category panel.
 #include "AccountsFixture.h"
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "ReadsRefused.h"
 
@@ -8,6 +9,7 @@
 #include "accounts/frm会计科目设置.h"
 #include "common/SubjectTree.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -385,6 +387,137 @@ private slots:
         QCOMPARE(fx.db.Count("科目类别"), 4);
         QCOMPARE(Column("费用类别", "1001").toString(), QString("会议费"));
         QCOMPARE(Drive::Text(f, "Command3"), QString("新增类别"));
+    }
+
+    // Another program holds the database while 6602 is shown (its name typed, or not):
+    // whatever the action, one box says so and the screen stays on 6602, its boxes, its
+    // panel, its node and its buttons; once the database is free, 确定 saves the typed
+    // name into 6602, or 删除 deletes 6602.
+    void heldDatabase_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("1001 clicked") << "click" << false;
+        QTest::newRow("1001 clicked over a typed name") << "click" << true;
+        QTest::newRow("up to 1002") << "key" << false;
+        QTest::newRow("新增下级科目 ticked") << "child" << false;
+        QTest::newRow("一级新增, then 1001 clicked") << "add then click" << false;
+        QTest::newRow("差旅费 chosen in the panel") << "category" << true;
+        QTest::newRow("确定") << "save" << true;
+        QTest::newRow("删除") << "delete" << false;
+    }
+    void heldDatabase() {
+        QFETCH(QString, action);
+        QFETCH(bool, typed);
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        if (typed) Drive::Type(f, "Text1(1)", "改名");
+        const auto shown = [f] {
+            QStringList boxes;
+            for (const char* box : {"Text1(0)", "Text1(1)", "Text1(2)", "Text3(0)", "Text3(1)", "comAdd"}) boxes << Drive::Text(f, box);
+            return boxes;
+        };
+        const QStringList before = shown();
+        const auto stored = fx.db.Rows("SELECT 科目代号, 科目名称 FROM 财务科目 ORDER BY ID");
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(fx.db);
+            if (action == "click") Drive::ClickNode(f, "TreeView1", "$1001");
+            if (action == "key") Drive::Key(f, "TreeView1", Qt::Key_Up);
+            if (action == "child") Drive::Click(f, "Check1");
+            if (action == "category") {
+                Drive::Click(f, "Command5");
+                Drive::DblClickItem(f, "List1", 1);
+            }
+            if (action == "save") Drive::Click(f, "comSave");
+            if (action == "delete") {
+                Drive::Answer(vbYes);
+                Drive::Click(f, "comDel");
+            }
+            if (action == "add then click") {
+                Drive::Click(f, "comAdd");
+                Drive::ClickNode(f, "TreeView1", "$1001");
+                // The new subject's boxes stay, and the tree marks the node it stood on.
+                QCOMPARE(Drive::Text(f, "comAdd"), QString("取消"));
+                QCOMPARE(TreeView::Key(Drive::Get<TreeView>(f, "TreeView1")->currentItem()), QString("$6602"));
+                Drive::Click(f, "comAdd");
+                Drive::ClickNode(f, "TreeView1", "$6602");
+            }
+        }
+        QCOMPARE(Drive::Messages().size(), action == "delete" ? 2 : action == "add then click" ? 2 : 1);
+        if (action != "add then click") {
+            QCOMPARE(shown(), before);
+            QCOMPARE(TreeView::Key(Drive::Get<TreeView>(f, "TreeView1")->currentItem()), QString("$6602"));
+            QVERIFY(!Drive::Get<QCheckBox>(f, "Check1")->isChecked());
+            QVERIFY(Drive::Get<QWidget>(f, "comDel")->isEnabled());
+            QVERIFY(!Drive::Get<QWidget>(f, "Text1(0)")->isEnabled());
+        }
+        QCOMPARE(fx.db.Rows("SELECT 科目代号, 科目名称 FROM 财务科目 ORDER BY ID"), stored);
+
+        Drive::ClearMessages();
+        if (action == "add then click") {
+            // Read once free: 6602 is shown, and deleted.
+            Drive::ClickNode(f, "TreeView1", "$6602");
+            QCOMPARE(shown(), before);
+        }
+        if (typed) {
+            Drive::Click(f, "comSave");
+            QCOMPARE(Drive::Messages(), QStringList());
+            QCOMPARE(Column("科目名称", "6602").toString(), QString("改名"));
+            QCOMPARE(Column("科目名称", "1001").toString(), QString("名1001"));
+        } else {
+            Drive::Answer(vbYes);
+            Drive::Click(f, "comDel");
+            QCOMPARE(Drive::Messages(), (QStringList{"是否要删除  科目代号为= 6602的信息？", "删除成功!"}));
+            QCOMPARE(Subjects(), 4);
+            QCOMPARE(fx.db.Count("财务科目", "科目代号 = '6602'"), 0);
+        }
+    }
+
+    // The tax-subject picker, to be read again after a save, cannot be read: it stays
+    // closed and is read the next time it is opened.
+    void taxPickerReadAgain() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::Type(f, "Text1(1)", "改名");
+        Drive::Click(f, "comSave");
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(fx.db);
+            Drive::Click(f, "Command6");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(!Drive::Get<QWidget>(f, "TreeView2")->isVisible());
+        Drive::Click(f, "Command6");
+        QVERIFY(Drive::Get<QWidget>(f, "TreeView2")->isVisible());
+        QCOMPARE(Drive::Get<TreeView>(f, "TreeView2")->Node("$6602")->text(0), QString("6602 改名"));
+    }
+
+    // A subject deleted whose next subject cannot be read: one box says it was deleted,
+    // and the boxes show no subject to save or delete.
+    void deletedButNextNotShown() {
+        ScreenFixture fx;
+        Chart();
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("财务科目", "DELETE FROM 财务科目");
+            Drive::Answer(vbYes);
+            Drive::Click(f, "comDel");
+        }
+        QCOMPARE(Drive::Messages().size(), 2);
+        QVERIFY2(Drive::LastMessage().startsWith("删除成功!\n"), qPrintable(Drive::LastMessage()));
+        QCOMPARE(fx.db.Count("财务科目", "科目代号 = '6602'"), 0);
+        QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node("$6602"));
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QString());
+        QVERIFY(!Drive::Get<QWidget>(f, "comDel")->isEnabled());
+        Drive::ClearMessages();
+        Drive::Click(f, "comSave");
+        QCOMPARE(Drive::Messages(), QStringList{"科目代号不为空!"});
     }
 };
 

@@ -399,7 +399,8 @@ private slots:
 
     // A record whose parts are saved by different buttons: a part saved while another
     // differs keeps the record typed and the keys held; the question's 确定 starts every
-    // part afresh, so that one part typed and saved after it leaves nothing typed.
+    // part afresh, so that one part typed and saved after it leaves nothing typed; a
+    // question about one part leaves the others as they are.
     void partsSavedApart() {
         Screen s;
         EditedRecord* record = EditedRecord::Of(s.list);
@@ -430,6 +431,21 @@ private slots:
         QVERIFY(!record->IsTyped());
         s.Key(s.list, Qt::Key_Down);
         QCOMPARE(s.list->currentRow(), 4);
+
+        // An action that replaces the boxes of one part asks about that part alone: not
+        // while only another part differs; 取消 keeps both, 确定 starts that part afresh.
+        DialogHooks::Clear();
+        Drive::Type(&s.host, "Text9", "other");
+        QVERIFY(record->MayDrop(2));
+        QCOMPARE(Drive::Messages(), QStringList());
+        Drive::Click(&s.host, "Check9");
+        Drive::Answer(vbCancel);
+        QVERIFY(!record->MayDrop(2));
+        QCOMPARE(record->TypedParts(), 3);
+        Drive::Answer(vbOK);
+        QVERIFY(record->MayDrop(2));
+        QCOMPARE(Drive::Messages(), (QStringList{EditedRecord::DropQuestion(), EditedRecord::DropQuestion()}));
+        QCOMPARE(record->TypedParts(), 1);
     }
 
     // A key held because the record is typed says why in the status bar, once while it

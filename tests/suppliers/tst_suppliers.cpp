@@ -1,13 +1,16 @@
 // The supplier register frm供应商设置 as the administrator uses it: the list and its
 // filter, choosing a supplier, adding, saving, terminating, and the category button.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "common/EditedRecord.h"
 
 #include "db/Sql.h"
 #include "suppliers/frm供应商设置.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -267,6 +270,84 @@ private slots:
             Drive::Click(f, button);
             QCOMPARE(tabs->currentIndex(), page);
         }
+    }
+
+    // Another program holds the database while A1 is shown: another supplier clicked or
+    // reached with a key, 显示终止 or the page of the departments says so in one box and
+    // leaves the screen on A1 (its record, the pages' headers and details, the list, the
+    // tick, the page); 终止 leaves A1 listed as active. Once the database is free, the
+    // details saved on page 1 are A1's, A2's details, never read, stay as stored, and 终止
+    // ends A1.
+    void heldDatabase_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("A2 clicked") << "click";
+        QTest::newRow("down to A2") << "key";
+        QTest::newRow("显示终止 ticked") << "Check1";
+        QTest::newRow("the departments' page") << "page 3";
+        QTest::newRow("终止") << "Command4";
+    }
+    void heldDatabase() {
+        QFETCH(QString, action);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Script("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 公司所在地, 联系人, 注册日期, 企业类型) VALUES ('A1', '晨光公司', '上海', '张', '2001-02-03', '民营');\n"
+                     "INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 公司所在地, 联系人, 注册日期, 企业类型) VALUES ('A2', '华远公司', '北京', '李', '2002-03-04', '国企');\n"
+                     "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司');\n"
+                     "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '01');\n");
+        const QString details = "SELECT 供应商编号, 中文名称, 英文名称, 公司所在地, 联系人, 注册日期, 企业类型 FROM 供方单位基本信息 ORDER BY ID";
+        const QStringList stored = {"A1|晨光公司||上海|张|2001-02-03|民营", "A2|华远公司||北京|李|2002-03-04|国企"};
+        const auto rows = [&] {
+            QStringList out;
+            for (const QSqlRecord& r : fx.db.Rows(details)) {
+                QStringList cells;
+                for (int c = 0; c < r.count(); ++c) cells << r.value(c).toString();
+                out << cells.join('|');
+            }
+            return out;
+        };
+        auto* f = Open();
+        auto* tabs = Drive::Get<QTabWidget>(f, "SSTab1");
+        Drive::ClickCell(f, "MSFlexGrid1", RowOf(f, "A1"), 1);
+        const auto shown = [f] {
+            QStringList boxes;
+            for (const char* box : {"Text1", "Text2", "Text6", "Text8", "Text10", "Combo2", "Text22", "Text28"}) boxes << Drive::Text(f, box);
+            return boxes;
+        };
+        const QStringList before = shown();
+        const QStringList listed = Drive::GridColumn(f, "MSFlexGrid1", 1);
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(fx.db);
+            if (action == "click") Drive::ClickCell(f, "MSFlexGrid1", RowOf(f, "A2"), 1);
+            if (action == "key") Drive::Key(f, "MSFlexGrid1", Qt::Key_Down);
+            if (action == "Check1") Drive::Click(f, "Check1");
+            if (action == "page 3") QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+            if (action == "Command4") Drive::Click(f, "Command4");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", RowOf(f, "A1"))[5], QString());
+        QCOMPARE(fx.db.Count("供方信息", "结束日期 IS NOT NULL"), 2);
+        QCOMPARE(shown(), before);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), listed);
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), RowOf(f, "A1"));
+        QVERIFY(!Drive::Get<QCheckBox>(f, "Check1")->isChecked());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(rows(), stored);
+
+        Drive::ClearMessages();
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+        QVERIFY(TreeView::Checked(Drive::Get<TreeView>(f, "TreeView1")->Node("$01")));
+        Drive::Click(f, "Command13");
+        Drive::Click(f, "Command11");
+        Drive::Type(f, "Text9", "Chenguang");
+        Drive::Click(f, "Command5");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(rows(), (QStringList{"A1|晨光公司|Chenguang|上海|张|2001-02-03|民营", stored[1]}));
+        Drive::Click(f, "Command39");
+        Drive::Click(f, "Command4");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Value("SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'A1'").toString(), Day(0));
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", RowOf(f, "A1"))[5], Day(0));
     }
 };
 

@@ -564,5 +564,138 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(db.Value("SELECT 科目代号 FROM 财务科目 WHERE 费用类别 = '会务费'").toString(), QString("660101"));
              QCOMPARE(db.Value("SELECT COUNT(*) FROM 财务科目 WHERE 费用类别 IS NOT NULL").toInt(), 1);
          }},
+        {"会计科目设置: 660101's name typed back, 其他 ticked twice, 是 and 否 back, its category picked again: nothing held or "
+         "asked; a name typed is", ChartWithCategory, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Type(w, "Text1(1)", "名660101");
+             Drive::Click(w, "Check6");
+             Drive::Click(w, "Check6");
+             Drive::Click(w, "Option1");
+             Drive::Click(w, "Option2");
+             Drive::Click(w, "Command5");
+             Drive::DblClickItem(w, "List1", 0);
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("办公费"));
+             Drive::ClearMessages();
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
+             Drive::Key(w, "TreeView1", Qt::Key_Up);
+             Drive::Click(w, "comAdd");
+             Drive::Click(w, "comAdd");
+             QVERIFY(Drive::Messages().isEmpty());
+             QVERIFY(DialogHooks::StatusNotes().isEmpty());
+             // A real change: the keys are held and say why, 一级新增 asks.
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "名660102", "6601"}));
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660102", "改名", "6601"}));
+             QCOMPARE(StoredSubjects(db), before);
+         }},
+        {"会计科目设置: 660101's tax subject picked and its name typed, 确定 saves the name, the tax subject still holds the keys "
+         "until the panel's 保存", ChartWithCategory, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("改名"));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             // The name is saved: 一级新增 asks nothing and keeps the panel's pick.
+             Drive::ClearMessages();
+             Drive::Click(w, "comAdd");
+             Drive::Click(w, "comAdd");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             Drive::Click(w, "Command4");
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别"), QStringList{"办公费|6602"});
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             // Picked back to the category's own tax subject: nothing is typed.
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+         }},
+        {"会计科目设置: 新增下级科目 of 660101, another parent clicked over the typed code: the code is the parent's, "
+         "nothing held", Chart, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(0)", "66010104");
+             Drive::ClickNode(w, "TreeView1", "$6602");
+             QCOMPARE(SubjectBoxes(w), (QStringList{"6602", "", "6602"}));
+             // The keys go on choosing the parent.
+             Drive::Key(w, "TreeView1", Qt::Key_Up);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"6601", "", "6601"}));
+             QVERIFY(Drive::Messages().isEmpty());
+         }},
+        {"会计科目设置: closing with 660101's name typed asks: 取消 keeps the screen, typed back it closes", Chart,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comClose");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(DialogHooks::History().last().title, QString("提示"));
+             QVERIFY(Screens::Get("frm会计科目设置"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("改名"));
+             Drive::Type(w, "Text1(1)", "名660101");
+             Drive::ClearMessages();
+             Drive::Click(w, "comClose");
+             QVERIFY(Drive::Messages().isEmpty());
+             QTRY_VERIFY(!Screens::Get("frm会计科目设置"));
+         }},
+        {"会计科目类别设置: 办公费's name typed back and its tax subject picked again: closing asks nothing; renamed, it asks",
+         Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1", "办公用品");
+             Drive::Type(w, "Text1", "办公费");
+             PickTaxSubject(w, 1, "2221");
+             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1", "办公用品");
+             Drive::Answer(vbCancel);
+             dynamic_cast<Form*>(w)->Unload();
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(Screens::Get(kCategories));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             QCOMPARE(StoredCategories(db), (QStringList{"办公用品/2221", "差旅费/"}));
+             // Saved: nothing differs from what is stored.
+             Drive::ClearMessages();
+             dynamic_cast<Form*>(w)->Unload();
+             QVERIFY(Drive::Messages().isEmpty());
+             QTRY_VERIFY(!Screens::Get(kCategories));
+         }},
+        {"会计科目转换: FP1's name typed back and its subject picked again: down shows FP2; another subject picked holds it",
+         Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             const QStringList before = StoredConversions(db);
+             Drive::Type(w, "Text2", "改名");
+             Drive::Type(w, "Text2", "票1");
+             PickConversionSubject(w, "660201");
+             QCOMPARE(Drive::Text(w, "Text3"), QString("660201 名660201"));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP2"));
+             PickConversionSubject(w, "6602");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP2"));
+             QCOMPARE(Drive::Text(w, "Text3"), QString("6602 名6602"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredConversions(db), before);
+         }},
     };
 }

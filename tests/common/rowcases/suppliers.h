@@ -51,6 +51,7 @@ inline void SuppliersAndDepartment(const TestDb& db) {
     db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
 }
 inline QStringList Asked(int times) { return QStringList(times, EditedRecord::DropQuestion()); }
+inline QString SupplierToday() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 inline void ShowPage(const QWidget* screen, int page) { Drive::Get<QTabWidget>(screen, "SSTab1")->setCurrentIndex(page); }
 // A second connection holds the database locked while it lives: every read of the
 // screen fails.
@@ -75,6 +76,14 @@ public:
 private:
     static constexpr const char* kName = "rowcase-lock";
 };
+// The categories and the suppliers, A1 in 01 办公用品, its details stored without a
+// registration date.
+inline void SuppliersInCategories(const TestDb& db) {
+    Categories(db);
+    Suppliers(db);
+    db.Exec("UPDATE 供方信息 SET 类别 = '01' WHERE 供应商编号 = 'A1'");
+    db.Exec("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称) VALUES ('A1', '甲公司')");
+}
 // Thirty categories 01 to 30: more than the grid shows at once.
 inline void ManyCategories(const TestDb& db) {
     for (int i = 1; i <= 30; ++i)
@@ -313,6 +322,102 @@ inline QList<RowCase> SuppliersRowCases() {
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
              QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"供应商设置: A1's name typed back, its category chosen again, its details typed back, the empty date visited: "
+         "nothing held or asked; a name typed is", SuppliersInCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             const QStringList before = StoredRows(db, "供方信息");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "甲供方改");
+             Drive::Type(w, "Text2", "甲供方");
+             Drive::Choose(w, "Combo1", "01 办公用品");
+             ShowPage(w, 1);
+             Drive::Get<QWidget>(w, "DTPicker1")->setFocus(Qt::TabFocusReason);
+             Drive::Type(w, "Text8", "甲");
+             Drive::Type(w, "Text8", "甲公司");
+             QVERIFY(Drive::Get<QWidget>(w, "DTPicker1")->property("text").toString().trimmed().isEmpty());
+             ShowPage(w, 0);
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             // A real change holds the keys and asks before 新增.
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             Drive::Type(w, "Text2", "甲供方改");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方改"));
+             QCOMPARE(StoredRows(db, "供方信息"), before);
+         }},
+        {"供应商设置 departments: 01 ticked twice holds nothing; ticked, 终止 asks: 取消 keeps A1, 确定 ends it and shows it as stored",
+         SuppliersAndDepartment, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             Drive::TickNode(w, "TreeView1", "$01");
+             Drive::TickNode(w, "TreeView1", "$01", false);
+             ShowPage(w, 0);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             ShowPage(w, 3);
+             Drive::TickNode(w, "TreeView1", "$01");
+             ShowPage(w, 0);
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(db.Count("供方信息", "结束日期 IS NOT NULL"), 0);
+             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView1")->Node("$01")));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QCOMPARE(Stored(db, "SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'A1'"), SupplierToday());
+             QVERIFY(!TreeView::Checked(Drive::Get<TreeView>(w, "TreeView1")->Node("$01")));
+             QCOMPARE(db.Count("供方对应部门"), 0);
+             // Nothing typed now: the keys move.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+         }},
+        {"供应商设置: A1's note typed, 终止 asks: 确定 ends A1, the note is as stored and the end date as listed before",
+         Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text5", "不存");
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Stored(db, "SELECT 结束日期 FROM 供方信息 WHERE 供应商编号 = 'A1'"), SupplierToday());
+             QCOMPARE(db.Count("供方信息", "备注 IS NOT NULL"), 0);
+             QCOMPARE(Drive::Text(w, "Text5"), QString());
+             QCOMPARE(Drive::Text(w, "Text4"), QString());
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(5), SupplierToday());
+         }},
+        {"供应商类别设置: 01's name typed, 退出 asks: 取消 keeps it; typed back, 退出 closes", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "办公文具");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QVERIFY(Screens::Get(kCategories));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"办公文具", "工程维修"}));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "办公用品");
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QTRY_VERIFY(!Screens::Get(kCategories));
+             QCOMPARE(StoredCategories(db), (QStringList{"01 办公用品", "02 工程维修"}));
          }},
     };
 }
