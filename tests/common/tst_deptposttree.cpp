@@ -1,5 +1,6 @@
 // The department and position tree: both superior rules on small organisations,
 // ordering, name cleaning, exclusion, positions, second tree and cascading ticks.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "QueryPlans.h"
 
@@ -457,6 +458,36 @@ private slots:
         QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
         view.Remove("$11");
         tree.AddChildDepartments("1");
+        QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
+    }
+
+    // A reload that cannot read (another program holds the database) leaves the tree as
+    // it was, under either superior rule; once the database is free it reads afresh.
+    void reloadThatCannotReadLeavesTheTree_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("latest superior (throws)") << false;
+        QTest::newRow("open superior (keeps the failure)") << true;
+    }
+    void reloadThatCannotReadLeavesTheTree() {
+        QFETCH(bool, open);
+        TestDb db;
+        Org("1 11", "11>1");
+        TreeView view;
+        DeptPostTree tree(&view);
+        if (open) tree.options.superiorRule = DeptPostTree::OpenSuperior;
+        QVERIFY(tree.ReloadDepartments());
+        Org("2", "");
+        {
+            DatabaseHeld held(db);
+            if (open) {
+                QVERIFY(!tree.ReloadDepartments());
+                QCOMPARE(tree.Failure()->kind, DbError::Kind::Busy);
+            } else {
+                QVERIFY_THROWS_EXCEPTION(DbError, tree.ReloadDepartments());
+            }
+            QCOMPARE(Text(&view), QString("$1\n  $11"));
+        }
+        QVERIFY(tree.ReloadDepartments());
         QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
     }
 

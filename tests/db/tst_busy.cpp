@@ -84,10 +84,10 @@ private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
     void init() {
         QFETCH_GLOBAL(bool, direct);
-        Dialect::OverrideDriverSharesSqlite(direct ? std::nullopt : std::optional<bool>(false));
+        Dialect::OverrideDriverSqlite(direct ? std::nullopt : std::optional(Dialect::DriverSqlite::Own));
     }
     void cleanup() { SetBusyWait(5000); }
-    void cleanupTestCase() { Dialect::OverrideDriverSharesSqlite(std::nullopt); }
+    void cleanupTestCase() { Dialect::OverrideDriverSqlite(std::nullopt); }
 
     // While another program holds the database every way of running a statement fails
     // as busy after the short wait, and nothing is changed; once it lets go, the same
