@@ -25,8 +25,10 @@
 // button beside 对应科目 of the open 合同类型设置), oldinvoicing (开票项目设置, the earlier
 // invoicing-items screen, which no menu item or screen opens: shown as Screens::Show
 // does), accounts, terminals, budget, handlers, charges, payments, invoicing (增票开票项目设置),
-// expensepaths, suppliers, groups (组策略), grants (员工授权部门设置), and groupchoice (on the
-// open 组策略, the click on the administrators' group until its module tree is ticked).
+// expensepaths, suppliers, groups (组策略), grants (员工授权部门设置), groupchoice (on the
+// open 组策略, the click on the administrators' group until its module tree is ticked), and
+// routesteps (合同会签路径详细设置 of a route of three steps, loaded and shown modally with the
+// route's number and kind in its labels' tags, as the route sheet opens it).
 //
 //   bench_openings [--screens picker,accounts,...] [--reps N] [--db FILE]
 //   bench_openings --write-db FILE         writes the large company once, for later runs
@@ -42,6 +44,7 @@
 
 #include "common/EnterAsTab.h"
 #include "common/Heap.h"
+#include "common/KeyedDialog.h"
 #include "common/Screens.h"
 #include "common/Session.h"
 #include "db/Connection.h"
@@ -54,6 +57,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
@@ -82,6 +86,8 @@ enum class How {
     Show,      // shown as Screens::Show does (a screen no menu item or other screen opens)
     Click,     // the button `control` on the screen `opener`, opened from its menu item `menu` first
     ListItem,  // the line of list `control` starting with `line`, on `opener` opened from `menu` first
+    Keyed,     // a keyed dialog loaded and shown modally: `control` into the tag of its Label1, `line` (the
+               // route's kind) into the tag of its Label2, as the route sheet opens the route steps
 };
 
 struct Screen {
@@ -112,6 +118,7 @@ const QList<Screen>& ScreenTable() {
         {"grants", "员工授权部门设置", How::Menu, "frm授权部门设置", "员工授权部门设置"},
         {"groupchoice", "组策略: choose a group", How::ListItem, "frmRole", "组策略", "frmRole", "List1",
          BenchData::kAdminGroupLine},
+        {"routesteps", "合同会签路径详细设置", How::Keyed, "frm合同会签路径详细设置", "", "", "HT001-0001", "逐级"},
     };
     return screens;
 }
@@ -416,6 +423,18 @@ int RunChild(const ChildArgs& a) {
         case How::Show: Screens::Show(target); break;
         case How::Click: Drive::Click(opener, QString::fromUtf8(screen->control)); break;
         case How::ListItem: Drive::ClickItem(opener, QString::fromUtf8(screen->control), listRow); break;
+        case How::Keyed:
+            if (QWidget* d = Screens::Load(target)) {
+                const QString key = QString::fromUtf8(screen->control), kind = QString::fromUtf8(screen->line);
+                auto* title = ::Find<QLabel>(d, "Label1");
+                title->setText(QStringLiteral("编辑“") + key + QStringLiteral("”的详细路径"));
+                KeyedDialog::SetTag(title, key);
+                auto* note = ::Find<QLabel>(d, "Label2");
+                KeyedDialog::SetTag(note, kind);
+                note->setText(QStringLiteral("【注】本路径为") + kind + QStringLiteral("会签路径"));
+                Screens::ShowModal(target);
+            }
+            break;
         }
         modal = watch.fired;
         if (!modal) {

@@ -3,89 +3,146 @@
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
+namespace {
+// A filter that notes the user coming to the editor or starting an edit in it, before
+// the edit reaches the cell.
+class EditorInput : public QObject {
+public:
+    EditorInput(QLineEdit* editor, std::function<void()> input) : QObject(editor), input_(std::move(input)) {
+        editor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            input_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> input_;
+};
+}
+
 TypedRows::TypedRows(FlexGrid* grid, int idCol, QList<int> cols)
-    : QObject(grid), grid_(grid), idCol_(idCol), cols_(std::move(cols)) {}
+    : QObject(grid), grid_(grid), idCol_(idCol), cols_(std::move(cols)) {
+    value_ = grid_->Record()->WatchValue([this] { return Differences(); });
+}
 
 void TypedRows::Watch(QLineEdit* editor) {
-    connect(editor, &QLineEdit::textEdited, this, [this, editor] {
+    const auto input = [this, editor] {
         const FlexGrid::Cell at = grid_->PlacedCell(editor);
-        if (at.IsValid()) Mark(at.row);
-    });
+        if (at.IsValid()) UserChanges(at.row, {});
+    };
+    // What the row held is kept before the user's input changes its cell; an edit that
+    // came without such input is taken as it comes.
+    new EditorInput(editor, input);
+    connect(editor, &QLineEdit::textEdited, this, input);
 }
 
 qint64 TypedRows::Id(int r) const { return grid_->TextMatrix(r, idCol_).toLongLong(); }
 
-bool TypedRows::IsUnsavedTyped(int r) const {
-    for (const QPersistentModelIndex& i : unsaved_)
-        if (i.isValid() && i.row() == r) return true;
-    return false;
+QStringList TypedRows::Cells(int r) const {
+    QStringList cells;
+    cells.reserve(cols_.size());
+    for (int c : cols_) cells << grid_->TextMatrix(r, c);
+    return cells;
 }
 
-void TypedRows::Mark(int r) {
-    if (r < grid_->FixedRows() || r >= grid_->Rows()) return;
-    if (const qint64 id = Id(r); id != 0) stored_.insert(id);
-    else if (!IsUnsavedTyped(r)) unsaved_.append(QPersistentModelIndex(grid_->Model()->index(r, 0)));
-    grid_->Record()->MarkTyped();
+int TypedRows::Find(int r) const {
+    for (int i = 0; i < edited_.size(); ++i)
+        if (edited_[i].at.isValid() && edited_[i].at.row() == r) return i;
+    return -1;
+}
+
+// Row r is about to be changed by the user: what it shows is kept, unless kept already.
+// With nothing typed, whatever the rows hold is what they show.
+void TypedRows::Track(int r) {
+    if (!grid_->Record()->IsTyped()) edited_.clear();
+    if (r < grid_->FixedRows() || r >= grid_->Rows() || Find(r) >= 0) return;
+    edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), Cells(r)});
+}
+
+void TypedRows::UserChanges(int r, const std::function<void()>& change) {
+    Track(r);
+    grid_->Record()->UserChanges(value_, [&] {
+        if (change) change();
+    });
 }
 
 void TypedRows::Saved(int r) {
-    stored_.remove(Id(r));
-    unsaved_.removeIf([r](const QPersistentModelIndex& i) { return !i.isValid() || i.row() == r; });
-    UpdateMark();
+    edited_.removeIf([r](const Edited& e) { return !e.at.isValid() || e.at.row() == r; });
 }
 
-bool TypedRows::Any() const {
-    if (!stored_.isEmpty()) return true;
-    for (const QPersistentModelIndex& i : unsaved_)
-        if (i.isValid()) return true;
-    return false;
-}
-
-void TypedRows::UpdateMark() {
-    if (Any()) grid_->Record()->MarkTyped();
-    else grid_->Record()->ClearTyped();
+// The rows that differ from what they showed, each as its ID or place and its cells.
+QVariant TypedRows::Differences() const {
+    QStringList out;
+    for (const Edited& e : edited_) {
+        if (!e.at.isValid()) continue;
+        const QStringList cells = Cells(e.at.row());
+        if (cells == e.shown) continue;
+        const qint64 id = Id(e.at.row());
+        out << (id != 0 ? QString::number(id) : QStringLiteral("new %1").arg(e.at.row())) + QLatin1Char('\x1f') +
+                   cells.join(QLatin1Char('\x1f'));
+    }
+    return out;
 }
 
 bool TypedRows::AnyStored(const std::function<bool(int row)>& test) const {
-    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-        if (const qint64 id = Id(r); id != 0 && stored_.contains(id) && test(r)) return true;
+    for (const Edited& e : edited_)
+        if (e.at.isValid() && Id(e.at.row()) != 0 && Cells(e.at.row()) != e.shown && test(e.at.row())) return true;
     return false;
 }
 
 QList<TypedRows::Row> TypedRows::Take() const {
     QList<Row> rows;
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const int i = Find(r);
+        if (i < 0) continue;
+        const QStringList cells = Cells(r);
+        if (cells == edited_[i].shown) continue;
         const qint64 id = Id(r);
-        if (id != 0 ? !stored_.contains(id) : !IsUnsavedTyped(r)) continue;
-        Row row{id, id == 0 && r == grid_->Rows() - 1, {}};
-        for (int c : cols_) row.cells << grid_->TextMatrix(r, c);
-        rows << row;
+        rows << Row{id, id == 0 && r == grid_->Rows() - 1, cells, edited_[i].shown};
     }
     return rows;
 }
 
 void TypedRows::PutBack(const QList<Row>& rows, const std::function<int()>& newRow) {
-    stored_.clear();
-    unsaved_.clear();
-    const auto fill = [this](int r, const Row& row) {
+    // The rows just read show what is stored: only what is put back differs.
+    edited_.clear();
+    if (rows.isEmpty()) return;
+    const auto fill = [this](int r, const Row& row, const QStringList& shown) {
+        edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), shown});
         for (int i = 0; i < cols_.size(); ++i) grid_->setTextMatrix(r, cols_[i], row.cells.value(i));
-        Mark(r);
     };
-    // Stored rows by their ID, then rows not stored yet above the new last row, then
-    // the last row itself.
-    for (const Row& row : rows) {
-        if (row.id == 0) continue;
-        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-            if (Id(r) == row.id) {
-                fill(r, row);
-                break;
-            }
-    }
-    for (const Row& row : rows)
-        if (row.id == 0 && !row.last && newRow) fill(newRow(), row);
-    for (const Row& row : rows)
-        if (row.id == 0 && row.last && grid_->Rows() > grid_->FixedRows() && Id(grid_->Rows() - 1) == 0) fill(grid_->Rows() - 1, row);
-    UpdateMark();
+    grid_->Record()->UserChanges(value_, [&] {
+        // Stored rows by their ID, then rows not stored yet above the new last row, then
+        // the last row itself.
+        for (const Row& row : rows) {
+            if (row.id == 0) continue;
+            for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+                if (Id(r) == row.id) {
+                    fill(r, row, Cells(r));
+                    break;
+                }
+        }
+        for (const Row& row : rows)
+            if (row.id == 0 && !row.last && newRow) fill(newRow(), row, row.shown);
+        for (const Row& row : rows)
+            if (row.id == 0 && row.last && grid_->Rows() > grid_->FixedRows() && Id(grid_->Rows() - 1) == 0)
+                fill(grid_->Rows() - 1, row, row.shown);
+    });
 }

@@ -42,10 +42,12 @@ frm合同事务处理人对应合同类型设置::frm合同事务处理人对应
 
 void frm合同事务处理人对应合同类型设置::LoadTree() { 合同类型列表(); }
 
+// The types are read before the tree changes.
 void frm合同事务处理人对应合同类型设置::合同类型列表() {
+    const QList<ContractTypeData::ContractType> types = ContractTypeData::LoadTypesByCategory();
     tree_->ClearNodes();
     for (const Root& root : kRoots) tree_->Add(QString(), tvwLast, QString::fromUtf8(root.key), QString::fromUtf8(root.text), QStringLiteral("1"));
-    for (const ContractTypeData::ContractType& t : ContractTypeData::LoadTypesByCategory()) {
+    for (const ContractTypeData::ContractType& t : types) {
         QString parent = QString::fromUtf8(kRoots[2].key);
         for (const Root& root : kRoots)
             if (root.category && t.category == QString::fromUtf8(root.category)) parent = QString::fromUtf8(root.key);

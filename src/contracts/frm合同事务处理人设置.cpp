@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStringBuilder>
 #include <QStyle>
 
@@ -174,25 +173,26 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
     MSFlexGrid1_Click();
 }
 
-void frm合同事务处理人设置::列表(bool includeEnded) {
-    // Every handler is read before the grid changes: a read that fails leaves the list
-    // as it was, and drawn. What is kept of each is only the texts its row shows, which
-    // the grid then shares rather than copies, in small blocks that the heap reuses
-    // (one block for ten thousand handlers would be fresh pages at every reading).
-    struct Line {
-        QString dept, post, holder, id;
-        bool draft, view, ended;
-    };
+void frm合同事务处理人设置::列表(bool includeEnded) { ShowLines(ReadLines(includeEnded)); }
+
+// Every handler is read before the grid changes: a read that fails leaves the list as it
+// was, and drawn. What is kept of each is only the texts its row shows, which the grid
+// then shares rather than copies, in small blocks that the heap reuses (one block for ten
+// thousand handlers would be fresh pages at every reading).
+std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置::ReadLines(bool includeEnded) {
     std::deque<Line> lines;
     HandlerData::ReadHandlers(includeEnded, [&lines](const HandlerData::Handler& h) {
         lines.push_back({h.dept % QLatin1Char(' ') % h.deptName, h.post % QLatin1Char(' ') % h.postName,
                       h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone,
                       QString::number(h.id), h.draft, h.view, h.ended});
     });
+    return lines;
+}
+
+void frm合同事务处理人设置::ShowLines(const std::deque<Line>& lines) {
     text1_->hide();
     command1_->hide();
     grid_->setRedraw(false);
-    auto redraw = qScopeGuard([this] { grid_->setRedraw(true); });  // drawn again on every way out
     grid_->setRows(1);
     grid_->setRows(1 + int(lines.size()));
     for (int r = 1; r <= int(lines.size()); ++r) {
@@ -208,29 +208,23 @@ void frm合同事务处理人设置::列表(bool includeEnded) {
         grid_->setTextMatrix(r, kId, h.id);
     }
     AppendTemplate();
-    redraw.dismiss();
     grid_->setRedraw(true);
     GoTo(grid_->Rows() - 1, kDept);
 }
 
 // The list read again with or without the ended handlers; the rows typed and not saved
-// yet are put back as they were typed, and the editor stands on the blank last row.
+// yet are put back as they were typed, and the editor stands on the blank last row. A
+// list that cannot be read stays as it was, and so does the tick.
 void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
+    const std::deque<Line> lines = ReadLines(includeEnded);
     // Ended handlers leave the list: typing in one of them goes only when agreed.
     if (!includeEnded && typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == kRestoreText; }) &&
         !grid_->Record()->MayDrop()) {
         Find<QCheckBox>("Check1")->setChecked(true);
         return;
     }
-    // A list that cannot be read stays as it was, and so does the tick, what was typed
-    // still guarded.
-    auto unread = qScopeGuard([this, includeEnded] {
-        Find<QCheckBox>("Check1")->setChecked(!includeEnded);
-        if (typed_->Any()) grid_->Record()->MarkTyped();
-    });
     const QList<TypedRows::Row> typed = typed_->Take();
-    列表(includeEnded);
-    unread.dismiss();
+    ShowLines(lines);
     typed_->PutBack(typed, [this] {
         // A row not stored yet goes just above the blank last row.
         const int r = grid_->Rows() - 1;
@@ -327,10 +321,7 @@ bool frm合同事务处理人设置::Text1_KeyDown(int key) {
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (c == kDraft || c == kView) {
-            text1_->setText(text1_->text() == kYes ? QString() : kYes);
-            typed_->Mark(r);
-        }
+        if (c == kDraft || c == kView) typed_->UserChanges(r, [this] { text1_->setText(text1_->text() == kYes ? QString() : kYes); });
         return true;
     default:
         return false;
@@ -448,10 +439,11 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
         const qsizetype bracket = text.indexOf(QLatin1Char('['));
         QString holder = text.mid(bracket + 1);
         holder.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        grid_->setTextMatrix(r, kDept, node->parent() ? node->parent()->text(0) : QString());
-        grid_->setTextMatrix(r, kPost, text.left(bracket));
-        grid_->setTextMatrix(r, kHolder, holder);
-        typed_->Mark(r);
+        typed_->UserChanges(r, [&] {
+            grid_->setTextMatrix(r, kDept, node->parent() ? node->parent()->text(0) : QString());
+            grid_->setTextMatrix(r, kPost, text.left(bracket));
+            grid_->setTextMatrix(r, kHolder, holder);
+        });
         if (const FlexGrid::Cell box = grid_->PlacedCell(text1_); box.IsValid()) {
             const QSignalBlocker quiet(text1_);
             text1_->setText(grid_->TextMatrix(box.row, box.col));
@@ -466,21 +458,24 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
     node->setExpanded(true);
 }
 
+// The positions are read before the department's former ones go: a read that fails
+// leaves them, and the department is read again at its next click.
 void frm合同事务处理人设置::员工列表(const QString& deptText, const QString& deptKey) {
     BuildTree();
     QTreeWidgetItem* dept = tree_->Node(deptKey);
     if (!dept) return;
-    for (int i = dept->childCount() - 1; i >= 0; --i)
-        if (IsPositionKey(TreeView::Key(dept->child(i)))) tree_->Remove(dept->child(i));
     QStringList codes;
     for (int i = 0; i < list1_->count(); ++i)
         if (list1_->item(i)->checkState() == Qt::Checked) codes << FirstWord(list1_->item(i)->text());
+    const QList<HandlerData::Post> posts = HandlerData::LoadPosts(FirstWord(deptText), codes);
+    for (int i = dept->childCount() - 1; i >= 0; --i)
+        if (IsPositionKey(TreeView::Key(dept->child(i)))) tree_->Remove(dept->child(i));
     if (codes.isEmpty()) {
         MsgBox(QStringLiteral("请选择岗位属性条件"));
         return;
     }
     int vacant = 0;
-    for (const HandlerData::Post& p : HandlerData::LoadPosts(FirstWord(deptText), codes)) {
+    for (const HandlerData::Post& p : posts) {
         const bool held = !p.holderNo.isEmpty();
         const QString key = QStringLiteral("*G* ") + (held ? p.holderNo : QString::number(vacant++)) + QLatin1Char(' ') + p.code;
         const QString text = p.code + QLatin1Char(' ') + p.name + QLatin1Char('[') +

@@ -7,6 +7,7 @@
 #include "common/Screens.h"
 
 #include <QString>
+#include <deque>
 
 class DeptPostTree;
 class FlexGrid;
@@ -36,6 +37,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The texts a handler's row shows.
+    struct Line {
+        QString dept, post, holder, id;
+        bool draft, view, ended;
+    };
+    static std::deque<Line> ReadLines(bool includeEnded);
+    void ShowLines(const std::deque<Line>& lines);
     void Check1_Click(bool includeEnded);
     void MSFlexGrid1_Click();
     void Command1_Click();

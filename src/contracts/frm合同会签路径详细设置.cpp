@@ -18,7 +18,6 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include <optional>
 
 REGISTER_SCREEN(frm合同会签路径详细设置, ScreenKind::Separate);
 
@@ -81,12 +80,13 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     depts_->options.order = DeptPostTree::ByDisplayPosition;
     depts_->options.rootImage = 1;
     depts_->options.childImage = 1;
+    depts_->options.deferSubtrees = true;
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
     // The boxes of the step shown (the department comes from the tree's double-click).
     // While something typed is not saved the keys stay on its row.
-    grid_->Record()->Watch(this, {"Combo5", "Check2"});
+    grid_->Record()->Watch(this, {"Text13", "Combo5", "Check2"});
     OnClick("Command10", [this] { Command10_Click(); });
     // "新增" over a step whose edits are not saved asks first; "取消" drops the new one.
     OnClick("Command6", [this] {
@@ -104,18 +104,16 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
         Guard([&] { ShowStep(r); });
         grid_->setFocus();
     });
-    OnEvent(dept_, &QLineEdit::textChanged, errorBox, [this] { Text13_Change(); });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
 }
 
-// The department tree lies just above the department box.
+// The department tree lies just above the department box; it is read and made when it
+// is first opened.
 void frm合同会签路径详细设置::Form_Load() {
     tree_->move(dept_->x(), dept_->y() - TwipsToPx(30) - tree_->height());
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
     grid_->setColWidth(kId, 0);
-    tree_->ClearNodes();
-    depts_->LoadDepartments();
 }
 
 // The key is set by the opener after the load: it is read when the dialog appears.
@@ -150,9 +148,21 @@ void frm合同会签路径详细设置::SelectRow(int r) {
                                     QItemSelectionModel::ClearAndSelect);
 }
 
+// The department of a step and the positions it offers, read before the boxes change.
+frm合同会签路径详细设置::Department frm合同会签路径详细设置::ReadDepartment(const QString& text) {
+    Department d{text, {}};
+    if (!text.trimmed().isEmpty())
+        for (const RouteStepData::Position& p : RouteStepData::LoadPositions(CodeOf(text)))
+            d.positions << PostText(p.code, p.name, p.holder);
+    return d;
+}
+
+// The steps, and the positions of the department of the last one (shown in the boxes),
+// are read before the grid changes.
 void frm合同会签路径详细设置::LoadRouteSteps() {
     if (key_.isEmpty()) return;
     const QList<Step> steps = RouteStepData::LoadSteps(key_);
+    const Department last = steps.isEmpty() ? Department{} : ReadDepartment(CodeName(steps.last().dept, steps.last().deptName));
     grid_->setVisible(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(steps.size()));
@@ -172,16 +182,23 @@ void frm合同会签路径详细设置::LoadRouteSteps() {
         EnterAddMode();
         return;
     }
-    ShowStep(grid_->Rows() - 1);
+    ShowRow(grid_->Rows() - 1, last);
 }
 
 void frm合同会签路径详细设置::ClearEditor() {
     grid_->ClearEditedRow();
-    dept_->clear();
+    SetDepartment({});
     number_->clear();
+    decision_->setChecked(false);
+}
+
+// The department box and the positions it offers; no position chosen.
+void frm合同会签路径详细设置::SetDepartment(const Department& d) {
+    dept_->setText(d.text);
+    post_->clear();
+    post_->addItems(d.positions);
     post_->setCurrentIndex(-1);
     post_->setEditText(QString());
-    decision_->setChecked(false);
 }
 
 // A new step: the editor is emptied and the number it will get is proposed (the next
@@ -192,8 +209,8 @@ void frm合同会签路径详细设置::EnterAddMode() {
     addMode_.Set(true);
 }
 
-void frm合同会签路径详细设置::ShowRow(int r) {
-    dept_->setText(grid_->TextMatrix(r, kDept));
+void frm合同会签路径详细设置::ShowRow(int r, const Department& d) {
+    SetDepartment(d);
     post_->setEditText(grid_->TextMatrix(r, kPost));
     decision_->setChecked(grid_->TextMatrix(r, kDecision) == QStringLiteral("有"));
     number_->setText(grid_->TextMatrix(r, kNumber));
@@ -204,38 +221,42 @@ void frm合同会签路径详细设置::ShowRow(int r) {
 
 void frm合同会签路径详细设置::MSFlexGrid2_Click() { ShowStep(grid_->Row()); }
 
+// The positions of the step's department are read first: a read that fails leaves the
+// boxes and the step shown as they were.
 void frm合同会签路径详细设置::ShowStep(int r) {
+    const bool isStep = HasSteps() && r >= grid_->FixedRows() && r < grid_->Rows();
+    const Department d = isStep ? ReadDepartment(grid_->TextMatrix(r, kDept)) : Department{};
     ClearEditor();
-    if (HasSteps() && r >= grid_->FixedRows() && r < grid_->Rows()) ShowRow(r);
+    if (isStep) ShowRow(r, d);
 }
 
-void frm合同会签路径详细设置::Text13_Change() {
-    post_->clear();
-    if (dept_->text().trimmed().isEmpty()) return;
-    for (const RouteStepData::Position& p : RouteStepData::LoadPositions(CodeOf(dept_->text())))
-        post_->addItem(PostText(p.code, p.name, p.holder));
-    post_->setCurrentIndex(-1);
-}
-
+// The tree is read and made at its first opening; one that cannot be read stays hidden
+// and is read again at the next.
 void frm合同会签路径详细设置::Command10_Click() {
+    if (!treeMade_) {
+        tree_->ClearNodes();
+        depts_->LoadDepartments();
+        treeMade_ = true;
+    }
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
 }
 
+// The department picked, with its positions, goes into the boxes for the user; the same
+// department again changes nothing.
 void frm合同会签路径详细设置::TreeView1_DblClick() {
     QTreeWidgetItem* node = tree_->SelectedItem();
     if (!node) return;
-    dept_->setText(node->text(0));
-    grid_->Record()->MarkTyped();
+    if (node->text(0) != dept_->text()) {
+        const Department d = ReadDepartment(node->text(0));
+        EditedRecord* record = grid_->Record();
+        record->UserChanges(dept_, [&] { record->UserChanges(post_, [&] { SetDepartment(d); }); });
+    }
     tree_->setVisible(false);
 }
 
 void frm合同会签路径详细设置::Command6_Click() {
-    if (!addMode_.On()) {
-        EnterAddMode();
-        return;
-    }
-    if (!HasSteps()) {
+    if (!addMode_.On() || !HasSteps()) {
         EnterAddMode();
         return;
     }
@@ -317,33 +338,24 @@ void frm合同会签路径详细设置::Command8_Click() {
     EnterAddMode();
 }
 
-// Moves the step shown one place up or down; it stays shown, with what was typed into
-// its boxes and not saved yet.
+// Moves the step shown one place up or down: the two steps take the numbers of their
+// new places. It stays shown, with what was typed into its boxes and not saved yet.
 void frm合同会签路径详细设置::Command32_Click(int index) {
     if (single_ || !HasSteps()) return;
     const int r = grid_->EditedRow();
     if (RowId(r) == 0) return;
-    int to = r;
-    if (index == 0) {
-        if (r <= grid_->FixedRows()) return;
-        RouteStepData::SwapSteps(RowId(r), RowId(r - 1), r - 1);
-        to = r - 1;
-    } else {
-        if (r >= grid_->Rows() - 1) return;
-        RouteStepData::SwapSteps(RowId(r + 1), RowId(r), r);
-        to = r + 1;
+    const int to = index == 0 ? r - 1 : r + 1;
+    if (to < grid_->FixedRows() || to >= grid_->Rows()) return;
+    const int upper = qMin(r, to);
+    RouteStepData::SwapSteps(RowId(upper + 1), RowId(upper), upper);
+    for (int c : {kDept, kPost, kDecision, kId}) {
+        const QString moved = grid_->TextMatrix(r, c);
+        grid_->setTextMatrix(r, c, grid_->TextMatrix(to, c));
+        grid_->setTextMatrix(to, c, moved);
     }
-    struct Typed {
-        QString dept, post;
-        bool decision;
-    };
-    std::optional<Typed> typed;
-    if (grid_->Record()->IsTyped()) typed = Typed{dept_->text(), post_->currentText(), decision_->isChecked()};
-    LoadRouteSteps();
-    ShowStep(to);
-    if (!typed || RowId(grid_->EditedRow()) == 0) return;
-    dept_->setText(typed->dept);  // lists the department's positions
-    post_->setEditText(typed->post);
-    decision_->setChecked(typed->decision);
-    grid_->Record()->MarkTyped();
+    grid_->setTextMatrix(upper, kNumber, QString::number(upper));
+    grid_->setTextMatrix(upper + 1, kNumber, QString::number(upper + 1));
+    grid_->MoveEditedRow(to);
+    SelectRow(to);
+    number_->setText(grid_->TextMatrix(to, kNumber));
 }

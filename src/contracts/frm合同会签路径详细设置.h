@@ -23,6 +23,7 @@
 #include "common/Screens.h"
 
 #include <QString>
+#include <QStringList>
 
 class DeptPostTree;
 class FlexGrid;
@@ -40,9 +41,16 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // A department as the boxes show it: its code-name text and its positions.
+    struct Department {
+        QString text;
+        QStringList positions;
+    };
+    static Department ReadDepartment(const QString& text);
+    void SetDepartment(const Department& d);
+
     void LoadRouteSteps();
     void MSFlexGrid2_Click();
-    void Text13_Change();
     void Command10_Click();
     void TreeView1_DblClick();
     void Command6_Click();
@@ -52,10 +60,10 @@ private:
 
     void ClearEditor();
     void EnterAddMode();
-    // Shows the step of row r in the editor (ShowStep empties it first; nothing is shown
-    // for a row that is not a step).
+    // Shows the step of row r in the editor (ShowStep reads its department's positions,
+    // then empties the editor; nothing is shown for a row that is not a step).
     void ShowStep(int r);
-    void ShowRow(int r);
+    void ShowRow(int r, const Department& d);
     void SelectRow(int r);
     void WidenColumns(int r);
     bool HasSteps() const;
@@ -72,4 +80,5 @@ private:
     AddMode addMode_;
     QString key_;          // 路径编号
     bool single_ = false;  // a single-level route
+    bool treeMade_ = false;  // the department tree was read and made
 };

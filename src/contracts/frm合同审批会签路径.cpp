@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -105,23 +104,7 @@ frm合同审批会签路径::frm合同审批会签路径() {
         if (c != kNote) grid_->setColAlignment(c, flexAlignCenterCenter);
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
-    OnClick("Check1", [this] {
-        // Ended routes leave the sheet: typing in one of them goes only when agreed.
-        if (!check1_->isChecked() &&
-            typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == QStringLiteral("恢复"); }) &&
-            !grid_->Record()->MayDrop()) {
-            check1_->setChecked(true);
-            return;
-        }
-        // Routes that cannot be read stay as they were, and so does the tick, what was
-        // typed still guarded.
-        auto unread = qScopeGuard([this] {
-            check1_->setChecked(!check1_->isChecked());
-            if (typed_->Any()) grid_->Record()->MarkTyped();
-        });
-        刷新路径();
-        unread.dismiss();
-    });
+    OnClick("Check1", [this] { Check1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { CloseDocumentPanel(); });
     OnClick("Image3", [this] { CloseDocumentPanel(); });
@@ -181,6 +164,16 @@ void frm合同审批会签路径::PaintSetupCell(int r, int c) {
     grid_->setCellBackColor(r, c, kCyan);
 }
 
+// A route terminated while the routes could not be read again: "恢复" alone.
+void frm合同审批会签路径::PaintEnded(int r) {
+    for (int c : {kSave, kCovered, kSteps, kSeal, kDocument}) {
+        grid_->setTextMatrix(r, c, QString());
+        grid_->setCellBackColor(r, c, QColor());
+        grid_->setCellPicture(r, c, QPixmap());
+    }
+    grid_->setTextMatrix(r, kEnd, QStringLiteral("恢复"));
+}
+
 void frm合同审批会签路径::PaintActiveCells(int r) {
     grid_->setTextMatrix(r, kSave, QStringLiteral("保存"));
     grid_->setCellForeColor(r, kSave, kBlue);
@@ -201,8 +194,25 @@ void frm合同审批会签路径::AppendTemplateRow() {
     grid_->setCellForeColor(r, kSave, kBlue);
 }
 
-void frm合同审批会签路径::刷新路径() {
+void frm合同审批会签路径::刷新路径() { ShowRoutes(ContractRouteData::LoadRoutes(TypeCode(), check1_->isChecked())); }
+
+// The routes read with or without the ended ones; routes that cannot be read leave the
+// sheet and the tick as they were.
+void frm合同审批会签路径::Check1_Click() {
     const QList<ContractRouteData::Route> routes = ContractRouteData::LoadRoutes(TypeCode(), check1_->isChecked());
+    // Ended routes leave the sheet: typing in one of them goes only when agreed.
+    if (!check1_->isChecked() &&
+        typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == QStringLiteral("恢复"); }) &&
+        !grid_->Record()->MayDrop()) {
+        check1_->setChecked(true);
+        return;
+    }
+    ShowRoutes(routes);
+}
+
+// The routes read into the grid; the rows typed and not saved yet are put back as they
+// were typed.
+void frm合同审批会签路径::ShowRoutes(const QList<ContractRouteData::Route>& routes) {
     const QList<TypedRows::Row> typed = typed_->Take();
     text1_->setVisible(false);
     grid_->setRedraw(false);
@@ -308,9 +318,11 @@ bool frm合同审批会签路径::Text1_KeyDown(int key, Qt::KeyboardModifiers m
         return false;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (c == kSingle) text1_->setText(text1_->text() == QStringLiteral("是") ? QStringLiteral("否") : QStringLiteral("是"));
-        else if (c == kSupervisor) text1_->setText(text1_->text() == QStringLiteral("要") ? QStringLiteral("不") : QStringLiteral("要"));
-        if (c == kSingle || c == kSupervisor) typed_->Mark(at.row);
+        if (c == kSingle || c == kSupervisor)
+            typed_->UserChanges(at.row, [&] {
+                if (c == kSingle) text1_->setText(text1_->text() == QStringLiteral("是") ? QStringLiteral("否") : QStringLiteral("是"));
+                else text1_->setText(text1_->text() == QStringLiteral("要") ? QStringLiteral("不") : QStringLiteral("要"));
+            });
         return true;
     default:
         return false;
@@ -400,7 +412,8 @@ void frm合同审批会签路径::TerminateOrRestore() {
     if (grid_->TextMatrix(r, kEnd) == QStringLiteral("终止")) {
         if (MsgBox(QStringLiteral("确认终止这个审批（会签）路径？"), vbYesNo) != vbYes) return;
         ContractRouteData::TerminateRoute(id, CurrentUserNo);
-        刷新路径();
+        // Routes that cannot be read again leave the route on show as terminated.
+        if (!GuardedAfterWrite(errorBox, QStringLiteral("审批（会签）路径已终止。"), [this] { 刷新路径(); })) PaintEnded(r);
         return;
     }
     if (MsgBox(QStringLiteral("是否希望恢复这个审批（会签）路径？"), vbYesNo) != vbYes) return;
@@ -446,18 +459,21 @@ void frm合同审批会签路径::OpenSeal() {
     刷新路径();
 }
 
+// The panel opens on the route of the current row once the kind linked to it is read.
 void frm合同审批会签路径::OpenDocumentPanel() {
+    const int r = grid_->Row();
+    const auto kind = ContractRouteData::RouteDocument(grid_->TextMatrix(r, kNumber));
+    documentRoute_ = RowId(r);
     grid_->setEnabled(false);
     picture1_->move((width() - picture1_->width()) / 2, (height() - picture1_->height()) / 2);
     picture1_->setVisible(true);
     picture1_->raise();
-    ShowRouteDocument();
+    ShowRouteDocument(kind);
 }
 
-// Selects the kind linked to the current row's route: "无" when there is none, no
-// entry when the linked kind is no longer listed.
-void frm合同审批会签路径::ShowRouteDocument() {
-    const auto kind = ContractRouteData::RouteDocument(grid_->TextMatrix(grid_->Row(), kNumber));
+// Selects the kind linked to the route: "无" when there is none, no entry when the
+// linked kind is no longer listed.
+void frm合同审批会签路径::ShowRouteDocument(const std::optional<ContractRouteData::DocumentKind>& kind) {
     if (!kind) {
         list1_->setCurrentRow(0);
         return;
@@ -481,8 +497,12 @@ void frm合同审批会签路径::Command2_Click() {
             kind.code = blank < 0 ? text : text.left(blank);
             kind.name = blank < 0 ? QString() : text.mid(blank + 1);
         }
-        ContractRouteData::LinkDocument(RowId(grid_->Row()), kind);
-        刷新路径();
+        // The kind is linked to the route the panel was opened on, wherever the rows
+        // have moved since.
+        ContractRouteData::LinkDocument(documentRoute_, kind);
+        if (!GuardedAfterWrite(errorBox, QStringLiteral("对应行政文件已保存。"), [this] { 刷新路径(); }))
+            for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+                if (RowId(r) == documentRoute_) grid_->setCellPicture(r, kDocument, kind.code.isEmpty() ? QPixmap() : setPicture_);
     }
     CloseDocumentPanel();
 }

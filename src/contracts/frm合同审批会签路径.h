@@ -18,6 +18,7 @@
 // each time the sheet becomes active again after a dialog it opened has closed; rows
 // typed and not saved yet keep what was typed into them.
 #include "common/Screens.h"
+#include "contracts/ContractRouteData.h"
 
 #include <QPixmap>
 #include <QString>
@@ -48,8 +49,10 @@ protected:
 
 private:
     void Form_Activate();
+    void Check1_Click();
+    void ShowRoutes(const QList<ContractRouteData::Route>& routes);
     void LoadDocumentKinds();
-    void ShowRouteDocument();
+    void ShowRouteDocument(const std::optional<ContractRouteData::DocumentKind>& kind);
     void MSFlexGrid1_Click();
     void SaveRow();
     void TerminateOrRestore();
@@ -66,6 +69,7 @@ private:
     void RefuseAt(const QString& message, int col);
     void AppendTemplateRow();
     void PaintActiveCells(int r);
+    void PaintEnded(int r);
     void PaintSetupCell(int r, int c);
     qint64 RowId(int r) const;
     QString TypeCode() const;
@@ -77,6 +81,7 @@ private:
     QFrame* picture1_ = nullptr;
     QListWidget* list1_ = nullptr;
     TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
+    qint64 documentRoute_ = 0;    // the route whose document panel is open
     QPixmap setPicture_;          // the picture of Image1
     bool placingEditor_ = false;  // the editor's text is being set by the sheet on opening
     bool shown_ = false;

@@ -145,6 +145,7 @@ qint64 frm合同类型对应标的模板设置::LineId(int r) const {
 
 void frm合同类型对应标的模板设置::LoadContractTypes() {
     const auto types = TemplateLineData::LoadContractTypes();
+    const QList<Line> lines = types.isEmpty() ? QList<Line>() : TemplateLineData::LoadTemplateLines(types.first().code);
     grid2_->setRedraw(false);
     grid2_->setRows(1);
     grid2_->setRows(1 + int(types.size()));
@@ -158,27 +159,33 @@ void frm合同类型对应标的模板设置::LoadContractTypes() {
     grid2_->setRedraw(true);
     if (types.isEmpty()) return;
     grid2_->setCol(0);
-    ChooseType(1);
+    ShowType(1, lines);
 }
 
 void frm合同类型对应标的模板设置::MSFlexGrid2_Click() { ChooseType(grid2_->Row()); }
 
+// The type's lines are read first: a read that fails leaves the type shown, its labels
+// and its lines as they were.
 void frm合同类型对应标的模板设置::ChooseType(int r) {
-    for (QLabel* l : labels_) l->clear();
-    grid2_->ClearEditedRow();
     if (grid2_->Rows() <= 1 || r < grid2_->FixedRows() || r >= grid2_->Rows()) return;
-    labels_[0]->setText(grid2_->TextMatrix(r, 1));
-    labels_[2]->setText(grid2_->TextMatrix(r, 1));
+    ShowType(r, TemplateLineData::LoadTemplateLines(grid2_->TextMatrix(r, 1)));
+}
+
+// The type of row r with the lines read for it: its code and name in the labels, its
+// lines in the list; the lines written are written for it.
+void frm合同类型对应标的模板设置::ShowType(int r, const QList<Line>& lines) {
+    typeCode_ = grid2_->TextMatrix(r, 1);
+    labels_[0]->setText(typeCode_);
+    labels_[2]->setText(typeCode_);
     labels_[1]->setText(grid2_->TextMatrix(r, 2));
     labels_[3]->setText(grid2_->TextMatrix(r, 2));
     grid2_->SetEditedRow(r);
     SelectRow(grid2_, r);
-    LoadTemplateLines(labels_[0]->text());
+    ShowLines(lines);
 }
 
-void frm合同类型对应标的模板设置::LoadTemplateLines(const QString& typeCode) {
+void frm合同类型对应标的模板设置::ShowLines(const QList<Line>& lines) {
     ClearBoxes();
-    const auto lines = TemplateLineData::LoadTemplateLines(typeCode);
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(lines.size()));
@@ -241,8 +248,8 @@ void frm合同类型对应标的模板设置::Command2_Click() {
         boxes_[0]->setFocus();
         return;
     }
-    const QString typeCode = labels_[0]->text();
-    // A line always belongs to a chosen type.
+    // A line always belongs to the type shown.
+    const QString typeCode = typeCode_;
     if (typeCode.isEmpty()) {
         MsgBox(QStringLiteral("请选择合同类型"), vbInformation, kTitle);
         return;
@@ -288,8 +295,22 @@ void frm合同类型对应标的模板设置::Command3_Click() {
     if (MsgBox(QStringLiteral("您确定要删除标的【") + grid1_->TextMatrix(r, kName) + QStringLiteral("】吗？"),
                vbQuestion | vbYesNo, kTitle) != vbYes)
         return;
-    // A line deleted meanwhile elsewhere is said to be gone; the list is read again either way.
-    const bool deleted = TemplateLineData::DeleteLine(LineId(r));
-    MsgBox(deleted ? QStringLiteral("删除标的成功！") : QStringLiteral("这条合同标的模板已不存在！"), vbInformation, kTitle);
-    LoadTemplateLines(labels_[0]->text());
+    // A line deleted meanwhile elsewhere is said to be gone; the list is read again either
+    // way. Lines that cannot be read again after the delete leave the list without the
+    // line deleted.
+    if (!TemplateLineData::DeleteLine(LineId(r))) {
+        MsgBox(QStringLiteral("这条合同标的模板已不存在！"), vbInformation, kTitle);
+        ShowLines(TemplateLineData::LoadTemplateLines(typeCode_));
+        return;
+    }
+    QList<Line> lines;
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("删除标的成功！"), [&] { lines = TemplateLineData::LoadTemplateLines(typeCode_); })) {
+        grid1_->RemoveItem(r);
+        for (int i = grid1_->FixedRows(); i < grid1_->Rows(); ++i) grid1_->setTextMatrix(i, kSerial, QString::number(i));
+        grid1_->setCol(0);
+        ShowLine(grid1_->FixedRows());
+        return;
+    }
+    MsgBox(QStringLiteral("删除标的成功！"), vbInformation, kTitle);
+    ShowLines(lines);
 }

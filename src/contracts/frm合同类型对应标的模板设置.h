@@ -3,6 +3,7 @@
 // then add, edit or delete its lines one at a time in the frame below the line list.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "contracts/TemplateLineData.h"
 
 #include <QList>
 
@@ -17,10 +18,12 @@ public:
 
 private:
     void LoadContractTypes();
-    void LoadTemplateLines(const QString& typeCode);
     void MSFlexGrid2_Click();
     // Chooses the type of row r: its code and name in the labels, its lines in the list.
     void ChooseType(int r);
+    void ShowType(int r, const QList<TemplateLineData::Line>& lines);
+    // The type's lines in the list, the first one shown (add mode when there is none).
+    void ShowLines(const QList<TemplateLineData::Line>& lines);
     void MSFlexGrid1_Click();
     // Shows the line of row r in the boxes (add mode when the type has no line).
     void ShowLine(int r);
@@ -36,4 +39,5 @@ private:
     QList<QLabel*> labels_;
     QList<QLineEdit*> boxes_;
     AddMode addMode_;
+    QString typeCode_;  // the type shown, whose lines are listed and written
 };

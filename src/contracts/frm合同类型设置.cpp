@@ -88,9 +88,9 @@ frm合同类型设置::frm合同类型设置() {
 
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     addMode_.Bind(this, {.captions = {{"Command2", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
-    // The boxes of the type shown; the public flag is written at once and the subject is
-    // picked (Command5). While something typed is not saved the keys stay on its row.
-    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo1", "Text4"});
+    // The boxes of the type shown (the subject is picked through Command5; the public
+    // flag is written at once). While something typed is not saved the keys stay on its row.
+    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo1", "Text4", "Text3"});
     // "新增" over a type whose edits are not saved asks first; "取消新增" drops the new one.
     OnClick("Command2", [this] {
         if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
@@ -327,12 +327,12 @@ void frm合同类型设置::Command3_Click() {
     ShowType(grid_->Rows() - 1);
 }
 
+// A subject chosen in the picker is typed into the type shown.
 void frm合同类型设置::Command5_Click() {
-    const QString before = text3_->text();
-    const QStringList pieces = before.split(QLatin1Char(' '));
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::合同类型设置, .code = pieces.value(0), .name = pieces.value(1), .modal = true});
-    // A subject chosen in the picker is typed into the type shown.
-    if (text3_->text() != before) grid_->Record()->MarkTyped();
+    const QStringList pieces = text3_->text().split(QLatin1Char(' '));
+    grid_->Record()->UserChanges(text3_, [&] {
+        frm会计科目浏览::Open({.caller = this, .mode = PickMode::合同类型设置, .code = pieces.value(0), .name = pieces.value(1), .modal = true});
+    });
 }
 
 void frm合同类型设置::Command11_Click() {

@@ -1,11 +1,13 @@
 #pragma once
 #include "RowCase.h"
+#include "contracts.h"
 #include "../../contracts/ContractsFixture.h"
 
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -185,9 +187,139 @@ inline QStringList StoredHandlers(const TestDb& db) {
 }
 }
 
+// What the route sheet and the handler screen show: their grid's rows (a click moves the
+// current cell to the row it acts on, as on any sheet).
+inline QStringList SheetShown(QWidget* d, int lastCol) {
+    QStringList out;
+    auto* g = Drive::Get<FlexGrid>(d, "MSFlexGrid1");
+    for (int r = 0; r < g->Rows(); ++r) out << Drive::GridRow(d, "MSFlexGrid1", r).mid(0, lastCol + 1).join(QLatin1Char('|'));
+    out << QStringLiteral("enabled %1").arg(g->isEnabled());
+    return out;
+}
+
+inline QList<RowCase> ContractRoutesHeldCases() {
+    using namespace ContractRoutesCases;
+    using ContractsCases::HeldCase;
+    const auto sheet = [] { return OpenSheet(); };
+    const auto sheetShown = [](QWidget* d) { return SheetShown(d, 11); };
+    const auto handlers = [] { return Drive::Open(kHandlers); };
+    const auto handlersShown = [](QWidget* f) {
+        QStringList out = SheetShown(f, 9);
+        if (Drive::Get<QWidget>(f, "TreeView1")->isVisible()) out << Drive::NodeKeys(f, "TreeView1", "$D2");
+        return out;
+    };
+    const QList<HeldCase> cases = {
+        {"合同审批会签路径 held: 特批's 文件名称", RoutesToSet, sheet,
+         [sheetShown](QWidget* d) {
+             QStringList out = sheetShown(d);
+             out << QStringLiteral("panel %1").arg(Drive::Get<QWidget>(d, "Picture1")->isVisible());
+             return out;
+         },
+         [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 11); },
+         [](const TestDb& db, QWidget* d) {
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 11);
+             Drive::ClickItem(d, "List1", QStringLiteral("K1 发文"));
+             Drive::Click(d, "Command2");
+             QCOMPARE(Route(db, "对应行政文件编号", "特批"), QStringLiteral("K1"));
+             QVERIFY(Route(db, "对应行政文件编号", "T7-0001").isEmpty());
+         }},
+        {"合同审批会签路径 held: T7-0001 terminated", RoutesToSet, sheet, sheetShown,
+         [](QWidget* d) {
+             Drive::Answer(vbYes);
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 7);
+         },
+         [](const TestDb& db, QWidget* d) {
+             Drive::Answer(vbYes);
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 7);
+             QVERIFY(!Route(db, "终止日期", "T7-0001").isEmpty());
+             QVERIFY(Route(db, "终止日期", "特批").isEmpty());
+             QCOMPARE(RowOf(d, "T7-0001"), -1);
+         },
+         1},
+        {"合同审批会签路径 held: T7-0001's new name saved", RoutesToSet,
+         [] {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+             Drive::Type(d, "Text1", "新名");
+             return d;
+         },
+         sheetShown, [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave); },
+         [](const TestDb& db, QWidget* d) {
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
+             QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("新名"));
+             QCOMPARE(Route(db, "路径名称", "特批"), QStringLiteral("特批审批"));
+         }},
+        {"合同事务处理人 held: 财务 clicked in the picker", Handlers,
+         [] {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, ""), hHolder);
+             Drive::Click(f, "Command1");
+             return f;
+         },
+         handlersShown, [](QWidget* f) { Drive::ClickNode(f, "TreeView1", "$D2"); },
+         [](const TestDb& db, QWidget* f) {
+             Drive::ClickNode(f, "TreeView1", "$D2");
+             Drive::ClickNode(f, "TreeView1", "*G* E1 P1");
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", HandlerRow(f, "")).mid(1, 3), (QStringList{"D2 财务", "P1 会计", "E1 张三"}));
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, ""), hSave);
+             QCOMPARE(StoredHandlers(db).value(2), QStringLiteral("D2 P1 1 1"));
+         }},
+        {"合同事务处理人 held: 张三 ended", Handlers, handlers, handlersShown,
+         [](QWidget* f) {
+             Drive::Answer(vbYes);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), 7);
+         },
+         [](const TestDb& db, QWidget* f) {
+             Drive::Answer(vbYes);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), 7);
+             QCOMPARE(JoinedRows(db, "SELECT 岗位, 终止日期 IS NOT NULL FROM 合同事务处理人 ORDER BY ID"), (QStringList{"P1|1", "P2|0"}));
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计"))).value(7), QStringLiteral("恢复"));
+         },
+         1},
+        {"合同事务处理人 held: 张三's 起草 saved", Handlers,
+         [] {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             return f;
+         },
+         handlersShown, [](QWidget* f) { Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hSave); },
+         [](const TestDb& db, QWidget* f) {
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hSave);
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 1 1", "D2 P2 0 1"}));
+         }},
+    };
+    QList<RowCase> out;
+    for (const HeldCase& c : cases) out << ContractsCases::HeldRowCase(c);
+
+    // A route terminated whose routes cannot be read again: one box says it was
+    // terminated; its row shows it ended, and "恢复" restores it.
+    out << RowCase{"合同审批会签路径: T7-0001 terminated, the routes not read again", RoutesToSet, [](const TestDb& db) {
+                       QWidget* d = OpenSheet();
+                       {
+                           ReadsRefused refused(QStringLiteral("合同会签路径设置"), QStringLiteral("UPDATE 合同会签路径设置"));
+                           Drive::ClearMessages();
+                           Drive::Answer(vbYes);
+                           Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 7);
+                           QCOMPARE(Drive::Messages().size(), 2);  // the question, then one box
+                           QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("审批（会签）路径已终止。\n但重新读取时出错：")),
+                                    qPrintable(Drive::LastMessage()));
+                       }
+                       QVERIFY(!Route(db, "终止日期", "T7-0001").isEmpty());
+                       const QStringList row = Drive::GridRow(d, "MSFlexGrid1", RowOf(d, "T7-0001"));
+                       QCOMPARE(row.mid(cSave, 6), (QStringList{"", "恢复", "", "", "", ""}));
+                       Drive::Answer(vbYes);
+                       Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 7);
+                       QVERIFY(Route(db, "终止日期", "T7-0001").isEmpty());
+                       QVERIFY(Route(db, "终止日期", "特批").isEmpty());
+                       QCOMPARE(Drive::GridRow(d, "MSFlexGrid1", RowOf(d, "T7-0001")).value(7), QStringLiteral("终止"));
+                   }};
+    return out;
+}
+
 inline QList<RowCase> ContractRoutesRowCases() {
     using namespace ContractRoutesCases;
-    QList<RowCase> cases;
+    QList<RowCase> cases = ContractRoutesHeldCases();
     // The route sheet: a stored route renamed and made single-level, a new route typed
     // into the blank last row; the routes read again keep them; each row's "保存"
     // stores what was typed.
@@ -287,6 +419,72 @@ inline QList<RowCase> ContractRoutesRowCases() {
          }});
     }
     cases += QList<RowCase>{
+        // ---- what is typed is what differs from what was read ----
+        {"合同审批会签路径: T7-0001's name typed back, 单级 turned twice: closing asks nothing", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+             Drive::Type(d, "Text1", "新名");
+             Drive::Type(d, "Text1", "采购会签");
+             Drive::Key(d, "Text1", Qt::Key_Return);  // on to 单级, over an unchanged cell
+             Drive::Key(d, "Text1", Qt::Key_Up);
+             Drive::Key(d, "Text1", Qt::Key_Down);
+             Drive::Key(d, "Text1", Qt::Key_Return);
+             Drive::Key(d, "Text1", Qt::Key_Return);
+             QCOMPARE(Drive::GridRow(d, "MSFlexGrid1", RowOf(d, "T7-0001")).mid(cName, 4), (QStringList{"采购会签", "否", "不", ""}));
+             const QPointer<QWidget> alive(d);
+             Drive::ClearMessages();
+             d->close();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList());
+             QVERIFY(!alive || !alive->isVisible());
+             QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("采购会签"));
+         }},
+        {"合同审批会签路径: a new route's name typed: closing asks, 取消 keeps it", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cName);
+             Drive::Type(d, "Text1", "新路径");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             d->close();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(d->isVisible());
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->TextMatrix(RowOf(d, ""), cName), QStringLiteral("新路径"));
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cSave);
+             QCOMPARE(Route(db, "路径名称", "T7-0002"), QStringLiteral("新路径"));
+         }},
+        {"合同事务处理人: 起草 turned twice, 张三's position picked again: closing asks nothing", Handlers, [](const TestDb& db) {
+             const QStringList before = StoredHandlers(db);
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             Drive::Key(f, "Text1", Qt::Key_Down);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D2");
+             Drive::ClickNode(f, "TreeView1", "*G* E1 P1");
+             Drive::ClearMessages();
+             f->close();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredHandlers(db), before);
+         }},
+        {"合同事务处理人: 出纳 picked into 张三's row: closing asks, 取消 keeps it", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D2");
+             Drive::ClickNode(f, "TreeView1", "*G* 0 P2");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             f->close();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(f->isVisible());
+             Drive::ClickCell(f, "MSFlexGrid1", 1, hSave);
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P2 0 1", "D2 P2 0 1"}));
+         }},
+
         // ---- route sheet: the editor over a cell ----
         {"合同审批会签路径: type T7-0001's name, down, type, save", Routes, [](const TestDb& db) {
              QWidget* d = OpenSheet();

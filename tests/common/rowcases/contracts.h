@@ -1,6 +1,8 @@
 #pragma once
 #include "RowCase.h"
 #include "../../contracts/ContractsFixture.h"
+#include "DatabaseHeld.h"
+#include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
@@ -8,6 +10,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
+
+#include <list>
 
 namespace ContractsCases {
 const QString kTypes = QStringLiteral("frm合同类型设置");
@@ -102,11 +106,239 @@ inline QWidget* OpenHandlerList(const QString& screen) {
     KeyedDialog::SetTag(title, QStringLiteral("1"));
     return Drive::Open(screen);
 }
+
+// Another program holds the database while the action runs: one box says so (after the
+// questions the action asks first).
+inline void WhileHeld(const TestDb& db, const std::function<void()>& action, int questions = 0) {
+    DatabaseHeld held(db);
+    Drive::ClearMessages();
+    action();
+    QCOMPARE(Drive::Messages().size(), questions + 1);
+}
+
+// What a screen shows of its record: the texts of the named controls, the given grid
+// columns and the current row of each grid named.
+inline QStringList Shown(QWidget* w, const QStringList& controls, const QList<std::pair<const char*, int>>& columns) {
+    QStringList out;
+    for (const QString& c : controls) out << c + QLatin1Char('=') + Drive::Text(w, c);
+    for (const auto& [grid, col] : columns) {
+        out << QString::fromUtf8(grid) + QStringLiteral(" row ") + QString::number(Drive::Get<FlexGrid>(w, QString::fromUtf8(grid))->Row());
+        out << Drive::GridColumn(w, QString::fromUtf8(grid), col).join(QLatin1Char('/'));
+    }
+    return out;
+}
+inline QStringList TypesShown(QWidget* w) {
+    QStringList out = Shown(w, {"Text1", "Text2", "Combo1", "Text4", "Text3", "Command2"}, {{"MSFlexGrid1", 1}, {"MSFlexGrid1", 6}});
+    out << QStringLiteral("Check6=%1").arg(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+    return out;
+}
+inline QStringList LinesShown(QWidget* w) {
+    return Shown(w, {"Label3(0)", "Label3(1)", "Label3(2)", "Label3(3)", "Text2(0)", "Text2(2)", "Command1"},
+                 {{"MSFlexGrid2", 1}, {"MSFlexGrid1", 1}});
+}
+inline QStringList StepsShown(QWidget* d) {
+    QStringList out = Shown(d, {"Text13", "Combo5", "Text14", "Command6"}, {{"MSFlexGrid2", 2}, {"MSFlexGrid2", 4}});
+    out << QStringLiteral("Check2=%1").arg(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
+    out << Drive::Items(d, "Combo5");
+    return out;
+}
+
+// An action under a held database, on a screen opened and prepared before: the screen
+// is left as it was, and once the database is free the screen's next save, delete or
+// tick acts on the record it shows.
+struct HeldCase {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;                      // opens and prepares the screen
+    std::function<QStringList(QWidget*)> shown;           // what must stay as it was
+    std::function<void(QWidget*)> action;                 // under the held database
+    std::function<void(const TestDb&, QWidget*)> after;   // once the database is free
+    int questions = 0;                                    // asked by the action before its write
+};
+inline RowCase HeldRowCase(const HeldCase& c) {
+    static std::list<QByteArray> names;
+    names.push_back(QByteArray(c.name));
+    return {names.back().constData(), c.fixture, [c](const TestDb& db) {
+                QWidget* w = c.open();
+                const QStringList before = c.shown(w);
+                WhileHeld(db, [&] { c.action(w); }, c.questions);
+                QCOMPARE(c.shown(w), before);
+                c.after(db, w);
+            }};
+}
+}
+
+inline QList<RowCase> ContractsHeldCases() {
+    using namespace ContractsCases;
+    const auto types = [] {
+        QWidget* w = Drive::Open(kTypes);
+        Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+        return w;
+    };
+    const auto lines = [] {
+        QWidget* w = Drive::Open(kLines);
+        Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+        return w;
+    };
+    const auto steps = [] {
+        QWidget* d = OpenSteps();
+        Drive::Click(d, "Command10");  // the department tree made
+        Drive::Click(d, "Command10");
+        return d;
+    };
+    // The next save of the template screen stores a new line under type 1, listed there.
+    const auto lineAddedToType1 = [](const TestDb& db, QWidget* w) {
+        Drive::Click(w, "Command1");
+        Drive::Type(w, "Text2(0)", "电梯");
+        Drive::Click(w, "Command2");
+        QCOMPARE(StoredLines(db).value(2), QStringLiteral("1 电梯 null null null null null"));
+        QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "绿化", "电梯"}));
+    };
+    const auto step3Deleted = [](const TestDb& db, QWidget* d) {
+        Drive::Answer(vbYes);
+        Drive::Click(d, "Command8");
+        QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2"}));
+    };
+    QList<HeldCase> cases = {
+        {"合同类型 held: 公用 ticked on T2", Types, types, TypesShown, [](QWidget* w) { Drive::Click(w, "Check6"); },
+         [](const TestDb& db, QWidget* w) {
+             Drive::Click(w, "Check6");
+             QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toInt(), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "否"}));
+         }},
+        {"合同类型 held: T2 deleted", Types, types, TypesShown,
+         [](QWidget* w) {
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+         },
+         [](const TestDb& db, QWidget* w) {
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T3 保密 其他 null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T3"}));
+         }, 1},
+        {"合同类型 held: T2's new name saved", Types,
+         [types] {
+             QWidget* w = types();
+             Drive::Type(w, "Text2", "采购服务");
+             return w;
+         },
+         TypesShown,
+         [](QWidget* w) {
+             Drive::Answer(vbYes);  // no subject
+             Drive::Click(w, "Command1");
+         },
+         [](const TestDb& db, QWidget* w) {
+             // Still typed: the keys stay on T2.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG  0"));
+         }, 1},
+
+        // The type chosen is the one whose lines are listed and written.
+        {"标的模板 held: type 2 clicked", Lines, lines, LinesShown, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid2", 2, 1); },
+         lineAddedToType1},
+        {"标的模板 held: down in the types", Lines, lines, LinesShown, [](QWidget* w) { GridKey(w, "MSFlexGrid2", Qt::Key_Down); },
+         lineAddedToType1},
+        {"标的模板 held: 保洁 deleted", Lines, lines, LinesShown,
+         [](QWidget* w) {
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+         },
+         [](const TestDb& db, QWidget* w) {
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+         }, 1},
+
+        // The steps dialog shows step 3 (D1 P3 经理) when it opens.
+        {"会签路径详细 held: step 1 clicked", Steps, steps, StepsShown, [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid2", 1, 1); },
+         step3Deleted},
+        {"会签路径详细 held: up in the steps", Steps, steps, StepsShown, [](QWidget* d) { GridKey(d, "MSFlexGrid2", Qt::Key_Up); },
+         step3Deleted},
+        {"会签路径详细 held: 新增 cancelled", Steps,
+         [steps] {
+             QWidget* d = steps();
+             Drive::Click(d, "Command6");
+             return d;
+         },
+         StepsShown, [](QWidget* d) { Drive::Click(d, "Command6"); },
+         [step3Deleted](const TestDb& db, QWidget* d) {
+             Drive::Click(d, "Command6");
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P3 经理 [李四]"));
+             step3Deleted(db, d);
+         }},
+        {"会签路径详细 held: D2 picked for step 3", Steps, steps, StepsShown,
+         [](QWidget* d) {
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D2");
+             Drive::DblClickNode(d, "TreeView1", "$D2");
+         },
+         [](const TestDb& db, QWidget* d) {
+             Drive::DblClickNode(d, "TreeView1", "$D2");
+             QCOMPARE(Drive::Items(d, "Combo5"), (QStringList{"P1 会计 [张三]", "P2 出纳 []"}));
+             Drive::Choose(d, "Combo5", "P2 出纳 []");
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2", "D2 P2 0 3"}));
+         }},
+        {"会签路径详细 held: step 3 moved up", Steps, steps, StepsShown, [](QWidget* d) { Drive::Click(d, "Command32(0)"); },
+         [](const TestDb& db, QWidget* d) {
+             Drive::Click(d, "Command32(0)");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 3", "D1 P3 0 2"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P3 经理 [李四]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("2"));
+         }},
+        {"会签路径详细 held: step 3 deleted", Steps, steps, StepsShown,
+         [](QWidget* d) {
+             Drive::Answer(vbYes);
+             Drive::Click(d, "Command8");
+         },
+         step3Deleted, 1},
+    };
+    QList<RowCase> out;
+    for (const HeldCase& c : cases) out << HeldRowCase(c);
+
+    // The tree of the steps dialog read at its first opening under the held database: it
+    // stays hidden, and opens at the next click.
+    out << RowCase{"会签路径详细 held: the department tree's first opening", Steps, [](const TestDb& db) {
+                       QWidget* d = OpenSteps();
+                       WhileHeld(db, [&] { Drive::Click(d, "Command10"); });
+                       QVERIFY(!Drive::Get<QWidget>(d, "TreeView1")->isVisible());
+                       Drive::Click(d, "Command10");
+                       QVERIFY(Drive::Get<QWidget>(d, "TreeView1")->isVisible());
+                       QCOMPARE(Drive::NodeKeys(d, "TreeView1"), QStringList{"$D1"});
+                   }};
+    // A line deleted whose list cannot be read again: one box says it was deleted; the
+    // list goes on without it, and the next delete acts on the line shown.
+    out << RowCase{"标的模板: 保洁 deleted, the lines not read again", Lines, [](const TestDb& db) {
+                       QWidget* w = Drive::Open(kLines);
+                       {
+                           ReadsRefused refused(QStringLiteral("合同类型对应标的模板"), QStringLiteral("DELETE"));
+                           Drive::ClearMessages();
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command3");
+                           QCOMPARE(Drive::Messages().size(), 2);  // the question, then one box
+                           QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("删除标的成功！\n但重新读取时出错：")),
+                                    qPrintable(Drive::LastMessage()));
+                       }
+                       QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
+                       QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+                       QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 0), QStringList{"1"});
+                       QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command3");
+                       QCOMPARE(StoredLines(db), QStringList());
+                       QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+                   }};
+    return out;
 }
 
 inline QList<RowCase> ContractsRowCases() {
     using namespace ContractsCases;
-    return {
+    return ContractsHeldCases() + QList<RowCase>{
         // ---- contract types ----
         {"合同类型: click T1, down, save", Types, [](const TestDb& db) {
              QWidget* w = Drive::Open(kTypes);
@@ -440,6 +672,104 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::Click(d, "Command9");
              QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 2", "D2 P2 1 1", "D1 P3 0 3"}));
              QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 3), (QStringList{"有", "无", "无"}));
+         }},
+
+        // ---- what is typed is what differs from what was shown ----
+        {"合同类型: T1's name typed back, its subject picked again: the keys follow, 新增 asks nothing", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             const QStringList before = StoredTypes(db);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Type(w, "Text2", "物业服务");
+             Drive::Choose(w, "Combo1", "付款合同");
+             Drive::Choose(w, "Combo1", "收款合同");
+             InModal(QStringLiteral("frm会计科目浏览"), [](QWidget* p) {
+                 Drive::ClickNode(p, "TreeView1", "$6001");
+                 Drive::Click(p, "Command1");
+             });
+             Drive::Click(w, "Command5");
+             Drive::Settle();
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("6001 主营业务收入"));
+             DialogHooks::Clear();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList());
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("取消新增"));
+             QCOMPARE(StoredTypes(db), before);
+         }},
+        {"合同类型: a subject picked for T2: held, 新增 asks", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             InModal(QStringLiteral("frm会计科目浏览"), [](QWidget* p) {
+                 Drive::ClickNode(p, "TreeView1", "$6001");
+                 Drive::Click(p, "Command1");
+             });
+             Drive::Click(w, "Command5");
+             Drive::Settle();
+             DialogHooks::Clear();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("6001 主营业务收入"));
+             QCOMPARE(db.Value("SELECT 对应科目 FROM 合同类型 WHERE 合同类型编号 = 'T2'").isNull(), true);
+         }},
+        {"标的模板: 保洁 typed and typed back: the keys follow, 新增 asks nothing", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             const QStringList before = StampedLines(db);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2(0)", "保洁服务");
+             Drive::Type(w, "Text2(0)", "保洁");
+             Drive::Type(w, "Text2(2)", "1.00");
+             DialogHooks::Clear();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             QCOMPARE(StampedLines(db), before);
+         }},
+        {"会签路径详细: 决策权 ticked twice, 总部 picked again: the keys follow, 新增 asks nothing", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             const QStringList before = StoredSteps(db);
+             QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D1 总部"));
+             Drive::Click(d, "Check2");
+             Drive::Click(d, "Check2");
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P3 经理 [李四]"));
+             DialogHooks::Clear();
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Click(d, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+             QCOMPARE(StoredSteps(db), before);
+         }},
+        {"会签路径详细: 财务 picked for step 3: held, closing asks, 取消 keeps it", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             const QStringList before = StoredSteps(db);
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D2");
+             Drive::DblClickNode(d, "TreeView1", "$D2");
+             QCOMPARE(Drive::Items(d, "Combo5"), (QStringList{"P1 会计 [张三]", "P2 出纳 []"}));
+             DialogHooks::Clear();
+             GridKey(d, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid2")->Row(), 3);
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+             Drive::Answer(vbCancel);
+             d->close();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(d->isVisible());
+             QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D2 财务"));
+             QCOMPARE(StoredSteps(db), before);
          }},
 
         // ---- keyed lists of a handler ----
