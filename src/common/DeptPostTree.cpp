@@ -231,6 +231,13 @@ bool DeptPostTree::LoadDepartments() {
         IndexChildren();
         return false;
     }
+    LoadDepartments(std::move(rows));
+    return true;
+}
+
+void DeptPostTree::LoadDepartments(QList<DepartmentEntry> rows) {
+    if (!tree_) return;
+    failure_.reset();
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
     departments_ = std::move(rows);
@@ -289,7 +296,6 @@ bool DeptPostTree::LoadDepartments() {
         for (TreeView* t : {tree_.data(), second})
             if (t && t->Count() >= 2 && t->topLevelItemCount() > 0) t->topLevelItem(0)->setExpanded(true);
     }
-    return true;
 }
 
 void DeptPostTree::AddChildDepartments(const QString& code) {
