@@ -240,6 +240,12 @@ bool DeptPostTree::LoadDepartments() {
     return Build(std::move(*read));
 }
 
+void DeptPostTree::LoadDepartments(QList<DepartmentEntry> rows) {
+    if (!tree_) return;
+    failure_.reset();
+    Build(std::move(rows));
+}
+
 bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));

@@ -115,6 +115,10 @@ public:
     // positionNodes is AllPositionsAtOnce, and applies expandFirstNode. Linear in the
     // number of departments. Returns false only when an OpenSuperior query failed.
     bool LoadDepartments();
+    // The same from a department list read before (DeptPostData::ReadDepartments with the
+    // options' rule, order and exclusions), for a screen that changes its tree only once
+    // everything it shows has been read.
+    void LoadDepartments(QList<DepartmentEntry> rows);
     // Adds below the node "$" + code the departments whose superior is code, each with
     // its whole subtree (depth first, in list order), from the current department list.
     void AddChildDepartments(const QString& code);

@@ -161,8 +161,7 @@ QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
         if (cleared) *cleared = true;
         return {};
     }
-    bool known = false;
-    if (!Guarded(kErrorBox, [&] { known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_); })) return {};
+    const bool known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_);
     if (!known) {
         chosenNo_.clear();
         MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
@@ -185,10 +184,10 @@ void EmployeeFinder::SetActions(bool enabled) {
 void EmployeeFinder::Search() {
     const QString text = text1_->text();
     if (text.isEmpty()) return;
+    // The hits are read before anything changes.
+    const QList<AuthorisationData::EmployeeHit> hits = AuthorisationData::FindEmployees(text);
     picture1_->hide();
     emit SearchStarting();
-    QList<AuthorisationData::EmployeeHit> hits;
-    if (!Guarded(kErrorBox, [&] { hits = AuthorisationData::FindEmployees(text); })) return;
 
     grid2_->setRedraw(false);
     ResetToHeader(grid2_);
@@ -218,11 +217,15 @@ void EmployeeFinder::Choose(FlexGrid* grid, bool fromSearch) {
     const int row = grid->Row();
     if (row < grid->FixedRows() || row >= grid->Rows()) return;
     const QString no = grid->TextMatrix(row, 1);
-    text1_->setText(CodeName(no, grid->TextMatrix(row, 2)));
+    const Choice choice{no, CodeName(no, grid->TextMatrix(row, 2)),
+                        fromSearch ? grid->TextMatrix(row, grid->Cols() - 1) : QString(), fromSearch};
+    // The screen reads what it shows of the employee first: a read that fails leaves the
+    // employee chosen before on show, and the one written for.
+    const Shower show = readChoice_ ? readChoice_(choice) : Shower();
+    text1_->setText(choice.text);
     chosenNo_ = no;
     SetActions(true);
-    const QString deptCode = fromSearch ? grid->TextMatrix(row, grid->Cols() - 1) : QString();
-    emit EmployeeChosen(CodeOf(text1_->text()), deptCode, fromSearch);
+    if (show) show();
     if (fromSearch) grid2_->hide();
     else picture1_->hide();
 }
@@ -249,8 +252,12 @@ void EmployeeFinder::ClosePicker() { picture1_->hide(); }
 void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
     if (!node) return;
     const QString code = CodeOf(node->text(0));
-    LoadDepartmentEmployees(code);
-    emit DepartmentClicked(code);
+    // Everything the department shows is read before anything changes: a read that fails
+    // leaves the department listed before, and its node marked.
+    const QList<AuthorisationData::DepartmentEmployee> rows = AuthorisationData::DepartmentEmployees(code);
+    const Shower show = readDepartment_ ? readDepartment_(code) : Shower();
+    ShowDepartmentEmployees(rows);
+    if (show) show();
     // Only the clicked department is marked; the one marked before goes back to plain.
     if (QTreeWidgetItem* before = treeView1_->Node(highlightedKey_); before && before != node)
         before->setBackground(0, treeView1_->palette().color(QPalette::Base));
@@ -260,9 +267,7 @@ void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
     treeView1_->SetEditedNode(node);
 }
 
-void EmployeeFinder::LoadDepartmentEmployees(const QString& deptCode) {
-    QList<AuthorisationData::DepartmentEmployee> rows;
-    if (!Guarded(kErrorBox, [&] { rows = AuthorisationData::DepartmentEmployees(deptCode); })) return;
+void EmployeeFinder::ShowDepartmentEmployees(const QList<AuthorisationData::DepartmentEmployee>& rows) {
     grid1_->setRedraw(false);
     ResetToHeader(grid1_);
     for (int i = 0; i < rows.size(); ++i)
@@ -326,20 +331,22 @@ void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty)
     for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
 }
 
-QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
-                     int questionIcon, const RevokeFunction& revoke) {
+void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
+                  int questionIcon, const RevokeFunction& revoke, const std::function<void(const QString&)>& listAgain) {
     const QStringList codes = TickedCodes(grants);
     if (codes.isEmpty()) {
         MsgBox(noneTicked, vbInformation, QStringLiteral("系统提示"));
-        return QString();
+        return;
     }
-    if (MsgBox(question, vbYesNo + questionIcon, QStringLiteral("系统提示")) == vbNo) return QString();
+    if (MsgBox(question, vbYesNo + questionIcon, QStringLiteral("系统提示")) == vbNo) return;
     bool cleared = false;
     const QString no = finder->EmployeeForWrite(&cleared);
     if (cleared) grants->clear();
-    if (no.isEmpty()) return QString();
-    bool known = true;
-    Guarded(kErrorBox, [&] { known = revoke(no, codes).employeeKnown; });
-    return known ? no : QString();
+    if (no.isEmpty()) return;
+    if (!revoke(no, codes).employeeKnown) return;
+    if (!GuardedAfterWrite(kErrorBox, QStringLiteral("授权已移除。"), [&] { listAgain(no); })) {
+        for (int i = grants->count() - 1; i >= 0; --i)
+            if (grants->item(i)->checkState() == Qt::Checked) delete grants->takeItem(i);
+    }
 }
 }

@@ -49,13 +49,29 @@ public:
     // in the archive, is refused with "请选择员工！". Empty when the write must stop.
     QString EmployeeForWrite(bool* cleared);
 
+    // What the screen shows of a choice is read before anything changes: its reader reads
+    // (a DbError it throws leaves the finder and the screen as they were, and the finder's
+    // handler says it once) and returns what then shows it.
+    using Shower = std::function<void()>;
+    struct Choice {
+        QString employeeNo;
+        QString text;        // what the employee box shows: 工号 + " " + 姓名
+        QString deptCode;    // the department of the main position for a search hit; empty from the picker
+        bool fromSearch = false;
+    };
+    // An employee chosen from a grid: after the reads, the employee box is filled and the
+    // buttons enabled, then the screen shows what it read, then the grid is put away.
+    void OnEmployeeChosen(std::function<Shower(const Choice&)> read) { readChoice_ = std::move(read); }
+    // A department of the picker tree clicked or reached with the keys: after the reads,
+    // its employees are listed, then the screen shows what it read.
+    void OnDepartmentClicked(std::function<Shower(const QString& deptCode)> read) { readDepartment_ = std::move(read); }
+
     void Search();                       // 快速查找
     void ChooseFromSearch();             // double click on the hits
     void ChooseFromPicker();             // double click on the department's employees, or 确定
     void TogglePicker();                 // the small button at the end of the employee box
     void ClosePicker();                  // 关闭
     void DepartmentNodeClicked(QTreeWidgetItem* node);
-    void LoadDepartmentEmployees(const QString& deptCode);
 
     // The departments of the picker (the screen loads them).
     TreeView* DepartmentTree() const { return treeView1_; }
@@ -69,16 +85,11 @@ signals:
     void SearchStarting();
     // A search found nobody: the message was shown and the employee box emptied.
     void SearchFoundNothing();
-    // An employee was chosen from a grid; deptCode is the department of the main
-    // position for a search hit, empty for a choice in the picker. Emitted after the
-    // employee box is filled and the buttons enabled, before the grid is put away.
-    void EmployeeChosen(const QString& employeeNo, const QString& deptCode, bool fromSearch);
-    // A department of the picker tree was clicked (after its employees were listed).
-    void DepartmentClicked(const QString& deptCode);
 
 private:
     void SetActions(bool enabled);
     void Choose(FlexGrid* grid, bool fromSearch);
+    void ShowDepartmentEmployees(const QList<AuthorisationData::DepartmentEmployee>& rows);
     QLineEdit* text1_;
     QPushButton* command4_;
     FlexGrid* grid2_;        // search hits
@@ -91,6 +102,8 @@ private:
     QString chosenNo_;
     QString highlightedKey_;
     std::function<void()> loadDepartments_;  // until the picker's departments are made
+    std::function<Shower(const Choice&)> readChoice_;
+    std::function<Shower(const QString&)> readDepartment_;
 };
 
 namespace AuthorisationUi {
@@ -124,9 +137,10 @@ void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty 
 // The status bar's texts: operator, department and position of the signed-in user, date and time.
 void SetUpOperatorStatusBar(PanelStatusBar* bar);
 
-// Revokes the ticked grants of the chosen employee, after the question, through revoke.
-// Returns the employee whose grants are to be shown again (empty: nothing to show).
+// Revokes the ticked grants of the chosen employee, after the question, through revoke,
+// then lists the employee's grants again through listAgain. A list that cannot be read
+// again says so and goes on without the lines revoked.
 using RevokeFunction = std::function<AuthorisationData::WriteResult(const QString&, const QStringList&)>;
-QString RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
-                     int questionIcon, const RevokeFunction& revoke);
+void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
+                  int questionIcon, const RevokeFunction& revoke, const std::function<void(const QString&)>& listAgain);
 }

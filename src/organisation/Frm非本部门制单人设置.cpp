@@ -104,19 +104,24 @@ int Frm非本部门制单人设置::DepartmentIndex(const QString& deptCode) con
     return -1;
 }
 
-void Frm非本部门制单人设置::SelectPreparer(int index) {
+void Frm非本部门制单人设置::SelectPreparer(int index, const QList<PreparerData::PreparerDepartment>& departments) {
     {
         QSignalBlocker block(combo1_);
         combo1_->setCurrentIndex(index);
     }
-    Combo1_Click();
+    ShowDepartments(departments);
 }
 
+// The departments are read before the list changes: a read that fails leaves the list,
+// and the preparer chosen, as they were.
 void Frm非本部门制单人设置::Combo1_Click() {
-    list1_->clear();
     const QString post = ChosenPreparer();
-    if (post.isEmpty()) return;
-    for (const auto& d : PreparerData::LoadPreparerDepartments(post)) {
+    ShowDepartments(post.isEmpty() ? QList<PreparerData::PreparerDepartment>() : PreparerData::LoadPreparerDepartments(post));
+}
+
+void Frm非本部门制单人设置::ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments) {
+    list1_->clear();
+    for (const auto& d : departments) {
         auto* item = new QListWidgetItem(d.code + QLatin1Char(' ') + d.name, list1_);
         item->setData(kCodeRole, d.code);
     }
@@ -166,6 +171,8 @@ void Frm非本部门制单人设置::Command3_Click() {
                vbYesNo | vbExclamation) != vbYes)
         return;
     const QString post = DeptPostTree::Code(node);
+    // Its departments are read before anything is written (a new preparer normally has none).
+    const QList<PreparerData::PreparerDepartment> departments = PreparerData::LoadPreparerDepartments(post);
     if (PreparerData::IsPreparer(post)) {
         MsgBox(postText + QStringLiteral("已经在列表之中，不需要再添加"), vbOKOnly);
     } else {
@@ -177,7 +184,7 @@ void Frm非本部门制单人设置::Command3_Click() {
         combo1_->addItem(deptText + QLatin1Char('-') + postText, post);
         index = combo1_->count() - 1;
     }
-    SelectPreparer(index);
+    SelectPreparer(index, departments);
 }
 
 // Ends the chosen preparer: its departments go, then its flag.

@@ -2,6 +2,7 @@
 // Positions allowed to prepare expense claims for other departments, and the
 // departments each of them may prepare claims for.
 #include "common/Screens.h"
+#include "organisation/PreparerData.h"
 
 #include <QString>
 
@@ -31,7 +32,9 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
-    void SelectPreparer(int index);  // selects an entry and lists its departments
+    // Selects an entry and lists its departments, read before.
+    void SelectPreparer(int index, const QList<PreparerData::PreparerDepartment>& departments);
+    void ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments);
     int PreparerIndex(const QString& postCode) const;
     int DepartmentIndex(const QString& deptCode) const;
 

@@ -75,12 +75,15 @@ frm专项权限设置::frm专项权限设置() {
     // position is chosen, which saves the row; a new type typed waits in Combo1 for 确定.
     // While one waits, no key or wheel turn in Combo1 lists another type's rights, and a
     // type chosen from its list, or 新增专项, asks first.
-    grid_->Record()->Hold(combo1_);
+    EditedRecord* record = grid_->Record();
+    record->Hold(combo1_);
+    waitingRows_ = record->WatchValue([this] { return QVariant(WaitingRows()); });
+    newTypeTyped_ = record->WatchValue([this] { return QVariant(newType_.On() ? typedType_ : QString()); });
     connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!newType_.On()) return;
-        typedType_ = text;
-        grid_->Record()->MarkTyped();
+        if (newType_.On()) grid_->Record()->UserChanges(newTypeTyped_, [&] { typedType_ = text; });
     });
+    // A type's rights are listed once they have been read: a read that fails puts the
+    // type chosen back.
     OnEvent(combo1_, &QComboBox::activated, errorBox, [this] { Combo1_Activated(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -182,32 +185,30 @@ void frm专项权限设置::Combo1_Activated() {
     Combo1_Click();
 }
 
-bool frm专项权限设置::Unsaved(int row) const { return grid_->RowData(row) == 1; }
-void frm专项权限设置::SetUnsaved(int row, bool on) { grid_->setRowData(row, on ? 1 : 0); }
-
-// The grid's mark stays while a row waits for its position.
-void frm专项权限设置::Retally() {
-    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-        if (Unsaved(r)) return;
-    grid_->Record()->ClearTyped();
+QStringList frm专项权限设置::WaitingRows() const {
+    QStringList rows;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const QString id = grid_->TextMatrix(r, ColId);
+        const QString dept = grid_->TextMatrix(r, ColDeptCode);
+        if (dept != (id.isEmpty() ? QString() : storedDept_.value(id))) rows << id + QLatin1Char('|') + dept;
+    }
+    return rows;
 }
 
 // Choosing a type lists its rights.
 void frm专项权限设置::Combo1_Click() {
-    newType_.Set(false);
-    HidePickers();
-    LoadRightsOfType();
-    command2_->setEnabled(true);
+    const QString type = combo1_->currentText();
+    ShowRights(type, SpecialRightData::LoadRights(type));
 }
 
-void frm专项权限设置::LoadRightsOfType() {
-    QList<SpecialRightData::Right> rights;
-    if (!Guard([&] { rights = SpecialRightData::LoadRights(combo1_->currentText()); })) return;
+void frm专项权限设置::ShowRights(const QString& type, const QList<SpecialRightData::Right>& rights) {
+    newType_.Set(false);
+    HidePickers();
     FlexGrid* g = grid_;
-    typeShown_ = combo1_->currentText();
+    typeShown_ = type;
+    storedDept_.clear();
     g->setRedraw(false);
     ResetGridToHeader();
-    grid_->Record()->ClearTyped();
     g->setRows(1 + int(rights.size()));
     for (int i = 0; i < rights.size(); ++i) {
         const SpecialRightData::Right& r = rights[i];
@@ -218,8 +219,11 @@ void frm专项权限设置::LoadRightsOfType() {
         g->setTextMatrix(row, ColDeptCode, r.deptCode);
         g->setTextMatrix(row, ColPostCode, r.postCode);
         g->setTextMatrix(row, ColId, QString::number(r.id));
+        storedDept_.insert(QString::number(r.id), r.deptCode);
     }
     g->setRedraw(true);
+    grid_->Record()->ClearTyped();
+    command2_->setEnabled(true);
 }
 
 // 新增专项 / 取消新增专项.
@@ -239,6 +243,7 @@ void frm专项权限设置::Command1_Click() {
         combo1_->setEditText(QString());
     }
     ResetGridToHeader();
+    storedDept_.clear();
     grid_->Record()->ClearTyped();
     HidePickers();
     command2_->setEnabled(false);
@@ -253,6 +258,7 @@ void frm专项权限设置::Command8_Click() {
         combo1_->setFocus();
         return;
     }
+    const QList<SpecialRightData::Right> rights = SpecialRightData::LoadRights(text);
     int index = -1;
     for (int i = 0; i < combo1_->count() && index < 0; ++i)
         if (combo1_->itemText(i) == text) index = i;
@@ -263,8 +269,7 @@ void frm专项权限设置::Command8_Click() {
     combo1_->setCurrentIndex(index);
     // The type typed is confirmed: nothing waits any more.
     typedType_.clear();
-    grid_->Record()->ClearTyped();
-    Combo1_Click();
+    ShowRights(text, rights);
 }
 
 // 新增权限: a blank last row (reusing an unsaved one) with its department picker placed.
@@ -343,24 +348,24 @@ void frm专项权限设置::TreeView1_DblClick() {
     const QString code = DeptPostTree::Code(node);
     // The positions offered so far belong to the old department.
     if (code != grid_->TextMatrix(row, ColDeptCode)) ClearPositionList();
-    grid_->setTextMatrix(row, ColDept, DeptPostTree::Name(node));
-    grid_->setTextMatrix(row, ColDeptCode, code);
-    SetUnsaved(row, true);
-    grid_->Record()->MarkTyped();
+    grid_->Record()->UserChanges(waitingRows_, [&] {
+        grid_->setTextMatrix(row, ColDept, DeptPostTree::Name(node));
+        grid_->setTextMatrix(row, ColDeptCode, code);
+    });
     HidePicker(treeView1_);
 }
 
 void frm专项权限设置::DataTolist1() {
     const QString code = DeptPostTree::Code(treeView1_->SelectedItem());
-    QList<SpecialRightData::Post> posts;
+    const QList<SpecialRightData::Post> posts = SpecialRightData::LoadCurrentPosts(code, QDate::currentDate());
     ClearPositionList();
-    if (!Guard([&] { posts = SpecialRightData::LoadCurrentPosts(code, QDate::currentDate()); })) return;
     for (const SpecialRightData::Post& p : posts)
         list1_->addItem(p.code + QLatin1Char(' ') + p.name + QLatin1Char('[') + p.holderName + QLatin1Char(']'));
     listDeptCode_ = code;
 }
 
-// Opens or closes the position picker.
+// Opens or closes the position picker. Its positions are read before it opens: a read
+// that fails leaves it closed.
 void frm专项权限设置::Command6_Click() {
     Hourglass hourglass;
     if (!list1_->isHidden()) {
@@ -370,10 +375,10 @@ void frm专项权限设置::Command6_Click() {
     FlexGrid* g = grid_;
     const int row = ButtonRow(command6_);
     if (row < 0) return;
-    list1_->show();
-    list1_->raise();
     const QString deptCode = g->TextMatrix(row, ColDeptCode);
     if (deptCode.isEmpty()) {
+        list1_->show();
+        list1_->raise();
         ClearPositionList();
         MsgBox(QStringLiteral("请先确定部门"), vbOKOnly);
         g->setCol(ColDept);
@@ -384,6 +389,8 @@ void frm专项权限设置::Command6_Click() {
     // A department that is no longer in the tree offers no position at all.
     if (SelectDepartmentNode(deptCode)) DataTolist1();
     else ClearPositionList();
+    list1_->show();
+    list1_->raise();
     list1_->clearSelection();
     list1_->setCurrentRow(-1, QItemSelectionModel::Clear);
 
@@ -421,22 +428,18 @@ void frm专项权限设置::List1_DblClick() {
     const QString postCode = blank < 0 ? text : text.left(blank);
     const QString postText = blank < 0 ? QString() : text.mid(blank + 1);
     const QString deptCode = g->TextMatrix(row, ColDeptCode);
-    const QString type = combo1_->currentText();
+    // The right is saved under the type whose rights the grid lists.
+    const QString type = typeShown_;
 
     SpecialRightData::SaveResult result = SpecialRightData::SaveResult::PostNotInDept;
     qint64 id = g->TextMatrix(row, ColId).toLongLong();
-    if (deptCode != listDeptCode_) {
-        result = SpecialRightData::SaveResult::PostNotInDept;
-    } else if (!Guard([&] { result = SpecialRightData::SaveRight(id, type, deptCode, postCode); })) {
-        return;
-    }
+    if (deptCode == listDeptCode_) result = SpecialRightData::SaveRight(id, type, deptCode, postCode);
     switch (result) {
     case SpecialRightData::SaveResult::Saved:
         g->setTextMatrix(row, ColPostCode, postCode);
         g->setTextMatrix(row, ColPost, postText);
         g->setTextMatrix(row, ColId, QString::number(id));
-        SetUnsaved(row, false);
-        Retally();
+        storedDept_.insert(QString::number(id), deptCode);
         HidePicker(list1_);
         return;
     case SpecialRightData::SaveResult::BlankType:
@@ -459,11 +462,13 @@ void frm专项权限设置::Command7_Click() {
     const bool dataRow = row >= g->FixedRows() && row < g->Rows();
     if (dataRow) {
         const QString id = g->TextMatrix(row, ColId);
-        if (!id.isEmpty() && !Guard([&] { SpecialRightData::DeleteRight(id.toLongLong()); })) return;
+        if (!id.isEmpty()) {
+            SpecialRightData::DeleteRight(id.toLongLong());
+            storedDept_.remove(id);
+        }
     }
     // The pickers were placed for the removed row.
     HidePickers();
     if (g->Rows() - g->FixedRows() <= 1) ClearGrid(g);
     else if (dataRow) g->RemoveItem(row);  // the header row is never removed
-    Retally();
 }

@@ -5,7 +5,9 @@
 // position saves the row.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "organisation/SpecialRightData.h"
 
+#include <QHash>
 #include <QString>
 
 class DeptPostTree;
@@ -23,7 +25,8 @@ public:
     frm专项权限设置();
     void Form_Load() override;
 
-    // Fills List1 with the positions, valid today, of the department selected in TreeView1.
+    // Fills List1 with the positions, valid today, of the department selected in TreeView1
+    // (read first: a read that fails leaves List1 as it was).
     void DataTolist1();
 
     // Grid columns.
@@ -48,17 +51,17 @@ private:
     void HidePicker(QWidget* picker);
     int ButtonRow(const QPushButton* button) const;
     void ResetGridToHeader();
-    void LoadRightsOfType();
+    // Lists the rights of a type read before: the grid, the type shown and 新增权限.
+    void ShowRights(const QString& type, const QList<SpecialRightData::Right>& rights);
     // Places a picker button at the right end of the current cell and its picker
     // below the cell (above it when there is no room below).
     void PlacePicker(QPushButton* button, QWidget* picker);
     // Selects the department node of the code with its ancestors expanded; false when absent.
     bool SelectDepartmentNode(const QString& code);
     void ClearPositionList();
-    // Rows whose department was chosen and whose position (which saves them) was not.
-    bool Unsaved(int row) const;
-    void SetUnsaved(int row, bool on);
-    void Retally();
+    // The rows whose department was chosen and differs from the one stored, waiting for
+    // the position that saves them.
+    QStringList WaitingRows() const;
 
     QComboBox* combo1_;
     FlexGrid* grid_;
@@ -73,6 +76,9 @@ private:
     AddMode newType_;  // a new type is being typed in Combo1
     // Department whose positions List1 holds (empty when the list holds none).
     QString listDeptCode_;
-    QString typeShown_;    // the type whose rights the grid lists
+    QString typeShown_;    // the type whose rights the grid lists: the type a position saves
     QString typedType_;    // the new type as typed in new-type mode
+    QHash<QString, QString> storedDept_;  // the stored department of each right listed, by its key
+    int waitingRows_ = -1;  // what is typed: the rows waiting for their position,
+    int newTypeTyped_ = -1; // and the new type typed in Combo1
 };

@@ -117,27 +117,27 @@ frm岗位设置::frm岗位设置() {
     // the one shown), no key in the category list moves off it or shows another one, and
     // no key or wheel turn in Combo1 reads another attribute's categories. With nothing
     // typed the keys show the categories they reach, in add mode too.
-    addMode_.onChange = [this](bool) { NothingTyped(); };
     addMode_.Bind(this, {.captions = {{"cmdAdd", "新增", "取消"}}, .enabledWhileAdding = {"txtNumber"}, .lists = {"List1"}});
-    EditedRecord* record = EditedRecord::Of(list1_);
-    record->Watch(this, {"txtNumber", "txtName", "txtMemo", "Check2", "Check3", "Check4"});
-    record->Hold(combo1_);
-    connect(record, &EditedRecord::Typed, this, [this] {
-        if (!markingAttribute_) fieldsTyped_ = true;
-    });
+    record_ = EditedRecord::Of(list1_);
+    record_->Watch(this, {"txtNumber", "txtName", "txtMemo", "Check2", "Check3", "Check4"}, kFieldsPart);
+    record_->Watch(this, {"Text2"}, kAttributePart);
+    record_->Hold(combo1_);
     attributeAddMode_.Bind(this, {.captions = {{"Command2", "新增", "取消"}}});
 
     connect(txtMemo_, &QPlainTextEdit::textChanged, this, &frm岗位设置::LimitMemo);
-    connect(combo1_, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
-    connect(check1_, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    // A list is changed only once it has been read: a read that fails puts the attribute
+    // or the tick back and leaves the list as it was.
+    OnEvent(combo1_, &QComboBox::activated, kListErrorBox, [this] { Combo1_Click(); });
+    ::OnClick(check1_, kListErrorBox, [this] { Check1_Click(); });
     // A category is read once per choice: a move with the keys selects the line before
     // it becomes current, so the row change reads it; a mouse press makes the line
     // current before selecting it, so the row change reads nothing (List1_Click reads
     // only a selected line) and the click reads it, also on the line already current.
-    OnEvent(list1_, &QListWidget::currentRowChanged, errorBox, [this](int row) {
-        if (row >= 0 && !filling_) List1_Click();
-    });
+    // A read that fails leaves the category shown, its line chosen again.
     OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this] { List1_Click(); });
+    connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && !filling_ && !ChosenCategory().isEmpty()) GuardedChoice(errorBox, list1_, [this] { List1_Click(); });
+    });
     OnClick("cmdAdd", [this] { cmdAdd_Click(); });
     ::OnClick(Find<QPushButton>("cmdOk"), kSaveErrorBox, [this] { cmdOk_Click(); });
     ::OnClick(Find<QPushButton>("cmdDel"), kSaveErrorBox, [this] { cmdDel_Click(); });
@@ -158,6 +158,8 @@ frm岗位设置::frm岗位设置() {
 void frm岗位设置::Form_Load() {
     CentreForm(this);
     Guard([this] { 获取性质(); });
+    // No category is shown: nothing typed into the editor could be saved.
+    record_->ShowNone();
     statusBar1_->SetPanelText(1, QStringLiteral("操作员"));
     statusBar1_->SetPanelText(3, QStringLiteral("部门"));
     statusBar1_->SetPanelText(5, QStringLiteral("岗位"));
@@ -167,8 +169,8 @@ void frm岗位设置::Form_Load() {
 // ---- attribute lists ----
 
 void frm岗位设置::获取性质() {
-    list2_->hide();
     const QList<PostCategoryData::PostAttribute> attributes = PostCategoryData::LoadPostAttributes();
+    list2_->hide();
     ++filling_;
     combo1_->clear();
     list2_->clear();
@@ -196,31 +198,32 @@ QString frm岗位设置::ChosenCategory() const {
     return item && item->isSelected() ? item->data(kCodeRole).toString() : QString();
 }
 
+QString frm岗位设置::PickedAttribute() const { return text2_->text().section(QLatin1Char(' '), 0, 0); }
+
 // ---- the category list ----
 
-void frm岗位设置::LoadPostCategories() {
-    Guarded(kListErrorBox, [this] {
-        const QString attribute = ChosenAttribute();
-        const auto lines = PostCategoryData::LoadPostCategories(attribute, check1_->isChecked() || attribute.isEmpty());
-        ++filling_;
-        list1_->clear();
-        for (const auto& line : lines) {
-            auto* item = new QListWidgetItem(CodeName(line.code, line.name), list1_);
-            item->setData(kCodeRole, line.code);
-            // The category whose changes the editor holds stays chosen when it is listed.
-            if (line.code == loadedCode_ && !addMode_.On() && EditedRecord::Of(list1_)->IsTyped())
-                list1_->setCurrentItem(item);
-        }
-        --filling_;
-    });
+QList<PostCategoryData::CategoryLine> frm岗位设置::ReadCategoryLines() const {
+    const QString attribute = ChosenAttribute();
+    return PostCategoryData::LoadPostCategories(attribute, check1_->isChecked() || attribute.isEmpty());
+}
+
+void frm岗位设置::FillCategoryList(const QList<PostCategoryData::CategoryLine>& lines) {
+    ++filling_;
+    list1_->clear();
+    for (const auto& line : lines) {
+        auto* item = new QListWidgetItem(CodeName(line.code, line.name), list1_);
+        item->setData(kCodeRole, line.code);
+        // The category whose changes the editor holds stays chosen when it is listed.
+        if (line.code == loadedCode_ && !addMode_.On() && record_->IsTyped()) list1_->setCurrentItem(item);
+    }
+    --filling_;
 }
 
 // Another attribute: changes typed into the category shown are dropped only after the
 // question (取消 puts the attribute back). A new category being typed keeps its 确定:
 // the attribute chosen is the one it is added under.
 void frm岗位设置::Combo1_Click() {
-    EditedRecord* record = EditedRecord::Of(list1_);
-    if (!addMode_.On() && !record->MayDrop()) {
+    if (!addMode_.On() && !record_->MayDrop()) {
         const QSignalBlocker quiet(combo1_);
         combo1_->setCurrentIndex(comboShown_);
         return;
@@ -229,49 +232,47 @@ void frm岗位设置::Combo1_Click() {
 }
 
 void frm岗位设置::ReadCategoriesOfAttribute() {
+    const QList<PostCategoryData::CategoryLine> lines = ReadCategoryLines();
     comboShown_ = combo1_->currentIndex();
     list2_->hide();
-    LoadPostCategories();
+    FillCategoryList(lines);
     command7_->setEnabled(false);
-    if (!EditedRecord::Of(list1_)->IsTyped()) cmdOk_->setEnabled(false);
+    if (!record_->IsTyped()) cmdOk_->setEnabled(false);
     cmdDel_->setEnabled(false);
     cmdAdd_->setEnabled(true);
 }
 
-void frm岗位设置::Check1_Click() { LoadPostCategories(); }
+void frm岗位设置::Check1_Click() { FillCategoryList(ReadCategoryLines()); }
 
 void frm岗位设置::List1_Click() {
     const QString code = ChosenCategory();
-    if (!code.isEmpty()) ShowCategory(code);
+    if (code.isEmpty()) return;
+    if (const auto category = PostCategoryData::LoadPostCategory(code)) ShowCategory(*category);
 }
 
-// Loads a category into the editor fields; ends add mode.
-void frm岗位设置::ShowCategory(const QString& code) {
-    const auto category = PostCategoryData::LoadPostCategory(code);
-    if (!category) return;
-    loadedCode_ = category->code;
-    ShowStored(txtNumber_, category->code);
-    ShowStored(txtName_, category->name);
+void frm岗位设置::ShowCategory(const PostCategoryData::PostCategory& category) {
+    loadedCode_ = category.code;
+    ShowStored(txtNumber_, category.code);
+    ShowStored(txtName_, category.name);
     {
         const QSignalBlocker loading(txtMemo_);
-        txtMemo_->setPlainText(category->memo);
+        txtMemo_->setPlainText(category.memo);
     }
-    memoShown_ = category->memo;
-    check2_->setChecked(category->approvalHire);
-    check3_->setChecked(category->approvalChange);
-    check4_->setChecked(category->notReader);
+    memoShown_ = category.memo;
+    check2_->setChecked(category.approvalHire);
+    check3_->setChecked(category.approvalChange);
+    check4_->setChecked(category.notReader);
     text2_->clear();
-    pickedAttribute_.clear();
-    if (!category->attribute.isEmpty()) {
+    if (!category.attribute.isEmpty()) {
         for (int i = 0; i < list2_->count(); ++i) {
-            if (list2_->item(i)->data(kCodeRole).toString() == category->attribute) {
+            if (list2_->item(i)->data(kCodeRole).toString() == category.attribute) {
                 text2_->setText(list2_->item(i)->text());
-                pickedAttribute_ = category->attribute;
                 break;
             }
         }
     }
     addMode_.Set(false);
+    record_->Show(list1_->currentIndex());
     cmdOk_->setEnabled(true);
     cmdDel_->setEnabled(true);
     command7_->setEnabled(true);
@@ -308,22 +309,25 @@ void frm岗位设置::cmdAdd_Click() {
     if (!addMode_.On()) {
         // The boxes are emptied for the new category: changes typed into the one shown are
         // dropped only after the question.
-        if (!EditedRecord::Of(list1_)->MayDrop()) return;
+        if (!record_->MayDrop()) return;
         addMode_.Set(true);
         ClearEditorTexts();
         loadedCode_.clear();
         text2_->clear();
-        pickedAttribute_.clear();
         txtNumber_->setFocus();
         cmdOk_->setEnabled(true);
         cmdDel_->setEnabled(false);
         command7_->setEnabled(false);  // nothing is loaded whose attribute could change
     } else {
+        // The category chosen is read before the new one being typed is left.
+        const QString code = ChosenCategory();
+        std::optional<PostCategoryData::PostCategory> category;
+        if (!code.isEmpty()) category = PostCategoryData::LoadPostCategory(code);
         addMode_.Set(false);
         cmdOk_->setEnabled(false);
         cmdDel_->setEnabled(false);
-        const QString code = ChosenCategory();
-        if (!code.isEmpty()) ShowCategory(code);
+        if (category) ShowCategory(*category);
+        else record_->ShowNone();
     }
 }
 
@@ -361,8 +365,10 @@ void frm岗位设置::cmdOk_Click() {
         c.notReader = check4_->isChecked();
         c.attribute = attribute;
         AddPostCategory(c);
-        LoadPostCategories();
-        const bool more = MsgBox(QStringLiteral("岗位类别信息已经保存完毕,是否继续新增!"), vbQuestion | vbYesNo) == vbYes;
+        // A list that cannot be read again says so, and the add ends as after "No".
+        const bool listed = GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别信息已经保存。"),
+                                              [this] { FillCategoryList(ReadCategoryLines()); });
+        const bool more = listed && MsgBox(QStringLiteral("岗位类别信息已经保存完毕,是否继续新增!"), vbQuestion | vbYesNo) == vbYes;
         addMode_.Set(more);
         ClearEditorTexts();
         if (more) txtNumber_->setFocus();
@@ -373,7 +379,7 @@ void frm岗位设置::cmdOk_Click() {
         }
         // Changes typed into the category shown are saved to it, also when a reload of
         // the list (a filter ticked) left no line chosen.
-        if (loadedCode_.isEmpty() || (ChosenCategory().isEmpty() && !EditedRecord::Of(list1_)->IsTyped())) {
+        if (loadedCode_.isEmpty() || (ChosenCategory().isEmpty() && !record_->IsTyped())) {
             MsgBox(QStringLiteral("请选择一条需要修改的数据！"), vbInformation);
             return;
         }
@@ -389,16 +395,16 @@ void frm岗位设置::cmdOk_Click() {
         c.approvalChange = check3_->isChecked();
         c.notReader = check4_->isChecked();
         UpdatePostCategory(c);
-        fieldsTyped_ = false;
-        Retally();
-        LoadPostCategories();
+        record_->ClearTyped(kFieldsPart);
+        GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别信息已经保存。"), [this] { FillCategoryList(ReadCategoryLines()); });
     }
 }
 
 void frm岗位设置::cmdDel_Click() {
     using namespace PostCategoryData;
-    const QString code = ChosenCategory();
-    if (code.isEmpty()) {
+    // The category deleted is the one the editor shows, while its line is chosen.
+    const QString code = loadedCode_;
+    if (code.isEmpty() || ChosenCategory().isEmpty()) {
         MsgBox(QStringLiteral("请选择一条需要删除的数据！"), vbInformation, kProductTitle);
         return;
     }
@@ -413,14 +419,21 @@ void frm岗位设置::cmdDel_Click() {
         MsgBox(inUse, vbInformation, kProductTitle);
         return;
     }
-    LoadPostCategories();
-    MsgBox(QStringLiteral("删除成功!"), vbInformation, kProductTitle);
+    // Until the list can be read again, it goes on without the deleted line.
+    if (GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别已删除。"), [this] { FillCategoryList(ReadCategoryLines()); })) {
+        MsgBox(QStringLiteral("删除成功!"), vbInformation, kProductTitle);
+    } else {
+        ++filling_;
+        for (int i = list1_->count() - 1; i >= 0; --i)
+            if (list1_->item(i)->data(kCodeRole).toString() == code) delete list1_->takeItem(i);
+        --filling_;
+    }
     addMode_.Set(false);
     ClearEditorTexts();
     loadedCode_.clear();
     text2_->clear();
-    pickedAttribute_.clear();
     command7_->setEnabled(false);
+    record_->ShowNone();
 }
 
 // ---- changing a category's attribute ----
@@ -435,40 +448,21 @@ void frm岗位设置::Command6_Click() {
 void frm岗位设置::List2_Click() {
     const QListWidgetItem* item = list2_->currentItem();
     if (!item) return;
-    text2_->setText(item->text());
-    pickedAttribute_ = item->data(kCodeRole).toString();
+    record_->UserChanges(text2_, [&] { text2_->setText(item->text()); });
     list2_->hide();
-    AttributePicked();
-}
-
-void frm岗位设置::AttributePicked() {
-    attributePicked_ = true;
-    markingAttribute_ = true;
-    EditedRecord::Of(list1_)->MarkTyped();
-    markingAttribute_ = false;
-}
-
-// After one part was saved: the mark stays while the other part waits for its own save.
-void frm岗位设置::Retally() {
-    if (!fieldsTyped_ && !attributePicked_) EditedRecord::Of(list1_)->ClearTyped();
-}
-
-void frm岗位设置::NothingTyped() {
-    fieldsTyped_ = attributePicked_ = false;
-    EditedRecord::Of(list1_)->ClearTyped();
 }
 
 void frm岗位设置::Command7_Click() {
-    if (pickedAttribute_.isEmpty()) {
+    const QString picked = PickedAttribute();
+    if (picked.isEmpty()) {
         MsgBox(QStringLiteral("请选择岗位属性"));
         return;
     }
     if (loadedCode_.isEmpty()) return;
-    PostCategoryData::SetPostCategoryAttribute(loadedCode_, pickedAttribute_);
-    attributePicked_ = false;
-    Retally();
-    ReadCategoriesOfAttribute();
+    PostCategoryData::SetPostCategoryAttribute(loadedCode_, picked);
+    record_->ClearTyped(kAttributePart);
     command7_->setEnabled(false);
+    GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已调整。"), [this] { ReadCategoriesOfAttribute(); });
 }
 
 // ---- the attribute editor ----
@@ -558,6 +552,15 @@ void frm岗位设置::Command4_Click() {
         MsgBox(refused);
         return;
     }
-    获取性质();
+    // Until the attributes can be read again, the lists go on without the deleted one.
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已删除。"), [this] { 获取性质(); })) {
+        ++filling_;
+        if (const int i = combo1_->findData(attributeCode_, kCodeRole); i >= 0) combo1_->removeItem(i);
+        for (int r = list2_->count() - 1; r >= 0; --r)
+            if (list2_->item(r)->data(kCodeRole).toString() == attributeCode_) delete list2_->takeItem(r);
+        combo1_->setCurrentIndex(-1);
+        comboShown_ = -1;
+        --filling_;
+    }
     picture1_->hide();
 }

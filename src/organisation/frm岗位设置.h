@@ -3,9 +3,11 @@
 // contract-handler screen); no menu item.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "organisation/PostCategoryData.h"
 
 #include <QString>
 
+class EditedRecord;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -32,8 +34,12 @@ private:
     void ReadCategoriesOfAttribute();
     void Check1_Click();
     void List1_Click();
-    void LoadPostCategories();
-    void ShowCategory(const QString& code);
+    // The categories List1 lists for the Combo1 choice and Check1, read before the list
+    // changes; then filled in.
+    QList<PostCategoryData::CategoryLine> ReadCategoryLines() const;
+    void FillCategoryList(const QList<PostCategoryData::CategoryLine>& lines);
+    // Loads a category read into the editor fields; ends add mode.
+    void ShowCategory(const PostCategoryData::PostCategory& category);
     void cmdAdd_Click();
     void cmdOk_Click();
     void cmdDel_Click();
@@ -49,12 +55,8 @@ private:
     void FillAttributeEditorFromCombo();
     QString ChosenAttribute() const;  // code of the Combo1 choice, empty when none
     QString ChosenCategory() const;   // code of the List1 line chosen, empty when none
+    QString PickedAttribute() const;  // code of the attribute shown in Text2
     void LimitMemo();
-    // What the category editor holds that is not saved: the boxes (saved by 确定) and the
-    // attribute picked in Text2 (saved by 调整岗位属性确定).
-    void AttributePicked();
-    void Retally();
-    void NothingTyped();
 
     QComboBox* combo1_;
     QCheckBox* check1_;
@@ -79,14 +81,14 @@ private:
     PanelStatusBar* statusBar1_;
 
     AddMode addMode_;             // category editor: adding a new category
-    QString loadedCode_;          // the category shown in the editor fields
+    // What the category editor holds that is not saved: the boxes (saved by 确定) and the
+    // attribute picked into Text2 (saved by 调整岗位属性确定).
+    enum { kFieldsPart = 1, kAttributePart = 2 };
+    EditedRecord* record_ = nullptr;
+    QString loadedCode_;          // the category shown in the editor fields: the one saved and deleted
     QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
-    QString pickedAttribute_;     // attribute code shown in Text2
     AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor
     int filling_ = 0;             // lists being refilled: selection signals are not acted on
     int comboShown_ = -1;         // the Combo1 entry whose categories List1 lists
-    bool fieldsTyped_ = false;    // typed into the editor's boxes
-    bool attributePicked_ = false;  // an attribute picked into Text2
-    bool markingAttribute_ = false;
 };

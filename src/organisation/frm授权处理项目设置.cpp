@@ -49,12 +49,16 @@ frm授权处理项目设置::frm授权处理项目设置() {
     SetTreeOptions(deptTree_);
 
     connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
-    OnEvent(finder_, &EmployeeFinder::EmployeeChosen, errorBox, [this](const QString& no, const QString& deptCode, bool fromSearch) {
-        LoadGrants(no);
+    finder_->OnEmployeeChosen([this](const EmployeeFinder::Choice& choice) {
+        const QList<CheckListItem> grants = ReadGrants(choice.employeeNo);
         // A choice in the picker keeps the offer of the department last clicked.
-        if (fromSearch) LoadOfferedOffices(deptCode);
+        const EmployeeFinder::Shower offer = choice.fromSearch ? ReadOfferedOffices(choice.deptCode) : EmployeeFinder::Shower();
+        return EmployeeFinder::Shower([this, grants, offer] {
+            ShowGrants(grants);
+            if (offer) offer();
+        });
     });
-    OnEvent(finder_, &EmployeeFinder::DepartmentClicked, errorBox, [this](const QString& deptCode) { LoadOfferedOffices(deptCode); });
+    finder_->OnDepartmentClicked([this](const QString& deptCode) { return ReadOfferedOffices(deptCode); });
     OnClick("Check1", [this] { ApplySelectAll(check1_, list1_); });
     OnClick("Check2", [this] { ApplySelectAll(check2_, list2_); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -80,33 +84,31 @@ void frm授权处理项目设置::Form_Load() {
 }
 
 // The offer of another department (a department clicked or reached with the keys in the
-// picker, a search hit chosen): the offices ticked and not granted yet stay ticked where
-// the new offer lists them.
-void frm授权处理项目设置::LoadOfferedOffices(const QString& deptCode) {
+// picker, a search hit chosen).
+EmployeeFinder::Shower frm授权处理项目设置::ReadOfferedOffices(const QString& deptCode) {
     QList<CheckListItem> items;
-    const bool read = Guard([&] {
-        for (const auto& o : AuthorisationData::OfferedOffices(deptCode))
-            items << CheckListItem{CodeName(o.code, o.name), o.code, o.id, false};
-    });
-    if (!read) return;
-    const QStringList ticked = TickedCodes(list1_);
-    FillCheckList(list1_, items);
-    for (int i = 0; i < list1_->count(); ++i)
-        if (ticked.contains(list1_->item(i)->data(Qt::UserRole).toString())) list1_->item(i)->setCheckState(Qt::Checked);
+    for (const auto& o : AuthorisationData::OfferedOffices(deptCode))
+        items << CheckListItem{CodeName(o.code, o.name), o.code, o.id, false};
+    return [this, items] {
+        const QStringList ticked = TickedCodes(list1_);
+        FillCheckList(list1_, items);
+        for (int i = 0; i < list1_->count(); ++i)
+            if (ticked.contains(list1_->item(i)->data(Qt::UserRole).toString())) list1_->item(i)->setCheckState(Qt::Checked);
+    };
 }
 
-void frm授权处理项目设置::LoadGrants(const QString& employeeNo) {
+QList<CheckListItem> frm授权处理项目设置::ReadGrants(const QString& employeeNo) const {
     QList<CheckListItem> items;
-    const bool read = Guard([&] {
-        for (const auto& g : AuthorisationData::OfficeGrants(employeeNo)) {
-            QString text = CodeName(g.code, g.name);
-            if (g.ended) text += QStringLiteral(" 【已终止】");
-            else if (g.missing) text += QStringLiteral("【已删除】");
-            items << CheckListItem{text, g.code, g.id, g.ended || g.missing};
-        }
-    });
-    if (read) FillCheckList(list2_, items);
+    for (const auto& g : AuthorisationData::OfficeGrants(employeeNo)) {
+        QString text = CodeName(g.code, g.name);
+        if (g.ended) text += QStringLiteral(" 【已终止】");
+        else if (g.missing) text += QStringLiteral("【已删除】");
+        items << CheckListItem{text, g.code, g.id, g.ended || g.missing};
+    }
+    return items;
 }
+
+void frm授权处理项目设置::ShowGrants(const QList<CheckListItem>& items) { FillCheckList(list2_, items); }
 
 void frm授权处理项目设置::Command1_Click() {
     const QStringList codes = TickedCodes(list1_);
@@ -118,13 +120,11 @@ void frm授权处理项目设置::Command1_Click() {
     const QString no = finder_->EmployeeForWrite(&cleared);
     if (cleared) list2_->clear();
     if (no.isEmpty()) return;
-    bool known = true;
-    Guard([&] { known = AuthorisationData::GrantOffices(no, codes, CurrentUserNo).employeeKnown; });
-    if (known) LoadGrants(no);
+    if (!AuthorisationData::GrantOffices(no, codes, CurrentUserNo).employeeKnown) return;
+    GuardedAfterWrite(errorBox, QStringLiteral("管理处已授权。"), [&] { ShowGrants(ReadGrants(no)); });
 }
 
 void frm授权处理项目设置::Command2_Click() {
-    const QString no = RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的管理处!"), QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbExclamation,
-                                    AuthorisationData::RevokeOffices);
-    if (!no.isEmpty()) LoadGrants(no);
+    RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的管理处!"), QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbExclamation,
+                 AuthorisationData::RevokeOffices, [this](const QString& no) { ShowGrants(ReadGrants(no)); });
 }

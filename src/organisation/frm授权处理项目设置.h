@@ -2,9 +2,9 @@
 // Employee authorisation by management office: the offices an employee may handle
 // besides those of the employee's own department (table 授权小区).
 #include "common/Screens.h"
+#include "organisation/EmployeeFinder.h"
 
 class DeptPostTree;
-class EmployeeFinder;
 class PanelStatusBar;
 class QCheckBox;
 class QListWidget;
@@ -21,8 +21,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void LoadOfferedOffices(const QString& deptCode);
-    void LoadGrants(const QString& employeeNo);
+    // The offer of a department, read; then shown (the offices ticked and not granted yet
+    // stay ticked where the new offer lists them).
+    EmployeeFinder::Shower ReadOfferedOffices(const QString& deptCode);
+    QList<AuthorisationUi::CheckListItem> ReadGrants(const QString& employeeNo) const;
+    void ShowGrants(const QList<AuthorisationUi::CheckListItem>& items);
     void Command1_Click();
     void Command2_Click();
     EmployeeFinder* finder_;

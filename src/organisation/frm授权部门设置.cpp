@@ -63,7 +63,7 @@ frm授权部门设置::frm授权部门设置() {
 
     connect(finder_, &EmployeeFinder::SearchStarting, this, [this] { list3_->clear(); });
     connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
-    OnEvent(finder_, &EmployeeFinder::EmployeeChosen, errorBox, [this](const QString& no, const QString&, bool) { EmployeeChosen(no); });
+    finder_->OnEmployeeChosen([this](const EmployeeFinder::Choice& choice) { return ReadEmployee(choice); });
     OnClick("Check1", [this] { Check1_Click(); });
     OnClick("Check2", [this] { ApplySelectAll(check2_, list2_); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -89,49 +89,55 @@ void frm授权部门设置::Form_Load() {
     Guard([this] { LoadDepartmentTree(checkTree_); });
 }
 
-void frm授权部门设置::EmployeeChosen(const QString& employeeNo) {
-    LoadGrants(employeeNo);
-    if (LoadOwnDepartments(employeeNo) && list3_->count() > 0) RebuildCheckTree();
+EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder::Choice& choice) {
+    const QList<AuthorisationData::DepartmentGrant> grants = AuthorisationData::DepartmentGrants(choice.employeeNo);
+    const QList<AuthorisationData::Department> own = AuthorisationData::OwnDepartments(choice.employeeNo);
+    QStringList ownCodes;
+    for (const auto& d : own) ownCodes << d.code;
+    // The check tree is made again without the employee's own departments; those below
+    // them stand at the top level with their subtrees.
+    QList<DeptPostData::DepartmentEntry> departments;
+    if (!own.isEmpty())
+        departments = DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, ownCodes);
+    return [=, this] {
+        ShowGrants(grants);
+        ShowOwnDepartments(choice.text, own);
+        if (!own.isEmpty()) RebuildCheckTree(ownCodes, departments);
+    };
 }
 
-void frm授权部门设置::LoadGrants(const QString& employeeNo) {
+void frm授权部门设置::ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants) {
     QList<CheckListItem> items;
-    const bool read = Guard([&] {
-        for (const auto& g : AuthorisationData::DepartmentGrants(employeeNo))
-            items << CheckListItem{CodeName(g.code, g.name), g.code, g.id, false};
-    });
-    if (read) FillCheckList(list2_, items);
+    for (const auto& g : grants) items << CheckListItem{CodeName(g.code, g.name), g.code, g.id, false};
+    FillCheckList(list2_, items);
 }
 
-bool frm授权部门设置::LoadOwnDepartments(const QString& employeeNo) {
-    QList<AuthorisationData::Department> own;
-    if (!Guard([&] { own = AuthorisationData::OwnDepartments(employeeNo); })) return false;
+void frm授权部门设置::ListGrantsAgain(const QString& employeeNo) {
+    ShowGrants(AuthorisationData::DepartmentGrants(employeeNo));
+}
+
+void frm授权部门设置::ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own) {
     list3_->clear();
     if (own.isEmpty()) {
-        MsgBox(QStringLiteral("员工【") + finder_->Text() + QStringLiteral("】没有岗位，不能授权部门！"));
+        MsgBox(QStringLiteral("员工【") + employee + QStringLiteral("】没有岗位，不能授权部门！"));
         command1_->setEnabled(false);
         command2_->setEnabled(false);
-        return true;
+        return;
     }
     for (const auto& d : own) {
         auto* item = new QListWidgetItem(CodeName(d.code, d.name), list3_);
         item->setData(Qt::UserRole, d.code);
     }
-    return true;
 }
 
-// The check tree without the employee's own departments; those below them stand at
-// the top level with their subtrees. The departments ticked and not granted yet stay
-// ticked where the tree still shows them.
-void frm授权部门设置::RebuildCheckTree() {
-    QStringList own;
-    for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
+// The departments ticked and not granted yet stay ticked where the tree still shows them.
+void frm授权部门设置::RebuildCheckTree(const QStringList& own, QList<DeptPostData::DepartmentEntry> departments) {
     QStringList ticked;
     for (QTreeWidgetItemIterator it(treeView2_); *it; ++it)
         if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
     treeView2_->ClearNodes();
     checkTree_->options.excludedDepartments = own;
-    LoadDepartmentTree(checkTree_);
+    checkTree_->LoadDepartments(std::move(departments));
     for (const QString& key : std::as_const(ticked))
         if (QTreeWidgetItem* node = treeView2_->Node(key)) treeView2_->SetChecked(node, true);
 }
@@ -158,13 +164,11 @@ void frm授权部门设置::Command1_Click() {
     const QString no = finder_->EmployeeForWrite(&cleared);
     if (cleared) list2_->clear();
     if (no.isEmpty()) return;
-    bool known = true;
-    Guard([&] { known = AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo).employeeKnown; });
-    if (known) LoadGrants(no);
+    if (!AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo).employeeKnown) return;
+    GuardedAfterWrite(errorBox, QStringLiteral("部门已授权。"), [&] { ListGrantsAgain(no); });
 }
 
 void frm授权部门设置::Command2_Click() {
-    const QString no = RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
-                                    AuthorisationData::RevokeDepartments);
-    if (!no.isEmpty()) LoadGrants(no);
+    RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
+                 AuthorisationData::RevokeDepartments, [this](const QString& no) { ListGrantsAgain(no); });
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Employee authorisation by department: the departments an employee may handle
 // besides those of the employee's own positions (table 授权部门).
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
+#include "organisation/EmployeeFinder.h"
 
 class DeptPostTree;
-class EmployeeFinder;
 class PanelStatusBar;
 class QCheckBox;
 class QListWidget;
@@ -22,10 +23,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void EmployeeChosen(const QString& employeeNo);
-    void LoadGrants(const QString& employeeNo);
-    bool LoadOwnDepartments(const QString& employeeNo);
-    void RebuildCheckTree();
+    // Reads all an employee chosen shows (grants, own departments, the check tree without
+    // them) and returns what shows it.
+    EmployeeFinder::Shower ReadEmployee(const EmployeeFinder::Choice& choice);
+    void ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants);
+    void ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own);
+    void RebuildCheckTree(const QStringList& own, QList<DeptPostData::DepartmentEntry> departments);
+    // The grants listed again after a grant or revocation.
+    void ListGrantsAgain(const QString& employeeNo);
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();

@@ -234,6 +234,14 @@ QList<Grant> GroupGrants(const QString& groupId) {
     return out;
 }
 
+GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId) {
+    GroupShown shown;
+    shown.group = GroupByUniqueId(uniqueId);
+    shown.grants = GroupGrants(groupId);
+    shown.positions = BoundPositions(groupId);
+    return shown;
+}
+
 void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
     Sql::Transaction tx;
     const int n = Sql::Execute(

@@ -100,6 +100,15 @@ struct Grant {
 };
 // The group's grants that name a program.
 QList<Grant> GroupGrants(const QString& groupId);
+// Everything the screen shows of a group, read before any of it is shown: its row
+// (none when another console deleted it), its grants and its bound positions.
+struct GroupShown {
+    std::optional<GroupRow> group;
+    QList<Grant> grants;
+    QList<BoundPosition> positions;
+};
+GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId);
+
 // Sets the one grant row of (group, program, name), adding it when absent.
 void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
 

@@ -140,18 +140,25 @@ void frmRole::BuildControls() {
                           .deferSubtrees = true};
 
     // While a new group is typed its number is open and "新增" reads "取消". While
-    // something is typed into the group's fields (a new group, or changes to the one
-    // shown), or List3 holds lines added or removed and not saved, no key in the group
-    // list moves its selection; with nothing typed the keys move it as clicks do, in add
-    // mode too.
-    addMode_.onChange = [this](bool) { typed_.Clear(); };
+    // something typed differs from the group shown (its fields, or List3's lines added or
+    // removed and not saved), no key in the group list moves its selection; with nothing
+    // typed the keys move it as clicks do, in add mode too.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .enabledWhileAdding = {"Text1"}, .lists = {"List1"}});
-    EditedRecord* record = EditedRecord::Of(List1);
-    record->Watch(this, {"Text1", "Text2", "Text3", "Text4"});
-    typed_.Bind(record, kFieldsPart);
+    record_ = EditedRecord::Of(List1);
+    record_->Watch(this, {"Text1", "Text2", "Text3", "Text4"}, kFieldsPart);
+    bindings_ = record_->WatchValue(
+        [this] {
+            QStringList codes;
+            for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
+            return QVariant(codes);
+        },
+        kBindingsPart);
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (SelectedRow() >= 0) Guard([this] { List1_Click(); });
+    // A group is shown only once it has been read whole: a read that fails leaves the
+    // screen on the group shown, its line selected again; the box shows the description
+    // alone.
+    OnEvent(List1, &QListWidget::itemSelectionChanged, ErrorBox{ErrorStyle::Text}, [this] {
+        if (SelectedRow() >= 0) List1_Click();
     });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -179,6 +186,8 @@ void frmRole::Form_Load() {
         LoadGroups();
         ReloadDepartments();
     });
+    // No group is shown: nothing typed into the fields could be saved.
+    record_->ShowNone();
 }
 
 void frmRole::resizeEvent(QResizeEvent* e) {
@@ -230,19 +239,24 @@ int frmRole::SelectedRow() const {
     return row < GroupIds.size() ? row : -1;
 }
 
+int frmRole::ShownRow() const {
+    const QModelIndex shown = record_->Shown();
+    return shown.isValid() && shown.row() < GroupIds.size() ? shown.row() : -1;
+}
+
 QString frmRole::SelectedGroupId() const {
     const int row = SelectedRow();
     return row < 0 ? QString() : GroupIds[row];
 }
 
-// Grants and bindings are written only for a selected group, and never in add mode,
-// where the group still selected is not the one being entered.
+// Grants and bindings are written only for the group shown, and never in add mode,
+// where the fields hold the group being entered.
 bool frmRole::GroupReadyForWrites(const QString& action) {
     if (addMode_.On()) {
         MsgBox(QStringLiteral("现在正处于新增模式不能") + action, vbInformation, QStringLiteral("提示"));
         return false;
     }
-    if (SelectedRow() < 0) {
+    if (ShownRow() < 0) {
         MsgBox(QStringLiteral("请先选择组策略"), vbInformation, QStringLiteral("提示"));
         return false;
     }
@@ -272,37 +286,43 @@ void frmRole::List1_Click() {
     // While a new group is being typed, picking a line only moves the selection: the
     // typed fields stay, and the picked group is shown when the add is cancelled.
     if (addMode_.On()) return;
-    ShowGroup();
-}
-
-void frmRole::ShowGroup() {
     const int row = SelectedRow();
-    if (row < 0) return;
-    // This handler shows the description alone; the pointer is back to normal first.
-    Guarded({ErrorStyle::Text}, [&] {
-        const struct RestoreCursor {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
-        if (const auto g = RoleData::GroupByUniqueId(uniqueId)) {
-            Text1->setText(g->groupId);
-            Text2->setText(g->groupName);
-            Text3->setPlainText(g->memo);
-            Text4->setText(g->fileLevel.isNull() ? QStringLiteral("0") : g->fileLevel.toString());
-        }
-        Text1->setEnabled(false);
-        TreeView1->setEnabled(true);
-        TreeView2->setEnabled(true);
-        ClearTicks();
-        权限();
-        对应岗位();
-        typed_.Clear();
-    });
+    ShowGroup(row, ReadGroup(row));
 }
 
+RoleData::GroupShown frmRole::ReadGroup(int row) const {
+    // The pointer is back to normal when the read ends, whether or not it failed.
+    const struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    return RoleData::ReadGroupShown(List1->item(row)->data(kUniqueIdRole).toLongLong(), GroupIds[row]);
+}
+
+void frmRole::ShowGroup(int row, const RoleData::GroupShown& shown) {
+    if (const auto& g = shown.group) {
+        Text1->setText(g->groupId);
+        Text2->setText(g->groupName);
+        Text3->setPlainText(g->memo);
+        Text4->setText(g->fileLevel.isNull() ? QStringLiteral("0") : g->fileLevel.toString());
+    }
+    Text1->setEnabled(false);
+    TreeView1->setEnabled(true);
+    TreeView2->setEnabled(true);
+    ClearTicks();
+    权限(shown.grants);
+    对应岗位(shown.positions);
+    record_->Show(List1->model()->index(row, 0));
+}
+
+// Leaves add mode and shows the selected group again: read first, so that a read that
+// fails keeps the new group being typed.
 void frmRole::LeaveAddMode() {
+    const int row = SelectedRow();
+    std::optional<RoleData::GroupShown> shown;
+    if (row >= 0) shown = ReadGroup(row);
     addMode_.Set(false);
-    if (SelectedRow() >= 0) ShowGroup();
+    if (shown) ShowGroup(row, *shown);
+    else record_->ShowNone();
 }
 
 void frmRole::Command1_Click() {
@@ -312,7 +332,7 @@ void frmRole::Command1_Click() {
     }
     // The fields are emptied for the new group: what was typed is dropped only after the
     // question.
-    if (!EditedRecord::Of(List1)->MayDrop()) return;
+    if (!record_->MayDrop()) return;
     addMode_.Set(true);
     Text1->clear();
     Text1->setFocus();
@@ -324,7 +344,7 @@ void frmRole::Command1_Click() {
 
 void frmRole::Command2_Click() {
     const bool adding = addMode_.On();
-    const int row = SelectedRow();
+    const int row = ShownRow();
     if (!adding && row < 0) {
         MsgBox(QStringLiteral("请先选择组策略"), vbInformation, QStringLiteral("提示"));
         return;
@@ -348,6 +368,11 @@ void frmRole::Command2_Click() {
         return;
     }
     if (adding) {
+        // The group selected is shown again after the add: it is read before the write,
+        // so that nothing is left to fail once the group is stored.
+        const int selected = SelectedRow();
+        std::optional<RoleData::GroupShown> again;
+        if (selected >= 0) again = ReadGroup(selected);
         const qint64 uniqueId = RoleData::InsertGroup(in);
         auto* item = new QListWidgetItem(in.number.trimmed() + ' ' + in.name.trimmed());
         item->setData(kUniqueIdRole, uniqueId);
@@ -356,7 +381,9 @@ void frmRole::Command2_Click() {
             List1->addItem(item);
         }
         GroupIds << in.number.trimmed();
-        LeaveAddMode();
+        addMode_.Set(false);
+        if (again) ShowGroup(selected, *again);
+        else record_->ShowNone();
     } else {
         const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
         if (!RoleData::UpdateGroup(uniqueId, in)) {
@@ -364,7 +391,7 @@ void frmRole::Command2_Click() {
             return;
         }
         List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
-        typed_.Saved(kFieldsPart);
+        record_->ClearTyped(kFieldsPart);
         MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
     }
 }
@@ -374,7 +401,7 @@ void frmRole::Command3_Click() {
         MsgBox(QStringLiteral("现在正处于新增模式不能删除"), vbInformation, QStringLiteral("提示"));
         return;
     }
-    const int row = SelectedRow();
+    const int row = ShownRow();
     if (row < 0) {
         MsgBox(QStringLiteral("请先选择要删除的组策略"), vbInformation, QStringLiteral("提示"));
         return;
@@ -398,7 +425,7 @@ void frmRole::Command3_Click() {
         List1->setCurrentRow(-1, QItemSelectionModel::Clear);
     }
     ClearTicks();
-    typed_.Clear();
+    record_->ShowNone();
 }
 
 // ---- bound positions ----
@@ -407,10 +434,9 @@ void frmRole::ReloadDepartments() { deptTree_->ReloadDepartments(); }
 
 void frmRole::添加岗位信息(const QString& departmentKey) { deptTree_->AddPositions(departmentKey); }
 
-void frmRole::对应岗位() {
+void frmRole::对应岗位(const QList<RoleData::BoundPosition>& positions) {
     List3->clear();
-    if (SelectedRow() < 0) return;
-    for (const RoleData::BoundPosition& p : RoleData::BoundPositions(SelectedGroupId())) {
+    for (const RoleData::BoundPosition& p : positions) {
         auto* item = new QListWidgetItem(RoleData::BoundLine(p.postCode + ' ' + p.postName, p.deptCode + ' ' + p.deptName, p.holder));
         item->setData(kCodeRole, p.postCode);
         item->setData(kHolderRole, p.holder);
@@ -433,23 +459,21 @@ void frmRole::Command5_Click() {
     auto* item = new QListWidgetItem(RoleData::BoundLine(code + ' ' + position->postName, dept, position->holder));
     item->setData(kCodeRole, code);
     item->setData(kHolderRole, position->holder);
-    List3->addItem(item);
-    typed_.Mark(kBindingsPart);
+    record_->UserChanges(bindings_, [&] { List3->addItem(item); });
 }
 
 void frmRole::Command6_Click() {
     const int row = List3->currentRow();
     if (row < 0 || !List3->item(row)->isSelected()) return;
-    delete List3->takeItem(row);
-    typed_.Mark(kBindingsPart);
+    record_->UserChanges(bindings_, [&] { delete List3->takeItem(row); });
 }
 
 void frmRole::Command7_Click() {
     if (!GroupReadyForWrites(QStringLiteral("保存对应岗位"))) return;
     QStringList codes;
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
-    RoleData::SaveBoundPositions(SelectedGroupId(), codes);
-    typed_.Saved(kBindingsPart);
+    RoleData::SaveBoundPositions(GroupIds[ShownRow()], codes);
+    record_->ClearTyped(kBindingsPart);
 }
 
 void frmRole::Command8_Click() {
@@ -476,51 +500,54 @@ QTreeWidgetItem* frmRole::AddModuleNode(QTreeWidgetItem* parent, const ModuleEnt
 }
 
 void frmRole::LoadModuleTree() {
+    // This load shows the description alone; a tree that cannot be read is left empty.
+    QList<RoleData::ModuleRow> rows;
+    const bool read = Guarded({ErrorStyle::Text}, [&] { rows = RoleData::LoadModules(); });
+    BuildModuleTree(read ? rows : QList<RoleData::ModuleRow>());
+}
+
+void frmRole::BuildModuleTree(const QList<RoleData::ModuleRow>& rows) {
     TreeView1->ClearNodes();
     ModuleEntries.clear();
     moduleNodes_.clear();
-    // This load shows the description alone.
-    Guarded({ErrorStyle::Text}, [this] {
-        const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
-        const QList<int> parents = RoleData::ModuleParents(rows);
-        const int n = int(rows.size());
-        // The children of each row in the order of the rows (first child, next sibling);
-        // rows without a parent stand at the top in that order.
-        std::vector<int> firstChild(size_t(n), -1), nextSibling(size_t(n), -1);
-        for (int i = n - 1; i >= 0; --i) {
-            if (parents[i] < 0) continue;
-            nextSibling[size_t(i)] = firstChild[size_t(parents[i])];
-            firstChild[size_t(parents[i])] = i;
-        }
-        // Each node is made under its parent, a parent before its children, and the whole
-        // tree is shown in one step.
-        std::vector<QTreeWidgetItem*> nodes(size_t(n), nullptr);
-        {
-            TreeView::Batch batch(TreeView1);
-            const auto add = [&](const auto& self, int i, QTreeWidgetItem* parent) -> void {
-                const RoleData::ModuleRow& r = rows[i];
-                QTreeWidgetItem* node = batch.Add(parent, ModuleKey(r.uniqueId), r.moduleId);
-                nodes[size_t(i)] = node;
-                if (node) {
-                    if (!r.superior.isEmpty()) TreeView::SetTag(node, r.superior);
-                    if (r.isModule) node->setBackground(0, kModuleColour);
-                }
-                for (int c = firstChild[size_t(i)]; c >= 0; c = nextSibling[size_t(c)]) self(self, c, node);
-            };
-            for (int i = 0; i < n; ++i)
-                if (parents[i] < 0) add(add, i, nullptr);
-        }
-        // The entries keep the order of the rows: a grant ticks the first node of its name.
-        ModuleEntries.reserve(n);
-        moduleNodes_.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (!nodes[size_t(i)]) continue;
+    const QList<int> parents = RoleData::ModuleParents(rows);
+    const int n = int(rows.size());
+    // The children of each row in the order of the rows (first child, next sibling);
+    // rows without a parent stand at the top in that order.
+    std::vector<int> firstChild(size_t(n), -1), nextSibling(size_t(n), -1);
+    for (int i = n - 1; i >= 0; --i) {
+        if (parents[i] < 0) continue;
+        nextSibling[size_t(i)] = firstChild[size_t(parents[i])];
+        firstChild[size_t(parents[i])] = i;
+    }
+    // Each node is made under its parent, a parent before its children, and the whole
+    // tree is shown in one step.
+    std::vector<QTreeWidgetItem*> nodes(size_t(n), nullptr);
+    {
+        TreeView::Batch batch(TreeView1);
+        const auto add = [&](const auto& self, int i, QTreeWidgetItem* parent) -> void {
             const RoleData::ModuleRow& r = rows[i];
-            ModuleEntries.insert(nodes[size_t(i)], {r.uniqueId, r.name, r.moduleId, r.memo, r.superior});
-            moduleNodes_ << nodes[size_t(i)];
-        }
-        for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) TreeView1->topLevelItem(i)->setExpanded(true);
-    });
+            QTreeWidgetItem* node = batch.Add(parent, ModuleKey(r.uniqueId), r.moduleId);
+            nodes[size_t(i)] = node;
+            if (node) {
+                if (!r.superior.isEmpty()) TreeView::SetTag(node, r.superior);
+                if (r.isModule) node->setBackground(0, kModuleColour);
+            }
+            for (int c = firstChild[size_t(i)]; c >= 0; c = nextSibling[size_t(c)]) self(self, c, node);
+        };
+        for (int i = 0; i < n; ++i)
+            if (parents[i] < 0) add(add, i, nullptr);
+    }
+    // The entries keep the order of the rows: a grant ticks the first node of its name.
+    ModuleEntries.reserve(n);
+    moduleNodes_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (!nodes[size_t(i)]) continue;
+        const RoleData::ModuleRow& r = rows[i];
+        ModuleEntries.insert(nodes[size_t(i)], {r.uniqueId, r.name, r.moduleId, r.memo, r.superior});
+        moduleNodes_ << nodes[size_t(i)];
+    }
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) TreeView1->topLevelItem(i)->setExpanded(true);
 }
 
 void frmRole::SetTick(QTreeWidgetItem* node, bool on) {
@@ -536,15 +563,13 @@ void frmRole::ClearTicks() {
     }
 }
 
-void frmRole::权限() {
-    const int row = SelectedRow();
-    if (row < 0) return;
+void frmRole::权限(const QList<RoleData::Grant>& grants) {
     // A grant ticks the first node, in the order the nodes were added, whose name is
     // the grant's form name and which is a top-level node or hangs under a node of the
     // grant's program.
     QHash<QString, QList<QTreeWidgetItem*>> byName;
     for (QTreeWidgetItem* node : std::as_const(moduleNodes_)) byName[ModuleEntries[node].name] << node;
-    for (const RoleData::Grant& g : RoleData::GroupGrants(GroupIds[row])) {
+    for (const RoleData::Grant& g : grants) {
         for (QTreeWidgetItem* node : byName.value(g.formName)) {
             QTreeWidgetItem* parent = node->parent();
             if (!parent || ModuleEntries.value(parent).memo == g.memo) {
@@ -566,7 +591,7 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
     }
     const ModuleEntry& e = ModuleEntries[node];
     // A tick that cannot be stored is taken back; the box shows the description alone.
-    if (Guarded({ErrorStyle::Text}, [&] { RoleData::SaveGroupPrivilege(SelectedGroupId(), e.name, e.memo, ticked); }))
+    if (Guarded({ErrorStyle::Text}, [&] { RoleData::SaveGroupPrivilege(GroupIds[ShownRow()], e.name, e.memo, ticked); }))
         ModuleEntries[node].ticked = ticked;
     else
         SetTick(node, !ticked);
@@ -655,8 +680,21 @@ void frmRole::TreeView1_MouseUp() {
             }
             const ModuleEntry e = ModuleEntries[node];
             RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo);
-            LoadModuleTree();
-            if (!addMode_.On()) 权限();
+            // The tree is read again with the grants of the group shown. Until it can be,
+            // the tree stands as it was without the node deleted.
+            const bool again = GuardedAfterWrite({ErrorStyle::Text}, QStringLiteral("“") + label + QStringLiteral("”项已删除。"), [&] {
+                const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
+                const int shown = ShownRow();
+                const QList<RoleData::Grant> grants =
+                    addMode_.On() || shown < 0 ? QList<RoleData::Grant>() : RoleData::GroupGrants(GroupIds[shown]);
+                BuildModuleTree(rows);
+                权限(grants);
+            });
+            if (!again) {
+                ModuleEntries.remove(node);
+                moduleNodes_.removeAll(node);
+                TreeView1->Remove(node);
+            }
             return;
         }
         if (MsgBox(QStringLiteral("是否要添加模块？"), vbYesNo) == vbYes) {

@@ -4,6 +4,7 @@
 #include "common/AddMode.h"
 #include "common/EditedRecord.h"
 #include "common/Screens.h"
+#include "shell/RoleData.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,12 +27,12 @@ public:
     explicit frmRole(QWidget* parent = nullptr);
     void Form_Load() override;
 
-    // Fills List3 with the positions bound to the selected group.
-    void 对应岗位();
+    // Fills List3 with the positions bound to the group shown.
+    void 对应岗位(const QList<RoleData::BoundPosition>& positions);
     // Adds a department's positions under its node of TreeView2.
     void 添加岗位信息(const QString& departmentKey);
-    // Ticks the nodes the selected group has grant rows for.
-    void 权限();
+    // Ticks the nodes the group shown has grant rows for.
+    void 权限(const QList<RoleData::Grant>& grants);
 
     // The group of the selected line of List1; empty when none is selected.
     QString SelectedGroupId() const;
@@ -55,15 +56,19 @@ private:
     void Form_Resize();
     void LoadGroups();
     void LoadModuleTree();
+    void BuildModuleTree(const QList<RoleData::ModuleRow>& rows);
     void ReloadDepartments();
-    void ShowGroup();
+    // What a line's group shows, read before anything of it is shown.
+    RoleData::GroupShown ReadGroup(int row) const;
+    void ShowGroup(int row, const RoleData::GroupShown& shown);
     void ClearTicks();
     void SetTick(QTreeWidgetItem* node, bool on);
     void LeaveAddMode();
     int SelectedRow() const;
+    // The line of the group the fields, ticks and List3 show: the group that 确定, 删除,
+    // a tick and 保存 act on; -1 when none is shown.
+    int ShownRow() const;
     bool GroupReadyForWrites(const QString& action);
-    // What is typed and not saved: the group's fields (saved by 确定) and the lines of
-    // List3 (saved by 保存).
 
     void List1_Click();
     void Command1_Click();
@@ -104,7 +109,9 @@ private:
     AddMode addMode_;
     QHash<QTreeWidgetItem*, ModuleEntry> ModuleEntries;
     QList<QTreeWidgetItem*> moduleNodes_;          // nodes in the order they were added
-    // The group's fields (saved by 确定) and its bound positions in List3 (保存对应岗位).
-    enum { kFieldsPart = 1, kBindingsPart = 2 };
-    TypedParts typed_;
+    // What is typed and not saved: the group's fields (saved by 确定) and the lines of
+    // List3 (saved by 保存).
+    enum { kFieldsPart = EditedRecord::kFirstPart, kBindingsPart = 2 };
+    EditedRecord* record_ = nullptr;
+    int bindings_ = -1;   // the codes List3 lists
 };

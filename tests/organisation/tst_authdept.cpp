@@ -3,6 +3,7 @@
 #include "DatabaseHeld.h"
 #include "DeptPickerFailure.h"
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/MsgBox.h"
 #include "common/Session.h"
@@ -132,7 +133,8 @@ private slots:
     }
 
     // The department trees built when a screen loads, and the check tree built again
-    // for a chosen employee, say a failed department read in the screen's box.
+    // for a chosen employee, say a failed department read in the screen's box. The
+    // employee whose check tree cannot be read is not chosen: the tree stays as it was.
     void treeReadFailureIsSaid_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("atLoad");
@@ -149,8 +151,10 @@ private slots:
         if (atLoad) db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
         QWidget* s = Drive::Open(screen);
         QVERIFY(s);
+        QStringList before;
         if (!atLoad) {
             QCOMPARE(Drive::Messages(), QStringList());
+            before = Drive::TreeShape(s, "TreeView2");
             db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
             Choose(s, "1002", "1002");
         }
@@ -159,7 +163,13 @@ private slots:
                  qPrintable(Drive::LastMessage()));
         QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
         const QString tree = screen == "frm授权部门设置" ? "TreeView2" : "TreeView1";
-        QCOMPARE(Drive::Get<TreeView>(s, tree)->Count(), 0);
+        if (atLoad) {
+            QCOMPARE(Drive::Get<TreeView>(s, tree)->Count(), 0);
+        } else {
+            QCOMPARE(Drive::TreeShape(s, tree), before);
+            QCOMPARE(Drive::Text(s, "Text1"), QString("1002"));
+            QCOMPARE(Drive::Items(s, "List3"), QStringList());
+        }
     }
 
     // Both authorisation screens show the operator, then a date and time that stay
@@ -347,6 +357,30 @@ private slots:
         Drive::Click(s, "Check2");
         QVERIFY(!Drive::Get<QCheckBox>(s, "Check2")->isChecked());
         QCOMPARE(DialogHooks::Messages(), (QStringList{"请勾选要授权的部门！", "请勾选要移除的部门！"}));
+    }
+
+    // Grants revoked whose list cannot be read again: the box says they were revoked, and
+    // the list goes on without their lines.
+    void revokedGrantsNotReadBack() {
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        LoadAuthFixture(db);
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
+        QWidget* s = Drive::Open("frm授权部门设置");
+        Choose(s, "1002", "1002");
+        TickLines(s, "List2", {"0101"});
+        {
+            const ReadsRefused refused("授权部门", "DELETE FROM 授权部门");
+            DialogHooks::QueueAnswer(vbYes);
+            Drive::Click(s, "Command2");
+        }
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::LastMessage(), "授权已移除。", "错误号: 23 错误描述: ", "授权部门"),
+                 qPrintable(Drive::LastMessage()));
+        QCOMPARE(Granted(db, "1002"), QStringList{"0201 客服部"});
+        QCOMPARE(Drive::Items(s, "List2"), QStringList{"0201 客服部"});
+        QCOMPARE(Drive::Text(s, "Text1"), QString("1002 李四"));
     }
 
     void failingWriteGrantsNothing() {

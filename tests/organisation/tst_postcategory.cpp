@@ -391,6 +391,30 @@ private slots:
         }
     }
 
+    // A category deleted whose list cannot be read again: the box says it was deleted, and
+    // the list goes on without its line.
+    void deletedCategoryNotReadBack() {
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        Fixture(db);
+        QWidget* f = Open();
+        ChooseAttribute(f, "0001");
+        ChooseCategory(f, "007");
+        {
+            const ReadsRefused refused("岗位类别", "DELETE FROM 岗位类别");
+            DialogHooks::QueueAnswer(vbYes);
+            Drive::Click(f, "cmdDel");
+        }
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::LastMessage(), "岗位类别已删除。", "错误号：23\n错误描述：", "岗位类别"),
+                 qPrintable(Drive::LastMessage()));
+        QCOMPARE(db.Count("岗位类别", "岗位类别编号 = '007'"), 0);
+        QCOMPARE(Drive::Items(f, "List1"), QStringList{"01 管理类"});
+        QVERIFY(Drive::Get<QLineEdit>(f, "txtNumber")->text().isEmpty());
+        Drive::Click(f, "cmdDel");
+        QCOMPARE(Drive::LastMessage(), QString("请选择一条需要删除的数据！"));
+    }
+
     void changeAttributeTouchesOnlyAttribute() {
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;

@@ -1,6 +1,7 @@
 // The group-policy screen, driven through its controls.
 #include "ShellFixture.h"
 #include "Driver.h"
+#include "ReadsRefused.h"
 
 #include "common/MsgBox.h"
 #include "common/Screens.h"
@@ -677,6 +678,30 @@ INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '收费项目设置'"), 2);
         // The rebuilt tree still shows the selected group's grants.
         QCOMPARE(s.ticked(), (QStringList{"TarnwickConsole/基础信息设置", "TarnwickConsole/基础信息设置/收费项目设置"}));
+    }
+
+    // A node deleted whose tree cannot be read again: the box says it was deleted, and
+    // the tree stays as it was without it, the group's ticks kept.
+    void deletedNodeNotReadBack() {
+        Screen s;
+        s.select("01");
+        const QStringList ticked = s.ticked();
+        {
+            const ReadsRefused refused("ApplicationModule", "DELETE FROM GroupPrivilege");
+            DialogHooks::QueueAnswer(vbNo);
+            DialogHooks::QueueAnswer(vbYes);
+            s.rightClick(s.node("TarnwickConsole/系统权限设置/组策略"));
+            QVERIFY(refused.Refused() > 0);
+        }
+        QCOMPARE(DialogHooks::Messages().size(), 3);
+        QVERIFY2(SaysSavedButNotReadBack(LastMessage(), "“组策略”项已删除。", "", "ApplicationModule"), qPrintable(LastMessage()));
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '组策略'"), 0);
+        QVERIFY(!s.node("TarnwickConsole/系统权限设置/组策略"));
+        QVERIFY(s.node("TarnwickConsole/系统权限设置"));
+        QCOMPARE(s.ticked(), ticked);
+        // The rest of the tree still acts: a tick is stored for 01.
+        s.tick(s.node("TarnwickConsole/系统权限设置"), true);
+        QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '系统权限设置' AND Popedom = 1"), 1);
     }
 
     void demoTreeHangsTogether() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 #include "../../organisation/AuthFixture.h"
 
 #include "common/EditedRecord.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <QTreeWidgetItemIterator>
 
 namespace OrganisationCases {
 
@@ -84,6 +86,51 @@ inline QStringList StoredGroups(const TestDb& db) {
 }
 inline QStringList StoredBindings(const TestDb& db) {
     return JoinedRows(db, "SELECT 组代号, 岗位代号, 授权 FROM 岗位权限设置 ORDER BY 组代号, 岗位代号");
+}
+// The same with a module tree: 系统权限设置 and 组策略 under it; 01 holds 组策略.
+inline void GroupsWithMenus(const TestDb& db) {
+    Groups(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('TarnwickConsole', 'TarnwickConsole', NULL, 'TarnwickConsole');\n"
+        "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('系统权限设置', '系统权限设置', 'TarnwickConsole', 'TarnwickConsole');\n"
+        "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('组策略', '组策略', '系统权限设置', 'TarnwickConsole');\n"
+        "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '组策略', 'TarnwickConsole', 1);\n"));
+}
+// The key of a module-tree node by its name.
+inline QString ModuleNode(const TestDb& db, const QString& name) {
+    return db.Rows("SELECT UniqueID FROM ApplicationModule WHERE Name = ?", {name}).first().value(0).toString() + " K";
+}
+inline QStringList TickedNodes(QWidget* w, const char* tree) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(Drive::Get<TreeView>(w, QString::fromUtf8(tree))); *it; ++it)
+        if (TreeView::Checked(*it)) out << TreeView::Key(*it);
+    return out;
+}
+// Every box, list and button of the group screen a group shows.
+inline QStringList GroupScreen(QWidget* w) {
+    auto* list1 = Drive::Get<QListWidget>(w, "List1");
+    QStringList out{QString::number(list1->currentRow()), QString::number(list1->selectedItems().size())};
+    for (const char* box : {"Text1", "Text2", "Text4", "Command1"}) out << Drive::Text(w, box);
+    out << Drive::Items(w, "List3") << TickedNodes(w, "TreeView1");
+    return out;
+}
+// The category screen: attribute, filter, list and its chosen line, the editor and its buttons.
+inline QStringList CategoryScreen(QWidget* w) {
+    QStringList out{Drive::Text(w, "Combo1"), QString::number(Drive::Get<QCheckBox>(w, "Check1")->isChecked()),
+                    QString::number(Drive::Get<QListWidget>(w, "List1")->currentRow())};
+    out << Drive::Items(w, "List1");
+    for (const char* box : {"txtNumber", "txtName", "Text2", "cmdAdd"}) out << Drive::Text(w, box);
+    for (const char* button : {"cmdOk", "cmdDel", "Command7", "cmdAdd"})
+        out << QString::number(Drive::Get<QWidget>(w, QString::fromUtf8(button))->isEnabled());
+    return out;
+}
+// The authorisation screens: the employee, the grants, the own departments or offered
+// offices, the picker's employees and the buttons.
+inline QStringList AuthScreen(QWidget* w, const char* third) {
+    QStringList out{Drive::Text(w, "Text1")};
+    out << Drive::Items(w, "List2") << Drive::Items(w, third) << Drive::GridColumn(w, "MSFlexGrid1", 1);
+    for (const char* button : {"Command1", "Command2"}) out << QString::number(Drive::Get<QWidget>(w, QString::fromUtf8(button))->isEnabled());
+    return out;
 }
 inline void TickLine(QWidget* w, const char* list, const QString& code) {
     const QStringList lines = Drive::Items(w, QString::fromUtf8(list));
@@ -328,6 +375,251 @@ inline QList<RowCase> OrganisationRowCases() {
              Drive::Click(w, "Command4");
              Drive::ClickNode(w, "TreeView1", "$0102");
              QCOMPARE(Drive::Items(w, "List1"), offered);
+         }},
+        // ---- a read refused by a busy database changes nothing ----
+        {"组策略设置: 取消 of a new group while the database is held keeps the new group; then 确定 adds it", Groups,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "03");
+             Drive::Type(w, "Text2", "新组");
+             Drive::Type(w, "Text4", "1");
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Command1");
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("新组"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredGroups(db), (QStringList{"01|管理组|全部|2", "02|财务组||1", "03|新组||1"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("管理组"));
+         }},
+        {"专项权限设置: 其他 chosen while the database is held: one box, 项目管理's rights stay; then row 1's position is saved under 项目管理",
+         [](const TestDb& db) {
+             SpecialRightsTwoTypes(db);
+             db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('Q40', '岗40', '0101', '2015-01-01')");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm专项权限设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::Choose(w, "Combo1", "项目管理");
+             const QStringList before = StoredRights(db);
+             const QStringList rows = Drive::GridColumn(w, "MSFlexGrid1", 5);
+             {
+                 DatabaseHeld held(db);
+                 PickFromDropDown(w, "Combo1", "其他");
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 5), rows);
+             QVERIFY(Drive::Get<QWidget>(w, "Command2")->isEnabled());
+             Drive::ClearMessages();
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command6");
+             const int q40 = int(Drive::Items(w, "List1").indexOf("Q40 岗40[]"));
+             QVERIFY(q40 >= 0);
+             Drive::DblClickItem(w, "List1", q40);
+             QVERIFY(Drive::Messages().isEmpty());
+             QStringList expected = before;
+             const int id = grid->TextMatrix(1, 5).toInt();
+             expected[id - 1] = QString::number(id) + "|项目管理|0101|Q40";
+             QCOMPARE(StoredRights(db), expected);
+         }},
+        {"授权部门设置: 1003 chosen in the picker while the database is held: one box, 1001 stays chosen; then 移除 revokes 1001's grant",
+         [](const TestDb& db) {
+             LoadAuthFixture(db);
+             db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1001', '0101', '财务部')");
+             db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1003', '0101', '财务部')");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm授权部门设置");
+             ChooseEmployee(w, "1001", "1001");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$0201");
+             const QStringList shown = AuthScreen(w, "List3");
+             const QStringList tree = Drive::TreeShape(w, "TreeView2");
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->Node("$01"));
+             {
+                 DatabaseHeld held(db);
+                 Drive::DblClickCell(w, "MSFlexGrid1", int(Drive::GridColumn(w, "MSFlexGrid1", 1).indexOf("1003")) + 1, 1);
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             QCOMPARE(AuthScreen(w, "List3"), shown);
+             QCOMPARE(Drive::TreeShape(w, "TreeView2"), tree);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             Drive::TickItem(w, "List2", 0);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1003|0101"});
+             QCOMPARE(Drive::Items(w, "List2"), QStringList{});
+         }},
+        {"授权处理项目设置: 工程部 clicked and 1003 chosen in the picker while the database is held: one box each, 1001 stays chosen; then 移除 revokes 1001's grant",
+         [](const TestDb& db) {
+             LoadAuthFixture(db);
+             db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1001', 'GL04')");
+             db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1003', 'GL04')");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm授权处理项目设置");
+             ChooseEmployee(w, "1001", "1001");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$0201");
+             const QStringList shown = AuthScreen(w, "List1");
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(AuthScreen(w, "List1"), shown);
+                 QCOMPARE(TreeView::Key(Drive::Get<TreeView>(w, "TreeView1")->currentItem()), QString("$0201"));
+                 Drive::DblClickCell(w, "MSFlexGrid1", int(Drive::GridColumn(w, "MSFlexGrid1", 1).indexOf("1003")) + 1, 1);
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(AuthScreen(w, "List1"), shown);
+             }
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             Drive::TickItem(w, "List2", 0);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区"), QStringList{"1003|GL04"});
+         }},
+        // ---- typed means changed ----
+        {"组策略设置: 01's name typed back and P2 added and taken out again: the keys show 02, 新增 asks nothing; a real change is held and asked",
+         Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             auto* list1 = Drive::Get<QListWidget>(w, "List1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Type(w, "Text2", "新名");
+             Drive::Type(w, "Text2", "管理组");
+             Drive::ClickNode(w, "TreeView2", "$0101");
+             Drive::DblClickNode(w, "TreeView2", "GP2");
+             QCOMPARE(Drive::Items(w, "List3").size(), 2);
+             Drive::ClickItem(w, "List3", 1);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Items(w, "List3").size(), 1);
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(list1->currentRow(), 1);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("财务组"));
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QString("取消"));
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             QVERIFY(DialogHooks::StatusNotes().isEmpty());
+             // A position added to 02's list is held, and 新增 asks; 取消 keeps it.
+             Drive::DblClickNode(w, "TreeView2", "GP2");
+             Drive::Key(w, "List1", Qt::Key_Up);
+             QCOMPARE(list1->currentRow(), 1);
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QString("新增"));
+             // Saved: nothing is typed any more, though the name was typed meanwhile and
+             // typed back.
+             Drive::Type(w, "Text2", "x");
+             Drive::Type(w, "Text2", "财务组");
+             Drive::Click(w, "Command7");
+             QCOMPARE(StoredBindings(db), (QStringList{"01|P1|1", "02|P2|1"}));
+             Drive::Key(w, "List1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2"), QString("管理组"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"组策略设置: 01's name and positions both typed; 确定 saves the name and the positions keep the keys held until 保存",
+         Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Type(w, "Text2", "新名");
+             Drive::ClickNode(w, "TreeView2", "$0101");
+             Drive::DblClickNode(w, "TreeView2", "GP2");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("01"));
+             Drive::Click(w, "Command7");
+             QCOMPARE(StoredGroups(db)[0], QString("01|新名|全部|2"));
+             QCOMPARE(StoredBindings(db), (QStringList{"01|P1|1", "01|P2|1"}));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("02"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"岗位设置: PC2's name typed back, a flag ticked twice and its own attribute picked again: the keys show PC3, nothing asked",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             const QStringList before = StoredPostCategories(db);
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC2 类2");
+             Drive::Type(w, "txtName", "新名");
+             Drive::Type(w, "txtName", "类2");
+             Drive::Click(w, "Check2");
+             Drive::Click(w, "Check2");
+             Drive::Click(w, "Command6");
+             Drive::ClickItem(w, "List2", "0001 管理岗");
+             QCOMPARE(Drive::Text(w, "Text2"), QString("0001 管理岗"));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC3"));
+             Drive::Click(w, "cmdAdd");
+             QCOMPARE(Drive::Text(w, "cmdAdd"), QString("取消"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QVERIFY(DialogHooks::StatusNotes().isEmpty());
+             QCOMPARE(StoredPostCategories(db), before);
+         }},
+        {"岗位设置: PC2's name typed and 0002 picked; 确定 saves the name, the attribute still holds the keys and 新增 asks until 调整岗位属性确定",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC2 类2");
+             Drive::Type(w, "txtName", "新名");
+             Drive::Click(w, "Command6");
+             Drive::ClickItem(w, "List2", "0002 技术岗");
+             Drive::Click(w, "cmdOk");
+             QVERIFY(StoredPostCategories(db)[1].startsWith("PC2|新名||0|0|0|0001|"));
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC2"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "cmdAdd");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text2"), QString("0002 技术岗"));
+             Drive::Click(w, "Command7");
+             QVERIFY(StoredPostCategories(db)[1].startsWith("PC2|新名||0|0|0|0002|"));
+             // Both parts saved: the keys move again and 新增 asks nothing.
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC3 类3");
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtNumber"), QString("PC4"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"专项权限设置: row 1's own department picked again: Combo1's keys list 其他; another one holds them, its own one again frees them",
+         SpecialRightsTwoTypes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm专项权限设置");
+             auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+             Drive::Choose(w, "Combo1", "项目管理");
+             const QStringList before = StoredRights(db);
+             const auto pick = [&](const char* dept) {
+                 Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                 Drive::Click(w, "Command5");
+                 Drive::DblClickNode(w, "TreeView1", dept);
+             };
+             pick("$0101");
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("其他"));
+             QCOMPARE(grid->Rows(), 2);
+             Drive::Choose(w, "Combo1", "项目管理");
+             pick("$0102");
+             QCOMPARE(grid->TextMatrix(1, 1), QString("工程部"));
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+             pick("$0101");
+             QCOMPARE(grid->TextMatrix(1, 1), QString("财务部"));
+             Drive::Key(w, "Combo1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo1"), QString("其他"));
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredRights(db), before);
          }},
     };
 }
