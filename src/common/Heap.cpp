@@ -18,8 +18,11 @@ namespace Heap {
 #if defined(__GLIBC__)
 namespace {
 // The console's own note, in the environment of its second start only, of the
-// GLIBC_TUNABLES the user gave: "-" when none, "=" and the value otherwise.
-constexpr const char* kGiven = "TARNWICK_HEAP_GIVEN";
+// GLIBC_TUNABLES the user gave: "-" when none, "=" and the value otherwise. Its name
+// carries the process's number, which the second start keeps: a TARNWICK_HEAP_GIVEN the
+// console did not write for this very process (the user's, a wrapper's, one inherited
+// from another program) is never taken for it, and is left as it was given.
+std::string NoteName() { return "TARNWICK_HEAP_GIVEN_" + std::to_string(getpid()); }
 
 // True when /proc/self/exe is the console itself: the file the program's own object was
 // mapped from. Started through the dynamic loader by hand (ld-linux-x86-64.so.2 console …,
@@ -65,12 +68,13 @@ void SetUp(char** argv) {
     // The heap grows 16 MiB at a time and keeps up to 16 MiB freed at its top instead of
     // handing it back at once.
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-    if (const char* given = std::getenv(kGiven)) {
+    const std::string noteName = NoteName();
+    if (const char* given = std::getenv(noteName.c_str())) {
         // The second start: the C library has read its tunables; what the console starts
         // gets the environment the user gave. Never a third start, whatever the C library
         // kept of the setting.
         const std::string kept(given);
-        unsetenv(kGiven);
+        unsetenv(noteName.c_str());
         PutBack(kept.c_str());
         return;
     }
@@ -84,10 +88,11 @@ void SetUp(char** argv) {
     const std::string note = tunables ? std::string("=") + tunables : std::string("-");
     std::string value = tunables && *tunables ? std::string(tunables) + ":" : std::string();
     value += "glibc.malloc.hugetlb=1";
-    if (setenv(kGiven, note.c_str(), 1) == 0 && setenv("GLIBC_TUNABLES", value.c_str(), 1) == 0) execv("/proc/self/exe", argv);
+    if (setenv(noteName.c_str(), note.c_str(), 1) == 0 && setenv("GLIBC_TUNABLES", value.c_str(), 1) == 0)
+        execv("/proc/self/exe", argv);
     // Not started again (no /proc, say): the process goes on with small pages, and what
     // it starts gets the environment the user gave.
-    unsetenv(kGiven);
+    unsetenv(noteName.c_str());
     PutBack(note.c_str());
 #else
     (void)argv;

@@ -11,7 +11,9 @@
 // once: not when it was started with raised rights (the C library filters the setting
 // then), not when it was started through the dynamic loader by hand, and never a third
 // time. Once it runs, its environment is the one the user gave, so that what it starts
-// does not inherit the setting. A GLIBC_TUNABLES setting that already names
+// does not inherit the setting; the note that marks the second start names the process,
+// so that a note the console did not write for itself is passed on like any other
+// variable, never taken for its own. A GLIBC_TUNABLES setting that already names
 // glibc.malloc.hugetlb is kept as it is: glibc.malloc.hugetlb=0 keeps the heap on small
 // pages.
 namespace Heap {

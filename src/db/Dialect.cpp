@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
-#include <atomic>
 #include <sqlite3.h>
+#include <type_traits>
 #if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
 #endif
@@ -16,71 +16,117 @@ Kind Of(const QSqlDatabase& db) { return db.driverName() == "QSQLITE" ? Kind::Sq
 bool IsSqlite(const QSqlDatabase& db) { return Of(db) == Kind::Sqlite; }
 
 namespace {
-std::optional<bool> sharesOverride;
+std::optional<DriverSqlite> kindOverride;
 
-// Whether the library the driver's code was loaded from resolves SQLite to the very
-// library the console calls: the same sqlite3_open_v2 and the same version. Anything
-// that cannot be told (no dynamic loader, a driver built into the program) counts as
-// a SQLite of its own.
-bool LoadedFromSharedSqlite(const QSqlDriver* driver) {
+// The calls the registered functions make, all into one SQLite library: the one the
+// driver runs on, whose contexts and values they are handed.
+struct SqliteCalls {
+    decltype(&sqlite3_create_function_v2) createFunction = nullptr;
+    decltype(&sqlite3_value_type) valueType = nullptr;
+    decltype(&sqlite3_value_text) valueText = nullptr;
+    decltype(&sqlite3_result_null) resultNull = nullptr;
+    decltype(&sqlite3_result_int64) resultInt64 = nullptr;
+    decltype(&sqlite3_result_text) resultText = nullptr;
+};
+
+struct DriverLibrary {
+    DriverSqlite kind = DriverSqlite::Sealed;
+    SqliteCalls calls;
+};
+
+// The SQLite the library the driver's code was loaded from resolves to: the console's
+// own when it gives the very sqlite3_open_v2 the console calls, of the same version; a
+// SQLite of its own whose calls are found by name otherwise; sealed when they are not
+// (a SQLite built into the driver with its names hidden), or when it cannot be told (no
+// dynamic loader, a driver built into the program).
+DriverLibrary Find(const QSqlDriver* driver) {
+    DriverLibrary found;
 #if __has_include(<dlfcn.h>)
     Dl_info where{};
-    if (!dladdr(static_cast<const void*>(driver->metaObject()), &where) || !where.dli_fname) return false;
+    if (!dladdr(static_cast<const void*>(driver->metaObject()), &where) || !where.dli_fname) return found;
     void* library = dlopen(where.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!library) return false;
-    void* open = dlsym(library, "sqlite3_open_v2");
-    const auto version = reinterpret_cast<int (*)()>(dlsym(library, "sqlite3_libversion_number"));
-    const bool same = open && open == reinterpret_cast<void*>(&sqlite3_open_v2) && version &&
-                      version() == sqlite3_libversion_number();
-    dlclose(library);
-    return same;
+    if (!library) return found;
+    const auto find = [library](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+        return call != nullptr;
+    };
+    SqliteCalls& c = found.calls;
+    decltype(&sqlite3_open_v2) open = nullptr;
+    decltype(&sqlite3_libversion_number) version = nullptr;
+    if (!find(c.createFunction, "sqlite3_create_function_v2") || !find(c.valueType, "sqlite3_value_type") ||
+        !find(c.valueText, "sqlite3_value_text") || !find(c.resultNull, "sqlite3_result_null") ||
+        !find(c.resultInt64, "sqlite3_result_int64") || !find(c.resultText, "sqlite3_result_text") ||
+        !find(open, "sqlite3_open_v2") || !find(version, "sqlite3_libversion_number")) {
+        dlclose(library);
+        return DriverLibrary{};
+    }
+    found.kind = open == &sqlite3_open_v2 && version() == sqlite3_libversion_number() ? DriverSqlite::Shared : DriverSqlite::Own;
+    // The library is kept loaded (not closed here) while its calls may be made.
 #else
     Q_UNUSED(driver);
-    return false;
 #endif
-}
-}
-
-bool DriverSharesSqlite(const QSqlDatabase& db) {
-    if (sharesOverride) return *sharesOverride;
-    if (!IsSqlite(db) || !db.driver()) return false;
-    // The driver is loaded once per run: the first SQLite connection tells for all.
-    static std::atomic<int> shares{-1};
-    if (shares.load(std::memory_order_relaxed) < 0) shares = LoadedFromSharedSqlite(db.driver()) ? 1 : 0;
-    return shares.load(std::memory_order_relaxed) == 1;
+    return found;
 }
 
-void OverrideDriverSharesSqlite(std::optional<bool> shares) { sharesOverride = shares; }
+// The driver is loaded once per run: the first SQLite connection tells for all.
+const DriverLibrary& Library(const QSqlDatabase& db) {
+    static const DriverLibrary found = Find(db.driver());
+    return found;
+}
 
-sqlite3* DirectSqlite(const QSqlDatabase& db) {
-    if (!IsSqlite(db) || !db.driver() || !DriverSharesSqlite(db)) return nullptr;
+// The driver's SQLite calls where the console may make them, else null.
+const SqliteCalls* Callable(const QSqlDatabase& db) {
+    if (DriverSqliteOf(db) == DriverSqlite::Sealed) return nullptr;
+    const DriverLibrary& library = Library(db);
+    return library.kind == DriverSqlite::Sealed ? nullptr : &library.calls;
+}
+
+// The driver's own handle of the embedded database, else null.
+sqlite3* Handle(const QSqlDatabase& db) {
+    if (!IsSqlite(db) || !db.driver()) return nullptr;
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.metaType().name(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+}
+
+DriverSqlite DriverSqliteOf(const QSqlDatabase& db) {
+    if (!IsSqlite(db) || !db.driver()) return DriverSqlite::Sealed;
+    if (kindOverride) return *kindOverride;
+    return Library(db).kind;
+}
+
+bool DriverSharesSqlite(const QSqlDatabase& db) { return DriverSqliteOf(db) == DriverSqlite::Shared; }
+
+void OverrideDriverSqlite(std::optional<DriverSqlite> kind) { kindOverride = kind; }
+
+sqlite3* DirectSqlite(const QSqlDatabase& db) { return DriverSharesSqlite(db) ? Handle(db) : nullptr; }
 
 namespace {
+// The calls of the library the functions below are registered on (one per run).
+const SqliteCalls* calls = nullptr;
+
 // LEN: characters without trailing blanks, like SQL Server.
 void SqlLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    if (calls->valueType(argv[0]) == SQLITE_NULL) { calls->resultNull(ctx); return; }
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(calls->valueText(argv[0])));
     int n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
-    sqlite3_result_int64(ctx, n);
+    calls->resultInt64(ctx, n);
 }
 void SqlGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
     const QByteArray now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8();
-    sqlite3_result_text(ctx, now.constData(), now.size(), SQLITE_TRANSIENT);
+    calls->resultText(ctx, now.constData(), now.size(), SQLITE_TRANSIENT);
 }
-// CHARINDEX(find, text): 1-based position, 0 when absent.
+// CHARINDEX(find, text): 1-based position, 0 when absent; letters match whatever their case.
 void SqlCharIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    if (calls->valueType(argv[0]) == SQLITE_NULL || calls->valueType(argv[1]) == SQLITE_NULL) {
+        calls->resultNull(ctx);
         return;
     }
-    const QString find = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
-    sqlite3_result_int64(ctx, text.indexOf(find, 0, Qt::CaseInsensitive) + 1);
+    const QString find = QString::fromUtf8(reinterpret_cast<const char*>(calls->valueText(argv[0])));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(calls->valueText(argv[1])));
+    calls->resultInt64(ctx, text.indexOf(find, 0, Qt::CaseInsensitive) + 1);
 }
 }
 
@@ -93,13 +139,16 @@ void Prepare(QSqlDatabase& db) {
         q.exec(QStringLiteral("SET NOCOUNT OFF"));
         return;
     }
-    // A driver with a SQLite of its own gets the statements rewritten instead (ForDriver).
-    sqlite3* h = DirectSqlite(db);
-    if (!h) return;
+    // Registered through the driver's own SQLite, whichever library that is; a sealed one
+    // gets the statements rewritten instead (ForDriver).
+    const SqliteCalls* c = Callable(db);
+    sqlite3* h = Handle(db);
+    if (!c || !h) return;
+    calls = c;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "LEN", 1, flags, nullptr, SqlLen, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "CHARINDEX", 2, flags, nullptr, SqlCharIndex, nullptr, nullptr, nullptr);
+    c->createFunction(h, "LEN", 1, flags, nullptr, SqlLen, nullptr, nullptr, nullptr);
+    c->createFunction(h, "GETDATE", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr, nullptr);
+    c->createFunction(h, "CHARINDEX", 2, flags, nullptr, SqlCharIndex, nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -183,15 +232,24 @@ QString WithSqliteFunctions(QStringView s) {
         const QStringView word = s.sliced(i, end - i);
         const bool after = i > 0 && s[i - 1] == u'.';  // a column of a table, never a function
         const int arity = after ? -1
-                          : word.compare(u"LEN", Qt::CaseInsensitive) == 0       ? 1
-                          : word.compare(u"GETDATE", Qt::CaseInsensitive) == 0   ? 0
-                          : word.compare(u"CHARINDEX", Qt::CaseInsensitive) == 0 ? 2
-                                                                                  : -1;
+                          : word.compare(u"LEN", Qt::CaseInsensitive) == 0     ? 1
+                          : word.compare(u"GETDATE", Qt::CaseInsensitive) == 0 ? 0
+                                                                                : -1;
+        if (arity < 0) {
+            i = end;
+            continue;
+        }
+        // Blanks and comments may stand between the name and its bracket.
         qsizetype open = end;
-        while (open < n && s[open].isSpace()) ++open;
+        while (open < n) {
+            const qsizetype past = s[open] == u'-' || s[open] == u'/' ? SkipQuoted(s, open) : open;
+            if (past != open) open = past;
+            else if (s[open].isSpace()) ++open;
+            else break;
+        }
         QList<QStringView> args;
         qsizetype close = 0;
-        if (arity < 0 || open >= n || s[open] != u'(' || !Arguments(s, open, args, close)) {
+        if (open >= n || s[open] != u'(' || !Arguments(s, open, args, close)) {
             i = end;
             continue;
         }
@@ -201,14 +259,8 @@ QString WithSqliteFunctions(QStringView s) {
             continue;
         }
         out += s.sliced(copied, i - copied);
-        if (arity == 1) {
-            out += QStringLiteral("length(rtrim(") + WithSqliteFunctions(args[0]) + QStringLiteral(", ' '))");
-        } else if (arity == 0) {
-            out += QStringLiteral("datetime('now', 'localtime')");
-        } else {
-            out += QStringLiteral("instr(lower(") + WithSqliteFunctions(args[1]) + QStringLiteral("), lower(") +
-                   WithSqliteFunctions(args[0]) + QStringLiteral("))");
-        }
+        if (arity == 1) out += QStringLiteral("length(rtrim(") + WithSqliteFunctions(args[0]) + QStringLiteral(", ' '))");
+        else out += QStringLiteral("datetime('now', 'localtime')");
         i = copied = close + 1;
     }
     if (copied == 0) return s.toString();
@@ -218,7 +270,7 @@ QString WithSqliteFunctions(QStringView s) {
 }
 
 QString ForDriver(const QSqlDatabase& db, const QString& sql) {
-    if (!IsSqlite(db) || DriverSharesSqlite(db)) return sql;
+    if (!IsSqlite(db) || Callable(db)) return sql;
     return WithSqliteFunctions(sql);
 }
 

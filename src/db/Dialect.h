@@ -13,26 +13,38 @@ enum class Kind { SqlServer, Sqlite };
 Kind Of(const QSqlDatabase& db);
 bool IsSqlite(const QSqlDatabase& db);
 
-// Whether Qt's SQLite driver runs on the SQLite library the console itself links (one
-// library, as on Debian), so that the console may call that library on the driver's
-// handle. A driver that carries a SQLite of its own (Qt's own builds, a static Qt) is
-// left to QtSql alone. Found once per run, from the library the driver was loaded from.
+// How Qt's SQLite driver stands to the SQLite library the console links. Found once per
+// run, from the library the driver was loaded from.
+enum class DriverSqlite {
+    // The console's own library (one library, as on Debian): the console may call it on
+    // the driver's handle, and reads the embedded database through it directly.
+    Shared,
+    // A SQLite of its own that still offers its calls by name (a driver linked to another
+    // SQLite library): read through QtSql; the functions below are registered through it.
+    Own,
+    // A SQLite of its own whose calls are out of reach (Qt's own builds carry one built
+    // into the driver with its names hidden; a static Qt), or one that cannot be told:
+    // read through QtSql, the functions below written with SQLite's own (see ForDriver).
+    Sealed,
+};
+// Sealed for anything that is no SQLite database.
+DriverSqlite DriverSqliteOf(const QSqlDatabase& db);
 bool DriverSharesSqlite(const QSqlDatabase& db);
-// Tests: answer DriverSharesSqlite as given (false: as if the driver carried its own
-// SQLite), or, with nullopt, as found.
-void OverrideDriverSharesSqlite(std::optional<bool> shares);
-// The embedded database's own handle when the console may call it (see above), else null.
+// Tests: answer DriverSqliteOf as given (as if the driver carried a SQLite of its own, or
+// a sealed one), or, with nullopt, as found.
+void OverrideDriverSqlite(std::optional<DriverSqlite> kind);
+// The embedded database's own handle where the driver shares the console's SQLite, else null.
 sqlite3* DirectSqlite(const QSqlDatabase& db);
 
-// Called after every open: registers LEN, GETDATE and CHARINDEX on SQLite (where the
-// driver's SQLite is the console's; otherwise the statements are rewritten, see
-// ForDriver); nothing on SQL Server. (ISNULL is a keyword in SQLite: write COALESCE,
-// which both know.)
+// Called after every open: registers LEN, GETDATE and CHARINDEX on SQLite, through the
+// driver's own SQLite library (unless it is sealed); nothing on SQL Server. (ISNULL is a
+// keyword in SQLite: write COALESCE, which both know.)
 void Prepare(QSqlDatabase& db);
-// The text db runs for sql: unchanged, except on SQLite whose driver carries its own
-// SQLite, where LEN, GETDATE and CHARINDEX cannot be registered: there their calls are
-// written with SQLite's own functions (LEN(x): length(rtrim(x, ' ')); GETDATE():
-// datetime('now', 'localtime'); CHARINDEX(a, b): instr(lower(b), lower(a))).
+// The text db runs for sql: unchanged, except on SQLite whose driver's SQLite is sealed,
+// where the functions cannot be registered: there LEN(x) is written length(rtrim(x, ' '))
+// and GETDATE() datetime('now', 'localtime'). CHARINDEX is not written there: SQLite's
+// own functions match letters of other case only in ASCII and would give a wrong
+// position, so a statement that calls it fails ("no such function: CHARINDEX").
 QString ForDriver(const QSqlDatabase& db, const QString& sql);
 
 // String concatenation of SQL expressions: a + b on SQL Server, a || b on SQLite.

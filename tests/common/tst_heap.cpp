@@ -109,6 +109,12 @@ QProcessEnvironment Given(const QStringList& given) {
     return env;
 }
 
+// The note this test program would leave for its own second start ("NAME=VALUE"): to its
+// child, one that another program set.
+QString NoteOfThisProgram(const QString& value) {
+    return QStringLiteral("TARNWICK_HEAP_GIVEN_%1=%2").arg(QCoreApplication::applicationPid()).arg(value);
+}
+
 Run Start(const QProcessEnvironment& env, bool throughLoader = false) {
     Run r;
     QTemporaryDir dir;
@@ -157,6 +163,10 @@ private slots:
         QTest::newRow("through the dynamic loader") << true << QStringList() << 1;
         QTest::newRow("setting dropped by the C library") << false << QStringList{"HEAP_TEST_ERASE_TUNABLES=1"} << 2;
         QTest::newRow("small pages asked") << false << QStringList{"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"} << 1;
+        // A TARNWICK_HEAP_GIVEN the console did not set is no note of a start already made.
+        QTest::newRow("a note the console did not set") << false << QStringList{"TARNWICK_HEAP_GIVEN=-"} << 2;
+        QTest::newRow("a note of the program that started it")
+            << false << QStringList{NoteOfThisProgram("=glibc.malloc.arena_max=2")} << 2;
     }
     void startsAtMostOnceMore() {
         QFETCH(bool, throughLoader);
@@ -179,6 +189,15 @@ private slots:
         QTest::newRow("other tunables") << QStringList{"GLIBC_TUNABLES=glibc.malloc.arena_max=2"};
         QTest::newRow("small pages asked") << QStringList{"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"};
         QTest::newRow("setting dropped by the C library") << QStringList{"HEAP_TEST_ERASE_TUNABLES=1"};
+        // Notes of a second start that the console did not write for itself are passed on
+        // as they are, and so are the tunables given beside them.
+        QTest::newRow("a note the console did not set") << QStringList{"TARNWICK_HEAP_GIVEN=-", "GLIBC_TUNABLES=glibc.malloc.arena_max=2"};
+        QTest::newRow("a note naming other tunables")
+            << QStringList{"TARNWICK_HEAP_GIVEN==glibc.malloc.arena_max=8", "GLIBC_TUNABLES=glibc.malloc.arena_max=2"};
+        QTest::newRow("a note that fits the large-page setting given")
+            << QStringList{"TARNWICK_HEAP_GIVEN==glibc.malloc.arena_max=2", "GLIBC_TUNABLES=glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"};
+        QTest::newRow("a note of the program that started it")
+            << QStringList{NoteOfThisProgram("-"), "GLIBC_TUNABLES=glibc.malloc.arena_max=2"};
     }
     void environmentAsGiven() {
         QFETCH(QStringList, given);

@@ -1,7 +1,9 @@
 // Query helpers, transactions, identities and the SQLite stand-ins for T-SQL functions.
-// Every test runs twice: with the direct reads and the registered functions of a Qt
-// driver that runs on the console's own SQLite, and as for a driver that carries a
-// SQLite of its own (reads through QtSql, the functions written with SQLite's own).
+// Every test runs three times: with the direct reads and the registered functions of a
+// Qt driver that runs on the console's own SQLite; as for a driver that carries a SQLite
+// of its own (reads through QtSql, the functions registered through that SQLite's own
+// calls, found by name in the driver's library); and as for a driver whose SQLite is
+// sealed (reads through QtSql, the functions written with SQLite's own).
 #include "TestSupport.h"
 
 #include "db/Connection.h"
@@ -26,30 +28,35 @@ private:
 };
 }
 
+Q_DECLARE_METATYPE(Dialect::DriverSqlite)
+
 class TestSql : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() {
-        QTest::addColumn<bool>("direct");
-        QTest::newRow("direct") << true;
-        QTest::newRow("through QtSql") << false;
+        QTest::addColumn<Dialect::DriverSqlite>("driver");
+        QTest::newRow("direct") << Dialect::DriverSqlite::Shared;
+        QTest::newRow("through QtSql") << Dialect::DriverSqlite::Own;
+        QTest::newRow("sealed driver") << Dialect::DriverSqlite::Sealed;
     }
     void initTestCase() { TestSupport::InitEnvironment(); }
     void init() {
-        QFETCH_GLOBAL(bool, direct);
-        Dialect::OverrideDriverSharesSqlite(direct ? std::nullopt : std::optional<bool>(false));
+        QFETCH_GLOBAL(Dialect::DriverSqlite, driver);
+        Dialect::OverrideDriverSqlite(driver == Dialect::DriverSqlite::Shared ? std::nullopt : std::optional(driver));
     }
-    void cleanupTestCase() { Dialect::OverrideDriverSharesSqlite(std::nullopt); }
+    void cleanupTestCase() { Dialect::OverrideDriverSqlite(std::nullopt); }
 
     // On this machine Qt's driver runs on the console's own SQLite: the direct paths are
     // taken, unless the test makes the driver's SQLite one of its own.
     void driverSharesTheConsolesSqlite() {
-        QFETCH_GLOBAL(bool, direct);
+        QFETCH_GLOBAL(Dialect::DriverSqlite, driver);
+        const bool direct = driver == Dialect::DriverSqlite::Shared;
         TestDb db;
+        QCOMPARE(Dialect::DriverSqliteOf(DbConnection()), driver);
         QCOMPARE(Dialect::DriverSharesSqlite(DbConnection()), direct);
         QCOMPARE(Dialect::DirectSqlite(DbConnection()) != nullptr, direct);
-        Dialect::OverrideDriverSharesSqlite(std::nullopt);
-        QVERIFY(Dialect::DriverSharesSqlite(DbConnection()));
+        Dialect::OverrideDriverSqlite(std::nullopt);
+        QCOMPARE(Dialect::DriverSqliteOf(DbConnection()), Dialect::DriverSqlite::Shared);
         QVERIFY(!Dialect::DirectSqlite(QSqlDatabase()));
     }
 
@@ -221,27 +228,55 @@ private slots:
 
     void tsqlFunctionsOnSqlite_data() {
         QTest::addColumn<QString>("expr");
+        QTest::addColumn<QVariantList>("params");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("LEN ignores trailing blanks") << "LEN('ab  ')" << QVariant(2);
-        QTest::newRow("LEN keeps leading blanks") << "LEN('  ab')" << QVariant(4);
-        QTest::newRow("LEN of chinese") << "LEN('管理处')" << QVariant(3);
-        QTest::newRow("LEN of null") << "LEN(NULL)" << QVariant();
-        QTest::newRow("COALESCE null") << "COALESCE(NULL, 'x')" << QVariant("x");
-        QTest::newRow("CHARINDEX found") << "CHARINDEX('c', 'abcd')" << QVariant(3);
-        QTest::newRow("CHARINDEX absent") << "CHARINDEX('z', 'abcd')" << QVariant(0);
-        QTest::newRow("CHARINDEX ignores case") << "CHARINDEX('C', 'abcd')" << QVariant(3);
-        QTest::newRow("CHARINDEX of null") << "CHARINDEX(NULL, 'abcd')" << QVariant();
-        QTest::newRow("lower case, a blank before the bracket") << "len ('a b  ')" << QVariant(3);
-        QTest::newRow("calls inside calls") << "LEN(CHARINDEX('b', 'abc') || 'x ')" << QVariant(2);
-        QTest::newRow("brackets and commas inside a text") << "CHARINDEX(',', 'a(b,c)')" << QVariant(4);
-        QTest::newRow("a call's name inside a text") << "'LEN(x)' || LEN('ab ')" << QVariant("LEN(x)2");
-        QTest::newRow("a call's name inside a quoted name") << "(SELECT \"LEN(\" FROM (SELECT 5 AS \"LEN(\"))" << QVariant(5);
+        QTest::newRow("LEN ignores trailing blanks") << "LEN('ab  ')" << QVariantList() << QVariant(2);
+        QTest::newRow("LEN keeps leading blanks") << "LEN('  ab')" << QVariantList() << QVariant(4);
+        QTest::newRow("LEN of chinese") << "LEN('管理处')" << QVariantList() << QVariant(3);
+        QTest::newRow("LEN of null") << "LEN(NULL)" << QVariantList() << QVariant();
+        QTest::newRow("COALESCE null") << "COALESCE(NULL, 'x')" << QVariantList() << QVariant("x");
+        QTest::newRow("CHARINDEX found") << "CHARINDEX('c', 'abcd')" << QVariantList() << QVariant(3);
+        QTest::newRow("CHARINDEX absent") << "CHARINDEX('z', 'abcd')" << QVariantList() << QVariant(0);
+        QTest::newRow("CHARINDEX ignores case") << "CHARINDEX('C', 'abcd')" << QVariantList() << QVariant(3);
+        QTest::newRow("CHARINDEX of null") << "CHARINDEX(NULL, 'abcd')" << QVariantList() << QVariant();
+        QTest::newRow("lower case, a blank before the bracket") << "len ('a b  ')" << QVariantList() << QVariant(3);
+        QTest::newRow("calls inside calls") << "LEN(CHARINDEX('b', 'abc') || 'x ')" << QVariantList() << QVariant(2);
+        QTest::newRow("brackets and commas inside a text") << "CHARINDEX(',', 'a(b,c)')" << QVariantList() << QVariant(4);
+        QTest::newRow("a call's name inside a text") << "'LEN(x)' || LEN('ab ')" << QVariantList() << QVariant("LEN(x)2");
+        QTest::newRow("a call's name inside a quoted name") << "(SELECT \"LEN(\" FROM (SELECT 5 AS \"LEN(\"))" << QVariantList() << QVariant(5);
+        // Bound values stay in their places: the first is sought in the second.
+        QTest::newRow("CHARINDEX of bound values") << "CHARINDEX(?, ?)" << QVariantList{"b", "abc"} << QVariant(2);
+        QTest::newRow("bound values around a CHARINDEX")
+            << "LEN(?) || CHARINDEX(?, ?) || LEN(?)" << QVariantList{"a ", "c", "abc", "xyz"} << QVariant("133");
+        QTest::newRow("LEN of bound values") << "LEN(?) * 10 + LEN(?)" << QVariantList{"ab ", "abc"} << QVariant(23);
+        // Letters beyond ASCII match whatever their case, as on SQL Server.
+        QTest::newRow("CHARINDEX of an accented capital") << "CHARINDEX(?, ?)" << QVariantList{"É", "café"} << QVariant(4);
+        QTest::newRow("CHARINDEX of a full-width capital") << "CHARINDEX(?, ?)" << QVariantList{"Ａ", "编号ａ1"} << QVariant(3);
+        QTest::newRow("CHARINDEX of written accented text") << "CHARINDEX('CAFÉ', 'le café')" << QVariantList() << QVariant(4);
+        // Comments between a function's name and its bracket.
+        QTest::newRow("a comment before LEN's bracket") << "LEN /* the code */ ('ab ')" << QVariantList() << QVariant(2);
+        QTest::newRow("a line comment before LEN's bracket") << "LEN -- the code\n ('ab ')" << QVariantList() << QVariant(2);
+        QTest::newRow("a comment before GETDATE's bracket") << "LEN(GETDATE /* now */ ())" << QVariantList() << QVariant(19);
+        QTest::newRow("a comment before CHARINDEX's bracket") << "CHARINDEX/**/(?, 'abcd')" << QVariantList{"C"} << QVariant(3);
     }
     void tsqlFunctionsOnSqlite() {
+        QFETCH_GLOBAL(Dialect::DriverSqlite, driver);
         QFETCH(QString, expr);
+        QFETCH(QVariantList, params);
         QFETCH(QVariant, expected);
         TestDb db;
-        const QVariant v = Sql::Scalar("SELECT " + expr);
+        // A sealed SQLite cannot be given CHARINDEX, and its own functions match other
+        // cases in ASCII only: a call fails there rather than give a wrong position.
+        if (driver == Dialect::DriverSqlite::Sealed && expr.contains("CHARINDEX")) {
+            try {
+                Sql::Scalar("SELECT " + expr, params);
+                QFAIL("CHARINDEX must fail on a sealed driver");
+            } catch (const DbError& e) {
+                QVERIFY2(e.description.contains("no such function: CHARINDEX"), qPrintable(e.description));
+            }
+            return;
+        }
+        const QVariant v = Sql::Scalar("SELECT " + expr, params);
         if (expected.isNull()) QVERIFY(v.isNull());
         else QCOMPARE(v.toString(), expected.toString());
     }
