@@ -316,12 +316,15 @@ void frm奖金类审批流程设置::Command9_Click() {
             ShowDuplicateWarning(node, saved.conflict.flow);
         return;
     }
-    panel_->hide();
     if (saved.result == SaveResult::NotFound) {
-        FlowGone();  // deleted by another console
-        刷新审批流程();
+        // Deleted by another console: the flows as they are now, read first.
+        const QList<Flow> flows = LoadFlows();
+        panel_->hide();
+        FlowGone();
+        ShowFlowGrid(flows);
         return;
     }
+    panel_->hide();
     // The flow saved becomes the current one, as stored when it can be read back, else
     // as written (a new flow without steps; the flow edited with the steps listed).
     QList<Flow> flows;
@@ -478,9 +481,10 @@ void frm奖金类审批流程设置::Command2_Click() {
         MsgBox(QStringLiteral("请选择岗位"), vbInformation);
         return;
     }
-    if (result == StepResult::FlowGone) {  // deleted by another console
+    if (result == StepResult::FlowGone) {  // deleted by another console: the flows as they are now, read first
+        const QList<Flow> flows = LoadFlows();
         FlowGone();
-        刷新审批流程();
+        ShowFlowGrid(flows);
         return;
     }
     if (result == StepResult::NotFound) {

@@ -365,7 +365,7 @@ void frm签报流程设置::Command6_Click() {
     SignOffData::Flow flow;
     flow.code = Text1->text();
     flow.name = Text2->text();
-    flow.type = Combo1->currentText();
+    flow.type = Combo1->itemText(typeIndex_);  // the type whose flows are listed
     flow.category = CodePart(Combo2->currentText());
     flow.setUp = DTPicker1->date();
     SignOffData::AddResult result;

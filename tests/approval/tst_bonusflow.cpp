@@ -263,6 +263,60 @@ private slots:
         QVERIFY(!Enabled(f, "Command6") && !Enabled(f, "Command5") && !Enabled(f, "Command7"));
     }
 
+    // A flow deleted by another console meanwhile: its save writes nothing and lists the
+    // flows as they are now. When they cannot be read, the screen stays as it was (the
+    // panel with its ticks, the step as typed, the flow current) for another try.
+    void flowDeletedElsewhere_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("departments saved") << "departments" << "UPDATE 奖金类审批流程设置";
+        QTest::newRow("step added") << "step" << "SELECT ID FROM 奖金类审批流程设置";
+    }
+    void flowDeletedElsewhere() {
+        QFETCH(QString, action);
+        QFETCH(QString, write);
+        ScreenFixture fx;
+        LoadBonusOrg(fx.db);
+        LoadBonusFlows(fx.db, {"JL-000001#1=|0102 人事部", "JL-000002#2="});
+        Steps(fx.db, "JL-000001", {"1:01:P1"});
+        auto* f = Drive::Open<frm奖金类审批流程设置>("frm奖金类审批流程设置");
+        QVERIFY(f);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 2);
+        if (action == "departments") {
+            Drive::Click(f, "Command7");
+            Drive::TickNode(f, "TreeView2", "$01");
+        } else {
+            Drive::Click(f, "Command6");
+            Drive::Type(f, "Text1(0)", "0101 财务部");
+            Drive::Type(f, "Text1(1)", "P2 会计");
+        }
+        fx.db.Exec("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'");
+        fx.db.Exec("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'");
+        const QString save = action == "departments" ? "Command9" : "Command2";
+        const QStringList grid1 = Grid(f, "MSFlexGrid1"), grid2 = Grid(f, "MSFlexGrid2");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("奖金类审批流程设置", write);
+            Drive::Click(f, save);
+            QVERIFY(refused.Refused() > 0);
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Grid(f, "MSFlexGrid1"), grid1);
+        QCOMPARE(Grid(f, "MSFlexGrid2"), grid2);
+        QCOMPARE(f->CurrentFlow(), QStringLiteral("JL-000001"));
+        if (action == "departments") QVERIFY(Visible(f, "Picture1"));
+        else QCOMPARE(Drive::Text(f, "Text1(1)"), QStringLiteral("P2 会计"));
+
+        Drive::Click(f, save);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(!Visible(f, "Picture1"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"JL-000002"});
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);
+        QCOMPARE(f->CurrentFlow(), QString());
+        QCOMPARE(StoredBonusFlows(fx.db), QStringList{"JL-000002#2=NULL"});
+        QCOMPARE(fx.db.Count("奖金类审批流程详细"), 0);
+    }
+
     void failingSaveChangesNothing_data() {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("action");
