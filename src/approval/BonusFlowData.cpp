@@ -50,7 +50,8 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& departmentTexts) {
     const QVariant departments = Sql::TextOrNull(JoinDepartments(departmentTexts));
     if (flowCode.isEmpty()) {
         const NextCode::Code code = NextCode::Next("奖金类审批流程设置", "流水号", "编号", kCodePrefix, kCodeDigits);
-        Sql::Execute("INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES (?, ?, ?)", {code.text, departments, code.serial});
+        out.id = Sql::InsertGetId("INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES (?, ?, ?)",
+                                  {code.text, departments, code.serial}, "ID");
         out.code = code.text;
     } else {
         if (Sql::Execute("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE 编号 = ?", {departments, flowCode}) == 0) {

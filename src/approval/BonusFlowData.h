@@ -33,6 +33,7 @@ struct Conflict {
 enum class SaveResult { Saved, DepartmentTaken, NotFound };
 struct FlowSave {
     SaveResult result = SaveResult::Saved;
+    qint64 id = 0;       // a new flow's ID
     QString code;        // the flow's code (the new code for a new flow)
     Conflict conflict;   // DepartmentTaken: the first department found in another flow
 };

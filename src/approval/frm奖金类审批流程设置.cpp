@@ -102,10 +102,10 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     // While a new step is typed the keys of the step list stay on it, and those of the
     // flow list on the flow it is typed for (a click on another flow still shows that flow).
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
-    // The step is typed by the administrator's typing in its boxes and by picks from the
-    // department tree and the position list; an edited stored step holds the keys of
-    // both lists as a new one does.
-    grid2_->Record()->Watch(this, {"Text1(0)", "Text1(1)", "TreeView1", "List1"});
+    // The step is typed where its boxes differ from the step shown, by the administrator's
+    // typing or by picks from the department tree and the position list; an edited stored
+    // step holds the keys of both lists as a new one does.
+    grid2_->Record()->Watch(this, {"Text1(0)", "Text1(1)"});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
@@ -132,7 +132,7 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     OnEvent(deptTree1_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this] { List1_Click(); });
     // A department typed by hand leaves the position of the former one behind.
-    connect(department_, &QLineEdit::textEdited, this, [this] { position_->clear(); });
+    connect(department_, &QLineEdit::textEdited, this, [this] { grid2_->Record()->UserChanges(position_, [this] { position_->clear(); }); });
     OnClick("Command1", [this] { Unload(); });
 }
 
@@ -142,6 +142,7 @@ void frm奖金类审批流程设置::Form_Load() {
         for (int c = 0; c < g->Cols(); ++c) g->setFixedAlignment(c, flexAlignCenterCenter);
         g->setColWidth(g->Cols() - 1, 0);
     }
+    grid2_->Record()->ShowNone();  // until a step is shown or a new one begun
     tree1_->ClearNodes();
     tree2_->ClearNodes();
     deptTree1_->LoadDepartments();
@@ -150,8 +151,11 @@ void frm奖金类审批流程设置::Form_Load() {
 
 // ---- flows ----
 
-void frm奖金类审批流程设置::刷新审批流程() {
-    flows_ = LoadFlows();
+void frm奖金类审批流程设置::刷新审批流程() { ShowFlowGrid(LoadFlows()); }
+
+// The flows listed: one row per submitting department of each flow.
+void frm奖金类审批流程设置::ShowFlowGrid(const QList<Flow>& flows) {
+    flows_ = flows;
     flowsOfDept_.clear();
     int rows = 1;
     for (const Flow& f : flows_) {
@@ -179,6 +183,12 @@ void frm奖金类审批流程设置::刷新审批流程() {
     grid1_->setRedraw(true);
 }
 
+int frm奖金类审批流程设置::FlowRowOf(const QString& code) const {
+    for (int r = 1; r < grid1_->Rows(); ++r)
+        if (grid1_->TextMatrix(r, 1) == code) return r;
+    return -1;
+}
+
 void frm奖金类审批流程设置::MSFlexGrid1_Click() {
     if (grid1_->Rows() <= 1) return;
     const int row = grid1_->MouseRow();
@@ -186,8 +196,14 @@ void frm奖金类审批流程设置::MSFlexGrid1_Click() {
     SelectFlowRow(row);
 }
 
+// The flow's steps are read first: a read that fails leaves the screen as it was.
+void frm奖金类审批流程设置::SelectFlowRow(int row) {
+    const QList<Step> steps = LoadSteps(grid1_->TextMatrix(row, 1));
+    ShowFlow(row, &steps);
+}
+
 // The flow of a row becomes current: its rows are highlighted and its steps listed.
-void frm奖金类审批流程设置::SelectFlowRow(int row, bool keepStep) {
+void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
     const QString code = grid1_->TextMatrix(row, 1);
     EditedRecord* step = grid2_->Record();
     keepStep = keepStep && code == currentFlow_ && step->IsTyped();
@@ -207,23 +223,23 @@ void frm奖金类审批流程设置::SelectFlowRow(int row, bool keepStep) {
     if (keepStep) {
         // The steps are listed again under the step being typed: a new one stays new, an
         // edited one stays on its row; the boxes and the step buttons keep their state.
-        刷新审批环节(code);
+        if (steps) ShowStepList(*steps);
         if (!addMode_.On()) {
             const int r = StepRowOf(selectedStep_);
             if (r > 0) {
-                grid2_->SetEditedRow(r);
+                grid2_->MoveEditedRow(r);
                 grid2_->selectRow(r);
             }
         }
-        step->MarkTyped();
         return;
     }
     currentFlow_ = code;
     selectedStep_ = 0;
     SetEnabled(this, {"Command2", "Command3", "Command8(0)", "Command8(1)"}, false);
-    刷新审批环节(code);
-    // What was typed for a step of the flow shown before went with its list.
-    step->ClearTyped();
+    if (steps) ShowStepList(*steps);
+    // What was typed for a step of the flow shown before went with its list: the boxes
+    // show no step that could be saved.
+    step->ShowNone();
 }
 
 void frm奖金类审批流程设置::Command4_Click() {
@@ -236,8 +252,9 @@ void frm奖金类审批流程设置::Command4_Click() {
     panel_->show();
     panel_->raise();
     // Its add mode ends, so that the keys of the lists are free again once the panel is
-    // closed.
+    // closed; the boxes show no step that could be saved.
     addMode_.Set(false);
+    grid2_->Record()->ShowNone();
     SetEnabled(this, {"Command3", "Command2", "Command6", "Command8(0)", "Command8(1)"}, false);
     UntickAll(tree2_);
     panelNew_ = true;
@@ -291,7 +308,8 @@ void frm奖金类审批流程设置::Command12_Click() {
 void frm奖金类审批流程设置::Command9_Click() {
     QStringList departments;
     for (QTreeWidgetItem* node : deptTree2_->CheckedNodes()) departments << node->text(0);
-    const FlowSave saved = SaveFlow(panelNew_ ? QString() : panelFlow_, departments);
+    const bool isNew = panelNew_;
+    const FlowSave saved = SaveFlow(isNew ? QString() : panelFlow_, departments);
     if (saved.result == SaveResult::DepartmentTaken) {
         // Another flow took the department meanwhile, or the warning was not confirmed.
         if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(saved.conflict.department)))
@@ -299,32 +317,55 @@ void frm奖金类审批流程设置::Command9_Click() {
         return;
     }
     if (saved.result == SaveResult::NotFound) {
-        刷新审批流程();
-        FlowGone();  // deleted by another console
-    } else if (GuardedAfterWrite(errorBox, QStringLiteral("审批流程已保存。"), [this] { 刷新审批流程(); })) {
-        // The flow saved becomes the current one (a list that could not be read again
-        // shows it at its next reading).
-        for (int r = 1; r < grid1_->Rows(); ++r) {
-            if (grid1_->TextMatrix(r, 1) != saved.code) continue;
-            if (r < grid1_->TopRow() || grid1_->rowAt(grid1_->viewport()->height() - 1) < r) grid1_->setTopRow(r);
-            SelectFlowRow(r, true);
-            break;
-        }
+        // Deleted by another console: the flows as they are now, read first.
+        const QList<Flow> flows = LoadFlows();
+        panel_->hide();
+        FlowGone();
+        ShowFlowGrid(flows);
+        return;
     }
     panel_->hide();
+    // The flow saved becomes the current one, as stored when it can be read back, else
+    // as written (a new flow without steps; the flow edited with the steps listed).
+    QList<Flow> flows;
+    QList<Step> steps;
+    const bool readBack = GuardedAfterWrite(errorBox, QStringLiteral("审批流程已保存。"), [&] {
+        flows = LoadFlows();
+        if (!isNew) steps = LoadSteps(saved.code);
+    });
+    if (!readBack) {
+        flows = flows_;
+        const auto it = std::find_if(flows.begin(), flows.end(), [&](const Flow& f) { return f.code == saved.code; });
+        if (it != flows.end()) it->departments = departments;
+        else flows.append(Flow{saved.id, saved.code, departments});
+    }
+    ShowFlowGrid(flows);
+    // (A flow edited that is no longer the current one, not read back: the current flow
+    // stays, with the steps listed.)
+    const bool known = readBack || isNew || saved.code == currentFlow_;
+    const int r = FlowRowOf(known ? saved.code : currentFlow_);
+    if (r < 0) return;
+    if (r < grid1_->TopRow() || grid1_->rowAt(grid1_->viewport()->height() - 1) < r) grid1_->setTopRow(r);
+    ShowFlow(r, readBack || isNew ? &steps : nullptr, true);
 }
 
 void frm奖金类审批流程设置::Command10_Click() { panel_->hide(); }
 
 void frm奖金类审批流程设置::Command5_Click() {
     if (currentFlow_.isEmpty()) return;
+    const QString code = currentFlow_;
     qint64 id = 0;
     for (const Flow& f : flows_)
-        if (f.code == currentFlow_) id = f.id;
-    if (MsgBox(QStringLiteral("确认要删除第 ") + currentFlow_ + QStringLiteral(" 个审批流程？ "), vbYesNo) != vbYes) return;
-    DeleteFlow(id, currentFlow_);
-    刷新审批流程();
+        if (f.code == code) id = f.id;
+    if (MsgBox(QStringLiteral("确认要删除第 ") + code + QStringLiteral(" 个审批流程？ "), vbYesNo) != vbYes) return;
+    // A delete that fails leaves the flow current, and 删除流程 acts on it again.
+    DeleteFlow(id, code);
     FlowGone();
+    if (GuardedAfterWrite(errorBox, QStringLiteral("审批流程已删除。"), [this] { 刷新审批流程(); })) return;
+    // Deleted but not read again: its rows go all the same.
+    QList<Flow> flows = flows_;
+    flows.removeIf([&](const Flow& f) { return f.code == code; });
+    ShowFlowGrid(flows);
 }
 
 void frm奖金类审批流程设置::FlowGone() {
@@ -332,14 +373,16 @@ void frm奖金类审批流程设置::FlowGone() {
     selectedStep_ = 0;
     addMode_.Set(false);
     SetEnabled(this, {"Command2", "Command3", "Command7", "Command5", "Command6"}, false);
+    grid1_->ClearEditedRow();
     grid2_->setRows(1);
     ClearStepBoxes();
 }
 
 // ---- steps ----
 
-void frm奖金类审批流程设置::刷新审批环节(const QString& flowCode) {
-    const QList<Step> steps = LoadSteps(flowCode);
+void frm奖金类审批流程设置::刷新审批环节(const QString& flowCode) { ShowStepList(LoadSteps(flowCode)); }
+
+void frm奖金类审批流程设置::ShowStepList(const QList<Step>& steps) {
     grid2_->setRedraw(false);
     grid2_->setRows(1);
     grid2_->setRows(1 + int(steps.size()));
@@ -383,11 +426,12 @@ void frm奖金类审批流程设置::SelectStepRow(int row) {
     grid2_->selectRow(row);
 }
 
+// The boxes emptied: they show no step that could be saved.
 void frm奖金类审批流程设置::ClearStepBoxes() {
     department_->clear();
     position_->clear();
     number_->clear();
-    grid2_->Record()->ClearTyped();
+    grid2_->Record()->ShowNone();
 }
 
 void frm奖金类审批流程设置::Command6_Click() {
@@ -405,6 +449,7 @@ void frm奖金类审批流程设置::Command6_Click() {
         number_->setText(QString::number(grid2_->Rows()));  // the row the new step will take
     } else {
         addMode_.Set(false);
+        grid2_->Record()->ShowNone();
         SetEnabled(this, {"Command2", "Command3"}, false);
     }
 }
@@ -436,9 +481,10 @@ void frm奖金类审批流程设置::Command2_Click() {
         MsgBox(QStringLiteral("请选择岗位"), vbInformation);
         return;
     }
-    if (result == StepResult::FlowGone) {  // deleted by another console
-        刷新审批流程();
+    if (result == StepResult::FlowGone) {  // deleted by another console: the flows as they are now, read first
+        const QList<Flow> flows = LoadFlows();
         FlowGone();
+        ShowFlowGrid(flows);
         return;
     }
     if (result == StepResult::NotFound) {
@@ -475,12 +521,19 @@ void frm奖金类审批流程设置::Command2_Click() {
 
 void frm奖金类审批流程设置::Command3_Click() {
     if (selectedStep_ == 0) return;
+    const int row = StepRowOf(selectedStep_);
     if (MsgBox(QStringLiteral("确认要删除第 ") + number_->text() + QStringLiteral(" 个审批环节？ "), vbYesNo) != vbYes) return;
+    // A delete that fails leaves the step shown, and 删除 acts on it again.
     DeleteStep(selectedStep_);
+    // The step is gone: its row goes, then the flow's steps are read again.
+    if (row > 0) {
+        grid2_->RemoveItem(row);
+        for (int r = row; r < grid2_->Rows(); ++r) grid2_->setTextMatrix(r, 0, QString::number(r));
+    }
     selectedStep_ = 0;
-    刷新审批环节(currentFlow_);
     SetEnabled(this, {"Command2", "Command3"}, false);
     ClearStepBoxes();
+    GuardedAfterWrite(errorBox, QStringLiteral("审批环节已删除。"), [this] { 刷新审批环节(currentFlow_); });
 }
 
 void frm奖金类审批流程设置::MoveStep(bool up) {
@@ -495,9 +548,18 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
     if (!grid2_->Record()->MayDrop()) return;
     const qint64 moved = selectedStep_;
     SwapSteps(currentFlow_, moved, StepId(other));
-    刷新审批环节(currentFlow_);
-    const int now = StepRowOf(moved);
-    if (now > 0) SelectStepRow(now);
+    if (GuardedAfterWrite(errorBox, QStringLiteral("审批环节已保存。"), [this] { 刷新审批环节(currentFlow_); })) {
+        const int now = StepRowOf(moved);
+        if (now > 0) SelectStepRow(now);
+        return;
+    }
+    // Stored but not read again: the two steps change places in the list.
+    for (int c = 1; c <= kStepIdCol; ++c) {
+        const QString text = grid2_->TextMatrix(row, c);
+        grid2_->setTextMatrix(row, c, grid2_->TextMatrix(other, c));
+        grid2_->setTextMatrix(other, c, text);
+    }
+    SelectStepRow(other);
 }
 
 void frm奖金类审批流程设置::Command11_Click(int index) {
@@ -522,23 +584,29 @@ void frm奖金类审批流程设置::Command11_Click(int index) {
     }
 }
 
+// A department picked: its holders are read first; the pick is the administrator's change
+// of the department (and of the position, which another department leaves behind).
 void frm奖金类审批流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
     const QString text = node->text(0);
-    // Another department: the position chosen for the former one no longer applies.
-    if (CodeOf(text) != CodeOf(department_->text())) position_->clear();
-    department_->setText(text);
-    员工列表(text);
+    const QList<Holder> holders = LoadHolders(CodeOf(text));
+    EditedRecord* step = grid2_->Record();
+    if (CodeOf(text) != CodeOf(department_->text())) step->UserChanges(position_, [this] { position_->clear(); });
+    step->UserChanges(department_, [&] { department_->setText(text); });
+    FillHolders(holders);
     tree1_->hide();
 }
 
-void frm奖金类审批流程设置::员工列表(const QString& departmentText) {
+void frm奖金类审批流程设置::员工列表(const QString& departmentText) { FillHolders(LoadHolders(CodeOf(departmentText))); }
+
+void frm奖金类审批流程设置::FillHolders(const QList<Holder>& holders) {
     list1_->clear();
-    for (const Holder& h : LoadHolders(CodeOf(departmentText)))
+    for (const Holder& h : holders)
         list1_->addItem(h.position + QLatin1Char(' ') + h.positionName + QLatin1Char('[') + h.name + QLatin1Char(']'));
 }
 
 void frm奖金类审批流程设置::List1_Click() {
-    if (QListWidgetItem* item = list1_->currentItem()) position_->setText(item->text());
+    if (QListWidgetItem* item = list1_->currentItem())
+        grid2_->Record()->UserChanges(position_, [&] { position_->setText(item->text()); });
     list1_->hide();
 }

@@ -41,9 +41,15 @@ public:
 private:
     void MSFlexGrid1_Click();
     void MSFlexGrid2_Click();
-    // keepStep: the flow is listed again after its departments were saved, and a step
+    // Reads the steps of a row's flow, then makes it the current flow.
+    void SelectFlowRow(int row);
+    // The flow of a row becomes current with the steps read (null: the steps listed stay).
+    // keepStep: the flow is shown again after its departments were saved, and a step
     // being typed for it stays as typed.
-    void SelectFlowRow(int row, bool keepStep = false);
+    void ShowFlow(int row, const QList<BonusFlowData::Step>* steps, bool keepStep = false);
+    void ShowFlowGrid(const QList<BonusFlowData::Flow>& flows);
+    void ShowStepList(const QList<BonusFlowData::Step>& steps);
+    int FlowRowOf(const QString& code) const;
     void SelectStepRow(int row);
     void Command4_Click();   // new flow
     void Command7_Click();   // edit submitting departments
@@ -60,6 +66,7 @@ private:
     void Command11_Click(int index);
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void List1_Click();
+    void FillHolders(const QList<BonusFlowData::Holder>& holders);
     void ClearStepBoxes();
     void FlowGone();  // the current flow was deleted: empty the step half
     int StepRowOf(qint64 id) const;

@@ -165,11 +165,11 @@ frm报销审批路径设置::frm报销审批路径设置() {
                              .disabledWhileAdding = {"txtUp(0)", "txtDown(1)"},
                              .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     // The header boxes show the path's record, the step editors (with the department
-    // picked from the tree) the step's; the administrator's typing and picks there mark
-    // them typed. A stored step being edited holds the path list as a new one does.
+    // picked from the tree) the step's; what differs there from the record shown is typed.
+    // A stored step being edited holds the path list as a new one does.
     grid1_->Record()->Watch(this, {"Text1(0)", "Text1(1)", "cobLB", "cobBX", "Text1(2)", "Text1(3)", "Text1(4)", "Check1",
                                    "Text4"});
-    grid2_->Record()->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "TreeView1"});
+    grid2_->Record()->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "Text2"});
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the paths and through the steps as clicks on their rows do:
@@ -179,7 +179,7 @@ frm报销审批路径设置::frm报销审批路径设置() {
         grid1_->setFocus();
     });
     grid2_->SetFollower([this](int r) {
-        Guard([&] { ShowStep(r); });
+        Guard([&] { ClickStep(r); });
         grid2_->setFocus();
     });
     OnClick("comAdd", [this] { comAdd_Click(); });
@@ -208,6 +208,9 @@ void frm报销审批路径设置::Form_Load() {
     statusBar_->ShowClock(6, 7);
     grid1_->setColWidth(kPathIdCol, 0);
     grid2_->setColWidth(kStepIdCol, 0);
+    // Until a path is shown (or a new one begun) the editors show nothing to be saved.
+    grid1_->Record()->ShowNone();
+    grid2_->Record()->ShowNone();
 
     if (!Guard([this] { LoadDeptCategories(); })) return;
     if (!Guard([this] { LoadClaimCategories(); })) return;
@@ -296,18 +299,21 @@ void frm报销审批路径设置::LockCode(bool locked) {
     code_->setFont(f);
 }
 
-// Shows the header of a list row in the editors and its steps in the step panel.
+// Shows the header of a list row in the editors and its steps in the step panel. The
+// header, the steps and the positions of the first step are read first: a read that
+// fails leaves the screen as it was.
 void frm报销审批路径设置::ShowPath(int row) {
-    department_->clear();
-    tree_->hide();
     if (grid1_->Rows() <= 1 || row < 1 || row >= grid1_->Rows() || grid1_->TextMatrix(row, 1).isEmpty()) {
+        tree_->hide();
         NoteOrMsgBox(kNothingToEdit, vbInformation);
         return;
     }
-    grid1_->SetEditedRow(row);
-    grid1_->selectRow(row);
     const qint64 id = grid1_->TextMatrix(row, kPathIdCol).toLongLong();
     const std::optional<Path> p = LoadPath(id);
+    const StepsRead steps = ReadSteps(id);
+
+    department_->clear();
+    tree_->hide();
     if (p) {
         code_->setText(p->code);
         name_->setText(p->name);
@@ -329,12 +335,15 @@ void frm报销审批路径设置::ShowPath(int row) {
     }
     LockCode(true);
     addMode_.Set(false);
+    grid1_->SetEditedRow(row);
+    grid1_->selectRow(row);
+    if (!p) grid1_->Record()->ShowNone();
     frame2_->setEnabled(true);
     cobGW_->setEnabled(false);
     editedPath_ = p ? id : 0;
     selectedPath_ = id;
     SetStepAdding(false);  // a pending new step belonged to the former path
-    LoadStepGrid();
+    ShowSteps(steps);
 }
 
 // The step panel emptied: a step being typed goes with it.
@@ -346,6 +355,7 @@ void frm报销审批路径设置::ClearStepPanel() {
     cobGW_->setCurrentIndex(-1);
     grid2_->setRows(1);
     selectedStep_ = 0;
+    grid2_->Record()->ShowNone();
 }
 
 void frm报销审批路径设置::comAdd_Click() {
@@ -365,9 +375,16 @@ void frm报销审批路径设置::comAdd_Click() {
         check1_->setChecked(false);
         return;
     }
-    addMode_.Set(false);
-    LockCode(false);
-    ShowPath(grid1_->Row());
+    // 取消: the list's current path is shown again (read first: a failed read leaves the
+    // new path as typed). Without one the editors keep what they hold, and show nothing
+    // that could be saved.
+    const int row = grid1_->Row();
+    if (grid1_->Rows() <= 1 || row < 1 || row >= grid1_->Rows() || grid1_->TextMatrix(row, 1).isEmpty()) {
+        addMode_.Set(false);
+        LockCode(false);
+        grid1_->Record()->ShowNone();
+    }
+    ShowPath(row);
 }
 
 void frm报销审批路径设置::comSave_Click() {
@@ -501,11 +518,15 @@ void frm报销审批路径设置::comDel_Click() {
     }
     if (MsgBox(QStringLiteral("是否要删除  路径代号=") + code + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes)
         return;
+    // A delete that fails leaves the path shown, and 删除 acts on it again.
     const DeleteResult result = DeletePath(editedPath_);
     if (result == DeleteResult::HasSteps) {  // a step was added meanwhile
         MsgBox(QStringLiteral("审批路径代号= ") + code + QStringLiteral(" 有审批路径关联,不能删除!"), vbInformation);
         return;
     }
+    // The path is gone: its row and its editors go, then the list is read again.
+    grid1_->RemoveItem(row);
+    for (int r = row; r < grid1_->Rows(); ++r) grid1_->setTextMatrix(r, 0, QString::number(r));
     for (QLineEdit* e : {code_, name_, lower_, upper_}) e->clear();
     remark_->clear();
     cobLB_->setCurrentIndex(-1);
@@ -513,14 +534,16 @@ void frm报销审批路径设置::comDel_Click() {
     ClearStepPanel();
     frame2_->setEnabled(false);
     addMode_.Set(false);
+    grid1_->Record()->ShowNone();
     editedPath_ = 0;
     selectedPath_ = 0;
-    LoadPathGrid();
-    MsgBox(result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete, vbInformation);
+    const QString said = result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete;
+    if (GuardedAfterWrite(errorBox, said, [this] { LoadPathGrid(); })) MsgBox(said, vbInformation);
 }
 
 // ---- steps ----
 
+// Made at the picker's first opening; a read that fails leaves it to be made at the next.
 void frm报销审批路径设置::LoadDepartments() {
     if (treeBuilt_) return;
     tree_->ClearNodes();
@@ -528,12 +551,14 @@ void frm报销审批路径设置::LoadDepartments() {
     treeBuilt_ = true;
 }
 
-void frm报销审批路径设置::LoadPostCombo(const QString& department) {
+void frm报销审批路径设置::FillPostCombo(const QList<Post>& posts) {
     cobGW_->clear();
     cobGW_->setEnabled(true);
-    for (const Post& p : LoadPosts(department)) cobGW_->addItem(PostEntry(p.code, p.name, p.holder), p.code);
+    for (const Post& p : posts) cobGW_->addItem(PostEntry(p.code, p.name, p.holder), p.code);
     cobGW_->setCurrentIndex(cobGW_->count() > 0 ? 0 : -1);
 }
+
+QList<Post> frm报销审批路径设置::PostsOfStep(int row) const { return LoadPosts(CodeOf(grid2_->TextMatrix(row, 3))); }
 
 qint64 frm报销审批路径设置::StepId(int row) const { return grid2_->TextMatrix(row, kStepIdCol).toLongLong(); }
 
@@ -544,13 +569,21 @@ int frm报销审批路径设置::StepRowOf(qint64 id) const {
     return -1;
 }
 
-void frm报销审批路径设置::LoadStepGrid() {
-    const QList<Step> steps = LoadSteps(selectedPath_);
+frm报销审批路径设置::StepsRead frm报销审批路径设置::ReadSteps(qint64 pathId) const {
+    StepsRead read;
+    read.steps = LoadSteps(pathId);
+    if (!read.steps.isEmpty()) read.firstPosts = LoadPosts(read.steps.first().department);
+    return read;
+}
+
+// Lists the steps read and shows the first one in the editors (with no step, the editors
+// show nothing to be saved until a new step is begun).
+void frm报销审批路径设置::ShowSteps(const StepsRead& read) {
     grid2_->setRedraw(false);
     grid2_->setRows(1);
-    grid2_->setRows(1 + int(steps.size()));
+    grid2_->setRows(1 + int(read.steps.size()));
     int row = 0;
-    for (const Step& s : steps) {
+    for (const Step& s : read.steps) {
         ++row;
         grid2_->setTextMatrix(row, 0, QString::number(row));
         grid2_->setTextMatrix(row, 1, QString::number(s.number));
@@ -562,70 +595,82 @@ void frm报销审批路径设置::LoadStepGrid() {
     grid2_->setColWidth(kStepIdCol, 0);
     grid2_->setRedraw(true);
     selectedStep_ = 0;
-    if (row > 0) ShowStep(1);
+    if (row > 0) ShowStep(1, read.firstPosts);
+    else grid2_->Record()->ShowNone();
 }
+
+// The selected path's steps read again.
+void frm报销审批路径设置::LoadStepGrid() { ShowSteps(ReadSteps(selectedPath_)); }
 
 void frm报销审批路径设置::MSFlexGrid2_Click() {
     if (grid2_->Rows() <= 1) return;
-    ShowStep(grid2_->Row());
+    ClickStep(grid2_->Row());
 }
 
-// Shows a step in the editors; the save, delete and moves act on this step.
-void frm报销审批路径设置::ShowStep(int row) {
+void frm报销审批路径设置::ClickStep(int row) {
+    if (grid2_->Rows() <= 1 || row < 1 || row >= grid2_->Rows()) return;
+    ShowStep(row, PostsOfStep(row));
+}
+
+// Shows a step in the editors, with the positions of its department as read; the save,
+// delete and moves act on this step.
+void frm报销审批路径设置::ShowStep(int row, const QList<Post>& posts) {
     department_->clear();
     tree_->hide();
     if (grid2_->Rows() <= 1 || row < 1 || row >= grid2_->Rows()) return;
-    grid2_->SetEditedRow(row);
-    grid2_->selectRow(row);
     number_->setText(grid2_->TextMatrix(row, 1));
     const QString level = grid2_->TextMatrix(row, 2);
     level_->setText(level);
     check2_->setChecked(level == kLedgerLevel);
     level_->setReadOnly(check2_->isChecked());
-    const QString department = grid2_->TextMatrix(row, 3);
-    department_->setText(department);
-    LoadPostCombo(CodeOf(department));
+    department_->setText(grid2_->TextMatrix(row, 3));
+    FillPostCombo(posts);
     // The step's own position, or none when it is no longer offered (ended, or
     // without a holder): another position is never put in its place unseen.
     cobGW_->setCurrentIndex(cobGW_->findData(CodeOf(grid2_->TextMatrix(row, 4))));
     selectedStep_ = StepId(row);
     SetStepAdding(false);
+    grid2_->SetEditedRow(row);
+    grid2_->selectRow(row);
 }
 
 void frm报销审批路径设置::SetStepAdding(bool on) { stepAddMode_.Set(on); }
 
+// The tick writes the reserved level, or empties the level box, as the administrator's own
+// change of it.
 void frm报销审批路径设置::Check2_Click() {
-    if (check2_->isChecked()) {
-        level_->setText(kLedgerLevel);
-        level_->setReadOnly(true);
-    } else {
-        level_->clear();
-        level_->setReadOnly(false);
-    }
+    grid2_->Record()->UserChanges(level_, [this] {
+        if (check2_->isChecked()) level_->setText(kLedgerLevel);
+        else level_->clear();
+    });
+    level_->setReadOnly(check2_->isChecked());
 }
 
 void frm报销审批路径设置::comSAdd_Click() {
     if (stepAddMode_.On()) {
-        // The editors keep what they hold, for the step selected before: what was typed
-        // stays typed, now for that step.
-        const bool typed = grid2_->Record()->IsTyped();
-        SetStepAdding(false);
+        // 取消: the step selected before is shown again as stored (read first: a failed read
+        // leaves the new step as typed). Without one the editors keep what they hold, and
+        // show nothing that could be saved.
         const int row = StepRowOf(selectedStep_);
-        grid2_->SetEditedRow(row);
-        if (typed && row >= 1) grid2_->Record()->MarkTyped();
+        if (row < 1) {
+            SetStepAdding(false);
+            grid2_->Record()->ShowNone();
+            return;
+        }
+        ClickStep(row);
         return;
     }
     // A new step empties the editors of the step being edited only when agreed.
+    const int next = NextStepNumber(selectedPath_);
     if (!grid2_->Record()->MayDrop()) return;
     SetStepAdding(true);
     grid2_->ClearEditedRow();
-    number_->clear();
     level_->clear();
     department_->clear();
     tree_->hide();
     cobGW_->clear();
     cobGW_->setEnabled(false);
-    number_->setText(QString::number(NextStepNumber(selectedPath_)));
+    number_->setText(QString::number(next));
 }
 
 void frm报销审批路径设置::comSSave_Click() {
@@ -691,10 +736,17 @@ void frm报销审批路径设置::comSDel_Click() {
         MsgBox(kNothingToDelete, vbInformation);
         return;
     }
-    if (MsgBox(QStringLiteral("是否要删除  环节=") + grid2_->TextMatrix(row, 1) + QStringLiteral("的信息？"),
-               vbYesNo + vbInformation) != vbYes)
-        return;
-    const qint64 id = selectedStep_;
+    const QString number = grid2_->TextMatrix(row, 1);
+    if (MsgBox(QStringLiteral("是否要删除  环节=") + number + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes) return;
+    // A delete that fails leaves the step shown, and 删除 acts on it again.
+    DeleteStep(selectedStep_);
+    // The step is gone: its row goes and the later steps move up, as stored; then the
+    // steps are read again and the first one shown.
+    grid2_->RemoveItem(row);
+    for (int r = 1; r < grid2_->Rows(); ++r) {
+        grid2_->setTextMatrix(r, 0, QString::number(r));
+        if (const int n = grid2_->TextMatrix(r, 1).toInt(); n > number.toInt()) grid2_->setTextMatrix(r, 1, QString::number(n - 1));
+    }
     number_->clear();
     department_->clear();
     tree_->hide();
@@ -702,8 +754,8 @@ void frm报销审批路径设置::comSDel_Click() {
     cobGW_->setEnabled(false);
     SetStepAdding(false);
     selectedStep_ = 0;
-    DeleteStep(id);
-    LoadStepGrid();
+    grid2_->Record()->ShowNone();
+    GuardedAfterWrite(errorBox, QStringLiteral("审批环节已删除。"), [this] { LoadStepGrid(); });
 }
 
 void frm报销审批路径设置::MoveStep(bool up) {
@@ -715,11 +767,36 @@ void frm报销审批路径设置::MoveStep(bool up) {
     if (!grid2_->Record()->MayDrop()) return;
     Hourglass wait;
     const int other = up ? row - 1 : row + 1;
+    const auto showMoved = [&] {
+        const StepsRead read = ReadSteps(selectedPath_);
+        const int now = [&] {
+            for (int i = 0; i < read.steps.size(); ++i)
+                if (read.steps[i].id == moved) return i + 1;
+            return -1;
+        }();
+        const QList<Post> posts = now > 1 && read.steps[now - 1].department != read.steps.first().department
+                                      ? LoadPosts(read.steps[now - 1].department)
+                                      : read.firstPosts;
+        ShowSteps(read);
+        if (now > 1) ShowStep(now, posts);
+    };
     // "↑" on the first step and "↓" on the last write nothing.
-    if (other >= 1 && other < grid2_->Rows()) SwapSteps(moved, StepId(other));
-    LoadStepGrid();
-    const int now = StepRowOf(moved);
-    if (now > 0) ShowStep(now);
+    if (other < 1 || other >= grid2_->Rows()) {
+        showMoved();
+        return;
+    }
+    SwapSteps(moved, StepId(other));
+    if (GuardedAfterWrite({ErrorStyle::Text, kSystemTitle}, QStringLiteral("审批环节顺序已保存。"), showMoved)) return;
+    // Stored but not read again: the two steps change places in the list, each row
+    // keeping its number, and the moved step stays shown.
+    for (int c = 2; c <= kStepIdCol; ++c) {
+        const QString text = grid2_->TextMatrix(row, c);
+        grid2_->setTextMatrix(row, c, grid2_->TextMatrix(other, c));
+        grid2_->setTextMatrix(other, c, text);
+    }
+    number_->setText(grid2_->TextMatrix(other, 1));
+    grid2_->SetEditedRow(other);
+    grid2_->selectRow(other);
 }
 
 // Opens or closes the department picker; the first time, its departments are read and made.
@@ -732,8 +809,11 @@ void frm报销审批路径设置::Command1_Click() {
 
 void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    cobGW_->setEnabled(true);
-    department_->setText(node->text(0));
-    LoadPostCombo(DeptPostTree::Code(node));
+    // The department's positions are read first; the pick then counts as the
+    // administrator's change of the department and of the position.
+    const QList<Post> posts = LoadPosts(DeptPostTree::Code(node));
+    EditedRecord* step = grid2_->Record();
+    step->UserChanges(department_, [&] { department_->setText(node->text(0)); });
+    step->UserChanges(cobGW_, [&] { FillPostCombo(posts); });
     tree_->hide();
 }

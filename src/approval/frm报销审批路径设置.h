@@ -46,11 +46,22 @@ private:
     void LockCode(bool locked);
 
     // steps
-    void LoadDepartments();
-    void LoadPostCombo(const QString& department);
+    // What the step panel shows of a path, read before anything changes: its live steps
+    // and the positions of the first step's department.
+    struct StepsRead {
+        QList<ExpensePathData::Step> steps;
+        QList<ExpensePathData::Post> firstPosts;
+    };
+    StepsRead ReadSteps(qint64 pathId) const;
+    void ShowSteps(const StepsRead& read);
     void LoadStepGrid();
+    void LoadDepartments();
+    void FillPostCombo(const QList<ExpensePathData::Post>& posts);
+    QList<ExpensePathData::Post> PostsOfStep(int row) const;
     void MSFlexGrid2_Click();
-    void ShowStep(int row);
+    // Reads the positions of a step's department, then shows the step.
+    void ClickStep(int row);
+    void ShowStep(int row, const QList<ExpensePathData::Post>& posts);
     void comSAdd_Click();
     void comSSave_Click();
     void comSDel_Click();

@@ -130,14 +130,15 @@ frm签报流程设置::frm签报流程设置() {
     errorBox = {ErrorStyle::Labelled, QString(), vbOKOnly};
     // While a new flow is typed the keys of the flow list stay on it.
     addMode_.Bind(this, {.captions = {{"Command7", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
-    // What the administrator types or picks in the header marks the flow typed; nodes
-    // moved with ↑ / ↓ and not yet stored with "OK" count as typed too (the node list's
-    // own keys only choose a node, so they stay free). While either is typed, neither the
-    // keys of the flow list nor those of the closed type box (whose choice lists other
-    // flows) replace it; a type chosen from the open drop-down asks first.
+    // What differs in the header from the flow shown is typed; so is an order of the
+    // nodes, moved with ↑ / ↓, that is not their stored order (the node list's own keys
+    // only choose a node, so they stay free). While either is typed, neither the keys of
+    // the flow list nor those of the closed type box (whose choice lists other flows)
+    // replace it; a type chosen from the open drop-down asks first.
     grid_->Record()->Watch(this, {"Text1", "Text2", "Combo2", "DTPicker1"});
     grid_->Record()->Hold(Combo1);
     nodeOrder_ = new EditedRecord(List2, true);
+    nodeOrderValue_ = nodeOrder_->WatchValue([this] { return ListedOrder() == storedOrder_; });
     nodeOrder_->Hold(grid_);
     nodeOrder_->Hold(Combo1);
 
@@ -163,6 +164,7 @@ frm签报流程设置::frm签报流程设置() {
 }
 
 void frm签报流程设置::Form_Load() {
+    grid_->Record()->ShowNone();  // until a flow is shown or a new one begun
     Guard([this] {
         CentreForm(this);
         LoadDepartments();
@@ -181,17 +183,31 @@ void frm签报流程设置::部门类别类别() {
 // Flows
 
 void frm签报流程设置::ClearNodeLists() {
-    nodeOrder_->ClearTyped();
     List1->clear();
     positions_.clear();
     List2->clear();
     nodes_.clear();
+    storedOrder_.clear();
+    nodeOrder_->ClearTyped();
 }
 
-// The editors after a flow has gone (terminated or deleted), with flows still listed.
+QString frm签报流程设置::ShownCode() const {
+    const int row = grid_->EditedRow();
+    return row < 0 ? QString() : CodePart(grid_->TextMatrix(row, 1));
+}
+
+QList<qint64> frm签报流程设置::ListedOrder() const {
+    QList<qint64> ids;
+    ids.reserve(List2->count());
+    for (int i = 0; i < List2->count(); ++i) ids.append(List2->item(i)->data(Qt::UserRole).toLongLong());
+    return ids;
+}
+
+// The editors after a flow has gone (terminated or deleted), with flows still listed:
+// they show nothing that could be saved.
 void frm签报流程设置::ResetEditors() {
-    grid_->ClearEditedRow();
     addMode_.Set(false);
+    grid_->Record()->ShowNone();
     SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
     Text1->clear();
     Text2->clear();
@@ -241,6 +257,10 @@ void frm签报流程设置::WriteFlowRow(int row, const SignOffData::Flow& flow,
 }
 
 void frm签报流程设置::Combo1_Click() {
+    // The type's flows are read before anything changes: a read that fails leaves the
+    // screen as it was, the type box on the type listed before.
+    QList<SignOffData::Flow> flows;
+    if (Combo1->currentIndex() >= 0) flows = SignOffData::LoadFlows(Combo1->currentText());
     // Another listing replaces the flow being typed only when the administrator agrees;
     // otherwise the type listed before is chosen again and everything stays.
     if (!EditedRecord::MayDropAll({grid_->Record(), nodeOrder_})) {
@@ -249,7 +269,8 @@ void frm签报流程设置::Combo1_Click() {
         return;
     }
     typeIndex_ = Combo1->currentIndex();
-    grid_->ClearEditedRow();
+    addMode_.Set(false);
+    grid_->Record()->ShowNone();
     ClearNodeLists();
     Text1->clear();
     Text2->clear();
@@ -258,45 +279,33 @@ void frm签报流程设置::Combo1_Click() {
     SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
     DTPicker1->setDate(QDate::currentDate());
     DTPicker2->setDate(QDate::currentDate());
-    if (Combo1->currentIndex() < 0) return;
-
-    // Until the listing has come through, nothing of the former type stays usable.
-    addMode_.Set(false);
-    SetEnabled(this, {"Command7"}, false);
-    grid_->setRows(1);
-    const QList<SignOffData::Flow> flows = SignOffData::LoadFlows(Combo1->currentText());
+    if (typeIndex_ < 0) return;
 
     // A flow shows the category list's entry for its category code (the first one).
     QHash<QString, QString> categoryText;
     for (int i = Combo2->count() - 1; i >= 0; --i) categoryText.insert(CodePart(Combo2->itemText(i)), Combo2->itemText(i));
-
     SetEnabled(this, {"Command7"}, true);
     grid_->setRedraw(false);
+    grid_->setRows(1);
     grid_->setRows(1 + int(flows.size()));
     for (int i = 0; i < flows.size(); ++i) WriteFlowRow(i + 1, flows[i], categoryText.value(flows[i].category));
     if (!flows.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     grid_->setRedraw(true);
-
-    if (flows.isEmpty()) {
-        EnterAddMode(false);
-        return;
-    }
-    addMode_.Set(false);
-    Text1->clear();
-    Text2->clear();
-    Frame2->setEnabled(false);
+    if (flows.isEmpty()) EnterAddMode(false);
 }
 
 void frm签报流程设置::MSFlexGrid1_Click() { ShowFlow(grid_->Row()); }
 
+// The flow's nodes are read first: a read that fails leaves the screen as it was.
 void frm签报流程设置::ShowFlow(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
+    const QString codeName = grid_->TextMatrix(row, 1);
+    const QList<SignOffData::Node> nodes = SignOffData::LoadNodes(CodePart(codeName));
+
     addMode_.Set(false);
     SetEnabled(this, {"Command7", "Command6", "Command8", "Command9"}, true);
     Frame3->setEnabled(true);
     Text1->setReadOnly(true);
-
-    const QString codeName = grid_->TextMatrix(row, 1);
     Text1->setText(CodePart(codeName));
     Text2->setText(NamePart(codeName));
     const int category = Combo2->findText(grid_->TextMatrix(row, 2), Qt::MatchExactly);
@@ -304,8 +313,7 @@ void frm签报流程设置::ShowFlow(int row) {
     const QDate setUp = QDate::fromString(grid_->TextMatrix(row, 3), kDateFormat);
     if (setUp.isValid()) DTPicker1->setDate(setUp);
     grid_->SetEditedRow(row);
-
-    LoadFlowNodes();
+    ShowNodes(nodes);
     Frame2->setEnabled(true);
 }
 
@@ -357,7 +365,7 @@ void frm签报流程设置::Command6_Click() {
     SignOffData::Flow flow;
     flow.code = Text1->text();
     flow.name = Text2->text();
-    flow.type = Combo1->currentText();
+    flow.type = Combo1->itemText(typeIndex_);  // the type whose flows are listed
     flow.category = CodePart(Combo2->currentText());
     flow.setUp = DTPicker1->date();
     SignOffData::AddResult result;
@@ -386,7 +394,9 @@ void frm签报流程设置::Command8_Click() {
                    DateText(end) + QStringLiteral("？"),
                vbYesNo) != vbYes)
         return;
-    SignOffData::TerminateFlow(Text1->text(), end);
+    const QString code = ShownCode();
+    if (code.isEmpty()) return;
+    SignOffData::TerminateFlow(code, end);
     // The end date shows on the row of the flow ended.
     if (const int row = grid_->EditedRow(); row >= 0) grid_->setTextMatrix(row, 4, DateText(end));
     ResetEditors();
@@ -396,7 +406,9 @@ void frm签报流程设置::Command9_Click() {
     if (MsgBox(QStringLiteral("确认要删除 “") + Text1->text() + QLatin1Char(' ') + Text2->text() + QStringLiteral("” 的审批路径？"), vbYesNo) !=
         vbYes)
         return;
-    SignOffData::DeleteFlow(Text1->text());
+    const QString code = ShownCode();
+    if (code.isEmpty()) return;
+    SignOffData::DeleteFlow(code);
     if (grid_->Rows() <= grid_->FixedRows() + 1) {
         grid_->setRows(grid_->FixedRows());
         EnterAddMode(true);
@@ -426,13 +438,16 @@ void frm签报流程设置::添加岗位信息(const QString& departmentKey) {
     for (const SignOffData::Position& p : positions_) List1->addItem(PositionEntry(p));
 }
 
-void frm签报流程设置::LoadFlowNodes() {
-    const QList<SignOffData::Node> nodes = SignOffData::LoadNodes(Text1->text());
+void frm签报流程设置::LoadFlowNodes() { ShowNodes(SignOffData::LoadNodes(ShownCode())); }
+
+void frm签报流程设置::ShowNodes(const QList<SignOffData::Node>& nodes) {
     List2->clear();
     nodes_ = nodes;
+    storedOrder_.clear();
     for (const SignOffData::Node& n : nodes_) {
         auto* item = new QListWidgetItem(NodeEntry(n), List2);
         item->setData(Qt::UserRole, n.id);
+        storedOrder_.append(n.id);
     }
     List2->setCurrentRow(-1);
     nodeOrder_->ClearTyped();
@@ -442,13 +457,16 @@ void frm签报流程设置::LoadFlowNodes() {
 void frm签报流程设置::Command1_Click() {
     const int row = List1->currentRow();
     if (row < 0 || row >= positions_.size() || !List1->item(row)->isSelected()) return;
+    const QString code = ShownCode();
+    if (code.isEmpty() || typeIndex_ < 0) return;
     const SignOffData::Position& p = positions_[row];
     const int order = List2->count() + 1;
-    const qint64 id = SignOffData::AddNode(Text1->text(), Combo1->currentText(), p.dept, p.post, order);
+    const qint64 id = SignOffData::AddNode(code, Combo1->itemText(typeIndex_), p.dept, p.post, order);
     SignOffData::Node n{id, p.dept, p.deptName, p.post, p.postName, p.holder, order};
     auto* item = new QListWidgetItem(List1->item(row)->text(), List2);
     item->setData(Qt::UserRole, id);
     nodes_.append(n);
+    storedOrder_.append(id);
 }
 
 // "←": the selected node is removed and the remaining nodes are numbered 1 … n again.
@@ -457,8 +475,14 @@ void frm签报流程设置::Command2_Click() {
     if (row < 0 || row >= List2->count() || !List2->item(row)->isSelected()) return;
     // The list is read again afterwards: moves not stored with "OK" go only when agreed.
     if (!nodeOrder_->MayDrop()) return;
-    SignOffData::RemoveNode(Text1->text(), List2->item(row)->data(Qt::UserRole).toLongLong());
-    LoadFlowNodes();
+    const qint64 id = List2->item(row)->data(Qt::UserRole).toLongLong();
+    SignOffData::RemoveNode(ShownCode(), id);
+    // Removed: the node leaves the list even when the list cannot be read again.
+    delete List2->takeItem(row);
+    if (row < nodes_.size()) nodes_.removeAt(row);
+    storedOrder_.removeAll(id);
+    nodeOrder_->ClearTyped();
+    GuardedAfterWrite(errorBox, QStringLiteral("流转节点已删除。"), [this] { LoadFlowNodes(); });
 }
 
 // "↑" (step −1) and "↓" (step 1): the selected node changes places with its neighbour
@@ -468,24 +492,24 @@ void frm签报流程设置::Move(int step) {
     const int k = List2->currentRow();
     const int j = k + step;
     if (k < 0 || !List2->item(k)->isSelected() || j < 0 || j >= List2->count() || k >= nodes_.size() || j >= nodes_.size()) return;
-    // Each place keeps its 顺序; everything else changes places.
-    std::swap(nodes_[k], nodes_[j]);
-    std::swap(nodes_[k].order, nodes_[j].order);
-    for (int i : {k, j}) {
-        List2->item(i)->setText(NodeEntry(nodes_[i]));
-        List2->item(i)->setData(Qt::UserRole, nodes_[i].id);
-    }
+    nodeOrder_->UserChanges(nodeOrderValue_, [&] {
+        // Each place keeps its 顺序; everything else changes places.
+        std::swap(nodes_[k], nodes_[j]);
+        std::swap(nodes_[k].order, nodes_[j].order);
+        for (int i : {k, j}) {
+            List2->item(i)->setText(NodeEntry(nodes_[i]));
+            List2->item(i)->setData(Qt::UserRole, nodes_[i].id);
+        }
+    });
     List2->setCurrentRow(j);
-    nodeOrder_->MarkTyped();
 }
 
 // "OK": the listed nodes are stored as 1 … n in list order.
 void frm签报流程设置::Command10_Click() {
-    QList<qint64> ids;
-    ids.reserve(List2->count());
-    for (int i = 0; i < List2->count(); ++i) ids.append(List2->item(i)->data(Qt::UserRole).toLongLong());
+    const QList<qint64> ids = ListedOrder();
     SignOffData::SaveOrder(ids);
     for (int i = 0; i < nodes_.size(); ++i) nodes_[i].order = i + 1;
+    storedOrder_ = ids;
     Find<QPushButton>("Command10")->setEnabled(false);
     nodeOrder_->ClearTyped();
 }

@@ -56,6 +56,12 @@ private:
     void EnterAddMode(bool clearCategory);
     void ResetEditors();
     void ClearNodeLists();
+    void ShowNodes(const QList<SignOffData::Node>& nodes);
+    // The code of the flow shown (its grid row), which the save, end, delete and the node
+    // panel act on; "" when none is shown.
+    QString ShownCode() const;
+    // The node IDs as listed.
+    QList<qint64> ListedOrder() const;
     void WriteFlowRow(int row, const SignOffData::Flow& flow, const QString& categoryText);
     void WidenColumns(int row);
 
@@ -75,6 +81,8 @@ private:
     AddMode addMode_;
     // The order of the flow's nodes moved with ↑ / ↓ and not yet stored with "OK".
     EditedRecord* nodeOrder_ = nullptr;
+    int nodeOrderValue_ = -1;     // its watched value: the nodes listed in their stored order
+    QList<qint64> storedOrder_;   // the node IDs in their stored order
     int typeIndex_ = -1;  // the sign-off type whose flows are listed
 
     QList<SignOffData::Position> positions_;  // parallel to List1

@@ -102,14 +102,18 @@ private slots:
     }
 
     // Saves whose lists cannot be read again: the box says what was saved. A new flow's
-    // panel is put away (a second save would make another flow); a new step is listed as
-    // written and shown, add mode over (a second save changes it rather than adding it again).
+    // panel is put away (a second save would make another flow) and the flow is listed as
+    // written and made current, so that its departments are edited and its steps added
+    // (not those of the flow current before); a new step is listed as written and shown,
+    // add mode over (a second save changes it rather than adding it again).
     void savesWhoseListsCannotBeReadAgain() {
         ScreenFixture fx;
         LoadBonusOrg(fx.db);
         LoadBonusFlows(fx.db, {"JL-000001#1="});
+        Steps(fx.db, "JL-000001", {"1:01:P1"});
         auto* f = Drive::Open<frm奖金类审批流程设置>("frm奖金类审批流程设置");
         QVERIFY(f);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
         Drive::Click(f, "Command4");
         Drive::TickNode(f, "TreeView2", "$0102");
         {
@@ -121,6 +125,20 @@ private slots:
                  qPrintable(Drive::Messages().first()));
         QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=NULL", "JL-000002#2=|0102 人事部"}));
         QVERIFY(!Visible(f, "Picture1"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"JL-000001", "JL-000002"}));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 2), (QStringList{"", "0102 人事部"}));
+        QCOMPARE(f->CurrentFlow(), QStringLiteral("JL-000002"));
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Row(), 2);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 2), QStringList());
+        QVERIFY(Enabled(f, "Command7") && Enabled(f, "Command5") && Enabled(f, "Command6"));
+        Drive::Click(f, "Command7");
+        auto* tree = Drive::Get<TreeView>(f, "TreeView2");
+        QVERIFY(TreeView::Checked(tree->Node("$0102")));
+        QVERIFY(!TreeView::Checked(tree->Node("$01")));
+        Drive::TickNode(f, "TreeView2", "$01");
+        Drive::Click(f, "Command9");
+        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=NULL", "JL-000002#2=|01 总公司|0102 人事部"}));
+        QCOMPARE(f->CurrentFlow(), QStringLiteral("JL-000002"));
 
         Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
         Drive::Click(f, "Command6");
@@ -134,12 +152,13 @@ private slots:
         QCOMPARE(Drive::Messages().size(), 1);
         QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批环节已保存。", "错误号：23\n错误描述：", "奖金类审批流程详细"),
                  qPrintable(Drive::Messages().first()));
-        const QString id = fx.db.Value("SELECT ID FROM 奖金类审批流程详细").toString();
-        QCOMPARE(Grid(f, "MSFlexGrid2").mid(1), QStringList{"1/0101 财务部/P2 会计/李二/" + id});
+        const QString first = fx.db.Value("SELECT ID FROM 奖金类审批流程详细 WHERE 岗位 = 'P1'").toString();
+        const QString id = fx.db.Value("SELECT ID FROM 奖金类审批流程详细 WHERE 岗位 = 'P2'").toString();
+        QCOMPARE(Grid(f, "MSFlexGrid2").mid(1), (QStringList{"1/01 总公司/P1 总经理/王一/" + first, "2/0101 财务部/P2 会计/李二/" + id}));
         QCOMPARE(Drive::Text(f, "Command6"), QStringLiteral("新增"));
         Drive::Type(f, "Text1(1)", "P3 出纳[]");
         Drive::Click(f, "Command2");
-        QCOMPARE(StoredSteps(fx.db, "JL-000001"), QStringList{"1:0101:P3"});
+        QCOMPARE(StoredSteps(fx.db, "JL-000001"), (QStringList{"1:01:P1", "2:0101:P3"}));
     }
 
     void stepNeedsDepartmentAndPosition_data() {
@@ -242,6 +261,60 @@ private slots:
         QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);
         // Steps wait until another flow is chosen.
         QVERIFY(!Enabled(f, "Command6") && !Enabled(f, "Command5") && !Enabled(f, "Command7"));
+    }
+
+    // A flow deleted by another console meanwhile: its save writes nothing and lists the
+    // flows as they are now. When they cannot be read, the screen stays as it was (the
+    // panel with its ticks, the step as typed, the flow current) for another try.
+    void flowDeletedElsewhere_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("departments saved") << "departments" << "UPDATE 奖金类审批流程设置";
+        QTest::newRow("step added") << "step" << "SELECT ID FROM 奖金类审批流程设置";
+    }
+    void flowDeletedElsewhere() {
+        QFETCH(QString, action);
+        QFETCH(QString, write);
+        ScreenFixture fx;
+        LoadBonusOrg(fx.db);
+        LoadBonusFlows(fx.db, {"JL-000001#1=|0102 人事部", "JL-000002#2="});
+        Steps(fx.db, "JL-000001", {"1:01:P1"});
+        auto* f = Drive::Open<frm奖金类审批流程设置>("frm奖金类审批流程设置");
+        QVERIFY(f);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 2);
+        if (action == "departments") {
+            Drive::Click(f, "Command7");
+            Drive::TickNode(f, "TreeView2", "$01");
+        } else {
+            Drive::Click(f, "Command6");
+            Drive::Type(f, "Text1(0)", "0101 财务部");
+            Drive::Type(f, "Text1(1)", "P2 会计");
+        }
+        fx.db.Exec("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'");
+        fx.db.Exec("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'");
+        const QString save = action == "departments" ? "Command9" : "Command2";
+        const QStringList grid1 = Grid(f, "MSFlexGrid1"), grid2 = Grid(f, "MSFlexGrid2");
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("奖金类审批流程设置", write);
+            Drive::Click(f, save);
+            QVERIFY(refused.Refused() > 0);
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Grid(f, "MSFlexGrid1"), grid1);
+        QCOMPARE(Grid(f, "MSFlexGrid2"), grid2);
+        QCOMPARE(f->CurrentFlow(), QStringLiteral("JL-000001"));
+        if (action == "departments") QVERIFY(Visible(f, "Picture1"));
+        else QCOMPARE(Drive::Text(f, "Text1(1)"), QStringLiteral("P2 会计"));
+
+        Drive::Click(f, save);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(!Visible(f, "Picture1"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"JL-000002"});
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);
+        QCOMPARE(f->CurrentFlow(), QString());
+        QCOMPARE(StoredBonusFlows(fx.db), QStringList{"JL-000002#2=NULL"});
+        QCOMPARE(fx.db.Count("奖金类审批流程详细"), 0);
     }
 
     void failingSaveChangesNothing_data() {

@@ -173,6 +173,74 @@ private slots:
                  (QStringList{"A1", "改名", "01 公司本部", "办公费", "0.00", "250.00"}));
     }
 
+    // A delete or a move whose list cannot be read again: the box says what was done, and
+    // the lists show it as written (the path gone; the step gone with the later ones moved
+    // up; the two steps changed places, the moved one still shown), for the next action.
+    void writesWhoseListCannotBeReadAgain_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("errorStart");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("steps");    // number and position, as listed
+        QTest::addColumn<QStringList>("stored");   // numbers of A1's steps
+        QTest::addColumn<QString>("number");       // in the step editors
+        const QString labelled = QStringLiteral("错误号：23\n错误描述：");
+        QTest::newRow("path deleted") << "comDel" << "删除成功!" << labelled << "报销审批路径设置" << "DELETE FROM 报销审批路径设置"
+                                      << QStringList{"A1"} << QStringList{} << QStringList{"1=1", "2=2", "3=3"} << "";
+        QTest::newRow("step deleted") << "comSDel" << "审批环节已删除。" << labelled << "报销审批路径"
+                                      << "UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 - 1" << QStringList{"A1", "A2"}
+                                      << QStringList{"1 P1 总经理[王一]", "2 P3 出纳"} << QStringList{"1=1", "3=2"} << "";
+        QTest::newRow("step moved") << "txtDown(1)" << "审批环节顺序已保存。" << "" << "报销审批路径" << "UPDATE 报销审批路径 SET 审批环节序号 = ?"
+                                    << QStringList{"A1", "A2"} << QStringList{"1 P2 会计[李二]", "2 P1 总经理[王一]", "3 P3 出纳"}
+                                    << QStringList{"1=2", "2=1", "3=3"} << "2";
+    }
+    void writesWhoseListCannotBeReadAgain() {
+        QFETCH(QString, button);
+        QFETCH(QString, said);
+        QFETCH(QString, errorStart);
+        QFETCH(QString, table);
+        QFETCH(QString, after);
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, number);
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100", 1);
+        AddExpensePath(fx.db, "A2:01:办公费:0:100", 2);
+        AddExpenseSteps(fx.db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3"});
+        auto* f = Open();
+        QVERIFY(f);
+        if (button == "comDel") Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
+        else Drive::ClickCell(f, "MSFlexGrid2", button == "comSDel" ? 2 : 1, 1);
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused(table, after);
+            if (button != "txtDown(1)") Drive::Answer(vbYes);
+            Drive::Click(f, button);
+            QVERIFY(refused.Refused() > 0);
+        }
+        const QStringList messages = Drive::Messages();
+        QCOMPARE(messages.size(), button == "txtDown(1)" ? 1 : 2);
+        QVERIFY2(SaysSavedButNotReadBack(messages.last(), said, errorStart, table), qPrintable(messages.last()));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), paths);
+        QStringList listed;
+        const QStringList numbers = Drive::GridColumn(f, "MSFlexGrid2", 1), posts = Drive::GridColumn(f, "MSFlexGrid2", 4);
+        for (int i = 0; i < numbers.size(); ++i) listed << numbers[i] + ' ' + posts[i];
+        QCOMPARE(listed, steps);
+        QCOMPARE(StoredStepNumbers(fx.db, 1), stored);
+        QCOMPARE(Drive::Text(f, "txtLinkNumber"), number);
+        QCOMPARE(fx.db.Count("报销审批路径设置"), paths.size());
+        if (button == "txtDown(1)") {  // the moved step, still shown, goes back up
+            QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Row(), 2);
+            Drive::Click(f, "txtUp(0)");
+            QCOMPARE(StoredStepNumbers(fx.db, 1), (QStringList{"1=1", "2=2", "3=3"}));
+            QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Row(), 1);
+        }
+    }
+
     // A stored category that no entry matches selects nothing, so the entry of the
     // path shown before is never saved over it.
     void comboWithoutMatch() {

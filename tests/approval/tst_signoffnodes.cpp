@@ -1,6 +1,7 @@
 // The approval nodes of a sign-off flow on the screen frm签报流程设置: the department
 // tree, the positions of a department, and appending, removing and reordering nodes.
 #include "Driver.h"
+#include "ReadsRefused.h"
 #include "common/EditedRecord.h"
 
 #include <QListWidget>
@@ -170,6 +171,26 @@ private slots:
         QCOMPARE(Drive::Items(w, "List2"), listed);
         QCOMPARE(Selected(w), -1);
         QCOMPARE(Stored(fx.db, "F2"), QStringList{"P20:1"});
+    }
+
+    // A node removed whose list cannot be read again: the box says so, and the node leaves
+    // the list all the same.
+    void removedNodeWhoseListCannotBeReadAgain() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = OpenFlow(1);
+        Drive::ClickItem(w, "List2", 0);
+        Drive::ClearMessages();
+        {
+            const ReadsRefused refused("签报流程设置", "UPDATE 签报流程设置 SET 顺序");
+            Drive::Click(w, "Command2");
+            QVERIFY(refused.Refused() > 0);
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "流转节点已删除。", "错误号：23\n错误描述：", "签报流程设置"),
+                 qPrintable(Drive::Messages().first()));
+        QCOMPARE(Stored(fx.db, "F1"), (QStringList{"P9:1", "P20:2", "PX:3"}));
+        QCOMPARE(Drive::Items(w, "List2"), (QStringList{kF1[1], kF1[2], kF1[3]}));
     }
 
     // Removing while moves wait for "OK" drops the moves and keeps the stored order whole.

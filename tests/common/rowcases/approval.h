@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 #include "../../approval/tst_bonusfixture.h"
 #include "../../approval/tst_expensepathfixture.h"
 
@@ -72,6 +73,41 @@ inline QStringList StoredRows(const TestDb& db, const char* table) {
 }
 inline bool HasFocus(const QWidget* screen, const char* name) {
     return Drive::Get<QWidget>(screen, QString::fromUtf8(name))->hasFocus();
+}
+
+// The paths above and A3 (ID 3, no step).
+inline void ThreeExpensePaths(const TestDb& db) {
+    ExpensePaths(db);
+    AddExpensePath(db, "A3:01:办公费:200:300", 3);
+}
+inline bool Enabled(const QWidget* screen, const char* name) { return Drive::Get<QWidget>(screen, QString::fromUtf8(name))->isEnabled(); }
+// What the expense screen shows: the path in the header, the marked path, the steps
+// listed and the step in the editors with its positions.
+inline QStringList ExpenseShown(const QWidget* w) {
+    return {Drive::Text(w, "Text1(0)"), Drive::Text(w, "Text1(1)"), QString::number(CurrentRow(w, "MSFlexGrid1")),
+            Drive::GridColumn(w, "MSFlexGrid2", 4).join('/'), QString::number(CurrentRow(w, "MSFlexGrid2")),
+            Drive::Text(w, "txtLinkNumber"), Drive::Text(w, "Text3"), Drive::Text(w, "Text2"),
+            Drive::Items(w, "cobGW").join('/') + '=' + Drive::Text(w, "cobGW"), Drive::Text(w, "comSAdd")};
+}
+// What the sign-off screen shows: the type, the flows, the flow in the boxes, its nodes and
+// the buttons usable.
+inline QStringList SignOffShown(const QWidget* w) {
+    QStringList usable;
+    for (const char* b : {"Command7", "Command6", "Command9", "Command8", "Frame2", "Frame3"})
+        if (Enabled(w, b)) usable << QString::fromUtf8(b);
+    return {Drive::Text(w, "Combo1"), Drive::GridColumn(w, "MSFlexGrid1", 1).join('/'), QString::number(CurrentRow(w, "MSFlexGrid1")),
+            Drive::Text(w, "Text1"), Drive::Text(w, "Text2"), Drive::Text(w, "Combo2"), Drive::Items(w, "List2").join('/'),
+            Drive::Text(w, "Command7"), usable.join(',')};
+}
+// What the bonus screen shows: the current flow, the flows, the steps and the step in the
+// boxes, and the buttons usable.
+inline QStringList BonusShown(const QWidget* w) {
+    QStringList usable;
+    for (const char* b : {"Command7", "Command5", "Command6", "Command2", "Command3"})
+        if (Enabled(w, b)) usable << QString::fromUtf8(b);
+    return {Drive::Text(w, "Text1(0)"), Drive::Text(w, "Text1(1)"), Drive::Text(w, "Text1(2)"),
+            QString::number(CurrentRow(w, "MSFlexGrid1")), Drive::GridColumn(w, "MSFlexGrid2", 2).join('/'),
+            QString::number(CurrentRow(w, "MSFlexGrid2")), Drive::Text(w, "Command6"), usable.join(',')};
 }
 
 // The paths above with a stored set-up date and stamp, and no head-approval value on A2.
@@ -255,6 +291,97 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲"));
              QCOMPARE(Drive::Messages(), QStringList());
          }},
+        {"签报流程设置: a name typed back, the category picked again, nodes moved and back: nothing held or asked; a real change is", SignOffs,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             const QStringList nodes = Drive::Items(w, "List2");
+             Drive::Type(w, "Text2", "乙改");
+             Drive::Type(w, "Text2", "乙");
+             Drive::Choose(w, "Combo2", "01 公司本部");
+             Drive::ClickItem(w, "List2", 1);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Items(w, "List2"), (QStringList{nodes[1], nodes[0]}));
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Items(w, "List2"), nodes);
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Messages(), QStringList());
+             // A real change holds the keys, and 新增 asks.
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             Drive::Type(w, "Text2", "甲改");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲改"));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("甲改|2023-01-01|"));
+             QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|"));
+         }},
+        {"签报流程设置: the type box's down while the database is held: type, flows, boxes and buttons stay; after, 终止 ends the flow shown",
+         SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             const QStringList shown = SignOffShown(w);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Key(w, "Combo1", Qt::Key_Down);
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(SignOffShown(w), shown);
+                 // A flow clicked, a node removed: the same.
+                 Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(SignOffShown(w), shown);
+                 Drive::ClickItem(w, "List2", 0);
+                 Drive::Click(w, "Command2");
+                 QCOMPARE(Drive::Messages().size(), 3);
+                 QCOMPARE(SignOffShown(w), shown);
+             }
+             const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command8");
+             QCOMPARE(Drive::Messages().size(), 4);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要终止 “SF01 甲” 的审批路径，终止日期为") + today + QStringLiteral("？"));
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("甲|2023-01-01|") + today);
+             QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|"));
+             QCOMPARE(db.Count("签报流程设置"), 3);
+             Drive::Key(w, "Combo1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("收费标准调整签报"));
+             QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+         }},
+        {"签报流程设置: a flow clicked while the database is held keeps SF02 shown; after, 删除 deletes SF02", SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             const QStringList shown = SignOffShown(w);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(SignOffShown(w), shown);
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "Command9");
+                 QCOMPARE(Drive::Messages().size(), 3);  // the question, then the error
+                 QCOMPARE(SignOffShown(w), shown);
+             }
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除 “SF02 乙” 的审批路径？"));
+             QCOMPARE(Flow(db, "SF02"), QString());
+             QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF02'"), 0);
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("甲|2023-01-01|"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"SF01 甲"});
+         }},
         // ---- expense-claim paths and their steps ----
         {"报销审批路径设置: click A1, down, save; click a step, down, delete", ExpensePaths, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm报销审批路径设置");
@@ -402,6 +529,133 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
              QCOMPARE(Drive::Messages(), Asked(1));
          }},
+        {"报销审批路径设置: typed back, ticked twice, the department picked again: nothing held or asked; another department is", ExpensePaths,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::Type(w, "Text1(1)", "一号");
+             Drive::Type(w, "Text1(1)", "A1路径");
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Check2");
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("金蝶辅助账"));
+             Drive::Click(w, "Check2");
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "cobGW"), QStringLiteral("P1 总经理[王一]"));
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+             QCOMPARE(Drive::Messages(), QStringList());
+             // Another department picked for step 21 holds both lists, and 新增 asks.
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "cobGW"), QStringLiteral("P1 总经理[王一]"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("1"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comSAdd");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("01 总公司"));
+             Drive::Click(w, "comSSave");
+             QCOMPARE(db.Value("SELECT 审批环节序号 || ':' || 部门代号 || ':' || 岗位代号 FROM 报销审批路径 WHERE ID = 21").toString(),
+                      QStringLiteral("1:01:P1"));
+             // 取消 of a new step shows the step selected before as stored.
+             Drive::Click(w, "comSAdd");
+             Drive::Type(w, "Text3", "复核");
+             Drive::Click(w, "comSAdd");
+             QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text3"), QString());
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("01 总公司"));
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("1"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             QCOMPARE(Drive::Messages(), Asked(1));
+         }},
+        {"报销审批路径设置: A2 clicked, or down, while the database is held: A1 stays shown and marked; after, down shows A2 and 确定 saves it",
+         ThreeExpensePaths, [](const TestDb& db) {
+             for (bool key : {false, true}) {
+                 QWidget* w = Drive::Open("frm报销审批路径设置");
+                 const QStringList shown = ExpenseShown(w);
+                 QCOMPARE(shown.value(0), QStringLiteral("A1"));
+                 Drive::ClearMessages();
+                 {
+                     DatabaseHeld held(db);
+                     if (key) GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+                     else Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                     QCOMPARE(Drive::Messages().size(), 1);
+                     QCOMPARE(ExpenseShown(w), shown);
+                 }
+                 GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+                 QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+                 QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 2);
+                 Drive::Type(w, "Text1(1)", key ? "二号" : "二");
+                 Drive::Click(w, "comSave");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(JoinedRows(db, "SELECT 审批路径名称 FROM 报销审批路径设置 ORDER BY ID"),
+                          (QStringList{"A1路径", key ? "二号" : "二", "A3路径"}));
+                 Drive::CloseAll();
+             }
+         }},
+        {"报销审批路径设置: a step clicked, picked, begun or deleted while the database is held changes nothing; after, 确定 and 删除 act on step 22",
+         ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command1");  // the picker made
+             Drive::Click(w, "Command1");
+             const QStringList shown = ExpenseShown(w);
+             QCOMPARE(shown.value(5), QStringLiteral("2"));
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(ExpenseShown(w), shown);
+                 Drive::Click(w, "Command1");
+                 Drive::ClickNode(w, "TreeView1", "$01");
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 Drive::Click(w, "Command1");
+                 QCOMPARE(ExpenseShown(w), shown);
+                 Drive::Click(w, "comSAdd");
+                 QCOMPARE(Drive::Messages().size(), 3);
+                 QCOMPARE(ExpenseShown(w), shown);
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "comSDel");
+                 QCOMPARE(Drive::Messages().size(), 5);  // the question, then the error
+                 QCOMPARE(ExpenseShown(w), shown);
+                 QVERIFY(Enabled(w, "cobGW"));
+             }
+             Drive::Choose(w, "cobGW", "P2 会计[李二]");
+             Drive::Click(w, "comSSave");
+             QCOMPARE(db.Value("SELECT 审批环节序号 || ':' || 岗位代号 FROM 报销审批路径 WHERE ID = 22").toString(), QStringLiteral("2:P2"));
+             QCOMPARE(db.Value("SELECT 审批环节序号 || ':' || 岗位代号 FROM 报销审批路径 WHERE ID = 21").toString(), QStringLiteral("1:P2"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "comSDel");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("是否要删除  环节=2的信息？"));
+             QCOMPARE(StoredStepNumbers(db, 2), QStringList{"21=1"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), QStringList{"P2 会计[李二]"});
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("1"));
+         }},
+        {"报销审批路径设置: A3's 删除 while the database is held keeps it; after, 删除 deletes A3", ThreeExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 2);
+             const QStringList shown = ExpenseShown(w);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "comDel");  // its steps are read before it asks
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(ExpenseShown(w), shown);
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "A2", "A3"}));
+             }
+             Drive::Answer(vbYes);
+             Drive::Click(w, "comDel");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("删除成功!"));
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径代号 FROM 报销审批路径设置 ORDER BY ID"), (QStringList{"A1", "A2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "A2"}));
+         }},
         // ---- bonus flows and their steps ----
         {"奖金类审批流程设置: click a flow, down; click a step, down, delete", BonusFlows, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm奖金类审批流程设置");
@@ -530,6 +784,72 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P1 总经理"));
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
+         }},
+        {"奖金类审批流程设置: the position typed back, the department picked again: nothing held or asked; another department is", BonusFlows,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+             Drive::Type(w, "Text1(1)", "P1");
+             Drive::Type(w, "Text1(1)", "P1 总经理");
+             Drive::Click(w, "Command11(0)");
+             Drive::ClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P1 总经理"));
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P2 会计"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P2 会计", "P4 人事专员"}));
+             QCOMPARE(Drive::Messages(), QStringList());
+             // Another department (its position left behind) holds both lists; 新增 asks.
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             Drive::Click(w, "Command11(0)");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             GridKey(w, "MSFlexGrid1", Qt::Key_Up);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0101 财务部"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             Drive::Click(w, "Command11(1)");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command2");
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P2"}));
+             QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
+         }},
+        {"奖金类审批流程设置: a flow clicked, a department picked, a step deleted while the database is held change nothing; after, 删除 acts on the step and the flow shown",
+         BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             const QStringList shown = BonusShown(w);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(BonusShown(w), shown);
+                 Drive::Click(w, "Command11(0)");
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(BonusShown(w), shown);
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "Command3");
+                 QCOMPARE(Drive::Messages().size(), 4);  // the question, then the error
+                 QCOMPARE(BonusShown(w), shown);
+             }
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除第 2 个审批环节？ "));
+             QCOMPARE(BonusSteps(db, "JL-000001"), QStringList{"1:P1"});
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除第 JL-000001 个审批流程？ "));
+             QCOMPARE(StoredBonusFlows(db), QStringList{"JL-000002#2=|0101 财务部"});
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
          }},
     };
 }
