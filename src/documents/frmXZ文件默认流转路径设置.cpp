@@ -150,9 +150,11 @@ void frmXZ文件默认流转路径设置::ScheduleActivate(bool always) {
     activatePending_ = true;
     QTimer::singleShot(0, this, [this] {
         activatePending_ = false;
-        // A read that fails leaves the screen on the kind it shows, keyed as the opener
-        // had keyed it for that kind (title, arrows, step box).
-        if (!Guard([this] { Form_Activate(); })) ShowKeyedLook(shownLook_);
+        // A read that fails leaves the screen on the kind it shows: keyed anew by the
+        // opener, it is keyed again as it was for that kind (title, arrows, step box).
+        if (!Guard([this] { Form_Activate(); }) &&
+            (Tag != shownLook_.tag || title_->property("Tag").toString() != shownLook_.mode))
+            ShowKeyedLook(shownLook_);
     });
 }
 
@@ -166,7 +168,9 @@ void frmXZ文件默认流转路径设置::ShowKeyedLook(const KeyedLook& look) {
     title_->setText(look.title);
     title_->setProperty("Tag", look.mode);
     SetEnabled(this, {"Command32(0)", "Command32(1)"}, look.arrows);
-    step_->setText(look.step);
+    // The step box shows the number of the step shown, if any.
+    const int r = grid_->EditedRow();
+    step_->setText(RowId(r) != 0 ? grid_->TextMatrix(r, kNumber) : look.step);
     step_->setEnabled(look.stepEnabled);
 }
 

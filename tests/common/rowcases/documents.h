@@ -1162,9 +1162,7 @@ inline QList<RowCase> DocumentsRowCases() {
                  DatabaseHeld held(db);
                  Drive::ClearMessages();
                  Drive::Click(kinds, "Command7");
-                 Drive::Settle();
-                 QTest::qWait(20);
-                 Drive::Settle();
+                 ActivatedAgain(route);
                  SaidBusyOnce();
                  QCOMPARE(Look(route, {"Label1(0)", "Text13", "Text1", "Text14", "Check1", "Check3"}, {"MSFlexGrid2"}), before);
              }
