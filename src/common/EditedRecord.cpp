@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
@@ -186,6 +187,13 @@ void EditedRecord::Changed(int i, bool user) {
         return;
     }
     if (w.inInput) return;  // the user's own change: its signal follows
+    // An option whose group the user's input reaches: the option picked takes the check
+    // from it.
+    if (const auto* option = qobject_cast<const QRadioButton*>(w.box.data()); option && option->autoExclusive())
+        for (const Watched& other : std::as_const(watched_))
+            if (other.inInput && other.box && other.box != option && other.box->parentWidget() == option->parentWidget() &&
+                qobject_cast<const QRadioButton*>(other.box.data()))
+                return;
     w.before = ValueOf(w);
     w.beforeKept = true;
 }
@@ -492,6 +500,19 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     if (IsInput(event->type())) Input(watched, event->type() == QEvent::FocusIn);
+    // A button, and an entry of a drop-down list, change on the mouse button's release,
+    // which may come in an event of its own: the change is the user's too.
+    if (event->type() == QEvent::MouseButtonRelease)
+        if (const auto it = inputs_.constFind(watched); it != inputs_.constEnd() && !watched_[*it].inInput) {
+            const int i = *it;
+            watched_[i].inInput = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, i] {
+                    if (i < watched_.size()) watched_[i].inInput = false;
+                },
+                Qt::QueuedConnection);
+        }
     // A list box of the record, or a list or combo box it holds, while the record is
     // typed: the keys that would move its current row or entry (and with it the record
     // shown) are held.

@@ -41,6 +41,9 @@ const QString kSingle = QStringLiteral("单级");
 const QString kAnnouncement = QStringLiteral("公告");
 const QString kNotice = QStringLiteral("通知");
 
+// Parts of a kind saved apart from its boxes: the routing option and 公用.
+constexpr int kFlowPart = 2, kSharedPart = 4;
+
 bool HasDataRows(const FlexGrid* g) { return g->Rows() > g->FixedRows(); }
 
 QString AttributeText(const DocKind& k) { return k.announcement ? kAnnouncement : k.notice ? kNotice : QString(); }
@@ -158,10 +161,14 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}, .lists = {"MSFlexGrid3", "MSFlexGrid2", "MSFlexGrid1"}});
     grid1_->Record()->Watch(this, {"Text1", "Text2"});
-    // The routing option and 公用 are watched by their own handlers: outside add mode a
-    // conversion or a click on 公用 is stored at once.
     grid2_->Record()->Watch(this, {"Text3", "Text4", "Text7", "Text8", "Check2", "Check3", "Check4", "Check1", "Option2(0)",
                                    "Option2(1)", "Option2(2)"});
+    // The routing option and 公用 of a stored kind are stored on the administrator's
+    // click (a conversion of its route, the switch); each is a part of its own, which
+    // then shows what is stored. A choice that waits for 确定 (a new kind, a route not
+    // laid out yet) stays typed.
+    grid2_->Record()->Watch(this, {"Option1(0)", "Option1(1)"}, kFlowPart);
+    grid2_->Record()->Watch(this, {"Check6"}, kSharedPart);
     grid2_->Record()->Hold(grid1_);
     // The path box is also filled by the file dialog (cmdBrowser).
     grid3_->Record()->Watch(this, {"Text6", "Combo1", "Text5"});
@@ -170,7 +177,7 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbCritical};
     // The attachment panel reports a failure with the error's description alone.
-    const ErrorBox attachBox{ErrorStyle::Text, QString(), vbInformation};
+    attachBox_ = {ErrorStyle::Text, QString(), vbInformation};
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through each list as clicks on its rows do: the boxes show the
@@ -183,37 +190,28 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
         Guard([&] { ShowKind(r); });
         grid2_->setFocus();
     });
-    grid3_->SetFollower([this, attachBox](int r) { Guarded(attachBox, [&] { ShowAttachment(r); }); });
+    grid3_->SetFollower([this](int r) { Guarded(attachBox_, [&] { ShowAttachment(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     // The switches write on the administrator's click only; a failed write puts the
     // box back to what is stored.
-    connect(check5_, &QCheckBox::clicked, this, [this] {
-        if (!Guard([this] { Check5_Click(); })) check5_->setChecked(!check5_->isChecked());
-    });
+    ::OnClick(check5_, errorBox, [this] { Check5_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
-    connect(check6_, &QCheckBox::clicked, this, [this] {
-        if (!Guard([this] { Check6_Click(); })) check6_->setChecked(!check6_->isChecked());
-        // A new kind keeps the box until it is saved.
-        if (kindsAdd_.On() || !shownKind_) grid2_->Record()->MarkTyped();
+    ::OnClick(check6_, errorBox, [this] {
+        Check6_Click();
         UpdateOpeners();
     });
     OnClick("Command7", [this] { Command7_Click(); });
     // The routing switch runs whenever an option becomes selected: by a click, or when a
-    // kind is shown.
+    // kind is shown. A read or conversion that fails puts the option chosen before back.
     for (int i = 0; i < 2; ++i) {
+        KeepChoice(option1_[i]);
         connect(option1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) Guard([this, i] { Option1_Click(i); });
-        });
-        // The administrator's choice waits for 确定 unless the switch has converted the
-        // stored route (or the answer No put the stored choice back).
-        connect(option1_[i], &QRadioButton::clicked, this, [this] {
-            const QString chosen = option1_[0]->isChecked() ? kMulti : kSingle;
-            if (kindsAdd_.On() || !shownKind_ || shownKind_->flow != chosen) grid2_->Record()->MarkTyped();
+            if (on) GuardedChoice(errorBox, option1_[i], [this, i] { Option1_Click(i); });
         });
     }
     OnClick("Command12", [this] { Command12_Click(); });
@@ -221,12 +219,12 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     OnClick("Command15", [this] { Command15_Click(); });
     OnClick("Command8", [this] { Unload(); });
 
-    ::OnClick(Find<QPushButton>("cmdBrowser"), attachBox, [this] { cmdBrowser_Click(); });
-    ::OnClick(Find<QPushButton>("Command11"), attachBox, [this] { Command11_Click(); });
-    ::OnClick(Find<QPushButton>("Command10"), attachBox, [this] { Command10_Click(); });
-    ::OnClick(Find<QPushButton>("Command9"), attachBox, [this] { Command9_Click(); });
-    ::OnClick(Find<QPushButton>("Command14"), attachBox, [this] { Command14_Click(); });
-    OnEvent(grid3_, &FlexGrid::Click, attachBox, [this] { MSFlexGrid3_Click(); });
+    ::OnClick(Find<QPushButton>("cmdBrowser"), attachBox_, [this] { cmdBrowser_Click(); });
+    ::OnClick(Find<QPushButton>("Command11"), attachBox_, [this] { Command11_Click(); });
+    ::OnClick(Find<QPushButton>("Command10"), attachBox_, [this] { Command10_Click(); });
+    ::OnClick(Find<QPushButton>("Command9"), attachBox_, [this] { Command9_Click(); });
+    ::OnClick(Find<QPushButton>("Command14"), attachBox_, [this] { Command14_Click(); });
+    OnEvent(grid3_, &FlexGrid::Click, attachBox_, [this] { MSFlexGrid3_Click(); });
 
     SetEnabled(this, {"Command3", "Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
     kindsFrame_->setEnabled(false);
@@ -238,6 +236,9 @@ void FrmXZ文件类型及名称设置::Form_Load() {
     OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"));
 
     const QList<DocType> types = LoadTypes();
+    // A missing switch row is stored as allowed; a stored value is only shown.
+    const std::optional<QString> custom = LoadCustomDocuments();
+    if (!custom) SetCustomDocuments(true);
     grid1_->setRedraw(false);
     grid1_->setRows(1 + int(types.size()));
     for (int i = 0; i < types.size(); ++i) {
@@ -249,10 +250,6 @@ void FrmXZ文件类型及名称设置::Form_Load() {
     }
     grid1_->setRedraw(true);
     typesAdd_.Set(true);
-
-    // A missing switch row is stored as allowed; a stored value is only shown.
-    const std::optional<QString> custom = LoadCustomDocuments();
-    if (!custom) SetCustomDocuments(true);
     check5_->setChecked(!custom || *custom == QStringLiteral("是"));
 }
 
@@ -281,34 +278,35 @@ qint64 FrmXZ文件类型及名称设置::RowId(const FlexGrid* g, int r) const {
 void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() { ShowType(grid1_->Row()); }
 
 void FrmXZ文件类型及名称设置::ShowType(int r) {
-    SetEnabled(this, {"Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
-    attachAdd_.Set(false);
-    text3_->clear();
-    text4_->clear();
-    grid2_->Record()->ClearTyped();
-    ClearAttachmentInputs();
-    ResetGrid(grid3_);
+    // The type's kinds are read first: a read that fails leaves the screen as it was.
+    std::optional<DocType> type;
+    QList<DocKind> kinds;
+    if (HasDataRows(grid1_)) {
+        type = DocType{RowId(grid1_, r), grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
+        kinds = LoadKinds(type->code);
+    }
+    ClearKind();
     frame2_->setEnabled(false);
-    shownKind_.reset();
-    UpdateOpeners();
-    if (!HasDataRows(grid1_)) {
+    if (!type) {
         // No type left: the next save adds one.
+        SetEnabled(this, {"Command5", "Command6"}, false);
         shownType_.reset();
         grid1_->ClearEditedRow();
         ResetGrid(grid2_);
+        grid2_->Record()->ShowNone();
         kindsFrame_->setEnabled(false);
         typesAdd_.Set(true);
         return;
     }
-    shownType_ = DocType{RowId(grid1_, r), grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
-    text1_->setText(shownType_->code);
-    text2_->setText(shownType_->name);
+    shownType_ = type;
+    text1_->setText(type->code);
+    text2_->setText(type->name);
     grid1_->SetEditedRow(r);
     grid1_->selectRow(r);
     typesAdd_.Set(false);
     text1_->setFocus();
     kindsFrame_->setEnabled(true);
-    ShouDataToMsflexgrid2(shownType_->code);
+    ShowKinds(kinds);
     SetEnabled(this, {"Command5", "Command6"}, true);
 }
 
@@ -344,10 +342,11 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     // then keeps the kinds listed as they are, and a new type (whose kinds would be
     // listed instead) asks first.
     const bool kindTyped = grid2_->Record()->IsTyped() || grid3_->Record()->IsTyped();
-    if (typesAdd_.On() && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    const bool adding = typesAdd_.On();
+    if (adding && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
     qint64 id = 0;
     int r = grid1_->EditedRow();  // the type shown
-    if (typesAdd_.On()) {
+    if (adding) {
         id = AddType(code, name);
         r = grid1_->Rows();
         grid1_->setRows(r + 1);
@@ -363,15 +362,20 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     grid1_->setTextMatrix(r, kTypeCode, code);
     grid1_->setTextMatrix(r, kTypeName, name);
     grid1_->setTextMatrix(r, kTypeId, QString::number(id));
-    if (kindTyped && !typesAdd_.On() && shownType_) {
-        // The type is shown as stored; a kind typed under it keeps its boxes and is saved
-        // under the type's code as it is now.
-        shownType_->code = code;
-        shownType_->name = name;
-        text1_->setText(code);
-        text2_->setText(name);
-        grid1_->SetEditedRow(r);
-        grid1_->selectRow(r);
+    // The type is shown as stored (a new one with no kinds yet); a kind typed under it
+    // keeps its boxes and is saved under the type's code as it is now.
+    shownType_ = DocType{id, code, name};
+    text1_->setText(code);
+    text2_->setText(name);
+    grid1_->SetEditedRow(r);
+    grid1_->selectRow(r);
+    typesAdd_.Set(false);
+    if (adding) {
+        ClearKind();
+        kindsFrame_->setEnabled(true);
+        ShowKinds({});
+        SetEnabled(this, {"Command5", "Command6"}, true);
+    } else if (kindTyped) {
         return;
     }
     GuardedAfterWrite(errorBox, QStringLiteral("文件类型已保存。"), [&] { ShowType(r); });
@@ -389,11 +393,18 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
         MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
         return;
     }
+    // Gone: no type is shown until the one that becomes current has been read.
     if (grid1_->Rows() - grid1_->FixedRows() < 2) ResetGrid(grid1_);
     else grid1_->RemoveItem(r);
+    shownType_.reset();
     text1_->clear();
     text2_->clear();
-    ShowType(grid1_->Row());
+    grid1_->Record()->ShowNone();
+    ClearKind();
+    ResetGrid(grid2_);
+    grid2_->Record()->ShowNone();
+    kindsFrame_->setEnabled(false);
+    GuardedAfterWrite(errorBox, QStringLiteral("文件类型已删除。"), [&] { ShowType(grid1_->Row()); });
 }
 
 void FrmXZ文件类型及名称设置::Check5_Click() { SetCustomDocuments(check5_->isChecked()); }
@@ -411,19 +422,34 @@ void FrmXZ文件类型及名称设置::WriteKindRow(int r, const DocKind& k) {
     grid2_->setRowData(r, k.shared ? 1 : 0);
 }
 
-void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& typeCode) {
-    // The kinds of the type shown before go first: a read that fails lists none.
+void FrmXZ文件类型及名称设置::ShouDataToMsflexgrid2(const QString& typeCode) { ShowKinds(LoadKinds(typeCode)); }
+
+void FrmXZ文件类型及名称设置::ShowKinds(const QList<DocKind>& kinds) {
     ResetGrid(grid2_);
-    const QList<DocKind> kinds = LoadKinds(typeCode);
     grid2_->setRedraw(false);
     grid2_->setRows(1 + int(kinds.size()));
     for (int i = 0; i < kinds.size(); ++i) WriteKindRow(i + 1, kinds[i]);
-    // The first kind of a type can be typed at once.
+    // The first kind of a type can be typed at once; otherwise no kind is shown until
+    // one is chosen.
     kindsAdd_.Set(kinds.isEmpty());
+    if (!kinds.isEmpty()) grid2_->Record()->ShowNone();
     text3_->setReadOnly(!kinds.isEmpty());
     grid2_->setRedraw(true);
     if (!kinds.isEmpty()) grid2_->setRow(grid2_->Rows() - 1);
     grid2_->clearSelection();
+    UpdateOpeners();
+}
+
+// No kind is shown: its name boxes and its attachments are emptied.
+void FrmXZ文件类型及名称设置::ClearKind() {
+    SetEnabled(this, {"Command4", "Command9", "Command10", "Command14"}, false);
+    attachAdd_.Set(false);
+    text3_->clear();
+    text4_->clear();
+    ClearAttachmentInputs();
+    ResetGrid(grid3_);
+    grid3_->Record()->ShowNone();
+    shownKind_.reset();
     UpdateOpeners();
 }
 
@@ -441,8 +467,16 @@ void FrmXZ文件类型及名称设置::ShowKind(int r, bool keepAttachments) {
     k.notice = grid2_->TextMatrix(r, kKindAttr) == kNotice;
     k.approval = grid2_->TextMatrix(r, kKindApproval) == QStringLiteral("是");
     k.shared = grid2_->RowData(r) != 0;
-    shownKind_ = k;
+    // Its numbering rule and its attachments are read before anything changes.
+    const NumberingRule rule = LoadRule(k.name, k.code);
+    std::optional<QList<AttachmentData::Attachment>> files;
+    if (!keepAttachments) files = AttachmentData::LoadAttachments(k.code);
+    PutKind(r, k, rule, files);
+}
 
+void FrmXZ文件类型及名称设置::PutKind(int r, const DocKind& k, const std::optional<NumberingRule>& rule,
+                                 const std::optional<QList<AttachmentData::Attachment>>& files) {
+    shownKind_ = k;
     text3_->setText(k.code);
     text4_->setText(k.name);
     text3_->setReadOnly(true);
@@ -454,8 +488,8 @@ void FrmXZ文件类型及名称设置::ShowKind(int r, bool keepAttachments) {
     grid2_->SetEditedRow(r);
     grid2_->selectRow(r);
     text4_->setFocus();
-    if (!keepAttachments) LoadAttachments();
-    文号();
+    if (files) ShowAttachments(*files);
+    if (rule) ShowRule(*rule);
     SetEnabled(this, {"Command4", "Command5", "Command6"}, true);
     frame2_->setEnabled(true);
     UpdateOpeners();
@@ -480,6 +514,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
     ClearAttachmentInputs();
     ResetGrid(grid3_);
     attachAdd_.Set(false);
+    grid3_->Record()->ShowNone();
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     UpdateOpeners();
     text3_->setFocus();
@@ -512,8 +547,9 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     if (!shownType_) return;
     DocKind k = KindFromControls();
     const NumberingRule rule = 保存文号();
+    const bool adding = kindsAdd_.On();
     int r = grid2_->EditedRow();  // the row of the kind on show
-    if (kindsAdd_.On()) {
+    if (adding) {
         if (AddKind(k, rule) == KindSave::CodeTaken) {
             MsgBox(k.code + QStringLiteral("编号已经存在，请输入新的文件编号"));
             return;
@@ -530,9 +566,12 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
         }
     }
     WriteKindRow(r, k);
+    // The kind is shown as stored (a new one with no attachments yet), then read again.
     // Saving the kind shown leaves its attachments as they are: what is typed for one of
     // them stays in its boxes.
-    const bool keepAttachment = !kindsAdd_.On() && grid3_->Record()->IsTyped();
+    const bool keepAttachment = !adding && grid3_->Record()->IsTyped();
+    PutKind(r, k, std::nullopt, adding ? std::optional<QList<AttachmentData::Attachment>>(QList<AttachmentData::Attachment>())
+                                       : std::nullopt);
     GuardedAfterWrite(errorBox, QStringLiteral("文件名称已保存。"), [&] { ShowKind(r, keepAttachment); });
 }
 
@@ -541,19 +580,15 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!shownKind_ || kindsAdd_.On()) return;
     const int r = grid2_->EditedRow();
     DeleteKind(shownKind_->id);
-    shownKind_.reset();
+    // Gone: no kind is shown until the one that becomes current has been read.
     if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
     else if (r >= 0) grid2_->RemoveItem(r);
-    text3_->clear();
-    text4_->clear();
-    if (HasDataRows(grid2_)) ShowKind(grid2_->Row());
-    else if (shownType_) ShouDataToMsflexgrid2(shownType_->code);
-    if (!shownKind_) {
-        ClearAttachmentInputs();
-        ResetGrid(grid3_);
-        SetEnabled(this, {"Command4", "Command9", "Command10", "Command14"}, false);
-        UpdateOpeners();
-    }
+    ClearKind();
+    grid2_->Record()->ShowNone();
+    GuardedAfterWrite(errorBox, QStringLiteral("文件名称已删除。"), [&] {
+        if (HasDataRows(grid2_)) ShowKind(grid2_->Row());
+        else if (shownType_) ShouDataToMsflexgrid2(shownType_->code);
+    });
 }
 
 void FrmXZ文件类型及名称设置::Check6_Click() {
@@ -563,6 +598,7 @@ void FrmXZ文件类型及名称设置::Check6_Click() {
     shownKind_->shared = shared;
     const int r = grid2_->EditedRow();
     if (r >= 0) grid2_->setRowData(r, shared ? 1 : 0);
+    grid2_->Record()->ClearTyped(kSharedPart);
 }
 
 void FrmXZ文件类型及名称设置::UpdateOpeners() {
@@ -621,6 +657,7 @@ void FrmXZ文件类型及名称设置::SetFlowCell(const QString& flow) {
     shownKind_->flow = flow;
     for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
         if (grid2_->TextMatrix(r, kKindId) == QString::number(shownKind_->id)) grid2_->setTextMatrix(r, kKindFlow, flow);
+    grid2_->Record()->ClearTyped(kFlowPart);
 }
 
 // Opens the default route of the kind on show, keyed for it.
@@ -684,8 +721,7 @@ void FrmXZ文件类型及名称设置::Command12_Click() {
 
 // ---- numbering rule ----
 
-void FrmXZ文件类型及名称设置::文号() {
-    const NumberingRule rule = shownKind_ ? LoadRule(shownKind_->name, shownKind_->code) : NumberingRule{};
+void FrmXZ文件类型及名称设置::ShowRule(const NumberingRule& rule) {
     text7_->setText(rule.head);
     text8_->setText(QString(qMax(0, rule.digits), QLatin1Char('0')));
     check2_->setChecked(rule.year);
@@ -722,12 +758,15 @@ void FrmXZ文件类型及名称设置::PutAttachmentRow(int r, qint64 id, const 
 }
 
 void FrmXZ文件类型及名称设置::LoadAttachments() {
+    if (shownKind_) ShowAttachments(AttachmentData::LoadAttachments(shownKind_->code));
+}
+
+// Lists the files of the kind shown; none of them is shown in the boxes.
+void FrmXZ文件类型及名称设置::ShowAttachments(const QList<AttachmentData::Attachment>& files) {
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
-    if (!shownKind_) return;
-    // The files of the kind shown before go first: a read that fails lists none.
+    grid3_->Record()->ShowNone();
     ResetGrid(grid3_);
-    const QList<AttachmentData::Attachment> files = AttachmentData::LoadAttachments(shownKind_->code);
     grid3_->setRedraw(false);
     grid3_->setRows(1 + int(files.size()));
     for (int i = 0; i < files.size(); ++i) PutAttachmentRow(i + 1, files[i].id, shownKind_->code, files[i].title, files[i].type);
@@ -738,8 +777,7 @@ void FrmXZ文件类型及名称设置::LoadAttachments() {
 void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
     const QString path = FileDialogs::GetOpenFileName(this, QString(), QString(), QString());
     if (path.isEmpty()) return;
-    text5_->setText(path);
-    grid3_->Record()->MarkTyped();
+    grid3_->Record()->UserChanges(text5_, [&] { text5_->setText(path); });
 }
 
 void FrmXZ文件类型及名称设置::Command11_Click() {
@@ -765,7 +803,10 @@ void FrmXZ文件类型及名称设置::ShowAttachment(int r) {
     SetEnabled(this, {"Command9", "Command10"}, false);
     attachAdd_.Set(false);
     grid3_->ClearEditedRow();
-    if (!HasDataRows(grid3_)) return;
+    if (!HasDataRows(grid3_)) {
+        grid3_->Record()->ShowNone();
+        return;
+    }
     text6_->setText(grid3_->TextMatrix(r, kAttTitle));
     combo1_->setEditText(grid3_->TextMatrix(r, kAttType));
     grid3_->SetEditedRow(r);
@@ -845,9 +886,16 @@ void FrmXZ文件类型及名称设置::Command14_Click() {
 
 // Deletes the attachment shown.
 void FrmXZ文件类型及名称设置::Command9_Click() {
-    const qint64 id = RowId(grid3_, grid3_->EditedRow());
+    const int r = grid3_->EditedRow();
+    const qint64 id = RowId(grid3_, r);
     if (id == 0) return;
     AttachmentData::DeleteAttachment(id);
-    LoadAttachments();
+    // Gone: its row goes, then the list is read again.
+    if (grid3_->Rows() - grid3_->FixedRows() < 2) ResetGrid(grid3_);
+    else grid3_->RemoveItem(r);
     ClearAttachmentInputs();
+    SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
+    attachAdd_.Set(false);
+    grid3_->Record()->ShowNone();
+    GuardedAfterWrite(attachBox_, QStringLiteral("附件已删除。"), [this] { LoadAttachments(); });
 }

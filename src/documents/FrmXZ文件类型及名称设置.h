@@ -9,6 +9,7 @@
 #include "common/AddMode.h"
 #include "common/KeyedDialog.h"
 #include "common/Screens.h"
+#include "documents/AttachmentData.h"
 #include "documents/DocumentKindData.h"
 
 #include <QString>
@@ -29,8 +30,7 @@ public:
 
     // Lists the kinds of the type with that code.
     void ShouDataToMsflexgrid2(const QString& typeCode);
-    // Loads / saves the numbering rule of the kind on show.
-    void 文号();
+    // The numbering rule in the boxes of the kind on show.
     DocumentKindData::NumberingRule 保存文号() const;
     // Converts the saved kind on show, with its default route, to a single level (every
     // step numbered 0) or to several levels (steps numbered 1, 2, … in the order they
@@ -49,6 +49,8 @@ private:
     void MSFlexGrid1_Click();
     // Shows the type of row r with its kinds (the next save adds a type when none is left).
     void ShowType(int r);
+    void ShowKinds(const QList<DocumentKindData::DocKind>& kinds);
+    void ClearKind();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -58,6 +60,11 @@ private:
     // Shows the kind of row r with its numbering rule and attachments (the attachments
     // as they are when keepAttachments is set: the kind shown was saved).
     void ShowKind(int r, bool keepAttachments = false);
+    // Shows kind k of row r as read or written; the numbering rule and the attachments
+    // only when given (otherwise their boxes and list stay).
+    void PutKind(int r, const DocumentKindData::DocKind& k, const std::optional<DocumentKindData::NumberingRule>& rule,
+                 const std::optional<QList<AttachmentData::Attachment>>& files);
+    void ShowRule(const DocumentKindData::NumberingRule& rule);
     void Command6_Click();
     void Command5_Click();
     void Command4_Click();
@@ -71,6 +78,7 @@ private:
     void Command15_Click();
     // attachments
     void LoadAttachments();
+    void ShowAttachments(const QList<AttachmentData::Attachment>& files);
     void ClearAttachmentInputs();
     void cmdBrowser_Click();
     void Command11_Click();
@@ -100,6 +108,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QGroupBox *kindsFrame_ = nullptr, *frame2_ = nullptr, *frame3_ = nullptr;
 
+    ErrorBox attachBox_;  // the attachment panel reports a failure with the error's description alone
     AddMode typesAdd_;
     AddMode kindsAdd_;
     AddMode attachAdd_;

@@ -75,9 +75,12 @@ void SealViewer::ChooseFile() {
     if (path.isEmpty()) return;
     QPixmap picture;
     if (!picture.load(path)) return;
-    SetCanvas(picture, kEmptyCanvasTwips);
-    chosenPath_ = path;
-    if (onChosen) onChosen();
+    const auto show = [&] {
+        SetCanvas(picture, kEmptyCanvasTwips);
+        chosenPath_ = path;
+    };
+    if (onChoose) onChoose(show);
+    else show();
 }
 
 void SealViewer::SetPromptVisible(bool on) {

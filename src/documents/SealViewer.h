@@ -30,8 +30,10 @@ public:
     // The picture file chosen since the last Clear or ShowPicture ("" when none).
     QString ChosenPath() const { return chosenPath_; }
     void SetPromptVisible(bool on);
-    // Called after the administrator has chosen a picture file that shows.
-    std::function<void()> onChosen;
+    // The administrator has chosen a picture file that shows: `show` puts it on the
+    // canvas (the screen runs it as the administrator's change of its record). Without
+    // it the picture is shown at once.
+    std::function<void(const std::function<void()>& show)> onChoose;
 
     QScrollArea* Viewport() const { return viewport_; }
     QLabel* Canvas() const { return canvas_; }

@@ -329,18 +329,19 @@ void frmXZ文件模板设置::showEvent(QShowEvent* e) {
 
 // Reads the kind's stored template and shows it in its mode.
 void frmXZ文件模板设置::Form_Activate() {
+    // A web page's pictures are read with it, before anything changes.
     const auto stored = LoadTemplate(KindId());
     if (!stored) {
         ShowBlankPage();
         return;
     }
-    if (stored->type == kHtml) OpenHtml(*stored, true);
+    if (stored->type == kHtml) OpenHtml(*stored, LoadPictures(stored->id), true);
     else OpenRtf(*stored);
 }
 
-void frmXZ文件模板设置::OpenHtml(const Template& t, bool setPath) {
+void frmXZ文件模板设置::OpenHtml(const Template& t, const QList<Picture>& pictures, bool setPath) {
     check1_->setChecked(true);
-    下载模板图片(t.id);
+    下载模板图片(pictures);
     // A page stored without a file name (an empty page) opens blank.
     const QString path = t.title.isEmpty() ? QString() : TemplateCache::WritePage(t.title, t.content);
     if (path.isEmpty()) {
@@ -370,8 +371,10 @@ QString frmXZ文件模板设置::RichTextContent() const {
     return RtfCodec::Write(*text3_->document());
 }
 
-void frmXZ文件模板设置::下载模板图片(qint64 templateId) {
-    for (const Picture& p : LoadPictures(templateId)) {
+void frmXZ文件模板设置::下载模板图片(qint64 templateId) { 下载模板图片(LoadPictures(templateId)); }
+
+void frmXZ文件模板设置::下载模板图片(const QList<Picture>& pictures) {
+    for (const Picture& p : pictures) {
         const QString path = TemplateCache::Inside(TemplateCache::Root(), p.name);
         if (path.isEmpty()) continue;  // a name that would leave the cache folder
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -450,7 +453,7 @@ void frmXZ文件模板设置::Command1_Click() {
             if (!shown) return;
             // Back to what is stored, in its own mode.
             if (shown->type == kHtml) {
-                OpenHtml(*shown, false);
+                OpenHtml(*shown, LoadPictures(shown->id), false);
             } else {
                 check1_->setChecked(false);
                 picture1_->raise();

@@ -47,6 +47,7 @@ public:
     QString 获取网页内容() const;
     // Writes every stored picture of the template into the cache folder.
     void 下载模板图片(qint64 templateId);
+    void 下载模板图片(const QList<BodyTemplateData::Picture>& pictures);
 
     // The palette's colours, swatch 0 to 29.
     static QColor SwatchColour(int index);
@@ -83,7 +84,7 @@ private:
     void ShowPageFile(const QString& path);
     void ShowBlankPage();
     // Writes a stored web-page template and its pictures to the cache and shows it.
-    void OpenHtml(const BodyTemplateData::Template& t, bool setPath);
+    void OpenHtml(const BodyTemplateData::Template& t, const QList<BodyTemplateData::Picture>& pictures, bool setPath);
     void OpenRtf(const BodyTemplateData::Template& t);
     void LoadRichText(const QString& rtf);
     QString RichTextContent() const;

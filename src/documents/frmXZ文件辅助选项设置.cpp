@@ -57,7 +57,6 @@ void frmXZ文件辅助选项设置::Form_Activate() {
     // What is typed stays: the list is read anew under it, the option being edited
     // selected again (a new option stays new).
     const bool typed = record_->IsTyped();
-    const QString text = Text2->text();
     const QVariant editing = List1->currentItem() ? List1->currentItem()->data(Qt::UserRole) : QVariant();
     {
         const QSignalBlocker quiet(List1);
@@ -68,10 +67,7 @@ void frmXZ文件辅助选项设置::Form_Activate() {
             if (typed && !addMode_.On() && editing.isValid() && item->data(Qt::UserRole) == editing) List1->setCurrentItem(item);
         }
     }
-    if (typed && (addMode_.On() || List1->currentItem())) {
-        Text2->setText(text);
-        return;
-    }
+    if (typed && (addMode_.On() || List1->currentItem())) return;
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         List1_Click();

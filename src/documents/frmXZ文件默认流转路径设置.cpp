@@ -97,12 +97,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     OnClick("Command10", [this] { Command10_Click(); });
     OnClick("Command1", [this] { Unload(); });
     // The switches write on the administrator's click; a failed write shows the stored value again.
-    connect(check1_, &QCheckBox::clicked, this, [this] {
-        if (!Guard([this] { Check1_Click(); })) check1_->setChecked(!check1_->isChecked());
-    });
-    connect(check3_, &QCheckBox::clicked, this, [this] {
-        if (!Guard([this] { Check3_Click(); })) check3_->setChecked(!check3_->isChecked());
-    });
+    ::OnClick(check1_, errorBox, [this] { Check1_Click(); });
+    ::OnClick(check3_, errorBox, [this] { Check3_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { ShowStep(grid_->Row()); });
     // The keys move through the steps as clicks do: the boxes show the current step.
     grid_->SetFollower([this](int r) {
@@ -117,12 +113,18 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
             Guard([&] { depts_->AddPositions(TreeView::Key(node)); });
     });
     connect(depts_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) { TreeView1_NodeCheck(node); });
-    // The step's boxes: the department and position come from the tree (a double click,
-    // or the positions ticked while choosing), the reply box is clicked.
-    grid_->Record()->Watch(this, {"Check2"});
-    connect(depts_, &DeptPostTree::NodeCheck, this, [this] {
-        if (add_ == AddCaption::Choose) grid_->Record()->MarkTyped();
-    });
+    // The step's boxes: the department and position come from the tree (a double click),
+    // the reply box is clicked. While positions are chosen for a single-level route,
+    // the positions ticked are what is typed.
+    grid_->Record()->Watch(this, {"Text13", "Text1", "Check2"});
+    ticked_ = grid_->Record()->WatchValue([this] { return add_ == AddCaption::Choose ? QVariant(TickedPositions()) : QVariant(); });
+}
+
+QStringList frmXZ文件默认流转路径设置::TickedPositions() const {
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (TreeView::Checked(*it) && DeptPostTree::IsPosition(*it)) keys << TreeView::Key(*it);
+    return keys;
 }
 
 void frmXZ文件默认流转路径设置::Form_Load() {
@@ -148,14 +150,43 @@ void frmXZ文件默认流转路径设置::ScheduleActivate(bool always) {
     activatePending_ = true;
     QTimer::singleShot(0, this, [this] {
         activatePending_ = false;
-        Guard([this] { Form_Activate(); });
+        // A read that fails leaves the screen on the kind it shows: keyed anew by the
+        // opener, it is keyed again as it was for that kind (title, arrows, step box).
+        if (!Guard([this] { Form_Activate(); }) &&
+            (Tag != shownLook_.tag || title_->property("Tag").toString() != shownLook_.mode))
+            ShowKeyedLook(shownLook_);
     });
 }
 
+frmXZ文件默认流转路径设置::KeyedLook frmXZ文件默认流转路径设置::CurrentLook() const {
+    return {Tag, title_->text(), title_->property("Tag").toString(), Find<QPushButton>("Command32(0)")->isEnabled(),
+            step_->text(), step_->isEnabled()};
+}
+
+void frmXZ文件默认流转路径设置::ShowKeyedLook(const KeyedLook& look) {
+    Tag = look.tag;
+    title_->setText(look.title);
+    title_->setProperty("Tag", look.mode);
+    SetEnabled(this, {"Command32(0)", "Command32(1)"}, look.arrows);
+    // The step box shows the number of the step shown, if any.
+    const int r = grid_->EditedRow();
+    step_->setText(RowId(r) != 0 ? grid_->TextMatrix(r, kNumber) : look.step);
+    step_->setEnabled(look.stepEnabled);
+}
+
 void frmXZ文件默认流转路径设置::Form_Activate() {
+    const QString key = Tag.trimmed();
+    // Everything the activation shows is read first: the department tree (made on the
+    // first activation that reads it), the steps and the kind's switches.
+    if (!treeBuilt_) {
+        LoadDepartments();
+        treeBuilt_ = true;
+    }
+    const QList<Step> steps = DocumentRouteData::LoadSteps(key);
+    const Switches switches = LoadSwitches(key).value_or(Switches{});
     // Keyed for another kind (the opener has asked about anything typed here): a step
     // being added for the kind before is given up.
-    if (treeBuilt_ && Tag.trimmed() != key_ && add_ != AddCaption::New) {
+    if (key != key_ && add_ != AddCaption::New) {
         ClearBoxes();
         check2_->setChecked(false);
         SetAddCaption(AddCaption::New);
@@ -163,26 +194,18 @@ void frmXZ文件默认流转路径设置::Form_Activate() {
     }
     keyedTag_ = Tag;
     keyedMode_ = title_->property("Tag").toString();
-    key_ = Tag.trimmed();
+    key_ = key;
     single_ = LeadingNumber(keyedMode_) == 1;
-    if (!treeBuilt_) {
-        LoadDepartments();
-        treeBuilt_ = true;
-    }
-    LoadSteps();
-    check1_->setChecked(允许修改() == 1);
+    ShowSteps(steps);
+    check3_->setChecked(switches.headApproves);
+    check1_->setChecked(switches.changePath);
+    shownLook_ = CurrentLook();
 }
 
 void frmXZ文件默认流转路径设置::LoadDepartments() {
     tree_->ClearNodes();
     depts_->LoadDepartments();
     if (tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
-}
-
-int frmXZ文件默认流转路径设置::允许修改() {
-    const Switches s = LoadSwitches(key_).value_or(Switches{});
-    check3_->setChecked(s.headApproves);
-    return s.changePath ? 1 : 0;
 }
 
 void frmXZ文件默认流转路径设置::Check1_Click() { SetChangePath(key_, check1_->isChecked()); }
@@ -224,13 +247,14 @@ void frmXZ文件默认流转路径设置::PutStepRow(int r, const Step& s) {
     grid_->setTextMatrix(r, kId, QString::number(s.id));
 }
 
-void frmXZ文件默认流转路径设置::LoadSteps() {
+void frmXZ文件默认流转路径设置::LoadSteps() { ShowSteps(DocumentRouteData::LoadSteps(key_)); }
+
+// Fills the step list with the steps read. The step shown stays shown on its row as read
+// now, with what is typed for it; a step gone leaves the boxes empty.
+void frmXZ文件默认流转路径设置::ShowSteps(const QList<Step>& steps) {
     const qint64 shown = RowId(grid_->EditedRow());
-    // What is typed for the step shown stays in its boxes, its row read anew.
-    const bool typed = grid_->Record()->IsTyped();
     grid_->setVisible(false);
     grid_->setRows(1);
-    const QList<Step> steps = DocumentRouteData::LoadSteps(key_);
     grid_->setRows(1 + int(steps.size()));
     for (int i = 0; i < steps.size(); ++i) {
         PutStepRow(i + 1, steps[i]);
@@ -239,20 +263,19 @@ void frmXZ文件默认流转路径设置::LoadSteps() {
     grid_->setVisible(true);
     if (HasSteps()) grid_->setRow(grid_->Rows() - 1);
     grid_->clearSelection();
-    // The step shown stays shown on its row as read now; a step gone leaves the boxes empty.
     if (shown == 0) return;
     if (const int r = RowOf(shown); r > 0) {
-        grid_->SetEditedRow(r);
+        grid_->MoveEditedRow(r);
         grid_->selectRow(r);
-        if (typed) grid_->Record()->MarkTyped();
     } else {
         ClearBoxes();
     }
 }
 
+// Empties the boxes: no step is shown.
 void frmXZ文件默认流转路径设置::ClearBoxes() {
     grid_->ClearEditedRow();
-    grid_->Record()->ClearTyped();
+    grid_->Record()->ShowNone();
     dept_->clear();
     post_->clear();
     step_->clear();
@@ -301,9 +324,11 @@ void frmXZ文件默认流转路径设置::Command10_Click() {
 void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
     QTreeWidgetItem* node = tree_->SelectedItem();
     if (!node || tree_->CheckBoxes() || !DeptPostTree::IsPosition(node) || !node->parent()) return;
-    dept_->setText(node->parent()->text(0));
-    post_->setText(node->text(0));
-    grid_->Record()->MarkTyped();
+    // The position the boxes show, picked again, changes nothing.
+    if (CodeOf(node->text(0)) != CodeOf(post_->text()) || CodeOf(node->parent()->text(0)) != CodeOf(dept_->text())) {
+        grid_->Record()->UserChanges(dept_, [&] { dept_->setText(node->parent()->text(0)); });
+        grid_->Record()->UserChanges(post_, [&] { post_->setText(node->text(0)); });
+    }
     tree_->setVisible(false);
 }
 
@@ -317,49 +342,30 @@ void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(QTreeWidgetItem* n
 // ---- adding, saving, deleting, moving ----
 
 void frmXZ文件默认流转路径设置::Command6_Click() {
+    if (key_.isEmpty()) return;  // no kind has been read
     // 新增 replaces what is typed for the step shown; 取消 and 选择 end the adding.
     if (add_ == AddCaption::New && !grid_->Record()->MayDrop()) return;
-    ClearBoxes();
-    check2_->setChecked(false);
-    step_->setText(QString::number(single_ ? 0 : StepCount()));
-    if (single_) {
-        if (add_ == AddCaption::New) {
-            SetAddCaption(AddCaption::Choose);
-            SetSaveCancels(true);
-            tree_->SetCheckBoxes(true);
-            for (QTreeWidgetItemIterator it(tree_); *it; ++it) tree_->SetChecked(*it, false);
-            tree_->setVisible(true);
-            tree_->raise();
-            return;
-        }
-        // Commit the ticked positions, in tree order.
-        QList<PickedPost> picked;
-        QList<QTreeWidgetItem*> nodes;
-        for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-            QTreeWidgetItem* n = *it;
-            if (!TreeView::Checked(n) || !DeptPostTree::IsPosition(n) || !n->parent()) continue;
-            picked.append({CodeOf(n->parent()->text(0)), CodeOf(n->text(0))});
-            nodes.append(n);
-        }
-        const QList<qint64> ids = AddSingleLevelSteps(key_, picked);
-        for (int i = 0; i < ids.size(); ++i) {
-            if (ids[i] == 0) continue;
-            const int r = grid_->Rows();
-            grid_->setRows(r + 1);
-            grid_->setRow(r);
-            grid_->setTextMatrix(r, 0, QString::number(r));
-            grid_->setTextMatrix(r, kDept, nodes[i]->parent()->text(0));
-            grid_->setTextMatrix(r, kPost, nodes[i]->text(0));
-            grid_->setTextMatrix(r, kNumber, QStringLiteral("0"));
-            grid_->setTextMatrix(r, kReply, kNo);
-            grid_->setTextMatrix(r, kId, QString::number(ids[i]));
-            WidenColumns(r, kPost);
-        }
-        tree_->setVisible(false);
-        SetAddCaption(AddCaption::New);
-        SetSaveCancels(false);
+    if (single_ && add_ != AddCaption::New) {
+        CommitTicked();
         return;
     }
+    if (single_) {
+        ClearBoxes();
+        check2_->setChecked(false);
+        step_->setText(QStringLiteral("0"));
+        SetAddCaption(AddCaption::Choose);
+        SetSaveCancels(true);
+        tree_->SetCheckBoxes(true);
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it) tree_->SetChecked(*it, false);
+        // The choice starts with no position ticked: what is ticked from here on is typed.
+        grid_->Record()->UserChanges(ticked_, [] {});
+        tree_->setVisible(true);
+        tree_->raise();
+        return;
+    }
+    ClearBoxes();
+    check2_->setChecked(false);
+    step_->setText(QString::number(StepCount()));
     tree_->SetCheckBoxes(false);
     if (add_ != AddCaption::Cancel) {
         SetAddCaption(AddCaption::Cancel);
@@ -374,12 +380,45 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
     }
 }
 
+// The ticked positions become steps of the single-level route, in tree order.
+void frmXZ文件默认流转路径设置::CommitTicked() {
+    QList<PickedPost> picked;
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        QTreeWidgetItem* n = *it;
+        if (!TreeView::Checked(n) || !DeptPostTree::IsPosition(n) || !n->parent()) continue;
+        picked.append({CodeOf(n->parent()->text(0)), CodeOf(n->text(0))});
+        nodes.append(n);
+    }
+    const QList<qint64> ids = AddSingleLevelSteps(key_, picked);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (ids[i] == 0) continue;
+        const int r = grid_->Rows();
+        grid_->setRows(r + 1);
+        grid_->setRow(r);
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, kDept, nodes[i]->parent()->text(0));
+        grid_->setTextMatrix(r, kPost, nodes[i]->text(0));
+        grid_->setTextMatrix(r, kNumber, QStringLiteral("0"));
+        grid_->setTextMatrix(r, kReply, kNo);
+        grid_->setTextMatrix(r, kId, QString::number(ids[i]));
+        WidenColumns(r, kPost);
+    }
+    ClearBoxes();
+    check2_->setChecked(false);
+    step_->setText(QStringLiteral("0"));
+    tree_->setVisible(false);
+    SetAddCaption(AddCaption::New);
+    SetSaveCancels(false);
+}
+
 void frmXZ文件默认流转路径设置::Command9_Click() {
     if (saveCancels_) {
         SetSaveCancels(false);
         SetAddCaption(AddCaption::New);
         return;
     }
+    if (key_.isEmpty()) return;  // no kind has been read
     if (dept_->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("请选择部门！"), vbInformation);
         return;
@@ -409,7 +448,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
         id = RowId(r);
         if (id == 0) return;  // no step is shown
         if (!UpdateStep(id, key_, v)) {
-            ClearBoxes();
+            // Gone: the list read again no longer shows it.
             LoadSteps();
             return;
         }
@@ -427,11 +466,22 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
 
 // Deletes the step shown.
 void frmXZ文件默认流转路径设置::Command8_Click() {
-    const qint64 id = RowId(grid_->EditedRow());
+    const int r = grid_->EditedRow();
+    const qint64 id = RowId(r);
     if (id == 0) return;
     DeleteStep(id, key_);
+    // Gone: its row goes and the steps numbered after it move up one, then the list is
+    // read again.
+    const int number = grid_->TextMatrix(r, kNumber).toInt();
+    if (StepCount() < 2) grid_->setRows(grid_->FixedRows());
+    else grid_->RemoveItem(r);
+    for (int row = grid_->FixedRows(); row < grid_->Rows(); ++row) {
+        grid_->setTextMatrix(row, 0, QString::number(row));
+        if (const int n = grid_->TextMatrix(row, kNumber).toInt(); number > 0 && n > number)
+            grid_->setTextMatrix(row, kNumber, QString::number(n - 1));
+    }
     ClearBoxes();
-    LoadSteps();
+    GuardedAfterWrite(errorBox, QStringLiteral("流转环节已删除。"), [this] { LoadSteps(); });
 }
 
 // Moves the step shown one place up or down.
@@ -439,30 +489,40 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     const int r = grid_->EditedRow();
     if (RowId(r) == 0) return;
     const bool up = index == 0;
-    const int first = grid_->FixedRows(), last = grid_->Rows() - 1;
+    const int other = up ? r - 1 : r + 1;
     const bool typed = grid_->Record()->IsTyped();
-    const bool canMove = up ? r > first : r < last;
+    const bool canMove = other >= grid_->FixedRows() && other < grid_->Rows();
     // What is typed for the step stays with it: nothing moves past the first or last
     // step, and the moved step keeps its typed department, position and reply.
     if (typed && !canMove) return;
-    const QString dept = dept_->text(), post = post_->text();
-    const bool reply = check2_->isChecked();
-    int select = 0;  // no step
-    if (canMove) {
-        const int other = up ? r - 1 : r + 1;
-        if (MoveStep(RowId(r), RowId(other), key_, up) == StepChange::Done) select = other;
-    }
-    ClearBoxes();
-    LoadSteps();
-    if (select > 0 && select < grid_->Rows()) {
-        ShowStep(select);
-        if (typed) {
-            dept_->setText(dept);
-            post_->setText(post);
-            check2_->setChecked(reply);
-            grid_->Record()->MarkTyped();
+    if (!canMove || MoveStep(RowId(r), RowId(other), key_, up) != StepChange::Done) {
+        // Nothing moved: the list is read again, and no step is shown unless one is typed.
+        LoadSteps();
+        if (!typed) {
+            ClearBoxes();
+            grid_->clearSelection();
         }
-    } else {
-        grid_->clearSelection();
+        return;
+    }
+    // The two steps change places and numbers as stored (the moved step takes the number
+    // next to its own, its neighbour the moved step's), then the list is read again.
+    const int number = LeadingNumber(grid_->TextMatrix(r, kNumber));
+    for (int c = kDept; c < grid_->Cols(); ++c) {
+        const QString t = grid_->TextMatrix(r, c);
+        grid_->setTextMatrix(r, c, grid_->TextMatrix(other, c));
+        grid_->setTextMatrix(other, c, t);
+    }
+    grid_->setTextMatrix(other, kNumber, QString::number(up ? number - 1 : number + 1));
+    grid_->setTextMatrix(r, kNumber, QString::number(number));
+    grid_->MoveEditedRow(other);
+    GuardedAfterWrite(errorBox, QStringLiteral("流转环节已移动。"), [this] { LoadSteps(); });
+    // The moved step stays shown on its row, with what is typed for it.
+    if (const int at = grid_->EditedRow(); at > 0) {
+        if (!typed) {
+            ShowStep(at);
+        } else {
+            step_->setText(grid_->TextMatrix(at, kNumber));
+            grid_->selectRow(at);
+        }
     }
 }

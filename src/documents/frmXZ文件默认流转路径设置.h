@@ -9,13 +9,16 @@
 // the screen's Tag, and shows the screen. The screen reads its key, its steps and the
 // switches when it becomes the active window: after being keyed, or when the
 // administrator comes back to it from another window; not when one of its own message
-// boxes closes. The department tree is built once per opening, so ticks and loaded
-// positions stay while the screen is open.
+// boxes closes. A read that fails leaves it on the kind it showed, keyed as it was for
+// that kind (key, title, arrows and step box). The department tree is built once per opening (on the
+// first activation that reads it), so ticks and loaded positions stay while the screen
+// is open.
 #include "common/Screens.h"
 #include "documents/DocumentRouteData.h"
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class DeptPostTree;
 class FlexGrid;
@@ -31,10 +34,6 @@ public:
     frmXZ文件默认流转路径设置();
     void Form_Load() override;
 
-    // Reads the kind's switches: ticks Check3 from 部门主管审批 and returns 1 when the
-    // drafter may change the path (修改路径), else 0.
-    int 允许修改();
-
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -45,6 +44,20 @@ private:
     void Form_Activate();
     void LoadDepartments();
     void LoadSteps();
+    void ShowSteps(const QList<DocumentRouteData::Step>& steps);
+    // What the opener keyed the screen with, as the last activation that read its kind
+    // found it.
+    struct KeyedLook {
+        QString tag, title, mode;
+        bool arrows = true;
+        QString step;
+        bool stepEnabled = true;
+    };
+    KeyedLook CurrentLook() const;
+    void ShowKeyedLook(const KeyedLook& look);
+    // The positions ticked in the tree, by key.
+    QStringList TickedPositions() const;
+    void CommitTicked();
     void WidenColumns(int row, int lastCol);
     void PutStepRow(int row, const DocumentRouteData::Step& s);
     // Shows the step of row r in the boxes.
@@ -83,4 +96,6 @@ private:
     bool treeBuilt_ = false;
     bool activatePending_ = false;
     QString keyedTag_, keyedMode_;  // the key and mode the last activation read
+    KeyedLook shownLook_;
+    int ticked_ = -1;  // the positions ticked while choosing, as the record's value
 };

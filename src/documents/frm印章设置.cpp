@@ -187,10 +187,11 @@ frm印章设置::frm印章设置() {
 
     // While a seal is typed (a new one, or edits to the one shown) no key in the list
     // shows a stored seal under it. The department comes from the panel, the position
-    // and keeper from the position list, the picture from the viewer.
+    // (and with it the keeper) from the position list, the picture from the viewer.
     addMode_.Bind(this, {.captions = {{"Command5", "新增", kAdding}}, .lists = {"MSFlexGrid1"}});
-    grid_->Record()->Watch(this, {"Text2", "Text3", "Text4", "List1"});
-    viewer_->onChosen = [this] { grid_->Record()->MarkTyped(); };
+    grid_->Record()->Watch(this, {"Text2", "Text3", "Text4", "Text5", "Text6"});
+    const int picture = grid_->Record()->WatchValue([this] { return viewer_->ChosenPath(); });
+    viewer_->onChoose = [this, picture](const std::function<void()>& show) { grid_->Record()->UserChanges(picture, show); };
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -215,7 +216,9 @@ frm印章设置::frm印章设置() {
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command13", [this] { Command13_Click(); });
     OnClick("Command14", [this] { picture5_->hide(); });
-    OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) { List1_Click(item); });
+    OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) {
+        grid_->Record()->UserChanges(text6_, [&] { List1_Click(item); });
+    });
     // A typed department replaces the one chosen in the panel.
     connect(text10_, &QLineEdit::textEdited, this, [this] { deptFilterCode_.clear(); });
 }
@@ -246,8 +249,6 @@ QString frm印章设置::编号生成() const { return NewCode(); }
 // ---- list ----
 
 void frm印章设置::印章列表() {
-    viewer_->Clear(10);
-    viewer_->SetPromptVisible(false);
     Filter filter;
     filter.byDept = check1_->isChecked();
     filter.deptCode = deptFilterCode_.isEmpty() ? CodeOf(text10_->text().trimmed()) : deptFilterCode_;
@@ -255,7 +256,8 @@ void frm印章设置::印章列表() {
     filter.keeper = text1_->text();
     filter.showTerminated = check3_->isChecked();
     const QList<Seal> seals = ListSeals(filter);
-
+    viewer_->Clear(10);
+    viewer_->SetPromptVisible(false);
     grid_->setRedraw(false);
     grid_->setRows(1 + int(seals.size()));
     for (int i = 0; i < seals.size(); ++i) WriteRow(i + 1, i + 1, seals[i]);
@@ -325,6 +327,7 @@ void frm印章设置::初始状态() {
     shownId_ = 0;
     text2_->setReadOnly(true);
     addMode_.Set(false);
+    grid_->Record()->ShowNone();
     SetEditorEnabled(false, false, false, false);
     viewer_->Clear(30);
     viewer_->SetPromptVisible(false);
@@ -349,25 +352,24 @@ void frm印章设置::MSFlexGrid1_Click() {
 
 void frm印章设置::ShowSeal(int row) {
     const qint64 id = grid_->TextMatrix(row, kColId).toLongLong();
+    // The seal, its picture and its department's positions are read before the editor
+    // changes.
     const std::optional<Seal> seal = LoadSeal(id);
     if (!seal) return;
+    const QByteArray picture = LoadPicture(id);
+    const QList<Position> positions = PositionsOf(seal->dept);
     text2_->setText(seal->name);
     text3_->setText(Number(seal->height));
     text4_->setText(Number(seal->width));
     text5_->setText(CodeName(seal->dept, seal->deptName));
-    viewer_->ShowPicture(LoadPicture(id));
+    viewer_->ShowPicture(picture);
     viewer_->SetPromptVisible(false);
     text6_->setText(CodeName(seal->post, seal->postName));
     // The keeper is the holder of the seal's position among its department's positions;
     // a position that is not among them shows no keeper.
     text7_->clear();
-    FillPositions(seal->dept);
-    for (int i = 0; i < list1_->count(); ++i) {
-        if (list1_->item(i)->data(Qt::UserRole).toString() != seal->post) continue;
-        list1_->setCurrentRow(i);
-        List1_Click(list1_->item(i));
-        break;
-    }
+    FillPositions(positions);
+    SelectPosition(seal->post);
     shownId_ = id;
     addMode_.Set(false);
     text2_->setReadOnly(true);
@@ -381,6 +383,8 @@ void frm印章设置::ShowSeal(int row) {
 // ---- department panel and positions ----
 
 void frm印章设置::OpenDeptPanel(PanelTarget target) {
+    // A department tree that could not be read at the load is read now.
+    if (tree_->Count() == 0) deptTree_->LoadDepartments();
     panelTarget_ = target;
     picture4_->show();
     picture4_->raise();
@@ -393,11 +397,20 @@ void frm印章设置::Command10_Click() {
         return;
     }
     if (panelTarget_ == PanelTarget::Editor) {
-        text5_->setText(node->text(0));
-        FillPositions(DeptPostTree::Code(node));
-        text6_->clear();
-        text7_->clear();
-        grid_->Record()->MarkTyped();
+        const QString code = DeptPostTree::Code(node);
+        const QList<Position> positions = PositionsOf(code);
+        // The department shown picked again keeps its position and keeper.
+        const bool same = CodeOf(text5_->text()) == code;
+        grid_->Record()->UserChanges(text5_, [&] { text5_->setText(node->text(0)); });
+        FillPositions(positions);
+        if (same) {
+            SelectPosition(CodeOf(text6_->text()));
+        } else {
+            grid_->Record()->UserChanges(text6_, [&] {
+                text6_->clear();
+                text7_->clear();
+            });
+        }
     } else {
         text10_->setText(node->text(0));
         deptFilterCode_ = DeptPostTree::Code(node);
@@ -405,10 +418,10 @@ void frm印章设置::Command10_Click() {
     picture4_->hide();
 }
 
-void frm印章设置::FillPositions(const QString& deptCode) {
+void frm印章设置::FillPositions(const QList<Position>& positions) {
     list1_->clear();
     list1_->hide();
-    for (const Position& p : PositionsOf(deptCode)) {
+    for (const Position& p : positions) {
         auto* item = new QListWidgetItem(p.code + QLatin1Char(' ') + p.name + QStringLiteral(" [") + p.holder + QLatin1Char(']'));
         item->setData(Qt::UserRole, p.code);
         item->setData(Qt::UserRole + 1, p.name);
@@ -424,6 +437,17 @@ void frm印章设置::Command2_Click() {
     }
     list1_->show();
     list1_->raise();
+}
+
+// The entry of the position with that code becomes the list's choice, and fills the
+// position and keeper boxes as the administrator's choice does.
+void frm印章设置::SelectPosition(const QString& code) {
+    for (int i = 0; i < list1_->count(); ++i) {
+        if (list1_->item(i)->data(Qt::UserRole).toString() != code) continue;
+        list1_->setCurrentRow(i);
+        List1_Click(list1_->item(i));
+        return;
+    }
 }
 
 void frm印章设置::List1_Click(QListWidgetItem* item) {

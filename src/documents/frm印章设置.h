@@ -56,7 +56,8 @@ private:
     void Command10_Click();
     void Command2_Click();
     void List1_Click(QListWidgetItem* item);
-    void FillPositions(const QString& deptCode);
+    void FillPositions(const QList<SealData::Position>& positions);
+    void SelectPosition(const QString& code);
     void WriteRow(int row, int number, const SealData::Seal& seal);
     void PaintTerminated(int row, bool terminated);
     int RowOf(qint64 id) const;

@@ -114,15 +114,12 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     // The editor, the row's marker and the picker button belong to their cells: when the
     // grid scrolls or the current cell moves off them they go, and the open picker with them.
     connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] { HideEditors(); });
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) { Text1_Change(text); });
-    // The sheet keeps its keys; what is typed in a stored level's cells waits there for
-    // its 保存, and the list read anew (after a new level is saved) keeps it.
-    grid_->Record()->Watch({Text1});
-    connect(Text1, &QLineEdit::textEdited, this, [this] {
-        const FlexGrid::Cell at = grid_->PlacedCell(Text1);
-        if (!at.IsValid()) return;
-        if (const qint64 id = grid_->TextMatrix(at.row, kId).toLongLong(); id > 0) typedLevels_.insert(id);
-    });
+    // What is typed is the cells that differ from what is stored: the sheet keeps its
+    // keys, what is typed in a stored level's cells waits there for its 保存, and the list
+    // read anew (after a new level is saved) keeps it.
+    sheet_ = grid_->Record()->WatchValue([this] { return TypedCells(); });
+    connect(Text1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { grid_->Record()->UserChanges(sheet_, [&] { Text1_Change(text); }); });
     Text1->installEventFilter(this);
     connect(TreeView1, &TreeView::NodeCheck, this, [this](QTreeWidgetItem* node) {
         if (TreeView::Checked(node)) ticked_.insert(node);
@@ -164,16 +161,45 @@ void frm文件紧急程度及处理时限设置::HideEditors() {
     Picture1->hide();
 }
 
+// The cells of row r that are saved for a stored level: hours, names and codes of the positions.
+QStringList frm文件紧急程度及处理时限设置::Cells(int r) const {
+    return {grid_->TextMatrix(r, kHours), grid_->TextMatrix(r, kPosts), grid_->TextMatrix(r, kCodes)};
+}
+
+// True when the cells say what the stored ones say (the same hours however written).
+bool frm文件紧急程度及处理时限设置::SameCells(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size() || a.mid(1) != b.mid(1)) return false;
+    const std::optional<double> x = Hours(a.value(0)), y = Hours(b.value(0));
+    return x && y ? *x == *y : a.value(0) == b.value(0);
+}
+
+// The levels whose cells differ from what is stored, by ID, and the new level's cells
+// once anything is typed in them.
+QVariant frm文件紧急程度及处理时限设置::TypedCells() const {
+    QVariantMap typed;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const QString id = grid_->TextMatrix(r, kId);
+        if (!id.isEmpty()) {
+            if (const auto it = stored_.constFind(id.toLongLong()); it != stored_.constEnd() && !SameCells(Cells(r), *it))
+                typed.insert(id, Cells(r));
+        } else if (addMode_.On()) {
+            const QStringList cells = QStringList{grid_->TextMatrix(r, kName)} + Cells(r);
+            if (!SameCells(Cells(r), {QStringLiteral("0"), QString(), QString()}) || !cells.first().isEmpty())
+                typed.insert(QString(), cells);
+        }
+    }
+    return typed;
+}
+
 void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     const QList<UrgencyData::Level> levels = UrgencyData::LoadLevels();
     // The cells typed in and not saved: hours, names and codes of the positions.
     QHash<qint64, QStringList> typed;
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
         const qint64 id = grid_->TextMatrix(r, kId).toLongLong();
-        if (typedLevels_.contains(id))
-            typed.insert(id, {grid_->TextMatrix(r, kHours), grid_->TextMatrix(r, kPosts), grid_->TextMatrix(r, kCodes)});
+        if (const auto it = stored_.constFind(id); it != stored_.constEnd() && !SameCells(Cells(r), *it)) typed.insert(id, Cells(r));
     }
-    typedLevels_.clear();
+    stored_.clear();
     grid_->hide();
     grid_->setRedraw(false);
     grid_->setRows(1);
@@ -187,11 +213,11 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
         grid_->setTextMatrix(r, kPosts, l.posts);
         grid_->setTextMatrix(r, kCodes, l.codes);
         grid_->setTextMatrix(r, kId, QString::number(l.id));
+        stored_.insert(l.id, Cells(r));
         if (const auto kept = typed.constFind(l.id); kept != typed.constEnd()) {
             grid_->setTextMatrix(r, kHours, kept->at(0));
             grid_->setTextMatrix(r, kPosts, kept->at(1));
             grid_->setTextMatrix(r, kCodes, kept->at(2));
-            typedLevels_.insert(l.id);
         }
     }
     if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
@@ -201,12 +227,6 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     SetEnabled(this, {"Command4"}, false);
     SetRowButtons(false);
     HideEditors();
-    if (typedLevels_.isEmpty()) grid_->Record()->ClearTyped();
-}
-
-void frm文件紧急程度及处理时限设置::Untyped(int r) {
-    typedLevels_.remove(grid_->TextMatrix(r, kId).toLongLong());
-    if (typedLevels_.isEmpty() && !addMode_.On()) grid_->Record()->ClearTyped();
 }
 
 void frm文件紧急程度及处理时限设置::添加岗位信息() {
@@ -391,8 +411,8 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         grid_->setTextMatrix(r, 0, QString::number(r));
         grid_->setTextMatrix(r, kHours, QStringLiteral("0"));
         // The new level is the row being edited until it is saved or given up: the keys
-        // do not take the current row off it.
-        grid_->SetEditedRow(r);
+        // do not take the current row off it (what is typed in other levels stays).
+        grid_->MoveEditedRow(r);
         grid_->setCol(kName);
         grid_->scrollTo(grid_->model()->index(r, kName));
         PlaceOver(Picture2, r, 0);
@@ -404,7 +424,6 @@ void frm文件紧急程度及处理时限设置::Command3_Click() {
         addMode_.Set(false);
         grid_->setRows(grid_->Rows() - 1);
         SetEnabled(this, {"Command4", "Command5"}, false);
-        if (typedLevels_.isEmpty()) grid_->Record()->ClearTyped();
     }
 }
 
@@ -438,18 +457,27 @@ bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
             Refuse(QStringLiteral("注意：紧急程度不能名称重复"), kName);
             return false;
         }
-        读取紧急程度设置();
+        // Stored: the new row shows the level as written, then the list is read again.
+        grid_->setTextMatrix(r, kName, level.name);
+        grid_->setTextMatrix(r, kHours, HoursText(level.hours));
+        grid_->setTextMatrix(r, kId, QString::number(level.id));
+        stored_.insert(level.id, Cells(r));
+        grid_->ClearEditedRow();
+        addMode_.Set(false);
+        SetEnabled(this, {"Command4"}, false);
+        SetRowButtons(false);
+        HideEditors();
+        GuardedAfterWrite(errorBox, QStringLiteral("紧急程度已保存。"), [this] { 读取紧急程度设置(); });
         return true;
     }
     level.id = grid_->TextMatrix(r, kId).toLongLong();
     if (UrgencyData::UpdateLevel(level) == UrgencyData::LevelSave::NotFound) {
         MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
-        Untyped(r);
         读取紧急程度设置();
         return false;
     }
-    Untyped(r);
     grid_->setTextMatrix(r, kHours, HoursText(level.hours));
+    stored_.insert(level.id, Cells(r));
     HideEditors();
     return true;
 }
@@ -465,12 +493,12 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     const QString id = grid_->TextMatrix(r, kId);
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
-    Untyped(r);
     if (!UrgencyData::DeleteLevel(id.toLongLong())) {
         // Gone already: show the list as it is now.
         读取紧急程度设置();
         return;
     }
+    stored_.remove(id.toLongLong());
     if (grid_->Rows() == grid_->FixedRows() + 1) {
         grid_->setRows(grid_->FixedRows());
     } else {
@@ -556,8 +584,10 @@ void frm文件紧急程度及处理时限设置::Command1_Click() {
         names << DeptPostTree::Name(picked.value(code));
     }
     if (const FlexGrid::Cell at = grid_->PlacedCell(Command7); at.IsValid()) {
-        grid_->setTextMatrix(at.row, kPosts, names.join(QLatin1Char('|')));
-        grid_->setTextMatrix(at.row, kCodes, codes.join(QLatin1Char('|')));
+        grid_->Record()->UserChanges(sheet_, [&] {
+            grid_->setTextMatrix(at.row, kPosts, names.join(QLatin1Char('|')));
+            grid_->setTextMatrix(at.row, kCodes, codes.join(QLatin1Char('|')));
+        });
         if (grid_->PlacedCell(Text1).col == kPosts) Text1->setText(names.join(QLatin1Char('|')));
         SaveRow(at.row);
     }

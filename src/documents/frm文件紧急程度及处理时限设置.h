@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <QVariant>
 
 class DeptPostTree;
 class FlexGrid;
@@ -49,8 +51,9 @@ private:
     void Command7_Click();
     void Command8_Click(int index);
     bool SaveRow(int r);
-    // The level of row r is saved (or gone): nothing typed waits in it any more.
-    void Untyped(int r);
+    QStringList Cells(int r) const;
+    static bool SameCells(const QStringList& a, const QStringList& b);
+    QVariant TypedCells() const;
     void Refuse(const QString& message, int col);
     void PlaceOver(QWidget* w, int row, int col);
     void HideEditors();
@@ -76,7 +79,8 @@ private:
     QHash<QString, QStringList> holders_;
     QHash<QString, QList<UrgencyData::Position>> readAhead_;
     QSet<QTreeWidgetItem*> waiting_;  // department nodes whose positions are not made yet
-    // Stored levels whose cells were typed in and not saved since (by ID): a reload of
-    // the list puts back what was typed in them.
-    QSet<qint64> typedLevels_;
+    // The cells of each stored level (by ID) as read or saved: a level whose cells differ
+    // is typed, and a reload of the list puts back what was typed in it.
+    QHash<qint64, QStringList> stored_;
+    int sheet_ = -1;  // the typed cells, as the record's value
 };

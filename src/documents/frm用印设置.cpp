@@ -94,10 +94,12 @@ QString frm用印设置::Caption() const {
 }
 
 void frm用印设置::ReadKey() {
-    owner_ = KeyedDialog::TagOf(picture1_) == kContractMode ? Owner::ContractRoute : Owner::DocumentKind;
+    const Owner owner = KeyedDialog::TagOf(picture1_) == kContractMode ? Owner::ContractRoute : Owner::DocumentKind;
+    const std::optional<QString> stored = StoredSealName(owner, Tag);
+    // Read: the dialog now acts on this owner.
+    owner_ = owner;
     key_ = Tag;
     setWindowTitle(Caption());
-    const std::optional<QString> stored = StoredSealName(owner_, key_);
     ownerFound_ = stored.has_value();
     stored_ = stored.value_or(QString());
     text1_->setText(stored_);
@@ -120,13 +122,14 @@ void frm用印设置::List1_Click(int index) {
         return;
     }
     QListWidgetItem* item = list1_->item(index);
+    // The picture is read before the choice shows.
+    const QByteArray bytes = LoadPicture(item->data(Qt::UserRole).toLongLong());
     text1_->setText(item->text());
     const int w = MmToPx(this, item->data(Qt::UserRole + 2).toDouble() * 10);
     const int h = MmToPx(this, item->data(Qt::UserRole + 1).toDouble() * 10);
     image1_->resize(w, h);
     const QRect inner = picture1_->contentsRect();
     image1_->move(inner.x() + (inner.width() - w) / 2, inner.y() + (inner.height() - h) / 2);
-    const QByteArray bytes = LoadPicture(item->data(Qt::UserRole).toLongLong());
     QPixmap picture;
     if (bytes.size() >= kMinPictureBytes) picture.loadFromData(bytes);
     if (picture.isNull()) image1_->clear();  // an unreadable picture leaves the preview empty

@@ -105,11 +105,11 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
 
 void frm紧急程度时间段设置::Form_Load() {
     CentreForm(this);
-    // A failure skips the rest of the load, the tree included.
-    Guard([this] {
-        LoadPeriods();
-        tree_->ReloadDepartments();
-    });
+    // Without the stored limits the screen does not open: its 确定 would write the boxes'
+    // first values over them.
+    LoadPeriods();
+    // A department tree that cannot be read is read again when it is first shown.
+    Guard([this] { tree_->ReloadDepartments(); });
 }
 
 void frm紧急程度时间段设置::LoadPeriods() {
@@ -148,6 +148,7 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 }
 
 void frm紧急程度时间段设置::ShowTree(const QString& target) {
+    if (TreeView2->Count() == 0) tree_->ReloadDepartments();
     TreeView2->show();
     TreeView2->raise();
     TreeView2->setProperty("Tag", target);

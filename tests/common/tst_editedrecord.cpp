@@ -356,6 +356,51 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList());
     }
 
+    // The mouse and keys as the user works them: a button's press and its release come
+    // in events of their own, with the event loop turning between them (a box changes on
+    // the release), and an arrow key moves the check within a group of options. A tick is
+    // typing and ticking back is not; an option picked from its group is typing, and the
+    // option shown picked again is not.
+    void picksAcrossEventsOfTheirOwn() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        auto* other = new QRadioButton("按户计", &s.host);
+        other->setObjectName("Option2");
+        other->setGeometry(400, 240, 80, 24);
+        other->show();
+        s.check->show();
+        s.option->show();
+        record->Watch({other});
+        s.option->setChecked(true);
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        const auto click = [](QWidget* w) {
+            QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
+            QCoreApplication::processEvents();
+        };
+        click(s.check);
+        QVERIFY(s.check->isChecked());
+        QVERIFY(record->IsTyped());
+        click(s.check);
+        QVERIFY(!record->IsTyped());
+        click(other);
+        QVERIFY(other->isChecked());
+        QVERIFY(record->IsTyped());
+        click(s.option);
+        QVERIFY(s.option->isChecked());
+        QVERIFY(!record->IsTyped());
+        s.Key(s.option, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        QVERIFY(other->isChecked());
+        QVERIFY(record->IsTyped());
+        s.Key(other, Qt::Key_Left);
+        QCoreApplication::processEvents();
+        QVERIFY(s.option->isChecked());
+        QVERIFY(!record->IsTyped());
+    }
+
     // What the code writes into boxes the user has not changed is the record shown again
     // (a re-read): not typing; what the user types after it is compared with it.
     void codeFillsAreNotTyping() {

@@ -208,6 +208,14 @@ private slots:
                  qPrintable(Drive::Messages().first()));
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 1), (QStringList{"K1", "K9"}));
         QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid3")->Rows(), 1);
+        // Shown as written: the next 确定 saves the same kind again.
+        QCOMPARE(Drive::Text(f, "Command6"), QStringLiteral("新增"));
+        Drive::ClearMessages();
+        Drive::Type(f, "Text4", "新稿");
+        Drive::Click(f, "Command5");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(fx.db.Count("XZ文件名称", "文件编号 = 'K9'"), 1);
+        QCOMPARE(fx.db.Count("XZ文件名称", "文件编号 = 'K9' AND 文件名称 = '新稿'"), 1);
 
         Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
         Drive::Click(f, "Command1");

@@ -1,6 +1,8 @@
 #pragma once
 #include "RowCase.h"
 #include "../../documents/SealFixture.h"
+#include "DatabaseHeld.h"
+#include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
@@ -18,6 +20,35 @@ namespace DocumentsCases {
 const QString kKinds = QStringLiteral("FrmXZ文件类型及名称设置");
 const QString kRoute = QStringLiteral("frmXZ文件默认流转路径设置");
 const QString kLevels = QStringLiteral("frm文件紧急程度及处理时限设置");
+
+const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
+// The boxes of the kinds screen, with the buttons a shown type or kind enables.
+const QStringList kKindsBoxes{"Text1", "Text2", "Text3", "Text4", "Text7", "Text8", "Check1", "Check6", "Option1(0)",
+                              "Option2(2)", "Text6", "Combo1", "Command1", "Command4", "Command5", "Command6",
+                              "Command7", "Command9", "Command11"};
+
+// One box, saying that the database is busy.
+inline void SaidBusyOnce() {
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY2(Drive::LastMessage().startsWith(kBusy), qPrintable(Drive::LastMessage()));
+}
+// What a screen shows: each named box's text (a ticked box "✓", a greyed one "×") and
+// each named grid's current row and rows.
+inline QStringList Look(const QWidget* w, const QStringList& boxes, const QStringList& grids = {}) {
+    QStringList out;
+    for (const QString& name : boxes) {
+        auto* box = Drive::Get<QWidget>(w, name);
+        auto* button = qobject_cast<QAbstractButton*>(box);
+        out << name + QLatin1Char('=') + Drive::Text(w, name) + (button && button->isChecked() ? "✓" : "") +
+                   (box && !box->isEnabled() ? "×" : "");
+    }
+    for (const QString& name : grids) {
+        auto* grid = Drive::Get<FlexGrid>(w, name);
+        out << name + QLatin1Char('@') + QString::number(grid->Row());
+        for (int r = grid->FixedRows(); r < grid->Rows(); ++r) out << Drive::GridRow(w, name, r).join(QLatin1Char('|'));
+    }
+    return out;
+}
 
 // Types 01 行政公文 (kinds K001 发文, public, with two attachments, and K002 收文) and
 // 02 通知 (kind K003 会议), and 03 备用 without kinds.
@@ -912,6 +943,338 @@ inline QList<RowCase> DocumentsRowCases() {
              Drive::Settle();
              QCOMPARE(Drive::LastMessage(), QStringLiteral("行政文件用印设置成功！"));
              QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QStringLiteral("财务章"));
+         }},
+
+        // ---- typed means changed: typed back, picked again, ticked twice ----
+        {"文件类型: type 01's name and back, down, 新增", Kinds, [](const TestDb&) {
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2", "公文");
+             Drive::Type(w, "Text2", "行政公文");
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+         }},
+        {"文件名称: attribute, approval and routing picked and put back, down", Kinds, [](const TestDb&) {
+             QWidget* w = ShowK001();
+             Drive::Click(w, "Option2(1)");
+             Drive::Click(w, "Option2(2)");
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Check1");
+             // K001 has no route laid out: the routing choice waits for 确定.
+             Drive::Click(w, "Option1(1)");
+             Drive::Click(w, "Option1(0)");
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K002"));
+             QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"文件名称: a routing choice waiting for 确定 is typed", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             Drive::Click(w, "Option1(1)");
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             Drive::Click(w, "Command5");
+             QCOMPARE(Stored(db, "SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringLiteral("单级"));
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K002"));
+         }},
+        {"文件名称: 公用 stored at once is not typed; a new kind's 公用 ticked twice neither", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             Drive::Click(w, "Check6");
+             QCOMPARE(db.Value("SELECT 公用 FROM XZ文件名称 WHERE 文件编号 = 'K001'").toInt(), 0);
+             GridKey(w, "MSFlexGrid2", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K002"));
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Check6");
+             Drive::Click(w, "Check6");
+             Drive::ClearMessages();
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K001"));
+             QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"流转路径: reply ticked twice, the position shown picked again, down", Route, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理');\n"
+                 "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理岗');\n"
+                 "UPDATE 职能部门new SET 职能部门类别代号 = '01';\n"
+                 "UPDATE 岗位信息new SET 岗位类别代号 = '01';\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 3, 1);
+             Drive::Click(route, "Check2");
+             Drive::Click(route, "Check2");
+             Drive::Click(route, "Command10");
+             Drive::ClickNode(route, "TreeView1", "$D1");
+             Drive::DblClickNode(route, "TreeView1", "GP3");
+             QVERIFY(Drive::Text(route, "Text1").startsWith(QStringLiteral("P3 经理")));
+             GridKey(route, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("2"));
+             // Another position is a change: the keys stay on the step.
+             Drive::Click(route, "Command10");
+             Drive::ClickNode(route, "TreeView1", "$D2");
+             Drive::DblClickNode(route, "TreeView1", "GP1");
+             GridKey(route, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("2"));
+             QVERIFY(Drive::Text(route, "Text1").startsWith(QStringLiteral("P1 会计")));
+         }},
+        {"紧急程度: Enter through a row, hours typed back: closing asks nothing; a change asks", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             FocusKey(Qt::Key_Return);
+             FocusKey(Qt::Key_Return);
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 2);
+             Drive::Type(w, "Text1", "7");
+             Drive::Type(w, "Text1", "72.0");
+             Drive::ClearMessages();
+             dynamic_cast<Form*>(w)->Unload();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList());
+             QVERIFY(!Screens::Get(kLevels));
+             w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text1", "48");
+             Drive::Answer(vbCancel);
+             dynamic_cast<Form*>(w)->Unload();
+             Drive::Settle();
+             QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+             QVERIFY(Screens::Get(kLevels));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"4", "48", "72"}));
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "紧急 24 ", "一般 72 "}));
+         }},
+        {"印章设置: the department shown picked again, height typed back, down", Seals, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm印章设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text3", "5");
+             Drive::Type(w, "Text3", "4");
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("P1 主任"));
+             QCOMPARE(Drive::Text(w, "Text7"), QStringLiteral("张三"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("财务章"));
+         }},
+        {"辅助选项: 会签 typed back, down", Options, [](const TestDb&) {
+             QWidget* f = OpenOptions();
+             Drive::Type(f, "Text2", "会签二");
+             Drive::Type(f, "Text2", "会签");
+             Drive::Key(f, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("盖章"));
+         }},
+
+        // ---- a busy database: nothing changes, and the next action acts on what is shown ----
+        {"文件类型: click 02 while the database is held", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QStringList before = Look(w, kKindsBoxes, {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, kKindsBoxes, {"MSFlexGrid1", "MSFlexGrid2", "MSFlexGrid3"}), before);
+             }
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Click(w, "Command5");
+             QCOMPARE(TableRows(db, "SELECT 文件编号, 文件名称, 文件类型 FROM XZ文件名称 ORDER BY ID"),
+                      (QStringList{"K001|发文稿|01", "K002|收文|01", "K003|会议|02"}));
+             Drive::Type(w, "Text2", "公文");
+             Drive::Click(w, "Command2");
+             QCOMPARE(TableRows(db, "SELECT 类型编号, 类型名称 FROM XZ文件类型 ORDER BY ID"),
+                      (QStringList{"01|公文", "02|通知", "03|备用"}));
+         }},
+        {"文件名称: click K002 while the database is held, then delete", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QStringList before = Look(w, kKindsBoxes, {"MSFlexGrid2", "MSFlexGrid3"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, kKindsBoxes, {"MSFlexGrid2", "MSFlexGrid3"}), before);
+                 // The delete fails as well, and leaves K001 shown.
+                 Drive::ClearMessages();
+                 Drive::Click(w, "Command4");
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, kKindsBoxes, {"MSFlexGrid2", "MSFlexGrid3"}), before);
+             }
+             Drive::Click(w, "Command4");
+             QCOMPARE(TableRows(db, "SELECT 文件编号 FROM XZ文件名称 ORDER BY ID"), (QStringList{"K002", "K003"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"K002"});
+         }},
+        {"附件: delete 样本一 while the database is held", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             Drive::ClickCell(w, "MSFlexGrid3", 1, 1);
+             const QStringList before = Look(w, kKindsBoxes, {"MSFlexGrid3"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::Click(w, "Command9");
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, kKindsBoxes, {"MSFlexGrid3"}), before);
+             }
+             Drive::Click(w, "Command9");
+             QCOMPARE(TableRows(db, "SELECT 模板标题 FROM XZ文件附件模板 ORDER BY ID"), QStringList{"样本二"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 2), QStringList{"样本二"});
+         }},
+        {"流转路径: a new step typed, read again while held, then saved", Route, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理');\n"
+                 "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理岗');\n"
+                 "UPDATE 职能部门new SET 职能部门类别代号 = '01';\n"
+                 "UPDATE 岗位信息new SET 岗位类别代号 = '01';\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::Click(route, "Command6");
+             Drive::Click(route, "Command10");
+             Drive::ClickNode(route, "TreeView1", "$D2");
+             Drive::DblClickNode(route, "TreeView1", "GP1");
+             const QStringList before = Look(route, {"Label1(0)", "Text13", "Text1", "Text14", "Command6", "Check1", "Check3"}, {"MSFlexGrid2"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 ActivatedAgain(route);
+                 SaidBusyOnce();
+                 QVERIFY(Drive::Get<QWidget>(route, "MSFlexGrid2")->isVisible());
+                 QCOMPARE(Look(route, {"Label1(0)", "Text13", "Text1", "Text14", "Command6", "Check1", "Check3"}, {"MSFlexGrid2"}), before);
+             }
+             Drive::Click(route, "Command9");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("此岗位信息已存在！"));
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 2 0", "P3 3 0"}));
+         }},
+        {"流转路径: keyed for another kind while held", Route, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用) VALUES ('K2', '收文', '01', '多级', 1);\n"
+                 "INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K2', 'D2', 'P2', 1, 0, 0);\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 2, 1);
+             const QStringList before = Look(route, {"Label1(0)", "Text13", "Text1", "Text14", "Check1", "Check3"}, {"MSFlexGrid2"});
+             QWidget* kinds = Screens::Get(kKinds);
+             Drive::ClickCell(kinds, "MSFlexGrid2", 2, 1);
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::Click(kinds, "Command7");
+                 ActivatedAgain(route);
+                 SaidBusyOnce();
+                 QCOMPARE(Look(route, {"Label1(0)", "Text13", "Text1", "Text14", "Check1", "Check3"}, {"MSFlexGrid2"}), before);
+             }
+             // The step shown is K1's second, and the switch is K1's.
+             Drive::Click(route, "Check2");
+             Drive::Click(route, "Command9");
+             Drive::Click(route, "Check1");
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 1 0", "P2 2 1", "P3 3 0"}));
+             QCOMPARE(TableRows(db, "SELECT 文件编号, 修改路径 FROM XZ文件名称 ORDER BY ID"), (QStringList{"K1|1", "K2|-"}));
+         }},
+        {"紧急程度: delete 紧急 while the database is held", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             const QStringList before = Look(w, {"Text1", "Command4", "Command5"}, {"MSFlexGrid1"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "Command5");
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QVERIFY(Drive::LastMessage().startsWith(kBusy));
+                 QCOMPARE(Look(w, {"Text1", "Command4", "Command5"}, {"MSFlexGrid1"}), before);
+             }
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command5");
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "一般 72 "}));
+         }},
+        {"紧急程度: a new level stored and not read back, 紧急's hours still typed", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text1", "48");
+             Drive::Click(w, "Command3");
+             Drive::Type(w, "Text1", "缓办");
+             Drive::ClearMessages();
+             {
+                 const ReadsRefused refused("XZ紧急程度", "INSERT INTO XZ紧急程度");
+                 Drive::Click(w, "Command4");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QVERIFY2(SaysSavedButNotReadBack(Drive::LastMessage(), "紧急程度已保存。", "", "XZ紧急程度"), qPrintable(Drive::LastMessage()));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "紧急", "一般", "缓办"}));
+             QCOMPARE(Drive::Text(w, "Command3"), QStringLiteral("添加"));
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("48"));
+             Drive::Click(w, "Command4");
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "紧急 48 ", "一般 72 ", "缓办 0 "}));
+         }},
+        {"印章设置: click 财务章, query, pick a department while the database is held", Seals, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm印章设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             const QStringList boxes{"Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Command5", "Command6", "Command7"};
+             const QStringList before = Look(w, boxes, {"MSFlexGrid1"});
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
+                 Drive::ClearMessages();
+                 Drive::Click(w, "Command12");
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
+                 Drive::ClearMessages();
+                 Drive::Click(w, "Command1");
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+                 Drive::Click(w, "Command10");
+                 SaidBusyOnce();
+                 QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
+             }
+             Drive::Click(w, "Command11");
+             Drive::Type(w, "Text3", "5");
+             Drive::Click(w, "Command6");
+             QCOMPARE(TableRows(db, "SELECT 名称, 高度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
+                      (QStringList{"公章|5|0101|P1", "财务章|3|0102|P2"}));
+         }},
+        {"用印设置: click 财务章 while the database is held, then 确定", Seals, [](const TestDb& db) {
+             QWidget* d = Screens::Load(QStringLiteral("frm用印设置"));
+             KeyedDialog::SetTag(d, QStringLiteral("K1"));
+             Screens::Show(QStringLiteral("frm用印设置"));
+             Drive::Settle();
+             Drive::ClickItem(d, "List1", QStringLiteral("无"));
+             QCOMPARE(Drive::Text(d, "Text1"), QString());
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::ClickItem(d, "List1", QStringLiteral("财务章"));
+                 SaidBusyOnce();
+                 QCOMPARE(Drive::Text(d, "Text1"), QString());
+                 QCOMPARE(Drive::Get<QListWidget>(d, "List1")->currentRow(), 0);
+             }
+             Drive::Click(d, "Command1");
+             Drive::Settle();
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("行政文件用印设置成功！"));
+             QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QString());
+         }},
+        {"辅助选项: shown again while the database is held", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             Drive::Key(f, "List1", Qt::Key_Down);
+             const QStringList items = Drive::Items(f, "List1");
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 f->hide();
+                 Screens::Show(QStringLiteral("frmXZ文件辅助选项设置"));
+                 Drive::Settle();
+                 SaidBusyOnce();
+                 QCOMPARE(Drive::Items(f, "List1"), items);
+                 QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("盖章"));
+             }
+             Drive::Type(f, "Text2", "盖章二");
+             Drive::Click(f, "Command2");
+             QCOMPARE(TableRows(db, "SELECT 选项 FROM XZ文件辅助选项 ORDER BY ID"), (QStringList{"会签", "盖章二", "回执"}));
          }},
     };
 }
