@@ -108,6 +108,10 @@ public:
         return choice ? choice->findChild<ChoiceMemory*>(QStringLiteral("ChoiceMemory"), Qt::FindDirectChildrenOnly) : nullptr;
     }
     void Forget() { kept_ = false; }
+    // After the failure's box: the view finishes its key first.
+    void AfterBox() {
+        if (settling_) QMetaObject::invokeMethod(this, [this] { Settle(); }, Qt::QueuedConnection);
+    }
     void PutBack() {
         if (!kept_) return;
         kept_ = false;
@@ -134,10 +138,14 @@ public:
         } else if (auto* bar = qobject_cast<QTabBar*>(choice_)) {
             bar->setCurrentIndex(index_);
         } else if (auto* view = qobject_cast<QAbstractItemView*>(choice_)) {
-            const QSignalBlocker blockSelection(view->selectionModel());
-            if (current_.isValid()) view->selectionModel()->setCurrentIndex(current_, QItemSelectionModel::ClearAndSelect);
-            else view->selectionModel()->clear();
-            view->viewport()->update();
+            PutViewBack(view);
+            // A key makes the next line current and selects it after: what the view does
+            // for the key once the handler has failed must reach no handler, and is
+            // undone once the key is done (see Settle).
+            if (byKey_ && !settling_ && !view->selectionModel()->signalsBlocked()) {
+                view->selectionModel()->blockSignals(true);
+                settling_ = true;
+            }
         } else if (auto* date = qobject_cast<QDateTimeEdit*>(choice_)) {
             date->setDateTime(value_.toDateTime());
         } else if (auto* spin = qobject_cast<QSpinBox*>(choice_)) {
@@ -150,6 +158,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::KeyRelease:
+            if (watched == choice_) Settle();
+            break;
         case QEvent::MouseButtonRelease:
             if (!releases_.contains(watched)) break;
             [[fallthrough]];
@@ -157,7 +168,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-            Capture();
+            Settle();
+            Capture(event->type() == QEvent::KeyPress);
             break;
         default:
             break;
@@ -166,13 +178,30 @@ protected:
     }
 
 private:
+    void PutViewBack(QAbstractItemView* view) {
+        const QSignalBlocker blockSelection(view->selectionModel());
+        if (current_.isValid()) view->selectionModel()->setCurrentIndex(current_, QItemSelectionModel::ClearAndSelect);
+        else view->selectionModel()->clear();
+        view->viewport()->update();
+    }
+    // The key whose handler failed is done: the line shown is chosen again, and the
+    // view's signals flow again.
+    void Settle() {
+        if (!settling_) return;
+        settling_ = false;
+        if (auto* view = qobject_cast<QAbstractItemView*>(choice_)) {
+            view->selectionModel()->blockSignals(false);
+            PutViewBack(view);
+        }
+    }
     void Listen(QObject* o, bool releases = false) {
         if (!o) return;
         o->installEventFilter(this);
         if (releases) releases_ << o;
     }
-    void Capture() {
+    void Capture(bool byKey) {
         kept_ = true;
+        byKey_ = byKey;
         if (auto* combo = qobject_cast<QComboBox*>(choice_)) {
             index_ = combo->currentIndex();
             text_ = combo->currentText();
@@ -202,6 +231,8 @@ private:
     QWidget* choice_;
     QList<QObject*> releases_;
     bool kept_ = false;
+    bool byKey_ = false;     // the input kept was a key
+    bool settling_ = false;  // a key's handler failed: the view's signals wait for its end
     int index_ = -1;
     QString text_;
     bool checked_ = false;
@@ -234,6 +265,7 @@ bool GuardedChoice(const ErrorBox& box, QObject* choice, const std::function<voi
     } catch (const DbError& e) {
         if (memory) memory->PutBack();
         ShowDbError(e, box);
+        if (memory) memory->AfterBox();
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "suppliers/frmKC供应商类别设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "suppliers/SupplierData.h"

@@ -377,6 +377,30 @@ inline QList<RowCase> OrganisationRowCases() {
              QCOMPARE(Drive::Items(w, "List1"), offered);
          }},
         // ---- a read refused by a busy database changes nothing ----
+        {"组策略设置: 02 clicked and reached with ↓ while the database is held: one box each, 01 stays shown; then a tick and 删除 act on 01",
+         GroupsWithMenus, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             const QStringList shown = GroupScreen(w);
+             QCOMPARE(shown.mid(6), (QStringList{Drive::Items(w, "List3").value(0), ModuleNode(db, "组策略")}));
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickItem(w, "List1", 1);
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(GroupScreen(w), shown);
+                 Drive::Key(w, "List1", Qt::Key_Down);
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(GroupScreen(w), shown);
+             }
+             Drive::ClearMessages();
+             Drive::TickNode(w, "TreeView1", ModuleNode(db, "系统权限设置"));
+             QCOMPARE(JoinedRows(db, "SELECT GroupID, FormName, Popedom FROM GroupPrivilege ORDER BY GroupID, FormName"),
+                      (QStringList{"01|系统权限设置|1", "01|组策略|1"}));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{"是否需要删除组策略：管理组"});
+             QCOMPARE(StoredGroups(db), QStringList{"02|财务组||1"});
+         }},
         {"组策略设置: 取消 of a new group while the database is held keeps the new group; then 确定 adds it", Groups,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frmRole");
@@ -397,6 +421,33 @@ inline QList<RowCase> OrganisationRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(StoredGroups(db), (QStringList{"01|管理组|全部|2", "02|财务组||1", "03|新组||1"}));
              QCOMPARE(Drive::Text(w, "Text2"), QString("管理组"));
+         }},
+        {"岗位设置: PC5 clicked, 0002 chosen and 无岗位性质列表 ticked while the database is held: one box each, PC4 stays shown; then 删除 deletes PC4",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::ClickItem(w, "List1", "PC4 类4");
+             const QStringList shown = CategoryScreen(w);
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickItem(w, "List1", "PC5 类5");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(CategoryScreen(w), shown);
+                 Drive::Key(w, "List1", Qt::Key_Down);
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(CategoryScreen(w), shown);
+                 PickFromDropDown(w, "Combo1", "0002 技术岗");
+                 QCOMPARE(Drive::Messages().size(), 3);
+                 QCOMPARE(CategoryScreen(w), shown);
+                 Drive::Click(w, "Check1");
+                 QCOMPARE(Drive::Messages().size(), 4);
+                 QCOMPARE(CategoryScreen(w), shown);
+             }
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "cmdDel");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要删除  岗位类别编号为PC4的信息?", "删除成功!"}));
+             QCOMPARE(JoinedRows(db, "SELECT 岗位类别编号 FROM 岗位类别 ORDER BY 岗位类别编号"), (QStringList{"PC1", "PC2", "PC3", "PC5"}));
          }},
         {"专项权限设置: 其他 chosen while the database is held: one box, 项目管理's rights stay; then row 1's position is saved under 项目管理",
          [](const TestDb& db) {
