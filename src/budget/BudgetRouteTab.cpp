@@ -94,7 +94,8 @@ void Frm预算计划体系设置::SetUpRouteTab() {
 
     // The flag is written only when the administrator clicks the box (a write that fails
     // puts the tick back); showing a system sets the box without writing.
-    OnClick("Check2", [this] { Check2_Click(Find<QCheckBox>("Check2")->isChecked()); });
+    auto* parallel = Find<QCheckBox>("Check2");
+    ::OnClick(parallel, errorBox, [this, parallel] { Check2_Click(parallel->isChecked()); });
     // The positions are read when the administrator chooses a department; showing a step
     // fills both boxes itself.
     OnEvent(dept_, &QComboBox::activated, errorBox, [this] { Combo10_Click(); });

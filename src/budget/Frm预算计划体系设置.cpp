@@ -170,7 +170,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     record->Watch(this, {"Text1(10)"}, kSystemEnd);
 
     // The tick stays as it was when the list cannot be read.
-    OnClick("Check1", [this] { Check1_Click(); });
+    ::OnClick(showAll_, errorBox, [this] { Check1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the systems as clicks do: the system of the current row is
     // selected and shown on every tab.

@@ -282,7 +282,7 @@ inline RowCase HeldCase(const Held& c) {
                     c.act(w);
                 }
                 const QStringList messages = Drive::Messages();
-                QCOMPARE(messages.size(), c.questions + 1);
+                QVERIFY2(messages.size() == c.questions + 1, qPrintable(messages.join(QStringLiteral(" | "))));
                 QVERIFY2(messages.last().contains(QStringLiteral("database is locked")), qPrintable(messages.last()));
                 QStringList after = ScreenState(w);
                 for (const QString& box : c.typed) {
@@ -595,7 +595,7 @@ inline QList<RowCase> BudgetRowCases() {
                   QVERIFY(Drive::Messages().isEmpty());
                   QCOMPARE(AllRows(db, "SELECT 体系编号, 平行审批 FROM 预算体系索引 ORDER BY ID"), (QStringList{"S|1", "T|0"}));
               }},
-             {"计划审批路径: another department chosen for a new step under the hold; the step is stored as chosen",
+             {"计划审批路径: another department chosen for a new step under the hold; the step is stored as chosen before",
               PlanRoute,
               [] {
                   QWidget* w = OpenOnTab(3);
@@ -604,7 +604,8 @@ inline QList<RowCase> BudgetRowCases() {
                   Drive::Choose(w, "Combo11", "P2 会计");
                   return w;
               },
-              [](QWidget* w) { Drive::Choose(w, "Combo10", "D2 办公室"); }, {}, 0,
+              // The next department by its key (a pick from the drop-down goes the same way).
+              [](QWidget* w) { Drive::Key(w, "Combo10", Qt::Key_Down); }, {}, 0,
               [](QWidget* w, const TestDb& db) {
                   Drive::Click(w, "Command35");
                   QVERIFY(Drive::Messages().isEmpty());
