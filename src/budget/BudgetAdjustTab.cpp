@@ -134,7 +134,10 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     // typed the keys move as clicks do, in add mode too, also in an add mode that began
     // by itself (a system without routes, a route without steps).
     routeAdd_.Bind(this, {.captions = {{"Command20(0)", "新增", "取消"}}, .lists = {"MSFlexGrid6", "MSFlexGrid1"}});
-    routeAdd_.onChange = [this](bool) {
+    routeAdd_.onChange = [this](bool on) {
+        // While a new route is typed the steps below belong to no route that can take a
+        // step: what their fields hold is no step's.
+        if (on) grid5_->Record()->ShowNone();
         EnableRouteButtons();
         EnableStepButtons();
     };
@@ -143,21 +146,9 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
     EnableRouteButtons();
     EnableStepButtons();
-    EditedRecord* route = grid6_->Record();
-    route->Watch(this, {"Text7(0)", "Text7(1)", "Text7(2)", "Text7(3)", "Text7(4)", "Combo15"});
-    // With no route shown and no new one being entered "保存" saves nothing: what the
-    // fields hold then is no route's.
-    connect(route, &EditedRecord::Typed, this, [this, route] {
-        if (!routeAdd_.On() && ShownRoute() < 0) route->ClearTyped();
-    });
+    grid6_->Record()->Watch(this, {"Text7(0)", "Text7(1)", "Text7(2)", "Text7(3)", "Text7(4)", "Combo15"});
     // The department is picked in the tree (a click on a node), the position in its box.
-    EditedRecord* step = grid5_->Record();
-    step->Watch(this, {"TreeView1", "Combo16"});
-    // Steps are saved for a saved route whose steps are listed, into a new step or over
-    // the step shown: a pick made otherwise is no step's.
-    connect(step, &EditedRecord::Typed, this, [this, step] {
-        if (stepRoute_.isEmpty() || routeAdd_.On() || (!stepAdd_.On() && ShownStep() < 0)) step->ClearTyped();
-    });
+    grid5_->Record()->Watch(this, {"TreeView1", "Combo16"});
 
     OnClick("Command19", [this] { Command19_Click(); });
     for (int i = 0; i < 4; ++i) OnClick(qPrintable(QStringLiteral("Command20(%1)").arg(i)), [this, i] { Command20_Click(i); });
@@ -175,7 +166,7 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
         Guard([&] { ShowAdjustStep(r); });
         grid5_->setFocus();
     });
-    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    connect(deptTree_, &DeptPostTree::NodeClick, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
 }
 
@@ -217,10 +208,10 @@ void Frm预算计划体系设置::EnableRouteButtons() {
     SetEnabled(this, {QStringLiteral("Command20(2)"), QStringLiteral("Command20(3)")}, shown);
 }
 
-void Frm预算计划体系设置::FillGrid6() {
-    routeSystem_ = Header(14)->text();
+void Frm预算计划体系设置::FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes,
+                                  const RouteView& first) {
+    routeSystem_ = systemCode;
     routeSystemId_ = selectedSystemId_;
-    const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
     grid6_->setRedraw(false);
     grid6_->setRows(grid6_->FixedRows());
     grid6_->setRows(grid6_->FixedRows() + int(routes.size()));
@@ -249,13 +240,29 @@ void Frm预算计划体系设置::FillGrid6() {
         routeAdd_.Set(true);
         return;
     }
-    ShowRoute(grid6_->FixedRows());
+    ShowRoute(grid6_->FixedRows(), first);
 }
 
 void Frm预算计划体系设置::MSFlexGrid6_Click() { ShowRoute(grid6_->Row()); }
 
+Frm预算计划体系设置::RouteView Frm预算计划体系设置::ReadRoute(const QString& code) {
+    RouteView view;
+    view.steps = BudgetAdjustData::LoadSteps(code);
+    if (!view.steps.isEmpty()) view.firstStep = ReadAdjustStep(view.steps.first().deptCode);
+    return view;
+}
+
 void Frm预算计划体系设置::ShowRoute(int r) {
     if (r < grid6_->FixedRows() || r >= grid6_->Rows()) return;
+    ShowRoute(r, ReadRoute(grid6_->TextMatrix(r, kRCode)));
+}
+
+void Frm预算计划体系设置::ShowRoute(int r, const RouteView& view) {
+    ShowRouteFields(r);
+    ShowRouteSteps(grid6_->TextMatrix(r, kRCode), view);
+}
+
+void Frm预算计划体系设置::ShowRouteFields(int r) {
     grid6_->SetEditedRow(r);
     QLineEdit* code = Find<QLineEdit>(T7(0));
     code->setReadOnly(true);
@@ -268,7 +275,6 @@ void Frm预算计划体系设置::ShowRoute(int r) {
     combo15_->setCurrentIndex(combo15_->findText(grid6_->TextMatrix(r, kRCategory), Qt::MatchExactly | Qt::MatchCaseSensitive));
     routeAdd_.Set(false);
     SelectWholeRow(grid6_, r);
-    LoadRouteSteps(grid6_->TextMatrix(r, kRCode));
 }
 
 void Frm预算计划体系设置::ClearRouteFields() {
@@ -287,15 +293,19 @@ void Frm预算计划体系设置::Command20_Click(int index) {
     switch (index) {
     case 0:
         if (!routeAdd_.On()) {
-            // The fields are emptied for the new route: changes typed to the route shown
-            // are asked for.
-            if (!grid6_->Record()->MayDrop()) return;
+            // The fields are emptied for the new route, and the steps below take none
+            // until it is saved: changes typed to the route shown or to its step are
+            // asked for.
+            if (!EditedRecord::MayDropAll({grid6_->Record(), grid5_->Record()})) return;
             routeAdd_.Set(true);
             ClearRouteFields();
-        } else {
+        } else if (const int r = grid6_->Row(); r >= grid6_->FixedRows() && r < grid6_->Rows()) {
             // The route of the current row is shown again.
+            ShowRoute(r);
+        } else {
+            // No route to show: the fields show none.
             routeAdd_.Set(false);
-            ShowRoute(grid6_->Row());
+            grid6_->Record()->ShowNone();
         }
         break;
     case 1:
@@ -341,8 +351,19 @@ void Frm预算计划体系设置::SaveAdd() {
                                        in.category, QString(), QString(), note, QString::number(added.id)};
     for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(r, c, cells[c]);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
-    // The new route is the selected one: its steps (none yet) are shown below.
-    GuardedAfterWrite(errorBox, QStringLiteral("审批路径已保存。"), [&] { ShowRoute(r); });
+    // The new route is the selected one, shown as written; its steps (none yet, as a
+    // rule) are read and shown below.
+    ShowRouteFields(r);
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("审批路径已保存。"),
+                           [&] { ShowRouteSteps(in.code, ReadRoute(in.code)); })) {
+        // None could be read: none are listed, and a step added goes to the new route.
+        grid5_->setRows(grid5_->FixedRows());
+        stepRoute_ = in.code;
+        stepShown_ = false;
+        EmptyStepFields();
+        stepAdd_.Set(false);
+        grid5_->Record()->ShowNone();
+    }
 }
 
 // Saves the route the fields show.
@@ -397,8 +418,13 @@ void Frm预算计划体系设置::DeleteSetup() {
     if (MsgBox(QStringLiteral("确认要删除") + grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置？"), vbYesNo) !=
         vbYes)
         return;
+    // The route that takes its place (the next, or the one before the last) is read
+    // before anything is deleted.
+    const bool last = grid6_->Rows() - grid6_->FixedRows() <= 1;
+    const int next = r + 1 < grid6_->Rows() ? r + 1 : r - 1;
+    const RouteView view = last ? RouteView() : ReadRoute(grid6_->TextMatrix(next, kRCode));
     BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong());
-    if (grid6_->Rows() - grid6_->FixedRows() <= 1) {
+    if (last) {
         // The last route is gone: the tab waits for a first route.
         grid6_->setRows(grid6_->FixedRows());
         grid5_->setRows(grid5_->FixedRows());
@@ -410,7 +436,7 @@ void Frm预算计划体系设置::DeleteSetup() {
     }
     grid6_->RemoveItem(r);
     Renumber(grid6_);
-    ShowRoute(qMin(r, grid6_->Rows() - 1));
+    ShowRoute(qMin(r, grid6_->Rows() - 1), view);
 }
 
 // ---- steps ----
@@ -446,17 +472,14 @@ void Frm预算计划体系设置::EmptyStepFields() {
     combo16_->clear();
 }
 
-void Frm预算计划体系设置::LoadRouteSteps(const QString& routeCode) {
-    // The steps of the route shown before go first: a read that fails lists none, and
-    // the steps added then belong to this route.
+void Frm预算计划体系设置::ShowRouteSteps(const QString& routeCode, const RouteView& view) {
     stepRoute_ = routeCode;
     stepShown_ = false;
-    grid5_->setRows(grid5_->FixedRows());
-    const QList<BudgetAdjustData::Step> steps = BudgetAdjustData::LoadSteps(routeCode);
     grid5_->setRedraw(false);
-    grid5_->setRows(grid5_->FixedRows() + int(steps.size()));
-    for (int i = 0; i < steps.size(); ++i) {
-        const BudgetAdjustData::Step& s = steps[i];
+    grid5_->setRows(grid5_->FixedRows());
+    grid5_->setRows(grid5_->FixedRows() + int(view.steps.size()));
+    for (int i = 0; i < view.steps.size(); ++i) {
+        const BudgetAdjustData::Step& s = view.steps[i];
         // A department or position without its row shows its code.
         const QString cells[kStepCols] = {QString::number(i + 1),
                                           s.deptName.isEmpty() ? s.deptCode : s.deptName,
@@ -468,26 +491,40 @@ void Frm预算计划体系设置::LoadRouteSteps(const QString& routeCode) {
     }
     GrowColumns(grid5_, grid5_->FixedRows(), grid5_->Rows() - 1, kSNo, kSPost);
     grid5_->setRedraw(true);
-    if (steps.isEmpty()) {
+    if (view.steps.isEmpty()) {
         EmptyStepFields();
         stepAdd_.Set(true);
         return;
     }
-    ShowAdjustStep(grid5_->FixedRows());
+    ShowAdjustStep(grid5_->FixedRows(), view.firstStep);
 }
 
 void Frm预算计划体系设置::MSFlexGrid5_Click() { ShowAdjustStep(grid5_->Row()); }
 
+// The department tree is built first (its department's node is picked when it holds
+// it), then the positions are read.
+Frm预算计划体系设置::AdjustStepView Frm预算计划体系设置::ReadAdjustStep(const QString& deptCode) {
+    AdjustStepView view;
+    LoadDepartments();
+    view.inTree = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(deptCode)) != nullptr;
+    if (view.inTree) view.positions = BudgetAdjustData::LoadPositions(deptCode);
+    return view;
+}
+
 void Frm预算计划体系设置::ShowAdjustStep(int r) {
     if (stepRoute_.isEmpty() || r < grid5_->FixedRows() || r >= grid5_->Rows()) return;
+    ShowAdjustStep(r, ReadAdjustStep(grid5_->TextMatrix(r, kSDeptCode)));
+}
+
+void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& view) {
     grid5_->SetEditedRow(r);
     Find<QLineEdit>(T8(0))->setText(QString::number(r - grid5_->FixedRows() + 1));
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
-    LoadDepartments();
-    if (QTreeWidgetItem* node = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_))) {
+    QTreeWidgetItem* node = view.inTree ? deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_)) : nullptr;
+    if (node) {
         deptTree_->Tree()->SelectNode(node);
-        TreeView1_NodeClick(node);
+        ShowStepDepartment(node, view.positions);
     } else {
         // The department is not in the tree: no position of another department stays offered.
         combo16_->clear();
@@ -498,6 +535,14 @@ void Frm预算计划体系设置::ShowAdjustStep(int r) {
     stepShown_ = true;
     stepAdd_.Set(false);
     SelectWholeRow(grid5_, r);
+}
+
+void Frm预算计划体系设置::ShowStepDepartment(QTreeWidgetItem* node, const QList<BudgetAdjustData::Position>& positions) {
+    Find<QLineEdit>(T8(1))->setText(node->text(0));
+    stepDept_ = DeptPostTree::Code(node);
+    combo16_->clear();
+    for (const BudgetAdjustData::Position& p : positions) combo16_->addItem(p.code + QLatin1Char(' ') + p.name);
+    combo16_->setCurrentIndex(-1);
 }
 
 void Frm预算计划体系设置::Command22_Click() {
@@ -520,14 +565,19 @@ void Frm预算计划体系设置::Command22_Click() {
     treePanel_->setFocus();
 }
 
+// The department picked: its positions are read first. When they cannot be read, the
+// tree is put back on the department the step shows.
 void Frm预算计划体系设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    Find<QLineEdit>(T8(1))->setText(node->text(0));
-    stepDept_ = DeptPostTree::Code(node);
-    const QList<BudgetAdjustData::Position> positions = BudgetAdjustData::LoadPositions(stepDept_);
-    combo16_->clear();
-    for (const BudgetAdjustData::Position& p : positions) combo16_->addItem(p.code + QLatin1Char(' ') + p.name);
-    combo16_->setCurrentIndex(-1);
+    QList<BudgetAdjustData::Position> positions;
+    if (!Guard([&] { positions = BudgetAdjustData::LoadPositions(DeptPostTree::Code(node)); })) {
+        TreeView* tree = deptTree_->Tree();
+        tree->setCurrentItem(stepDept_.isEmpty() ? nullptr : tree->Node(DeptPostTree::DepartmentKey(stepDept_)));
+        return;
+    }
+    // The position box is emptied for the user's pick: choosing the position shown again
+    // is no change.
+    grid5_->Record()->UserChanges(combo16_, [&] { ShowStepDepartment(node, positions); });
 }
 
 void Frm预算计划体系设置::TreeView1_DblClick() {
@@ -550,7 +600,8 @@ void Frm预算计划体系设置::Command25_Click(int index) {
             stepDept_.clear();
             combo16_->setCurrentIndex(-1);
         } else {
-            // The step of the current row is shown again (none when the list is empty).
+            // The step of the current row is shown again (none when the list is empty:
+            // a first step is still to be entered).
             ShowAdjustStep(grid5_->Row());
         }
         break;
@@ -624,8 +675,13 @@ void Frm预算计划体系设置::Delete_LuJing() {
     if (stepRoute_.isEmpty() || !stepShown_ || stepAdd_.On() || r < 0) return;
     if (MsgBox(QStringLiteral("确认要删除第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节?"), vbYesNo) != vbYes)
         return;
+    // The step that takes its place (the next, or the one before the last) is read
+    // before anything is deleted.
+    const bool last = grid5_->Rows() - grid5_->FixedRows() <= 1;
+    const int next = r + 1 < grid5_->Rows() ? r + 1 : r - 1;
+    const AdjustStepView view = last ? AdjustStepView() : ReadAdjustStep(grid5_->TextMatrix(next, kSDeptCode));
     BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong());
-    if (grid5_->Rows() - grid5_->FixedRows() <= 1) {
+    if (last) {
         grid5_->setRows(grid5_->FixedRows());
         stepShown_ = false;
         EmptyStepFields();
@@ -634,5 +690,5 @@ void Frm预算计划体系设置::Delete_LuJing() {
     }
     grid5_->RemoveItem(r);
     Renumber(grid5_);
-    ShowAdjustStep(qMin(r, grid5_->Rows() - 1));
+    ShowAdjustStep(qMin(r, grid5_->Rows() - 1), view);
 }

@@ -152,10 +152,12 @@ void Frm预算计划体系设置::SetUpFormulaTab() {
     OnClick("Command42(0)", [this] { Command42_Click(0); });
     OnClick("Command42(1)", [this] { Command42_Click(1); });
     OnClick("Command43(0)", [this] { Command43_Click(0); });
-    // The profit total's code belongs to the system: typed, it holds the systems list
-    // until "解析计算公式" stores it.
-    connect(Find<QLineEdit>("Text10"), &QLineEdit::textEdited, this, [this] { systemTyped_.Mark(kSystemProfit); });
     OnClick("Command43(1)", [this] { Command43_Click(1); });
+    // The formula is a part of the item shown, stored by "保存公式"; the profit total's
+    // code is a part of the system, stored by "解析计算公式": typed, each holds its
+    // record's lists until it is stored.
+    grid2_->Record()->Watch({formula_}, kItemFormula);
+    grid_->Record()->Watch(this, {"Text10"}, kSystemProfit);
 }
 
 // ---- the formula box ----
@@ -166,14 +168,18 @@ BudgetFormulaEdit::State Frm预算计划体系设置::FormulaState() const {
     return s;
 }
 
-// The editing buttons show their result here: a formula changed by them is typed for
-// the item shown.
+// A formula changed by the buttons is typed for the item shown (only a shown item's
+// formula can be stored).
+void Frm预算计划体系设置::SetFormulaText(const QString& text) {
+    if (formula_->text() == text) return;
+    if (selectedItemId_ > 0) grid2_->Record()->UserChanges(formula_, [&] { formula_->setText(text); });
+    else formula_->setText(text);
+}
+
+// The editing buttons show their result here.
 void Frm预算计划体系设置::ShowFormulaState(const BudgetFormulaEdit::State& s) {
     trackFormula_ = false;
-    if (formula_->text() != s.text) {
-        formula_->setText(s.text);
-        MarkFormulaTyped();
-    }
+    SetFormulaText(s.text);
     if (s.length > 0) formula_->setSelection(s.caret, s.length);
     else {
         formula_->deselect();
@@ -202,11 +208,7 @@ void Frm预算计划体系设置::Command29_Click(int index) {
     ShowFormulaState(index == 0 ? BudgetFormulaEdit::Previous(s) : BudgetFormulaEdit::Next(s));
 }
 
-void Frm预算计划体系设置::Command30_Click() {
-    if (formula_->text().isEmpty()) return;
-    formula_->clear();
-    MarkFormulaTyped();
-}
+void Frm预算计划体系设置::Command30_Click() { SetFormulaText(QString()); }
 
 // Checks the formula; one that passes is stored as the selected item's formula.
 void Frm预算计划体系设置::Command31_Click() {
@@ -216,7 +218,7 @@ void Frm预算计划体系设置::Command31_Click() {
     if (!problem.ok())
         MsgBox(problem.message, vbInformation, kTitle);
     else if (selectedItemId_ > 0 && Data().InsertFormula(selectedItemId_, trimmed)) {
-        itemTyped_.Saved(kItemFormula);
+        grid2_->Record()->ClearTyped(kItemFormula);
         MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
     }
     ShowFormulaState({text, int(trimmed.size()), 0});
@@ -279,39 +281,33 @@ void Frm预算计划体系设置::EnableFormulaButtons() {
 
 // ---- moving from item to item ----
 
-// The moves from item to item show another item in the fields: what was typed for the
-// item shown or a new one (on tab 1, or its formula here) is asked for first; 取消
-// leaves everything as it was.
+// The moves from item to item show another item in the fields: it is read first, then
+// what was typed for the item shown or a new one (on tab 1, or its formula here) is
+// asked for; 取消, or a read that fails, leaves everything as it was.
 void Frm预算计划体系设置::Text9_Enter() {
-    if (!MayDropItem()) return;
-    JumpToItem();
+    const int row = RowOfNumberTyped();
+    if (row < 0 || !GoToItem(row, ReadItem(row))) return;
+    Find<QLineEdit>("Text9")->setText(QString::number(row - grid2_->FixedRows() + 1));
 }
 
-void Frm预算计划体系设置::JumpToItem() {
+int Frm预算计划体系设置::RowOfNumberTyped() {
     const int first = grid2_->FixedRows();
     const int count = grid2_->Rows() - first;
-    if (count < 1) return;
-    auto* box = Find<QLineEdit>("Text9");
-    const double typed = LeadingNumber(box->text());
+    if (count < 1) return -1;
+    const double typed = LeadingNumber(Find<QLineEdit>("Text9")->text());
     const int number = typed >= count ? count : typed < 1 ? 1 : int(std::floor(typed));
-    box->setText(QString::number(number));
-    grid2_->setRow(first + number - 1);
-    grid2_->scrollTo(grid2_->model()->index(first + number - 1, 0));
-    MSFlexGrid2_Click();
+    return first + number - 1;
 }
 
 void Frm预算计划体系设置::Command42_Click(int index) {
-    if (!MayDropItem()) return;
     const int first = grid2_->FixedRows();
     const int last = grid2_->Rows() - 1;
     if (last < first) return;
     int row = qBound(first, grid2_->Row(), last);
     if (index == 0 && row > first) --row;
     else if (index == 1 && row < last) ++row;
-    grid2_->setRow(row);
-    grid2_->scrollTo(grid2_->model()->index(row, 0));
+    if (!GoToItem(row, ReadItem(row))) return;
     Find<QLineEdit>("Text9")->setText(QString::number(row - first + 1));
-    MSFlexGrid2_Click();
 }
 
 // ---- the profit or expense total ----
@@ -325,15 +321,11 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         // The expansion replaces the formula box: a formula typed there is asked for
         // (what is typed in the item's fields stays typed). The expansion shown can be
         // stored as the item's formula.
-        if (itemTyped_.Has(kItemFormula)) {
-            const int fields = itemTyped_.Parts() & kItemFields;
-            if (!MayDropItem()) return;
-            itemTyped_.Restore(fields);
-        }
-        if (formula_->text() != profitFormula_) {
-            formula_->setText(profitFormula_);
-            MarkFormulaTyped();
-        }
+        if (grid2_->Record()->IsTyped(kItemFormula) &&
+            MsgBox(EditedRecord::DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, EditedRecord::DropTitle()) !=
+                vbOK)
+            return;
+        SetFormulaText(profitFormula_);
         return;
     }
     const QString code = Find<QLineEdit>("Text10")->text().trimmed();
@@ -345,17 +337,22 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         MsgBox(QStringLiteral("本体系的预算科目中没有科目代码“%1”，请输入合计科目的代码！").arg(code), vbInformation, kTitle);
         return;
     }
-    // The total item becomes the selected item, its stored formula shown: what was typed
-    // for the item shown is asked for first.
-    if (!MayDropItem()) return;
+    // The total item becomes the selected item, its stored formula shown: it is read
+    // first, with the formulas its expansion names; then what was typed for the item
+    // shown is asked for.
+    const std::optional<ItemView> item = ReadItem(row);
+    if (!item) return;
+    const QString stored = item->formula;
+    const QList<BudgetFormula::Item> formulas = stored.trimmed().isEmpty()
+                                                    ? QList<BudgetFormula::Item>()
+                                                    : BudgetFormulaData::LoadSystemFormulas(selectedSystemId_);
+    if (!GoToItem(row, item)) return;
     Find<QLineEdit>("Text9")->setText(QString::number(row - grid2_->FixedRows() + 1));
-    JumpToItem();
-    const QString stored = BudgetItemData::Formula(grid2_->TextMatrix(row, grid2_->Cols() - 1).toLongLong());
     if (stored.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("科目“%1”没有设置公式，不能解析！").arg(code), vbInformation, kTitle);
         return;
     }
-    const BudgetFormula::Expansion expansion = 解析(stored);
+    const BudgetFormula::Expansion expansion = BudgetFormula::Expand(stored, formulas);
     if (!expansion.ok()) {
         MsgBox(expansion.error, vbInformation, kTitle);
         return;
@@ -366,5 +363,5 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         return;
     }
     KeepProfitTotal(expansion.text, code);
-    systemTyped_.Saved(kSystemProfit);
+    grid_->Record()->ClearTyped(kSystemProfit);
 }

@@ -160,18 +160,13 @@ void Frm预算计划体系设置::SetUpItemTab() {
     // in the item list and in the systems list stay on it; with nothing typed they move
     // as clicks do, in add mode too.
     EditedRecord* record = grid2_->Record();
-    itemTyped_.Bind(record, kItemFields);
-    itemAdd_.onChange = [this](bool) { itemTyped_.Clear(); };
     itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     itemInsert_.Bind(this, {.captions = {{"Command26", "插入一行", "取消插入"}},
                             .disabledWhileAdding = {"Command12", "Command11", "Command9", "Command8", "Command27(0)",
                                                     "Command27(1)", "Command28"}});
-    record->Watch(this, {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8", "Combo9", "Text3(0)", "Text3(1)"});
-    connect(record, &EditedRecord::Typed, this, [this] {
-        // With no item shown and no new one being entered "修改" and "确定" save nothing:
-        // what the fields hold then is no item's.
-        if (!itemAdd_.On() && selectedItemId_ <= 0) itemTyped_.Clear();
-    });
+    // The formula box of tab 2 is the item's second part (see SetUpFormulaTab).
+    record->Watch(this, {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8", "Combo9", "Text3(0)", "Text3(1)"},
+                  kItemFields);
 
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     // The keys move through the items as clicks do: the fields show the current item,
@@ -200,12 +195,12 @@ void Frm预算计划体系设置::SetUpItemTab() {
 
 // ---- the list ----
 
-void Frm预算计划体系设置::FillGrid2(qint64 systemId) {
-    Hourglass hourglass;
+void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& items) {
     EndItemModes();
     grid2_->setRows(grid2_->FixedRows());
     if (grid3_) grid3_->setRows(grid3_->FixedRows());
-    const QList<BudgetItemData::Item> items = BudgetItemData::LoadActiveItems(systemId);
+    // No item is shown: what the fields hold is no item's.
+    grid2_->Record()->ShowNone();
     if (items.isEmpty()) return;
     grid2_->setRedraw(false);
     if (grid3_) grid3_->setRedraw(false);
@@ -288,34 +283,38 @@ int Frm预算计划体系设置::RowOfItem(qint64 id) const {
 
 void Frm预算计划体系设置::MSFlexGrid2_Click() { ShowItem(grid2_->Row()); }
 
-void Frm预算计划体系设置::ShowItem(int row) {
-    if (row < grid2_->FixedRows() || row >= grid2_->Rows() || grid2_->TextMatrix(row, kCode).isEmpty()) return;
+std::optional<Frm预算计划体系设置::ItemView> Frm预算计划体系设置::ReadItem(int row) const {
+    if (row < grid2_->FixedRows() || row >= grid2_->Rows() || grid2_->TextMatrix(row, kCode).isEmpty()) return {};
     const qint64 id = grid2_->TextMatrix(row, kKey).toLongLong();
-    if (id <= 0) return;
-    selectedItemId_ = id;
+    if (id <= 0) return {};
+    return ItemView{id, BudgetItemData::Formula(id)};
+}
+
+void Frm预算计划体系设置::ShowItem(int row) {
+    if (const std::optional<ItemView> item = ReadItem(row)) ShowItem(row, *item);
+}
+
+void Frm预算计划体系设置::ShowItem(int row, const ItemView& item) {
+    FillSubjectCombos();
+    selectedItemId_ = item.id;
     DataToText3(row);
     Header(8)->setText(grid2_->TextMatrix(row, kCode));
     Header(9)->setText(grid2_->TextMatrix(row, kName));
     SelectRow(grid2_, row, true);
-    if (QWidget* formula = FindControl(this, QStringLiteral("Text4")))
-        SetBoxText(formula, BudgetItemData::Formula(id));
+    if (QWidget* formula = FindControl(this, QStringLiteral("Text4"))) SetBoxText(formula, item.formula);
     EnableFormulaButtons();
     itemAdd_.Set(false);
 }
 
-bool Frm预算计划体系设置::MayDropItem() {
+bool Frm预算计划体系设置::GoToItem(int row, const std::optional<ItemView>& item) {
     if (!grid2_->Record()->MayDrop()) return false;
-    itemTyped_.Clear();
+    grid2_->setRow(row);
+    grid2_->scrollTo(grid2_->model()->index(row, 0));
+    if (item) ShowItem(row, *item);
     return true;
 }
 
-void Frm预算计划体系设置::MarkFormulaTyped() {
-    // Only the formula of a shown item can be stored.
-    if (selectedItemId_ > 0) itemTyped_.Mark(kItemFormula);
-}
-
 void Frm预算计划体系设置::ClearItemFields() {
-    itemTyped_.Clear();
     grid2_->ClearEditedRow();
     Find<QLineEdit>(T3(0))->clear();
     Find<QLineEdit>(T3(1))->clear();
@@ -328,7 +327,6 @@ void Frm预算计划体系设置::ClearItemFields() {
 // are not paired here, so that a name that two subjects share does not change the
 // item's code. Row r becomes the row whose item the fields show.
 void Frm预算计划体系设置::DataToText3(int r) {
-    FillSubjectCombos();
     ClearItemFields();
     grid2_->SetEditedRow(r);
     const QString code = grid2_->TextMatrix(r, kCode);
@@ -362,11 +360,12 @@ void Frm预算计划体系设置::FillSubjectCombos() {
     pairing_ = false;
 }
 
-// Choosing an entry of a code box chooses the name at the same place, and back.
+// Choosing an entry of a code box chooses the name at the same place, and back: for the
+// user, as if chosen there too.
 void Frm预算计划体系设置::PairCombos(QComboBox* chosen, QComboBox* partner, int index) {
     if (pairing_ || index < 0 || chosen->currentText().isEmpty() || index >= partner->count()) return;
     pairing_ = true;
-    partner->setCurrentIndex(index);
+    grid2_->Record()->UserChanges(partner, [&] { partner->setCurrentIndex(index); });
     pairing_ = false;
 }
 
@@ -379,20 +378,18 @@ void Frm预算计划体系设置::Command27_Click(int index) {
     const int first = grid2_->FixedRows();
     if (row < first || row >= grid2_->Rows()) return;
     const int other = index == 0 ? row - 1 : row + 1;
-    const int typed = itemTyped_.Parts();
+    const bool typed = grid2_->Record()->IsTyped();
     if (other < first || other >= grid2_->Rows()) {
         if (!typed) ShowItem(row);
         return;
     }
+    // Read before the rows change places: the item is shown again as stored.
+    const std::optional<ItemView> item = typed ? std::nullopt : ReadItem(row);
     SwapRows(grid2_, row, other, kItemCols);
     if (grid3_ && qMax(row, other) < grid3_->Rows()) SwapRows(grid3_, row, other, kListName + 1);
-    if (typed) {
-        grid2_->SetEditedRow(other);
-        SelectRow(grid2_, other, true);
-        itemTyped_.Restore(typed);
-    } else {
-        ShowItem(other);
-    }
+    grid2_->MoveEditedRow(other);
+    SelectRow(grid2_, other, true);
+    if (item) ShowItem(other, *item);
     ShowRow(grid2_, other);
 }
 
@@ -453,10 +450,12 @@ void Frm预算计划体系设置::EndItemModes() {
 void Frm预算计划体系设置::Command12_Click() {
     if (selectedSystemId_ == 0) return;
     // 新增 empties the fields: changes typed to the item shown are asked for.
-    if (!itemAdd_.On() && !MayDropItem()) return;
+    if (!itemAdd_.On() && !grid2_->Record()->MayDrop()) return;
     selectedItemId_ = 0;
     ClearItemFields();
     itemAdd_.Toggle();
+    // 取消新增 leaves the fields showing no item.
+    if (!itemAdd_.On()) grid2_->Record()->ShowNone();
     Find<QComboBox>("Combo3")->setFocus();
 }
 
@@ -465,7 +464,7 @@ void Frm预算计划体系设置::Command26_Click() {
     if (!itemInsert_.On()) {
         // The fields are emptied for the new item: what was typed (for the item shown or a
         // new one) is asked for.
-        if (!MayDropItem()) return;
+        if (!grid2_->Record()->MayDrop()) return;
         const int row = qMax(grid2_->Row(), grid2_->FixedRows());
         grid2_->AddItem(QString(), row);
         grid2_->setRow(row);
@@ -479,14 +478,19 @@ void Frm预算计划体系设置::Command26_Click() {
         Find<QComboBox>("Combo3")->setFocus();
         return;
     }
-    // Cancel: the blank row goes, and the item now in its place is selected.
+    // Cancel: the blank row goes, and the item now in its place (the last one when it
+    // was last) is selected; that item is read before the row goes.
     const int row = insertRow_;
+    const bool blank = row >= grid2_->FixedRows() && row < grid2_->Rows() && grid2_->TextMatrix(row, kKey).isEmpty();
+    const int next = !blank ? grid2_->Row() : row + 1 < grid2_->Rows() ? row + 1 : row - 1;
+    const std::optional<ItemView> item = ReadItem(next);
     EndItemModes();
-    if (row >= grid2_->FixedRows() && row < grid2_->Rows() && grid2_->TextMatrix(row, kKey).isEmpty()) {
+    grid2_->Record()->ShowNone();
+    if (blank) {
         grid2_->RemoveItem(row);
         if (grid2_->Rows() > grid2_->FixedRows()) grid2_->setRow(qMin(row, grid2_->Rows() - 1));
     }
-    MSFlexGrid2_Click();
+    if (item) ShowItem(grid2_->Row(), *item);
 }
 
 void Frm预算计划体系设置::Command10_Click() {
@@ -524,7 +528,9 @@ void Frm预算计划体系设置::Command10_Click() {
     }
     ApplyPlaces(saved->places);
     ClearItemFields();
+    // The new item is not selected: the fields show none.
     itemAdd_.Set(false);
+    grid2_->Record()->ShowNone();
 }
 
 void Frm预算计划体系设置::Command11_Click() {
@@ -538,7 +544,7 @@ void Frm预算计划体系设置::Command11_Click() {
     RenderItemRows(row, row);
     Header(8)->setText(in.code);
     Header(9)->setText(in.name);
-    itemTyped_.Saved(kItemFields);
+    grid2_->Record()->ClearTyped(kItemFields);
     if (grid3_ && row < grid3_->Rows()) {
         grid3_->setRow(row);
         if (IsHeading(in.code)) HighlightCells(grid3_, row, kListCode, kListName);
@@ -566,6 +572,7 @@ void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     ClearItemFields();
     selectedItemId_ = 0;
     ApplyPlaces(*places);
+    grid2_->Record()->ShowNone();
 }
 
 void Frm预算计划体系设置::Command41_Click() {

@@ -86,19 +86,19 @@ void Frm预算计划体系设置::SetUpRouteTab() {
                           .lists = {"MSFlexGrid4", "MSFlexGrid1"}});
     EditedRecord* record = grid4_->Record();
     record->Watch(this, {"Combo10", "Combo11", "Text6"});
-    // A step shown is not edited ("确定" stores new steps only): what is typed over it is
-    // no record's.
+    // A step shown is not edited ("确定" stores new steps only): what is typed over it
+    // can be saved by nothing, and holds nothing.
     connect(record, &EditedRecord::Typed, this, [this, record] {
         if (!planStepAdd_.On()) record->ClearTyped();
     });
 
-    // The flag is written only when the administrator clicks the box; showing a
-    // system sets the box without writing.
+    // The flag is written only when the administrator clicks the box (a write that fails
+    // puts the tick back); showing a system sets the box without writing.
     auto* parallel = Find<QCheckBox>("Check2");
-    connect(parallel, &QCheckBox::clicked, this, [this, parallel](bool on) {
-        if (!Guard([this, on] { Check2_Click(on); })) parallel->setChecked(!on);
-    });
-    OnEvent(dept_, &QComboBox::currentIndexChanged, errorBox, [this] { Combo10_Click(); });
+    ::OnClick(parallel, errorBox, [this, parallel] { Check2_Click(parallel->isChecked()); });
+    // The positions are read when the administrator chooses a department; showing a step
+    // fills both boxes itself.
+    OnEvent(dept_, &QComboBox::activated, errorBox, [this] { Combo10_Click(); });
     OnEvent(grid4_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid4_Click(); });
     // The keys move through the steps as clicks do: the fields show the current step.
     grid4_->SetFollower([this](int r) {
@@ -131,33 +131,46 @@ void Frm预算计划体系设置::FillDepartments() {
     if (!departmentsFilled_) FillCombo10();
 }
 
-void Frm预算计划体系设置::Combo10_Click() {
-    post_->clear();
-    if (dept_->currentIndex() < 0) return;
-    const std::optional<CodeAndName> dept = SplitCodeName(dept_->currentText());
-    if (!dept) return;
+namespace {
+QStringList PostTexts(const QList<BudgetRouteData::Entry>& posts) {
     QStringList texts;
-    for (const BudgetRouteData::Entry& p : BudgetRouteData::Posts(dept->code)) texts << p.code + QLatin1Char(' ') + p.name;
-    post_->addItems(texts);
-    cmdlYSTX::SetComboValue(post_, QString());
+    texts.reserve(posts.size());
+    for (const BudgetRouteData::Entry& p : posts) texts << p.code + QLatin1Char(' ') + p.name;
+    return texts;
+}
+}
+
+// The positions of the department chosen are read before the box changes.
+void Frm预算计划体系设置::Combo10_Click() {
+    const std::optional<CodeAndName> dept =
+        dept_->currentIndex() < 0 ? std::nullopt : SplitCodeName(dept_->currentText());
+    const QStringList texts = dept ? PostTexts(BudgetRouteData::Posts(dept->code)) : QStringList();
+    grid4_->Record()->UserChanges(post_, [&] {
+        post_->clear();
+        post_->addItems(texts);
+        cmdlYSTX::SetComboValue(post_, QString());
+    });
 }
 
 // A system was selected: an add begun for another system ends, and its steps are
 // listed with none shown.
-void Frm预算计划体系设置::FillGrid4() {
+void Frm预算计划体系设置::FillGrid4(const QList<BudgetRouteData::Step>& steps) {
     planStepAdd_.Set(false);
-    grid4_->ClearEditedRow();
-    Guard([this] { LoadRoute(); });
+    ClearPlanStepFields();
+    ShowPlanSteps(steps);
 }
 
-// Reads the steps again; the step the fields show stays shown on its row as read now,
-// and a step gone meanwhile leaves the fields empty.
 void Frm预算计划体系设置::LoadRoute() {
     Hourglass hourglass;
+    ShowPlanSteps(BudgetRouteData::LoadRoute(selectedSystemId_));
+}
+
+// The steps as read; the step the fields show stays shown on its row as read now, and a
+// step gone meanwhile leaves the fields empty.
+void Frm预算计划体系设置::ShowPlanSteps(const QList<BudgetRouteData::Step>& steps) {
     const int shownRow = grid4_->EditedRow();
     const QString shown = shownRow >= grid4_->FixedRows() ? grid4_->TextMatrix(shownRow, kStepKey) : QString();
     grid4_->setRows(grid4_->FixedRows());
-    const QList<BudgetRouteData::Step> steps = BudgetRouteData::LoadRoute(selectedSystemId_);
     if (steps.isEmpty()) {
         if (!shown.isEmpty()) ClearPlanStepFields();
         return;
@@ -177,7 +190,7 @@ void Frm预算计划体系设置::LoadRoute() {
     if (shown.isEmpty()) return;
     for (int r = first; r < grid4_->Rows(); ++r)
         if (grid4_->TextMatrix(r, kStepKey) == shown) {
-            grid4_->SetEditedRow(r);
+            grid4_->MoveEditedRow(r);
             SelectWholeRow(grid4_, r);
             return;
         }
@@ -194,22 +207,28 @@ int Frm预算计划体系设置::NextStepNumber() const {
 
 void Frm预算计划体系设置::MSFlexGrid4_Click() { ShowPlanStep(grid4_->Row()); }
 
-void Frm预算计划体系设置::ShowPlanStep(int row) {
-    if (row < grid4_->FixedRows() || row >= grid4_->Rows() || grid4_->TextMatrix(row, kNumber).isEmpty()) return;
-    ShowGrid4Row(row);
-    SelectWholeRow(grid4_, row);
-    planStepAdd_.Set(false);
+QList<BudgetRouteData::Entry> Frm预算计划体系设置::ReadPlanStep(const QString& deptCode) {
+    FillDepartments();
+    return BudgetRouteData::Posts(deptCode);
 }
 
-void Frm预算计划体系设置::ShowGrid4Row(int row) {
-    FillDepartments();
+void Frm预算计划体系设置::ShowPlanStep(int row) {
+    if (row < grid4_->FixedRows() || row >= grid4_->Rows() || grid4_->TextMatrix(row, kNumber).isEmpty()) return;
+    ShowPlanStep(row, ReadPlanStep(grid4_->TextMatrix(row, kDeptCode)));
+}
+
+// The fields show the step with its department chosen and that department's positions
+// listed (read before).
+void Frm预算计划体系设置::ShowPlanStep(int row, const QList<BudgetRouteData::Entry>& posts) {
     ClearPlanStepFields();
     grid4_->SetEditedRow(row);
     Find<QLineEdit>("Text5")->setText(grid4_->TextMatrix(row, kNumber));
     Find<QLineEdit>("Text6")->setText(grid4_->TextMatrix(row, kNote));
-    // Choosing the department lists its positions.
     cmdlYSTX::SetComboValue(dept_, grid4_->TextMatrix(row, kDeptCode) + QLatin1Char(' ') + grid4_->TextMatrix(row, kDeptName));
+    if (dept_->currentIndex() >= 0) post_->addItems(PostTexts(posts));
     cmdlYSTX::SetComboValue(post_, grid4_->TextMatrix(row, kPostCode) + QLatin1Char(' ') + grid4_->TextMatrix(row, kPostName));
+    SelectWholeRow(grid4_, row);
+    planStepAdd_.Set(false);
 }
 
 void Frm预算计划体系设置::ClearPlanStepFields() {
@@ -298,6 +317,9 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         return;
     }
     if (other >= grid4_->Rows()) return;
+    // "↑" stays on its row, which then holds the step from above; "↓" follows the step.
+    // What that step shows is read before anything is written.
+    const QList<BudgetRouteData::Entry> posts = ReadPlanStep(grid4_->TextMatrix(index == 1 ? row : other, kDeptCode));
     if (!BudgetRouteData::SwapSteps(grid4_->TextMatrix(row, kStepKey).toLongLong(),
                                     grid4_->TextMatrix(other, kStepKey).toLongLong())) {
         // A step went meanwhile: show the route as it is now.
@@ -311,12 +333,12 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         grid4_->setTextMatrix(row, c, grid4_->TextMatrix(other, c));
         grid4_->setTextMatrix(other, c, t);
     }
-    // "↑" stays on its row, which now holds the step from above; "↓" follows the step.
-    ShowPlanStep(index == 1 ? other : row);
+    ShowPlanStep(index == 1 ? other : row, posts);
 }
 
 // ---- parallel approval ----
 
+// The flag of the system shown.
 void Frm预算计划体系设置::Check2_Click(bool on) {
     auto* box = Find<QCheckBox>("Check2");
     if (selectedSystemId_ < 1 || !BudgetRouteData::SetParallel(selectedSystemId_, on)) {

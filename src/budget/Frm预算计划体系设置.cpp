@@ -161,21 +161,16 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     // the keys in the list stay on it; with nothing typed they move through the systems
     // as clicks do, in add mode too.
     EditedRecord* record = grid_->Record();
-    systemTyped_.Bind(record, kSystemFields);
-    addMode_.onChange = [this](bool) { systemTyped_.Clear(); };
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
-    record->Watch(this, {"Text1(0)", "Text1(1)", "Combo1", "Combo2", "Text1(2)", "Combo12", "Text1(4)", "Text1(3)"});
     // The end date is saved by "终止体系" alone, the other fields by "修改" (the profit
     // total's code on tab 2 by "解析计算公式"): each save leaves the record typed while
-    // another part still waits for its own.
-    connect(SystemBox(10), &QLineEdit::textEdited, this, [this] { systemTyped_.Mark(kSystemEnd); });
-    connect(record, &EditedRecord::Typed, this, [this] {
-        // With no system selected and no new one being entered nothing can be saved:
-        // what the fields hold then is no system's.
-        if (!addMode_.On() && selectedSystemId_ <= 0) systemTyped_.Clear();
-    });
+    // another part still differs from what is stored.
+    record->Watch(this, {"Text1(0)", "Text1(1)", "Combo1", "Combo2", "Text1(2)", "Combo12", "Text1(4)", "Text1(3)"},
+                  kSystemFields);
+    record->Watch(this, {"Text1(10)"}, kSystemEnd);
 
-    connect(showAll_, &QCheckBox::clicked, this, [this] { Guard([this] { Check1_Click(); }); });
+    // The tick stays as it was when the list cannot be read.
+    ::OnClick(showAll_, errorBox, [this] { Check1_Click(); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the systems as clicks do: the system of the current row is
     // selected and shown on every tab.
@@ -197,13 +192,12 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     SetUpAdjustTab();
     SetUpRouteTab();
     SetUpCopyPanel();
-    // The item fields of tabs 1 and 2 and the step fields of tab 3 that selecting a
-    // system empties.
+    // Nothing is shown yet: what the fields hold is no system's, item's or route's.
+    for (FlexGrid* g : {grid_, grid2_, grid6_, grid5_}) g->Record()->ShowNone();
+    // The item fields of tabs 1 and 2 that selecting a system empties.
     for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
                              "Combo7", "Combo8", "Combo9"})
-        selectionClears_[0] << FindControl(this, QString::fromUtf8(name));
-    for (const char* name : {"Text5", "Text6", "Combo10", "Combo11"})
-        selectionClears_[1] << FindControl(this, QString::fromUtf8(name));
+        selectionClears_ << FindControl(this, QString::fromUtf8(name));
     // The long lists of tabs 1 and 3 are read when the tab is first shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1) Guard([this] { FillSubjectCombos(); });
@@ -286,9 +280,22 @@ void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
 
 void Frm预算计划体系设置::MSFlexGrid1_Click() { ShowSystem(grid_->Row()); }
 
+Frm预算计划体系设置::SystemView Frm预算计划体系设置::ReadSystem(qint64 id, const QString& code) {
+    Hourglass hourglass;
+    SystemView view;
+    view.items = BudgetItemData::LoadActiveItems(id);
+    view.planSteps = BudgetRouteData::LoadRoute(id);
+    // Adjustment routes hang on the system's code.
+    view.routes = BudgetAdjustData::LoadRoutes(code);
+    if (!view.routes.isEmpty()) view.firstRoute = ReadRoute(view.routes.first().fields.code);
+    return view;
+}
+
 void Frm预算计划体系设置::ShowSystem(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
-    selectedSystemId_ = grid_->TextMatrix(row, kId).toLongLong();
+    const qint64 id = grid_->TextMatrix(row, kId).toLongLong();
+    const SystemView view = ReadSystem(id, grid_->TextMatrix(row, kCode));
+    selectedSystemId_ = id;
     grid_->SetEditedRow(row);
     DataToText1(row);
     HighlightRow(row, true);
@@ -301,19 +308,18 @@ void Frm预算计划体系设置::ShowSystem(int row) {
     if (auto* profit = Find<QLineEdit>("Text10")) profit->setText(grid_->TextMatrix(row, kProfitSubject));
     profitFormula_ = grid_->TextMatrix(row, kProfitFormula);
     if (auto* parallel = Find<QCheckBox>("Check2")) parallel->setChecked(grid_->TextMatrix(row, kParallel) == "1");
-    for (QWidget* box : selectionClears_[0]) ClearBox(box);
+    for (QWidget* box : selectionClears_) ClearBox(box);
     selectedItemId_ = 0;
-    FillGrid2(selectedSystemId_);
+    FillGrid2(view.items);
     for (const auto& [to, from] : {std::pair{7, 0}, {6, 1}, {5, 2}, {4, 3}}) Header(to)->setText(Header(from)->text());
     ClearBox(formula_);
     EnableFormulaButtons();
     FormatGrid3();
     for (const auto& [to, from] : {std::pair{13, 7}, {12, 6}, {11, 5}, {10, 4}}) Header(to)->setText(Header(from)->text());
-    for (QWidget* box : selectionClears_[1]) ClearBox(box);
-    FillGrid4();
+    FillGrid4(view.planSteps);
     addMode_.Set(false);
     for (const auto& [to, from] : {std::pair{17, 4}, {16, 5}, {15, 6}, {14, 7}}) Header(to)->setText(Header(from)->text());
-    FillGrid6();
+    FillGrid6(Header(14)->text(), view.routes, view.firstRoute);
 }
 
 // ---- tab 0: the list ----
@@ -348,25 +354,16 @@ int Frm预算计划体系设置::RowOfSystem(qint64 id) const {
 // The selected system stays the list's current row wherever the list now shows it,
 // and the fields keep what was typed for it (or for a new system).
 void Frm预算计划体系设置::Check1_Click() {
-    const int typed = systemTyped_.Parts();
     FillGrid1(showAll_->isChecked());
     if (const int row = selectedSystemId_ > 0 ? RowOfSystem(selectedSystemId_) : -1; row > 0) {
-        grid_->SetEditedRow(row);
+        grid_->MoveEditedRow(row);
         HighlightRow(row, true);
     }
-    systemTyped_.Restore(typed);
 }
 
 // ---- tab 0: the fields ----
 
-bool Frm预算计划体系设置::MayDropSystem() {
-    if (!grid_->Record()->MayDrop()) return false;
-    systemTyped_.Clear();
-    return true;
-}
-
 void Frm预算计划体系设置::ClearSystemFields() {
-    systemTyped_.Clear();
     for (int i = 0; i <= 4; ++i) SystemBox(i)->clear();
     for (QComboBox* c : {category_, budgetType_, control_}) cmdlYSTX::SetComboValue(c, QString());
 }
@@ -427,11 +424,13 @@ void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start
 
 void Frm预算计划体系设置::Command1_Click() {
     // 新增 empties the fields: changes typed to the selected system are asked for.
-    if (!addMode_.On() && !MayDropSystem()) return;
+    if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
     selectedSystemId_ = 0;
     grid_->ClearEditedRow();
     ClearSystemFields();
     addMode_.Toggle();
+    // 取消新增 leaves the fields showing no system.
+    if (!addMode_.On()) grid_->Record()->ShowNone();
     SystemBox(0)->setFocus();
 }
 
@@ -454,7 +453,9 @@ void Frm预算计划体系设置::Command3_Click() {
     WriteSystemCells(row, start);
     grid_->setRow(row);
     ClearSystemFields();
+    // The new system is not selected: the fields show none.
     addMode_.Set(false);
+    grid_->Record()->ShowNone();
 }
 
 void Frm预算计划体系设置::Command2_Click() {
@@ -472,7 +473,7 @@ void Frm预算计划体系设置::Command2_Click() {
     if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) WriteSystemCells(row, start);
-    systemTyped_.Saved(kSystemFields);
+    grid_->Record()->ClearTyped(kSystemFields);
 }
 
 void Frm预算计划体系设置::Command4_Click() {
@@ -489,7 +490,7 @@ void Frm预算计划体系设置::Command4_Click() {
     if (!Data().SetEndDate(selectedSystemId_, end)) return;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) grid_->setTextMatrix(row, kEnd, end.isValid() ? end.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    systemTyped_.Saved(kSystemEnd);
+    grid_->Record()->ClearTyped(kSystemEnd);
 }
 
 void Frm预算计划体系设置::Command5_Click() {
@@ -505,7 +506,7 @@ void Frm预算计划体系设置::Command5_Click() {
     HighlightRow(grid_->Row(), false);
     ClearSystemFields();
     selectedSystemId_ = 0;
-    grid_->ClearEditedRow();
+    grid_->Record()->ShowNone();
 }
 
 void Frm预算计划体系设置::KeepProfitFormula(const QString& formula) {

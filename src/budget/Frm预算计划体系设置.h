@@ -3,6 +3,7 @@
 // Tab 0 lists the budget systems and edits one; a click on a list row selects the
 // system that tabs 1 to 4 (detail items, formulas, plan approval route, adjustment
 // routes) work on.
+#include "budget/BudgetAdjustData.h"
 #include "budget/BudgetFormulaEdit.h"
 #include "budget/BudgetFormulaParser.h"
 #include "budget/BudgetHelpers.h"
@@ -36,13 +37,41 @@ public:
     BudgetFormula::Expansion 解析(const QString& formula);
 
 private:
+    // ---- what a selection shows, read before any of it is shown ----
+    // A step of an adjustment route: whether the department tree holds its department,
+    // and then that department's positions.
+    struct AdjustStepView {
+        bool inTree = false;
+        QList<BudgetAdjustData::Position> positions;
+    };
+    // An adjustment route: its steps, and what its first step shows.
+    struct RouteView {
+        QList<BudgetAdjustData::Step> steps;
+        AdjustStepView firstStep;
+    };
+    // A budget system: its items, its plan approval steps, its adjustment routes and
+    // what the first route shows.
+    struct SystemView {
+        QList<BudgetItemData::Item> items;
+        QList<BudgetRouteData::Step> planSteps;
+        QList<BudgetAdjustData::Route> routes;
+        RouteView firstRoute;
+    };
+    // A detail item: its key and its formula.
+    struct ItemView {
+        qint64 id = 0;
+        QString formula;
+    };
+
     // ---- frame ----
     // The lists of the drop-downs filled at the load.
     void FillCombos();
     void MSFlexGrid1_Click();
     // Selects the system of list row r and loads it into every tab (nothing for a row
-    // without a system).
+    // without a system). Everything the tabs show is read first: a read that fails
+    // leaves the screen as it was.
     void ShowSystem(int row);
+    SystemView ReadSystem(qint64 id, const QString& code);
     void ShowTab(int tab);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
@@ -55,8 +84,6 @@ private:
     void DataToText1(int row);
     bool CheckSystemInput();
     void ClearSystemFields();
-    // Before an action that replaces the system's fields: asks when something is typed.
-    bool MayDropSystem();
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -73,16 +100,17 @@ private:
     // Replaces the selected system's profit formula and its total item's code.
     void KeepProfitTotal(const QString& formula, const QString& subjectCode);
 
-    // ---- what the other tabs load when a system is selected ----
-    void FillGrid2(qint64 systemId);
+    // ---- what the other tabs show when a system is selected ----
+    void FillGrid2(const QList<BudgetItemData::Item>& items);
     void EnableFormulaButtons();
     void FormatGrid3();
-    void FillGrid4();
+    void FillGrid4(const QList<BudgetRouteData::Step>& steps);
     void FillCombo10();
     // The department box of tab 3, unless it is filled already.
     void FillDepartments();
-    void FillGrid6();
-    // Builds the department tree of tab 4 unless it is built already.
+    void FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes, const RouteView& first);
+    // Builds the department tree of tab 4 unless it is built already (a build that
+    // fails is tried again the next time).
     void LoadDepartments();
     void DataToCombo15();
 
@@ -93,18 +121,20 @@ private:
     void SetUpItemTab();
     void RenderItemRows(int firstRow, int lastRow);
     void MSFlexGrid2_Click();
+    // The item of row r as it is to be shown; nothing for a row without an item.
+    std::optional<ItemView> ReadItem(int r) const;
     // Shows the item of row r in the fields and makes it the selected item (nothing for
     // a row without an item).
     void ShowItem(int r);
+    void ShowItem(int r, const ItemView& item);
+    // Moves the item list to row r and shows its item there, read before (ReadItem),
+    // after asking when what is typed would be dropped. False when the user keeps what
+    // is typed.
+    bool GoToItem(int r, const std::optional<ItemView>& item);
     void DataToText3(int r);
     // The subject code and name boxes of tab 1, unless they are filled already.
     void FillSubjectCombos();
     void ClearItemFields();
-    // Before an action that replaces the item's fields and formula: asks when something
-    // is typed.
-    bool MayDropItem();
-    // An editing button changed the formula of the item shown.
-    void MarkFormulaTyped();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);
     void Command28_Click();
@@ -132,6 +162,8 @@ private:
     // The formula box's text with its caret and selection (kept while it has no focus).
     BudgetFormulaEdit::State FormulaState() const;
     void ShowFormulaState(const BudgetFormulaEdit::State& state);
+    // The buttons' change of the formula box.
+    void SetFormulaText(const QString& text);
     void Text4_Click();
     void Command13_Click(int index);
     void Command14_Click();
@@ -141,8 +173,8 @@ private:
     void Command31_Click();
     void MSFlexGrid3_Click();
     void Text9_Enter();
-    // Shows the item whose row number Text9 holds.
-    void JumpToItem();
+    // The row of the item whose number Text9 holds (the number put in range).
+    int RowOfNumberTyped();
     void Command42_Click(int index);
     void Command43_Click(int index);
     // True while rows of the item list were moved and their order is not stored yet.
@@ -151,12 +183,17 @@ private:
     // ---- tab 3: plan approval route ----
     static QList<ControlSpec> RouteTabControls();
     void SetUpRouteTab();
+    // Reads the steps again and shows them.
     void LoadRoute();
+    void ShowPlanSteps(const QList<BudgetRouteData::Step>& steps);
     int NextStepNumber() const;
     void MSFlexGrid4_Click();
+    // The positions of a step's department, read for showing the step (the department
+    // box filled first when it is not yet).
+    QList<BudgetRouteData::Entry> ReadPlanStep(const QString& deptCode);
     // Shows the step of row r in the fields (nothing for a row without a step).
     void ShowPlanStep(int r);
-    void ShowGrid4Row(int row);
+    void ShowPlanStep(int r, const QList<BudgetRouteData::Entry>& posts);
     void ClearPlanStepFields();
     void Combo10_Click();
     void Command32_Click(int index);
@@ -176,8 +213,8 @@ private:
     static constexpr int kHeaders = 18;
     QLineEdit* headers_[kHeaders] = {};
     QLineEdit* systemBoxes_[11] = {};
-    // The fields that selecting a system empties: of tabs 1 and 2, and of tab 3.
-    QList<QWidget*> selectionClears_[2];
+    // The item fields of tabs 1 and 2 that selecting a system empties.
+    QList<QWidget*> selectionClears_;
     // The formula editing buttons of tab 2.
     QList<QWidget*> formulaButtons_;
     FlexGrid* grid_ = nullptr;
@@ -192,10 +229,9 @@ private:
     qint64 selectedItemId_ = 0;
     // The selected system's profit formula (the profit box's hidden companion).
     QString profitFormula_;
-    // What is typed for the system the fields show: its fields (saved by "修改"), its
-    // end date ("终止体系"), its profit total's code on tab 2 ("解析计算公式").
-    enum SystemPart { kSystemFields = 1, kSystemEnd = 2, kSystemProfit = 4 };
-    TypedParts systemTyped_;
+    // The parts of the system the fields show, each saved by its own button: its fields
+    // ("修改"), its end date ("终止体系"), its profit total's code on tab 2 ("解析计算公式").
+    enum SystemPart { kSystemFields = EditedRecord::kFirstPart, kSystemEnd = 2, kSystemProfit = 4 };
 
     // ---- tab 1 state ----
     FlexGrid* grid2_ = nullptr;
@@ -205,10 +241,9 @@ private:
     int insertRow_ = -1;  // the blank row while insert-row mode is on
     bool pairing_ = false;
     bool subjectsFilled_ = false;  // the subject boxes hold the chart of accounts
-    // What is typed for the item the fields show: its fields (saved by "修改" or "确定"),
-    // its formula on tab 2 ("保存公式").
-    enum ItemPart { kItemFields = 1, kItemFormula = 2 };
-    TypedParts itemTyped_;
+    // The parts of the item the fields show: its fields (saved by "修改" or "确定"), its
+    // formula on tab 2 ("保存公式").
+    enum ItemPart { kItemFields = EditedRecord::kFirstPart, kItemFormula = 2 };
 
     // ---- tab 2 state ----
     QLineEdit* formula_ = nullptr;
@@ -221,8 +256,13 @@ private:
     void Command19_Click();
     void Command20_Click(int index);
     void MSFlexGrid6_Click();
+    // What route `code` shows: its steps and its first step.
+    RouteView ReadRoute(const QString& code);
     // Shows the route of row r in the fields, with its steps below.
     void ShowRoute(int r);
+    void ShowRoute(int r, const RouteView& view);
+    // The fields show the route of row r (its steps are shown apart).
+    void ShowRouteFields(int r);
     void SaveAdd();
     void SaveEdit();
     void OverSteup();
@@ -231,10 +271,17 @@ private:
     // The row of the route the fields show, -1 when none (a new route is typed).
     int ShownRoute() const;
     void EnableRouteButtons();
-    void LoadRouteSteps(const QString& routeCode);
+    // The steps of the route shown, listed below it.
+    void ShowRouteSteps(const QString& routeCode, const RouteView& view);
     void MSFlexGrid5_Click();
+    // What a step of department `deptCode` shows: the tree built and its department's
+    // positions.
+    AdjustStepView ReadAdjustStep(const QString& deptCode);
     // Shows the step of row r in the step fields.
     void ShowAdjustStep(int r);
+    void ShowAdjustStep(int r, const AdjustStepView& view);
+    // The department picked for the step: its node's text and its positions.
+    void ShowStepDepartment(QTreeWidgetItem* node, const QList<BudgetAdjustData::Position>& positions);
     void Command22_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();

@@ -45,17 +45,15 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     errorBox = {ErrorStyle::Text, QStringLiteral("系统提示"), vbInformation};
     // While something is typed in the boxes (a new category, or changes to the one shown)
     // the keys in the list stay on it; with nothing typed they move through the
-    // categories as clicks do, in add mode too.
-    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid1"}});
+    // categories as clicks do, in add mode too. A new category is begun in the list's
+    // record by the screen itself (BeginNew): 新增 keeps what was typed.
+    addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
     addMode_.onChange = [this](bool) { EnableButtons(); };
     EnableButtons();
     EditedRecord* record = grid_->Record();
     record->Watch({name_, note_});
-    // Outside add mode with no category shown (just opened, or after a delete) "确定"
-    // saves nothing: what the boxes hold then is no category's.
-    connect(record, &EditedRecord::Typed, this, [this, record] {
-        if (!addMode_.On() && shownId_ <= 0) record->ClearTyped();
-    });
+    // Until a category is shown or begun, what the boxes hold is no category's.
+    record->ShowNone();
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // The keys move through the categories as clicks do: the boxes show the current one.
@@ -84,7 +82,13 @@ void frm预算调整科目类别设置::Form_Load() {
         grid_->setRedraw(true);
         if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     });
-    if (grid_->Rows() <= grid_->FixedRows()) addMode_.Set(true);
+    if (grid_->Rows() <= grid_->FixedRows()) BeginNew();
+}
+
+void frm预算调整科目类别设置::BeginNew() {
+    grid_->ClearEditedRow();
+    grid_->StartNewRecord();
+    addMode_.Set(true);
 }
 
 void frm预算调整科目类别设置::EnableButtons() {
@@ -116,17 +120,19 @@ void frm预算调整科目类别设置::Command1_Click() {
     if (!addMode_.On()) {
         // The boxes keep the texts shown, to be typed over for a new category; what was
         // typed into them stays typed, now for the new category.
-        EditedRecord* record = grid_->Record();
-        const bool typed = record->IsTyped();
-        grid_->ClearEditedRow();
-        addMode_.Set(true);
-        if (typed) record->MarkTyped();
+        BeginNew();
         name_->setFocus();
         name_->selectAll();
         return;
     }
+    // The category of the current row is shown again; with none the boxes show none.
+    EndNew();
+    if (const int r = grid_->Row(); r >= grid_->FixedRows() && r < grid_->Rows()) ShowCategory(r);
+}
+
+void frm预算调整科目类别设置::EndNew() {
     addMode_.Set(false);
-    ShowCategory(grid_->Row());
+    grid_->Record()->ShowNone();
 }
 
 bool frm预算调整科目类别设置::Refuse(const QString& message) {
@@ -194,11 +200,10 @@ void frm预算调整科目类别设置::Command4_Click() {
     BudgetAdjustData::DeleteCategory(shownId_);
     shownId_ = 0;
     // The boxes keep the deleted category's texts, which are nobody's now.
-    grid_->ClearEditedRow();
-    grid_->Record()->ClearTyped();
+    grid_->Record()->ShowNone();
     if (grid_->Rows() - grid_->FixedRows() <= 1) {
         grid_->setRows(grid_->FixedRows());
-        addMode_.Set(true);
+        BeginNew();
         return;
     }
     grid_->RemoveItem(r);

@@ -20,6 +20,10 @@ private:
     // Shows the category of row r in the boxes.
     void ShowCategory(int r);
     void Command1_Click();
+    // A new category is typed in the boxes as they stand (what was typed stays typed) /
+    // is over, and the boxes show no category.
+    void BeginNew();
+    void EndNew();
     void Command2_Click();
     void Command4_Click();
     // Widens the visible columns to the texts of one row.

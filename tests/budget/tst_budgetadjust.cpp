@@ -608,8 +608,9 @@ private slots:
         QCOMPARE(StoredSteps(fx.db, "R1").size(), 4);
     }
 
-    // A new route whose steps cannot be read: the box says it was saved; the steps of the
-    // route shown before are gone from the list, and a step added goes to the new route.
+    // A new route whose steps cannot be read: one box says it was saved; the new route is
+    // shown and acted on (保存 edits it, 删除 asks about it); the steps of the route shown
+    // before are gone from the list, and a step added goes to the new route.
     void newRouteWhoseStepsCannotBeRead() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -627,12 +628,22 @@ private slots:
                  qPrintable(Drive::Messages().first()));
         QCOMPARE(fx.db.Count("预算调整审批路径设置", "审批路径编号 = 'N1'"), 1);
         QCOMPARE(Text(f, "Command20(0)"), QStringLiteral("新增"));
+        QCOMPARE(Text(f, "Text7(0)"), QStringLiteral("N1"));
+        QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid6")->Row(), 4);
         QVERIFY(StepDepts(f).isEmpty());
         Drive::Click(f, "Command25(0)");
         PickStep(f, "0102", "200 人事经理");
         Drive::Click(f, "Command25(1)");
         QCOMPARE(StoredSteps(fx.db, "N1"), QStringList{"1 0102 200"});
         QCOMPARE(StoredSteps(fx.db, "R1").size(), 4);
+        Drive::Type(f, "Text7(1)", "新改");
+        Drive::Click(f, "Command20(1)");
+        QCOMPARE(fx.db.Value("SELECT 审批路径名称 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'N1'").toString(),
+                 QStringLiteral("新改"));
+        Drive::Answer(vbNo);
+        Drive::Click(f, "Command20(3)");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除N1号审批路径设置？"));
+        QCOMPARE(Drive::Messages().size(), 2);
     }
 
     // The category dialog: add, refusals, edit, delete; the box is refilled afterwards.

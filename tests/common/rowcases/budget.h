@@ -1,7 +1,9 @@
 #pragma once
 #include "RowCase.h"
 
+#include "DatabaseHeld.h"
 #include "common/EditedRecord.h"
+#include "common/TreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -196,7 +198,104 @@ inline RowCase UntypedAddCase(const UntypedAdd& c) {
                 QVERIFY(Drive::Messages().isEmpty());
             }};
 }
+
+// A box typed and typed back, or an entry picked that the box already showed: the record
+// shows what it showed, so the key in the list shows the next record and nothing asks.
+struct TypedBack {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    int tab;  // of the budget plan screen; -1: the category dialog
+    const char* list;
+    int row;  // clicked first; the key ↓ is pressed there after the change
+    std::function<void(QWidget*)> change;
+    const char* box;
+    const char* shown;  // in box after the key
+};
+inline RowCase TypedBackCase(const TypedBack& c) {
+    return {c.name, c.fixture, [c](const TestDb&) {
+                QWidget* w = c.tab < 0 ? Drive::Open(kCategories) : OpenOnTab(c.tab);
+                Drive::ClickCell(w, c.list, c.row, 1);
+                c.change(w);
+                GridKey(w, c.list, Qt::Key_Down);
+                QCOMPARE(Drive::Text(w, c.box), QString::fromUtf8(c.shown));
+                QVERIFY(Drive::Messages().isEmpty());
+            }};
 }
+
+// What the budget screens show: every list (its rows and its current row), box, tick,
+// button caption and enabled state, the tab, the tree's current node.
+inline QStringList ScreenState(const QWidget* w) {
+    QStringList state;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        QString value;
+        if (auto* g = qobject_cast<FlexGrid*>(c)) {
+            QStringList rows;
+            for (int r = 0; r < g->Rows(); ++r) {
+                QStringList cells;
+                for (int col = 0; col < g->Cols(); ++col) cells << g->TextMatrix(r, col);
+                rows << cells.join(QLatin1Char('|'));
+            }
+            value = QStringLiteral("row %1 shown %2: ").arg(g->Row()).arg(g->EditedRow()) + rows.join(QLatin1Char('/'));
+        } else if (auto* t = qobject_cast<TreeView*>(c)) {
+            value = TreeView::Key(t->currentItem()) + (t->isVisible() ? QStringLiteral(" open") : QString());
+        } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+            value = combo->currentText() + QStringLiteral(" of ") + items.join(QLatin1Char('/'));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            value = b->text() + (b->isChecked() ? QStringLiteral(" ticked") : QString()) +
+                    (b->isEnabled() ? QString() : QStringLiteral(" greyed"));
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            value = e->text() + (e->isReadOnly() ? QStringLiteral(" locked") : QString());
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(c)) {
+            value = QString::number(tabs->currentIndex());
+        } else {
+            continue;
+        }
+        state << name + QLatin1Char('=') + value;
+    }
+    return state;
+}
+
+// Another program holds the database while the user acts (as on SQL Server a lock
+// time-out or a deadlock would): the action changes nothing on the screen (but for what
+// the user typed to start it) and says so in one box; once the database is free, the
+// next save or delete acts on the record shown.
+struct Held {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;  // the screen with a record shown
+    std::function<void(QWidget*)> act;
+    QStringList typed;  // the boxes the action types into
+    int questions;      // the boxes the action asks, besides the error
+    std::function<void(QWidget*, const TestDb&)> then;
+};
+inline RowCase HeldCase(const Held& c) {
+    return {c.name, c.fixture, [c](const TestDb& db) {
+                QWidget* w = c.open();
+                Drive::ClearMessages();
+                QStringList before = ScreenState(w);
+                {
+                    DatabaseHeld held(db);
+                    c.act(w);
+                }
+                const QStringList messages = Drive::Messages();
+                QVERIFY2(messages.size() == c.questions + 1, qPrintable(messages.join(QStringLiteral(" | "))));
+                QVERIFY2(messages.last().contains(QStringLiteral("database is locked")), qPrintable(messages.last()));
+                QStringList after = ScreenState(w);
+                for (const QString& box : c.typed) {
+                    const auto typed = [&box](const QString& s) { return s.startsWith(box + QLatin1Char('=')); };
+                    before.removeIf(typed);
+                    after.removeIf(typed);
+                }
+                QCOMPARE(after, before);
+                Drive::ClearMessages();
+                c.then(w, db);
+            }};
+}
+}  // namespace BudgetCases
 
 inline QList<RowCase> BudgetRowCases() {
     using namespace BudgetCases;
@@ -218,7 +317,364 @@ inline QList<RowCase> BudgetRowCases() {
               "MSFlexGrid1", "Text1(0)", "人工成本类"},
          })
         untyped << UntypedAddCase(c);
-    return untyped + QList<RowCase>{
+    const auto type = [](const char* box, std::initializer_list<const char*> texts) {
+        return [box, texts = QList<const char*>(texts)](QWidget* w) {
+            for (const char* t : texts) Drive::Type(w, box, t);
+        };
+    };
+    for (const TypedBack& c : QList<TypedBack>{
+             {"预算体系: the name typed and typed back, down shows T", Systems, 0, "MSFlexGrid1", 1,
+              type("Text1(1)", {"甲体系改", "甲体系"}), "Text1(0)", "T"},
+             {"预算体系: the category picked again, the end date typed and emptied again, down shows T", Systems, 0,
+              "MSFlexGrid1", 1,
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo1", "公司本部");
+                  Drive::Type(w, "Text1(10)", "2024-06-30");
+                  Drive::Type(w, "Text1(10)", "");
+              },
+              "Text1(0)", "T"},
+             {"编辑公式: the total's code typed and emptied again, down in the systems shows T", ItemsAndT, 0,
+              "MSFlexGrid1", 1,
+              [](QWidget* w) {
+                  ClickTab(w, 2);
+                  Drive::Type(w, "Text10", "5001");
+                  Drive::Type(w, "Text10", "");
+                  ClickTab(w, 0);
+              },
+              "Text1(0)", "T"},
+             {"预算明细科目: 有公式 picked again, another subject and back by its name, the note typed back, down "
+              "shows 1003",
+              Items, 1, "MSFlexGrid2", 2,
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo5", "无");
+                  Drive::Choose(w, "Combo3", "1003");
+                  QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("丙"));
+                  Drive::Choose(w, "Combo4", "乙");
+                  QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1002"));
+                  Drive::Type(w, "Text3(1)", "改过");
+                  Drive::Type(w, "Text3(1)", "");
+              },
+              "Combo3", "1003"},
+             {"编辑公式: a key and back, down in the items shows 1003", Items, 1, "MSFlexGrid2", 2,
+              [](QWidget* w) {
+                  ClickTab(w, 2);
+                  Drive::Click(w, "Command13(6)");
+                  QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("7"));
+                  Drive::Click(w, "Command14");
+                  QCOMPARE(Drive::Text(w, "Text4"), QString());
+                  ClickTab(w, 1);
+              },
+              "Combo3", "1003"},
+             {"计划审批路径: 新增, a note typed and emptied again, down shows step 2", PlanRoute, 3, "MSFlexGrid4", 1,
+              [](QWidget* w) {
+                  Drive::Click(w, "Command33");
+                  Drive::Type(w, "Text6", "新环节");
+                  Drive::Type(w, "Text6", "");
+              },
+              "Text5", "2"},
+             {"预算调整审批路径: the category picked again, the upper limit typed back, down shows TZ02", AdjustRoutes, 4,
+              "MSFlexGrid6", 1,
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo15", "全部科目");
+                  Drive::Type(w, "Text7(2)", "2000");
+                  Drive::Type(w, "Text7(2)", "1000.00");
+              },
+              "Text7(0)", "TZ02"},
+             {"预算调整审批环节: another department and back, the position picked again, down shows step 2",
+              AdjustRoutes, 4, "MSFlexGrid5", 1,
+              [](QWidget* w) {
+                  Drive::Click(w, "Command22");
+                  Drive::ClickNode(w, "TreeView1", "$0101");
+                  Drive::ClickNode(w, "TreeView1", "$0102");
+                  Drive::Choose(w, "Combo16", "200 人事经理");
+                  Drive::Click(w, "Command22");
+              },
+              "Text8(0)", "2"},
+             {"预算调整科目类别: the name typed and typed back, down shows 人工成本类", Categories, -1, "MSFlexGrid1", 1,
+              type("Text1(0)", {"差旅费类", "管理费用类"}), "Text1(0)", "人工成本类"},
+         })
+        untyped << TypedBackCase(c);
+
+    // ---- the database held by another program ----
+    const auto openSystems = [] {
+        QWidget* w = Drive::Open(kScreen);
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+        return w;
+    };
+    const auto openAt = [](int tab, const char* list = nullptr, int row = 0) {
+        return [tab, list, row] {
+            QWidget* w = OpenOnTab(tab);
+            if (list) Drive::ClickCell(w, list, row, 1);
+            return w;
+        };
+    };
+    const auto click = [](const char* name) { return [name](QWidget* w) { Drive::Click(w, name); }; };
+    const auto clickCell = [](const char* grid, int row) {
+        return [grid, row](QWidget* w) { Drive::ClickCell(w, grid, row, 1); };
+    };
+    const auto down = [](const char* grid) { return [grid](QWidget* w) { GridKey(w, grid, Qt::Key_Down); }; };
+    const auto confirmed = [](const char* button) {
+        return [button](QWidget* w) {
+            Drive::Answer(vbYes);
+            Drive::Click(w, button);
+        };
+    };
+    // S's name changed by 修改: S alone is written.
+    const auto renameS = [](QWidget* w, const TestDb& db) {
+        ClickTab(w, 0);
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+        Drive::Type(w, "Text1(1)", "甲体系改");
+        Drive::Click(w, "Command2");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(AllRows(db, "SELECT 体系编号, 体系名称 FROM 预算体系索引 ORDER BY ID"), (QStringList{"S|甲体系改", "T|乙体系"}));
+    };
+    // 1002's note changed by 修改: 1002 alone is written.
+    const auto noteOf1002 = [](QWidget* w, const TestDb& db) {
+        ClickTab(w, 1);
+        QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1002"));
+        Drive::Type(w, "Text3(1)", "改过");
+        Drive::Click(w, "Command11");
+        QVERIFY(Drive::Messages().isEmpty());
+        QCOMPARE(AllRows(db, "SELECT 明细科目代号, 备注 FROM 预算体系明细表 WHERE 备注 IS NOT NULL"), QStringList{"1002|改过"});
+    };
+    // Step 1 deleted: the steps after it move up.
+    const auto deleteStep1 = [](QWidget* w, const TestDb& db) {
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command34");
+        QCOMPARE(Drive::Messages(), QStringList{"是否要删除 1 财务部的设置？"});
+        QCOMPARE(PlanSteps(db), (QStringList{"1 D2 P3", "2 D1 P2"}));
+    };
+    // TZ01 deleted: TZ02 stays.
+    const auto deleteTZ01 = [](QWidget* w, const TestDb& db) {
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command20(3)");
+        QCOMPARE(Drive::Messages(), QStringList{"确认要删除TZ01号审批路径设置？"});
+        QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), QStringList{"TZ02"});
+        QCOMPARE(db.Count("预算调整审批路径设置", "审批路径编号 = 'TZ01'"), 0);
+        QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
+    };
+    // TZ01's first step deleted.
+    const auto deleteStepOfTZ01 = [](QWidget* w, const TestDb& db) {
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command25(2)");
+        QCOMPARE(Drive::Messages(), QStringList{"确认要删除第1审批环节?"});
+        QCOMPARE(AdjustSteps(db, "TZ01"), QStringList{"1 0101 100"});
+        QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+    };
+    QList<RowCase> held;
+    for (const Held& c : QList<Held>{
+             {"预算体系: T clicked under the hold; a plan step added on tab 3 goes to S", PlanRouteAndT, openSystems,
+              clickCell("MSFlexGrid1", 2), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  ClickTab(w, 3);
+                  QCOMPARE(Drive::Text(w, "Text2(13)"), QStringLiteral("S"));
+                  Drive::Click(w, "Command33");
+                  Drive::Choose(w, "Combo10", "D2 办公室");
+                  Drive::Choose(w, "Combo11", "P3 主任");
+                  Drive::Click(w, "Command35");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(Stored(db, "SELECT B.体系编号 FROM 预算审核路径设置 A JOIN 预算体系索引 B ON A.体系ID = B.ID"
+                                      " WHERE A.环节序号 = 4"),
+                           QStringLiteral("S"));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P3", "P2", "P3"}));
+              }},
+             {"预算体系: down under the hold; 修改 saves S", Systems, openSystems, down("MSFlexGrid1"), {}, 0, renameS},
+             {"预算体系: 显示所有体系 under the hold stays clear; 修改 saves S", Systems, openSystems, click("Check1"), {}, 0,
+              renameS},
+             {"预算体系: 删除体系 under the hold; then it deletes S", Systems, openSystems, click("Command5"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command5");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(AllRows(db, "SELECT 体系编号 FROM 预算体系索引"), QStringList{"T"});
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"T"});
+              }},
+             {"预算明细科目: 1003 clicked under the hold; 修改 saves 1002", ItemsAndT, openAt(1, "MSFlexGrid2", 2),
+              clickCell("MSFlexGrid2", 3), {}, 0, noteOf1002},
+             {"预算明细科目: down under the hold; 修改 saves 1002", ItemsAndT, openAt(1, "MSFlexGrid2", 2),
+              down("MSFlexGrid2"), {}, 0, noteOf1002},
+             {"预算明细科目: T clicked under the hold; 修改 saves 1002", ItemsAndT,
+              [] {
+                  QWidget* w = OpenOnTab(1);
+                  Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                  ClickTab(w, 0);
+                  return w;
+              },
+              clickCell("MSFlexGrid1", 2), {}, 0, noteOf1002},
+             {"预算明细科目: ↓ under the hold moves nothing; ↓ and 保存序号", Items, openAt(1, "MSFlexGrid2", 2),
+              click("Command27(1)"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command27(1)");
+                  Drive::Click(w, "Command28");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "1003", "1002", "1004", "5001"}));
+              }},
+             {"预算明细科目: 取消插入 under the hold keeps the blank row; the item typed there is stored", Items,
+              [] {
+                  QWidget* w = OpenOnTab(1);
+                  Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                  Drive::Click(w, "Command26");
+                  Drive::Type(w, "Combo3", "6401");
+                  Drive::Type(w, "Combo4", "其他业务成本");
+                  return w;
+              },
+              click("Command26"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command10");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "6401", "1002", "1003", "1004", "5001"}));
+              }},
+             {"编辑公式: ↓ under the hold; 保存公式 stores 1002's formula", Items,
+              [] {
+                  QWidget* w = OpenOnTab(1);
+                  Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                  ClickTab(w, 2);
+                  return w;
+              },
+              click("Command42(1)"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command13(6)");
+                  Drive::Click(w, "Command31");
+                  QCOMPARE(Drive::Messages(), QStringList{"数据已保存！"});
+                  QCOMPARE(AllRows(db, "SELECT D.明细科目代号, F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                                       " ORDER BY D.ID"),
+                           (QStringList{"1002|7", "5001|R4E+R1E"}));
+              }},
+             {"编辑公式: a row number, Enter under the hold; 保存公式 stores 1002's formula", Items,
+              [] {
+                  QWidget* w = OpenOnTab(1);
+                  Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                  ClickTab(w, 2);
+                  return w;
+              },
+              [](QWidget* w) {
+                  Drive::Type(w, "Text9", "4");
+                  Drive::Key(w, "Text9", Qt::Key_Return);
+              },
+              {"Text9"}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1002"));
+                  Drive::Click(w, "Command13(6)");
+                  Drive::Click(w, "Command31");
+                  QCOMPARE(Stored(db, "SELECT F.公式 FROM 公式表 F JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
+                                      " WHERE D.明细科目代号 = '1002'"),
+                           QStringLiteral("7"));
+              }},
+             {"编辑公式: 解析计算公式 under the hold; then it stores the expansion", Items,
+              [] {
+                  QWidget* w = OpenOnTab(2);
+                  Drive::Type(w, "Text10", "5001");
+                  return w;
+              },
+              click("Command43(0)"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command43(0)");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("5001"));
+                  QCOMPARE(AllRows(db, "SELECT 利润计算对应科目, 利润计算公式 FROM 预算体系索引"), QStringList{"5001|R4E+R1E"});
+              }},
+             {"计划审批路径: step 2 clicked under the hold; 删除 deletes step 1", PlanRoute, openAt(3, "MSFlexGrid4", 1),
+              clickCell("MSFlexGrid4", 2), {}, 0, deleteStep1},
+             {"计划审批路径: down under the hold; 删除 deletes step 1", PlanRoute, openAt(3, "MSFlexGrid4", 1),
+              down("MSFlexGrid4"), {}, 0, deleteStep1},
+             {"计划审批路径: 刷新列表 under the hold; 删除 deletes step 1", PlanRoute, openAt(3, "MSFlexGrid4", 1),
+              click("Command36"), {}, 0, deleteStep1},
+             {"计划审批路径: ↓ under the hold moves nothing; then ↓ moves step 1", PlanRoute, openAt(3, "MSFlexGrid4", 1),
+              click("Command32(1)"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command32(1)");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(PlanSteps(db), (QStringList{"1 D2 P3", "2 D1 P1", "3 D1 P2"}));
+                  QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P1 财务经理"));
+              }},
+             {"计划审批路径: 删除 under the hold; then it deletes step 1", PlanRoute, openAt(3, "MSFlexGrid4", 1),
+              confirmed("Command34"), {}, 1, deleteStep1},
+             {"计划审批路径: 平行审批 ticked under the hold stays clear; then it is stored for S", PlanRouteAndT, openAt(3),
+              click("Check2"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Check2");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(AllRows(db, "SELECT 体系编号, 平行审批 FROM 预算体系索引 ORDER BY ID"), (QStringList{"S|1", "T|0"}));
+              }},
+             {"计划审批路径: another department chosen for a new step under the hold; the step is stored as chosen before",
+              PlanRoute,
+              [] {
+                  QWidget* w = OpenOnTab(3);
+                  Drive::Click(w, "Command33");
+                  Drive::Choose(w, "Combo10", "D1 财务部");
+                  Drive::Choose(w, "Combo11", "P2 会计");
+                  return w;
+              },
+              // The next department by its key (a pick from the drop-down goes the same way).
+              [](QWidget* w) { Drive::Key(w, "Combo10", Qt::Key_Down); }, {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command35");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(PlanSteps(db).last(), QStringLiteral("4 D1 P2"));
+              }},
+             {"预算调整审批路径: TZ02 clicked under the hold; 删除 deletes TZ01", AdjustRoutes, openAt(4),
+              clickCell("MSFlexGrid6", 2), {}, 0, deleteTZ01},
+             {"预算调整审批路径: down under the hold; 删除 deletes TZ01", AdjustRoutes, openAt(4), down("MSFlexGrid6"), {}, 0,
+              deleteTZ01},
+             {"预算调整审批路径: 删除 under the hold; then it deletes TZ01", AdjustRoutes, openAt(4),
+              confirmed("Command20(3)"), {}, 1, deleteTZ01},
+             {"预算调整审批路径: 取消 of a new route under the hold; the route typed is stored", AdjustRoutes,
+              [] {
+                  QWidget* w = OpenOnTab(4);
+                  Drive::Click(w, "Command20(0)");
+                  Drive::Type(w, "Text7(0)", "TZ03");
+                  Drive::Type(w, "Text7(1)", "中额");
+                  return w;
+              },
+              click("Command20(0)"), {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Click(w, "Command20(1)");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(Route(db, "TZ03"), QStringLiteral("中额 0 0 全部科目  "));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), (QStringList{"TZ01", "TZ02", "TZ03"}));
+              }},
+             {"预算调整审批环节: step 2 clicked under the hold; 删除 deletes step 1", AdjustRoutes, openAt(4),
+              clickCell("MSFlexGrid5", 2), {}, 0, deleteStepOfTZ01},
+             {"预算调整审批环节: down under the hold; 删除 deletes step 1", AdjustRoutes, openAt(4), down("MSFlexGrid5"), {}, 0,
+              deleteStepOfTZ01},
+             {"预算调整审批环节: 删除 under the hold; then it deletes step 1", AdjustRoutes, openAt(4),
+              confirmed("Command25(2)"), {}, 1, deleteStepOfTZ01},
+             {"预算调整审批环节: another department picked under the hold; the step shown is saved with its position",
+              AdjustRoutes,
+              [] {
+                  QWidget* w = OpenOnTab(4);
+                  Drive::Click(w, "Command22");
+                  return w;
+              },
+              [](QWidget* w) { Drive::ClickNode(w, "TreeView1", "$0101"); }, {}, 0,
+              [](QWidget* w, const TestDb& db) {
+                  // Nothing was typed: the keys move through the steps.
+                  Drive::Click(w, "Command22");
+                  GridKey(w, "MSFlexGrid5", Qt::Key_Down);
+                  QCOMPARE(Drive::Text(w, "Text8(0)"), QStringLiteral("2"));
+                  GridKey(w, "MSFlexGrid5", Qt::Key_Up);
+                  Drive::Click(w, "Command22");
+                  Drive::ClickNode(w, "TreeView1", "$0101");
+                  Drive::Choose(w, "Combo16", "101 会计");
+                  Drive::Click(w, "Command25(1)");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0101 101", "2 0101 100"}));
+              }},
+             {"预算调整科目类别: 删除 under the hold; then it deletes 管理费用类", Categories,
+              [] {
+                  QWidget* w = Drive::Open(kCategories);
+                  Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                  return w;
+              },
+              confirmed("Command4"), {}, 1,
+              [](QWidget* w, const TestDb& db) {
+                  Drive::Answer(vbYes);
+                  Drive::Click(w, "Command4");
+                  QCOMPARE(Drive::Messages(), QStringList{"确认删除“管理费用类”科目类别?"});
+                  QCOMPARE(AllRows(db, "SELECT 科目类别 FROM 预算调整科目类别"), QStringList{"人工成本类"});
+              }},
+         })
+        held << HeldCase(c);
+    return untyped + held + QList<RowCase>{
         // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
         {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
@@ -937,6 +1393,28 @@ inline QList<RowCase> BudgetRowCases() {
                       QStringLiteral("7"));
              GridKey(w, "MSFlexGrid2", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+         }},
+        {"编辑公式: a key, 查看计算公式 answered 确定 shows the stored formula again, the note typed, 修改, up",
+         Items, [](const TestDb& db) {
+             db.Exec("UPDATE 预算体系索引 SET 利润计算公式 = 'R4E+R1E'");
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 5, 2);
+             ClickTab(w, 2);
+             Drive::Click(w, "Command13(6)");
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R1E7"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command43(1)");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R1E"));
+             ClickTab(w, 1);
+             Drive::Type(w, "Text3(1)", "合计说明");
+             Drive::Click(w, "Command11");
+             QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '5001'"), QStringLiteral("合计说明"));
+             // Nothing differs from what is stored: nothing holds the key, nothing asks.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1004"));
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R1E"));
          }},
         {"编辑公式: the total's code typed, ↓ ↑ in the systems list, 解析计算公式", ItemsAndT, [](const TestDb& db) {
              QWidget* w = OpenOnTab(2);
