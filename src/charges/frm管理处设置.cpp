@@ -338,6 +338,8 @@ void frm管理处设置::Command1_Click() {
     } else {
         addMode_.Set(false);
         qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
+        // With no office shown the boxes hold nothing that could be saved.
+        if (shownId_ == 0) Grid6->Record()->ShowNone();
     }
 }
 
