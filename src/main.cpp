@@ -1,5 +1,6 @@
 #include "common/EnterAsTab.h"
 #include "common/Heap.h"
+#include "common/Hourglass.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "shell/AppIcon.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(AppTitle());
     QApplication::setWindowIcon(ConsoleIcon());
     EnterClicksButton::Install();
+    ShowHourglassWhileDatabaseWaits();
     if (!Screens::IsRegistered(QStringLiteral("frmLogin"))) {
         QTextStream(stderr) << "The sign-in window is not part of this build.\n";
         return 1;

@@ -217,20 +217,30 @@ QTreeWidgetItem* DeptPostTree::SuperiorNode(const QString& key) {
     return tree_->MadeNode(DepartmentKey(departments_[chain.front()].code));
 }
 
-bool DeptPostTree::LoadDepartments() {
-    if (!tree_) return false;
+std::optional<QList<DeptPostTree::DepartmentEntry>> DeptPostTree::ReadRows() {
     failure_.reset();
-    QList<DepartmentEntry> rows;
     try {
-        rows = DeptPostData::ReadDepartments(options.superiorRule, options.order, options.excludedDepartments);
+        return DeptPostData::ReadDepartments(options.superiorRule, options.order, options.excludedDepartments);
     } catch (const DbError& e) {
         if (options.superiorRule != OpenSuperior) throw;
         qWarning("department tree: the department query failed: %s", qPrintable(e.description));
         failure_ = e;
+        return std::nullopt;
+    }
+}
+
+bool DeptPostTree::LoadDepartments() {
+    if (!tree_) return false;
+    std::optional<QList<DepartmentEntry>> read = ReadRows();
+    if (!read) {
         departments_.clear();
         IndexChildren();
         return false;
     }
+    return Build(std::move(*read));
+}
+
+bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
     departments_ = std::move(rows);
@@ -306,9 +316,13 @@ void DeptPostTree::AddChildDepartments(const QString& code) {
 
 bool DeptPostTree::ReloadDepartments() {
     if (!tree_) return false;
+    // The departments are read before the tree changes: a read that fails leaves the
+    // tree as it was.
+    std::optional<QList<DepartmentEntry>> read = ReadRows();
+    if (!read) return false;
     tree_->ClearNodes();
     if (options.secondTree && options.secondTree != tree_) options.secondTree->ClearNodes();
-    const bool ok = LoadDepartments();
+    const bool ok = Build(std::move(*read));
     if (tree_->topLevelItemCount() > 0) tree_->SelectNode(tree_->topLevelItem(0));
     if (QWidget* w = tree_->window()) w->unsetCursor();
     return ok;

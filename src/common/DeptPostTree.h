@@ -118,8 +118,10 @@ public:
     // Adds below the node "$" + code the departments whose superior is code, each with
     // its whole subtree (depth first, in list order), from the current department list.
     void AddChildDepartments(const QString& code);
-    // Empties the tree (and the second tree), LoadDepartments, selects the first node
-    // when there is one, and puts the screen's mouse pointer back to the default.
+    // Reads the departments, then empties the tree (and the second tree), builds it as
+    // LoadDepartments does, selects the first node when there is one, and puts the
+    // screen's mouse pointer back to the default. A read that fails leaves the tree as
+    // it was (and throws, or gives false with Failure() set, as LoadDepartments does).
     bool ReloadDepartments();
     // The database error of the last build whose OpenSuperior department query failed;
     // empty after a build that read its departments.
@@ -164,6 +166,11 @@ signals:
     void NodeCheck(QTreeWidgetItem* node);
 
 private:
+    // The departments of the options, read; nothing (with failure_ set) when the query
+    // failed under OpenSuperior, which does not throw.
+    std::optional<QList<DepartmentEntry>> ReadRows();
+    bool Build(QList<DepartmentEntry> rows);
+
     void OnNodeClick(QTreeWidgetItem* node);
     void OnNodeCheck(QTreeWidgetItem* node);
     void PrepareTree(TreeView* tree, bool checkBoxes);

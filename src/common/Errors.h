@@ -27,7 +27,10 @@ struct ErrorBox {
     int icon = vbInformation;
 };
 
-// The text of the box for an error.
+// The text of the box for an error: the database's words in the given form. A busy
+// database (another user or program holds it) or a lost connection is first said in
+// plain words (what happened, that nothing was done, when to try again), its database's
+// words following on the next line.
 QString ErrorText(const DbError& e, ErrorStyle style);
 void ShowDbError(const DbError& e, const ErrorBox& box = {});
 inline void ShowDbError(const DbError& e, ErrorStyle style, const QString& title = QString(), int icon = vbInformation) {
@@ -42,7 +45,9 @@ bool Guarded(const ErrorBox& box, const std::function<void()>& handler);
 // other pages) after the write went through. A DbError they throw is shown in the given
 // box after the statement of what was written (written: the screen's own words, such as
 // "管理项目保存成功！"), so the administrator knows the write was done and only its
-// showing failed. False then: the screen keeps on show what it wrote.
+// showing failed; a busy database or a lost connection is said there in plain words
+// (the reading can be done again later by opening the screen again). False then: the
+// screen keeps on show what it wrote.
 bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::function<void()>& reads);
 
 // The choice that starts a handler: a combo box's entry, a check or option box, a tab, a

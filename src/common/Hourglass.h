@@ -24,3 +24,8 @@ public:
 private:
     QPointer<QWidget> w_;
 };
+
+// The hourglass while a statement waits for a database that another user or program
+// holds, back to the pointer before as soon as that statement ends (ran or failed); a
+// statement that never waits leaves the pointer alone. Set once at start-up.
+void ShowHourglassWhileDatabaseWaits();

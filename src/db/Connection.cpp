@@ -2,9 +2,11 @@
 
 #include "common/Settings.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <algorithm>
 
 namespace {
 const QString kSection = QStringLiteral("DBConfig");
@@ -141,6 +143,25 @@ Target Map(const QString& oleDb, const QString& odbcDriver) {
 
 QSqlDatabase DbConnection() { return QSqlDatabase::database(kConnectionName, false); }
 
+namespace {
+int busyWait = 5000;
+
+// Qt's own SQLite busy time-out, for a driver whose SQLite the console cannot reach: set
+// before each open. (Where it can, the console's busy handler replaces it after the open.)
+void SetDriverBusyTimeout(QSqlDatabase& db) {
+    if (Dialect::IsSqlite(db)) db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));
+}
+
+// After every open: the T-SQL functions, and the waits for a held database.
+void Prepare(QSqlDatabase& db) {
+    Dialect::Prepare(db);
+    Sql::WatchWaits(db);
+}
+}
+
+void SetBusyWait(int ms) { busyWait = std::max(0, ms); }
+int BusyWait() { return busyWait; }
+
 static bool Failed(QString* error, const QString& description) {
     if (error) *error = description;
     return false;
@@ -162,13 +183,14 @@ bool OpenConnection(QString* error) {
         return Failed(error, QStringLiteral("数据库文件不存在：") + target.databaseName);
     db.setDatabaseName(target.databaseName);
     if (target.driver == "QODBC") db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+    SetDriverBusyTimeout(db);
     if (!db.open()) {
         const QSqlError e = db.lastError();
         QString text = e.driverText();
         if (!e.databaseText().isEmpty()) text += ' ' + e.databaseText();
         return Failed(error, ConnStr::Scrub(text.trimmed(), target.password));
     }
-    Dialect::Prepare(db);
+    Prepare(db);
     return true;
 }
 
@@ -176,11 +198,12 @@ bool ReopenConnection(QString* error) {
     QSqlDatabase db = DbConnection();
     if (!db.isValid()) return OpenConnection(error);
     db.close();
+    SetDriverBusyTimeout(db);
     if (!db.open()) {
         const ConnStr::Target target = ConnStr::Map(ConnectionString);
         return Failed(error, ConnStr::Scrub(db.lastError().text(), target.password));
     }
-    Dialect::Prepare(db);
+    Prepare(db);
     return true;
 }
 

@@ -19,6 +19,14 @@ bool OpenConnection(QString* error = nullptr);
 // Closes and reopens the existing connection with ConnectionString.
 bool ReopenConnection(QString* error = nullptr);
 
+// How long, in milliseconds, a statement on the embedded database waits for a database
+// that another user or program holds before it fails as busy (DbError::Kind::Busy):
+// 5000 unless set. Takes effect at once on the open connection and on every connection
+// opened later (where Qt's driver carries a SQLite of its own, from the next open). A
+// SQL Server statement waits as the server's own lock time-out says.
+void SetBusyWait(int ms);
+int BusyWait();
+
 // Sets ConnectionString from the given text, or from the settings store when the text
 // is empty, and opens the connection (failure as OpenConnection).
 bool ConnectDatabase(const QString& connectionText, QString* error = nullptr);

@@ -6,25 +6,77 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
+#include <chrono>
 #include <sqlite3.h>
-
-DbError::DbError(const QString& num, const QString& desc)
-    : std::runtime_error(desc.toStdString()), number(num.isEmpty() ? QStringLiteral("-1") : num), description(desc) {}
+#include <thread>
+#include <utility>
 
 namespace Sql {
 namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
-[[noreturn]] void Throw(const QSqlError& e) {
+
+// A failure of the statement on the given driver: its kind is read from SQLite's codes
+// on the embedded database, from the ODBC driver's codes and words on SQL Server.
+[[noreturn]] void Throw(const QSqlError& e, const QSqlDriver* driver) {
     QString text = e.databaseText();
     // Qt's SQLite driver words a refusal of its own (several statements at a time) with
     // SQLite's text for no error: the driver's words then.
     if (text == QLatin1String("not an error")) text = e.driverText();
     if (text.isEmpty()) text = e.text();
-    throw DbError(e.nativeErrorCode(), text.trimmed());
+    text = text.trimmed();
+    const QString number = e.nativeErrorCode();
+    const DbError::Kind kind = driver && driver->dbmsType() == QSqlDriver::SQLite ? DbError::OfSqlite(number.toInt())
+                                                                                 : DbError::OfOdbc(number, text);
+    throw DbError(number, text, kind);
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
-    throw DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed());
+    throw DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed(), DbError::OfSqlite(rc));
+}
+
+[[noreturn]] void ThrowNotOpen() {
+    throw DbError("-1", QStringLiteral("数据库连接未打开"), DbError::Kind::Lost);
+}
+
+WaitHook waitHook;
+int underWay = 0;      // statements of the console under way (one may run inside another)
+bool waiting = false;  // one of them has waited for a held database, and the hook was told
+
+// A statement of the console under way, from its prepare to its first row or its end.
+// When it ends, ran or thrown, after having waited for a held database, the hook hears
+// that the wait is over.
+class Running {
+public:
+    Running() { ++underWay; }
+    ~Running() {
+        if (--underWay > 0 || !waiting) return;
+        waiting = false;
+        if (waitHook) waitHook(false);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
+// SQLite's busy handler on the console's connection: called when a lock is refused,
+// count being the retries so far. Keeps on retrying, in small and then larger steps,
+// until BusyWait() has passed since the first refusal; the first retry of a statement of
+// the console tells the hook that it waits.
+int OnBusy(void*, int count) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point since;
+    if (count == 0) since = Clock::now();
+    const Clock::duration limit = std::chrono::milliseconds(std::max(0, BusyWait()));
+    const Clock::duration waited = Clock::now() - since;
+    if (waited >= limit) return 0;
+    if (underWay > 0 && !waiting) {
+        waiting = true;
+        if (waitHook) waitHook(true);
+    }
+    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int step = steps[std::min<size_t>(size_t(count), std::size(steps) - 1)];
+    std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(step), limit - waited));
+    return 1;
 }
 
 // Whether QSqlQuery binds the value as NULL.
@@ -98,11 +150,18 @@ QString Utf8Text(sqlite3_value* v) {
 }
 }
 
+WaitHook SetWaitHook(WaitHook hook) { return std::exchange(waitHook, std::move(hook)); }
+
+void WatchWaits(const QSqlDatabase& db) {
+    if (sqlite3* h = Dialect::DirectSqlite(db)) sqlite3_busy_handler(h, &OnBusy, nullptr);
+}
+
 void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+    Running running;
     db = Use(db);
-    if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
+    if (!db.isOpen()) ThrowNotOpen();
     sqlite3* h = Dialect::DirectSqlite(db);
     if (!h) {
         q_.emplace(Query(sql, params, db));
@@ -126,9 +185,10 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
 
 bool Reader::Next() {
     if (!s_) {
+        Running running;
         if (q_->next()) return true;
         // A row that fails to come is an error, not the end of the rows.
-        if (q_->lastError().isValid()) Throw(q_->lastError());
+        if (q_->lastError().isValid()) Throw(q_->lastError(), q_->driver());
         return false;
     }
     if (first_) {
@@ -140,6 +200,7 @@ bool Reader::Next() {
 
 bool Reader::Step() {
     if (done_) return false;
+    Running running;
     const int rc = sqlite3_step(s_.get());
     if (rc == SQLITE_ROW) return true;
     done_ = true;
@@ -149,17 +210,18 @@ bool Reader::Step() {
     const int code = sqlite3_extended_errcode(h);
     const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
     sqlite3_reset(s_.get());
-    throw DbError(QString::number(code ? code : rc), why);
+    throw DbError(QString::number(code ? code : rc), why, DbError::OfSqlite(code ? code : rc));
 }
 
 QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+    Running running;
     db = Use(db);
-    if (!db.isOpen()) throw DbError("-1", QStringLiteral("数据库连接未打开"));
+    if (!db.isOpen()) ThrowNotOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError());
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError(), db.driver());
     for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) Throw(q.lastError());
+    if (!q.exec()) Throw(q.lastError(), db.driver());
     return q;
 }
 
@@ -194,6 +256,7 @@ QString InsertReturning(const QString& insertSql, const QString& idColumn, const
 }
 
 qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString& idColumn, QSqlDatabase db) {
+    Running running;
     db = Use(db);
     Q_ASSERT(!idColumn.contains(QLatin1Char(']')));
     QSqlQuery q = Query(InsertReturning(sql, idColumn, db), params, db);
@@ -203,7 +266,7 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
     do {
         if (q.isSelect() && q.next()) id = q.value(0);
     } while (q.nextResult());
-    if (q.lastError().isValid()) Throw(q.lastError());
+    if (q.lastError().isValid()) Throw(q.lastError(), db.driver());
     if (!id.isValid() || id.isNull()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
     return id.toLongLong();
 }
@@ -344,28 +407,34 @@ QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
-    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError());
+    Running running;
+    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError(), q_.driver());
 }
 
 void Prepared::Run(const QVariantList& params) {
+    Running running;
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
-    if (!q_.exec()) Throw(q_.lastError());
+    if (!q_.exec()) Throw(q_.lastError(), q_.driver());
     const int n = q_.numRowsAffected();
     if (n > 0) affected_ += n;
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(Use(db)) {
-    if (!db_.transaction()) Throw(db_.lastError());
+    Running running;
+    if (!db_.transaction()) Throw(db_.lastError(), db_.driver());
 }
 Transaction::~Transaction() {
-    if (!done_) db_.rollback();
+    if (done_) return;
+    Running running;
+    db_.rollback();
 }
 void Transaction::Commit() {
+    Running running;
     if (!db_.commit()) {
         const QSqlError e = db_.lastError();
         db_.rollback();
         done_ = true;
-        Throw(e);
+        Throw(e, db_.driver());
     }
     done_ = true;
 }

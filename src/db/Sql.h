@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -18,6 +19,20 @@
 struct sqlite3_stmt;  // a statement on the embedded database's own handle
 
 namespace Sql {
+// Told when a statement of the console starts waiting for a database that another user
+// or program holds (waiting true, at its first retry; a statement that gets its lock at
+// once says nothing) and when that statement has ended (false), whether it then ran or
+// failed. The layer shows nothing itself: the program sets the hook once at start-up.
+// Only the embedded database reports its waits: a SQL Server statement waits inside
+// the ODBC driver, which tells nothing until it ends. Returns the hook set before.
+using WaitHook = std::function<void(bool waiting)>;
+WaitHook SetWaitHook(WaitHook hook);
+// For the connection layer, on every open: a statement on the embedded database waits
+// for a held database in small steps, for up to BusyWait() (Connection.h) in all, and
+// reports its wait to the hook. Nothing on other databases, nor where Qt's driver
+// carries a SQLite of its own (its busy time-out is set when it opens).
+void WatchWaits(const QSqlDatabase& db);
+
 // Prepares, binds and executes; throws DbError on failure. Forward-only.
 QSqlQuery Query(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
 // Executes a statement and returns the number of rows it changed.

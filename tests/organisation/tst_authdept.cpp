@@ -1,5 +1,6 @@
 // The department-authorisation screen, driven through its controls.
 #include "AuthFixture.h"
+#include "DatabaseHeld.h"
 #include "DeptPickerFailure.h"
 #include "Driver.h"
 
@@ -14,7 +15,6 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <sqlite3.h>
 
 
 namespace {
@@ -52,27 +52,6 @@ QStringList PickerTree(QWidget* s) {
     }
     return Drive::TreeShape(s, "TreeView1");
 }
-
-// Another program holding the database file locked (BEGIN EXCLUSIVE on a connection of
-// its own) until Release: the console's reads fail with "database is locked", after a
-// short wait rather than the driver's usual five seconds.
-class HeldLock {
-public:
-    explicit HeldLock(const TestDb& db) {
-        if (sqlite3* shared = SharedSqlite()) sqlite3_busy_timeout(shared, 100);
-        QVERIFY(sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK);
-        QVERIFY(sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK);
-    }
-    ~HeldLock() { Release(); }
-    void Release() {
-        if (!other_) return;
-        sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other_);
-        other_ = nullptr;
-    }
-private:
-    sqlite3* other_ = nullptr;
-};
 
 QStringList Granted(const TestDb& db, const QString& employeeNo) {
     QStringList out;
@@ -136,10 +115,11 @@ private slots:
             db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
             DeptPickerReadFailsThenRecovers(db, s, "Command4");
         } else {
-            HeldLock lock(db);
+            DatabaseHeld lock(db);
             Drive::ClearMessages();
             Drive::Click(s, "Command4");
-            QCOMPARE(Drive::Messages(), QStringList{"错误号: 5 错误描述: database is locked"});
+            QCOMPARE(Drive::Messages(), QStringList{"数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。\n"
+                                                    "错误号: 5 错误描述: database is locked"});
             QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
             QVERIFY(!Drive::Get<QFrame>(s, "Picture1")->isVisible());
             QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled());

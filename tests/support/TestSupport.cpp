@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "common/Hourglass.h"
 #include "common/MsgBox.h"
 #include "db/Connection.h"
 #include "shell/DemoData.h"
@@ -23,6 +24,7 @@ void InitEnvironment() {
     DialogHooks::Enable(true);
     DialogHooks::Clear();
     SetAppTitleOverride(QStringLiteral("TarnwickConsole"));
+    ShowHourglassWhileDatabaseWaits();
 }
 QString SettingsDir() { return g_settingsDir ? g_settingsDir->path() : QString(); }
 }

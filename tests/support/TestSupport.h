@@ -14,8 +14,9 @@
 #include <memory>
 
 namespace TestSupport {
-// Points the settings store at a fresh temporary folder, turns on the dialog hooks
-// and fixes the program name used as default title and module name.
+// Points the settings store at a fresh temporary folder, turns on the dialog hooks,
+// fixes the program name used as default title and module name, and shows the
+// hourglass while a statement waits for a held database, as the program does.
 void InitEnvironment();
 QString SettingsDir();
 }
