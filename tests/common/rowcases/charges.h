@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include <sqlite3.h>
 
 namespace ChargesCases {
 // Every column of the rows a query returns, nulls marked: what a case compares before
@@ -24,30 +24,6 @@ inline QStringList StoredRows(const TestDb& db, const char* sql) {
 }
 inline QString ModePanel(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
 inline bool Checked(const QWidget* w, const char* box) { return Drive::Get<QAbstractButton>(w, QString::fromUtf8(box))->isChecked(); }
-
-// Another program holding the whole database for itself: every read of the console
-// fails until it lets go.
-class Locked {
-public:
-    explicit Locked(const TestDb& db) {
-        if (sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            held_ = sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Locked() { Release(); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    bool Held() const { return held_; }
-    void Release() {
-        if (held_) sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
-        held_ = false;
-        if (other_) sqlite3_close(other_);
-        other_ = nullptr;
-    }
-
-private:
-    sqlite3* other_ = nullptr;
-    bool held_ = false;
-};
 
 // Another screen opened from the menu and closed again: the screen is the active window
 // once more.
@@ -127,10 +103,6 @@ inline void PeriodSubjects(const TestDb& db) {
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '住宅物业费', '收当年', '6001');\n"
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '住宅物业费', '预收明年', '2203');\n"));
 }
-
-// The database held by another program while a test acts: every statement of the
-// console fails until it lets go.
-using Held = Locked;
 
 // A key in a grid: true when it was held (the current row stayed and the window said
 // why), false when it moved the current row.
@@ -776,7 +748,7 @@ inline QList<RowCase> ChargesRowCases() {
              QWidget* w = Drive::Open("frm管理处设置");
              auto* grid = Drive::Get<FlexGrid>(w, "Grid6");
              Drive::ClickCell(w, "Grid6", 1, 2);
-             Locked lock(db);
+             DatabaseHeld lock(db);
              QVERIFY(lock.Held());
              GridKey(w, "Grid6", Qt::Key_Down);
              QCOMPARE(Drive::Messages().size(), 1);
@@ -793,7 +765,7 @@ inline QList<RowCase> ChargesRowCases() {
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm房屋性质设置");
              auto* list = Drive::Get<QListWidget>(w, "List9");
-             Locked lock(db);
+             DatabaseHeld lock(db);
              QVERIFY(lock.Held());
              Drive::Key(w, "List9", Qt::Key_Down);
              QCOMPARE(Drive::Messages().size(), 1);
@@ -816,7 +788,7 @@ inline QList<RowCase> ChargesRowCases() {
              const QStringList items = Drive::Items(w, "Combo1");
              Drive::ClearMessages();
              {
-                 Held held(db);
+                 DatabaseHeld held(db);
                  QVERIFY(held.Held());
                  PickFromDropDown(w, "Combo2", "停车收费");
              }
@@ -844,7 +816,7 @@ inline QList<RowCase> ChargesRowCases() {
              const QStringList order = Drive::GridColumn(w, "Grid1", 1);
              Drive::ClearMessages();
              {
-                 Held held(db);
+                 DatabaseHeld held(db);
                  Drive::Click(w, "Option3(1)");
                  QCOMPARE(Drive::Messages().size(), 1);
                  QVERIFY(Checked(w, "Option3(0)"));
@@ -872,7 +844,7 @@ inline QList<RowCase> ChargesRowCases() {
              const QStringList order = Drive::GridColumn(w, "Grid1", 1);
              Drive::ClearMessages();
              {
-                 Held held(db);
+                 DatabaseHeld held(db);
                  Drive::Click(w, "Option3(1)");
                  QCOMPARE(Drive::Messages().size(), 1);
                  QVERIFY(Checked(w, "Option3(0)"));
@@ -926,7 +898,7 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::Type(w, "Text7(1)", "车位");
              Drive::ClearMessages();
              {
-                 Held held(db);
+                 DatabaseHeld held(db);
                  Drive::Click(w, "Command3D16");
              }
              QCOMPARE(Drive::Messages().size(), 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
@@ -117,15 +118,16 @@ inline void OfficeUnreadKeepsTyped(const TestDb& db, const char* screen) {
     TypeKeys(w, "42");
     Enter(w);
     const bool applicable = Drive::Get<QWidget>(w, "Label2(0)")->isEnabled();
-    db.Exec("ALTER TABLE 税控盘收费项目设置 RENAME TO 税控盘收费项目设置old");
     Drive::ClearMessages();
-    PickFromDropDown(w, "Combo1", "B 乙项目");
+    {
+        DatabaseHeld held(db);
+        PickFromDropDown(w, "Combo1", "B 乙项目");
+    }
     QCOMPARE(Drive::Messages().size(), 1);  // the error alone
     QVERIFY2(!Drive::Messages().first().contains(EditedRecord::DropQuestion()), qPrintable(Drive::Messages().first()));
     QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QStringLiteral("42"));
     QCOMPARE(Drive::Get<QWidget>(w, "Label2(0)")->isEnabled(), applicable);
-    db.Exec("ALTER TABLE 税控盘收费项目设置old RENAME TO 税控盘收费项目设置");
     Drive::ClearMessages();
     Drive::Answer(vbCancel);
     PickFromDropDown(w, "Combo1", "B 乙项目");
@@ -353,20 +355,27 @@ inline QList<RowCase> InvoicingRowCases() {
          TerminalWithRow, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
              // Nothing shown yet: the click that fails leaves nothing to save.
-             db.Exec("ALTER TABLE 开票部门对应开票终端设置 RENAME TO 终端设置old");
              Drive::ClearMessages();
-             Drive::ClickNode(w, "TreeView1", "$0101");
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickNode(w, "TreeView1", "$0101");
+             }
              QCOMPARE(Drive::Messages().size(), 1);
              QCOMPARE(Drive::Text(w, "Text2(0)"), QString());
              QVERIFY(!Drive::Get<QWidget>(w, "Command1")->isEnabled());
-             db.Exec("ALTER TABLE 终端设置old RENAME TO 开票部门对应开票终端设置");
              Drive::ClickNode(w, "TreeView1", "$0101");
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T001"));
-             // 财务部 shown: 工程部 cannot be read, 财务部 and its row stay.
-             db.Exec("ALTER TABLE 开票部门对应开票终端设置 RENAME TO 终端设置old");
+             // 财务部 shown: 工程部 cannot be read, 财务部 and its row stay; and so they do when
+             // the office is read but the row is not.
              Drive::ClearMessages();
-             Drive::ClickNode(w, "TreeView1", "$0102");
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+             }
              QCOMPARE(Drive::Messages().size(), 1);
+             db.Exec("ALTER TABLE 开票部门对应开票终端设置 RENAME TO 终端设置old");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             QCOMPARE(Drive::Messages().size(), 2);
              db.Exec("ALTER TABLE 终端设置old RENAME TO 开票部门对应开票终端设置");
              QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0101"));
              QCOMPARE(Drive::Text(w, "Text2(2)"), QStringLiteral("GL01"));
