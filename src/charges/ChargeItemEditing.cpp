@@ -69,7 +69,7 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
 void ChargeItemEditing::Watch(EditedRecord* record) {
     record_ = record;
     QList<QWidget*> boxes;
-    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3"})
+    for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2", "Text4"})
         boxes << FindControl(form_, QString::fromUtf8(name));
     for (QRadioButton* o : form_->findChildren<QRadioButton*>())
         if (o->objectName().startsWith(QLatin1String("Option1(")) || o->objectName().startsWith(QLatin1String("Option2(")))
@@ -163,14 +163,20 @@ void ChargeItemEditing::PickSubject() {
     QTreeWidgetItem* node = tree_->currentItem();
     if (!node) return;
     const QString text = node->text(0);
+    // The pick is typed into the item, as the administrator's own typing is.
+    const auto typed = [this](QWidget* box, const std::function<void()>& change) {
+        if (record_) record_->UserChanges(box, change);
+        else change();
+    };
     if (pickFor_ == Box::Subject) {
-        if (name_->text().isEmpty()) name_->setText(SubjectTree::Name(node).trimmed());
-        subject_->setText(text);
+        if (name_->text().isEmpty()) typed(name_, [&] { name_->setText(SubjectTree::Name(node).trimmed()); });
+        typed(subject_, [&] { subject_->setText(text); });
     } else {
-        taxCode_ = SubjectTree::Code(node);
-        taxSubject_->setText(text);
+        typed(taxSubject_, [&] {
+            taxCode_ = SubjectTree::Code(node);
+            taxSubject_->setText(text);
+        });
     }
-    if (record_) record_->MarkTyped();
     tree_->hide();
     EnableButtons();
 }

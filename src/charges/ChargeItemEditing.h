@@ -36,8 +36,9 @@ public:
     // code box unlocks it. editing tells whether an existing item is shown ("修正").
     void Bind(QWidget* form, std::function<bool()> editing);
     // Names the boxes of the item to the record of the list that shows it: what the
-    // administrator types into Text1(0…3) and Text3 or chooses among Option1(…) and
-    // Option2(…) marks it typed, and so does a subject picked from the tree.
+    // administrator types into Text1(0…3) and Text3, chooses among Option1(…) and
+    // Option2(…), or picks from the tree into Text2 and Text4 is typed while it differs
+    // from what the item showed.
     void Watch(EditedRecord* record);
 
     // The tree offers every subject of 财务科目 (ended ones included): each under its

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 
 REGISTER_SCREEN(frm房屋性质设置, ScreenKind::Child);
 
@@ -67,11 +66,8 @@ frm房屋性质设置::frm房屋性质设置() {
     addMode_.Bind(this, {.captions = {{"Command3D16", "新增", "取消"}}, .lists = {"List9"}});
     EditedRecord* record = EditedRecord::Of(List9);
     record->Watch(this, {"Text7(0)", "Text7(1)"});
-    // With no nature chosen and not in add mode a save stores nothing: what the boxes
-    // hold then is no record's.
-    connect(record, &EditedRecord::Typed, this, [this, record] {
-        if (!addMode_.On() && !ShownItem()) record->ClearTyped();
-    });
+    // Until a nature is shown (or a new one begun) the boxes hold no record's values.
+    record->ShowNone();
 
     OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] { List9_Click(); });
     OnEvent(List9, &QListWidget::itemClicked, errorBox, [this] { List9_Click(); });
@@ -108,23 +104,26 @@ QListWidgetItem* frm房屋性质设置::ShownItem() const {
     return shown.isValid() ? List9->item(shown.row()) : nullptr;
 }
 
+// A nature chosen is read first: one that cannot be read (gone meanwhile, or the
+// database failing) leaves the boxes as they are and the list on the nature they show.
 void frm房屋性质设置::List9_Click() {
-    const QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = SelectedItem();
     if (!item) return;
-    // A nature that cannot be read (gone meanwhile, or the database failing) leaves the
-    // boxes as they are and the list on the nature they show.
-    auto backToShown = qScopeGuard([this] {
-        if (ShownItem() == List9->currentItem()) return;
+    const std::optional<HouseNature> n = HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong());
+    if (!n) {
         const QSignalBlocker quiet(List9);
         List9->setCurrentItem(ShownItem());
-    });
-    std::optional<HouseNature> n = HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong());
-    if (!n) return;
-    backToShown.dismiss();
-    for (QLineEdit* box : Text7)
-        if (const QString* field = FieldOf(*n, box->property(kTag).toString())) box->setText(*field);
+        return;
+    }
+    ShowNature(item, *n);
+}
+
+void frm房屋性质设置::ShowNature(QListWidgetItem* item, const HouseNature& n) {
     addMode_.Set(false);
-    EditedRecord::Of(List9)->Show(List9->currentIndex());
+    EditedRecord::Of(List9)->Show(List9->indexFromItem(item));
+    HouseNature shown = n;
+    for (QLineEdit* box : Text7)
+        if (const QString* field = FieldOf(shown, box->property(kTag).toString())) box->setText(*field);
 }
 
 void frm房屋性质设置::Command3D16_Click() {
@@ -135,8 +134,14 @@ void frm房屋性质设置::Command3D16_Click() {
         Text7[0]->setFocus();
         addMode_.Set(true);
     } else {
+        // 取消: the nature chosen is shown again, read first (a read that fails leaves the
+        // new nature being typed). With none chosen the boxes show no nature.
+        QListWidgetItem* item = SelectedItem();
+        const std::optional<HouseNature> n =
+            item ? HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong()) : std::nullopt;
+        if (n) return ShowNature(item, *n);
         addMode_.Set(false);
-        List9_Click();
+        EditedRecord::Of(List9)->ShowNone();
     }
 }
 
@@ -193,5 +198,5 @@ void frm房屋性质设置::Command3D18_Click() {
     // In add mode the boxes hold the new nature being typed, not the deleted one: it stays.
     if (addMode_.On()) return;
     for (QLineEdit* box : Text7) box->clear();
-    EditedRecord::Of(List9)->Show(QModelIndex());
+    EditedRecord::Of(List9)->ShowNone();
 }

@@ -7,6 +7,7 @@
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+namespace HouseNatureData { struct HouseNature; }
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
 class frm房屋性质设置 : public Form {
@@ -18,6 +19,8 @@ public:
 
 private:
     void List9_Click();
+    // Shows a nature read before; the save and the delete then act on it.
+    void ShowNature(QListWidgetItem* item, const HouseNatureData::HouseNature& nature);
     void Command3D16_Click();
     void SSCommand2_Click();
     void Command3D18_Click();

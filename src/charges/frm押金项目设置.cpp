@@ -137,8 +137,8 @@ frm押金项目设置::frm押金项目设置() {
         Guard([&] { ShowRow(r); });
         grid_->setFocus();
     });
-    for (int i = 0; i < 5; ++i)
-        connect(Option3[i], &QRadioButton::clicked, this, [this, i] { Guard([&] { Option3_Click(i); }); });
+    // A sort whose list cannot be read puts the option back over the order shown.
+    for (int i = 0; i < 5; ++i) OnEvent(Option3[i], &QRadioButton::clicked, errorBox, [this, i] { Option3_Click(i); });
     ::OnClick(Find<QPushButton>("Command1"), writeBox, [this] { Command1_Click(); });
     ::OnClick(Command2, writeBox, [this] { Command2_Click(); });
     OnClick("Command3", [this] { Unload(); });
@@ -223,9 +223,16 @@ void frm押金项目设置::ShowBlankRow() {
 // last row with a proposed code ("新增").
 void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
 
+// What the row shows is read first (its subjects, the proposed code of the blank row): a
+// read that fails leaves the fields on the row shown before.
 void frm押金项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
     editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
+    const bool item = r < grid_->Rows() - 1;
+    Show(r, item ? std::nullopt : std::optional<QString>(DepositItemData::NewItemCode()));
+}
+
+void frm押金项目设置::Show(int r, const std::optional<QString>& newCode) {
     grid_->SetEditedRow(r);
     for (int i = 1; i <= blankRow_ && i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     grid_->setTextMatrix(r, 0, QStringLiteral("→"));
@@ -253,11 +260,26 @@ void frm押金项目设置::ShowRow(int r) {
         }
 
     if (!item) {
-        Text1[0]->setText(DepositItemData::NewItemCode());
-        Text1[0]->setReadOnly(true);
         Option2[1]->setChecked(true);
+        // Without a proposed code (it could not be read) the code box stays open.
+        if (newCode) {
+            Text1[0]->setText(*newCode);
+            Text1[0]->setReadOnly(true);
+        }
     }
     SelectWholeRow(grid_, r);
+}
+
+// After a save or a delete: the blank row, its proposed code read afterwards. A code
+// that cannot be read leaves the code box empty and open, the write done.
+void frm押金项目设置::ShowBlankRowAfterWrite() {
+    ShowBlankRow();
+    Show(blankRow_, std::nullopt);
+    Guard([this] {
+        const QString code = DepositItemData::NewItemCode();
+        Text1[0]->setText(code);
+        Text1[0]->setReadOnly(true);
+    });
 }
 
 void frm押金项目设置::Reload(int orderIndex) {
@@ -266,31 +288,31 @@ void frm押金项目设置::Reload(int orderIndex) {
     const int shown = grid_->EditedRow();
     const QString editedCode = Editing() && shown >= 1 && shown < blankRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const QList<DepositItem> items = DepositItemData::LoadDepositItems(orders[orderIndex]);
+    // Nothing typed: the blank row is shown with its proposed code, read first too.
+    const std::optional<QString> newCode = typed ? std::nullopt : std::optional<QString>(DepositItemData::NewItemCode());
     FillList(items, 100, true);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
     ShowBlankRow();
-    if (typed) {
-        // What was typed stays in the fields: an item being edited stays the current row,
-        // a new item (or the fields of an item that has gone) stays on the new blank row.
-        int current = blankRow_;
-        for (int r = 1; r < blankRow_ && !editedCode.isEmpty(); ++r)
-            if (grid_->TextMatrix(r, 1) == editedCode) {
-                current = r;
-                break;
-            }
-        if (current == blankRow_ && Editing()) {
-            StatusBar1->SetPanelText(2, kNew);
-            Text1[0]->setReadOnly(false);
-            Command2->setEnabled(false);
-        }
-        grid_->setRow(current);
-        grid_->SetEditedRow(current);
-        grid_->Record()->MarkTyped();
-        grid_->setTextMatrix(current, 0, QStringLiteral("→"));
-        SelectWholeRow(grid_, current);
+    if (!typed) {
+        Show(blankRow_, newCode);
         return;
     }
-    Grid1_Click();
+    // What was typed stays in the fields: an item being edited stays the current row,
+    // a new item (or the fields of an item that has gone) stays on the new blank row.
+    int current = blankRow_;
+    for (int r = 1; r < blankRow_ && !editedCode.isEmpty(); ++r)
+        if (grid_->TextMatrix(r, 1) == editedCode) {
+            current = r;
+            break;
+        }
+    if (current == blankRow_ && Editing()) {
+        StatusBar1->SetPanelText(2, kNew);
+        Text1[0]->setReadOnly(false);
+        Command2->setEnabled(false);
+    }
+    grid_->MoveEditedRow(current);
+    grid_->setTextMatrix(current, 0, QStringLiteral("→"));
+    SelectWholeRow(grid_, current);
 }
 
 // Re-sorting reads the list again in the chosen order and selects the blank row.
@@ -378,8 +400,7 @@ void frm押金项目设置::Command1_Click() {
         if (grid_->Rows() <= blankRow_) grid_->setRows(blankRow_ + 1);
         grid_->setTextMatrix(blankRow_, 0, QString::number(blankRow_));
     }
-    ShowBlankRow();
-    Grid1_Click();
+    ShowBlankRowAfterWrite();
     // After a save the proposed code may be typed over.
     Text1[0]->setReadOnly(false);
     StatusBar1->SetPanelText(2, kNew);
@@ -393,11 +414,11 @@ void frm押金项目设置::Command2_Click() {
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("您确定要删除【") + code + QStringLiteral("】押金项目吗？"), vbYesNo | vbQuestion, kTitle) != vbYes)
         return;
-    Command2->setEnabled(false);
+    // A delete that fails leaves the item shown, and 删除 ready to try again.
     DepositItemData::DeleteDepositItem(code);
     grid_->RemoveItem(r);
     --blankRow_;
     grid_->setRow(blankRow_);
     if (blankRow_ - grid_->TopRow() > 7) grid_->setTopRow(blankRow_ - 7);
-    Grid1_Click();
+    ShowBlankRowAfterWrite();
 }

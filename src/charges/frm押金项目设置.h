@@ -8,6 +8,8 @@
 #include "charges/DepositItemData.h"
 #include "common/Screens.h"
 
+#include <optional>
+
 class FlexGrid;
 class PanelStatusBar;
 class QLineEdit;
@@ -35,6 +37,10 @@ private:
     // Shows the item of a grid row, or the blank last row with a proposed code, in the
     // fields; the save and the delete then act on it.
     void ShowRow(int row);
+    // Shows a row whose reads are done: the blank row with the proposed code, or with an
+    // empty open code box when none could be read (newCode empty).
+    void Show(int row, const std::optional<QString>& newCode);
+    void ShowBlankRowAfterWrite();
     void Option3_Click(int index);
     void Command1_Click();
     void Command2_Click();

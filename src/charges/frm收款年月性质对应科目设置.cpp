@@ -107,26 +107,25 @@ void frm收款年月性质对应科目设置::Form_Load() {
 }
 
 // A category chosen: its items in the item box (none chosen), its mappings in the
-// grid, the last one current; the screen is ready to add.
+// grid, the last one current; the screen is ready to add. Both are read first: a read
+// that fails leaves the category shown before, its items and its mappings.
 void frm收款年月性质对应科目设置::Combo2_Click() {
-    EditedRecord* record = grid_->Record();
-    // A new mapping keeps what was typed of it (its nature and subject) for the items of
-    // the category chosen. A stored mapping with changes typed leaves the list with the
-    // category: asked first.
-    const bool keepTyped = record->IsTyped() && addMode_.On();
-    if (!addMode_.On() && !record->MayDrop()) {
+    const QString category = Combo2->currentText();
+    const QList<PeriodSubjectData::Item> items = PeriodSubjectData::LoadItems(category);
+    const QList<Mapping> mappings = PeriodSubjectData::LoadMappings(category);
+    // A stored mapping with changes typed leaves the list with the category: asked
+    // first. A new mapping keeps what was typed of it (its nature and subject) for the
+    // items of the category chosen.
+    if (!addMode_.On() && !grid_->Record()->MayDrop()) {
         const QSignalBlocker quiet(Combo2);
         Combo2->setCurrentIndex(category_);
         return;
     }
     category_ = Combo2->currentIndex();
-    const QString category = Combo2->currentText();
     Combo1->clear();
-    for (const PeriodSubjectData::Item& item : PeriodSubjectData::LoadItems(category))
-        Combo1->addItem(item.code + QLatin1Char(' ') + item.name, item.code);
+    for (const PeriodSubjectData::Item& item : items) Combo1->addItem(item.code + QLatin1Char(' ') + item.name, item.code);
     Combo1->setCurrentIndex(-1);
 
-    const QList<Mapping> mappings = PeriodSubjectData::LoadMappings(category);
     grid_->hide();
     grid_->setRedraw(false);
     grid_->setRows(1 + int(mappings.size()));
@@ -139,8 +138,7 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
     grid_->setRedraw(true);
     grid_->show();
     grid_->ClearEditedRow();
-    addMode_.Set(true);
-    if (keepTyped) record->MarkTyped();
+    if (!addMode_.On()) addMode_.Set(true);
 }
 
 void frm收款年月性质对应科目设置::FillRow(int r, const Mapping& m) {
@@ -207,10 +205,15 @@ void frm收款年月性质对应科目设置::Command1_Click() {
 }
 
 void frm收款年月性质对应科目设置::Command5_Click() {
-    const QString code = Text1[0]->text(), name = Text1[1]->text();
-    frm会计科目浏览::Open({.caller = this, .mode = PickMode::年月性质, .code = code, .name = name, .modal = true});
-    // A subject chosen in the picker is typed into the mapping.
-    if (Text1[0]->text() != code || Text1[1]->text() != name) grid_->Record()->MarkTyped();
+    // A subject chosen in the picker is typed into the mapping (the one shown chosen
+    // again is not).
+    EditedRecord* record = grid_->Record();
+    record->UserChanges(Text1[0], [&] {
+        record->UserChanges(Text1[1], [&] {
+            frm会计科目浏览::Open({.caller = this, .mode = PickMode::年月性质, .code = Text1[0]->text(),
+                                   .name = Text1[1]->text(), .modal = true});
+        });
+    });
 }
 
 void frm收款年月性质对应科目设置::Command2_Click() {

@@ -83,12 +83,10 @@ frm收费方式设置::frm收费方式设置() {
     // typed the keys show the payment methods as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
     EditedRecord* record = grid_->Record();
-    record->Watch(this, {"Text1(0)", "Check1", "Text1(1)", "Text1(2)", "Text1(3)", "TreeView1"});
-    // With none shown and not in add mode nothing can be saved: what the editor holds
-    // then is no record's.
-    connect(record, &EditedRecord::Typed, this, [this, record] {
-        if (!addMode_.On() && shownId_ == 0) record->ClearTyped();
-    });
+    record->Watch(this, {"Text1(0)", "Check1", "Text1(1)", "Text1(2)", "Text1(3)"});
+    // Until a payment method is shown (or a new one begun) the editor holds no record's
+    // values.
+    record->ShowNone();
     Command2->setEnabled(false);
     Command3->setEnabled(false);
     ApplyFeeState();
@@ -178,7 +176,7 @@ void frm收费方式设置::Command1_Click() {
     } else {
         addMode_.Set(false);
         shownId_ = 0;
-        grid_->ClearEditedRow();
+        grid_->Record()->ShowNone();
         Command3->setEnabled(false);
         Command2->setEnabled(false);
         TreeView1->hide();
@@ -193,7 +191,9 @@ void frm收费方式设置::Command4_Click() {
 
 void frm收费方式设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    Text1[2]->setText(node->text(0));
+    // The subject picked is typed into the payment method, as the administrator's own
+    // typing is (the subject shown picked again is not).
+    grid_->Record()->UserChanges(Text1[2], [&] { Text1[2]->setText(node->text(0)); });
     TreeView1->hide();
 }
 
@@ -203,7 +203,7 @@ void frm收费方式设置::MSFlexGrid2_Click() {
     if (grid_->Rows() <= 1) {
         // Nothing listed: nothing to save or delete.
         shownId_ = 0;
-        grid_->ClearEditedRow();
+        grid_->Record()->ShowNone();
         Command2->setEnabled(false);
         Command3->setEnabled(false);
         return;
@@ -236,8 +236,7 @@ int frm收费方式设置::RowOf(qint64 id) const {
 
 void frm收费方式设置::ClearEditor() {
     shownId_ = 0;
-    grid_->ClearEditedRow();
-    grid_->Record()->ClearTyped();
+    grid_->Record()->ShowNone();
     Text1[0]->setReadOnly(false);
     for (QLineEdit* box : Text1) box->clear();
     Check1->setChecked(false);
@@ -322,9 +321,15 @@ void frm收费方式设置::SFFS_Edit() {
 void frm收费方式设置::SFFS_Del() {
     if (shownId_ == 0) return;
     if (MsgBox(QStringLiteral("确定要删除") + Text1[0]->text(), vbYesNo) != vbYes) return;
-    const bool deleted = PaymentMethodData::DeletePaymentMethod(shownId_);
-    LoadList();
-    // The editor no longer shows a listed payment method: nothing to save or delete.
+    const qint64 id = shownId_;
+    const bool deleted = PaymentMethodData::DeletePaymentMethod(id);
+    // Gone: its row leaves the list, and the editor no longer shows a listed payment
+    // method (nothing to save or delete); then the list is read again.
+    if (const int r = RowOf(id)) {
+        grid_->RemoveItem(r);
+        for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
+    }
     ClearEditor();
-    MsgBox(deleted ? QStringLiteral("删除成功!") : QStringLiteral("该收款方式已不存在"), vbInformation, kTitle);
+    const QString said = deleted ? QStringLiteral("删除成功!") : QStringLiteral("该收款方式已不存在");
+    if (GuardedAfterWrite(errorBox, said, [this] { LoadList(); })) MsgBox(said, vbInformation, kTitle);
 }

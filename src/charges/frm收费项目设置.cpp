@@ -156,10 +156,10 @@ frm收费项目设置::frm收费项目设置() {
         Guard([&] { ShowRow(r); });
         grid_->setFocus();
     });
+    // A sort whose list cannot be read puts the option back over the order shown.
     for (int i = 0; i < 5; ++i)
-        connect(Option3[i], &QRadioButton::clicked, this, [this, i] {
-            Guarded({ErrorStyle::Labelled, QStringLiteral("Quorlan2008版"), vbInformation}, [&] { Option3_Click(i); });
-        });
+        OnEvent(Option3[i], &QRadioButton::clicked, {ErrorStyle::Labelled, QStringLiteral("Quorlan2008版"), vbInformation},
+                [this, i] { Option3_Click(i); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Unload(); });
@@ -298,9 +298,8 @@ void frm收费项目设置::ShowRow(int r) {
 void frm收费项目设置::Option3_Click(int index) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
     const int shown = grid_->EditedRow();
-    const QString editedCode = Editing() && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const bool editing = Editing();
-    const bool typed = grid_->Record()->IsTyped();
+    const QString editedCode = editing && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(orders[index]);
     FillList(items, kCols - 1);
     for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
@@ -319,10 +318,8 @@ void frm收费项目设置::Option3_Click(int index) {
         Text1[0]->setReadOnly(false);
         Command2->setEnabled(false);
     }
-    grid_->SetEditedRow(current);
-    // What was typed stays typed, on its item or on the new blank row; the fields of an
-    // item that has gone are a new item not yet saved.
-    if (typed || (editing && current == newRow_)) grid_->Record()->MarkTyped();
+    // What was typed stays typed, on its item or on the new blank row.
+    grid_->MoveEditedRow(current);
     SelectRow(current);
 }
 
@@ -413,10 +410,9 @@ void frm收费项目设置::Command2_Click() {
     if (!Editing() || r < 1 || r >= newRow_) return;
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"), vbYesNo) != vbYes) return;
-    Command2->setEnabled(false);
+    // A delete that fails leaves the item shown, and 删除 ready to try again.
     if (ChargeItemData::DeleteChargeItem(code) == ChargeItemData::DeleteResult::InUse) {
         MsgBox(QStringLiteral("该项目已设置收款年月性质对应科目,不能删除!"));
-        Command2->setEnabled(true);
         return;
     }
     grid_->RemoveItem(r);

@@ -195,11 +195,8 @@ frm票据类型设置::frm票据类型设置() {
                          .lists = {"MSFlexGrid1"}});
     EditedRecord* record = grid_->Record();
     record->Watch(this, {"Text1", "Text2", "Check1", "Text3", "Text4", "Text5", "Text6", "Combo1", "Text7", "Check4"});
-    // Left by the toggle, the fields show no bill type and nothing can be saved: what
-    // they hold then is no record's.
-    connect(record, &EditedRecord::Typed, this, [this, record] {
-        if (!addMode_.On() && grid_->EditedRow() < 0) record->ClearTyped();
-    });
+    // Until a bill type is shown (or a new one begun) the fields hold no record's values.
+    record->ShowNone();
     Command3->setEnabled(false);
 
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
@@ -317,7 +314,9 @@ void frm票据类型设置::Command1_Click() {
         for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) box->clear();
         Text7->setText(QStringLiteral("0"));
     } else {
+        // Left by the toggle, the fields show no bill type and nothing can be saved.
         addMode_.Set(false);
+        grid_->Record()->ShowNone();
         Command3->setEnabled(false);
         Command2->setEnabled(false);
     }

@@ -156,11 +156,8 @@ frm管理处设置::frm管理处设置() {
     for (int i = 0; i < 20; ++i)
         if (i != 17) boxes << QStringLiteral("Text9(%1)").arg(i);
     Grid6->Record()->Watch(this, boxes);
-    // With no office shown and not in add mode a save stores nothing: what the boxes hold
-    // then is no record's.
-    connect(Grid6->Record(), &EditedRecord::Typed, this, [this] {
-        if (!addMode_.On() && shownId_ == 0) Grid6->Record()->ClearTyped();
-    });
+    // Until an office is shown (or a new one begun) the boxes hold no record's values.
+    Grid6->Record()->ShowNone();
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
     OnEvent(Grid6, &FlexGrid::Click, errorBox, [this] { Grid6_Click(); });
@@ -266,7 +263,12 @@ void frm管理处设置::ShowOffice(int r) {
     // The blank row left by deleting the last office holds no office.
     const QString key = Grid6->TextMatrix(r, kKeyCol);
     if (key.isEmpty()) return;
+    // The office and its lock state are read first: a read that fails leaves the office
+    // shown before in the boxes, and the list on it.
     const std::optional<Office> office = OfficeData::LoadOffice(key.toLongLong());
+    qint64 lockId = 0;
+    const Lock lock = office ? Lock(锁定设置(office->code, lockId)) : Lock::None;
+    Grid6->SetEditedRow(r);
     if (office) {
         const Office& o = *office;
         const std::pair<int, QString> boxes[] = {
@@ -284,14 +286,12 @@ void frm管理处设置::ShowOffice(int r) {
         shownCode_ = o.code;
         interfaceCalls_ = o.interfaceCalls;
         Check2->setChecked(interfaceCalls_);
-        qint64 lockId = 0;
-        lockState_ = Lock(锁定设置(o.code, lockId));
+        lockState_ = lock;
         lockId_ = lockId;
         ShowLockState(lockState_);
     } else {
         ForgetOffice();
     }
-    Grid6->SetEditedRow(r);
     SelectRow(r);
     qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
     addMode_.Set(false);
@@ -306,6 +306,8 @@ int frm管理处设置::锁定设置(const QString& officeCode, qint64& lockId) 
 void frm管理处设置::ForgetOffice() {
     shownId_ = 0;
     shownCode_.clear();
+    // The boxes show no office that could be saved.
+    Grid6->Record()->ShowNone();
     UpdateSwitches();
 }
 
@@ -336,6 +338,8 @@ void frm管理处设置::Command1_Click() {
     } else {
         addMode_.Set(false);
         qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
+        // With no office shown the boxes hold nothing that could be saved.
+        if (shownId_ == 0) Grid6->Record()->ShowNone();
     }
 }
 
@@ -521,8 +525,9 @@ bool frm管理处设置::eventFilter(QObject* watched, QEvent* event) {
 void frm管理处设置::TreeView1_DblClick() {
     const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
     if (TreeView1->Count() > 0 && !selected.isEmpty()) {
-        SetBox(6, selected.first()->text(0));
-        Grid6->Record()->MarkTyped();
+        // The department picked is typed into the office, as the administrator's own
+        // typing is.
+        Grid6->Record()->UserChanges(Text9[6], [&] { SetBox(6, selected.first()->text(0)); });
     }
     SetPickerOpen(false);
 }

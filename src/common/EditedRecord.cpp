@@ -30,12 +30,15 @@ bool SameRow(const QModelIndex& a, const QModelIndex& b) {
 int g_followingKey = 0;
 
 // The events by which the user starts to change a box (or comes to it to change it):
-// what it holds then is what it showed, should the change follow.
+// what it holds then is what it showed, should the change follow. A button changes on
+// the release of the mouse or of Space, and a drop-down's choice is made on the release.
 bool IsInput(QEvent::Type t) {
     switch (t) {
     case QEvent::FocusIn:
     case QEvent::KeyPress:
+    case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::InputMethod:
@@ -187,15 +190,23 @@ void EditedRecord::Changed(int i, bool user) {
         return;
     }
     if (w.inInput) return;  // the user's own change: its signal follows
-    // An option whose group the user's input reaches: the option picked takes the check
-    // from it.
-    if (const auto* option = qobject_cast<const QRadioButton*>(w.box.data()); option && option->autoExclusive())
-        for (const Watched& other : std::as_const(watched_))
-            if (other.inInput && other.box && other.box != option && other.box->parentWidget() == option->parentWidget() &&
-                qobject_cast<const QRadioButton*>(other.box.data()))
-                return;
+    if (OptionOfGroupInInput(i)) {
+        // An option of the group the user chose in: it changes with the user's choice.
+        Touch(i, false);
+        return;
+    }
     w.before = ValueOf(w);
     w.beforeKept = true;
+}
+
+bool EditedRecord::OptionOfGroupInInput(int i) const {
+    auto* option = qobject_cast<QRadioButton*>(watched_[i].box.data());
+    if (!option || !option->autoExclusive()) return false;
+    for (const Watched& other : watched_)
+        if (other.inInput && other.box && other.box != option && other.box->parentWidget() == option->parentWidget() &&
+            qobject_cast<QRadioButton*>(other.box.data()))
+            return true;
+    return false;
 }
 
 void EditedRecord::UserChanges(QWidget* box, const std::function<void()>& change) {
@@ -238,12 +249,14 @@ int EditedRecord::WatchValue(std::function<QVariant()> value, int part) {
 
 // The user's input reaches item i (or the user comes to it: focus): a change it makes is
 // the user's, and a list or tree is read as it stands before it.
-void EditedRecord::Input(QObject* target, bool focusOnly) {
+void EditedRecord::Input(QObject* target, bool focusOnly, bool release) {
     const auto it = inputs_.constFind(target);
     if (it == inputs_.constEnd()) return;
     const int i = *it;
     Watched& w = watched_[i];
-    if (!w.touched && (w.picker || !w.beforeKept)) {
+    // (A release ends an input that began with its press: what the box held before is
+    // what it held then.)
+    if (!release && !w.touched && (w.picker || !w.beforeKept)) {
         w.before = ValueOf(w);
         w.beforeKept = true;
     }
@@ -499,20 +512,9 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
-    if (IsInput(event->type())) Input(watched, event->type() == QEvent::FocusIn);
-    // A button, and an entry of a drop-down list, change on the mouse button's release,
-    // which may come in an event of its own: the change is the user's too.
-    if (event->type() == QEvent::MouseButtonRelease)
-        if (const auto it = inputs_.constFind(watched); it != inputs_.constEnd() && !watched_[*it].inInput) {
-            const int i = *it;
-            watched_[i].inInput = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this, i] {
-                    if (i < watched_.size()) watched_[i].inInput = false;
-                },
-                Qt::QueuedConnection);
-        }
+    const QEvent::Type type = event->type();
+    if (IsInput(type))
+        Input(watched, type == QEvent::FocusIn, type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease);
     // A list box of the record, or a list or combo box it holds, while the record is
     // typed: the keys that would move its current row or entry (and with it the record
     // shown) are held.

@@ -188,7 +188,9 @@ private:
     QVariant ValueOf(const Watched& w) const;
     void Touch(int i, bool userOnly);
     void Changed(int i, bool user);
-    void Input(QObject* target, bool focusOnly);
+    // Watched item i is an option whose group (its siblings) the user's input reaches.
+    bool OptionOfGroupInInput(int i) const;
+    void Input(QObject* target, bool focusOnly, bool release);
     bool HeldKey(QObject* watched, QEvent* event) const;
 
     QAbstractItemView* list_;

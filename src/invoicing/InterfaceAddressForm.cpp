@@ -31,6 +31,7 @@ void InterfaceAddressForm::Form_Load() {
 void InterfaceAddressForm::LoadAddress() {
     const auto row = InterfaceAddressData::Load(texts_.name);
     rowId_ = row ? row->id : 0;
+    read_ = true;
     Text1->setPlainText(row ? row->value : QString());
 }
 
@@ -38,6 +39,14 @@ void InterfaceAddressForm::LoadAddress() {
 void InterfaceAddressForm::Command1_Click() {
     const QString text = Text1->toPlainText();
     const bool empty = text.trimmed().isEmpty();
+    if (!read_) {
+        // The address could not be read when the screen opened: the row it is stored in
+        // is looked up now (the text typed stays), so that a stored address is changed
+        // rather than written a second time.
+        const auto row = InterfaceAddressData::Load(texts_.name);
+        rowId_ = row ? row->id : 0;
+        read_ = true;
+    }
     if (rowId_ != 0) {
         if (empty) {
             if (MsgBox(texts_.confirm, vbYesNo) != vbYes) {

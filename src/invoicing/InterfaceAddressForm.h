@@ -31,6 +31,7 @@ private:
     Texts texts_;
     QPlainTextEdit* Text1 = nullptr;
     qint64 rowId_ = 0;
+    bool read_ = false;  // the stored address has been read (rowId_ names its row)
 };
 
 class frm电子发票接口设置 : public InterfaceAddressForm {

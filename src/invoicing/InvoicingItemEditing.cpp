@@ -49,31 +49,47 @@ InvoicingCellEditor::InvoicingCellEditor(FlexGrid* grid, QLineEdit* editor, QPus
     editor_->installEventFilter(this);
     editor_->hide();
     button_->hide();
-    connect(editor_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
     // The grid puts the editor and its button away when it scrolls or its current cell
-    // moves off them; the screen's pickers go with them.
+    // moves off them; the screen's pickers go with them, and so does the text typed
+    // that was not written into its cell.
     connect(grid_, &FlexGrid::PlacedControlsHidden, this, [this] {
         KeepTypedText();
         if (gone) gone();
-        if (record_ && !written_) record_->ClearTyped();
+        EditorShown();
     });
 }
 
-void InvoicingCellEditor::GuardTyped(EditedRecord* record) {
+void InvoicingCellEditor::Watch(EditedRecord* record) {
     record_ = record;
-    record->Watch({editor_});
+    cells_ = record->WatchValue([this] { return CellTexts(); });
+    record->Watch({editor_}, kEditorPart);
 }
 
-void InvoicingCellEditor::Written() {
-    written_ = true;
-    if (record_) record_->MarkTyped();
+QVariant InvoicingCellEditor::CellTexts() const {
+    QStringList texts;
+    const int rows = grid_->Rows(), fixed = grid_->FixedRows();
+    texts.reserve(qMax(0, rows - fixed) * (columns_.idColumn - columns_.first));
+    for (int r = fixed; r < rows; ++r)
+        for (int c = columns_.first; c < columns_.idColumn; ++c) texts << grid_->TextMatrix(r, c);
+    return texts;
+}
+
+void InvoicingCellEditor::WriteCell(int row, int col, const QString& text) {
+    const auto write = [&] { grid_->setTextMatrix(row, col, text); };
+    if (record_) record_->UserChanges(cells_, write);
+    else write();
     if (committed) committed();
+}
+
+void InvoicingCellEditor::EditorShown() {
+    if (record_) record_->ClearTyped(kEditorPart);
 }
 
 void InvoicingCellEditor::Hide() {
     opened_ = QPersistentModelIndex();
     editor_->hide();
     button_->hide();
+    EditorShown();
 }
 
 int InvoicingCellEditor::Open() {
@@ -92,7 +108,7 @@ int InvoicingCellEditor::Open() {
         grid_->PlaceOnCell(button_, row, col, FlexGrid::Over::RightEnd);
     }
     opened_ = QPersistentModelIndex(grid_->model()->index(row, col));
-    typed_ = false;
+    EditorShown();
     return col;
 }
 
@@ -103,11 +119,11 @@ int InvoicingCellEditor::Open() {
 void InvoicingCellEditor::KeepTypedText() {
     const QPersistentModelIndex cell = opened_;
     opened_ = QPersistentModelIndex();
-    if (!cell.isValid() || !typed_ || !editor_->isHidden() || grid_->currentIndex() != QModelIndex(cell)) return;
-    typed_ = false;
+    if (!cell.isValid() || !record_ || !record_->IsTyped(kEditorPart) || !editor_->isHidden() ||
+        grid_->currentIndex() != QModelIndex(cell))
+        return;
     if (editor_->text() == grid_->TextMatrix(cell.row(), cell.column())) return;
-    Written();
-    grid_->setTextMatrix(cell.row(), cell.column(), editor_->text());
+    WriteCell(cell.row(), cell.column(), editor_->text());
 }
 
 FlexGrid::Cell InvoicingCellEditor::Cell() const {
@@ -118,11 +134,10 @@ FlexGrid::Cell InvoicingCellEditor::Cell() const {
 void InvoicingCellEditor::Commit() {
     const FlexGrid::Cell at = Cell();
     if (!at.IsValid()) return;
-    Written();
-    grid_->setTextMatrix(at.row, at.col, editor_->text());
-    typed_ = false;
+    WriteCell(at.row, at.col, editor_->text());
     if (at.col > columns_.lastMoving) {
         editor_->hide();
+        EditorShown();
         return;
     }
     grid_->setRow(at.row);

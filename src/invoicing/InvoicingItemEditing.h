@@ -100,12 +100,15 @@ public:
     // Puts a text into the editor (a picker's choice) and commits it.
     void CommitText(const QString& text);
 
-    // Keeps the record's typed mark in step with the cells: text typed into the editor
-    // marks it, a cell written keeps it, and a cell left without its text written (which
-    // drops that text) takes it off again when no cell was written since ResetWritten.
-    void GuardTyped(EditedRecord* record);
-    // The cells show what is stored (an office read, or saved).
-    void ResetWritten() { written_ = false; }
+    // Names the editable cells and the editor to the record of the grid: the record is
+    // typed while a cell written differs from what it showed (Enter over a cell left as
+    // it was is not typing), or while the editor holds text typed that differs from its
+    // cell's. A cell left without its text written drops that text, and with it the
+    // editor's part. The screen starts the comparison afresh (ClearTyped) when the cells
+    // show what is stored (an office read, or saved).
+    void Watch(EditedRecord* record);
+    // The editor's part of the record (the cells are the first part).
+    static constexpr int kEditorPart = 2;
 
     bool IsPicked(int col) const { return columns_.picked.contains(col); }
     QLineEdit* Editor() const { return editor_; }
@@ -119,8 +122,12 @@ private:
     // After the grid put the editor away: what was typed goes into the editor's cell
     // when the grid only scrolled (its current cell is still that cell).
     void KeepTypedText();
-    // A cell was written: the record is typed, and the screen's commit hook runs.
-    void Written();
+    // Writes a cell for the user (compared as typing), then the screen's commit hook runs.
+    void WriteCell(int row, int col, const QString& text);
+    // The editor holds its cell's text again, or nothing to keep: its part starts afresh.
+    void EditorShown();
+    // The texts of the editable cells of every row.
+    QVariant CellTexts() const;
 
     FlexGrid* grid_;
     QLineEdit* editor_;
@@ -129,9 +136,8 @@ private:
     DigitsValidator* digits_;
     RateValidator* rate_;
     QPersistentModelIndex opened_;  // the cell the editor was opened on
-    bool typed_ = false;            // the user changed the editor's text since
     EditedRecord* record_ = nullptr;
-    bool written_ = false;          // a cell written since ResetWritten
+    int cells_ = -1;                // the record's value of the cells
 };
 
 class SubjectPickerPanel : public QObject {

@@ -187,27 +187,34 @@ void frm开票部门对应开票终端设置::Highlight(QTreeWidgetItem* node) {
     highlighted_ = TreeView::Key(node);
 }
 
-// A department: its number and name, its office's data as defaults, then its stored row.
+// A department: its office and its stored row are read first; a read that fails leaves
+// the department shown before as it was, with what was typed for it.
 void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    const QString code = DeptPostTree::Code(node);
+    const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
+    const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);
+    ShowDepartment(node, office, row);
+    if (!office)
+        NoteOrMsgBox(QStringLiteral("开票部门【") + deptName_ + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
+}
+
+// Its number and name, its office's data as defaults, then its stored row.
+void frm开票部门对应开票终端设置::ShowDepartment(QTreeWidgetItem* node, const std::optional<TerminalData::Office>& office,
+                                                 const std::optional<TerminalData::Terminal>& row) {
     SetEnabled(this, {"Frame1", "Command1", "Command4"}, true);
+    deptCode_ = DeptPostTree::Code(node);
+    deptName_ = DeptPostTree::Name(node);
+    office_ = office;
+    rowId_ = row ? row->id : 0;
+    tree_->SetEditedNode(node);
     for (QLineEdit* t : text2_) t->clear();
     for (QLineEdit* t : text1_) t->clear();
     text1_[1]->setReadOnly(true);
-    rowId_ = 0;
-    officeId_ = 0;
-
-    const QString code = DeptPostTree::Code(node);
-    const QString name = DeptPostTree::Name(node);
-    text2_[0]->setText(code);
-    text2_[1]->setText(name);
-    text1_[2]->setText(name);
-    tree_->SetEditedNode(node);
-
-    const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
-    const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);
+    text2_[0]->setText(deptCode_);
+    text2_[1]->setText(deptName_);
+    text1_[2]->setText(deptName_);
     if (office) {
-        officeId_ = office->id;
         text2_[2]->setText(office->code);
         text2_[3]->setText(office->name);
         text1_[1]->setText(office->orgCode);
@@ -215,7 +222,6 @@ void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetIte
         text1_[4]->setText(office->address);
     }
     if (row) {
-        rowId_ = row->id;
         text1_[0]->setText(row->paperCode);
         text1_[1]->setText(row->orgCode);
         if (!row->orgName.isNull()) text1_[2]->setText(row->orgName);
@@ -226,12 +232,16 @@ void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetIte
     }
     Find<QWidget>("Command3")->setEnabled(rowId_ != 0);
     Highlight(node);
-    if (!office)
-        NoteOrMsgBox(QStringLiteral("开票部门【") + name + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
 }
 
-void frm开票部门对应开票终端设置::RunNodeClickAgain() {
-    if (QTreeWidgetItem* node = tree_->SelectedItem()) TreeView1_NodeClick(node);
+bool frm开票部门对应开票终端设置::ShowAgain(const QString& written) {
+    QTreeWidgetItem* node = tree_->Node(DeptPostTree::DepartmentKey(deptCode_));
+    if (!node) return true;
+    return GuardedAfterWrite(errorBox, written, [&] {
+        const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(deptCode_);
+        const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(deptCode_);
+        ShowDepartment(node, office, row);
+    });
 }
 
 void frm开票部门对应开票终端设置::Refuse(const QString& message, QLineEdit* box) {
@@ -239,8 +249,9 @@ void frm开票部门对应开票终端设置::Refuse(const QString& message, QLi
     box->setFocus();
 }
 
-// 保存.
+// 保存: the department shown, its row when it has one.
 void frm开票部门对应开票终端设置::Command1_Click() {
+    if (deptCode_.isEmpty()) return;
     const auto blank = [](const QLineEdit* t) { return t->text().trimmed().isEmpty(); };
     if (blank(text1_[0]) && blank(text1_[6]))
         return Refuse(QStringLiteral("纸质票票终端代码和电子票终端代码不能同时为空！"), text1_[0]);
@@ -250,10 +261,10 @@ void frm开票部门对应开票终端设置::Command1_Click() {
 
     TerminalData::Terminal t;
     t.id = rowId_;
-    t.deptCode = text2_[0]->text();
-    t.deptName = text2_[1]->text();
-    t.officeCode = text2_[2]->text();
-    t.officeName = text2_[3]->text();
+    t.deptCode = deptCode_;
+    t.deptName = deptName_;
+    t.officeCode = office_ ? office_->code : QString();
+    t.officeName = office_ ? office_->name : QString();
     t.paperCode = text1_[0]->text();
     t.orgCode = text1_[1]->text();
     t.orgName = text1_[2]->text();
@@ -262,7 +273,7 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     t.place = text1_[5]->text();
     t.einvoiceCode = text1_[6]->text();
     const QString paper = t.paperCode.trimmed();
-    const TerminalData::SaveOutcome out = TerminalData::SaveTerminal(t, officeId_);
+    const TerminalData::SaveOutcome out = TerminalData::SaveTerminal(t, office_ ? office_->id : 0);
     switch (out.result) {
     case TerminalData::SaveResult::CodeExists:
         return Refuse(QStringLiteral("输入的纸质票终端代码【") + paper + QStringLiteral("】已经存在，请重新输入！"), text1_[0]);
@@ -272,28 +283,44 @@ void frm开票部门对应开票终端设置::Command1_Click() {
                       text1_[0]);
     case TerminalData::SaveResult::Saved: break;
     }
-    MsgBox(QStringLiteral("部门【") + text2_[1]->text() + QStringLiteral("】的开票终端信息保存成功！"), vbInformation, kTitle);
-    RunNodeClickAgain();
+    // Written: the row is the department's from now on, also when it cannot be read again.
+    rowId_ = out.id;
+    Find<QWidget>("Command3")->setEnabled(true);
+    tree_->Record()->ClearTyped();
+    const QString saved = QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息保存成功！");
+    if (ShowAgain(saved)) MsgBox(saved, vbInformation, kTitle);
 }
 
 // 删除: the department's row.
 void frm开票部门对应开票终端设置::Command3_Click() {
     if (rowId_ == 0) return;
-    const QString what = QStringLiteral("【") + text2_[1]->text() + QStringLiteral("】\r\n对应的开票终端代码【") +
+    const QString what = QStringLiteral("【") + deptName_ + QStringLiteral("】\r\n对应的开票终端代码【") +
                          text1_[0]->text() + QStringLiteral("】的信息");
     if (MsgBox(QStringLiteral("您确定要删除部门") + what + QStringLiteral("？"), vbQuestion + vbYesNo) != vbYes) return;
-    if (TerminalData::DeleteTerminal(rowId_)) MsgBox(QStringLiteral("部门") + what + QStringLiteral("已被删除！"), vbOKOnly);
+    const bool deleted = TerminalData::DeleteTerminal(rowId_);
+    // Gone: the department shows its office's defaults, without a row.
+    rowId_ = 0;
+    Find<QWidget>("Command3")->setEnabled(false);
     for (QLineEdit* t : text1_) t->clear();
     text1_[1]->setReadOnly(true);
-    RunNodeClickAgain();
+    text1_[2]->setText(deptName_);
+    if (office_) {
+        text1_[1]->setText(office_->orgCode);
+        text1_[3]->setText(office_->bank);
+        text1_[4]->setText(office_->address);
+    }
+    tree_->Record()->ClearTyped();
+    const QString gone = QStringLiteral("部门") + what + QStringLiteral("已被删除！");
+    if (ShowAgain(gone) && deleted) MsgBox(gone, vbOKOnly);
 }
 
 // 开票终端表: the list of every row, laid over the screen.
 void frm开票部门对应开票终端设置::Command4_Click() {
+    // Read first: a list that cannot be read leaves the screen as it was.
+    const QList<TerminalData::ListRow> rows = TerminalData::LoadList();
     auto* panel = Find<QWidget>("Picture1");
     panel->show();
     panel->raise();
-    const QList<TerminalData::ListRow> rows = TerminalData::LoadList();
     WidestTexts widest(font(), ColAddress + 1);
     grid_->setRedraw(false);
     grid_->setRows(1);

@@ -5,8 +5,10 @@
 // e-invoice service are typed and saved. "开票终端表" lays the list of every row over
 // the screen, with its export to a workbook.
 #include "common/Screens.h"
+#include "invoicing/TerminalData.h"
 
 #include <QString>
+#include <optional>
 
 class DeptPostTree;
 class FlexGrid;
@@ -26,6 +28,9 @@ public:
 private:
     void LoadDepartments();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
+    // Shows a department read before: its office's data as defaults, then its stored row.
+    void ShowDepartment(QTreeWidgetItem* node, const std::optional<TerminalData::Office>& office,
+                        const std::optional<TerminalData::Terminal>& row);
     void Command1_Click();
     void Command3_Click();
     void Command4_Click();
@@ -33,7 +38,9 @@ private:
     void ExportTerminalTable(const QString& chosenPath);
     void PlaceListPanel();
     void Highlight(QTreeWidgetItem* node);
-    void RunNodeClickAgain();
+    // The department shown read again after a save or a delete; true when it was read.
+    // A failure says that the write was done, and the department stays as written.
+    bool ShowAgain(const QString& written);
     // Shows a check's message and puts the focus in the box.
     void Refuse(const QString& message, QLineEdit* box);
 
@@ -43,7 +50,9 @@ private:
     DeptPostTree* deptTree_ = nullptr;
     FlexGrid* grid_ = nullptr;
 
+    // The department shown: what its save and its delete act on.
+    QString deptCode_, deptName_;
+    std::optional<TerminalData::Office> office_;  // its management office, as read
     qint64 rowId_ = 0;       // the department's row (0: none)
-    qint64 officeId_ = 0;    // its management office (0: none)
     QString highlighted_;    // key of the highlighted node
 };

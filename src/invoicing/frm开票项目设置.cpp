@@ -139,19 +139,21 @@ frm开票项目设置::frm开票项目设置() {
         Text4->hide();
     });
 
-    numbers_ = new InterfaceNumberPanel(this, [this] { return CodeOf(Combo1->currentText()); }, {.grid = nullptr, .closeButton = false});
+    // The numbers are those of the office shown.
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = nullptr, .closeButton = false});
 
     SetUpGrid();
     editor_ = new InvoicingCellEditor(grid_, Text1, Command3,
                                       {.first = kSubject, .idColumn = kId, .picked = {kSubject}, .digits = kSkdh,
                                        .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
-    editor_->committed = [this] {
-        Label2_0->setEnabled(false);
-    };
+    // A cell changed: the office's stored settings are no longer what the grid shows, so
+    // they cannot be applied to other offices from here until they are saved (or the
+    // cells show them again).
+    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !grid_->Record()->IsTyped(EditedRecord::kFirstPart)); };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    editor_->GuardTyped(grid_->Record());
+    editor_->Watch(grid_->Record());
     grid_->Record()->Hold(Combo1);
     // The subject picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] { Picture5->hide(); };
@@ -238,24 +240,27 @@ void frm开票项目设置::HideInterfacePanels() {
 
 // ---- office choice ----
 
+// The office's settings are read first: an office that cannot be read leaves the office
+// shown before, with what was typed for it, and Combo1 on it. What was typed is asked
+// about before it is replaced.
 void frm开票项目设置::Combo1_Click() {
-    const bool typed = grid_->Record()->IsTyped();
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= offices_.size()) {
+        Combo1->setCurrentIndex(shownOffice_);
+        return;
+    }
+    ShowOffice(index);
+}
+
+void frm开票项目设置::ShowOffice(int index) {
+    const QList<Setting> settings = LoadSettings(offices_[index].code);
     if (!grid_->Record()->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return;
     }
-    // An office that cannot be read leaves the office shown before, with what was typed
-    // for it still guarded.
-    auto stillShown = qScopeGuard([this, typed] {
-        Combo1->setCurrentIndex(shownOffice_);
-        if (typed) grid_->Record()->MarkTyped();
-    });
     editor_->Hide();
     Picture1->hide();
     HideInterfacePanels();
-    const int index = Combo1->currentIndex();
-    if (index < 0 || index >= offices_.size()) return;
-    const QList<Setting> settings = LoadSettings(offices_[index].code);
 
     grid_->setRedraw(false);
     const int items = int(itemCodes_.size());
@@ -279,8 +284,7 @@ void frm开票项目设置::Combo1_Click() {
     }
     grid_->setRedraw(true);
     shownOffice_ = index;
-    stillShown.dismiss();
-    editor_->ResetWritten();
+    Combo1->setCurrentIndex(index);
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     grid_->setEnabled(true);
@@ -348,10 +352,10 @@ void frm开票项目设置::Command1_Click() {
         stored_[i].id = counts.ids[i];
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
     }
-    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
+    Label2_0->setEnabled(true);
     if (counts.inserted + counts.updated + counts.deleted > 0)
-        GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [this] { Combo1_Click(); });
+        GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [this] { ShowOffice(shownOffice_); });
 }
 
 void frm开票项目设置::Label2_Click() {

@@ -53,6 +53,8 @@ public:
 private:
     void SetUpGrid();
     void Combo1_Click();
+    // Shows the settings of office `index` (Combo1's entry).
+    void ShowOffice(int index);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command4_Click();

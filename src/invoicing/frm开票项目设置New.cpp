@@ -143,7 +143,8 @@ frm开票项目设置New::frm开票项目设置New() {
     TreeView1 = Find<TreeView>("TreeView1");
     TreeView2 = Find<TreeView>("TreeView2");
     StatusBar1 = Find<PanelStatusBar>("StatusBar1");
-    numbers_ = new InterfaceNumberPanel(this, [this] { return CodeOf(Combo1->currentText()); }, {.grid = grid_, .closeButton = true});
+    // The numbers are those of the office shown.
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = grid_, .closeButton = true});
     Label2_0->setCursor(Qt::PointingHandCursor);
     Label2_0->setFocusPolicy(Qt::NoFocus);
 
@@ -157,12 +158,13 @@ frm开票项目设置New::frm开票项目设置New() {
                                       {.first = kSubject, .idColumn = kId, .picked = {kSubject, kSpecial, kConstraint, kZeroRate},
                                        .digits = kSkdh, .name = kSkxm, .rate = kRate, .lastMoving = kRate, .itemColumn = kItem});
     editor_->click = [this] { MSFlexGrid1_Click(); };
-    editor_->committed = [this] {
-        Label2_0->setEnabled(false);
-    };
+    // A cell changed: the office's stored settings are no longer what the grid shows, so
+    // they cannot be applied to other offices from here until they are saved (or the
+    // cells show them again).
+    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !grid_->Record()->IsTyped(EditedRecord::kFirstPart)); };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    editor_->GuardTyped(grid_->Record());
+    editor_->Watch(grid_->Record());
     grid_->Record()->Hold(Combo1);
     // A picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] {
@@ -301,36 +303,40 @@ bool frm开票项目设置New::eventFilter(QObject* watched, QEvent* event) {
 // ---- office choice ----
 
 void frm开票项目设置New::Combo1_Click() {
-    const bool typed = grid_->Record()->IsTyped();
-    if (!grid_->Record()->MayDrop()) {
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= offices_.size()) {
         Combo1->setCurrentIndex(shownOffice_);
         return;
     }
-    // An office that cannot be read leaves the office shown before, with what was typed
-    // for it still guarded.
-    auto stillShown = qScopeGuard([this, typed] {
+    ShowOffice(index);
+}
+
+// The office's settings are read first: an office that cannot be read leaves the office
+// shown before, with what was typed for it, and Combo1 on it. What was typed is asked
+// about before it is replaced.
+bool frm开票项目设置New::ShowOffice(int index) {
+    QList<Setting> settings;
+    {
+        Hourglass hourglass;
+        Picture8->move((width() - Picture8->width()) / 2, (height() - Picture8->height()) / 2);
+        Picture8->show();
+        Picture8->raise();
+        // Painted at once, without running the events that wait: a choice made meanwhile
+        // is handled after this one, so the grid always shows the office Combo1 shows.
+        Picture8->repaint();
+        const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
+        settings = LoadSettings(offices_[index].code);
+    }
+    if (!grid_->Record()->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
-        if (typed) grid_->Record()->MarkTyped();
-    });
+        return false;
+    }
     editor_->Hide();
     Picture1->hide();
     Picture2->hide();
     // The numbering panel shows the pair of the office it was filled for: it closes
     // rather than save that pair for another office.
     numbers_->Close();
-    const int index = Combo1->currentIndex();
-    if (index < 0 || index >= offices_.size()) return;
-    const QString office = offices_[index].code;
-
-    Hourglass hourglass;
-    Picture8->move((width() - Picture8->width()) / 2, (height() - Picture8->height()) / 2);
-    Picture8->show();
-    Picture8->raise();
-    // Painted at once, without running the events that wait: a choice made meanwhile
-    // is handled after this one, so the grid always shows the office Combo1 shows.
-    Picture8->repaint();
-    const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
-    const QList<Setting> settings = LoadSettings(office);
 
     // Every item row gets its default subject and the office's setting, or empty cells
     // where the office has none. The rows stay as they are, so the cells are written
@@ -363,8 +369,7 @@ void frm开票项目设置New::Combo1_Click() {
     const int left = qMax(0, grid_->columnViewportPosition(kSubject));
     view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
-    stillShown.dismiss();
-    editor_->ResetWritten();
+    Combo1->setCurrentIndex(index);
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
     Command16->setEnabled(true);
@@ -372,6 +377,7 @@ void frm开票项目设置New::Combo1_Click() {
     Label2_0->setEnabled(true);
 
     FillApplyList(index);
+    return true;
 }
 
 void frm开票项目设置New::FillApplyList(int chosen) {
@@ -541,10 +547,10 @@ void frm开票项目设置New::Command1_Click() {
     // again (a further save then changes them rather than adding them once more).
     for (int i = 0; i < counts.ids.size(); ++i)
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
-    editor_->ResetWritten();
     grid_->Record()->ClearTyped();
+    Label2_0->setEnabled(true);
     const QString saved = QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName());
-    if (GuardedAfterWrite(errorBox, saved, [this] { Combo1_Click(); })) MsgBox(saved, vbInformation, kTitle);
+    if (GuardedAfterWrite(errorBox, saved, [this] { ShowOffice(shownOffice_); })) MsgBox(saved, vbInformation, kTitle);
 }
 
 void frm开票项目设置New::Label2_Click() {
@@ -595,14 +601,10 @@ void frm开票项目设置New::Command7_Click() {
     }
     for (int i = searchFrom_; i < Combo1->count(); ++i) {
         if (!Combo1->itemText(i).contains(keyword, Qt::CaseSensitive)) continue;
-        Combo1->setCurrentIndex(i);
-        searchFrom_ = i + 1;
         // An office not shown (the question declined, or its read failed) is found again
         // by the next press.
-        const auto foundAgain = qScopeGuard([this, i] {
-            if (shownOffice_ != i) searchFrom_ = i;
-        });
-        Combo1_Click();
+        searchFrom_ = i;
+        if (ShowOffice(i)) searchFrom_ = i + 1;
         return;
     }
     searching_ = false;

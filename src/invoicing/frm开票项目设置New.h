@@ -58,6 +58,9 @@ private:
     void SetUpGrid();
     void FillItems(const QList<InvoicingItemData::ChargeItem>& items);
     void Combo1_Click();
+    // Shows the settings of office `index` (Combo1's entry); false when the question
+    // about what was typed was declined.
+    bool ShowOffice(int index);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command3_Click();

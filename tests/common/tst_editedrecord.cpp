@@ -802,6 +802,60 @@ private slots:
         QCOMPARE(TreeView::Key(s.tree->currentItem()), QString("T13"));
         QCOMPARE(s.name->text(), QString("T13"));
     }
+
+    // Clicks as the mouse makes them, the event loop turning between press and release
+    // (a button changes on the release), and Space likewise: a tick clicked is typed,
+    // clicked again it is not; another option of a group chosen is typed, the one shown
+    // chosen back is not.
+    void clicksWithTheLoopBetweenPressAndRelease() {
+        QWidget host;
+        host.resize(300, 200);
+        auto* list = new QListWidget(&host);
+        list->setGeometry(0, 0, 100, 100);
+        list->addItems({"a", "b"});
+        auto* check = new QCheckBox("停用", &host);
+        check->setGeometry(110, 0, 120, 24);
+        auto* group = new QWidget(&host);
+        group->setGeometry(110, 30, 180, 30);
+        auto* one = new QRadioButton("一", group);
+        one->setGeometry(0, 0, 80, 24);
+        auto* two = new QRadioButton("二", group);
+        two->setGeometry(90, 0, 80, 24);
+        one->setChecked(true);
+        EditedRecord* record = EditedRecord::Of(list);
+        record->Watch({check, one, two});
+        record->Show(list->model()->index(0, 0));
+        // Sized to their text: a click lands on the box or its text, not beside them.
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(check), static_cast<QAbstractButton*>(one),
+                                   static_cast<QAbstractButton*>(two)})
+            b->adjustSize();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const auto click = [](QAbstractButton* b) {
+            QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+            QCoreApplication::processEvents();
+            QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+            QCoreApplication::processEvents();
+        };
+        click(check);
+        QVERIFY(check->isChecked());
+        QVERIFY(record->IsTyped());
+        click(check);
+        QVERIFY(!record->IsTyped());
+        click(two);
+        QVERIFY(two->isChecked());
+        QVERIFY(record->IsTyped());
+        click(one);
+        QVERIFY(one->isChecked());
+        QVERIFY(!record->IsTyped());
+        check->setFocus();
+        QTest::keyPress(check, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QTest::keyRelease(check, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QVERIFY(check->isChecked());
+        QVERIFY(record->IsTyped());
+    }
 };
 
 QTEST_MAIN(TestEditedRecord)

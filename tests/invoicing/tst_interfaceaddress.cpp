@@ -101,6 +101,23 @@ private slots:
         QCOMPARE(fx.db.Count("系统设置表", "名称 = '电子发票接口URL'"), 1);
         QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://second"));
     }
+
+    // The address could not be read when the screen opened: what is typed then changes
+    // the stored row, and no second row of the name is written.
+    void anAddressUnreadOnOpeningIsChangedNotWrittenTwice() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', 'http://stored')");
+        fx.db.Exec("ALTER TABLE 系统设置表 RENAME TO 系统设置表old");
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::Text(s, "Text1"), QString());
+        fx.db.Exec("ALTER TABLE 系统设置表old RENAME TO 系统设置表");
+        Drive::Type(s, "Text1", "http://typed");
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = '电子发票接口URL'"), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://typed"));
+    }
 };
 
 QTEST_MAIN(TestInterfaceAddress)

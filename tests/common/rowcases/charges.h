@@ -1,5 +1,7 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
+#include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
 #include "common/StatusBar.h"
@@ -11,8 +13,8 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTimer>
+#include <QtDebug>
 
-#include <sqlite3.h>
 
 namespace ChargesCases {
 // Every column of the rows a query returns, nulls marked: what a case compares before
@@ -22,30 +24,6 @@ inline QStringList StoredRows(const TestDb& db, const char* sql) {
 }
 inline QString ModePanel(const QWidget* w) { return Drive::Get<PanelStatusBar>(w, "StatusBar1")->PanelText(2); }
 inline bool Checked(const QWidget* w, const char* box) { return Drive::Get<QAbstractButton>(w, QString::fromUtf8(box))->isChecked(); }
-
-// Another program holding the whole database for itself: every read of the console
-// fails until it lets go.
-class Locked {
-public:
-    explicit Locked(const TestDb& db) {
-        if (sqlite3_open_v2(db.path().toUtf8().constData(), &other_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            held_ = sqlite3_exec(other_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Locked() { Release(); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-    bool Held() const { return held_; }
-    void Release() {
-        if (held_) sqlite3_exec(other_, "ROLLBACK", nullptr, nullptr, nullptr);
-        held_ = false;
-        if (other_) sqlite3_close(other_);
-        other_ = nullptr;
-    }
-
-private:
-    sqlite3* other_ = nullptr;
-    bool held_ = false;
-};
 
 // Another screen opened from the menu and closed again: the screen is the active window
 // once more.
@@ -124,6 +102,35 @@ inline void PeriodSubjects(const TestDb& db) {
         "INSERT INTO SetupSFXM (DH, XM, 收费类别) VALUES ('01', '住宅物业费', '日常收费');\n"
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '住宅物业费', '收当年', '6001');\n"
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '住宅物业费', '预收明年', '2203');\n"));
+}
+
+// A key in a grid: true when it was held (the current row stayed and the window said
+// why), false when it moved the current row.
+inline bool GridKeyHeld(QWidget* w, const char* grid, Qt::Key key = Qt::Key_Down) {
+    auto* g = Drive::Get<FlexGrid>(w, QString::fromUtf8(grid));
+    const int before = g->Row();
+    DialogHooks::Clear();
+    GridKey(w, grid, key);
+    const bool held = g->Row() == before;
+    if (held) {
+        const QStringList notes = DialogHooks::StatusNotes();
+        if (notes != QStringList{EditedRecord::KeyHeldNote()}) qWarning() << "held without its note:" << notes;
+        return notes == QStringList{EditedRecord::KeyHeldNote()};
+    }
+    return false;
+}
+// The same for a list box.
+inline bool ListKeyHeld(QWidget* w, const char* list, Qt::Key key = Qt::Key_Down) {
+    auto* l = Drive::Get<QListWidget>(w, QString::fromUtf8(list));
+    const int before = l->currentRow();
+    DialogHooks::Clear();
+    Drive::Key(w, QString::fromUtf8(list), key);
+    return l->currentRow() == before && DialogHooks::StatusNotes() == QStringList{EditedRecord::KeyHeldNote()};
+}
+// An option clicked away and back again, as a user who changes their mind does.
+inline void ClickedAwayAndBack(QWidget* w, const char* other, const char* back) {
+    Drive::Click(w, QString::fromUtf8(other));
+    Drive::Click(w, QString::fromUtf8(back));
 }
 }
 
@@ -741,7 +748,7 @@ inline QList<RowCase> ChargesRowCases() {
              QWidget* w = Drive::Open("frm管理处设置");
              auto* grid = Drive::Get<FlexGrid>(w, "Grid6");
              Drive::ClickCell(w, "Grid6", 1, 2);
-             Locked lock(db);
+             DatabaseHeld lock(db);
              QVERIFY(lock.Held());
              GridKey(w, "Grid6", Qt::Key_Down);
              QCOMPARE(Drive::Messages().size(), 1);
@@ -758,7 +765,7 @@ inline QList<RowCase> ChargesRowCases() {
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm房屋性质设置");
              auto* list = Drive::Get<QListWidget>(w, "List9");
-             Locked lock(db);
+             DatabaseHeld lock(db);
              QVERIFY(lock.Held());
              Drive::Key(w, "List9", Qt::Key_Down);
              QCOMPARE(Drive::Messages().size(), 1);
@@ -771,6 +778,285 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"), (QStringList{"01|住宅楼", "02|商铺"}));
              QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅楼", "02 商铺"}));
+         }},
+        // ---- a read that fails changes nothing: the database held by another program ----
+        {"收款年月性质对应科目设置: another category chosen while held: one box, category, items and mappings stay; then the save changes 收当年",
+         PeriodSubjects, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             const QStringList items = Drive::Items(w, "Combo1");
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 QVERIFY(held.Held());
+                 PickFromDropDown(w, "Combo2", "停车收费");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(Drive::Text(w, "Combo2"), QStringLiteral("日常收费"));
+             QCOMPARE(Drive::Items(w, "Combo1"), items);
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("01 住宅物业费"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"收当年", "预收明年"}));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("6001"));
+             QVERIFY(Checked(w, "Option1(1)"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QVERIFY(Drive::Get<QWidget>(w, "Command3")->isEnabled());
+             Drive::Type(w, "Text1(0)", "2203");
+             Drive::Type(w, "Text1(1)", "预收账款");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
+                      (QStringList{"收当年|2203", "预收明年|2203"}));
+         }},
+        {"收费项目设置: a sort and 删除 while held: the option, the order, the item and 删除 stay; then 删除 deletes 2", Items,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             const QStringList order = Drive::GridColumn(w, "Grid1", 1);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Option3(1)");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QVERIFY(Checked(w, "Option3(0)"));
+                 QVERIFY(!Checked(w, "Option3(1)"));
+                 QCOMPARE(Drive::GridColumn(w, "Grid1", 1), order);
+                 Drive::ClearMessages();
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "Command2");
+                 QCOMPARE(Drive::Messages().size(), 2);  // the question, then the error
+             }
+             QVERIFY(Drive::Get<QWidget>(w, "Command2")->isEnabled());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 1), order);
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(ItemName(db, "2"), QString());
+             QCOMPARE(ItemName(db, "1"), QStringLiteral("住宅物业费"));
+             QCOMPARE(db.Count("SetupSFXM"), 3);
+         }},
+        {"押金项目设置: a sort, the blank row and 删除 while held: item 10 stays shown with 删除; then 删除 deletes 10", Items,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm押金项目设置");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             const QStringList order = Drive::GridColumn(w, "Grid1", 1);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Option3(1)");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QVERIFY(Checked(w, "Option3(0)"));
+                 QVERIFY(!Checked(w, "Option3(1)"));
+                 // The blank row proposes a code it cannot read.
+                 Drive::ClickCell(w, "Grid1", 3, 2);
+                 QCOMPARE(Drive::Messages().size(), 2);
+                 QCOMPARE(Drive::Get<FlexGrid>(w, "Grid1")->Row(), 2);
+                 Drive::ClearMessages();
+                 Drive::Answer(vbYes);
+                 Drive::Click(w, "Command2");
+                 QCOMPARE(Drive::Messages().size(), 2);  // the question, then the error
+             }
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 1), order);
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 0).value(1), QStringLiteral("→"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("门禁卡押金"));
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             QVERIFY(Drive::Get<QWidget>(w, "Command2")->isEnabled());
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(ItemName(db, "10"), QString());
+             QCOMPARE(ItemName(db, "9"), QStringLiteral("装修押金"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));  // proposed after 9
+         }},
+        {"管理处设置: 02 whose lock cannot be read: one box, 01 stays shown; the save changes 01", Offices, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Drive::ClearMessages();
+             {
+                 const ReadsRefused refused("房产信息编辑设定", "SELECT o.GYD_ID");
+                 Drive::ClickCell(w, "Grid6", 2, 2);
+                 QVERIFY(refused.Refused() > 0);
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid6")->Row(), 1);
+             QCOMPARE(Drive::Text(w, "Text9(0)"), QStringLiteral("01"));
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号"));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("居住物业"));
+             Drive::Type(w, "Text9(1)", "一号改");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3D20");
+             QCOMPARE(OfficeName(db, "01"), QStringLiteral("一号改"));
+             QCOMPARE(OfficeName(db, "02"), QStringLiteral("二号"));
+         }},
+        {"房屋性质设置: 取消 while held keeps the new nature being typed; then 确定 adds it", HouseNatures, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::Click(w, "Command3D16");
+             Drive::Type(w, "Text7(0)", "03");
+             Drive::Type(w, "Text7(1)", "车位");
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Command3D16");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("车位"));
+             QVERIFY(ListKeyHeld(w, "List9"));
+             Drive::ClearMessages();
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"),
+                      (QStringList{"01|住宅", "02|商铺", "03|车位"}));
+         }},
+        {"收费方式设置: 现金 deleted, the list not read again: one box, 现金 gone from the list, the editor empty", PaymentMethods,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             {
+                 const ReadsRefused refused("收款方式列表", "DELETE FROM 收款方式列表");
+                 Drive::Click(w, "Command3");
+             }
+             QCOMPARE(Drive::Messages().size(), 2);  // the question, then the deletion said with the failed read
+             QVERIFY2(Drive::Messages().last().startsWith(QStringLiteral("删除成功!")), qPrintable(Drive::Messages().last()));
+             QCOMPARE(JoinedRows(db, "SELECT 收款方式 FROM 收款方式列表 ORDER BY ID"), QStringList{"转账"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"转账"});
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+             QVERIFY(!Drive::Get<QWidget>(w, "Command3")->isEnabled());
+             QVERIFY(!Drive::Get<QWidget>(w, "Command2")->isEnabled());
+         }},
+
+        // ---- typed means changed: typed back, chosen again, ticked twice hold nothing ----
+        {"票据类型设置: typed back and ticked twice hold nothing; a real change holds the keys and 新增 asks", BillTypes,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "普通发票");
+             Drive::Click(w, "Check4");
+             Drive::Click(w, "Check4");
+             QVERIFY(!GridKeyHeld(w, "MSFlexGrid1"));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("02"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command1");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text2", "定额收据二");
+             QVERIFY(GridKeyHeld(w, "MSFlexGrid1", Qt::Key_Up));
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("定额收据二"));
+         }},
+        {"房屋性质设置: typed back holds nothing; a real change holds the keys", HouseNatures, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::Type(w, "Text7(1)", "住宅楼");
+             Drive::Type(w, "Text7(1)", "住宅");
+             QVERIFY(!ListKeyHeld(w, "List9"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺"));
+             Drive::Type(w, "Text7(1)", "商铺用房");
+             QVERIFY(ListKeyHeld(w, "List9", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺用房"));
+         }},
+        {"管理处设置: the type chosen again and the department picked again hold nothing; a real change holds", Offices,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             PickFromDropDown(w, "Combo1", "居住物业");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("01 总公司"));
+             QVERIFY(!GridKeyHeld(w, "Grid6"));
+             QCOMPARE(Drive::Text(w, "Text9(0)"), QStringLiteral("02"));
+             PickFromDropDown(w, "Combo1", "公租物业");
+             QVERIFY(GridKeyHeld(w, "Grid6", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("公租物业"));
+         }},
+        {"收费项目设置: the subject picked again and the category clicked away and back hold nothing; a real change holds", Items,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::ClickCell(w, "Grid1", 1, 2);
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$6001");
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营业务收入"));
+             ClickedAwayAndBack(w, "Option1(1)", "Option1(0)");
+             ClickedAwayAndBack(w, "Option2(1)", "Option2(0)");
+             QVERIFY(!GridKeyHeld(w, "Grid1"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
+             Drive::Click(w, "Command4");
+             Drive::DblClickNode(w, "TreeView1", "$224102");
+             QVERIFY(GridKeyHeld(w, "Grid1", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("224102 装修保证金"));
+         }},
+        {"押金项目设置: a bill type clicked away and back and the subject picked again hold nothing; a real change holds", Items,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm押金项目设置");
+             Drive::ClickCell(w, "Grid1", 1, 2);
+             ClickedAwayAndBack(w, "Option2(1)", "Option2(0)");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$224102");
+             QVERIFY(!GridKeyHeld(w, "Grid1"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+             Drive::Click(w, "Option2(0)");
+             QVERIFY(GridKeyHeld(w, "Grid1", Qt::Key_Up));
+             QVERIFY(Checked(w, "Option2(0)"));
+         }},
+        {"收费方式设置: the fee ticked twice and typed back hold nothing; the subject picked holds, and 新增 asks", PaymentMethods,
+         [](const TestDb& db) {
+             db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6603', '财务费用')");
+             db.Exec("UPDATE 收款方式列表 SET 手续费 = 1, 费率 = 0.6, 对应科目 = '6603' WHERE 收款方式 = '转账'");
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(3)", "找零");
+             Drive::Type(w, "Text1(3)", "");
+             QVERIFY(!GridKeyHeld(w, "MSFlexGrid2"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("转账"));
+             // The subject shown picked again.
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 财务费用"));
+             QVERIFY(!GridKeyHeld(w, "MSFlexGrid2", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("现金"));
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             QVERIFY(GridKeyHeld(w, "MSFlexGrid2"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 财务费用"));
+         }},
+        {"收款年月性质对应科目设置: the nature shown clicked and the subject picked again hold nothing; a real change holds",
+         PeriodSubjects, [](const TestDb&) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::Click(w, "Option1(3)");
+             QTimer::singleShot(0, [] {
+                 QWidget* picker = Screens::Get(QStringLiteral("frm会计科目浏览"));
+                 QVERIFY(picker);
+                 Drive::ClickNode(picker, "TreeView1", "$2203");
+                 Drive::Click(picker, "Command1");
+             });
+             Drive::Click(w, "Command5");
+             Drive::Settle();
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2203"));
+             QVERIFY(!GridKeyHeld(w, "MSFlexGrid1", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("6001"));
+             Drive::Click(w, "Option1(0)");
+             QVERIFY(GridKeyHeld(w, "MSFlexGrid1"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
          }},
     };
 }

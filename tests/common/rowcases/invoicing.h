@@ -1,8 +1,11 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
+#include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
 #include "common/Session.h"
+#include "common/TreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,8 +107,9 @@ inline void LeftCellThenOffice(const char* screen) {
     QCOMPARE(Drive::Messages(), QStringList());
     QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("B 乙项目"));
 }
-// A number entered for A; B cannot be read: A stays on show with its number, and the
-// number is still asked about before another office replaces it.
+// A number entered for A; B cannot be read: one box, no question (the read comes
+// first), A stays on show with its number, and the number is still asked about before
+// another office replaces it.
 inline void OfficeUnreadKeepsTyped(const TestDb& db, const char* screen) {
     QWidget* w = Drive::Open(QString::fromUtf8(screen));
     auto* offices = Drive::Get<QComboBox>(w, "Combo1");
@@ -113,22 +117,54 @@ inline void OfficeUnreadKeepsTyped(const TestDb& db, const char* screen) {
     Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
     TypeKeys(w, "42");
     Enter(w);
-    db.Exec("ALTER TABLE 税控盘收费项目设置 RENAME TO 税控盘收费项目设置old");
+    const bool applicable = Drive::Get<QWidget>(w, "Label2(0)")->isEnabled();
     Drive::ClearMessages();
-    Drive::Answer(vbOK);
-    offices->setCurrentIndex(offices->findText(QStringLiteral("B 乙项目")));
-    emit offices->activated(offices->currentIndex());
-    QCOMPARE(Drive::Messages().size(), 2);  // the question, then the error
+    {
+        DatabaseHeld held(db);
+        PickFromDropDown(w, "Combo1", "B 乙项目");
+    }
+    QCOMPARE(Drive::Messages().size(), 1);  // the error alone
+    QVERIFY2(!Drive::Messages().first().contains(EditedRecord::DropQuestion()), qPrintable(Drive::Messages().first()));
     QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QStringLiteral("42"));
-    db.Exec("ALTER TABLE 税控盘收费项目设置old RENAME TO 税控盘收费项目设置");
+    QCOMPARE(Drive::Get<QWidget>(w, "Label2(0)")->isEnabled(), applicable);
     Drive::ClearMessages();
     Drive::Answer(vbCancel);
-    offices->setCurrentIndex(offices->findText(QStringLiteral("B 乙项目")));
-    emit offices->activated(offices->currentIndex());
+    PickFromDropDown(w, "Combo1", "B 乙项目");
     QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
     QCOMPARE(offices->currentText(), QStringLiteral("A 甲项目"));
-    QCOMPARE(db.Count("税控盘收费项目设置"), 0);
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QStringLiteral("42"));
+}
+// Office A with a stored row for 01 (11 物业费, rate 6), office B with none.
+inline void StoredForA(const TestDb& db) {
+    TwoOffices(db);
+    db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '01', '11', '物业费', '6')");
+}
+// A's stored row walked with Enter, cell by cell: nothing changes, so choosing B asks
+// nothing; the number changed and entered, choosing A again asks.
+inline void EnterAlongStoredRow(const char* screen) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    const QStringList row = Drive::GridRow(w, "MSFlexGrid1", 1);
+    QCOMPARE(row.mid(4, 3), (QStringList{"11", "物业费", "6"}));
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 3);
+    for (int i = 0; i < 5; ++i) Enter(w);
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1), row);
+    QVERIFY(Drive::Get<QWidget>(w, "Label2(0)")->isEnabled());
+    Drive::ClearMessages();
+    PickFromDropDown(w, "Combo1", "B 乙项目");
+    QCOMPARE(Drive::Messages(), QStringList());
+    QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("B 乙项目"));
+    PickFromDropDown(w, "Combo1", "A 甲项目");
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+    TypeKeys(w, "2");
+    Enter(w);
+    QVERIFY(!Drive::Get<QWidget>(w, "Label2(0)")->isEnabled());
+    Drive::ClearMessages();
+    Drive::Answer(vbCancel);
+    PickFromDropDown(w, "Combo1", "B 乙项目");
+    QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+    QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("A 甲项目"));
 }
 inline QString StoredSettings(const TestDb& db) {
     return JoinedRows(db, "SELECT 管理处 || ':' || DH || ':' || SKDH || ':' || SKXM || ':' || 税率 || ':' || "
@@ -152,6 +188,13 @@ inline void TerminalDepartments(const TestDb& db) {
     CurrentDeptNo = QStringLiteral("0101");
     CurrentPostCode = QStringLiteral("G01");
     db.Exec("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', 'G01')");
+}
+// The departments above, and 财务部's stored row with the paper terminal T001.
+inline void TerminalWithRow(const TestDb& db) {
+    TerminalDepartments(db);
+    db.Exec("INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码,"
+            " 百望云机构名称, 开户银行及账号, 营业地址及电话) VALUES ('0101', '财务部', 'GL01', '一号项目', 'T001', 'ORG01',"
+            " '财务部开票', '工商银行 6222', '一号路1号')");
 }
 inline QString StoredTerminals(const TestDb& db) {
     return JoinedRows(db, "SELECT 部门代号, 开票终端代码, 开票机器地点 FROM 开票部门对应开票终端设置 ORDER BY ID", "<null>")
@@ -285,9 +328,9 @@ inline QList<RowCase> InvoicingRowCases() {
          [](const TestDb&) { LeftCellThenOffice("frm开票项目设置New"); }},
         {"开票项目设置 (earlier): number typed, another cell clicked, B chosen without a question", TwoOffices,
          [](const TestDb&) { LeftCellThenOffice("frm开票项目设置"); }},
-        {"开票项目设置New: number entered, B unread, A kept and still asked about", TwoOffices,
+        {"开票项目设置New: number entered, B unread: one box and no question, A kept and still asked about", TwoOffices,
          [](const TestDb& db) { OfficeUnreadKeepsTyped(db, "frm开票项目设置New"); }},
-        {"开票项目设置 (earlier): number entered, B unread, A kept and still asked about", TwoOffices,
+        {"开票项目设置 (earlier): number entered, B unread: one box and no question, A kept and still asked about", TwoOffices,
          [](const TestDb& db) { OfficeUnreadKeepsTyped(db, "frm开票项目设置"); }},
         {"开票项目设置New: 定位 finds B, the question declined, 下一个 finds B again", TwoOffices, [](const TestDb&) {
              QWidget* w = Drive::Open("frm开票项目设置New");
@@ -305,6 +348,106 @@ inline QList<RowCase> InvoicingRowCases() {
              Drive::Click(w, "Command7");
              QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(offices->currentText(), QStringLiteral("B 乙项目"));
+         }},
+
+        // ---- a read that fails changes nothing ----
+        {"开票部门对应开票终端设置: a department whose row cannot be read changes nothing; 保存 then changes 财务部's row",
+         TerminalWithRow, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             // Nothing shown yet: the click that fails leaves nothing to save.
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickNode(w, "TreeView1", "$0101");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QString());
+             QVERIFY(!Drive::Get<QWidget>(w, "Command1")->isEnabled());
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T001"));
+             // 财务部 shown: 工程部 cannot be read, 财务部 and its row stay; and so they do when
+             // the office is read but the row is not.
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             db.Exec("ALTER TABLE 开票部门对应开票终端设置 RENAME TO 终端设置old");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             QCOMPARE(Drive::Messages().size(), 2);
+             db.Exec("ALTER TABLE 终端设置old RENAME TO 开票部门对应开票终端设置");
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0101"));
+             QCOMPARE(Drive::Text(w, "Text2(2)"), QStringLiteral("GL01"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T001"));
+             QCOMPARE(TreeView::Key(Drive::Get<TreeView>(w, "TreeView1")->currentItem()), QStringLiteral("$0101"));
+             QVERIFY(Drive::Get<QWidget>(w, "Command3")->isEnabled());
+             Drive::Type(w, "Text1(0)", "T555");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息保存成功！"});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T555|<null>"));
+             QCOMPARE(db.Value("SELECT 管理处代码 FROM 开票部门对应开票终端设置").toString(), QStringLiteral("GL01"));
+         }},
+        {"开票部门对应开票终端设置: 保存 not read back: one box, the row stays the department's, the next 保存 changes it",
+         TerminalDepartments, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Type(w, "Text1(0)", "T7");
+             Drive::ClearMessages();
+             {
+                 const ReadsRefused refused("开票部门对应开票终端设置", "insert into 开票部门对应开票终端设置");
+                 Drive::Click(w, "Command1");
+             }
+             QCOMPARE(Drive::Messages().size(), 1);
+             QVERIFY2(Drive::Messages().first().startsWith(QStringLiteral("部门【工程部】的开票终端信息保存成功！")),
+                      qPrintable(Drive::Messages().first()));
+             QVERIFY(Drive::Get<QWidget>(w, "Command3")->isEnabled());
+             Drive::Type(w, "Text1(0)", "T8");
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0102|T8|<null>"));
+         }},
+
+        // ---- typed means changed ----
+        {"开票部门对应开票终端设置: typed back holds nothing; a real change holds the tree's keys", TerminalWithRow,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Type(w, "Text1(5)", "二楼");
+             Drive::Type(w, "Text1(5)", "");
+             Drive::Type(w, "Text1(0)", "T001");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0102"));
+             Drive::Type(w, "Text1(0)", "T2");
+             DialogHooks::Clear();
+             Drive::Key(w, "TreeView1", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("0102"));
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+         }},
+        {"开票项目设置New: Enter along A's stored row holds and asks nothing; a number changed asks", StoredForA,
+         [](const TestDb&) { EnterAlongStoredRow("frm开票项目设置New"); }},
+        {"开票项目设置 (earlier): Enter along A's stored row holds and asks nothing; a number changed asks", StoredForA,
+         [](const TestDb&) { EnterAlongStoredRow("frm开票项目设置"); }},
+        {"开票项目设置New: a number typed back before Enter, and the special entry picked again, ask nothing", StoredForA,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm开票项目设置New");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             TypeKeys(w, "9");
+             Editor(w)->selectAll();
+             TypeKeys(w, "11");
+             Enter(w);  // on to the name
+             Enter(w);  // on to the rate
+             Enter(w);  // on to 增值税特殊管理, with its picker button
+             Drive::Click(w, "Command3");
+             Drive::ClickNode(w, "TreeView2", "L2");
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(7), QStringLiteral("免税"));
+             QVERIFY(Drive::Get<QWidget>(w, "Label2(0)")->isEnabled());
+             Drive::ClearMessages();
+             PickFromDropDown(w, "Combo1", "B 乙项目");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("B 乙项目"));
          }},
     };
 }
