@@ -66,8 +66,9 @@ frm会计科目转换::frm会计科目转换() {
     // entry current before selecting it, so the click shows it (also the entry already
     // current). The list taking the focus marks an entry without selecting it: that
     // shows nothing.
-    OnEvent(List1, &QListWidget::currentRowChanged, errorBox, [this](int row) {
-        if (row >= 0 && List1->item(row)->isSelected()) List1_Click(row);
+    // (The row change that shows nothing leaves the choice kept for the click.)
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && List1->item(row)->isSelected()) GuardedChoice(errorBox, List1, [this, row] { List1_Click(row); });
     });
     OnEvent(List1, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) { List1_Click(List1->row(item)); });
     OnClick("Command1", [this] { Command1_Click(); });

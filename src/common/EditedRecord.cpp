@@ -138,19 +138,13 @@ QVariant EditedRecord::ValueOf(const Watched& w) const {
 
 int EditedRecord::TypedParts() const {
     if (none_) return 0;
-    int parts = forced_ ? kFirstPart : 0;
+    int parts = 0;
     for (const Watched& w : watched_)
         if (w.touched && !(parts & w.part) && ValueOf(w) != w.shown) parts |= w.part;
     return parts;
 }
 
-void EditedRecord::MarkTyped() {
-    forced_ = true;
-    emit Typed();
-}
-
 void EditedRecord::ClearTyped(int parts) {
-    if (parts & kFirstPart) forced_ = false;
     for (Watched& w : watched_) {
         if (!(w.part & parts)) continue;
         w.touched = false;
@@ -525,34 +519,3 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
-
-void TypedParts::Bind(EditedRecord* record, int boxesPart) {
-    record_ = record;
-    boxesPart_ = boxesPart;
-    QObject::connect(record, &EditedRecord::Typed, record, [this] {
-        if (!marking_) parts_ |= boxesPart_;
-    });
-}
-
-void TypedParts::Mark(int part) { Restore(Parts() | part); }
-
-void TypedParts::Restore(int parts) {
-    if (parts == 0 || !record_) return;
-    marking_ = true;
-    record_->MarkTyped();
-    marking_ = false;
-    // The screen may refuse the mark (nothing could be saved).
-    parts_ = record_->IsTyped() ? parts : 0;
-}
-
-void TypedParts::Saved(int part) {
-    parts_ = Parts() & ~part;
-    if (parts_ == 0) Clear();
-}
-
-void TypedParts::Clear() {
-    parts_ = 0;
-    if (record_) record_->ClearTyped();
-}
-
-int TypedParts::Parts() const { return record_ && record_->IsTyped() ? parts_ : 0; }

@@ -96,8 +96,6 @@ public:
     // before is kept for the comparison, then `change` runs.
     void UserChanges(QWidget* box, const std::function<void()>& change);
     void UserChanges(int value, const std::function<void()>& change);
-    // Transitional: marks the record typed whatever its boxes hold (until ClearTyped).
-    void MarkTyped();
 
     // True while a box the user changed differs from what it showed.
     bool IsTyped() const { return TypedParts() != 0; }
@@ -198,39 +196,10 @@ private:
     QPersistentModelIndex newRow_;
     bool new_ = false;
     bool none_ = false;
-    bool forced_ = false;
     bool following_ = false;
     bool listFiltered_ = false;
     QList<Watched> watched_;
     QHash<QObject*, int> inputs_;  // widgets whose input comes before a change of a watched box
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;
-};
-
-// What is typed for a record whose parts are saved by different buttons (a budget
-// system's fields by "修改" and its end date by "终止体系"; a subject's boxes and its
-// category panel; a permission group's fields and its bound positions). The parts
-// typed are kept in step with the record's typed mark: a save of one part leaves the
-// mark (and the keys held) while another part is still typed.
-class TypedParts {
-public:
-    // The boxes the record watches itself belong to boxesPart; Mark names the others.
-    void Bind(EditedRecord* record, int boxesPart);
-    // A box of `part` that the record does not watch was typed into.
-    void Mark(int part);
-    // The part was stored: the mark is cleared unless another part is typed.
-    void Saved(int part);
-    // Nothing is typed any more (the record shown, emptied or saved).
-    void Clear();
-    // The parts typed (none while the record is not typed).
-    int Parts() const;
-    bool Has(int part) const { return (Parts() & part) != 0; }
-    // Marks the parts again after the record was shown by code over the typed boxes.
-    void Restore(int parts);
-
-private:
-    EditedRecord* record_ = nullptr;
-    int boxesPart_ = 0;
-    int parts_ = 0;
-    bool marking_ = false;
 };

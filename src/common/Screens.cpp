@@ -29,7 +29,10 @@ void Form::Unload() { Window()->close(); }
 void Form::OnClick(const char* name, std::function<void()> handler) {
     auto* b = Find<QAbstractButton>(name);
     if (!b) qFatal("OnClick: %s has no button %s", qPrintable(objectName()), name);
-    QObject::connect(b, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { Guard(handler); });
+    // A tick or option whose handler fails is put back, as with ::OnClick.
+    KeepChoice(b);
+    QObject::connect(b, &QAbstractButton::clicked, this,
+                     [this, b, handler = std::move(handler)] { GuardedChoice(errorBox, b, handler); });
 }
 
 void Form::OnReturn(std::function<void()> handler) {

@@ -195,7 +195,13 @@ void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetIte
     const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
     const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);
     ShowDepartment(node, office, row);
-    if (!office)
+    SayNoOffice();
+}
+
+// A department shown without an office says so (after a save or delete too, as the
+// department is shown again).
+void frm开票部门对应开票终端设置::SayNoOffice() {
+    if (!office_)
         NoteOrMsgBox(QStringLiteral("开票部门【") + deptName_ + QStringLiteral("】没有设置对应的管理处！"), vbInformation, kTitle);
 }
 
@@ -263,8 +269,8 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     t.id = rowId_;
     t.deptCode = deptCode_;
     t.deptName = deptName_;
-    t.officeCode = office_ ? office_->code : QString();
-    t.officeName = office_ ? office_->name : QString();
+    t.officeCode = office_ ? office_->code : QString::fromLatin1("");  // no office: an empty code, not Null
+    t.officeName = office_ ? office_->name : QString::fromLatin1("");
     t.paperCode = text1_[0]->text();
     t.orgCode = text1_[1]->text();
     t.orgName = text1_[2]->text();
@@ -288,7 +294,10 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     Find<QWidget>("Command3")->setEnabled(true);
     tree_->Record()->ClearTyped();
     const QString saved = QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息保存成功！");
-    if (ShowAgain(saved)) MsgBox(saved, vbInformation, kTitle);
+    if (ShowAgain(saved)) {
+        MsgBox(saved, vbInformation, kTitle);
+        SayNoOffice();
+    }
 }
 
 // 删除: the department's row.
@@ -311,7 +320,10 @@ void frm开票部门对应开票终端设置::Command3_Click() {
     }
     tree_->Record()->ClearTyped();
     const QString gone = QStringLiteral("部门") + what + QStringLiteral("已被删除！");
-    if (ShowAgain(gone) && deleted) MsgBox(gone, vbOKOnly);
+    if (ShowAgain(gone)) {
+        if (deleted) MsgBox(gone, vbOKOnly);
+        SayNoOffice();
+    }
 }
 
 // 开票终端表: the list of every row, laid over the screen.

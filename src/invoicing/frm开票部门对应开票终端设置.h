@@ -40,6 +40,7 @@ private:
     void Highlight(QTreeWidgetItem* node);
     // The department shown read again after a save or a delete; true when it was read.
     // A failure says that the write was done, and the department stays as written.
+    void SayNoOffice();
     bool ShowAgain(const QString& written);
     // Shows a check's message and puts the focus in the box.
     void Refuse(const QString& message, QLineEdit* box);

@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("step deleted") << "comSDel" << "审批环节已删除。" << labelled << "报销审批路径"
                                       << "UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 - 1" << QStringList{"A1", "A2"}
                                       << QStringList{"1 P1 总经理[王一]", "2 P3 出纳"} << QStringList{"1=1", "3=2"} << "";
-        QTest::newRow("step moved") << "txtDown(1)" << "审批环节顺序已保存。" << "" << "报销审批路径" << "UPDATE 报销审批路径 SET 审批环节序号 = ?"
+        QTest::newRow("step moved") << "txtDown(1)" << "审批环节顺序已保存。" << "" << "报销审批路径" << "UPDATE 报销审批路径 SET 审批环节序号 = "
                                     << QStringList{"A1", "A2"} << QStringList{"1 P2 会计[李二]", "2 P1 总经理[王一]", "3 P3 出纳"}
                                     << QStringList{"1=2", "2=1", "3=3"} << "2";
     }

@@ -636,9 +636,9 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Type(w, "Text1(0)", "66010104");
              Drive::ClickNode(w, "TreeView1", "$6602");
              QCOMPARE(SubjectBoxes(w), (QStringList{"6602", "", "6602"}));
-             // The keys go on choosing the parent.
+             // The keys go on choosing the parent (6601 is open: ↑ reaches its last child).
              Drive::Key(w, "TreeView1", Qt::Key_Up);
-             QCOMPARE(SubjectBoxes(w), (QStringList{"6601", "", "6601"}));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660103", "", "660103"}));
              QVERIFY(Drive::Messages().isEmpty());
          }},
         {"会计科目设置: closing with 660101's name typed asks: 取消 keeps the screen, typed back it closes", Chart,

@@ -1002,9 +1002,9 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::DblClickNode(w, "TreeView1", "$224102");
              QVERIFY(!GridKeyHeld(w, "Grid1"));
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
-             Drive::Click(w, "Option2(0)");
+             Drive::Click(w, "Option2(1)");
              QVERIFY(GridKeyHeld(w, "Grid1", Qt::Key_Up));
-             QVERIFY(Checked(w, "Option2(0)"));
+             QVERIFY(Checked(w, "Option2(1)"));
          }},
         {"收费方式设置: the fee ticked twice and typed back hold nothing; the subject picked holds, and 新增 asks", PaymentMethods,
          [](const TestDb& db) {

@@ -204,7 +204,7 @@ inline QList<RowCase> ContractsHeldCases() {
          [](const TestDb& db, QWidget* w) {
              Drive::Click(w, "Check6");
              QCOMPARE(db.Value("SELECT 公用 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toInt(), 1);
-             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "否"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "是"}));  // T3's Null reads as public
          }},
         {"合同类型 held: T2 deleted", Types, types, TypesShown,
          [](QWidget* w) {

@@ -428,7 +428,11 @@ inline QList<RowCase> InvoicingRowCases() {
          [](const TestDb&) { EnterAlongStoredRow("frm开票项目设置New"); }},
         {"开票项目设置 (earlier): Enter along A's stored row holds and asks nothing; a number changed asks", StoredForA,
          [](const TestDb&) { EnterAlongStoredRow("frm开票项目设置"); }},
-        {"开票项目设置New: a number typed back before Enter, and the special entry picked again, ask nothing", StoredForA,
+        {"开票项目设置New: a number typed back before Enter, and the special entry picked again, ask nothing",
+         [](const TestDb& db) {
+             StoredForA(db);
+             db.Exec("UPDATE 税控盘收费项目设置 SET 增值税特殊管理 = '免税' WHERE 管理处 = 'A'");
+         },
          [](const TestDb&) {
              QWidget* w = Drive::Open("frm开票项目设置New");
              Drive::Choose(w, "Combo1", "A 甲项目");
