@@ -20,6 +20,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
+// A list's current line and its selected lines.
+static QString LineChosen(const QListWidget* l) {
+    QStringList lines;
+    for (const QListWidgetItem* i : l->selectedItems()) lines << i->text();
+    return QString::number(l->currentRow()) + ':' + lines.join(',');
+}
+
 class TestGuards : public QObject {
     Q_OBJECT
 private slots:
@@ -86,7 +93,7 @@ private slots:
     // user's input found it and says the failure once; one that runs through keeps it.
     void failedChoiceIsPutBack_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"combo", "combo by keys", "check", "option", "tab", "list"}) QTest::newRow(kind) << QString(kind);
+        for (const char* kind : {"combo", "combo by keys", "check", "option", "tab", "list", "list selection by keys", "list row by keys"}) QTest::newRow(kind) << QString(kind);
     }
     void failedChoiceIsPutBack() {
         QFETCH(QString, kind);
@@ -122,6 +129,19 @@ private slots:
         list->addItems({"L1", "L2", "L3"});
         list->setCurrentRow(0);
         list->setGeometry(210, 0, 150, 120);
+        // Lists moved with the keys: the view makes the next line current, then selects it.
+        auto* selecting = new QListWidget(&form);
+        selecting->setObjectName("List2");
+        selecting->addItems({"S1", "S2", "S3"});
+        selecting->setCurrentRow(0);
+        selecting->setGeometry(210, 130, 150, 80);
+        auto* rowing = new QListWidget(&form);
+        rowing->setObjectName("List3");
+        rowing->addItems({"R1", "R2", "R3"});
+        rowing->setCurrentRow(0);
+        rowing->setGeometry(210, 215, 150, 80);
+        OnEvent(selecting, &QListWidget::itemSelectionChanged, box, handler);
+        OnEvent(rowing, &QListWidget::currentRowChanged, box, handler);
         OnEvent(combo, &QComboBox::activated, box, handler);
         OnClick(check, box, handler);
         OnClick(second, box, handler);
@@ -138,11 +158,14 @@ private slots:
             else if (kind == "option") Drive::Click(&form, "Option2");
             else if (kind == "tab") QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
             else if (kind == "list") Drive::ClickItem(&form, "List1", 2);
+            else if (kind == "list selection by keys") Drive::Key(&form, "List2", Qt::Key_Down);
+            else if (kind == "list row by keys") Drive::Key(&form, "List3", Qt::Key_Down);
         };
         const auto state = [&] {
             return QStringList{combo->currentText(), QString::number(check->isChecked()), QString::number(first->isChecked()),
                                QString::number(second->isChecked()), QString::number(tabs->currentIndex()),
-                               QString::number(list->currentRow())};
+                               QString::number(list->currentRow())}
+                   << LineChosen(selecting) << LineChosen(rowing);
         };
         const QStringList before = state();
         act();
