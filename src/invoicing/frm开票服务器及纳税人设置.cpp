@@ -66,7 +66,9 @@ void frm开票服务器及纳税人设置::Form_Load() {
     CentreOnDesktop(this);
     for (QLineEdit* t : text1_) t->clear();
     for (QLineEdit* t : text2_) t->clear();
-    Guard([this] { LoadServerSettings(); });
+    // Without the stored settings the screen does not open: its 保存 would write the empty
+    // organisation code over the stored one.
+    LoadServerSettings();
 }
 
 void frm开票服务器及纳税人设置::LoadServerSettings() {

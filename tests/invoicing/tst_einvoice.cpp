@@ -1,5 +1,6 @@
 // The e-invoice service and taxpayer settings: the one row loaded and saved, its
 // checks, and the masked credentials.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 
 #include "common/MsgBox.h"
@@ -59,6 +60,21 @@ private slots:
         Drive::Click(s, "Command1");
         QCOMPARE(fx.db.Count("开票服务器及纳税人设置"), 1);
         QCOMPARE(StoredRow(fx.db).last(), QString("ORG0"));
+    }
+
+    // Settings that cannot be read keep the screen closed, so its 保存 never writes empty
+    // boxes (the organisation code among them) over the stored row; once the database is
+    // free it opens with the row.
+    void unreadSettingsKeepTheScreenClosed() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 开票服务器及纳税人设置 (开票服务器域名, appKey, 百望云机构代码) VALUES ('old', 'k1', 'ORG9')");
+        {
+            DatabaseHeld held(fx.db);
+            QVERIFY(!Screens::Show(kScreen));
+            QCOMPARE(Drive::Messages().size(), 1);
+        }
+        QWidget* s = Drive::Open(kScreen);
+        QCOMPARE(Drive::Text(s, "Text2(4)"), QString("ORG9"));
     }
 
     void everyRowOfTheTableIsTheRow() {
