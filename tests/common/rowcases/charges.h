@@ -128,6 +128,19 @@ inline bool ListKeyHeld(QWidget* w, const char* list, Qt::Key key = Qt::Key_Down
     return l->currentRow() == before && DialogHooks::StatusNotes() == QStringList{EditedRecord::KeyHeldNote()};
 }
 // An option clicked away and back again, as a user who changes their mind does.
+// Item 2 shown: the items' order as listed.
+inline QStringList ItemTwoShown(QWidget* w) {
+    Drive::ClickCell(w, "Grid1", 2, 2);
+    Drive::ClearMessages();
+    return Drive::GridColumn(w, "Grid1", 1);
+}
+// The other sort chosen while the database is held: one box, the first sort still chosen.
+inline void SortRefused(QWidget* w) {
+    Drive::Click(w, "Option3(1)");
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY(Checked(w, "Option3(0)"));
+    QVERIFY(!Checked(w, "Option3(1)"));
+}
 inline void ClickedAwayAndBack(QWidget* w, const char* other, const char* back) {
     Drive::Click(w, QString::fromUtf8(other));
     Drive::Click(w, QString::fromUtf8(back));
@@ -812,15 +825,10 @@ inline QList<RowCase> ChargesRowCases() {
         {"收费项目设置: a sort and 删除 while held: the option, the order, the item and 删除 stay; then 删除 deletes 2", Items,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm收费项目设置");
-             Drive::ClickCell(w, "Grid1", 2, 2);
-             const QStringList order = Drive::GridColumn(w, "Grid1", 1);
-             Drive::ClearMessages();
+             const QStringList order = ItemTwoShown(w);
              {
                  DatabaseHeld held(db);
-                 Drive::Click(w, "Option3(1)");
-                 QCOMPARE(Drive::Messages().size(), 1);
-                 QVERIFY(Checked(w, "Option3(0)"));
-                 QVERIFY(!Checked(w, "Option3(1)"));
+                 SortRefused(w);
                  QCOMPARE(Drive::GridColumn(w, "Grid1", 1), order);
                  Drive::ClearMessages();
                  Drive::Answer(vbYes);
@@ -840,15 +848,10 @@ inline QList<RowCase> ChargesRowCases() {
         {"押金项目设置: a sort, the blank row and 删除 while held: item 10 stays shown with 删除; then 删除 deletes 10", Items,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm押金项目设置");
-             Drive::ClickCell(w, "Grid1", 2, 2);
-             const QStringList order = Drive::GridColumn(w, "Grid1", 1);
-             Drive::ClearMessages();
+             const QStringList order = ItemTwoShown(w);
              {
                  DatabaseHeld held(db);
-                 Drive::Click(w, "Option3(1)");
-                 QCOMPARE(Drive::Messages().size(), 1);
-                 QVERIFY(Checked(w, "Option3(0)"));
-                 QVERIFY(!Checked(w, "Option3(1)"));
+                 SortRefused(w);
                  // The blank row proposes a code it cannot read.
                  Drive::ClickCell(w, "Grid1", 3, 2);
                  QCOMPARE(Drive::Messages().size(), 2);
