@@ -20,6 +20,11 @@ const QString kSteps = QStringLiteral("frm合同会签路径详细设置");
 
 // T1 物业服务 (public, subject 6001, 字 WF, carried by a contract), T2 采购 (not public,
 // no subject, 字 CG) and T3 保密 (flag null).
+// A button whose question is answered 是.
+inline void Confirmed(QWidget* w, const char* button) {
+    Drive::Answer(vbYes);
+    Drive::Click(w, QString::fromUtf8(button));
+}
 inline void Types(const TestDb& db) {
     db.Script(QStringLiteral(
         "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入');\n"
@@ -195,8 +200,7 @@ inline QList<RowCase> ContractsHeldCases() {
         QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "绿化", "电梯"}));
     };
     const auto step3Deleted = [](const TestDb& db, QWidget* d) {
-        Drive::Answer(vbYes);
-        Drive::Click(d, "Command8");
+        Confirmed(d, "Command8");
         QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2"}));
     };
     QList<HeldCase> cases = {
@@ -207,13 +211,9 @@ inline QList<RowCase> ContractsHeldCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"是", "是", "是"}));  // T3's Null reads as public
          }},
         {"合同类型 held: T2 deleted", Types, types, TypesShown,
-         [](QWidget* w) {
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
-         },
+         [](QWidget* w) { Confirmed(w, "Command3"); },
          [](const TestDb& db, QWidget* w) {
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
+             Confirmed(w, "Command3");
              QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T3 保密 其他 null null null"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T3"}));
          }, 1},
@@ -232,8 +232,7 @@ inline QList<RowCase> ContractsHeldCases() {
              // Still typed: the keys stay on T2.
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command1");
+             Confirmed(w, "Command1");
              QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG  0"));
          }, 1},
 
@@ -243,13 +242,9 @@ inline QList<RowCase> ContractsHeldCases() {
         {"标的模板 held: down in the types", Lines, lines, LinesShown, [](QWidget* w) { GridKey(w, "MSFlexGrid2", Qt::Key_Down); },
          lineAddedToType1},
         {"标的模板 held: 保洁 deleted", Lines, lines, LinesShown,
-         [](QWidget* w) {
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
-         },
+         [](QWidget* w) { Confirmed(w, "Command3"); },
          [](const TestDb& db, QWidget* w) {
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
+             Confirmed(w, "Command3");
              QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
          }, 1},
@@ -292,10 +287,7 @@ inline QList<RowCase> ContractsHeldCases() {
              QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("2"));
          }},
         {"会签路径详细 held: step 3 deleted", Steps, steps, StepsShown,
-         [](QWidget* d) {
-             Drive::Answer(vbYes);
-             Drive::Click(d, "Command8");
-         },
+         [](QWidget* d) { Confirmed(d, "Command8"); },
          step3Deleted, 1},
     };
     QList<RowCase> out;
@@ -318,8 +310,7 @@ inline QList<RowCase> ContractsHeldCases() {
                        {
                            ReadsRefused refused(QStringLiteral("合同类型对应标的模板"), QStringLiteral("DELETE"));
                            Drive::ClearMessages();
-                           Drive::Answer(vbYes);
-                           Drive::Click(w, "Command3");
+                           Confirmed(w, "Command3");
                            QCOMPARE(Drive::Messages().size(), 2);  // the question, then one box
                            QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("删除标的成功！\n但重新读取时出错：")),
                                     qPrintable(Drive::LastMessage()));
@@ -328,8 +319,7 @@ inline QList<RowCase> ContractsHeldCases() {
                        QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
                        QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 0), QStringList{"1"});
                        QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
-                       Drive::Answer(vbYes);
-                       Drive::Click(w, "Command3");
+                       Confirmed(w, "Command3");
                        QCOMPARE(StoredLines(db), QStringList());
                        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
                    }};
@@ -360,8 +350,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
              GridKey(w, "MSFlexGrid1", Qt::Key_PageDown);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T3"));
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
+             Confirmed(w, "Command3");
              QCOMPARE(Drive::Messages(), QStringList{"确定要删除吗？"});
              QCOMPARE(db.Count("合同类型"), 2);
              QCOMPARE(db.Count("合同类型", "合同类型编号 = 'T3'"), 0);
@@ -423,8 +412,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
              GridKey(w, "MSFlexGrid1", Qt::Key_Up);
              QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("保洁"));
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command3");
+             Confirmed(w, "Command3");
              QCOMPARE(Drive::Messages().value(0), QStringLiteral("您确定要删除标的【保洁】吗？"));
              QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
@@ -487,8 +475,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
              GridKey(d, "MSFlexGrid2", Qt::Key_Up);
              QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
-             Drive::Answer(vbYes);
-             Drive::Click(d, "Command8");
+             Confirmed(d, "Command8");
              QCOMPARE(Drive::Messages().value(0), QStringLiteral("确认要删除 财务 出纳[无] 这个会签环节？"));
              QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D1 P3 0 2"}));
              QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2), (QStringList{"P1 会计 [张三]", "P3 经理 [李四]"}));
