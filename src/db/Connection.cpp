@@ -196,7 +196,7 @@ bool OpenConnection(QString* error) {
 
 bool ReopenConnection(QString* error) {
     QSqlDatabase db = DbConnection();
-    if (!db.isValid()) return OpenConnection(error);
+    if (!db.isValid() || db.databaseName().isEmpty()) return OpenConnection(error);
     db.close();
     SetDriverBusyTimeout(db);
     if (!db.open()) {

@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,49 @@
 namespace Sql {
 namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
+
+// ---- Actions ----
+// The actions under way, innermost last: one per event-loop level at most.
+QList<ActionState>& Actions() {
+    static QList<ActionState> actions;
+    return actions;
+}
+int LoopLevel() {
+    QThread* t = QThread::currentThread();
+    return t ? t->loopLevel() : 0;
+}
+// Drops the actions of event loops that have ended (a modal window closed).
+void Prune() {
+    QList<ActionState>& a = Actions();
+    const int level = LoopLevel();
+    while (!a.isEmpty() && a.last().level > level) a.removeLast();
+}
+bool lost = false;  // a statement found the connection gone; not opened again since
+
+// Every failure of a statement passes here: a busy database or a lost connection ends
+// the action under way.
+[[noreturn]] void Raise(const DbError& e) {
+    if (e.kind != DbError::Kind::Other) {
+        if (ActionState* a = CurrentAction(); a && !a->failure) a->failure = e;
+        if (e.kind == DbError::Kind::Lost) lost = true;
+    }
+    throw e;
+}
+
+// Before every statement: an action that a busy or lost failure ended runs no more
+// statements; a connection lost in an earlier action is opened again, once per action.
+void Start() {
+    ActionState* a = CurrentAction();
+    if (a && a->failure) throw *a->failure;
+    if (!lost || (a && a->reopenTried)) return;
+    if (a) a->reopenTried = true;
+    QString error;
+    if (ReopenConnection(&error)) {
+        lost = false;
+        return;
+    }
+    Raise(DbError("-1", error, DbError::Kind::Lost));
+}
 
 // A failure of the statement on the given driver: its kind is read from SQLite's codes
 // on the embedded database, from the ODBC driver's codes and words on SQL Server.
@@ -28,15 +72,15 @@ QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
     const QString number = e.nativeErrorCode();
     const DbError::Kind kind = driver && driver->dbmsType() == QSqlDriver::SQLite ? DbError::OfSqlite(number.toInt())
                                                                                  : DbError::OfOdbc(number, text);
-    throw DbError(number, text, kind);
+    Raise(DbError(number, text, kind));
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
-    throw DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed(), DbError::OfSqlite(rc));
+    Raise(DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed(), DbError::OfSqlite(rc)));
 }
 
 [[noreturn]] void ThrowNotOpen() {
-    throw DbError("-1", QStringLiteral("数据库连接未打开"), DbError::Kind::Lost);
+    Raise(DbError("-1", QStringLiteral("数据库连接未打开"), DbError::Kind::Lost));
 }
 
 WaitHook waitHook;
@@ -150,6 +194,33 @@ QString Utf8Text(sqlite3_value* v) {
 }
 }
 
+ActionScope::ActionScope() {
+    Prune();
+    QList<ActionState>& a = Actions();
+    const int level = LoopLevel();
+    if (a.isEmpty() || a.last().level < level) {
+        ActionState state;
+        state.level = level;
+        a.append(state);
+    }
+    ++a.last().depth;
+}
+
+ActionScope::~ActionScope() {
+    Prune();
+    QList<ActionState>& a = Actions();
+    if (a.isEmpty() || a.last().level != LoopLevel()) return;
+    if (--a.last().depth <= 0) a.removeLast();
+}
+
+ActionState* CurrentAction() {
+    Prune();
+    QList<ActionState>& a = Actions();
+    return !a.isEmpty() && a.last().level == LoopLevel() ? &a.last() : nullptr;
+}
+
+bool ConnectionLost() { return lost; }
+
 WaitHook SetWaitHook(WaitHook hook) { return std::exchange(waitHook, std::move(hook)); }
 
 void WatchWaits(const QSqlDatabase& db) {
@@ -159,6 +230,7 @@ void WatchWaits(const QSqlDatabase& db) {
 void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+    Start();
     Running running;
     db = Use(db);
     if (!db.isOpen()) ThrowNotOpen();
@@ -210,10 +282,11 @@ bool Reader::Step() {
     const int code = sqlite3_extended_errcode(h);
     const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
     sqlite3_reset(s_.get());
-    throw DbError(QString::number(code ? code : rc), why, DbError::OfSqlite(code ? code : rc));
+    Raise(DbError(QString::number(code ? code : rc), why, DbError::OfSqlite(code ? code : rc)));
 }
 
 QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db) {
+    Start();
     Running running;
     db = Use(db);
     if (!db.isOpen()) ThrowNotOpen();
@@ -406,12 +479,13 @@ QVariant DateTimeValue(const QDateTime& dt) {
 QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
+Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_((Start(), Use(db))) {
     Running running;
     if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError(), q_.driver());
 }
 
 void Prepared::Run(const QVariantList& params) {
+    Start();
     Running running;
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
     if (!q_.exec()) Throw(q_.lastError(), q_.driver());
@@ -419,7 +493,7 @@ void Prepared::Run(const QVariantList& params) {
     if (n > 0) affected_ += n;
 }
 
-Transaction::Transaction(QSqlDatabase db) : db_(Use(db)) {
+Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
     Running running;
     if (!db_.transaction()) Throw(db_.lastError(), db_.driver());
 }
@@ -429,6 +503,11 @@ Transaction::~Transaction() {
     db_.rollback();
 }
 void Transaction::Commit() {
+    if (ActionState* a = CurrentAction(); a && a->failure) {
+        db_.rollback();
+        done_ = true;
+        throw *a->failure;
+    }
     Running running;
     if (!db_.commit()) {
         const QSqlError e = db_.lastError();

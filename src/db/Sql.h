@@ -33,6 +33,35 @@ WaitHook SetWaitHook(WaitHook hook);
 // carries a SQLite of its own (its busy time-out is set when it opens).
 void WatchWaits(const QSqlDatabase& db);
 
+// One action of the administrator: a click, a key, a window being opened, a screen's
+// handler run for them (the screens' layer marks them, see common/Action.h). The first
+// statement of an action that finds the database busy or the connection lost ends the
+// action: every later statement of it fails at once with the same error, without a
+// wait of its own, so that one action waits once and says it once. A connection that
+// was lost is opened again, quietly and once, by the first statement of a later action
+// (failing, that statement fails as lost). Scopes of one event-loop level nest into
+// one action; an action of a window run modally meanwhile (a deeper level) is an action
+// of its own, and the action it interrupted goes on after it.
+struct ActionState {
+    int level = 0;                    // the event-loop level it runs at
+    int depth = 0;                    // scopes open on it
+    std::optional<DbError> failure;   // the busy or lost failure that ended it
+    bool reopenTried = false;         // a lost connection has been opened again in it
+    bool said = false;                // a failure of it has been shown in a box
+    int opening = 0;                  // windows being opened in it (see common/Action.h)
+};
+class ActionScope {
+public:
+    ActionScope();
+    ~ActionScope();
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+};
+// The action under way at the current event-loop level, or null outside any.
+ActionState* CurrentAction();
+// The connection was lost and has not been opened again since.
+bool ConnectionLost();
+
 // Prepares, binds and executes; throws DbError on failure. Forward-only.
 QSqlQuery Query(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
 // Executes a statement and returns the number of rows it changed.

@@ -123,7 +123,8 @@ private slots:
     }
 
     // A screen that opens the connection again while the database is held finds it held
-    // too, with the same short wait; other failures stay what they are.
+    // too, with the same short wait; other failures stay what they are; a lost connection
+    // is opened again by the statement after.
     void reopenedConnectionFindsItHeld() {
         TestDb db;
         DatabaseHeld held(db);
@@ -139,9 +140,13 @@ private slots:
         QCOMPARE(Outcome([] { Sql::Execute("INSERT INTO [Group] (GroupID) VALUES ('01')"); }), QString("ran"));
         QCOMPARE(Outcome([] { Sql::Execute("INSERT INTO [Group] (GroupID) VALUES (NULL)"); }), QString("other"));
         QCOMPARE(Outcome([] { Sql::Reader r("SELECT nothing FROM [Group]"); }), QString("other"));
+        // A connection found closed is lost; the next statement (outside any action, each
+        // statement is one) opens it again and runs.
         DbConnection().close();
         QCOMPARE(Outcome([] { Sql::Scalar("SELECT 1"); }), QString("lost"));
-        QCOMPARE(Outcome([] { Sql::Reader r("SELECT 1"); }), QString("lost"));
+        QVERIFY(Sql::ConnectionLost());
+        QCOMPARE(Outcome([] { Sql::Reader r("SELECT 1"); }), QString("ran"));
+        QVERIFY(!Sql::ConnectionLost());
     }
 
     // The wait is a setting of the connection: none at all, or the time set, roughly.
