@@ -1,3 +1,4 @@
+#include "common/Action.h"
 #include "common/EnterAsTab.h"
 #include "common/Heap.h"
 #include "common/Hourglass.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char* argv[]) {
     Heap::SetUp(argv);
-    QApplication app(argc, argv);
+    ConsoleApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle());
     QApplication::setWindowIcon(ConsoleIcon());
     EnterClicksButton::Install();

@@ -1,5 +1,6 @@
 #include "common/Errors.h"
 
+#include "common/Action.h"
 #include "db/Connection.h"
 
 #include "common/FlexGrid.h"
@@ -36,7 +37,7 @@ QString Plain(DbError::Kind kind) {
     switch (kind) {
     case DbError::Kind::Busy: return QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。");
     case DbError::Kind::Lost: return QStringLiteral("与数据库的连接已中断，本次操作没有执行。请检查网络，待连接恢复后再试。");
-    case DbError::Kind::Other: break;
+    case DbError::Kind::Other: return QStringLiteral("数据库操作出错，本次操作没有执行。");
     }
     return {};
 }
@@ -60,72 +61,79 @@ QString WithPlain(const QString& plain, const QString& detail) {
 
 QString ErrorText(const DbError& e, ErrorStyle style) { return WithPlain(Plain(e.kind), Detail(e, style)); }
 
-void ShowDbError(const DbError& e, const ErrorBox& box) { FailureBox(ErrorText(e, box.style), box.icon, box.title); }
+void ShowDbError(const DbError& e, const ErrorBox& box) {
+    // One action says one failure.
+    if (Action::MaySayFailure()) FailureBox(ErrorText(e, box.style), box.icon, box.title);
+}
 
 bool Guarded(const ErrorBox& box, const std::function<void()>& handler) {
+    const Action action;
     try {
         handler();
         return true;
     } catch (const DbError& e) {
+        // A window being opened does not open on a failed read: its opening says it.
+        if (Action::InOpening()) throw;
         ShowDbError(e, box);
         return false;
     }
 }
 
 bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::function<void()>& reads) {
+    const Action action;
     try {
         reads();
         return true;
     } catch (const DbError& e) {
-        MsgBox(written + QLatin1Char('\n') + QStringLiteral("但重新读取时出错：") + QLatin1Char('\n') +
-                   WithPlain(PlainAfterWrite(e.kind), Detail(e, box.style)),
-               box.icon, box.title);
+        if (Action::MaySayFailure())
+            FailureBox(written + QLatin1Char('\n') + QStringLiteral("但重新读取时出错：") + QLatin1Char('\n') +
+                           WithPlain(PlainAfterWrite(e.kind), Detail(e, box.style)),
+                       box.icon, box.title);
         return false;
     }
 }
 
 namespace {
-// What a choice held at the user's latest input on it (or on its drop-down, its tab bar,
-// its list's viewport), until a handler of it has run.
+// What a choice shows: a combo box's entry, a tick, the option chosen among its siblings,
+// a tab, a list's current line, a number or a date, as the screen showed it at the end of
+// its latest fill (every handler, every opening, every event not the user's input ends
+// one). A handler of the choice that fails puts it back there.
 class ChoiceMemory : public QObject {
 public:
     explicit ChoiceMemory(QWidget* choice) : QObject(choice), choice_(choice) {
         setObjectName(QStringLiteral("ChoiceMemory"));
-        Listen(choice);
-        if (auto* combo = qobject_cast<QComboBox*>(choice)) {
-            // A pick in the drop-down is made when the button is released there.
-            Listen(combo->view());
-            Listen(combo->view()->viewport(), true);
-        } else if (auto* tabs = qobject_cast<QTabWidget*>(choice)) {
-            Listen(tabs->tabBar());
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(choice)) {
-            Listen(view->viewport());
-        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(choice)) {
-            for (QWidget* inner : spin->findChildren<QWidget*>()) Listen(inner);
+        if (auto* view = qobject_cast<QAbstractItemView*>(choice)) {
+            // A key makes the next line current, then selects it (see PutBack).
+            view->installEventFilter(this);
+            view->viewport()->installEventFilter(this);
         }
+        All().insert(this);
+        Take();
     }
+    ~ChoiceMemory() override { All().remove(this); }
     static ChoiceMemory* Of(QObject* choice) {
         return choice ? choice->findChild<ChoiceMemory*>(QStringLiteral("ChoiceMemory"), Qt::FindDirectChildrenOnly) : nullptr;
     }
-    void Forget() { kept_ = false; }
+    static void TakeAll() {
+        for (ChoiceMemory* m : All()) m->Take();
+    }
     // After the failure's box: the view finishes its key first.
     void AfterBox() {
         if (settling_) QMetaObject::invokeMethod(this, [this] { Settle(); }, Qt::QueuedConnection);
     }
     void PutBack() {
-        if (!kept_) return;
-        kept_ = false;
         const QSignalBlocker block(choice_);
         if (auto* combo = qobject_cast<QComboBox*>(choice_)) {
             combo->setCurrentIndex(index_);
             if (combo->isEditable()) combo->setEditText(text_);
         } else if (auto* button = qobject_cast<QAbstractButton*>(choice_)) {
             if (button->autoExclusive() && qobject_cast<QRadioButton*>(button)) {
-                // The option that was chosen is chosen again.
+                // The option that was chosen among its siblings is chosen again.
                 if (option_) {
                     const QSignalBlocker blockOption(option_.data());
                     option_->setChecked(true);
-                } else {
+                }
+                if (option_ != button && button->isChecked()) {
                     button->setAutoExclusive(false);
                     button->setChecked(false);
                     button->setAutoExclusive(true);
@@ -161,15 +169,11 @@ protected:
         case QEvent::KeyRelease:
             if (watched == choice_) Settle();
             break;
-        case QEvent::MouseButtonRelease:
-            if (!releases_.contains(watched)) break;
-            [[fallthrough]];
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
             Settle();
-            Capture(event->type() == QEvent::KeyPress);
+            byKey_ = event->type() == QEvent::KeyPress;
             break;
         default:
             break;
@@ -178,6 +182,10 @@ protected:
     }
 
 private:
+    static QSet<ChoiceMemory*>& All() {
+        static QSet<ChoiceMemory*> all;
+        return all;
+    }
     void PutViewBack(QAbstractItemView* view) {
         const QSignalBlocker blockSelection(view->selectionModel());
         if (current_.isValid()) view->selectionModel()->setCurrentIndex(current_, QItemSelectionModel::ClearAndSelect);
@@ -194,21 +202,16 @@ private:
             PutViewBack(view);
         }
     }
-    void Listen(QObject* o, bool releases = false) {
-        if (!o) return;
-        o->installEventFilter(this);
-        if (releases) releases_ << o;
-    }
-    void Capture(bool byKey) {
-        kept_ = true;
-        byKey_ = byKey;
+    // What the screen shows now.
+    void Take() {
+        if (settling_) return;
         if (auto* combo = qobject_cast<QComboBox*>(choice_)) {
             index_ = combo->currentIndex();
             text_ = combo->currentText();
         } else if (auto* button = qobject_cast<QAbstractButton*>(choice_)) {
             checked_ = button->isChecked();
             option_ = nullptr;
-            if (button->parentWidget())
+            if (button->autoExclusive() && qobject_cast<QRadioButton*>(button) && button->parentWidget())
                 for (QRadioButton* r : button->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
                     if (r->isChecked() && r->autoExclusive()) option_ = r;
         } else if (auto* tabs = qobject_cast<QTabWidget*>(choice_)) {
@@ -223,15 +226,11 @@ private:
             value_ = spin->value();
         } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(choice_)) {
             value_ = dspin->value();
-        } else {
-            kept_ = false;
         }
     }
 
     QWidget* choice_;
-    QList<QObject*> releases_;
-    bool kept_ = false;
-    bool byKey_ = false;     // the input kept was a key
+    bool byKey_ = false;     // the latest input on the view was a key
     bool settling_ = false;  // a key's handler failed: the view's signals wait for its end
     int index_ = -1;
     QString text_;
@@ -252,17 +251,23 @@ void KeepChoice(QObject* choice) {
     if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabWidget*>(w) &&
         !qobject_cast<QTabBar*>(w) && !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
         return;
+    static const bool followsFills = [] {
+        EditedRecord::AfterEveryFill([] { ChoiceMemory::TakeAll(); });
+        return true;
+    }();
+    Q_UNUSED(followsFills);
     new ChoiceMemory(w);
 }
 
 bool GuardedChoice(const ErrorBox& box, QObject* choice, const std::function<void()>& handler) {
+    const Action action;
     // The handler may close the screen that holds the choice.
     const QPointer<ChoiceMemory> memory = ChoiceMemory::Of(choice);
     try {
         handler();
-        if (memory) memory->Forget();
         return true;
     } catch (const DbError& e) {
+        if (Action::InOpening()) throw;
         if (memory) memory->PutBack();
         ShowDbError(e, box);
         if (memory) memory->AfterBox();
@@ -279,6 +284,6 @@ void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()>
 bool ReopenConnectionOrSay() {
     QString error;
     if (ReopenConnection(&error)) return true;
-    FailureBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
+    if (Action::MaySayFailure()) FailureBox(QStringLiteral("错误信息：") + error, vbInformation, QStringLiteral("信息文本"));
     return false;
 }

@@ -1,5 +1,6 @@
 #include "common/Screens.h"
 
+#include "common/Action.h"
 #include "common/EditedRecord.h"
 
 #include "common/MsgBox.h"
@@ -78,6 +79,7 @@ bool Form::event(QEvent* e) {
 }
 
 void Form::closeEvent(QCloseEvent* e) {
+    const Action action;
     // What is typed and not saved is not dropped without a word: 取消 keeps the screen
     // open as it was.
     if (!EditedRecord::MayDropAllOf(this)) {
@@ -145,6 +147,7 @@ QWidget* Create(const QString& name, bool separate) {
         w->setWindowFlag(Qt::Window, true);
     }
     try {
+        const Action opening(Action::Opening);
         if (auto* f = qobject_cast<Form*>(w)) f->Form_Load();
     } catch (const DbError& e) {
         QWidget* container = sub ? static_cast<QWidget*>(sub) : w;
@@ -153,6 +156,23 @@ QWidget* Create(const QString& name, bool separate) {
         return nullptr;
     }
     return Table().value(name).instance;  // the load may have closed the screen
+}
+
+// Reads what the screen shows before it becomes visible; false when that failed (said
+// once; the screen is discarded).
+bool ReadBeforeShow(QWidget* w) {
+    auto* f = qobject_cast<Form*>(w);
+    if (!f) return true;
+    const QPointer<QWidget> alive(w);
+    try {
+        const Action opening(Action::Opening);
+        f->Form_Open();
+    } catch (const DbError& e) {
+        if (alive) delete Container(w);
+        ShowDbError(e, ErrorStyle::NumberAndText);
+        return false;
+    }
+    return bool(alive);  // the reads may have closed the screen
 }
 
 QWidget* Open(const QString& name, bool separate) {
@@ -169,6 +189,7 @@ QWidget* Load(const QString& name) { return Open(name, false); }
 QWidget* Show(const QString& name) {
     QWidget* w = Load(name);
     if (!w) return nullptr;
+    if (!Container(w)->isVisible() && !ReadBeforeShow(w)) return nullptr;
     QWidget* c = Container(w);
     c->show();
     c->raise();
@@ -178,7 +199,7 @@ QWidget* Show(const QString& name) {
 }
 
 void ExecModal(QWidget* w) {
-    if (!w) return;
+    if (!w || !ReadBeforeShow(w)) return;
     QPointer<QWidget> guard(w);
     w->setWindowFlag(Qt::Window, true);
     w->setWindowModality(Qt::ApplicationModal);
@@ -221,9 +242,35 @@ bool MayEnd() {
 }
 
 void CloseAll() {
-    CloseChildren();
+    QList<QPointer<QWidget>> open;
     for (auto it = Table().begin(); it != Table().end(); ++it)
-        if (it->instance) Container(it->instance)->close();
+        if (it->instance) open << Container(it->instance);
+    for (const QPointer<QWidget>& w : open)
+        if (w) w->close();
+}
+
+bool MayCloseAll() {
+    QList<QWidget*> typed;
+    for (auto it = Table().begin(); it != Table().end(); ++it) {
+        if (!it->instance) continue;
+        for (EditedRecord* r : it->instance->findChildren<EditedRecord*>()) {
+            if (!r->IsTyped()) continue;
+            typed << it->instance;
+            break;
+        }
+    }
+    for (QWidget* screen : typed) {
+        // The screen comes to the front, where the question is about.
+        QWidget* window = Container(screen);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        window->raise();
+        window->activateWindow();
+        if (MsgBox(EditedRecord::DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, EditedRecord::DropTitle()) != vbOK)
+            return false;
+    }
+    for (QWidget* screen : typed)
+        for (EditedRecord* r : screen->findChildren<EditedRecord*>()) r->ClearTyped();
+    return true;
 }
 }
 

@@ -21,6 +21,12 @@ class Form : public QWidget {
 public:
     explicit Form(QWidget* parent = nullptr);
     virtual void Form_Load() {}
+    // Reads what the window shows, before it shows: run by Screens::Show, ShowModal and
+    // ExecModal each time they make the window visible (after Form_Load, and after an
+    // opener has given a keyed dialog its key). A database error keeps the window closed:
+    // one box says why and the screen is discarded, so that no window opens half-read.
+    // Read into plain values first, then fill the controls.
+    virtual void Form_Open() {}
     // Asked before the screen closes; set cancel to keep it open.
     virtual void Form_QueryUnload(bool& cancel) { Q_UNUSED(cancel); }
     // Closes the screen (its window, when it sits in the main window).
@@ -76,10 +82,11 @@ QWidget* Get(const QString& name);
 template <class T> T* Get(const char* name) { return dynamic_cast<T*>(Get(QString::fromUtf8(name))); }
 // The open instance, created (and its Form_Load run) when not open. Not shown.
 // Returns nullptr when the screen is unknown or not allowed, or when its load failed
-// with a database error (shown as number and description; the screen is discarded).
+// with a database error (shown once, as number and description; the screen is discarded).
 QWidget* Load(const QString& name);
 template <class T> T* Load(const char* name) { return dynamic_cast<T*>(Load(QString::fromUtf8(name))); }
-// Shows the screen modelessly and brings it to the front (loading it first).
+// Shows the screen modelessly and brings it to the front (loading it first, and running
+// its Form_Open when it is not yet visible). Null when it could not be loaded or read.
 QWidget* Show(const QString& name);
 // Shows the screen modally, as a window of its own, and returns when it has closed.
 void ShowModal(const QString& name);
@@ -91,8 +98,13 @@ void SetMdiArea(QMdiArea* area);
 QMdiArea* MdiArea();
 // Closes every child window of the main window.
 void CloseChildren();
-// Closes every open screen, separate windows included.
+// Closes every open screen, separate windows included, each once.
 void CloseAll();
+// Before every screen closes (the administrator signs off): each screen that holds
+// typing not saved comes to the front and asks whether to drop it. False for the first
+// 取消, every screen then kept as it was; true when none is typed or every question was
+// answered 确定 (what they held typed is then dropped).
+bool MayCloseAll();
 // Before the console ends: when a screen holds typing that is not saved, brings it to
 // the front and asks whether to drop it. False for 取消.
 bool MayEnd();

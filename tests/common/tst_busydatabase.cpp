@@ -4,13 +4,19 @@
 #include "Driver.h"
 
 #include "common/Errors.h"
+#include "common/KeyedDialog.h"
+#include "common/Screens.h"
+#include "db/Connection.h"
 #include "db/Sql.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。");
 const QString kLost = QStringLiteral("与数据库的连接已中断，本次操作没有执行。请检查网络，待连接恢复后再试。");
+const QString kRefused = QStringLiteral("数据库操作出错，本次操作没有执行。");
 
 DbError Failure(const QString& kind) {
     if (kind == "busy") return DbError("5", "database is locked", DbError::Kind::Busy);
@@ -45,6 +51,30 @@ public:
 private:
     Sql::WaitHook before_;
 };
+
+const char kCount[] = "SELECT COUNT(*) FROM [Group]";
+
+// A window whose opening reads under a guard of its own, as a screen's Form_Load may.
+class 读取窗体 : public Form {
+public:
+    void Form_Load() override {
+        Guard([this] { groups = Sql::Scalar(kCount).toInt(); });
+        ++loads;
+    }
+    int groups = -1;
+    static inline int loads = 0;
+};
+REGISTER_SCREEN(读取窗体, ScreenKind::Separate);
+
+// A keyed dialog: reads its key's rows when it is about to show.
+class 钥匙窗体 : public Form {
+public:
+    void Form_Open() override {
+        name = Sql::Scalar("SELECT GroupName FROM [Group] WHERE GroupID = ?", {Tag}).toString();
+    }
+    QString name;
+};
+REGISTER_SCREEN(钥匙窗体, ScreenKind::Separate);
 }
 
 class TestBusyDatabase : public QObject {
@@ -53,8 +83,9 @@ private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
     void init() { DialogHooks::Clear(); }
 
-    // Each form of the screens' boxes: a busy or lost database says so first, the
-    // database's words follow in the screen's form; any other error reads as it did.
+    // Each form of the screens' boxes: a busy or lost database says so first, any other
+    // refusal that the action was not carried out; the database's words follow in the
+    // screen's form.
     void errorTextPerStyle_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("kind");
@@ -69,12 +100,12 @@ private slots:
         QTest::newRow("lost, labelled")
             << labelled << "lost" << kLost + "\n错误号：20006\n错误描述：[FreeTDS][SQL Server]Write to the server failed";
         QTest::newRow("lost, text") << text << "lost" << kLost + "\n[FreeTDS][SQL Server]Write to the server failed";
-        QTest::newRow("other, labelled") << labelled << "other" << "错误号：19\n错误描述：NOT NULL constraint failed: Group.GroupID";
-        QTest::newRow("other, number and text") << numberAndText << "other" << "19 NOT NULL constraint failed: Group.GroupID";
-        QTest::newRow("other, text") << text << "other" << "NOT NULL constraint failed: Group.GroupID";
-        QTest::newRow("other, inline") << inLine << "other" << "错误号: 19 错误描述: NOT NULL constraint failed: Group.GroupID";
+        QTest::newRow("other, labelled") << labelled << "other" << kRefused + "\n错误号：19\n错误描述：NOT NULL constraint failed: Group.GroupID";
+        QTest::newRow("other, number and text") << numberAndText << "other" << kRefused + "\n19 NOT NULL constraint failed: Group.GroupID";
+        QTest::newRow("other, text") << text << "other" << kRefused + "\nNOT NULL constraint failed: Group.GroupID";
+        QTest::newRow("other, inline") << inLine << "other" << kRefused + "\n错误号: 19 错误描述: NOT NULL constraint failed: Group.GroupID";
         QTest::newRow("other, inline code")
-            << inlineCode << "other" << "错误码: 19 错误描述: NOT NULL constraint failed: Group.GroupID";
+            << inlineCode << "other" << kRefused + "\n错误码: 19 错误描述: NOT NULL constraint failed: Group.GroupID";
     }
     void errorTextPerStyle() {
         QFETCH(int, style);
@@ -153,6 +184,137 @@ private slots:
         QCOMPARE(pointer.seen, QStringList{"wait"});
         QCOMPARE(Pointer(), QString("none"));
         QCOMPARE(fx.db.Count("[Group]"), 1);
+    }
+
+    // One action waits once and says its failure once: a guard inside another one says
+    // the first failure, the statements after it fail at once; the next action waits and
+    // says it again.
+    void oneActionWaitsAndSaysOnce() {
+        ScreenFixture fx;
+        DatabaseHeld held(fx.db);
+        PointerWhileWaiting pointer;
+        int reads = 0;
+        QVERIFY(!Guarded({ErrorStyle::Labelled, "提示"}, [&] {
+            Guarded({ErrorStyle::Labelled, "提示"}, [&] {
+                ++reads;
+                Sql::Scalar(kCount);
+            });
+            ++reads;
+            Sql::Execute("INSERT INTO [Group] (GroupID) VALUES ('01')");
+        }));
+        QCOMPARE(reads, 2);
+        QCOMPARE(pointer.seen.size(), 1);
+        QCOMPARE(DialogHooks::Messages(), QStringList{kBusy + "\n错误号：5\n错误描述：database is locked"});
+        QVERIFY(!Guarded({}, [] { Sql::Scalar(kCount); }));
+        QCOMPARE(pointer.seen.size(), 2);
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        held.Release();
+        QVERIFY(Guarded({}, [] { Sql::Execute("INSERT INTO [Group] (GroupID) VALUES ('01')"); }));
+        QCOMPARE(fx.db.Count("[Group]"), 1);
+    }
+
+    // One click is one action, whatever handlers it runs: one wait, one box; the next
+    // click is an action of its own.
+    void oneClickSaysOnce() {
+        ScreenFixture fx;
+        QWidget window;
+        auto* button = new QPushButton("保存", &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int runs = 0;
+        for (int i = 0; i < 2; ++i)
+            OnClick(button, {ErrorStyle::Labelled, "提示"}, [&] {
+                ++runs;
+                Sql::Scalar(kCount);
+            });
+        DatabaseHeld held(fx.db);
+        PointerWhileWaiting pointer;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QCOMPARE(pointer.seen.size(), 1);
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(runs, 4);
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+    }
+
+    // A window whose opening cannot read stays closed with one box, also when its reads run
+    // under guards of its own; once the database is free it opens on what it read.
+    void windowOpensOnlyOnWhatItRead() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
+        const QString name = QStringLiteral("读取窗体");
+        {
+            DatabaseHeld held(fx.db);
+            读取窗体::loads = 0;
+            QVERIFY(!Screens::Show(name));
+            QVERIFY(!Screens::Get(name));
+            QCOMPARE(读取窗体::loads, 0);
+            QCOMPARE(DialogHooks::Messages(), QStringList{kBusy + "\n5 database is locked"});
+        }
+        auto* w = dynamic_cast<读取窗体*>(Screens::Show(name));
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->groups, 1);
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        Drive::CloseAll();
+    }
+
+    // A keyed dialog reads its key's rows before it shows: failing, it is not shown (one
+    // box) and its opener goes on; with the database free it shows what it read.
+    void keyedDialogReadsBeforeItShows() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
+        const QString name = QStringLiteral("钥匙窗体");
+        {
+            DatabaseHeld held(fx.db);
+            QWidget* dialog = Screens::Load(name);
+            QVERIFY(dialog);
+            dynamic_cast<Form*>(dialog)->Tag = "01";
+            Screens::ShowModal(name);
+            QVERIFY(!Screens::Get(name));
+            QCOMPARE(DialogHooks::Messages().size(), 1);
+        }
+        dynamic_cast<Form*>(Screens::Load(name))->Tag = "01";
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<钥匙窗体*>(Screens::Get(name));
+            if (!d) return;
+            shown = d->isVisible() ? d->name : QString("hidden");
+            d->Unload();
+        });
+        Screens::ShowModal(name);
+        QCOMPARE(shown, QString("财务组"));
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+    }
+
+    // A connection found gone ends its action with the lost box; the next action opens it
+    // again quietly and runs; when that fails too, it says the connection is lost.
+    void lostConnectionOpensAgainOnTheNextAction() {
+        ScreenFixture fx;
+        DbConnection().close();
+        QVERIFY(!Guarded({ErrorStyle::Text, "提示"}, [] {
+            Guarded({ErrorStyle::Text, "提示"}, [] { Sql::Scalar(kCount); });
+            Sql::Scalar(kCount);  // the same action: not opened again
+        }));
+        QCOMPARE(DialogHooks::Messages(), QStringList{kLost + "\n数据库连接未打开"});
+        QVERIFY(Sql::ConnectionLost());
+        QVERIFY(Guarded({}, [] { QCOMPARE(Sql::Scalar(kCount).toInt(), 0); }));
+        QVERIFY(!Sql::ConnectionLost());
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+
+        // Opening it again fails: the lost box, and the next action tries once more.
+        const QString kept = ConnectionString;
+        DbConnection().close();
+        QSqlDatabase::removeDatabase(kConnectionName);
+        ConnectionString = QStringLiteral("Data Source=/nonexistent/folder/prop.db");
+        DialogHooks::Clear();
+        QVERIFY(!Guarded({ErrorStyle::Text, "提示"}, [] { Sql::Scalar(kCount); }));
+        QVERIFY(!Guarded({ErrorStyle::Text, "提示"}, [] { Sql::Scalar(kCount); }));
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        QVERIFY2(DialogHooks::Messages().last().startsWith(kLost + "\n"), qPrintable(DialogHooks::Messages().last()));
+        ConnectionString = kept;
+        QVERIFY(Guarded({}, [] { QCOMPARE(Sql::Scalar(kCount).toInt(), 0); }));
+        QVERIFY(!Sql::ConnectionLost());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixtures: a temporary SQLite database built from the schema, an
 // isolated settings store, answered dialogs, and finding controls by objectName.
+#include "common/Action.h"
 #include "common/Controls.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,15 @@
 #include <QVariantList>
 #include <QWidget>
 #include <memory>
+
+// Every test program runs in the console's own application, which makes each input event
+// one action of the administrator (common/Action.h), as the program does.
+#undef QTEST_MAIN_SETUP
+#define QTEST_MAIN_SETUP() QTEST_QAPP_SETUP(ConsoleApplication) QTEST_DISABLE_KEYPAD_NAVIGATION
+
+// The first line of the box for a failure that is neither a busy database nor a lost
+// connection (a constraint's or a trigger's refusal): the database's words follow it.
+inline const QString kRefusedLine = QStringLiteral("数据库操作出错，本次操作没有执行。\n");
 
 namespace TestSupport {
 // Points the settings store at a fresh temporary folder, turns on the dialog hooks,
