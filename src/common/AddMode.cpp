@@ -13,6 +13,9 @@ void AddMode::Bind(QWidget* form, Config config) {
 }
 
 void AddMode::Set(bool on) {
+    // What the mode writes into the boxes (emptied for a new record, the stored one shown
+    // again) is what they show.
+    const EditedRecord::Filling filling;
     on_ = on;
     if (form_) {
         for (const Caption& c : config_.captions)

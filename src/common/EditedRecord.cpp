@@ -1,5 +1,6 @@
 #include "common/EditedRecord.h"
 
+#include "common/Action.h"
 #include "common/Controls.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolTip>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtDebug>
 
@@ -28,26 +30,6 @@ bool SameRow(const QModelIndex& a, const QModelIndex& b) {
 }
 // Followers running for a key, on any list of any screen.
 int g_followingKey = 0;
-
-// The events by which the user starts to change a box (or comes to it to change it):
-// what it holds then is what it showed, should the change follow. A button changes on
-// the release of the mouse or of Space, and a drop-down's choice is made on the release.
-bool IsInput(QEvent::Type t) {
-    switch (t) {
-    case QEvent::FocusIn:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // What a tree or a list box used as a picker holds: the item chosen and the ticks.
 QVariant PickerValue(const QTreeWidget* tree) {
@@ -71,7 +53,94 @@ QVariant PickerValue(const QListWidget* list) {
     }
     return QVariantList{list->currentRow(), lines};
 }
+
+// What a date box means: no date while it shows its blank (its special text at its
+// minimum), else the date and time it shows.
+QVariant DateValue(const QDateTimeEdit* d) {
+    if (!d->specialValueText().isEmpty() && d->dateTime() == d->minimumDateTime()) return QVariant();
+    return d->dateTime();
 }
+
+int LoopLevel() {
+    QThread* t = QThread::currentThread();
+    return t ? t->loopLevel() : 0;
+}
+
+// The records that hold a box changed since it was shown: the only ones a fill has to
+// look at when it begins.
+QSet<EditedRecord*>& Changed() {
+    static QSet<EditedRecord*> changed;
+    return changed;
+}
+QList<std::function<void()>>& FillEndCalls() {
+    static QList<std::function<void()>> calls;
+    return calls;
+}
+}
+
+// What a fill knows of an item it reached: typed when the fill began, changed by the
+// code, changed for the user.
+struct EditedRecord::InFill {
+    bool typedAtFill = false;
+    bool codeInFill = false;
+    bool userInFill = false;
+};
+
+// A fill under way at one event-loop level: the items it reached, by record.
+struct EditedRecord::FillFrame {
+    int level = 0;
+    int depth = 0;
+    QHash<const EditedRecord*, QHash<int, InFill>> items;
+};
+
+QList<EditedRecord::FillFrame>& EditedRecord::Fills() {
+    static QList<FillFrame> fills;
+    return fills;
+}
+
+EditedRecord::FillFrame* EditedRecord::CurrentFill() {
+    QList<FillFrame>& f = Fills();
+    const int level = LoopLevel();
+    while (!f.isEmpty() && f.last().level > level) f.removeLast();  // a modal loop that ended
+    return !f.isEmpty() && f.last().level == level ? &f.last() : nullptr;
+}
+
+EditedRecord::Filling::Filling() {
+    if (FillFrame* f = CurrentFill()) {
+        ++f->depth;
+        return;
+    }
+    FillFrame frame;
+    frame.level = LoopLevel();
+    frame.depth = 1;
+    // What is typed as the fill begins stays typed, whatever the fill writes over it.
+    for (EditedRecord* r : Changed()) {
+        for (int i = 0; i < r->watched_.size(); ++i) {
+            const Watched& w = r->watched_[i];
+            if (w.changed) frame.items[r][i].typedAtFill = r->Differs(w);
+        }
+    }
+    Fills().append(frame);
+}
+
+EditedRecord::Filling::~Filling() {
+    FillFrame* f = CurrentFill();
+    if (!f || --f->depth > 0) return;
+    const QHash<const EditedRecord*, QHash<int, InFill>> items = f->items;
+    Fills().removeLast();
+    // What the code wrote into boxes that were not typed is what they show.
+    for (auto r = items.cbegin(); r != items.cend(); ++r) {
+        auto* record = const_cast<EditedRecord*>(r.key());
+        for (auto it = r->cbegin(); it != r->cend(); ++it) {
+            const InFill& state = it.value();
+            if (state.codeInFill && !state.typedAtFill && !state.userInFill && !record->watched_[it.key()].userChanging)
+                record->Retake(it.key());
+        }
+    }
+    for (const auto& call : FillEndCalls()) call();
+}
+
+void EditedRecord::AfterEveryFill(std::function<void()> call) { FillEndCalls().append(std::move(call)); }
 
 EditedRecord* EditedRecord::Of(QAbstractItemView* list) {
     if (!list) return nullptr;
@@ -80,10 +149,15 @@ EditedRecord* EditedRecord::Of(QAbstractItemView* list) {
 }
 
 EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObject(list), list_(list) {
-    if (!listReportsKeys) {
+    if (list && !listReportsKeys) {
         list->installEventFilter(this);
         listFiltered_ = true;
     }
+}
+
+EditedRecord::~EditedRecord() {
+    Changed().remove(this);
+    for (FillFrame& f : Fills()) f.items.remove(this);
 }
 
 void EditedRecord::Show(const QModelIndex& index) {
@@ -94,7 +168,6 @@ void EditedRecord::Show(const QModelIndex& index) {
 
 void EditedRecord::Relocate(const QModelIndex& index) {
     shown_ = QPersistentModelIndex(index.isValid() ? index.siblingAtColumn(0) : index);
-    none_ = false;
 }
 
 void EditedRecord::ShowNone() {
@@ -117,7 +190,7 @@ void EditedRecord::EndNew(int parts) {
     ClearTyped(parts);
 }
 
-// ---- What the user typed ----
+// ---- What is typed ----
 
 QVariant EditedRecord::ValueOf(const Watched& w) const {
     if (w.value) return w.value();
@@ -128,93 +201,76 @@ QVariant EditedRecord::ValueOf(const Watched& w) const {
     if (auto* a = qobject_cast<QAbstractButton*>(b)) return a->isChecked();
     if (auto* p = qobject_cast<QPlainTextEdit*>(b)) return p->toPlainText();
     if (auto* t = qobject_cast<QTextEdit*>(b)) return t->toHtml();
-    if (auto* d = qobject_cast<QDateTimeEdit*>(b)) return d->dateTime();
-    if (auto* s = qobject_cast<QSpinBox*>(b)) return s->value();
+    if (auto* d = qobject_cast<QDateTimeEdit*>(b)) return DateValue(d);
+    if (auto* sp = qobject_cast<QSpinBox*>(b)) return sp->value();
     if (auto* ds = qobject_cast<QDoubleSpinBox*>(b)) return ds->value();
     if (auto* tree = qobject_cast<QTreeWidget*>(b)) return PickerValue(tree);
     if (auto* list = qobject_cast<QListWidget*>(b)) return PickerValue(list);
     return {};
 }
 
+bool EditedRecord::Differs(const Watched& w) const { return w.changed && ValueOf(w) != w.snapshot; }
+
+// What item i holds now is what it shows. A value no box holds is taken when the user
+// first changes it (the code changes it without a word).
+void EditedRecord::Retake(int i) {
+    Watched& w = watched_[i];
+    w.changed = false;
+    w.snapshot = w.box ? ValueOf(w) : QVariant();
+    if (FillFrame* f = CurrentFill()) f->items[this][i] = InFill{};
+}
+
+// Item i as the fill under way knows it: an item it had not reached was not changed when
+// the fill began (those were reached then), so it was not typed.
+EditedRecord::InFill* EditedRecord::Tag(int i) {
+    FillFrame* f = CurrentFill();
+    return f ? &f->items[this][i] : nullptr;
+}
+
 int EditedRecord::TypedParts() const {
     if (none_) return 0;
+    // Within a fill, what its code wrote into boxes that were not typed is already what
+    // they show.
+    const QHash<int, InFill>* filled = nullptr;
+    if (const FillFrame* f = CurrentFill())
+        if (const auto found = f->items.constFind(this); found != f->items.cend()) filled = &found.value();
     int parts = 0;
-    for (const Watched& w : watched_)
-        if (w.touched && !(parts & w.part) && ValueOf(w) != w.shown) parts |= w.part;
+    for (int i = 0; i < watched_.size(); ++i) {
+        const Watched& w = watched_[i];
+        if (!w.changed || (parts & w.part)) continue;
+        if (filled) {
+            const auto it = filled->constFind(i);
+            if (it != filled->cend() && it->codeInFill && !it->typedAtFill && !it->userInFill && !w.userChanging) continue;
+        }
+        if (Differs(w)) parts |= w.part;
+    }
     return parts;
 }
 
 void EditedRecord::ClearTyped(int parts) {
-    for (Watched& w : watched_) {
-        if (!(w.part & parts)) continue;
-        w.touched = false;
-        w.shown = QVariant();
-        // What a box holds now is what it shows; a list or tree is read when the user
-        // comes to it.
-        w.beforeKept = !w.picker && !w.value && w.box;
-        w.before = w.beforeKept ? ValueOf(w) : QVariant();
+    bool anyChanged = false;
+    for (int i = 0; i < watched_.size(); ++i) {
+        if (watched_[i].part & parts) Retake(i);
+        anyChanged = anyChanged || watched_[i].changed;
     }
+    if (!anyChanged) Changed().remove(this);
 }
 
-// The user changed watched item i (a signal only the user's edits raise when userOnly;
-// otherwise a change seen while the user's input reaches the box or it has the keyboard).
-// The first change since the record was shown keeps what the item held before it.
-void EditedRecord::Touch(int i, bool userOnly) {
-    Watched& w = watched_[i];
-    if (!w.touched) {
-        if (!w.beforeKept && !userOnly) return;
-        w.touched = true;
-        // Without what it held before (a change the code made for the user, unannounced)
-        // nothing tells what it showed: it counts as changed.
-        w.shown = w.beforeKept ? w.before : QVariant(QStringLiteral("\x1f<unknown>"));
+// A watched box changed: by the code within a fill (what it shows, once the fill ends,
+// unless it was typed), else by the user.
+void EditedRecord::OnChange(int i) {
+    watched_[i].changed = true;
+    Changed().insert(this);
+    if (InFill* state = Tag(i)) {
+        state->codeInFill = true;
+        return;
     }
     emit Typed();
 }
 
-// A box changed, by the user (user: a change that only the user's edits make) or by
-// whatever: a change the code makes to a box the user has not changed is what it shows.
-void EditedRecord::Changed(int i, bool user) {
-    Watched& w = watched_[i];
-    if (w.touched) {
-        if (user) emit Typed();
-        return;
-    }
-    if (user) {
-        Touch(i, false);
-        return;
-    }
-    if (w.inInput) return;  // the user's own change: its signal follows
-    if (OptionOfGroupInInput(i)) {
-        // An option of the group the user chose in: it changes with the user's choice.
-        Touch(i, false);
-        return;
-    }
-    w.before = ValueOf(w);
-    w.beforeKept = true;
-}
-
-bool EditedRecord::OptionOfGroupInInput(int i) const {
-    auto* option = qobject_cast<QRadioButton*>(watched_[i].box.data());
-    if (!option || !option->autoExclusive()) return false;
-    for (const Watched& other : watched_)
-        if (other.inInput && other.box && other.box != option && other.box->parentWidget() == option->parentWidget() &&
-            qobject_cast<QRadioButton*>(other.box.data()))
-            return true;
-    return false;
-}
-
 void EditedRecord::UserChanges(QWidget* box, const std::function<void()>& change) {
-    for (int i = 0; i < watched_.size(); ++i) {
-        if (watched_[i].box != box) continue;
-        Watched& w = watched_[i];
-        if (!w.touched) {
-            w.touched = true;
-            w.shown = ValueOf(w);
-        }
-        change();
-        emit Typed();
-        return;
-    }
+    for (int i = 0; i < watched_.size(); ++i)
+        if (watched_[i].box == box) return UserChanges(i, change);
     qWarning() << "EditedRecord::UserChanges: box not watched" << (box ? box->objectName() : QString());
     change();
 }
@@ -224,12 +280,23 @@ void EditedRecord::UserChanges(int value, const std::function<void()>& change) {
         change();
         return;
     }
-    Watched& w = watched_[value];
-    if (!w.touched) {
-        w.touched = true;
-        w.shown = ValueOf(w);
+    {
+        Watched& w = watched_[value];
+        // A value no box holds shows, until the user first changes it, what it holds now.
+        if (!w.box && !w.changed) w.snapshot = ValueOf(w);
+        if (InFill* state = Tag(value)) state->userInFill = true;
+        // Also what a window run meanwhile writes there (a picker's choice) is the user's.
+        ++w.userChanging;
     }
+    struct Done {
+        EditedRecord* r;
+        int i;
+        ~Done() { --r->watched_[i].userChanging; }
+    } done{this, value};
     change();
+    watched_[value].changed = true;
+    if (InFill* state = Tag(value)) state->userInFill = true;
+    Changed().insert(this);
     emit Typed();
 }
 
@@ -239,30 +306,6 @@ int EditedRecord::WatchValue(std::function<QVariant()> value, int part) {
     w.part = part;
     watched_ << w;
     return int(watched_.size() - 1);
-}
-
-// The user's input reaches item i (or the user comes to it: focus): a change it makes is
-// the user's, and a list or tree is read as it stands before it.
-void EditedRecord::Input(QObject* target, bool focusOnly, bool release) {
-    const auto it = inputs_.constFind(target);
-    if (it == inputs_.constEnd()) return;
-    const int i = *it;
-    Watched& w = watched_[i];
-    // (A release ends an input that began with its press: what the box held before is
-    // what it held then.)
-    if (!release && !w.touched && (w.picker || !w.beforeKept)) {
-        w.before = ValueOf(w);
-        w.beforeKept = true;
-    }
-    if (focusOnly || w.inInput) return;
-    w.inInput = true;
-    // Until the input has been handled (the event loop comes round again).
-    QMetaObject::invokeMethod(
-        this,
-        [this, i] {
-            if (i < watched_.size()) watched_[i].inInput = false;
-        },
-        Qt::QueuedConnection);
 }
 
 void EditedRecord::Watch(const QWidget* form, const QStringList& names, int part) {
@@ -278,82 +321,64 @@ void EditedRecord::Watch(const QWidget* form, const QStringList& names, int part
 void EditedRecord::Watch(const QList<QWidget*>& boxes, int part) {
     for (QWidget* b : boxes) {
         if (!b) continue;
-        const int i = int(watched_.size());
         Watched entry;
         entry.box = b;
         entry.part = part;
         watched_ << entry;
-        // The user's input reaches the box, its inner editor, its drop-down or calendar.
-        QList<QObject*> inputs{b};
-        if (auto* c = qobject_cast<QComboBox*>(b)) {
-            inputs << c->view() << c->view()->viewport();
-        } else if (auto* d = qobject_cast<QDateTimeEdit*>(b); d && d->calendarPopup()) {
-            inputs << d->calendarWidget();
-            for (QWidget* inner : d->calendarWidget()->findChildren<QWidget*>()) inputs << inner;
-        }
-        for (QWidget* inner : b->findChildren<QWidget*>()) inputs << inner;
-        for (QObject* o : inputs) {
-            if (!o || inputs_.contains(o)) continue;
-            inputs_.insert(o, i);
-            o->installEventFilter(this);
-        }
+        const int i = int(watched_.size() - 1);
+        Connect(i, b);
+        watched_[i].snapshot = ValueOf(watched_[i]);
+    }
+}
 
-        const auto user = [this, i] { Touch(i, true); };
-        // Any change: the user's while the input reaches the box, else the code's.
-        const auto any = [this, i] { Changed(i, false); };
-        // A box the user changes without a signal of its own: while the input reaches it
-        // or it has the keyboard.
-        const auto focused = [this, i, b] { Changed(i, watched_[i].inInput || b->hasFocus()); };
-        if (auto* e = qobject_cast<QLineEdit*>(b)) {
-            connect(e, &QLineEdit::textEdited, this, user);
-            connect(e, &QLineEdit::textChanged, this, any);
-        } else if (auto* c = qobject_cast<QComboBox*>(b)) {
-            connect(c, &QComboBox::activated, this, user);
-            connect(c, &QComboBox::currentTextChanged, this, any);
-            if (c->lineEdit()) connect(c->lineEdit(), &QLineEdit::textEdited, this, user);
-        } else if (auto* a = qobject_cast<QAbstractButton*>(b)) {
-            connect(a, &QAbstractButton::clicked, this, user);
-            connect(a, &QAbstractButton::toggled, this, any);
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(b)) {
-            connect(p, &QPlainTextEdit::textChanged, this, focused);
-        } else if (auto* t = qobject_cast<QTextEdit*>(b)) {
-            connect(t, &QTextEdit::textChanged, this, focused);
-        } else if (auto* d = qobject_cast<QDateTimeEdit*>(b)) {
-            connect(d, &QDateTimeEdit::dateTimeChanged, this, [this, i, d] {
-                const QCalendarWidget* calendar = d->calendarPopup() ? d->calendarWidget() : nullptr;
-                Changed(i, watched_[i].inInput || d->hasFocus() || (calendar && calendar->isVisible()));
-            });
-        } else if (auto* s = qobject_cast<QSpinBox*>(b)) {
-            connect(s, &QSpinBox::valueChanged, this, focused);
-        } else if (auto* ds = qobject_cast<QDoubleSpinBox*>(b)) {
-            connect(ds, &QDoubleSpinBox::valueChanged, this, focused);
-        } else if (auto* tree = qobject_cast<TreeView*>(b)) {
-            watched_[i].picker = true;
-            connect(tree, &TreeView::NodeClick, this, user);
-            connect(tree, &TreeView::NodeCheck, this, user);
-            connect(tree, &QTreeWidget::itemActivated, this, user);
-        } else if (auto* tw = qobject_cast<QTreeWidget*>(b)) {
-            watched_[i].picker = true;
-            connect(tw, &QTreeWidget::itemClicked, this, user);
-            connect(tw, &QTreeWidget::itemActivated, this, user);
-            connect(tw, &QTreeWidget::itemChanged, this, [this, i] {
-                if (watched_[i].inInput) Touch(i, false);
-            });
-        } else if (auto* lw = qobject_cast<QListWidget*>(b)) {
-            watched_[i].picker = true;
-            connect(lw, &QListWidget::itemClicked, this, user);
-            connect(lw, &QListWidget::itemActivated, this, user);
-            const auto inInput = [this, i] {
-                if (watched_[i].inInput) Touch(i, false);
-            };
-            connect(lw, &QListWidget::itemChanged, this, inInput);
-            connect(lw, &QListWidget::currentRowChanged, this, inInput);
-        } else {
-            qWarning() << "EditedRecord::Watch: no edits known for" << b->metaObject()->className() << b->objectName();
-        }
-        Watched& w = watched_[i];
-        w.beforeKept = !w.picker;
-        if (w.beforeKept) w.before = ValueOf(w);
+void EditedRecord::Watch(QWidget* box, std::function<QVariant()> meaning, int part) {
+    if (!box) return;
+    Watched entry;
+    entry.box = box;
+    entry.value = std::move(meaning);
+    entry.part = part;
+    watched_ << entry;
+    const int i = int(watched_.size() - 1);
+    Connect(i, box);
+    watched_[i].snapshot = ValueOf(watched_[i]);
+}
+
+// Every change of the box, whoever makes it.
+void EditedRecord::Connect(int i, QWidget* b) {
+    const auto changed = [this, i] { OnChange(i); };
+    if (auto* e = qobject_cast<QLineEdit*>(b)) {
+        connect(e, &QLineEdit::textChanged, this, changed);
+    } else if (auto* c = qobject_cast<QComboBox*>(b)) {
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+        connect(c, &QComboBox::currentTextChanged, this, changed);
+        if (c->isEditable()) connect(c, &QComboBox::editTextChanged, this, changed);
+    } else if (auto* a = qobject_cast<QAbstractButton*>(b)) {
+        connect(a, &QAbstractButton::toggled, this, changed);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(b)) {
+        connect(p, &QPlainTextEdit::textChanged, this, changed);
+    } else if (auto* t = qobject_cast<QTextEdit*>(b)) {
+        connect(t, &QTextEdit::textChanged, this, changed);
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(b)) {
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, changed);
+    } else if (auto* sp = qobject_cast<QSpinBox*>(b)) {
+        connect(sp, &QSpinBox::valueChanged, this, changed);
+    } else if (auto* ds = qobject_cast<QDoubleSpinBox*>(b)) {
+        connect(ds, &QDoubleSpinBox::valueChanged, this, changed);
+    } else if (auto* tw = qobject_cast<QTreeWidget*>(b)) {
+        connect(tw, &QTreeWidget::itemChanged, this, changed);
+        connect(tw, &QTreeWidget::currentItemChanged, this, changed);
+        connect(tw->model(), &QAbstractItemModel::rowsInserted, this, changed);
+        connect(tw->model(), &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(tw->model(), &QAbstractItemModel::modelReset, this, changed);
+    } else if (auto* lw = qobject_cast<QListWidget*>(b)) {
+        connect(lw, &QListWidget::itemChanged, this, changed);
+        connect(lw, &QListWidget::currentRowChanged, this, changed);
+        connect(lw->model(), &QAbstractItemModel::rowsInserted, this, changed);
+        connect(lw->model(), &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(lw->model(), &QAbstractItemModel::modelReset, this, changed);
+        connect(lw->model(), &QAbstractItemModel::dataChanged, this, changed);
+    } else if (!watched_[i].value) {
+        qWarning() << "EditedRecord::Watch: no edits known for" << b->metaObject()->className() << b->objectName();
     }
 }
 
@@ -428,6 +453,8 @@ QModelIndex EditedRecord::AfterKey(const QModelIndex& from, const QModelIndex& t
                 --g_followingKey;
             }
         } done{this};
+        // The follower shows the record as a click's handler would: one action, one fill.
+        const Action action;
         follower_(to);
     }
     if (shown_.isValid() && !SameRow(shown_, to)) return shown_;
@@ -506,15 +533,12 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (IsInput(type))
-        Input(watched, type == QEvent::FocusIn, type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease);
     // A list box of the record, or a list or combo box it holds, while the record is
     // typed: the keys that would move its current row or entry (and with it the record
     // shown) are held.
     if (((listFiltered_ && watched == list_) || held_.contains(watched)) && HeldKey(watched, event) && IsTyped()) {
         event->accept();
-        if (event->type() == QEvent::KeyPress) NoteKeyHeld(qobject_cast<QWidget*>(watched));
+        NoteKeyHeld(qobject_cast<QWidget*>(watched));
         return true;
     }
     return QObject::eventFilter(watched, event);

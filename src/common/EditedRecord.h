@@ -2,28 +2,33 @@
 // The record a screen's boxes show from one of its lists (a grid, a list box or a tree):
 // a stored record, held by one row or node of the list; a new record being typed, in a
 // row of its own or in the boxes alone; or none. Each list has one such owner, which the
-// list, the screen's add mode and the screen's save, delete and end all consult.
+// list, the screen's add mode and the screen's save, delete and end all consult. A window
+// whose boxes show one record without a list (a settings window, a dialog) has an owner
+// of its own (new EditedRecord(nullptr, true), parented to the window).
 //
 // The owner knows what the user typed by comparing: the screen names once the boxes,
-// in-grid cells and pickers that show the record (Watch); when the user first changes one
-// of them after the record was shown (or begun), the owner keeps what it held just before,
-// and the record is typed while any box the user changed differs from that. Typing back
-// the value shown, choosing the entry the combo box already showed, ticking a box twice or
-// Enter over an unchanged cell is not typing. What the screen's code writes into a box the
-// user has not changed is the record being shown, never typing. Showing a record by code
-// (Show), entering or leaving add mode, and a save that shows what was stored start the
-// comparison afresh.
+// in-grid cells and pickers that show the record (Watch). When a record is shown (Show),
+// a new one begun or one saved (ClearTyped), and at the end of every fill the screen's
+// code makes (Filling: every handler, every window's opening and every event that is not
+// the user's input runs inside one), the owner takes what each box holds: the record is
+// typed while a box differs from that. So typing back the value shown, choosing the entry
+// the combo box already showed, ticking a box twice or Enter over an unchanged cell is
+// not typing, and what the screen's code writes into a box that was not typed is the
+// record being shown. A value the code sets for the user (a pick made through a dialog,
+// a line added by a button, a cell written by its editor) goes through UserChanges and
+// stays typed after the fill. Boxes compare what the record means: a date box's blank
+// and no date are one value; a box may be given its own meaning (Watch with a function).
 // - A key that moves the list's current row or node shows the reached record (the
 //   follower), as a click on it would, without the action of any cell.
 // - While the record is typed (a new one, or edits to a stored one) no key moves the
 //   list off it, nor any other list or combo box whose keys would replace the boxes
-//   (Hold): what was typed stays in its boxes, and the status bar of the window says why,
-//   once. With nothing typed no list is held, even in add mode. In a tree ← and → still
-//   open and close nodes.
+//   (Hold), nor a wheel notch over such a combo box: what was typed stays in its boxes,
+//   and the status bar of the window says why, once. With nothing typed no list is
+//   held, even in add mode. In a tree ← and → still open and close nodes.
 // - Otherwise, when the reached record is not shown, the current row goes back to the
 //   record shown: the list never marks one row while the boxes show another.
 // - An action of the screen that must replace a typed record asks first (MayDrop), and so
-//   does closing its screen; 取消 leaves everything as it was.
+//   does closing its window; 取消 leaves everything as it was.
 // - A key never raises a message box per row or node: a follower that has something to
 //   say notes it in the status bar (NoteOrMsgBox). Database errors are still shown in
 //   their box.
@@ -56,6 +61,7 @@ public:
     static EditedRecord* Of(QAbstractItemView* list);
     // For the grid and the tree, which make their own owner and report their key moves.
     explicit EditedRecord(QAbstractItemView* list, bool listReportsKeys);
+    ~EditedRecord() override;
 
     // The row (column 0) or node of the stored record shown; invalid when none is shown.
     QModelIndex Shown() const { return shown_; }
@@ -87,6 +93,9 @@ public:
     // boxes and trees used as pickers (the item chosen and the ticks).
     void Watch(const QList<QWidget*>& boxes, int part = kFirstPart);
     void Watch(const QWidget* form, const QStringList& names, int part = kFirstPart);
+    // A box compared by what it means rather than by what it shows (a position picked
+    // compared by its code, not by the list's text for it): `meaning` gives that.
+    void Watch(QWidget* box, std::function<QVariant()> meaning, int part = kFirstPart);
     // A value of the record that no box holds (cells of a sheet, the lines of a list that
     // buttons fill, a picture loaded): compared as a box is, once the user changed it
     // through UserChanges. Returns its handle.
@@ -97,7 +106,24 @@ public:
     void UserChanges(QWidget* box, const std::function<void()>& change);
     void UserChanges(int value, const std::function<void()>& change);
 
-    // True while a box the user changed differs from what it showed.
+    // The screen's code fills boxes (shows a record, fills a list, puts a default in a
+    // box): while one is alive, what it writes into boxes that were not typed is what they
+    // show once it ends. Every handler connected through the frame (OnClick, OnEvent,
+    // Guard), a window's opening and every event that is not the user's input already run
+    // inside one; code that fills boxes from elsewhere makes its own. Fills nest; a window
+    // run modally meanwhile fills on its own.
+    class Filling {
+    public:
+        Filling();
+        ~Filling();
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+    };
+    // Called at the end of every outermost fill (the choices put back on a failure take
+    // what the screen shows then).
+    static void AfterEveryFill(std::function<void()> call);
+
+    // True while a box differs from what it showed.
     bool IsTyped() const { return TypedParts() != 0; }
     bool IsTyped(int parts) const { return (TypedParts() & parts) != 0; }
     // The parts that differ.
@@ -174,21 +200,23 @@ protected:
 private:
     struct Watched {
         QPointer<QWidget> box;             // a box, or null for a value
-        std::function<QVariant()> value;   // a value no box holds
+        std::function<QVariant()> value;   // a value no box holds, or what a box means
         int part = kFirstPart;
-        bool picker = false;               // a list or tree: read when the user comes to it
-        bool touched = false;              // the user changed it since the record was shown
-        QVariant shown;                    // what it held before the user's first change
-        QVariant before;                   // what it holds as the code last wrote it
-        bool beforeKept = false;
-        bool inInput = false;              // the user's input to it is being handled
+        QVariant snapshot;                 // what it showed
+        bool changed = false;              // it changed since (it may show that again)
+        int userChanging = 0;              // the code changes it for the user (UserChanges)
     };
+    struct FillFrame;
+    static QList<FillFrame>& Fills();
+    static FillFrame* CurrentFill();
     QVariant ValueOf(const Watched& w) const;
-    void Touch(int i, bool userOnly);
-    void Changed(int i, bool user);
-    // Watched item i is an option whose group (its siblings) the user's input reaches.
-    bool OptionOfGroupInInput(int i) const;
-    void Input(QObject* target, bool focusOnly, bool release);
+    bool Differs(const Watched& w) const;
+    void Retake(int i);
+    // What the fill under way knows of item i (none outside a fill).
+    struct InFill;
+    InFill* Tag(int i);
+    void OnChange(int i);
+    void Connect(int i, QWidget* b);
     bool HeldKey(QObject* watched, QEvent* event) const;
 
     QAbstractItemView* list_;
@@ -199,7 +227,6 @@ private:
     bool following_ = false;
     bool listFiltered_ = false;
     QList<Watched> watched_;
-    QHash<QObject*, int> inputs_;  // widgets whose input comes before a change of a watched box
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;
 };

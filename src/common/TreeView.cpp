@@ -267,6 +267,8 @@ void TreeView::DeferChildren(QTreeWidgetItem* node, int count) {
 void TreeView::FillChildren(QTreeWidgetItem* node) {
     const auto it = deferred_.find(node);
     if (it == deferred_.end()) return;
+    // Children made as their node opens are the tree being shown, never a pick.
+    const EditedRecord::Filling shown;
     waiting_ -= *it;
     deferred_.erase(it);
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <optional>
+
 namespace {
 // A small editor screen: a grid of 40 records, a list box of 10, a tree of 3 × 3 nodes,
 // a name box and the buttons after them in the tab order, and its add mode over the
@@ -267,7 +269,7 @@ private slots:
     }
 
     // The user's own edits and picks in the watched boxes mark the record typed; the
-    // same changes made by code do not.
+    // same changes made by the screen's code (within a fill) do not.
     void editsMarkTheRecordTyped_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("byUser");
@@ -283,6 +285,9 @@ private slots:
         QWidget* w = FindControl(&s.host, box);
         QVERIFY(w);
         w->show();
+        // The code fills the box as the screen's handlers do: within a fill.
+        std::optional<EditedRecord::Filling> fill;
+        if (!byUser) fill.emplace();
         if (box == "Text1") {
             if (byUser) Drive::Type(&s.host, box, "abc");
             else s.name->setText("abc");
@@ -308,6 +313,7 @@ private slots:
             if (byUser) Drive::TickItem(&s.host, box, 1);
             else s.ticks->item(1)->setCheckState(Qt::Checked);
         }
+        fill.reset();
         QCOMPARE(record->IsTyped(), byUser);
     }
 
@@ -412,8 +418,11 @@ private slots:
         s.name->setFocus();
         QTest::mouseClick(s.name, Qt::LeftButton);  // the user comes to the box
         QCoreApplication::processEvents();
-        s.name->setText("fresh");                     // later, the record is read again
-        s.check->setChecked(true);
+        {
+            const EditedRecord::Filling reread;       // later, the record is read again
+            s.name->setText("fresh");
+            s.check->setChecked(true);
+        }
         QVERIFY(!record->IsTyped());
         Drive::Type(&s.host, "Text1", "fresh!");
         QVERIFY(record->IsTyped());
@@ -855,6 +864,93 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(check->isChecked());
         QVERIFY(record->IsTyped());
+    }
+
+    // A fill (a handler, a re-read) writes boxes: what it writes into boxes that were not
+    // typed is what they show; a box typed when it began stays typed, whatever it writes
+    // there; a value set for the user within it stays typed; outside any fill a write is
+    // the user's.
+    void fillsTakeWhatTheyWrite() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        Drive::Type(&s.host, "Text1", "typed");
+        {
+            const EditedRecord::Filling fill;
+            s.name->setText("stored");
+            s.check->setChecked(true);
+            s.memo->setPlainText("read again");
+        }
+        QVERIFY(record->IsTyped());
+        Drive::Type(&s.host, "Text1", "");  // the name shown before it was typed
+        QVERIFY(!record->IsTyped());
+        QVERIFY(s.check->isChecked());
+        {
+            const EditedRecord::Filling fill;
+            record->UserChanges(s.editableCombo, [&] { s.editableCombo->setEditText("picked"); });
+            s.choice->setCurrentIndex(1);
+        }
+        QVERIFY(record->IsTyped());
+        record->UserChanges(s.editableCombo, [&] { s.editableCombo->setEditText(""); });
+        QVERIFY(!record->IsTyped());
+        s.date->setDate(s.date->date().addDays(3));  // no fill: the user's
+        QVERIFY(record->IsTyped());
+        // A record shown in the fill starts afresh; what the fill writes after is shown.
+        {
+            const EditedRecord::Filling fill;
+            s.grid->SetEditedRow(4);
+            s.name->setText("N4");
+        }
+        QVERIFY(!record->IsTyped());
+    }
+
+    // A box compares what it means: a date box's blank and no date are one value, and a
+    // box given its meaning compares by it (a position by its code, whatever the list's
+    // text for it).
+    void boxesCompareWhatTheyMean() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        auto* blankDate = new QDateEdit(&s.host);
+        blankDate->setGeometry(0, 340, 120, 24);
+        blankDate->setMinimumDate(QDate(1900, 1, 1));
+        blankDate->setSpecialValueText(" ");
+        blankDate->setDate(blankDate->minimumDate());
+        blankDate->show();
+        auto* position = new QComboBox(&s.host);
+        position->setEditable(true);
+        position->addItems({"F3 前台[王五]", "F4 出纳[赵六]"});
+        position->setEditText("F3 前台");
+        position->setGeometry(130, 340, 160, 24);
+        position->show();
+        record->Watch({blankDate});
+        record->Watch(position, [position] { return position->currentText().section(QLatin1Char(' '), 0, 0); });
+        s.grid->SetEditedRow(3);
+        s.Key(blankDate, Qt::Key_Up);
+        QVERIFY(record->IsTyped());
+        s.Key(blankDate, Qt::Key_Down);
+        QCOMPARE(blankDate->text(), QString(" "));
+        QVERIFY(!record->IsTyped());
+        position->setObjectName("Combo9");
+        Drive::Choose(&s.host, "Combo9", "F3 前台[王五]");
+        QVERIFY(!record->IsTyped());
+        Drive::Choose(&s.host, "Combo9", "F4 出纳[赵六]");
+        QVERIFY(record->IsTyped());
+    }
+
+    // A wheel notch over a held combo box while the record is typed is held, and says why
+    // as a held key does.
+    void heldWheelSaysWhy() {
+        Screen s;
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        s.combo->setCurrentIndex(1);
+        Drive::Type(&s.host, "Text1", "typed");
+        Wheel(s.combo, 1);
+        QCOMPARE(s.combo->currentIndex(), 1);
+        QCOMPARE(s.status->currentMessage(), EditedRecord::KeyHeldNote());
+        QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+        QCOMPARE(Drive::Messages(), QStringList());
     }
 };
 

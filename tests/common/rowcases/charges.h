@@ -1005,9 +1005,13 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::DblClickNode(w, "TreeView1", "$224102");
              QVERIFY(!GridKeyHeld(w, "Grid1"));
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+             Drive::Click(w, "Option2(1)");  // the bill type it shows: nothing typed
+             QVERIFY(!GridKeyHeld(w, "Grid1", Qt::Key_Up));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("9"));
              Drive::Click(w, "Option2(1)");
-             QVERIFY(GridKeyHeld(w, "Grid1", Qt::Key_Up));
+             QVERIFY(GridKeyHeld(w, "Grid1", Qt::Key_Down));
              QVERIFY(Checked(w, "Option2(1)"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("9"));
          }},
         {"收费方式设置: the fee ticked twice and typed back hold nothing; the subject picked holds, and 新增 asks", PaymentMethods,
          [](const TestDb& db) {
