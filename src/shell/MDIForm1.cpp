@@ -326,8 +326,10 @@ void MDIForm1::OpenFromMenu(const MenuItem& item) {
 }
 
 void MDIForm1::注销_Click() {
-    // Every screen closes, separate windows included; one that refuses to close keeps
-    // the administrator signed in.
+    // Every screen closes, separate windows included; each typed one asks first, and a
+    // 取消 keeps the administrator signed in with every screen as it was. One that
+    // refuses to close keeps the administrator signed in.
+    if (!Screens::MayCloseAll()) return;
     Screens::CloseAll();
     for (const QString& name : Screens::Registered()) {
         QWidget* screen = Screens::Get(name);

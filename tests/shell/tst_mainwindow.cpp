@@ -2,6 +2,7 @@
 // the menu, the permission gate, log-off, exit and the contact address.
 #include "ShellFixture.h"
 
+#include "common/EditedRecord.h"
 #include "shell/DemoData.h"
 
 #include <QAction>
@@ -337,7 +338,7 @@ private slots:
         CurrentPostCode = "PN";
         main->权限设置(AppTitle());
         QCOMPARE(DialogHooks::Messages().size(), 1);
-        QVERIFY(DialogHooks::Messages().at(0).startsWith(QStringLiteral("错误号：94\n错误描述：")));
+        QVERIFY(DialogHooks::Messages().at(0).startsWith(kRefusedLine + QStringLiteral("错误号：94\n错误描述：")));
         QCOMPARE(DialogHooks::History().at(0).title, QStringLiteral("提示"));
         QCOMPARE(DialogHooks::History().at(0).icon(), int(vbInformation));
         QCOMPARE(GrantedEntries(main), Sorted(kExempt));
@@ -516,6 +517,50 @@ private slots:
         QCOMPARE(CurrentUserNo, QStringLiteral("E6"));
         QCOMPARE(CurrentPostCode, QStringLiteral("P6"));
         QCOMPARE(GrantedEntries(main), Sorted(QStringList(kExempt) << "票据类型设置"));
+    }
+
+    // Signing off asks once for each screen that holds typing: the first 取消 keeps the
+    // administrator signed in with every screen open and its typing kept; 确定 to each
+    // closes them all without asking again.
+    void logOffAsksOncePerTypedScreen_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("signedOff");
+        QTest::newRow("cancel at the first") << QList<int>{vbCancel} << false;
+        QTest::newRow("cancel at the second") << QList<int>{vbOK, vbCancel} << false;
+        QTest::newRow("drop both") << QList<int>{vbOK, vbOK} << true;
+    }
+    void logOffAsksOncePerTypedScreen() {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, signedOff);
+        MDIForm1* main = StartAsMaster();
+        QList<EditedRecord*> records;
+        for (const char* name : {"tstChild", "tstSeparate"}) {
+            QWidget* screen = Screens::Show(name);
+            QVERIFY(screen);
+            auto* box = new QLineEdit(screen);
+            auto* record = new EditedRecord(nullptr, true);
+            record->setParent(screen);
+            record->Watch({box});
+            box->setText("typed");
+            QVERIFY(record->IsTyped());
+            records << record;
+        }
+        QVERIFY(Screens::Show("tstNotOnMenu"));  // nothing typed: no question
+        DialogHooks::Clear();
+        for (int a : answers) Drive::Answer(a);
+        bool loginShown = false;
+        LogOff(main, [&](frmLogin* login) {
+            loginShown = true;
+            SignIn(login, "tw", ShellFixture::kMasterPassword);
+        });
+        QCOMPARE(Drive::Messages(), QStringList(answers.size(), EditedRecord::DropQuestion()));
+        QCOMPARE(loginShown, signedOff);
+        for (const char* name : {"tstChild", "tstSeparate", "tstNotOnMenu"})
+            QCOMPARE(Screens::Get(name) && Screens::Get(name)->isVisible(), !signedOff);
+        if (!signedOff)
+            for (EditedRecord* r : records) QVERIFY(r->IsTyped());
+        for (EditedRecord* r : records)
+            if (!signedOff) r->ClearTyped();
     }
 
     void screenRefusingToCloseKeepsSession() {
