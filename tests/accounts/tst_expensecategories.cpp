@@ -334,7 +334,7 @@ private slots:
         TypeName(f, row, name);
         Drive::ClickCell(f, "MSFlexGrid1", row, 4);
         QCOMPARE(Drive::Messages().size(), 1);
-        QVERIFY(Drive::LastMessage().startsWith("错误号："));
+        QVERIFY(Drive::LastMessage().startsWith(kRefusedLine + "错误号："));
         QVERIFY(Drive::LastMessage().contains("refused"));
         QCOMPARE(Categories(fx.db), kStored);
         QCOMPARE(Assigned(fx.db), QString("办公费:6602"));
@@ -352,7 +352,7 @@ private slots:
         Drive::ClickCell(f, "MSFlexGrid1", 1, 3);
         PickSubject(f, "660201");
         Drive::ClickCell(f, "MSFlexGrid2", 2, 3);
-        QVERIFY(Drive::LastMessage().startsWith("错误号："));
+        QVERIFY(Drive::LastMessage().startsWith(kRefusedLine + "错误号："));
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid2", 2), (QStringList{"2", "660201", "名660201", "保存"}));
         QCOMPARE(Grid(f, "MSFlexGrid2")->Rows(), 3);
         QCOMPARE(Grid(f, "MSFlexGrid2")->RowData(2), qint64(0));

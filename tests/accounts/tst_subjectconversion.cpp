@@ -247,7 +247,7 @@ private slots:
         PickSubject(f, "6602");
         Drive::Click(f, "Command2");
         QCOMPARE(Drive::Messages().size(), 1);
-        QVERIFY(Drive::LastMessage().startsWith("错误号："));
+        QVERIFY(Drive::LastMessage().startsWith(kRefusedLine + "错误号："));
         QCOMPARE(DialogHooks::History().last().title, QString("提示"));
         QCOMPARE(Rows(fx.db), kStored);
         QCOMPARE(Fields(f), (QStringList{"12", "名", "6602 名6602", ""}));

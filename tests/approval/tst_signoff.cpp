@@ -290,7 +290,7 @@ private slots:
         Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
         Drive::Answer(vbYes);
         Drive::Click(w, "Command9");
-        QVERIFY(Drive::LastMessage().startsWith("错误号："));
+        QVERIFY(Drive::LastMessage().startsWith(kRefusedLine + "错误号："));
         QVERIFY(Drive::LastMessage().contains("nodes are locked"));
         QCOMPARE(fx.db.Count("签报流程", "流程代号 = 'A1'"), 1);
         QCOMPARE(fx.db.Count("签报流程设置", "流程代号 = 'A1'"), 2);

@@ -140,7 +140,7 @@ private slots:
         Drive::ClickNode(w, "TreeView1", "$2");
         Drive::ClickItem(w, "List1", 0);
         Drive::Click(w, "Command1");
-        QVERIFY(Drive::LastMessage().startsWith("错误号："));
+        QVERIFY(Drive::LastMessage().startsWith(kRefusedLine + "错误号："));
         QVERIFY(Drive::LastMessage().contains("no new nodes"));
         QCOMPARE(Drive::Items(w, "List2"), kF1);
         QCOMPARE(fx.db.Count("签报流程设置", "流程代号 = 'F1'"), 4);

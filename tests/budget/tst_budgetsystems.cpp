@@ -339,7 +339,7 @@ private slots:
             TypeField(f, 10, "2024-01-01");
         }
         Drive::Click(f, button);
-        QCOMPARE(Drive::Messages(), QStringList{"locked"});
+        QCOMPARE(Drive::Messages(), QStringList{kRefusedLine + "locked"});
         QCOMPARE(DialogHooks::History().last().title, QStringLiteral("系统提示"));
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), before);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1), rowBefore);

@@ -157,9 +157,9 @@ private slots:
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shownTitle");
-        QTest::newRow("number and text") << int(ErrorStyle::NumberAndText) << "" << int(vbInformation) << "-2147217900 语法错误" << AppTitle();
-        QTest::newRow("labelled") << int(ErrorStyle::Labelled) << "提示" << int(vbInformation) << "错误号：-2147217900\n错误描述：语法错误" << "提示";
-        QTest::newRow("text alone") << int(ErrorStyle::Text) << "系统提示" << int(vbExclamation) << "语法错误" << "系统提示";
+        QTest::newRow("number and text") << int(ErrorStyle::NumberAndText) << "" << int(vbInformation) << kRefusedLine + "-2147217900 语法错误" << AppTitle();
+        QTest::newRow("labelled") << int(ErrorStyle::Labelled) << "提示" << int(vbInformation) << kRefusedLine + "错误号：-2147217900\n错误描述：语法错误" << "提示";
+        QTest::newRow("text alone") << int(ErrorStyle::Text) << "系统提示" << int(vbExclamation) << kRefusedLine + "语法错误" << "系统提示";
     }
     void errorBoxForms() {
         QFETCH(int, style);
@@ -179,7 +179,7 @@ private slots:
     void handlersEndInTheScreensBox() {
         Drive::Click(form, "Command1");
         QCOMPARE(form->runs, 1);
-        QCOMPARE(Drive::Messages(), QStringList{"错误号：17\n错误描述：表被锁定"});
+        QCOMPARE(Drive::Messages(), QStringList{kRefusedLine + "错误号：17\n错误描述：表被锁定"});
         QCOMPARE(DialogHooks::History()[0].title, QStringLiteral("提示"));
         Drive::ClearMessages();
         Drive::Click(form, "Command3");
@@ -192,7 +192,7 @@ private slots:
             after = true;
         }));
         QVERIFY(!after);
-        QCOMPARE(Drive::LastMessage(), QStringLiteral("拒绝访问"));
+        QCOMPARE(Drive::LastMessage(), kRefusedLine + QStringLiteral("拒绝访问"));
         QVERIFY(form->Guard([] {}));
     }
 

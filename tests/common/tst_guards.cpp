@@ -171,7 +171,7 @@ private slots:
         act();
         QCOMPARE(ran, 1);
         QCOMPARE(state(), before);
-        QCOMPARE(Drive::Messages(), QStringList{"not authorized"});
+        QCOMPARE(Drive::Messages(), QStringList{kRefusedLine + "not authorized"});
         fail = false;
         act();
         QCOMPARE(ran, 2);

@@ -881,7 +881,7 @@ private slots:
         QMdiArea area;
         Screens::SetMdiArea(&area);
         QVERIFY(!Screens::Show("frmFailingLoad"));
-        QCOMPARE(DialogHooks::Messages(), QStringList{"208 Invalid object name"});
+        QCOMPARE(DialogHooks::Messages(), QStringList{kRefusedLine + "208 Invalid object name"});
         QVERIFY(!Screens::Get("frmFailingLoad"));
         QCOMPARE(area.subWindowList().size(), 0);
         Screens::SetMdiArea(nullptr);

@@ -102,16 +102,19 @@ private slots:
         QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://second"));
     }
 
-    // The address could not be read when the screen opened: what is typed then changes
-    // the stored row, and no second row of the name is written.
+    // An address that cannot be read keeps the screen closed (one box), so that nothing
+    // typed over an empty box can write a second row of the name; once it can be read the
+    // screen opens on it, and a save changes the stored row.
     void anAddressUnreadOnOpeningIsChangedNotWrittenTwice() {
         ScreenFixture fx;
         fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', 'http://stored')");
         fx.db.Exec("ALTER TABLE 系统设置表 RENAME TO 系统设置表old");
-        QWidget* s = Drive::Open("frm电子发票接口设置");
+        QVERIFY(!Screens::Show("frm电子发票接口设置"));
+        QVERIFY(!Screens::Get("frm电子发票接口设置"));
         QCOMPARE(Drive::Messages().size(), 1);
-        QCOMPARE(Drive::Text(s, "Text1"), QString());
         fx.db.Exec("ALTER TABLE 系统设置表old RENAME TO 系统设置表");
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        QCOMPARE(Drive::Text(s, "Text1"), QString("http://stored"));
         Drive::Type(s, "Text1", "http://typed");
         Drive::Click(s, "Command1");
         QCOMPARE(Drive::Messages().size(), 1);

@@ -93,19 +93,21 @@ private slots:
         QVERIFY(Enabled(s, "Command4"));
     }
 
-    // A department read that fails is said in the screen's box; the tree stays empty.
+    // A department read that fails keeps the screen closed, said once; read again, it opens.
     void departmentReadFailureIsSaid() {
         ScreenFixture fx(kOperator);
         LoadFixture(fx.db);
         GrantRight(fx.db);
         fx.db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        QVERIFY(!Screens::Show("frm开票部门对应开票终端设置"));
+        QVERIFY(!Screens::Get("frm开票部门对应开票终端设置"));
+        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QVERIFY2(DialogHooks::Messages().first().startsWith(kRefusedLine) && DialogHooks::Messages().first().contains("上级部门new"),
+                 qPrintable(DialogHooks::Messages().first()));
+        fx.db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
         QWidget* s = OpenScreen();
         QVERIFY(s);
-        QCOMPARE(DialogHooks::Messages().size(), 1);
-        QVERIFY2(DialogHooks::Messages().first().startsWith("错误号：") && DialogHooks::Messages().first().contains("上级部门new"),
-                 qPrintable(DialogHooks::Messages().first()));
-        QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
-        QCOMPARE(Drive::Get<TreeView>(s, "TreeView1")->Count(), 0);
+        QVERIFY(Drive::Get<TreeView>(s, "TreeView1")->Count() > 0);
     }
 
     void nodeClickShowsOfficeDefaultsAndStoredRow_data() {

@@ -148,7 +148,16 @@ private slots:
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        if (atLoad) db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        if (atLoad) {
+            // The screen stays closed, said once.
+            db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+            QVERIFY(!Screens::Show(screen));
+            QVERIFY(!Screens::Get(screen));
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY2(Drive::LastMessage().startsWith(kRefusedLine) && Drive::LastMessage().contains("上级部门new"),
+                     qPrintable(Drive::LastMessage()));
+            return;
+        }
         QWidget* s = Drive::Open(screen);
         QVERIFY(s);
         QStringList before;
@@ -159,7 +168,7 @@ private slots:
             Choose(s, "1002", "1002");
         }
         QCOMPARE(Drive::Messages().size(), 1);
-        QVERIFY2(Drive::LastMessage().startsWith("错误号: ") && Drive::LastMessage().contains("上级部门new"),
+        QVERIFY2(Drive::LastMessage().startsWith(kRefusedLine + "错误号: ") && Drive::LastMessage().contains("上级部门new"),
                  qPrintable(Drive::LastMessage()));
         QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
         const QString tree = screen == "frm授权部门设置" ? "TreeView2" : "TreeView1";
@@ -394,7 +403,7 @@ private slots:
         Drive::Click(s, "Check1");
         Drive::Click(s, "Command1");
         QCOMPARE(DialogHooks::Messages().size(), 1);
-        QVERIFY(DialogHooks::Messages().first().startsWith("错误号: "));
+        QVERIFY(DialogHooks::Messages().first().startsWith(kRefusedLine + "错误号: "));
         QCOMPARE(db.Count("授权部门"), 0);
         QCOMPARE(Drive::Get<QListWidget>(s, "List2")->count(), 0);
     }

@@ -281,8 +281,8 @@ private slots:
         QCOMPARE(DialogHooks::Messages().size(), 1);
         // One line: "错误号: " + number + " 错误描述: " + description, titled 系统提示.
         const auto shown = DialogHooks::History().first();
-        QVERIFY2(shown.text.startsWith("错误号: ") && shown.text.contains(" 错误描述: ") && shown.text.endsWith("refused")
-                     && !shown.text.contains('\n'),
+        QVERIFY2(shown.text.startsWith(kRefusedLine + "错误号: ") && shown.text.contains(" 错误描述: ")
+                     && shown.text.endsWith("refused") && !shown.text.mid(kRefusedLine.size()).contains('\n'),
                  qPrintable(shown.text));
         QCOMPARE(shown.title, QString("系统提示"));
         QCOMPARE(shown.icon(), int(vbInformation));

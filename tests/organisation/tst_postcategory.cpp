@@ -589,7 +589,7 @@ private slots:
         Drive::Click(f, "cmdOk");
         QCOMPARE(DialogHooks::History().size(), 1);
         const auto shown = DialogHooks::History().first();
-        QVERIFY2(shown.text.startsWith("错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("table locked"),
+        QVERIFY2(shown.text.startsWith(kRefusedLine + "错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("table locked"),
                  qPrintable(shown.text));
         QCOMPARE(shown.title, QString("Quorlan2008版"));
         QCOMPARE(shown.icon(), int(vbInformation));
@@ -637,6 +637,7 @@ private slots:
         QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), memo);
         Drive::Get<QPlainTextEdit>(f, "txtMemo")->setPlainText(memo.left(70));
         QCOMPARE(Drive::Get<QPlainTextEdit>(f, "txtMemo")->toPlainText(), memo.left(70));
+        Drive::Answer(vbOK);  // the description shortened is typed: 新增 asks
         Drive::Click(f, "cmdAdd");
         QCOMPARE(Drive::Get<QLineEdit>(f, "txtName")->maxLength(), 50);
         Drive::Type(f, "txtMemo", memo);

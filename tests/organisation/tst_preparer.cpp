@@ -317,7 +317,7 @@ private slots:
         DialogHooks::QueueAnswer(vbYes);
         Drive::Click(f, button);
         const auto& shown = DialogHooks::History().last();
-        QVERIFY2(shown.text.startsWith("错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("locked"),
+        QVERIFY2(shown.text.startsWith(kRefusedLine + "错误号：") && shown.text.contains("\n错误描述：") && shown.text.contains("locked"),
                  qPrintable(shown.text));
         QCOMPARE(shown.title, QString("TarnwickConsole"));
         QCOMPARE(PairsOf(db, "12"), (QStringList{"007", "9"}));

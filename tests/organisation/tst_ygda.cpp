@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!c.call(archive));
         QVERIFY(!archive.LastError().isEmpty());
         QCOMPARE(DialogHooks::History().size(), 1);
-        QCOMPARE(DialogHooks::History().first().text, archive.LastError());
+        QCOMPARE(DialogHooks::History().first().text, kRefusedLine + archive.LastError());
         QCOMPARE(DialogHooks::History().first().icon(), int(vbInformation));
         QCOMPARE(DialogHooks::History().first().title, AppTitle());
     }
@@ -168,7 +168,7 @@ private slots:
         db.Exec("DROP TABLE 编辑列表信息");
         cmdlYGDA archive;
         QVERIFY(!archive.UpdateBJLBXX(1, "a", "b"));
-        QCOMPARE(DialogHooks::Messages(), QStringList{archive.LastError()});
+        QCOMPARE(DialogHooks::Messages(), QStringList{kRefusedLine + archive.LastError()});
         DialogHooks::Clear();
         QVERIFY(!archive.DeleteBJLBXX(1));
         QVERIFY(DialogHooks::Messages().isEmpty());
@@ -272,7 +272,7 @@ private slots:
         big.open(QIODevice::ReadOnly);
         QVERIFY(!archive.InsertYGZP("10", big));
         QVERIFY(archive.LastError().contains("picture too large"));
-        QCOMPARE(DialogHooks::Messages(), QStringList{archive.LastError()});
+        QCOMPARE(DialogHooks::Messages(), QStringList{kRefusedLine + archive.LastError()});
         const auto kept = archive.GetGYZPInfo("10");
         QCOMPARE(kept->size(), 1);
         QCOMPARE(kept->first().picture, Picture('o', 100));

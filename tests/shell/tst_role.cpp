@@ -417,7 +417,7 @@ private slots:
         s.select("01");
         DialogHooks::QueueAnswer(vbYes);
         Drive::Click(s.f, "Command3");
-        QVERIFY(LastMessage().startsWith("错误号："));
+        QVERIFY(LastMessage().startsWith(kRefusedLine + "错误号："));
         QCOMPARE(s.db.Count("[Group]"), 2);
         QCOMPARE(s.db.Count("岗位权限设置"), 2);
         QCOMPARE(s.list1()->count(), 2);
@@ -547,7 +547,7 @@ INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E
         s.db.Exec("CREATE TRIGGER lock_b BEFORE DELETE ON 岗位权限设置 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         DialogHooks::Clear();
         Drive::Click(s.f, "Command7");
-        QVERIFY(LastMessage().startsWith("错误号："));
+        QVERIFY(LastMessage().startsWith(kRefusedLine + "错误号："));
         QCOMPARE(s.db.Count("岗位权限设置", "组代号 = '01'"), 1);
     }
 
