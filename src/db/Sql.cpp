@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dialect.h"
+#include "db/Odbc.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,19 +17,32 @@ namespace Sql {
 namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
 
-// A failure of the statement on the given driver: its kind is read from SQLite's codes
-// on the embedded database, from the ODBC driver's codes and words on SQL Server.
-[[noreturn]] void Throw(const QSqlError& e, const QSqlDriver* driver) {
+// A failure as the driver reported it, with the database's own words. Its kind is read
+// from SQLite's code on the embedded database; through ODBC from every diagnostic record
+// the failed call left (records), and from the driver's codes and words where they say more.
+DbError Failure(const QSqlError& e, const QSqlDriver* driver, const QList<DbError::OdbcRecord>& records = {}) {
     QString text = e.databaseText();
     // Qt's SQLite driver words a refusal of its own (several statements at a time) with
     // SQLite's text for no error: the driver's words then.
     if (text == QLatin1String("not an error")) text = e.driverText();
     if (text.isEmpty()) text = e.text();
     text = text.trimmed();
-    const QString number = e.nativeErrorCode();
-    const DbError::Kind kind = driver && driver->dbmsType() == QSqlDriver::SQLite ? DbError::OfSqlite(number.toInt())
-                                                                                 : DbError::OfOdbc(number, text);
-    throw DbError(number, text, kind);
+    QString number = e.nativeErrorCode();
+    if (driver && driver->dbmsType() == QSqlDriver::SQLite) return DbError(number, text, DbError::OfSqlite(number.toInt()));
+    DbError::Kind kind = DbError::OfOdbc(records);
+    if (kind == DbError::Kind::Other) kind = DbError::OfOdbc(number, text);
+    return DbError(number, text, kind);
+}
+
+// The failure of a statement that has just failed to prepare, run or give its next row,
+// with every diagnostic record its ODBC handle holds (read before anything else runs on it).
+DbError ClassifyFailure(const QSqlQuery& q) { return Failure(q.lastError(), q.driver(), Odbc::StatementRecords(q)); }
+[[noreturn]] void Throw(const QSqlQuery& q) { throw ClassifyFailure(q); }
+
+// The failure of the connection's last call, a transaction's begin or commit, read before
+// anything else (a rollback) runs on it: through ODBC every record on the connection's handle.
+DbError ClassifyFailure(const QSqlDatabase& db) {
+    return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db));
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
@@ -188,7 +202,7 @@ bool Reader::Next() {
         Running running;
         if (q_->next()) return true;
         // A row that fails to come is an error, not the end of the rows.
-        if (q_->lastError().isValid()) Throw(q_->lastError(), q_->driver());
+        if (q_->lastError().isValid()) Throw(*q_);
         return false;
     }
     if (first_) {
@@ -219,9 +233,9 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     if (!db.isOpen()) ThrowNotOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError(), db.driver());
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q);
     for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) Throw(q.lastError(), db.driver());
+    if (!q.exec()) Throw(q);
     return q;
 }
 
@@ -266,7 +280,7 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
     do {
         if (q.isSelect() && q.next()) id = q.value(0);
     } while (q.nextResult());
-    if (q.lastError().isValid()) Throw(q.lastError(), db.driver());
+    if (q.lastError().isValid()) Throw(q);
     if (!id.isValid() || id.isNull()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
     return id.toLongLong();
 }
@@ -408,20 +422,20 @@ QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
     Running running;
-    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError(), q_.driver());
+    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_);
 }
 
 void Prepared::Run(const QVariantList& params) {
     Running running;
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
-    if (!q_.exec()) Throw(q_.lastError(), q_.driver());
+    if (!q_.exec()) Throw(q_);
     const int n = q_.numRowsAffected();
     if (n > 0) affected_ += n;
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_(Use(db)) {
     Running running;
-    if (!db_.transaction()) Throw(db_.lastError(), db_.driver());
+    if (!db_.transaction()) throw ClassifyFailure(db_);
 }
 Transaction::~Transaction() {
     if (done_) return;
@@ -431,10 +445,11 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     Running running;
     if (!db_.commit()) {
-        const QSqlError e = db_.lastError();
+        // What the database said, before the rollback speaks on the same connection.
+        const DbError failure = ClassifyFailure(db_);
         db_.rollback();
         done_ = true;
-        Throw(e, db_.driver());
+        throw failure;
     }
     done_ = true;
 }
