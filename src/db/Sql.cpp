@@ -17,10 +17,22 @@ namespace Sql {
 namespace {
 QSqlDatabase Use(QSqlDatabase db) { return db.isValid() ? db : DbConnection(); }
 
+// SQLite's result code for its own words, where the driver gives no code: "database is
+// locked" is SQLITE_BUSY, "database table is locked" (or "… schema is locked") SQLITE_LOCKED.
+int SqliteCodeOfWords(const QString& text) {
+    if (text.startsWith(QLatin1String("database is locked"))) return SQLITE_BUSY;
+    if (text.startsWith(QLatin1String("database table is locked")) ||
+        text.startsWith(QLatin1String("database schema is locked")))
+        return SQLITE_LOCKED;
+    return 0;
+}
+
 // A failure as the driver reported it, with the database's own words. Its kind is read
-// from SQLite's code on the embedded database; through ODBC from every diagnostic record
-// the failed call left (records), and from the driver's codes and words where they say more.
-DbError Failure(const QSqlError& e, const QSqlDriver* driver, const QList<DbError::OdbcRecord>& records = {}) {
+// from SQLite's code on the embedded database (sqliteCode where the driver gave none, else
+// the code its words stand for); through ODBC from every diagnostic record the failed call
+// left (records), and from the driver's codes and words where they say more.
+DbError Failure(const QSqlError& e, const QSqlDriver* driver, const QList<DbError::OdbcRecord>& records = {},
+                int sqliteCode = 0) {
     QString text = e.databaseText();
     // Qt's SQLite driver words a refusal of its own (several statements at a time) with
     // SQLite's text for no error: the driver's words then.
@@ -28,7 +40,12 @@ DbError Failure(const QSqlError& e, const QSqlDriver* driver, const QList<DbErro
     if (text.isEmpty()) text = e.text();
     text = text.trimmed();
     QString number = e.nativeErrorCode();
-    if (driver && driver->dbmsType() == QSqlDriver::SQLite) return DbError(number, text, DbError::OfSqlite(number.toInt()));
+    if (driver && driver->dbmsType() == QSqlDriver::SQLite) {
+        int code = number.toInt();
+        if (code <= 0) code = sqliteCode > 0 ? sqliteCode : SqliteCodeOfWords(text);
+        if (code > 0) number = QString::number(code);
+        return DbError(number, text, DbError::OfSqlite(code));
+    }
     DbError::Kind kind = DbError::OfOdbc(records);
     if (kind == DbError::Kind::Other) kind = DbError::OfOdbc(number, text);
     return DbError(number, text, kind);
@@ -40,9 +57,12 @@ DbError ClassifyFailure(const QSqlQuery& q) { return Failure(q.lastError(), q.dr
 [[noreturn]] void Throw(const QSqlQuery& q) { throw ClassifyFailure(q); }
 
 // The failure of the connection's last call, a transaction's begin or commit, read before
-// anything else (a rollback) runs on it: through ODBC every record on the connection's handle.
+// anything else (a rollback) runs on it: on the embedded database SQLite's extended code
+// from the connection's own handle where the console reaches it (Qt's driver gives none
+// for these); through ODBC every record on the connection's handle.
 DbError ClassifyFailure(const QSqlDatabase& db) {
-    return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db));
+    sqlite3* h = Dialect::DirectSqlite(db);
+    return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db), h ? sqlite3_extended_errcode(h) : 0);
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
