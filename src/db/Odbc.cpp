@@ -63,4 +63,19 @@ QList<DbError::OdbcRecord> ConnectionRecords(const QSqlDatabase& db) {
     if (!IsOdbc(db.driver())) return {};
     return Records(SQL_HANDLE_DBC, HandleOf(db.driver()->handle()));
 }
+
+int QueryTimeoutSeconds(int ms) { return std::max(1, (std::max(0, ms) + 999) / 1000); }
+
+bool SetQueryTimeout(const QSqlQuery& q, int seconds) {
+    if (!IsOdbc(q.driver()) || !q.result()) return false;
+    const SQLHANDLE h = HandleOf(q.result()->handle());
+    if (!h) return false;
+    const SQLULEN value = SQLULEN(std::max(1, seconds));
+    return SQL_SUCCEEDED(SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(value), SQL_IS_UINTEGER));
+}
+
+QString LockTimeoutStatement(QSqlDriver::DbmsType dbms, int ms) {
+    if (dbms != QSqlDriver::MSSqlServer) return {};
+    return QStringLiteral("SET LOCK_TIMEOUT %1").arg(std::max(0, ms));
+}
 }

@@ -65,6 +65,14 @@ DbError ClassifyFailure(const QSqlDatabase& db) {
     return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db), h ? sqlite3_extended_errcode(h) : 0);
 }
 
+// A statement of the console, prepared with the text its database runs. On an ODBC
+// connection it gets a query time-out of BusyWait(), so that a statement that waits for
+// a held row or runs on and on ends as busy instead of holding the console.
+void PrepareStatement(QSqlQuery& q, const QSqlDatabase& db, const QString& sql) {
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q);
+    Odbc::SetQueryTimeout(q, Odbc::QueryTimeoutSeconds(BusyWait()));
+}
+
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
     throw DbError(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(h)).trimmed(), DbError::OfSqlite(rc));
 }
@@ -253,7 +261,7 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     if (!db.isOpen()) ThrowNotOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q);
+    PrepareStatement(q, db, sql);
     for (const QVariant& p : params) q.addBindValue(p);
     if (!q.exec()) Throw(q);
     return q;
@@ -442,7 +450,7 @@ QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_(Use(db)) {
     Running running;
-    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_);
+    PrepareStatement(q_, Use(db), sql);
 }
 
 void Prepared::Run(const QVariantList& params) {

@@ -1,14 +1,62 @@
 // Statements through ODBC, with the SQLite ODBC driver standing in for SQL Server: a
 // failure is read from every diagnostic record on the statement's or the connection's
-// handle.
+// handle, every statement of the console gets a query time-out of the busy wait, and the
+// lock time-out goes to SQL Server only.
 #include "DatabaseHeld.h"
 #include "TestSupport.h"
 
+#include "common/Settings.h"
+#include "db/Connection.h"
 #include "db/Odbc.h"
 #include "db/Sql.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace {
+// A call on an ODBC statement as the driver manager received it.
+struct StatementCall {
+    SQLHSTMT statement;
+    bool execute;     // SQLExecute; else a query time-out set, of seconds
+    SQLULEN seconds;
+};
+// Every such call of the run, in order (kept past the end of the program's statics).
+QList<StatementCall>& Calls() {
+    static auto* calls = new QList<StatementCall>;
+    return *calls;
+}
+template <class Call> Call DriverManagers(const char* name) {
+    Call call = reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+    if (!call) qFatal("no %s in the ODBC driver manager", name);
+    return call;
+}
+void NoteTimeout(SQLHSTMT h, SQLINTEGER attribute, SQLPOINTER value) {
+    if (attribute == SQL_ATTR_QUERY_TIMEOUT) Calls() << StatementCall{h, false, reinterpret_cast<SQLULEN>(value)};
+}
+}
+
+// The program's own SQLSetStmtAttr(W) and SQLExecute stand before the driver manager's,
+// for the console and for Qt's ODBC driver alike: each call is noted, then passed on.
+extern "C" SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT h, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length) {
+    static const auto next = DriverManagers<decltype(&SQLSetStmtAttr)>("SQLSetStmtAttr");
+    NoteTimeout(h, attribute, value);
+    return next(h, attribute, value, length);
+}
+extern "C" SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT h, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length) {
+    static const auto next = DriverManagers<decltype(&SQLSetStmtAttrW)>("SQLSetStmtAttrW");
+    NoteTimeout(h, attribute, value);
+    return next(h, attribute, value, length);
+}
+extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT h) {
+    static const auto next = DriverManagers<decltype(&SQLExecute)>("SQLExecute");
+    Calls() << StatementCall{h, true, 0};
+    return next(h);
+}
 
 namespace {
 QString Name(DbError::Kind kind) {
@@ -18,6 +66,18 @@ QString Name(DbError::Kind kind) {
     case DbError::Kind::Other: break;
     }
     return "other";
+}
+
+// Opens the test database as the console's connection, through ODBC as for SQL Server.
+void ConnectThroughOdbc(const TestDb& db) {
+    SaveSetting("Tarnwick2011", "DBConfig", "OdbcDriver", "SQLite3");
+    SaveSetting("Tarnwick2011", "DBConfig", "Svr", "localhost");
+    SaveSetting("Tarnwick2011", "DBConfig", "DBname", db.path());
+    SaveSetting("Tarnwick2011", "DBConfig", "UID", "sa");
+    SaveSetting("Tarnwick2011", "DBConfig", "PWD", "pw");
+    QString error;
+    QVERIFY2(ConnectDatabase(QString(), &error), qPrintable(error));
+    QCOMPARE(DbConnection().driverName(), QString("QODBC"));
 }
 
 // The test database through ODBC on a connection of its own, whose driver gives up on a
@@ -49,12 +109,35 @@ QStringList States(const QList<DbError::OdbcRecord>& records) {
     for (const DbError::OdbcRecord& r : records) out << r.state;
     return out;
 }
+
+// Every way the console runs a statement on its connection.
+const QList<QPair<QString, std::function<void()>>>& Statements() {
+    static const QList<QPair<QString, std::function<void()>>> all{
+        {"Execute", [] { Sql::Execute("UPDATE [Group] SET GroupName = ? WHERE GroupID = ?", {"x", "01"}); }},
+        {"Scalar", [] { Sql::Scalar("SELECT COUNT(*) FROM [Group] WHERE GroupID = ?", {"01"}); }},
+        {"Rows", [] { Sql::Rows("SELECT GroupID FROM [Group]"); }},
+        {"List", [] { Sql::List("SELECT GroupID FROM [Group]", {}, [](const Sql::Row& r) { return r.Text(0); }); }},
+        {"Prepared, run twice", [] {
+             Sql::Prepared p("INSERT INTO [Group] (GroupID) VALUES (?)");
+             p.Run({"02"});
+             p.Run({"03"});
+         }},
+        {"Transaction", [] {
+             Sql::Transaction tx;
+             Sql::Execute("DELETE FROM [Group] WHERE GroupID = ?", {"01"});
+             Sql::Execute("INSERT INTO [Group] (GroupID) VALUES (?)", {"04"});
+             tx.Commit();
+         }},
+    };
+    return all;
+}
 }
 
 class TestOdbc : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
+    void cleanup() { SetBusyWait(5000); }
 
     // A failed statement leaves its diagnostic records on its handle after Qt's driver
     // has read them for its own error: the console reads them all from there. The error
@@ -140,6 +223,71 @@ private slots:
         Sql::Execute("INSERT INTO [Group] (GroupID) VALUES (?)", {"03"}, odbc.Db());
         tx.Commit();
         QCOMPARE(db.Count("[Group]"), 1);
+    }
+
+    // Every way the console runs a statement through ODBC gives it a query time-out of the
+    // busy wait, rounded up to whole seconds, after its prepare and before every run.
+    void everyStatementGetsTheQueryTimeout_data() {
+        QTest::addColumn<int>("statement");
+        for (int i = 0; i < Statements().size(); ++i) QTest::newRow(qPrintable(Statements()[i].first)) << i;
+    }
+    void everyStatementGetsTheQueryTimeout() {
+        QFETCH(int, statement);
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID) VALUES ('01')");
+        ConnectThroughOdbc(db);
+        if (QTest::currentTestFailed()) return;
+        SetBusyWait(2500);
+        Calls().clear();
+        Statements()[statement].second();
+        QMap<SQLHSTMT, SQLULEN> timeoutOf;
+        int runs = 0;
+        for (const StatementCall& call : Calls()) {
+            if (!call.execute) {
+                timeoutOf[call.statement] = call.seconds;
+                continue;
+            }
+            ++runs;
+            QVERIFY2(timeoutOf.contains(call.statement), "a statement ran without a query time-out");
+            QCOMPARE(timeoutOf[call.statement], SQLULEN(3));
+        }
+        QVERIFY(runs > 0);
+    }
+
+    // The query time-out for a wait: whole seconds, rounded up, never none (0 would be no
+    // limit at all).
+    void queryTimeoutSeconds_data() {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("the usual five seconds") << 5000 << 5;
+        QTest::newRow("a little over") << 5001 << 6;
+        QTest::newRow("a little under") << 4001 << 5;
+        QTest::newRow("under a second") << 30 << 1;
+        QTest::newRow("no wait") << 0 << 1;
+    }
+    void queryTimeoutSeconds() {
+        QFETCH(int, ms);
+        QTEST(Odbc::QueryTimeoutSeconds(ms), "seconds");
+    }
+
+    // The lock time-out is SQL Server's own statement: sent to SQL Server only, never to
+    // another database behind ODBC (the SQLite ODBC driver reports no kind Qt knows).
+    void lockTimeoutGoesToSqlServerOnly_data() {
+        QTest::addColumn<int>("dbms");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("SQL Server") << int(QSqlDriver::MSSqlServer) << 5000 << "SET LOCK_TIMEOUT 5000";
+        QTest::newRow("SQL Server, a short wait") << int(QSqlDriver::MSSqlServer) << 30 << "SET LOCK_TIMEOUT 30";
+        QTest::newRow("SQL Server, no wait") << int(QSqlDriver::MSSqlServer) << 0 << "SET LOCK_TIMEOUT 0";
+        QTest::newRow("unknown, as the SQLite ODBC driver") << int(QSqlDriver::UnknownDbms) << 5000 << "";
+        QTest::newRow("Sybase") << int(QSqlDriver::Sybase) << 5000 << "";
+        QTest::newRow("SQLite") << int(QSqlDriver::SQLite) << 5000 << "";
+        QTest::newRow("PostgreSQL") << int(QSqlDriver::PostgreSQL) << 5000 << "";
+    }
+    void lockTimeoutGoesToSqlServerOnly() {
+        QFETCH(int, dbms);
+        QFETCH(int, ms);
+        QTEST(Odbc::LockTimeoutStatement(QSqlDriver::DbmsType(dbms), ms), "statement");
     }
 };
 
