@@ -2,10 +2,13 @@
 
 #include "common/Settings.h"
 #include "db/Dialect.h"
+#include "db/Odbc.h"
 #include "db/Sql.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace {
@@ -152,14 +155,31 @@ void SetDriverBusyTimeout(QSqlDatabase& db) {
     if (Dialect::IsSqlite(db)) db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));
 }
 
+// On SQL Server: the server gives up waiting for a row that another session holds after
+// BusyWait(), and the statement fails as busy (lock time-out, 1222), instead of waiting
+// as long as the other session holds it. Nothing on any other database.
+void LimitLockWait(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return;
+    const QString statement = Odbc::LockTimeoutStatement(db.driver()->dbmsType(), busyWait);
+    if (statement.isEmpty()) return;
+    // A failure here leaves the server's own lock wait; the query time-out of every
+    // statement still ends it.
+    QSqlQuery q(db);
+    q.exec(statement);
+}
+
 // After every open: the T-SQL functions, and the waits for a held database.
 void Prepare(QSqlDatabase& db) {
     Dialect::Prepare(db);
     Sql::WatchWaits(db);
+    LimitLockWait(db);
 }
 }
 
-void SetBusyWait(int ms) { busyWait = std::max(0, ms); }
+void SetBusyWait(int ms) {
+    busyWait = std::max(0, ms);
+    LimitLockWait(DbConnection());
+}
 int BusyWait() { return busyWait; }
 
 static bool Failed(QString* error, const QString& description) {

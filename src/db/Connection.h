@@ -19,11 +19,13 @@ bool OpenConnection(QString* error = nullptr);
 // Closes and reopens the existing connection with ConnectionString.
 bool ReopenConnection(QString* error = nullptr);
 
-// How long, in milliseconds, a statement on the embedded database waits for a database
-// that another user or program holds before it fails as busy (DbError::Kind::Busy):
-// 5000 unless set. Takes effect at once on the open connection and on every connection
-// opened later (where Qt's driver carries a SQLite of its own, from the next open). A
-// SQL Server statement waits as the server's own lock time-out says.
+// How long, in milliseconds, a statement waits for a database, a table or a row that
+// another user or program holds before it fails as busy (DbError::Kind::Busy): 5000
+// unless set. Takes effect at once on the open connection and on every connection opened
+// later (where Qt's driver carries a SQLite of its own, from the next open). On SQL Server
+// it is the session's lock time-out (SET LOCK_TIMEOUT, set after every open and on every
+// change), and every statement of the console gets a query time-out of the same wait,
+// in whole seconds (at least one).
 void SetBusyWait(int ms);
 int BusyWait();
 

@@ -30,11 +30,13 @@ bool BusyNative(int code) { return code == 1222 || code == 1205; }
 bool LostNative(int code) {
     return code == 20002 || code == 20004 || code == 20006 || code == 20009 || code == 20017;
 }
-// Time-outs (HYT00 a statement, HYT01 the connection) and a deadlock (40001) are a
+// Time-outs (HYT00 a statement, HYT01 the connection; S1T00 where the connection speaks
+// ODBC 2, as Qt's ODBC driver asks unless told otherwise) and a deadlock (40001) are a
 // wait that ran out; the connection-exception class 08 (08S01 communication link
 // failure, 08001, 08003, 08007, …) is a connection gone.
 bool BusyState(const QString& s) {
-    return s == QLatin1String("HYT00") || s == QLatin1String("HYT01") || s == QLatin1String("40001");
+    return s == QLatin1String("HYT00") || s == QLatin1String("HYT01") || s == QLatin1String("S1T00") ||
+           s == QLatin1String("40001");
 }
 bool LostState(const QString& s) { return s.startsWith(QLatin1String("08")); }
 
@@ -48,6 +50,27 @@ QStringList States(const QString& description) {
         if (!state.match(s).hasMatch()) return {};
     return states;
 }
+
+// Busy or lost from the native codes, the SQLSTATEs and the texts of the records.
+DbError::Kind Classify(const QList<int>& codes, const QStringList& states, const QStringList& texts) {
+    // The drivers' own words for the same, right after their source in brackets
+    // ("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure",
+    // "[FreeTDS][SQL Server]Timeout expired"), never inside a message of the server.
+    static const QRegularExpression lostWords(QStringLiteral("\\]\\s*Communication link failure"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression busyWords(QStringLiteral("\\]\\s*(Query )?Timeout expired"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto says = [&texts](const QRegularExpression& words) {
+        return std::any_of(texts.begin(), texts.end(), [&words](const QString& t) { return words.match(t).hasMatch(); });
+    };
+    if (std::any_of(codes.begin(), codes.end(), LostNative) || std::any_of(states.begin(), states.end(), LostState) ||
+        says(lostWords))
+        return DbError::Kind::Lost;
+    if (std::any_of(codes.begin(), codes.end(), BusyNative) || std::any_of(states.begin(), states.end(), BusyState) ||
+        says(busyWords))
+        return DbError::Kind::Busy;
+    return DbError::Kind::Other;
+}
 }
 
 DbError::Kind DbError::OfOdbc(const QString& number, const QString& description) {
@@ -57,19 +80,16 @@ DbError::Kind DbError::OfOdbc(const QString& number, const QString& description)
         const int code = part.trimmed().toInt(&ok);
         if (ok) codes << code;
     }
-    const QStringList states = States(description);
-    // The drivers' own words for the same, right after their source in brackets
-    // ("[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure",
-    // "[FreeTDS][SQL Server]Timeout expired"), never inside a message of the server.
-    static const QRegularExpression lostWords(QStringLiteral("\\]\\s*Communication link failure"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression busyWords(QStringLiteral("\\]\\s*(Query )?Timeout expired"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (std::any_of(codes.begin(), codes.end(), LostNative) || std::any_of(states.begin(), states.end(), LostState) ||
-        lostWords.match(description).hasMatch())
-        return Kind::Lost;
-    if (std::any_of(codes.begin(), codes.end(), BusyNative) || std::any_of(states.begin(), states.end(), BusyState) ||
-        busyWords.match(description).hasMatch())
-        return Kind::Busy;
-    return Kind::Other;
+    return Classify(codes, States(description), {description});
+}
+
+DbError::Kind DbError::OfOdbc(const QList<OdbcRecord>& records) {
+    QList<int> codes;
+    QStringList states, texts;
+    for (const OdbcRecord& r : records) {
+        codes << r.native;
+        states << r.state.trimmed().toUpper();
+        texts << r.text;
+    }
+    return Classify(codes, states, texts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one error type of the database layer. It carries what a box shows; the layer
 // itself never shows anything (see common/Errors.h for the boxes).
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -25,4 +26,16 @@ public:
     // every record, the native codes joined by ";" and the texts followed by ", " and the
     // records' SQLSTATEs joined by ";".
     static Kind OfOdbc(const QString& number, const QString& description);
+
+    // One diagnostic record that a failed ODBC call left: the server's or the driver's
+    // own number, the SQLSTATE and the text.
+    struct OdbcRecord {
+        int native = 0;
+        QString state;
+        QString text;
+    };
+    // The kind of a failure reported through ODBC, from every record it left: busy or lost
+    // when any of them says so, whatever follows (a deadlock, 1205, or a lock time-out,
+    // 1222, is followed by "The statement has been terminated.", 3621).
+    static Kind OfOdbc(const QList<OdbcRecord>& records);
 };

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dialect.h"
+#include "db/Odbc.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,19 +61,60 @@ void Start() {
     Raise(DbError("-1", error, DbError::Kind::Lost));
 }
 
-// A failure of the statement on the given driver: its kind is read from SQLite's codes
-// on the embedded database, from the ODBC driver's codes and words on SQL Server.
-[[noreturn]] void Throw(const QSqlError& e, const QSqlDriver* driver) {
+// SQLite's result code for its own words, where the driver gives no code: "database is
+// locked" is SQLITE_BUSY, "database table is locked" (or "… schema is locked") SQLITE_LOCKED.
+int SqliteCodeOfWords(const QString& text) {
+    if (text.startsWith(QLatin1String("database is locked"))) return SQLITE_BUSY;
+    if (text.startsWith(QLatin1String("database table is locked")) ||
+        text.startsWith(QLatin1String("database schema is locked")))
+        return SQLITE_LOCKED;
+    return 0;
+}
+
+// A failure as the driver reported it, with the database's own words. Its kind is read
+// from SQLite's code on the embedded database (sqliteCode where the driver gave none, else
+// the code its words stand for); through ODBC from every diagnostic record the failed call
+// left (records), and from the driver's codes and words where they say more.
+DbError Failure(const QSqlError& e, const QSqlDriver* driver, const QList<DbError::OdbcRecord>& records = {},
+                int sqliteCode = 0) {
     QString text = e.databaseText();
     // Qt's SQLite driver words a refusal of its own (several statements at a time) with
     // SQLite's text for no error: the driver's words then.
     if (text == QLatin1String("not an error")) text = e.driverText();
     if (text.isEmpty()) text = e.text();
     text = text.trimmed();
-    const QString number = e.nativeErrorCode();
-    const DbError::Kind kind = driver && driver->dbmsType() == QSqlDriver::SQLite ? DbError::OfSqlite(number.toInt())
-                                                                                 : DbError::OfOdbc(number, text);
-    Raise(DbError(number, text, kind));
+    QString number = e.nativeErrorCode();
+    if (driver && driver->dbmsType() == QSqlDriver::SQLite) {
+        int code = number.toInt();
+        if (code <= 0) code = sqliteCode > 0 ? sqliteCode : SqliteCodeOfWords(text);
+        if (code > 0) number = QString::number(code);
+        return DbError(number, text, DbError::OfSqlite(code));
+    }
+    DbError::Kind kind = DbError::OfOdbc(records);
+    if (kind == DbError::Kind::Other) kind = DbError::OfOdbc(number, text);
+    return DbError(number, text, kind);
+}
+
+// The failure of a statement that has just failed to prepare, run or give its next row,
+// with every diagnostic record its ODBC handle holds (read before anything else runs on it).
+DbError ClassifyFailure(const QSqlQuery& q) { return Failure(q.lastError(), q.driver(), Odbc::StatementRecords(q)); }
+[[noreturn]] void Throw(const QSqlQuery& q) { Raise(ClassifyFailure(q)); }
+
+// The failure of the connection's last call, a transaction's begin or commit, read before
+// anything else (a rollback) runs on it: on the embedded database SQLite's extended code
+// from the connection's own handle where the console reaches it (Qt's driver gives none
+// for these); through ODBC every record on the connection's handle.
+DbError ClassifyFailure(const QSqlDatabase& db) {
+    sqlite3* h = Dialect::DirectSqlite(db);
+    return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db), h ? sqlite3_extended_errcode(h) : 0);
+}
+
+// A statement of the console, prepared with the text its database runs. On an ODBC
+// connection it gets a query time-out of BusyWait(), so that a statement that waits for
+// a held row or runs on and on ends as busy instead of holding the console.
+void PrepareStatement(QSqlQuery& q, const QSqlDatabase& db, const QString& sql) {
+    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q);
+    Odbc::SetQueryTimeout(q, Odbc::QueryTimeoutSeconds(BusyWait()));
 }
 
 [[noreturn]] void ThrowSqlite(sqlite3* h, int rc) {
@@ -260,7 +302,7 @@ bool Reader::Next() {
         Running running;
         if (q_->next()) return true;
         // A row that fails to come is an error, not the end of the rows.
-        if (q_->lastError().isValid()) Throw(q_->lastError(), q_->driver());
+        if (q_->lastError().isValid()) Throw(*q_);
         return false;
     }
     if (first_) {
@@ -292,9 +334,9 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     if (!db.isOpen()) ThrowNotOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q.lastError(), db.driver());
+    PrepareStatement(q, db, sql);
     for (const QVariant& p : params) q.addBindValue(p);
-    if (!q.exec()) Throw(q.lastError(), db.driver());
+    if (!q.exec()) Throw(q);
     return q;
 }
 
@@ -339,7 +381,7 @@ qint64 InsertGetId(const QString& sql, const QVariantList& params, const QString
     do {
         if (q.isSelect() && q.next()) id = q.value(0);
     } while (q.nextResult());
-    if (q.lastError().isValid()) Throw(q.lastError(), db.driver());
+    if (q.lastError().isValid()) Throw(q);
     if (!id.isValid() || id.isNull()) throw DbError("-1", QStringLiteral("the insert returned no identity"));
     return id.toLongLong();
 }
@@ -481,21 +523,21 @@ QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_((Start(), Use(db))) {
     Running running;
-    if (!q_.prepare(Dialect::ForDriver(Use(db), sql))) Throw(q_.lastError(), q_.driver());
+    PrepareStatement(q_, Use(db), sql);
 }
 
 void Prepared::Run(const QVariantList& params) {
     Start();
     Running running;
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
-    if (!q_.exec()) Throw(q_.lastError(), q_.driver());
+    if (!q_.exec()) Throw(q_);
     const int n = q_.numRowsAffected();
     if (n > 0) affected_ += n;
 }
 
 Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
     Running running;
-    if (!db_.transaction()) Throw(db_.lastError(), db_.driver());
+    if (!db_.transaction()) Raise(ClassifyFailure(db_));
 }
 Transaction::~Transaction() {
     if (done_) return;
@@ -510,10 +552,11 @@ void Transaction::Commit() {
     }
     Running running;
     if (!db_.commit()) {
-        const QSqlError e = db_.lastError();
+        // What the database said, before the rollback speaks on the same connection.
+        const DbError failure = ClassifyFailure(db_);
         db_.rollback();
         done_ = true;
-        Throw(e, db_.driver());
+        Raise(failure);
     }
     done_ = true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Query helpers on the shared connection. Every value from outside goes in as a
 // bound parameter (positional "?"); table and column names come from the code.
+// Through ODBC (SQL Server) every statement runs with a query time-out of BusyWait()
+// (Connection.h), and a failure is classed from every diagnostic record it left.
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>

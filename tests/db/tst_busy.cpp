@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 // Every way the console runs a statement, each reading or writing [Group].
@@ -120,6 +121,41 @@ private slots:
             QCOMPARE(db.Value("SELECT GroupName FROM [Group]").toString(), QString("a"));
         }
         QCOMPARE(Outcome(run), QString("ran"));
+    }
+
+    // A commit that meets another program in the middle of a read waits the short wait,
+    // then fails as busy with SQLite's own code, whichever way the driver runs SQLite; the
+    // transaction is rolled back (none of its writes is kept) and the connection holds
+    // nothing after it: the next transaction commits.
+    void commitMeetingAReaderIsBusyAndWritesNothing() {
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', 'a')");
+        {
+            DatabaseRead reader(db);
+            QElapsedTimer timer;
+            timer.start();
+            try {
+                Sql::Transaction tx;
+                Sql::Execute("UPDATE [Group] SET GroupName = ? WHERE GroupID = ?", {"x", "01"});
+                Sql::Execute("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"02", "b"});
+                tx.Commit();
+                QFAIL("the commit must fail");
+            } catch (const DbError& e) {
+                QCOMPARE(Name(e.kind), QString("busy"));
+                QCOMPARE(e.number, QString::number(SQLITE_BUSY));
+                QVERIFY2(e.description.contains("locked"), qPrintable(e.description));
+            }
+            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        }
+        QCOMPARE(db.Count("[Group]"), 1);
+        QCOMPARE(db.Value("SELECT GroupName FROM [Group]").toString(), QString("a"));
+        QCOMPARE(Outcome([] {
+                     Sql::Transaction tx;
+                     Sql::Execute("INSERT INTO [Group] (GroupID, GroupName) VALUES (?, ?)", {"02", "b"});
+                     tx.Commit();
+                 }),
+                 QString("ran"));
+        QCOMPARE(db.Count("[Group]"), 2);
     }
 
     // A screen that opens the connection again while the database is held finds it held

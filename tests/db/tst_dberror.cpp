@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+using Records = QList<DbError::OdbcRecord>;
+Q_DECLARE_METATYPE(DbError::OdbcRecord)
+
 namespace {
 QString Name(DbError::Kind kind) {
     switch (kind) {
@@ -97,6 +100,64 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, kind);
         QCOMPARE(Name(DbError::OfOdbc(number, description)), kind);
+    }
+
+    // Every diagnostic record a failed ODBC call left, as the console reads them from the
+    // statement's or the connection's handle: busy or lost when any record says so,
+    // wherever it stands among the others.
+    void odbcRecords_data() {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QString>("kind");
+        const QString busy = "busy", lost = "lost", other = "other";
+        const DbError::OdbcRecord terminated{3621, "01000", "[FreeTDS][SQL Server]The statement has been terminated."};
+        QTest::newRow("deadlock victim, then terminated")
+            << Records{{1205, "40001",
+                        "[FreeTDS][SQL Server]Transaction (Process ID 57) was deadlocked on lock resources with another "
+                        "process and has been chosen as the deadlock victim. Rerun the transaction."},
+                       terminated}
+            << busy;
+        QTest::newRow("lock time-out, then terminated")
+            << Records{{1222, "HY000", "[FreeTDS][SQL Server]Lock request time out period exceeded."}, terminated} << busy;
+        QTest::newRow("query time-out")
+            << Records{{0, "HYT00", "[Microsoft][ODBC Driver 18 for SQL Server]Query timeout expired"}} << busy;
+        QTest::newRow("query time-out, ODBC 2 SQLSTATE") << Records{{0, "S1T00", "[Vendor][Driver]Statement cancelled"}} << busy;
+        QTest::newRow("terminated alone") << Records{terminated} << other;
+        QTest::newRow("foreign key refused, then terminated")
+            << Records{{547, "23000",
+                        "[FreeTDS][SQL Server]The DELETE statement conflicted with the REFERENCE constraint \"FK_x\"."},
+                       terminated}
+            << other;
+        QTest::newRow("duplicate key, then terminated")
+            << Records{{2627, "23000",
+                        "[FreeTDS][SQL Server]Violation of PRIMARY KEY constraint 'PK_x'. Cannot insert duplicate key "
+                        "in object 'dbo.x'. The duplicate key value is (Timeout expired)."},
+                       terminated}
+            << other;
+        QTest::newRow("link failure after the server's own")
+            << Records{{10054, "08S01",
+                        "[Microsoft][ODBC Driver 18 for SQL Server]TCP Provider: An existing connection was forcibly "
+                        "closed by the remote host."},
+                       {0, "08S01", "[Microsoft][ODBC Driver 18 for SQL Server]Communication link failure"}}
+            << lost;
+        QTest::newRow("link failure among others")
+            << Records{{2627, "23000", "[FreeTDS][SQL Server]Violation of PRIMARY KEY constraint 'PK_x'."},
+                       {0, "08S01", "[FreeTDS][SQL Server]Communication link failure"},
+                       terminated}
+            << lost;
+        QTest::newRow("read failed, FreeTDS")
+            << Records{{20004, "08S01", "[FreeTDS][SQL Server]Read from the server failed"}} << lost;
+        QTest::newRow("read failed, FreeTDS's code alone")
+            << Records{{20004, "HY000", "[FreeTDS][SQL Server]Read from the server failed"}, terminated} << lost;
+        QTest::newRow("deadlock, then the connection gone")
+            << Records{{1205, "40001", "[FreeTDS][SQL Server]Transaction was deadlocked."},
+                       {20006, "08S01", "[FreeTDS][SQL Server]Write to the server failed"}}
+            << lost;
+        QTest::newRow("no record") << Records{} << other;
+    }
+    void odbcRecords() {
+        QFETCH(Records, records);
+        QFETCH(QString, kind);
+        QCOMPARE(Name(DbError::OfOdbc(records)), kind);
     }
 };
 
