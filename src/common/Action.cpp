@@ -2,14 +2,20 @@
 
 #include "common/Errors.h"
 
-Action::Action(Kind kind) : opening_(kind == Opening) {
-    if (opening_)
-        if (Sql::ActionState* a = Sql::CurrentAction()) ++a->opening;
+#include <utility>
+
+Action::Action(Kind kind) : kind_(kind) {
+    Sql::ActionState* a = Sql::CurrentAction();
+    if (!a) return;
+    if (kind_ == Opening) ++a->opening;
+    if (kind_ == Aside) openingsAside_ = std::exchange(a->opening, 0);
 }
 
 Action::~Action() {
-    if (opening_)
-        if (Sql::ActionState* a = Sql::CurrentAction()) --a->opening;
+    Sql::ActionState* a = Sql::CurrentAction();
+    if (!a) return;
+    if (kind_ == Opening) --a->opening;
+    if (kind_ == Aside) a->opening = openingsAside_;
 }
 
 bool Action::InOpening() {

@@ -18,7 +18,10 @@
 
 class Action {
 public:
-    enum Kind { Handler, Opening };
+    // Handler: a handler's run; Opening: a window being opened; Aside: a step within an
+    // opening that the window does not depend on (its failure is said in its own box and
+    // the window opens all the same).
+    enum Kind { Handler, Opening, Aside };
     explicit Action(Kind kind = Handler);
     ~Action();
     Action(const Action&) = delete;
@@ -33,7 +36,8 @@ public:
 private:
     Sql::ActionScope scope_;
     EditedRecord::Filling filling_;
-    bool opening_;
+    Kind kind_;
+    int openingsAside_ = 0;
 };
 
 // The console's application: each input event it delivers (a key, a mouse button, a

@@ -1,5 +1,7 @@
 #include "shell/frmLogin.h"
 
+#include "common/Action.h"
+
 #include <optional>
 
 #include "Version.h"
@@ -119,7 +121,12 @@ bool frmLogin::Connect(const QString& connectionText) {
 }
 
 void frmLogin::Form_Load() {
-    if (TryHandOver()) return;
+    {
+        // The hand-over is no read of this window: whatever it finds, a failure included
+        // (said in its own box), the ordinary sign-in opens when it does not sign in.
+        const Action aside(Action::Aside);
+        if (TryHandOver()) return;
+    }
     Label1->setText(QStringLiteral("V%1.%2版").arg(CONSOLE_VERSION_MAJOR).arg(CONSOLE_VERSION_MINOR));
 }
 

@@ -1,5 +1,6 @@
 // The sign-in window: its checks and messages, the master sign-in, the position list
 // and choice, and the launcher's hand-over.
+#include "DatabaseHeld.h"
 #include "ShellFixture.h"
 
 #include "db/Connection.h"
@@ -330,6 +331,28 @@ private slots:
             QCOMPARE(CurrentUserNo, QStringLiteral("E2"));
             QVERIFY(MDIForm1::Instance());
         }
+    }
+
+    // The hand-over's check meets a database that another program holds: said once, and
+    // the ordinary sign-in opens, where signing in works once the database is free.
+    void handOverMeetingAHeldDatabase() {
+        const QString commandLine = "E2{}李娜{}D1{}信息中心{}P3{}主管{}C1{}职能部门{}K1{}管理类" +
+                                    QStringLiteral("【】Provider=SQLite;Data Source='%1'").arg(db->path());
+        frmLogin* login = nullptr;
+        {
+            DatabaseHeld held(*db);
+            login = OpenLogin(commandLine);
+            QVERIFY(login);
+            QCOMPARE(DialogHooks::Messages().size(), 1);
+            QVERIFY2(DialogHooks::Messages().first().startsWith("数据库正被其他用户或程序使用"),
+                     qPrintable(DialogHooks::Messages().first()));
+            QVERIFY(LoginOpen());
+            QVERIFY(!MDIForm1::Instance());
+        }
+        DialogHooks::Clear();
+        SignIn(login, "E2", "pw2");
+        QCOMPARE(CurrentUserNo, QStringLiteral("E2"));
+        QVERIFY(MDIForm1::Instance());
     }
 
     void dataAccessComparesTextOnly() {
