@@ -2,6 +2,7 @@
 // the connection's setting says, and the wait hook hears the wait and its end. The
 // statements run twice, as tst_sql's: on the console's own SQLite and as for a Qt driver
 // that carries a SQLite of its own.
+#include "KindName.h"
 #include "DatabaseHeld.h"
 #include "TestSupport.h"
 
@@ -54,14 +55,6 @@ private:
     Sql::WaitHook before_;
 };
 
-QString Name(DbError::Kind kind) {
-    switch (kind) {
-    case DbError::Kind::Busy: return "busy";
-    case DbError::Kind::Lost: return "lost";
-    case DbError::Kind::Other: break;
-    }
-    return "other";
-}
 
 // "ran", or the kind the statement failed with.
 QString Outcome(const std::function<void()>& statement) {
@@ -69,7 +62,7 @@ QString Outcome(const std::function<void()>& statement) {
         statement();
         return "ran";
     } catch (const DbError& e) {
-        return Name(e.kind);
+        return KindName(e.kind);
     }
 }
 }
@@ -110,7 +103,7 @@ private slots:
                 run();
                 QFAIL("the statement must fail");
             } catch (const DbError& e) {
-                QCOMPARE(Name(e.kind), QString("busy"));
+                QCOMPARE(KindName(e.kind), QString("busy"));
                 QCOMPARE(e.number, QString("5"));
                 QVERIFY2(e.description.contains("locked"), qPrintable(e.description));
             }
@@ -141,7 +134,7 @@ private slots:
                 tx.Commit();
                 QFAIL("the commit must fail");
             } catch (const DbError& e) {
-                QCOMPARE(Name(e.kind), QString("busy"));
+                QCOMPARE(KindName(e.kind), QString("busy"));
                 QCOMPARE(e.number, QString::number(SQLITE_BUSY));
                 QVERIFY2(e.description.contains("locked"), qPrintable(e.description));
             }

@@ -1,22 +1,12 @@
 // Which failures are a database that another user or program holds (busy) and which a
 // connection to the server that is gone (lost), from what the database says.
+#include "KindName.h"
 #include "db/DbError.h"
 
 #include <QTest>
 
 using Records = QList<DbError::OdbcRecord>;
 Q_DECLARE_METATYPE(DbError::OdbcRecord)
-
-namespace {
-QString Name(DbError::Kind kind) {
-    switch (kind) {
-    case DbError::Kind::Busy: return "busy";
-    case DbError::Kind::Lost: return "lost";
-    case DbError::Kind::Other: break;
-    }
-    return "other";
-}
-}
 
 class TestDbError : public QObject {
     Q_OBJECT
@@ -42,7 +32,7 @@ private slots:
     void sqliteCodes() {
         QFETCH(int, code);
         QFETCH(QString, kind);
-        QCOMPARE(Name(DbError::OfSqlite(code)), kind);
+        QCOMPARE(KindName(DbError::OfSqlite(code)), kind);
     }
 
     // SQL Server through ODBC, the codes and texts as DbError carries them: from Qt 6.4
@@ -99,7 +89,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, description);
         QFETCH(QString, kind);
-        QCOMPARE(Name(DbError::OfOdbc(number, description)), kind);
+        QCOMPARE(KindName(DbError::OfOdbc(number, description)), kind);
     }
 
     // Every diagnostic record a failed ODBC call left, as the console reads them from the
@@ -157,7 +147,7 @@ private slots:
     void odbcRecords() {
         QFETCH(Records, records);
         QFETCH(QString, kind);
-        QCOMPARE(Name(DbError::OfOdbc(records)), kind);
+        QCOMPARE(KindName(DbError::OfOdbc(records)), kind);
     }
 };
 

@@ -2,6 +2,7 @@
 // failure is read from every diagnostic record on the statement's or the connection's
 // handle, every statement of the console gets a query time-out of the busy wait, and the
 // lock time-out goes to SQL Server only.
+#include "KindName.h"
 #include "DatabaseHeld.h"
 #include "TestSupport.h"
 
@@ -59,14 +60,6 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT h) {
 }
 
 namespace {
-QString Name(DbError::Kind kind) {
-    switch (kind) {
-    case DbError::Kind::Busy: return "busy";
-    case DbError::Kind::Lost: return "lost";
-    case DbError::Kind::Other: break;
-    }
-    return "other";
-}
 
 // Opens the test database as the console's connection, through ODBC as for SQL Server.
 void ConnectThroughOdbc(const TestDb& db) {
@@ -185,7 +178,7 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.number, QString::number(natives.last()));
             QVERIFY2(e.description.contains(words), qPrintable(e.description));
-            QCOMPARE(Name(e.kind), QString("other"));
+            QCOMPARE(KindName(e.kind), QString("other"));
         }
         holder.reset();
         QCOMPARE(db.Count("[Group]"), 1);
