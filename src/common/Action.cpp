@@ -4,7 +4,8 @@
 
 #include <utility>
 
-Action::Action(Kind kind) : kind_(kind) {
+Action::Action(Kind kind)
+    : filling_(kind == Opening ? EditedRecord::Filling::Own : EditedRecord::Filling::Joined), kind_(kind) {
     Sql::ActionState* a = Sql::CurrentAction();
     if (!a) return;
     if (kind_ == Opening) ++a->opening;

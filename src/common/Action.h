@@ -10,7 +10,9 @@
 //   guards inside its opening let the failure through to the opening, which discards the
 //   window and says it once. A window opens only on what it has read.
 // A handler's action is also a fill of the screens' boxes (EditedRecord::Filling): what
-// its code writes into boxes that were not typed is what they show.
+// its code writes into boxes that were not typed is what they show. A window's opening is
+// a fill of its own: a dialog opened from a handler shows what it read as untyped from
+// its first event on, not only once the handler that opened it has ended.
 #include "common/EditedRecord.h"
 #include "db/Sql.h"
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -72,6 +73,46 @@ QSet<EditedRecord*>& Changed() {
     static QSet<EditedRecord*> changed;
     return changed;
 }
+// The windows and boxes a changed record lies in, each with the most derived class it
+// was seen as. Once an object's own destructor has run its class is a base of what it
+// was: the record's owner is being taken down and its meanings can no longer be asked
+// (they call into the gone part of the window).
+struct Lineage {
+    QList<QPair<QPointer<QObject>, const QMetaObject*>> ancestors;
+};
+QHash<const QObject*, Lineage>& Lineages() {
+    static QHash<const QObject*, Lineage> lineages;
+    return lineages;
+}
+void NoteLineage(const QObject* record) {
+    Lineage& l = Lineages()[record];
+    for (QObject* o = record->parent(); o; o = o->parent()) {
+        const QMetaObject* now = o->metaObject();
+        bool known = false;
+        for (auto& [object, meta] : l.ancestors) {
+            if (object != o) continue;
+            known = true;
+            if (now != meta && now->inherits(meta)) meta = now;
+            break;
+        }
+        if (!known) l.ancestors.append({QPointer<QObject>(o), now});
+    }
+}
+bool BeingTakenDown(const QObject* record) {
+    const auto it = Lineages().constFind(record);
+    if (it == Lineages().cend()) return false;
+    for (const auto& [object, meta] : it->ancestors) {
+        if (!object) continue;
+        const QMetaObject* now = object->metaObject();
+        if (now != meta && meta->inherits(now)) return true;
+    }
+    return false;
+}
+void NoteChanged(EditedRecord* record) {
+    Changed().insert(record);
+    NoteLineage(record);
+}
+
 QList<std::function<void()>>& FillEndCalls() {
     static QList<std::function<void()>> calls;
     return calls;
@@ -105,8 +146,8 @@ EditedRecord::FillFrame* EditedRecord::CurrentFill() {
     return !f.isEmpty() && f.last().level == level ? &f.last() : nullptr;
 }
 
-EditedRecord::Filling::Filling() {
-    if (FillFrame* f = CurrentFill()) {
+EditedRecord::Filling::Filling(Frame own) {
+    if (FillFrame* f = CurrentFill(); f && own == Joined) {
         ++f->depth;
         return;
     }
@@ -115,6 +156,7 @@ EditedRecord::Filling::Filling() {
     frame.depth = 1;
     // What is typed as the fill begins stays typed, whatever the fill writes over it.
     for (EditedRecord* r : Changed()) {
+        if (BeingTakenDown(r)) continue;
         for (int i = 0; i < r->watched_.size(); ++i) {
             const Watched& w = r->watched_[i];
             if (w.changed) frame.items[r][i].typedAtFill = r->Differs(w);
@@ -131,6 +173,7 @@ EditedRecord::Filling::~Filling() {
     // What the code wrote into boxes that were not typed is what they show.
     for (auto r = items.cbegin(); r != items.cend(); ++r) {
         auto* record = const_cast<EditedRecord*>(r.key());
+        if (BeingTakenDown(record)) continue;
         for (auto it = r->cbegin(); it != r->cend(); ++it) {
             const InFill& state = it.value();
             if (state.codeInFill && !state.typedAtFill && !state.userInFill && !record->watched_[it.key()].userChanging)
@@ -157,6 +200,7 @@ EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObj
 
 EditedRecord::~EditedRecord() {
     Changed().remove(this);
+    Lineages().remove(this);
     for (FillFrame& f : Fills()) f.items.remove(this);
 }
 
@@ -209,13 +253,21 @@ QVariant EditedRecord::ValueOf(const Watched& w) const {
     return {};
 }
 
-bool EditedRecord::Differs(const Watched& w) const { return w.changed && ValueOf(w) != w.snapshot; }
+bool EditedRecord::Differs(const Watched& w) const {
+    if (!w.changed) return false;
+    // A value no box holds, or a box's meaning, may change without a word: compared each
+    // time.
+    if (!w.box || w.value) return ValueOf(w) != w.snapshot;
+    if (w.differs < 0) w.differs = ValueOf(w) != w.snapshot ? 1 : 0;
+    return w.differs == 1;
+}
 
 // What item i holds now is what it shows. A value no box holds is taken when the user
 // first changes it (the code changes it without a word).
 void EditedRecord::Retake(int i) {
     Watched& w = watched_[i];
     w.changed = false;
+    w.differs = -1;
     w.snapshot = w.box ? ValueOf(w) : QVariant();
     if (FillFrame* f = CurrentFill()) f->items[this][i] = InFill{};
 }
@@ -260,7 +312,8 @@ void EditedRecord::ClearTyped(int parts) {
 // unless it was typed), else by the user.
 void EditedRecord::OnChange(int i) {
     watched_[i].changed = true;
-    Changed().insert(this);
+    watched_[i].differs = -1;
+    NoteChanged(this);
     if (InFill* state = Tag(i)) {
         state->codeInFill = true;
         return;
@@ -295,8 +348,9 @@ void EditedRecord::UserChanges(int value, const std::function<void()>& change) {
     } done{this, value};
     change();
     watched_[value].changed = true;
+    watched_[value].differs = -1;
     if (InFill* state = Tag(value)) state->userInFill = true;
-    Changed().insert(this);
+    NoteChanged(this);
     emit Typed();
 }
 
@@ -319,16 +373,7 @@ void EditedRecord::Watch(const QWidget* form, const QStringList& names, int part
 }
 
 void EditedRecord::Watch(const QList<QWidget*>& boxes, int part) {
-    for (QWidget* b : boxes) {
-        if (!b) continue;
-        Watched entry;
-        entry.box = b;
-        entry.part = part;
-        watched_ << entry;
-        const int i = int(watched_.size() - 1);
-        Connect(i, b);
-        watched_[i].snapshot = ValueOf(watched_[i]);
-    }
+    for (QWidget* b : boxes) Watch(b, std::function<QVariant()>(), part);
 }
 
 void EditedRecord::Watch(QWidget* box, std::function<QVariant()> meaning, int part) {
@@ -364,19 +409,14 @@ void EditedRecord::Connect(int i, QWidget* b) {
         connect(sp, &QSpinBox::valueChanged, this, changed);
     } else if (auto* ds = qobject_cast<QDoubleSpinBox*>(b)) {
         connect(ds, &QDoubleSpinBox::valueChanged, this, changed);
-    } else if (auto* tw = qobject_cast<QTreeWidget*>(b)) {
-        connect(tw, &QTreeWidget::itemChanged, this, changed);
-        connect(tw, &QTreeWidget::currentItemChanged, this, changed);
-        connect(tw->model(), &QAbstractItemModel::rowsInserted, this, changed);
-        connect(tw->model(), &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(tw->model(), &QAbstractItemModel::modelReset, this, changed);
-    } else if (auto* lw = qobject_cast<QListWidget*>(b)) {
-        connect(lw, &QListWidget::itemChanged, this, changed);
-        connect(lw, &QListWidget::currentRowChanged, this, changed);
-        connect(lw->model(), &QAbstractItemModel::rowsInserted, this, changed);
-        connect(lw->model(), &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(lw->model(), &QAbstractItemModel::modelReset, this, changed);
-        connect(lw->model(), &QAbstractItemModel::dataChanged, this, changed);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(b); view && (qobject_cast<QTreeWidget*>(b) || qobject_cast<QListWidget*>(b))) {
+        // A picker: its lines, their ticks and texts, and the line chosen.
+        QAbstractItemModel* m = view->model();
+        connect(m, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(m, &QAbstractItemModel::modelReset, this, changed);
+        connect(m, &QAbstractItemModel::dataChanged, this, changed);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, changed);
     } else if (!watched_[i].value) {
         qWarning() << "EditedRecord::Watch: no edits known for" << b->metaObject()->className() << b->objectName();
     }

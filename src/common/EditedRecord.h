@@ -114,7 +114,11 @@ public:
     // run modally meanwhile fills on its own.
     class Filling {
     public:
-        Filling();
+        // Joined: within a fill already under way, part of it (what it wrote is taken
+        // when that one ends). Own: a fill of its own even then (a window opened from a
+        // handler: what its opening wrote is what it shows before its first event).
+        enum Frame { Joined, Own };
+        explicit Filling(Frame frame = Joined);
         ~Filling();
         Filling(const Filling&) = delete;
         Filling& operator=(const Filling&) = delete;
@@ -204,6 +208,9 @@ private:
         int part = kFirstPart;
         QVariant snapshot;                 // what it showed
         bool changed = false;              // it changed since (it may show that again)
+        // Whether a box differs, as found since its latest change (a tree of thousands of
+        // nodes is compared once per change, not once per question).
+        mutable int differs = -1;
         int userChanging = 0;              // the code changes it for the user (UserChanges)
     };
     struct FillFrame;

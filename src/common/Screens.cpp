@@ -133,7 +133,12 @@ namespace {
 // A database error in the load is reported and the half-loaded screen is discarded.
 QWidget* Create(const QString& name, bool separate) {
     auto it = Table().find(name);
-    QWidget* w = it->factory();
+    // What the screen's construction writes into its boxes is what it shows, as its load.
+    QWidget* w = nullptr;
+    {
+        const EditedRecord::Filling construction(EditedRecord::Filling::Own);
+        w = it->factory();
+    }
     w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
     it->instance = w;

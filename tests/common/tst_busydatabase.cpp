@@ -3,6 +3,7 @@
 #include "DatabaseHeld.h"
 #include "Driver.h"
 
+#include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/KeyedDialog.h"
 #include "common/Screens.h"
@@ -10,6 +11,7 @@
 #include "db/Sql.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -75,6 +77,25 @@ public:
     QString name;
 };
 REGISTER_SCREEN(钥匙窗体, ScreenKind::Separate);
+
+// A dialog with a record over its name box: it shows its key's name, read when it is
+// about to show, and asks before dropping what is typed there.
+class 名称窗体 : public Form {
+public:
+    名称窗体() {
+        box = new QLineEdit(this);
+        box->setObjectName("Text1");
+        record = new EditedRecord(nullptr, true);
+        record->setParent(this);
+        record->Watch({box});
+    }
+    void Form_Open() override {
+        box->setText(Sql::Scalar("SELECT GroupName FROM [Group] WHERE GroupID = ?", {Tag}).toString());
+    }
+    QLineEdit* box = nullptr;
+    EditedRecord* record = nullptr;
+};
+REGISTER_SCREEN(名称窗体, ScreenKind::Separate);
 }
 
 class TestBusyDatabase : public QObject {
@@ -285,6 +306,34 @@ private slots:
         Screens::ShowModal(name);
         QCOMPARE(shown, QString("财务组"));
         QCOMPARE(DialogHooks::Messages().size(), 1);
+    }
+
+    // A dialog opened from a handler shows what its opening read as untyped from its first
+    // event on: the handler that opened it is still running while the dialog is up.
+    void dialogOpenedFromAHandlerShowsItsReadUntyped() {
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
+        const QString name = QStringLiteral("名称窗体");
+        bool typedWhenShown = true, typedAfterKeys = false;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* d = dynamic_cast<名称窗体*>(Screens::Get(name));
+            if (!d) return;
+            shown = d->box->text();
+            typedWhenShown = d->record->IsTyped();
+            Drive::Type(d, "Text1", "采购组");
+            typedAfterKeys = d->record->IsTyped();
+            d->record->ClearTyped();
+            d->Unload();
+        });
+        QVERIFY(Guarded({ErrorStyle::Labelled, "提示"}, [&] {
+            dynamic_cast<Form*>(Screens::Load(name))->Tag = "01";
+            Screens::ShowModal(name);
+        }));
+        QCOMPARE(shown, QString("财务组"));
+        QVERIFY(!typedWhenShown);
+        QVERIFY(typedAfterKeys);
+        QCOMPARE(DialogHooks::Messages(), QStringList());
     }
 
     // A connection found gone ends its action with the lost box; the next action opens it

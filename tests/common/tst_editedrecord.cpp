@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -166,6 +167,34 @@ const QList<std::pair<const char*, int>> kMovingKeys{
     {"a letter of the list's rows", Qt::Key_L},
     {"a letter of the tree's nodes", Qt::Key_T},
     {"tab", Qt::Key_Tab},
+};
+
+// A window whose record's meaning counts the questions asked after its own destructor ran.
+struct TakenDownWindow : QFrame {
+    QLineEdit* name = nullptr;
+    FlexGrid* grid = nullptr;
+    QString picked;
+    int pick = -1;
+    static inline bool gone = false;
+    static inline int askedWhenGone = 0;
+    TakenDownWindow() {
+        resize(300, 200);
+        grid = new FlexGrid(this);
+        grid->setObjectName("MSFlexGrid1");
+        grid->setCols(2);
+        grid->setRows(1);
+        grid->AddItem("1\tN1");
+        name = new QLineEdit(this);
+        name->setObjectName("Text1");
+        name->move(0, 150);
+        new QCheckBox(this);
+        grid->Record()->Watch({name});
+        pick = grid->Record()->WatchValue([this] {
+            if (gone) ++askedWhenGone;
+            return QVariant(picked);
+        });
+    }
+    ~TakenDownWindow() override { gone = true; }
 };
 }
 
@@ -951,6 +980,24 @@ private slots:
         QCOMPARE(s.status->currentMessage(), EditedRecord::KeyHeldNote());
         QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
         QCOMPARE(Drive::Messages(), QStringList());
+    }
+
+    // A window taken down with something typed: the events its boxes send while they go
+    // (focus, hide, destroy) never ask the window's gone part what its record means.
+    void typedWindowTakenDown() {
+        TakenDownWindow::gone = false;
+        TakenDownWindow::askedWhenGone = 0;
+        auto* w = new TakenDownWindow;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->grid->SetEditedRow(1);
+        w->name->setFocus();
+        Drive::Type(w, "Text1", "typed");
+        w->grid->Record()->UserChanges(w->pick, [w] { w->picked = "P1"; });
+        QVERIFY(w->grid->Record()->IsTyped());
+        delete w;
+        QVERIFY(TakenDownWindow::gone);
+        QCOMPARE(TakenDownWindow::askedWhenGone, 0);
     }
 };
 
