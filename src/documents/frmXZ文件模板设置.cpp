@@ -1,5 +1,6 @@
 #include "documents/frmXZ文件模板设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
@@ -264,7 +265,7 @@ frmXZ文件模板设置::frmXZ文件模板设置() {
         check3_[i] = Find<QPushButton>(QStringLiteral("Check3(%1)").arg(i));
         check3_[i]->setCheckable(true);
         // Only the administrator's click formats the selection; the sync only shows.
-        OnEvent(check3_[i], &QPushButton::clicked, errorBox, [this, i] { Check3_Click(i); });
+        OnEvent(check3_[i], &QPushButton::clicked, errorBox, [this, i] { record_->UserChanges(text3_, [&] { Check3_Click(i); }); });
     }
     alignGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -272,7 +273,7 @@ frmXZ文件模板设置::frmXZ文件模板设置() {
         option1_[i]->setCheckable(true);
         option1_[i]->setIcon(AlignIcon(i));
         alignGroup_->addButton(option1_[i], i);
-        OnEvent(option1_[i], &QPushButton::clicked, errorBox, [this, i] { Option1_Click(i); });
+        OnEvent(option1_[i], &QPushButton::clicked, errorBox, [this, i] { record_->UserChanges(text3_, [&] { Option1_Click(i); }); });
     }
     option1_[0]->setChecked(true);
 
@@ -281,6 +282,13 @@ frmXZ文件模板设置::frmXZ文件模板设置() {
     SetClientSize(this, 15780, 9300);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    // What is typed: the mode, the rich text with its format, the source being edited, and
+    // the page that the buttons take in (import, clear, the source saved).
+    record_ = new EditedRecord(nullptr, true);
+    record_->setParent(this);
+    record_->Watch({check1_, text3_, text1_});
+    page_ = record_->WatchValue([this] { return pageBody_; });
 
     errorBox = {ErrorStyle::Text, QString(), vbCritical};
     OnEvent(check1_, &QCheckBox::toggled, errorBox, [this] { Check1_Click(); });
@@ -292,7 +300,7 @@ frmXZ文件模板设置::frmXZ文件模板设置() {
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command7", [this] { picture3_->hide(); });
     OnClick("Command8", [this] { Command8_Click(); });
-    OnClick("Command9", [this] { Command9_Click(); });
+    OnClick("Command9", [this] { record_->UserChanges(text3_, [this] { Command9_Click(); }); });
     OnEvent(text3_, &QTextEdit::cursorPositionChanged, errorBox, [this] { Text3_SelChange(); });
     OnEvent(text3_, &QTextEdit::selectionChanged, errorBox, [this] { Text3_SelChange(); });
 }
@@ -320,23 +328,18 @@ bool frmXZ文件模板设置::WebMode() const { return check1_->isChecked(); }
 
 QString frmXZ文件模板设置::PageName() const { return QStringLiteral("模板%1.htm").arg(KindId()); }
 
-void frmXZ文件模板设置::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    if (activated_ || e->spontaneous()) return;
-    activated_ = true;
-    Guard([this] { Form_Activate(); });
-}
-
-// Reads the kind's stored template and shows it in its mode.
-void frmXZ文件模板设置::Form_Activate() {
-    // A web page's pictures are read with it, before anything changes.
+// Reads the kind's stored template, with a web page's pictures, and only then shows it in
+// its mode. A dialog that cannot read it does not open: a save from a blank dialog would
+// write over the template it never showed.
+void frmXZ文件模板设置::Form_Open() {
     const auto stored = LoadTemplate(KindId());
-    if (!stored) {
-        ShowBlankPage();
-        return;
-    }
-    if (stored->type == kHtml) OpenHtml(*stored, LoadPictures(stored->id), true);
+    const QList<Picture> pictures = stored && stored->type == kHtml ? LoadPictures(stored->id) : QList<Picture>{};
+    if (!stored) ShowBlankPage();
+    else if (stored->type == kHtml) OpenHtml(*stored, pictures, true);
     else OpenRtf(*stored);
+    // What the dialog shows now is the stored template: nothing is typed yet, also when the
+    // dialog is opened modally from another screen's button, whose handler is still running.
+    record_->ClearTyped();
 }
 
 void frmXZ文件模板设置::OpenHtml(const Template& t, const QList<Picture>& pictures, bool setPath) {
@@ -424,20 +427,22 @@ void frmXZ文件模板设置::Command2_Click() {
     const QString path = FileDialogs::GetOpenFileName(this, QString(), QString(), filter);
     if (path.isEmpty()) return;
     if (WebMode()) {
-        pagePath_ = path;
-        ShowPageFile(path);
+        record_->UserChanges(page_, [&] {
+            pagePath_ = path;
+            ShowPageFile(path);
+        });
         return;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
     // RTF is 7-bit text; any other byte is kept as the character of that value.
     const QString rtf = QString::fromLatin1(f.readAll());
-    if (RtfCodec::LooksLikeRtf(rtf)) LoadRichText(rtf);
+    if (RtfCodec::LooksLikeRtf(rtf)) record_->UserChanges(text3_, [&] { LoadRichText(rtf); });
 }
 
 void frmXZ文件模板设置::Command4_Click() {
-    if (WebMode()) ShowBlankPage();
-    else text3_->clear();
+    if (WebMode()) record_->UserChanges(page_, [this] { ShowBlankPage(); });
+    else record_->UserChanges(text3_, [this] { text3_->clear(); });
 }
 
 void frmXZ文件模板设置::Command1_Click() {
@@ -451,20 +456,23 @@ void frmXZ文件模板设置::Command1_Click() {
         if (MsgBox(kBlankQuestion, vbYesNo) != vbYes) {
             const auto shown = stored ? LoadTemplate(kindId) : std::nullopt;
             if (!shown) return;
-            // Back to what is stored, in its own mode.
+            const QList<Picture> pictures = shown->type == kHtml ? LoadPictures(shown->id) : QList<Picture>{};
+            // Back to what is stored, in its own mode: nothing is typed any more.
             if (shown->type == kHtml) {
-                OpenHtml(*shown, LoadPictures(shown->id), false);
+                OpenHtml(*shown, pictures, false);
             } else {
                 check1_->setChecked(false);
                 picture1_->raise();
                 LoadRichText(shown->content);
             }
+            record_->ClearTyped();
             return;
         }
         if (stored) {
             DeleteTemplate(stored->id);
             text3_->clear();
             ShowBlankPage();
+            record_->ClearTyped();
             return;
         }
         if (!web) return;
@@ -487,6 +495,7 @@ void frmXZ文件模板设置::Command1_Click() {
         }
     }
     SaveTemplate(request);
+    record_->ClearTyped();
 }
 
 void frmXZ文件模板设置::Command5_Click() {
@@ -504,8 +513,10 @@ void frmXZ文件模板设置::Command6_Click() {
         MsgBox(QStringLiteral("无法写入模板文件：") + name, vbInformation, QStringLiteral("下载文件出错!"));
         return;
     }
-    ShowCachedPage(path);
-    pagePath_ = path;
+    record_->UserChanges(page_, [&] {
+        ShowCachedPage(path);
+        pagePath_ = path;
+    });
 }
 
 // Copies the picture selected in the source into the picture folder under a new name.
@@ -635,7 +646,7 @@ bool frmXZ文件模板设置::eventFilter(QObject* watched, QEvent* e) {
         }
         for (int i = 0; i < 30; ++i) {
             if (watched == label19_[i]) {
-                Guard([this, i] { Label19_Click(i); });
+                Guard([this, i] { record_->UserChanges(text3_, [&] { Label19_Click(i); }); });
                 return true;
             }
         }

@@ -2,7 +2,8 @@
 // The body template of one document kind: a web page with its pictures, or rich text
 // edited with a formatting toolbar. Opened modally by the kinds screen ("文档模板"),
 // which sets Tag to the kind's row ID and Label1 to the kind's name; the stored
-// template is read when the dialog is shown.
+// template is read before the dialog shows, and a dialog that cannot read it does not
+// open. Closing it with a template typed and not saved asks first.
 #include "common/Screens.h"
 #include "documents/BodyTemplateData.h"
 
@@ -10,6 +11,7 @@
 #include <QTextBrowser>
 #include <optional>
 
+class EditedRecord;
 class ProtectedTextEdit;
 class QButtonGroup;
 class QCheckBox;
@@ -42,6 +44,7 @@ class frmXZ文件模板设置 : public Form {
 public:
     frmXZ文件模板设置();
     void Form_Load() override;
+    void Form_Open() override;
 
     // The markup of the body of the page on show (empty for a blank page).
     QString 获取网页内容() const;
@@ -53,12 +56,10 @@ public:
     static QColor SwatchColour(int index);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void Form_Activate();
     void Check1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -110,5 +111,8 @@ private:
     QString pictureSuffix_;  // extension of the picture named in the last "提取图片"
     QColor colour_ = Qt::black;
     double lastFontSize_ = 10.5;
-    bool activated_ = false;
+    // The template typed and not saved: the mode, the rich text with its format, the page
+    // taken in (imported, cleared or its source saved) and the source being edited.
+    EditedRecord* record_ = nullptr;
+    int page_ = -1;  // the page's markup, as the record's value
 };

@@ -39,18 +39,19 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置() {
     // keys stay on it.
     record_ = EditedRecord::Of(List1);
     record_->Watch(this, {"Text2"});
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    // The option chosen is shown in the box: what is written there is not typed.
+    connect(List1, &QListWidget::currentRowChanged, this, [this] {
+        const EditedRecord::Filling filling;
+        List1_Click();
+    });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [] {});  // options are not deleted
     OnClick("Command4", [this] { Unload(); });
 }
 
-// The list is read afresh each time the screen is shown.
-void frmXZ文件辅助选项设置::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    if (!e->spontaneous()) Guard([this] { Form_Activate(); });
-}
+// The list is read afresh each time the screen is shown, before it shows.
+void frmXZ文件辅助选项设置::Form_Open() { Form_Activate(); }
 
 void frmXZ文件辅助选项设置::Form_Activate() {
     const QList<KindOptionData::Option> options = KindOptionData::LoadOptions(kind_->text());

@@ -1,8 +1,8 @@
 #pragma once
 // The auxiliary options of one document kind: short free texts kept per kind. The
 // opener writes the kind's code into Text1(0) and its name into Text1(1), then shows
-// the screen; the options are read each time the screen is shown. Options cannot be
-// deleted here.
+// the screen; the options are read before the screen shows (each time it is shown), and
+// a screen that cannot read them does not open. Options cannot be deleted here.
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
@@ -13,9 +13,7 @@ class QListWidget;
 class frmXZ文件辅助选项设置 : public Form {
 public:
     frmXZ文件辅助选项设置();
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void Form_Open() override;
 
 private:
     void Form_Activate();

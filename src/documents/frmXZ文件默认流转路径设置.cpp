@@ -131,21 +131,17 @@ void frmXZ文件默认流转路径设置::Form_Load() {
     CentreForm(this);
     grid_->setColWidth(kId, 0);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
-    // Coming back to this screen from another window reads the data again.
-    OnReturn([this] { ScheduleActivate(true); });
+    // Coming back to this screen from another window (its opener keying it anew included)
+    // reads the data again.
+    OnReturn([this] { ScheduleActivate(); });
 }
 
 // ---- activation ----
 
-void frmXZ文件默认流转路径设置::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    ScheduleActivate(false);
-}
+// Everything the screen shows is read before it shows: without it the screen does not open.
+void frmXZ文件默认流转路径设置::Form_Open() { Form_Activate(); }
 
-// always: the administrator came back from another window; otherwise the data is read
-// only when the opener has keyed the screen anew.
-void frmXZ文件默认流转路径设置::ScheduleActivate(bool always) {
-    if (!always && treeBuilt_ && Tag == keyedTag_ && title_->property("Tag").toString() == keyedMode_) return;
+void frmXZ文件默认流转路径设置::ScheduleActivate() {
     if (activatePending_) return;
     activatePending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -176,14 +172,16 @@ void frmXZ文件默认流转路径设置::ShowKeyedLook(const KeyedLook& look) {
 
 void frmXZ文件默认流转路径设置::Form_Activate() {
     const QString key = Tag.trimmed();
-    // Everything the activation shows is read first: the department tree (made on the
-    // first activation that reads it), the steps and the kind's switches.
-    if (!treeBuilt_) {
-        LoadDepartments();
-        treeBuilt_ = true;
-    }
+    // Everything the activation shows is read first: the departments of the tree (made
+    // when the screen opens), the steps and the kind's switches.
+    std::optional<QList<DeptPostTree::DepartmentEntry>> departments;
+    if (!treeBuilt_) departments = DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
     const QList<Step> steps = DocumentRouteData::LoadSteps(key);
     const Switches switches = LoadSwitches(key).value_or(Switches{});
+    if (departments) {
+        LoadDepartments(*departments);
+        treeBuilt_ = true;
+    }
     // Keyed for another kind (the opener has asked about anything typed here): a step
     // being added for the kind before is given up.
     if (key != key_ && add_ != AddCaption::New) {
@@ -192,19 +190,17 @@ void frmXZ文件默认流转路径设置::Form_Activate() {
         SetAddCaption(AddCaption::New);
         SetSaveCancels(false);
     }
-    keyedTag_ = Tag;
-    keyedMode_ = title_->property("Tag").toString();
     key_ = key;
-    single_ = LeadingNumber(keyedMode_) == 1;
+    single_ = LeadingNumber(title_->property("Tag").toString()) == 1;
     ShowSteps(steps);
     check3_->setChecked(switches.headApproves);
     check1_->setChecked(switches.changePath);
     shownLook_ = CurrentLook();
 }
 
-void frmXZ文件默认流转路径设置::LoadDepartments() {
+void frmXZ文件默认流转路径设置::LoadDepartments(const QList<DeptPostTree::DepartmentEntry>& departments) {
     tree_->ClearNodes();
-    depts_->LoadDepartments();
+    depts_->LoadDepartments(departments);
     if (tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
 }
 

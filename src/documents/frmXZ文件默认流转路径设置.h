@@ -6,13 +6,15 @@
 // the opener writes the routing mode into the tag of Label1(0) ("0" multi-level, "1"
 // single-level) and the title into its caption, enables or disables the arrows (and
 // for a single-level kind puts a disabled "1" into Text14), then the kind's code into
-// the screen's Tag, and shows the screen. The screen reads its key, its steps and the
-// switches when it becomes the active window: after being keyed, or when the
-// administrator comes back to it from another window; not when one of its own message
-// boxes closes. A read that fails leaves it on the kind it showed, keyed as it was for
-// that kind (key, title, arrows and step box). The department tree is built once per opening (on the
-// first activation that reads it), so ticks and loaded positions stay while the screen
-// is open.
+// the screen's Tag, and shows the screen. The screen reads its key, its steps, the
+// switches and the department tree before it shows: a screen that cannot read them does
+// not open. Open, it reads its key, steps and switches again when it becomes the active
+// window: after being keyed anew, or when the administrator comes back to it from
+// another window; not when one of its own message boxes closes. A read that fails then
+// leaves it on the kind it showed, keyed as it was for that kind (key, title, arrows and
+// step box). The department tree is built once per opening, so ticks and loaded
+// positions stay while the screen is open.
+#include "common/DeptPostTree.h"
 #include "common/Screens.h"
 #include "documents/DocumentRouteData.h"
 
@@ -20,7 +22,6 @@
 #include <QString>
 #include <QStringList>
 
-class DeptPostTree;
 class FlexGrid;
 class QCheckBox;
 class QLabel;
@@ -33,16 +34,14 @@ class frmXZ文件默认流转路径设置 : public Form {
 public:
     frmXZ文件默认流转路径设置();
     void Form_Load() override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void Form_Open() override;
 
 private:
     enum class AddCaption { New, Cancel, Choose };  // Command6: "新增", "取消", "选择"
 
-    void ScheduleActivate(bool always);
+    void ScheduleActivate();
     void Form_Activate();
-    void LoadDepartments();
+    void LoadDepartments(const QList<DeptPostTree::DepartmentEntry>& departments);
     void LoadSteps();
     void ShowSteps(const QList<DocumentRouteData::Step>& steps);
     // What the opener keyed the screen with, as the last activation that read its kind
@@ -95,7 +94,6 @@ private:
     bool saveCancels_ = false;  // Command9 reads "取消" while positions are being chosen
     bool treeBuilt_ = false;
     bool activatePending_ = false;
-    QString keyedTag_, keyedMode_;  // the key and mode the last activation read
     KeyedLook shownLook_;
     int ticked_ = -1;  // the positions ticked while choosing, as the record's value
 };

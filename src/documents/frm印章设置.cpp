@@ -231,10 +231,13 @@ void frm印章设置::Form_Load() {
             if (!sub->isMaximized()) sub->showMaximized();
         });
     }
-    Guard([this] {
-        deptTree_->LoadDepartments();
-        印章列表();
-    });
+    // The department tree and the seals are read before anything is shown: a register
+    // that cannot read them does not open.
+    const QList<DeptPostTree::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    const QList<Seal> seals = ListSeals(QueryFilter());
+    deptTree_->LoadDepartments(departments);
+    ShowSeals(seals);
 }
 
 void frm印章设置::showEvent(QShowEvent* e) {
@@ -248,14 +251,19 @@ QString frm印章设置::编号生成() const { return NewCode(); }
 
 // ---- list ----
 
-void frm印章设置::印章列表() {
+SealData::Filter frm印章设置::QueryFilter() const {
     Filter filter;
     filter.byDept = check1_->isChecked();
     filter.deptCode = deptFilterCode_.isEmpty() ? CodeOf(text10_->text().trimmed()) : deptFilterCode_;
     filter.byKeeper = check2_->isChecked();
     filter.keeper = text1_->text();
     filter.showTerminated = check3_->isChecked();
-    const QList<Seal> seals = ListSeals(filter);
+    return filter;
+}
+
+void frm印章设置::印章列表() { ShowSeals(ListSeals(QueryFilter())); }
+
+void frm印章设置::ShowSeals(const QList<Seal>& seals) {
     viewer_->Clear(10);
     viewer_->SetPromptVisible(false);
     grid_->setRedraw(false);
@@ -383,7 +391,7 @@ void frm印章设置::ShowSeal(int row) {
 // ---- department panel and positions ----
 
 void frm印章设置::OpenDeptPanel(PanelTarget target) {
-    // A department tree that could not be read at the load is read now.
+    // A department tree that was empty at the load is read again.
     if (tree_->Count() == 0) deptTree_->LoadDepartments();
     panelTarget_ = target;
     picture4_->show();

@@ -43,6 +43,9 @@ protected:
 private:
     enum class PanelTarget { Editor, Query };
 
+    // The query bar's settings, and the list filled with the seals read for them.
+    SealData::Filter QueryFilter() const;
+    void ShowSeals(const QList<SealData::Seal>& seals);
     void MSFlexGrid1_Click();
     void ShowSeal(int row);
     void Command5_Click();

@@ -139,10 +139,15 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
 void frm文件紧急程度及处理时限设置::Form_Load() {
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
-    读取紧急程度设置();
-    tree_->LoadDepartments();
-    // Without positions the picker still opens; the error has been shown.
-    if (TreeView1->Count() > 0) Guard([this] { 添加岗位信息(); });
+    // The levels, the departments and which of them hold positions are read before
+    // anything is shown: a screen that cannot read them does not open.
+    const QList<UrgencyData::Level> levels = UrgencyData::LoadLevels();
+    const QList<DeptPostTree::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(tree_->options.superiorRule, tree_->options.order);
+    const QStringList withPositions = UrgencyData::DepartmentsWithPositions();
+    ShowLevels(levels);
+    tree_->LoadDepartments(departments);
+    添加岗位信息(withPositions);
 }
 
 bool frm文件紧急程度及处理时限设置::HasDataRow() const {
@@ -191,8 +196,9 @@ QVariant frm文件紧急程度及处理时限设置::TypedCells() const {
     return typed;
 }
 
-void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
-    const QList<UrgencyData::Level> levels = UrgencyData::LoadLevels();
+void frm文件紧急程度及处理时限设置::读取紧急程度设置() { ShowLevels(UrgencyData::LoadLevels()); }
+
+void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyData::Level>& levels) {
     // The cells typed in and not saved: hours, names and codes of the positions.
     QHash<qint64, QStringList> typed;
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
@@ -229,14 +235,16 @@ void frm文件紧急程度及处理时限设置::读取紧急程度设置() {
     HideEditors();
 }
 
-void frm文件紧急程度及处理时限设置::添加岗位信息() {
+void frm文件紧急程度及处理时限设置::添加岗位信息() { 添加岗位信息(UrgencyData::DepartmentsWithPositions()); }
+
+void frm文件紧急程度及处理时限设置::添加岗位信息(const QStringList& departmentsWithPositions) {
     holders_.clear();
     readAhead_.clear();
     waiting_.clear();
     // A department that has current positions shows that it can be opened (it counts
     // them as one node until then); they are read and made when it is opened or one
     // of them is wanted. Positions of a department that is not in the tree are left out.
-    for (const QString& code : UrgencyData::DepartmentsWithPositions()) {
+    for (const QString& code : departmentsWithPositions) {
         QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(code));
         if (!dept || waiting_.contains(dept)) continue;
         TreeView1->DeferChildren(dept, 1);

@@ -34,11 +34,14 @@ public:
     // opening on a row adds to a department opened before the positions of the row's
     // departments that have become current since.
     void 添加岗位信息();
+    // The same, given the departments that hold current positions, read before.
+    void 添加岗位信息(const QStringList& departmentsWithPositions);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowLevels(const QList<UrgencyData::Level>& levels);
     void MSFlexGrid1_Click();
     void CellSteps();
     void Text1_Change(const QString& text);

@@ -1,6 +1,7 @@
 #include "documents/frm紧急程度时间段设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
@@ -87,6 +88,11 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
     tree_->options.positionNodes = DeptPostTree::NoPositionNodes;
     tree_->options.deferSubtrees = true;  // the tree is hidden at first: departments below the top are made when wanted
 
+    // What is typed: the hours, and the positions picked or cleared.
+    record_ = new EditedRecord(nullptr, true);
+    record_->setParent(this);
+    record_->Watch({Text1, Text3, Text2, Text4});
+
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
@@ -99,21 +105,20 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
     OnClick("Command2", [this] { Unload(); });
     OnClick("Command3", [this] { ShowTree(QStringLiteral("0")); });
     OnClick("Command4", [this] { ShowTree(QStringLiteral("1")); });
-    OnClick("Command5", [this] { Text3->clear(); });
-    OnClick("Command6", [this] { Text4->clear(); });
+    OnClick("Command5", [this] { record_->UserChanges(Text3, [this] { Text3->clear(); }); });
+    OnClick("Command6", [this] { record_->UserChanges(Text4, [this] { Text4->clear(); }); });
 }
 
 void frm紧急程度时间段设置::Form_Load() {
     CentreForm(this);
-    // Without the stored limits the screen does not open: its 确定 would write the boxes'
-    // first values over them.
-    LoadPeriods();
-    // A department tree that cannot be read is read again when it is first shown.
-    Guard([this] { tree_->ReloadDepartments(); });
+    // Without the stored limits and the department tree the screen does not open: its
+    // 确定 would write the boxes' first values over the limits.
+    const UrgencyData::Periods periods = UrgencyData::LoadPeriods();
+    tree_->ReloadDepartments();
+    ShowPeriods(periods);
 }
 
-void frm紧急程度时间段设置::LoadPeriods() {
-    const UrgencyData::Periods p = UrgencyData::LoadPeriods();
+void frm紧急程度时间段设置::ShowPeriods(const UrgencyData::Periods& p) {
     Text1->setText(p.urgent.hours);
     Text3->setText(PostText(p.urgent));
     Text2->setText(p.normal.hours);
@@ -169,7 +174,8 @@ void frm紧急程度时间段设置::添加岗位信息(const QString& key) {
 void frm紧急程度时间段设置::TreeView2_DblClick() {
     QTreeWidgetItem* node = TreeView2->SelectedItem();
     if (!node || !DeptPostTree::IsPosition(node)) return;
-    (TreeView2->property("Tag").toString() == QStringLiteral("0") ? Text3 : Text4)->setText(node->text(0));
+    QLineEdit* box = TreeView2->property("Tag").toString() == QStringLiteral("0") ? Text3 : Text4;
+    record_->UserChanges(box, [&] { box->setText(node->text(0)); });
     TreeView2->hide();
 }
 
@@ -185,4 +191,5 @@ void frm紧急程度时间段设置::Command1_Click() {
     const std::optional<int> normal = WholeHours(Text2->text());
     if (!normal) return void(Refuse(Text2));
     UrgencyData::SavePeriods(*urgent, CodeOf(Text3->text()), *normal, CodeOf(Text4->text()));
+    record_->ClearTyped();
 }

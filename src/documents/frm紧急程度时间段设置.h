@@ -1,10 +1,12 @@
 #pragma once
 // The handling time limits of urgent and of normal documents, in whole hours (0 = no
 // limit), each with one exempt position picked from the department tree by a
-// double-click. No menu item opens it.
+// double-click. No menu item opens it. Closing it with a change not saved asks first.
 #include "common/Screens.h"
+#include "documents/UrgencyData.h"
 
 class DeptPostTree;
+class EditedRecord;
 class QLineEdit;
 class QTreeWidgetItem;
 class TreeView;
@@ -22,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LoadPeriods();
+    void ShowPeriods(const UrgencyData::Periods& periods);
     void Command1_Click();
     void ShowTree(const QString& target);
     void TreeView2_NodeClick(QTreeWidgetItem* node);
@@ -32,4 +34,5 @@ private:
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
     TreeView* TreeView2 = nullptr;
     DeptPostTree* tree_ = nullptr;
+    EditedRecord* record_ = nullptr;  // the limits and positions typed and not saved
 };

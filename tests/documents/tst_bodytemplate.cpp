@@ -503,6 +503,87 @@ private slots:
         Drive::CloseAll();
     }
 
+    // Closing the dialog with a template typed and not saved asks first: 取消 keeps the
+    // dialog with what was typed, 确定 closes it and stores nothing. With nothing typed
+    // (a stored template only shown, a tick put back) or the typing saved, it closes
+    // without a word.
+    void closingAsksWhenTyped_data() {
+        QTest::addColumn<QString>("stored");  // "-" none, "HTML" a page, "RTF" rich text
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing stored, nothing typed") << "-" << "" << false;
+        QTest::newRow("a stored page shown") << "HTML" << "" << false;
+        QTest::newRow("a stored rich text shown") << "RTF" << "" << false;
+        QTest::newRow("the mode ticked and ticked back") << "-" << "tick twice" << false;
+        QTest::newRow("text typed") << "-" << "type" << true;
+        QTest::newRow("text typed into the stored rich text") << "RTF" << "type" << true;
+        QTest::newRow("text typed, then saved") << "-" << "type and save" << false;
+        QTest::newRow("a selection made bold") << "RTF" << "bold" << true;
+        QTest::newRow("a page imported") << "HTML" << "import" << true;
+        QTest::newRow("the page cleared") << "HTML" << "clear" << true;
+        QTest::newRow("the page's source typed") << "HTML" << "source" << true;
+    }
+    void closingAsksWhenTyped() {
+        QFETCH(QString, stored);
+        QFETCH(QString, change);
+        QFETCH(bool, asks);
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        if (stored != "-")
+            SaveTemplate({kind, stored, QStringLiteral("k.htm"), stored == "HTML" ? QStringLiteral("<p>kept</p>") : QStringLiteral("{\\rtf1 kept}"), {}});
+        const QString page = cache_.filePath(QStringLiteral("in/新.htm"));
+        WriteFile(page, "<html><body><p>imported</p></body></html>");
+        QWidget* f = OpenFor(kind);
+        QTextEdit* t = Text3(f);
+        if (change == "tick twice") {
+            Drive::Click(f, "Check1");
+            Drive::Click(f, "Check1");
+        } else if (change.startsWith("type")) {
+            t->setFocus();
+            QTest::keyClicks(t, QStringLiteral("Body"));
+            if (change == "type and save") Drive::Click(f, "Command1");
+        } else if (change == "bold") {
+            Select(t, 0, 2);
+            Drive::Click(f, "Check3(0)");
+        } else if (change == "import") {
+            DialogHooks::QueuePath(page);
+            Drive::Click(f, "Command2");
+        } else if (change == "clear") {
+            Drive::Click(f, "Command4");
+        } else if (change == "source") {
+            Drive::Click(f, "Command5");
+            Drive::Type(f, "Text1", QStringLiteral("<p>changed</p>"));
+        }
+        const auto storedNow = [kind] {
+            const auto t = LoadTemplate(kind);
+            return t ? QStringList{t->type, t->content} : QStringList{};
+        };
+        const QStringList before = storedNow();
+        const QString text = t->toHtml();
+        const QString shown = Drive::Get<QTextEdit>(f, "WebBrowser1")->toHtml();
+        Drive::ClearMessages();
+        if (!asks) {
+            Drive::Click(f, "Command3");
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList());
+            QVERIFY(!Screens::Get(kScreen));
+            return;
+        }
+        Drive::Answer(vbCancel);
+        Drive::Click(f, "Command3");
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("输入的内容还没有保存，确定要放弃吗？")});
+        QCOMPARE(Screens::Get(kScreen), f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(t->toHtml(), text);
+        QCOMPARE(Drive::Get<QTextEdit>(f, "WebBrowser1")->toHtml(), shown);
+        Drive::Answer(vbOK);
+        Drive::Click(f, "Command3");
+        Drive::Settle();
+        QVERIFY(!Screens::Get(kScreen));
+        QCOMPARE(storedNow(), before);
+    }
+
     // A save asks only whether a template is stored; its content, which may be large,
     // is not read back.
     void saveReadsNoStoredContent() {

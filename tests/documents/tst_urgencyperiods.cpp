@@ -180,6 +180,58 @@ private slots:
         }
     }
 
+    // Closing with a limit or a position changed and not saved asks first: 取消 keeps the
+    // screen with what was changed, 确定 closes it and stores nothing. With nothing
+    // changed (a limit typed back) or the change saved, it closes without a word.
+    void closingAsksWhenChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("hours typed") << "hours" << true;
+        QTest::newRow("hours typed back") << "hours back" << false;
+        QTest::newRow("hours typed, then saved") << "hours saved" << false;
+        QTest::newRow("a position picked") << "pick" << true;
+        QTest::newRow("a position cleared") << "clear" << true;
+    }
+    void closingAsksWhenChanged() {
+        QFETCH(QString, change);
+        QFETCH(bool, asks);
+        ScreenFixture fx;
+        Organisation(fx.db);
+        fx.db.Script("INSERT INTO 紧急程度时间段设置 VALUES ('紧急', 8, 'P3');\nINSERT INTO 紧急程度时间段设置 VALUES ('一般', 24, NULL)");
+        QWidget* f = Drive::Open(kScreen);
+        if (change.startsWith("hours")) Drive::Type(f, "Text1", "12");
+        if (change == "hours back") Drive::Type(f, "Text1", "8");
+        if (change == "hours saved") Drive::Click(f, "Command1");
+        if (change == "pick") {
+            Drive::Click(f, "Command4");
+            Drive::ClickNode(f, "TreeView2", "$D1");
+            Drive::DblClickNode(f, "TreeView2", "GP1");
+        }
+        if (change == "clear") Drive::Click(f, "Command5");
+        const QStringList stored = Stored(fx.db);
+        const QStringList boxes{Drive::Text(f, "Text1"), Drive::Text(f, "Text3"), Drive::Text(f, "Text2"), Drive::Text(f, "Text4")};
+        Drive::ClearMessages();
+        if (!asks) {
+            Drive::Click(f, "Command2");
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList());
+            QVERIFY(!Screens::Get(kScreen));
+            return;
+        }
+        Drive::Answer(vbCancel);
+        Drive::Click(f, "Command2");
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("输入的内容还没有保存，确定要放弃吗？")});
+        QCOMPARE(Screens::Get(kScreen), f);
+        QCOMPARE((QStringList{Drive::Text(f, "Text1"), Drive::Text(f, "Text3"), Drive::Text(f, "Text2"), Drive::Text(f, "Text4")}), boxes);
+        Drive::Answer(vbOK);
+        Drive::Click(f, "Command2");
+        Drive::Settle();
+        QVERIFY(!Screens::Get(kScreen));
+        QCOMPARE(Stored(fx.db), stored);
+    }
+
     // The normal row fails: the urgent row is not written either.
     void bothRowsOrNone() {
         ScreenFixture fx;

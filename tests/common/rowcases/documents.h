@@ -7,8 +7,11 @@
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 #include "documents/AttachmentViewer.h"
+#include "documents/BodyTemplateData.h"
+#include "documents/TemplateCache.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,16 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <memory>
+
 namespace DocumentsCases {
 const QString kKinds = QStringLiteral("FrmXZ文件类型及名称设置");
 const QString kRoute = QStringLiteral("frmXZ文件默认流转路径设置");
 const QString kLevels = QStringLiteral("frm文件紧急程度及处理时限设置");
+const QString kTemplate = QStringLiteral("frmXZ文件模板设置");
+const QString kOptions = QStringLiteral("frmXZ文件辅助选项设置");
+const QString kPeriods = QStringLiteral("frm紧急程度时间段设置");
+const QString kSeals = QStringLiteral("frm印章设置");
 
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
 // The boxes of the kinds screen, with the buttons a shown type or kind enables.
@@ -32,6 +41,40 @@ inline void SaidBusyOnce() {
     QCOMPARE(Drive::Messages().size(), 1);
     QVERIFY2(Drive::LastMessage().startsWith(kBusy), qPrintable(Drive::LastMessage()));
 }
+// A window opened while another program holds the database: it stays closed, and one
+// box says why.
+inline void OpenedWhileHeld(const TestDb& db, const QString& screen, const std::function<void()>& open) {
+    DatabaseHeld held(db);
+    Drive::ClearMessages();
+    open();
+    Drive::Settle();
+    QVERIFY2(!Screens::Get(screen), qPrintable(screen + QStringLiteral(" opened")));
+    SaidBusyOnce();
+}
+// Clicks the button that opens a modal dialog: when it opens, the check runs inside it,
+// then it closes. True when it opened.
+inline bool ClickOpensModal(const QWidget* w, const char* button, const QString& dialog,
+                            std::function<void(QWidget*)> check = {}) {
+    const auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [opened, dialog, check] {
+        auto* d = dynamic_cast<Form*>(Screens::Get(dialog));
+        if (!d || !d->isVisible()) return;
+        *opened = true;
+        Drive::Settle();
+        if (check) check(d);
+        if (Screens::Get(dialog)) d->Unload();
+    });
+    Drive::Click(w, QString::fromUtf8(button));
+    Drive::Settle();
+    return *opened;
+}
+// The template cache in a folder of the case's own while it lives.
+struct OwnTemplateCache {
+    QTemporaryDir dir;
+    OwnTemplateCache() { TemplateCache::SetRoot(dir.filePath(QStringLiteral("HTMLTemplate"))); }
+    ~OwnTemplateCache() { TemplateCache::SetRoot(QString()); }
+};
+
 // What a screen shows: each named box's text (a ticked box "✓", a greyed one "×") and
 // each named grid's current row and rows.
 inline QStringList Look(const QWidget* w, const QStringList& boxes, const QStringList& grids = {}) {
@@ -1258,23 +1301,86 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::LastMessage(), QStringLiteral("行政文件用印设置成功！"));
              QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QString());
          }},
-        {"辅助选项: shown again while the database is held", Options, [](const TestDb& db) {
+        {"辅助选项: opened while the database is held", Options, [](const TestDb& db) {
+             OpenedWhileHeld(db, kOptions, [] { OpenOptions(); });
              QWidget* f = OpenOptions();
-             Drive::Key(f, "List1", Qt::Key_Down);
-             const QStringList items = Drive::Items(f, "List1");
-             {
-                 DatabaseHeld held(db);
-                 Drive::ClearMessages();
-                 f->hide();
-                 Screens::Show(QStringLiteral("frmXZ文件辅助选项设置"));
-                 Drive::Settle();
-                 SaidBusyOnce();
-                 QCOMPARE(Drive::Items(f, "List1"), items);
-                 QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("盖章"));
-             }
-             Drive::Type(f, "Text2", "盖章二");
-             Drive::Click(f, "Command2");
-             QCOMPARE(TableRows(db, "SELECT 选项 FROM XZ文件辅助选项 ORDER BY ID"), (QStringList{"会签", "盖章二", "回执"}));
+             QVERIFY(f && f->isVisible());
+             QCOMPARE(Drive::Items(f, "List1"), (QStringList{"会签", "盖章"}));
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+
+        // ---- a window opened while the database is held stays closed; released, it opens whole ----
+        {"文件类型: opened while the database is held", Kinds, [](const TestDb& db) {
+             const QStringList setup = TableRows(db, "SELECT * FROM SystemSetup ORDER BY Code");
+             OpenedWhileHeld(db, kKinds, [] { Screens::Show(kKinds); });
+             QCOMPARE(TableRows(db, "SELECT * FROM SystemSetup ORDER BY Code"), setup);
+             QWidget* w = Drive::Open(kKinds);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02", "03"}));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"流转路径: 流程设置 while the database is held", Route, [](const TestDb& db) {
+             QWidget* kinds = Drive::Open(kKinds);
+             Drive::ClickCell(kinds, "MSFlexGrid1", 1, 1);
+             Drive::ClickCell(kinds, "MSFlexGrid2", 1, 1);
+             OpenedWhileHeld(db, kRoute, [kinds] { Drive::Click(kinds, "Command7"); });
+             Drive::Click(kinds, "Command7");
+             QWidget* route = Screens::Get(kRoute);
+             QVERIFY(route && route->isVisible());
+             QCOMPARE(Drive::Text(route, "Label1(0)"), QStringLiteral("K1 发文  多级流转"));
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 2), (QStringList{"P1 会计", "P2 出纳", "P3 经理"}));
+             QCOMPARE(Drive::NodeKeys(route, "TreeView1"), QStringList{"$D1"});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"文件模板: 文档模板 while the database is held writes nothing; released, it shows K002's page", Kinds, [](const TestDb& db) {
+             const OwnTemplateCache cache;
+             const qint64 k2 = db.Value("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K002'").toLongLong();
+             BodyTemplateData::SaveTemplate({k2, BodyTemplateData::kHtml, QStringLiteral("k2.htm"),
+                                             QStringLiteral("<p>K002正文</p><IMG src=\"fileimg/k2.png\">"),
+                                             {{QStringLiteral("fileimg/k2.png"), QByteArrayLiteral("PNG")}}});
+             const auto stored = [&db] {
+                 return TableRows(db, "SELECT * FROM XZ文件模板 ORDER BY ID") + TableRows(db, "SELECT * FROM XZ文件模板图片 ORDER BY ID");
+             };
+             const QStringList before = stored();
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("K002"));
+             OpenedWhileHeld(db, kTemplate, [w] { QVERIFY(!ClickOpensModal(w, "Command13", kTemplate)); });
+             QCOMPARE(stored(), before);
+             QString page;
+             bool web = false;
+             QVERIFY(ClickOpensModal(w, "Command13", kTemplate, [&](QWidget* d) {
+                 page = Drive::Get<QTextEdit>(d, "WebBrowser1")->toPlainText();
+                 web = Drive::Get<QCheckBox>(d, "Check1")->isChecked();
+             }));
+             QVERIFY2(page.contains(QStringLiteral("K002正文")), qPrintable(page));
+             QVERIFY(web);
+             QCOMPARE(stored(), before);
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"紧急程度: opened while the database is held", Levels, [](const TestDb& db) {
+             OpenedWhileHeld(db, kLevels, [] { Screens::Show(kLevels); });
+             QWidget* w = Drive::Open(kLevels);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "紧急", "一般"}));
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$D1"});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"时间段: opened while the database is held", Levels, [](const TestDb& db) {
+             db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
+             OpenedWhileHeld(db, kPeriods, [] { Screens::Show(kPeriods); });
+             QWidget* w = Drive::Open(kPeriods);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("8"));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("P1 会计"));
+             QCOMPARE(Drive::NodeKeys(w, "TreeView2"), QStringList{"$D1"});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"印章设置: opened while the database is held", Seals, [](const TestDb& db) {
+             OpenedWhileHeld(db, kSeals, [] { Screens::Show(kSeals); });
+             QWidget* w = Drive::Open(kSeals);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"公章", "财务章"}));
+             QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Count() > 0);
+             QCOMPARE(Drive::Messages().size(), 1);
          }},
     };
 }
