@@ -236,21 +236,25 @@ private slots:
         QVERIFY(!PanelShown(f));
     }
 
-    // A copy refused at any stage (a row refused, or the commit refused while another
-    // program reads the database) leaves no new row in any table and the list as it was;
-    // the box carries the program's name. The panel still shows what was typed, and
-    // 确定 once the cause is gone copies.
+    // A copy refused at any stage (a row refused, the commit refused while another
+    // program reads the database, or the database held by another program from the first
+    // check on) leaves no new row in any table and the list as it was, in one box; a
+    // refused write's box carries the program's name. The panel still shows what was
+    // typed, and 确定 once the cause is gone copies.
     void copyRefused_data() {
-        QTest::addColumn<QString>("table");     // the table whose last row is refused; "" for the commit
+        QTest::addColumn<QString>("table");     // the table whose last row is refused; "" for none
         QTest::addColumn<int>("copiesBefore");  // rows of the stage written before the refused one
-        QTest::newRow("items") << "预算体系明细表" << 3;
-        QTest::newRow("formulas") << "公式表" << 1;
-        QTest::newRow("steps") << "预算审核路径设置" << 1;
-        QTest::newRow("commit, another program reading") << "" << 0;
+        QTest::addColumn<bool>("held");         // held by another program rather than read
+        QTest::newRow("items") << "预算体系明细表" << 3 << false;
+        QTest::newRow("formulas") << "公式表" << 1 << false;
+        QTest::newRow("steps") << "预算审核路径设置" << 1 << false;
+        QTest::newRow("commit, another program reading") << "" << 0 << false;
+        QTest::newRow("another program holding the database") << "" << 0 << true;
     }
     void copyRefused() {
         QFETCH(QString, table);
         QFETCH(int, copiesBefore);
+        QFETCH(bool, held);
         ScreenFixture fx;
         Fixture(fx.db);
         const QStringList tables = {"预算体系索引", "预算体系明细表", "公式表", "预算审核路径设置"};
@@ -268,14 +272,16 @@ private slots:
         Fill(f, "N", "新", "字", "公司本部", "2024-1-1");
         {
             std::optional<DatabaseRead> reading;
-            if (table.isEmpty()) reading.emplace(fx.db);
+            std::optional<DatabaseHeld> holding;
+            if (held) holding.emplace(fx.db);
+            else if (table.isEmpty()) reading.emplace(fx.db);
             Drive::Click(f, "Command17");
         }
         QCOMPARE(Drive::Messages().size(), 1);
         QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库")), qPrintable(Drive::LastMessage()));
         QVERIFY2(Drive::LastMessage().contains(table.isEmpty() ? QStringLiteral("database is locked") : QStringLiteral("写入失败")),
                  qPrintable(Drive::LastMessage()));
-        QCOMPARE(DialogHooks::History().last().title, AppTitle());
+        if (!held) QCOMPARE(DialogHooks::History().last().title, AppTitle());
         QList<int> after;
         for (const QString& t : tables) after << fx.db.Count(t);
         QCOMPARE(after, before);
