@@ -172,8 +172,7 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
 
 // ---- the category box ----
 
-void Frm预算计划体系设置::DataToCombo15() {
-    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+void Frm预算计划体系设置::DataToCombo15(const QList<BudgetAdjustData::Category>& categories) {
     combo15_->clear();
     combo15_->addItem(kAllSubjects);
     for (const BudgetAdjustData::Category& c : categories) combo15_->addItem(c.name);
@@ -182,11 +181,16 @@ void Frm预算计划体系设置::DataToCombo15() {
 
 // The box lists the categories as the dialog left them, with none chosen; while
 // something is typed for the route it keeps the category it showed, as long as that is
-// still listed, so that saving stores what was typed.
+// still listed, so that saving stores what was typed. The list is read before the box
+// changes: when that fails the tab stays as it was. A dialog that could not open (its
+// list unread, said in its box) changed nothing: the box is not read again.
 void Frm预算计划体系设置::Command19_Click() {
     const QString shown = combo15_->currentIndex() >= 0 ? combo15_->currentText() : QString();
-    Screens::ShowModal(QStringLiteral("frm预算调整科目类别设置"));
-    DataToCombo15();
+    QWidget* dialog = Screens::Load(QStringLiteral("frm预算调整科目类别设置"));
+    if (!dialog) return;
+    Screens::ExecModal(dialog);
+    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+    DataToCombo15(categories);
     if (!shown.isEmpty() && grid6_->Record()->IsTyped())
         combo15_->setCurrentIndex(combo15_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
@@ -566,9 +570,12 @@ void Frm预算计划体系设置::Command22_Click() {
 }
 
 // The department picked: its positions are read first. When they cannot be read, the
-// tree is put back on the department the step shows.
+// tree is put back on the department the step shows. The click reaches here outside any
+// handler of the frame: what it writes is a fill of its own, in which the position box
+// emptied for the pick counts as the user's.
 void Frm预算计划体系设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
+    const EditedRecord::Filling filling;
     QList<BudgetAdjustData::Position> positions;
     if (!Guard([&] { positions = BudgetAdjustData::LoadPositions(DeptPostTree::Code(node)); })) {
         TreeView* tree = deptTree_->Tree();

@@ -90,7 +90,6 @@ void Frm预算计划体系设置::Command17_Click() {
     if (selectedSystemId_ <= 0) return;
     Hourglass hourglass;
     if (!CheckCopyInput()) return;
-    copyPanel_->hide();
     const QString category = Find<QComboBox>("Combo13")->currentText();
     const std::optional<QString> categoryCode = Data().GetNumByName(
         QStringLiteral("职能部门类别"), QStringLiteral("部门类别名称"), category, QStringLiteral("部门类别代号"));
@@ -111,9 +110,10 @@ void Frm预算计划体系设置::Command17_Click() {
         return;
     }
 
-    // The new system joins the end of the list, not selected: the list's current row
-    // stays with the system the tabs show (the new row is current only when the list
-    // does not show that one).
+    // Copied: only now does the screen change (a copy that failed leaves the panel
+    // showing what was typed, ready to be tried again). The new system joins the end of
+    // the list, not selected: the list's current row stays with the system the tabs show
+    // (the new row is current only when the list does not show that one); the panel goes.
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     const QString cells[] = {QString::number(row - grid_->FixedRows() + 1), in.code, in.name, in.planWord,
@@ -123,4 +123,5 @@ void Frm预算计划体系设置::Command17_Click() {
     grid_->setTextMatrix(row, grid_->Cols() - 1, QString::number(copied->id));
     if (grid_->EditedRow() < 0) grid_->setRow(row);
     GrowColumns(grid_, row, row, kNo, kEnd);
+    copyPanel_->hide();
 }

@@ -361,9 +361,12 @@ void Frm预算计划体系设置::FillSubjectCombos() {
 }
 
 // Choosing an entry of a code box chooses the name at the same place, and back: for the
-// user, as if chosen there too.
+// user, as if chosen there too. The user's choice reaches here outside any handler of
+// the frame: the pairing is a fill of its own, in which the partner's entry counts as
+// the user's.
 void Frm预算计划体系设置::PairCombos(QComboBox* chosen, QComboBox* partner, int index) {
     if (pairing_ || index < 0 || chosen->currentText().isEmpty() || index >= partner->count()) return;
+    const EditedRecord::Filling filling;
     pairing_ = true;
     grid2_->Record()->UserChanges(partner, [&] { partner->setCurrentIndex(index); });
     pairing_ = false;

@@ -218,51 +218,63 @@ void Frm预算计划体系设置::ShowTab(int tab) { tabs_->setCurrentIndex(tab)
 
 void Frm预算计划体系设置::Form_Load() {
     CentreForm(this);
-    Guard([this] {
-        FillGrid1(false);
-        FillCombos();
-        selectedSystemId_ = 0;
-        selectedItemId_ = 0;
-        statusBar_->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
-        statusBar_->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
-        // Key and helper columns stay out of sight, counted from the end of each list.
-        const QList<QPair<const char*, int>> hidden = {{"MSFlexGrid1", 2}, {"MSFlexGrid2", 2}, {"MSFlexGrid3", 1},
-                                                       {"MSFlexGrid4", 4}, {"MSFlexGrid5", 3}};
-        for (const auto& [name, count] : hidden)
-            if (auto* g = Find<FlexGrid>(name))
-                for (int c = g->Cols() - 1; c >= g->Cols() - count && c >= 0; --c) g->setColWidth(c, 0);
-        // The formula and the step number are filled by the screen only.
-        for (const char* name : {"Text4", "Text5"})
-            if (auto* e = Find<QLineEdit>(name)) e->setReadOnly(true);
-        EnableFormulaButtons();
-        DataToCombo15();
-    });
+    // Everything the screen shows when it opens is read first: a read that fails keeps
+    // the window closed (one box says why) rather than opening it on empty lists.
+    const Hourglass hourglass;
+    const QList<BudgetSystemData::BudgetSystem> systems = BudgetSystemData::LoadSystemList(false);
+    const Lookups lookups = ReadLookups();
+    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+
+    FillGrid1(systems);
+    FillCombos(lookups);
+    selectedSystemId_ = 0;
+    selectedItemId_ = 0;
+    statusBar_->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
+    statusBar_->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
+    // Key and helper columns stay out of sight, counted from the end of each list.
+    const QList<QPair<const char*, int>> hidden = {{"MSFlexGrid1", 2}, {"MSFlexGrid2", 2}, {"MSFlexGrid3", 1},
+                                                   {"MSFlexGrid4", 4}, {"MSFlexGrid5", 3}};
+    for (const auto& [name, count] : hidden)
+        if (auto* g = Find<FlexGrid>(name))
+            for (int c = g->Cols() - 1; c >= g->Cols() - count && c >= 0; --c) g->setColWidth(c, 0);
+    // The formula and the step number are filled by the screen only.
+    for (const char* name : {"Text4", "Text5"})
+        if (auto* e = Find<QLineEdit>(name)) e->setReadOnly(true);
+    EnableFormulaButtons();
+    DataToCombo15(categories);
     ShowTab(0);
 }
 
-void Frm预算计划体系设置::FillCombos() {
-    // Boxes listing the same table share one read: the category boxes of tab 0 and of
-    // the copy panel, and the data boxes of tab 1. The subject boxes of tab 1 and the
-    // department box of tab 3 list whole tables: they are filled when their tab is
-    // first shown.
-    struct Lookup {
-        QList<const char*> boxes;
-        const char* table;
-        QList<const char*> columns;
-    };
-    static const Lookup lookups[] = {
-        {{"Combo1", "Combo13"}, "职能部门类别", {"部门类别名称", "部门类别名称"}},
-        {{"Combo7", "Combo8"}, "数据提供", {"提供数据编号", "提供数据名称"}},
-    };
-    for (const Lookup& l : lookups) {
-        QList<QComboBox*> boxes;
+// The boxes listing the same table share one read: the category boxes of tab 0 and of
+// the copy panel, and the data boxes of tab 1. The subject boxes of tab 1 and the
+// department box of tab 3 list whole tables: they are filled when their tab is first
+// shown.
+namespace {
+struct Lookup {
+    QList<const char*> boxes;
+    const char* table;
+    QList<const char*> columns;
+};
+const Lookup kLookups[] = {
+    {{"Combo1", "Combo13"}, "职能部门类别", {"部门类别名称", "部门类别名称"}},
+    {{"Combo7", "Combo8"}, "数据提供", {"提供数据编号", "提供数据名称"}},
+};
+}
+
+Frm预算计划体系设置::Lookups Frm预算计划体系设置::ReadLookups() {
+    Lookups values;
+    for (const Lookup& l : kLookups) {
         QStringList columns;
-        for (int i = 0; i < l.boxes.size(); ++i) {
-            boxes << Find<QComboBox>(l.boxes[i]);
-            columns << QString::fromUtf8(l.columns[i]);
-        }
-        if (!Data().FillComboBoxesFromSQL(boxes, QString::fromUtf8(l.table), columns, QStringLiteral("ID"))) return;
+        for (const char* c : l.columns) columns << QString::fromUtf8(c);
+        values << BudgetSystemData::ColumnsValues(QString::fromUtf8(l.table), columns, QStringLiteral("ID"));
     }
+    return values;
+}
+
+void Frm预算计划体系设置::FillCombos(const Lookups& values) {
+    for (int i = 0; i < int(std::size(kLookups)) && i < values.size(); ++i)
+        for (int b = 0; b < kLookups[i].boxes.size() && b < values[i].size(); ++b)
+            FillEntries(Find<QComboBox>(kLookups[i].boxes[b]), values[i][b]);
 }
 
 // ---- selecting a budget system ----
@@ -326,7 +338,10 @@ void Frm预算计划体系设置::ShowSystem(int row) {
 
 void Frm预算计划体系设置::FillGrid1(bool showAll) {
     Hourglass hourglass;
-    const QList<BudgetSystemData::BudgetSystem> systems = BudgetSystemData::LoadSystemList(showAll);
+    FillGrid1(BudgetSystemData::LoadSystemList(showAll));
+}
+
+void Frm预算计划体系设置::FillGrid1(const QList<BudgetSystemData::BudgetSystem>& systems) {
     grid_->setRedraw(false);
     grid_->setRows(grid_->FixedRows());
     grid_->setRows(grid_->FixedRows() + int(systems.size()));

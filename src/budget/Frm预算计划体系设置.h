@@ -64,8 +64,11 @@ private:
     };
 
     // ---- frame ----
-    // The lists of the drop-downs filled at the load.
-    void FillCombos();
+    // The lists of the drop-downs filled at the load: for each table read, one list per
+    // box, read first (ReadLookups), then shown.
+    using Lookups = QList<QList<QStringList>>;
+    static Lookups ReadLookups();
+    void FillCombos(const Lookups& values);
     void MSFlexGrid1_Click();
     // Selects the system of list row r and loads it into every tab (nothing for a row
     // without a system). Everything the tabs show is read first: a read that fails
@@ -81,6 +84,7 @@ private:
 
     // ---- tab 0: budget systems ----
     void FillGrid1(bool showAll);
+    void FillGrid1(const QList<BudgetSystemData::BudgetSystem>& systems);
     void DataToText1(int row);
     bool CheckSystemInput();
     void ClearSystemFields();
@@ -112,7 +116,8 @@ private:
     // Builds the department tree of tab 4 unless it is built already (a build that
     // fails is tried again the next time).
     void LoadDepartments();
-    void DataToCombo15();
+    // The category box: "全部科目" and the categories, none chosen.
+    void DataToCombo15(const QList<BudgetAdjustData::Category>& categories);
 
     cmdlYSTX& Data();
 

@@ -69,20 +69,20 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
 
 void frm预算调整科目类别设置::Form_Load() {
     CentreOnDesktop(this);
-    Guard([this] {
-        const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
-        grid_->setRedraw(false);
-        grid_->setRows(1 + int(categories.size()));
-        for (int i = 0; i < categories.size(); ++i) {
-            const BudgetAdjustData::Category& c = categories[i];
-            const QString cells[] = {QString::number(i + 1), c.name, c.note, QString::number(c.id)};
-            for (int col = kNo; col <= kId; ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
-        }
-        GrowColumns(grid_, 1, grid_->Rows() - 1, kNo, kNote);
-        grid_->setRedraw(true);
-        if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
-    });
-    if (grid_->Rows() <= grid_->FixedRows()) BeginNew();
+    // The list is read before the dialog shows anything: a read that fails keeps the
+    // dialog closed (one box says why) rather than opening it empty, in add mode.
+    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+    grid_->setRedraw(false);
+    grid_->setRows(1 + int(categories.size()));
+    for (int i = 0; i < categories.size(); ++i) {
+        const BudgetAdjustData::Category& c = categories[i];
+        const QString cells[] = {QString::number(i + 1), c.name, c.note, QString::number(c.id)};
+        for (int col = kNo; col <= kId; ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
+    }
+    GrowColumns(grid_, 1, grid_->Rows() - 1, kNo, kNote);
+    grid_->setRedraw(true);
+    if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    else BeginNew();
 }
 
 void frm预算调整科目类别设置::BeginNew() {

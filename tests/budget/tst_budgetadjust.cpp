@@ -608,23 +608,39 @@ private slots:
         QCOMPARE(StoredSteps(fx.db, "R1").size(), 4);
     }
 
-    // A new route whose steps cannot be read: one box says it was saved; the new route is
-    // shown and acted on (保存 edits it, 删除 asks about it); the steps of the route shown
-    // before are gone from the list, and a step added goes to the new route.
+    // A new route whose steps cannot be read back (the steps themselves, or the position
+    // names read with them, also when steps of a route deleted before are still stored
+    // under the same code): one box says it was saved; the new route is shown and acted on (保存 edits
+    // it, 删除 asks about it); the steps of the route shown before are gone from the list,
+    // and a step added goes to the new route, after those stored.
+    void newRouteWhoseStepsCannotBeRead_data() {
+        QTest::addColumn<QString>("refused");        // the table whose reads are refused after the insert
+        QTest::addColumn<QStringList>("storedSteps");  // steps stored under N1 before the route is saved
+        QTest::newRow("steps") << "预算调整审批路径" << QStringList();
+        QTest::newRow("position names, a deleted route's step under the code") << "岗位信息new" << QStringList{"1 0101 100"};
+    }
     void newRouteWhoseStepsCannotBeRead() {
+        QFETCH(QString, refused);
+        QFETCH(QStringList, storedSteps);
         ScreenFixture fx;
         Fixture(fx.db);
+        for (const QString& s : storedSteps) {
+            const QStringList p = s.split(QLatin1Char(' '));
+            fx.db.Exec("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('N1', ?, ?, ?)",
+                       {p[0].toInt(), p[1], p[2]});
+        }
         auto* f = OpenAt("S");
         Drive::Click(f, "Command20(0)");
         Drive::Type(f, "Text7(0)", "N1");
         Drive::Type(f, "Text7(1)", "新");
         Drive::ClearMessages();
         {
-            const ReadsRefused refused("预算调整审批路径", "INSERT INTO 预算调整审批路径设置");
+            const ReadsRefused refusal(refused, "INSERT INTO 预算调整审批路径设置");
             Drive::Click(f, "Command20(1)");
+            QVERIFY(refusal.Refused() > 0);
         }
         QCOMPARE(Drive::Messages().size(), 1);
-        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "", "预算调整审批路径"),
+        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "", refused),
                  qPrintable(Drive::Messages().first()));
         QCOMPARE(fx.db.Count("预算调整审批路径设置", "审批路径编号 = 'N1'"), 1);
         QCOMPARE(Text(f, "Command20(0)"), QStringLiteral("新增"));
@@ -634,7 +650,7 @@ private slots:
         Drive::Click(f, "Command25(0)");
         PickStep(f, "0102", "200 人事经理");
         Drive::Click(f, "Command25(1)");
-        QCOMPARE(StoredSteps(fx.db, "N1"), QStringList{"1 0102 200"});
+        QCOMPARE(StoredSteps(fx.db, "N1"), storedSteps + QStringList{QStringLiteral("%1 0102 200").arg(storedSteps.size() + 1)});
         QCOMPARE(StoredSteps(fx.db, "R1").size(), 4);
         Drive::Type(f, "Text7(1)", "新改");
         Drive::Click(f, "Command20(1)");

@@ -1,6 +1,7 @@
 // Copying a budget system from the copy panel of the systems tab: the checks of the
 // entries, the rows a copy writes (compared with the source row by row), the list row,
 // and a failure part-way that leaves nothing behind.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 
 #include "budget/Frm预算计划体系设置.h"
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 // Categories 01 公司本部 and 02 "管理 处"; source system S (parallel approval, a profit
@@ -233,40 +236,73 @@ private slots:
         QVERIFY(!PanelShown(f));
     }
 
-    // A write that fails at any stage leaves no new row in any table and the list as
-    // it was; the box carries the program's name.
-    void failurePartWay_data() {
-        QTest::addColumn<QString>("table");
+    // A copy refused at any stage (a row refused, the commit refused while another
+    // program reads the database, or the database held by another program from the first
+    // check on) leaves no new row in any table and the list as it was, in one box; a
+    // refused write's box carries the program's name. The panel still shows what was
+    // typed, and 确定 once the cause is gone copies.
+    void copyRefused_data() {
+        QTest::addColumn<QString>("table");     // the table whose last row is refused; "" for none
         QTest::addColumn<int>("copiesBefore");  // rows of the stage written before the refused one
-        QTest::newRow("items") << "预算体系明细表" << 3;
-        QTest::newRow("formulas") << "公式表" << 1;
-        QTest::newRow("steps") << "预算审核路径设置" << 1;
+        QTest::addColumn<bool>("held");         // held by another program rather than read
+        QTest::newRow("items") << "预算体系明细表" << 3 << false;
+        QTest::newRow("formulas") << "公式表" << 1 << false;
+        QTest::newRow("steps") << "预算审核路径设置" << 1 << false;
+        QTest::newRow("commit, another program reading") << "" << 0 << false;
+        QTest::newRow("another program holding the database") << "" << 0 << true;
     }
-    void failurePartWay() {
+    void copyRefused() {
         QFETCH(QString, table);
         QFETCH(int, copiesBefore);
+        QFETCH(bool, held);
         ScreenFixture fx;
         Fixture(fx.db);
-        const int before[] = {fx.db.Count("预算体系索引"), fx.db.Count("预算体系明细表"), fx.db.Count("公式表"),
-                              fx.db.Count("预算审核路径设置")};
+        const QStringList tables = {"预算体系索引", "预算体系明细表", "公式表", "预算审核路径设置"};
+        QList<int> before;
+        for (const QString& t : tables) before << fx.db.Count(t);
         // The last row of the stage is refused, after the others went in.
-        fx.db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN (SELECT COUNT(*) FROM " + table +
-                   ") >= " + QString::number(fx.db.Count(table) + copiesBefore) +
-                   " BEGIN SELECT RAISE(ABORT, '写入失败'); END");
+        if (!table.isEmpty())
+            fx.db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + table + " WHEN (SELECT COUNT(*) FROM " + table +
+                       ") >= " + QString::number(fx.db.Count(table) + copiesBefore) +
+                       " BEGIN SELECT RAISE(ABORT, '写入失败'); END");
         auto* f = Open();
         Select(f, "S");
         const QStringList list = Drive::GridColumn(f, "MSFlexGrid1", 1);
         Drive::Click(f, "Command16");
         Fill(f, "N", "新", "字", "公司本部", "2024-1-1");
-        Drive::Click(f, "Command17");
-        QVERIFY(Drive::LastMessage().contains(QStringLiteral("写入失败")));
-        QCOMPARE(DialogHooks::History().last().title, AppTitle());
-        const int after[] = {fx.db.Count("预算体系索引"), fx.db.Count("预算体系明细表"), fx.db.Count("公式表"),
-                             fx.db.Count("预算审核路径设置")};
-        for (int i = 0; i < 4; ++i) QCOMPARE(after[i], before[i]);
+        {
+            std::optional<DatabaseRead> reading;
+            std::optional<DatabaseHeld> holding;
+            if (held) holding.emplace(fx.db);
+            else if (table.isEmpty()) reading.emplace(fx.db);
+            Drive::Click(f, "Command17");
+        }
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库")), qPrintable(Drive::LastMessage()));
+        QVERIFY2(Drive::LastMessage().contains(table.isEmpty() ? QStringLiteral("database is locked") : QStringLiteral("写入失败")),
+                 qPrintable(Drive::LastMessage()));
+        if (!held) QCOMPARE(DialogHooks::History().last().title, AppTitle());
+        QList<int> after;
+        for (const QString& t : tables) after << fx.db.Count(t);
+        QCOMPARE(after, before);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), list);
+        QVERIFY(PanelShown(f));
+        const QStringList typed = {"N", "新", "字", "公司本部", "2024-1-1"};
+        QCOMPARE((QStringList{Drive::Text(f, T1(7)), Drive::Text(f, T1(6)), Drive::Text(f, T1(8)), Drive::Text(f, "Combo13"),
+                              Drive::Text(f, T1(9))}),
+                 typed);
+
+        // The same 确定 again, the cause gone.
+        if (!table.isEmpty()) fx.db.Exec("DROP TRIGGER refuse");
+        Drive::ClearMessages();
+        Drive::Click(f, "Command17");
+        QVERIFY(Drive::Messages().isEmpty());
         QVERIFY(!PanelShown(f));
-        QCOMPARE(Drive::Text(f, T1(7)), QStringLiteral("N"));
+        QCOMPARE(fx.db.Count("预算体系索引", "体系编号 = 'N'"), 1);
+        const qint64 id = fx.db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = 'N'").toLongLong();
+        QCOMPARE(Items(fx.db, id).size(), 4);
+        QCOMPARE(Steps(fx.db, id), Steps(fx.db, 1));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), list + QStringList{"N"});
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <optional>
+
 namespace BudgetCases {
 const QString kScreen = QStringLiteral("Frm预算计划体系设置");
 const QString kCategories = QStringLiteral("frm预算调整科目类别设置");
@@ -293,6 +295,40 @@ inline RowCase HeldCase(const Held& c) {
                 QCOMPARE(after, before);
                 Drive::ClearMessages();
                 c.then(w, db);
+            }};
+}
+
+// Everything the budget screens read when they open: the categories 01 公司本部 (both
+// systems S and T), the data line SJ01 报销费用支出, the adjustment categories, the route
+// TZ01 of S.
+inline void Opening(const TestDb& db) {
+    Systems(db);
+    Categories(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 数据提供 (提供数据编号, 提供数据名称) VALUES ('SJ01', '报销费用支出');\n"
+        "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 设置日期)"
+        " VALUES ('TZ01', '小额', 'S', 1000, 0, '管理费用类', '2024-01-05');\n"));
+}
+
+const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。");
+
+// A window opened while another program holds the database stays closed and says why in
+// one box; once the database is free it opens whole: as it opens when nothing holds it.
+inline RowCase OpenedWhileHeldCase(const char* name, const QString& screen) {
+    return {name, Opening, [screen](const TestDb& db) {
+                const QStringList whole = ScreenState(Drive::Open(screen));
+                Drive::CloseAll();
+                Drive::ClearMessages();
+                {
+                    DatabaseHeld held(db);
+                    QVERIFY(!Screens::Show(screen));
+                    QVERIFY(!Screens::Get(screen));
+                }
+                QCOMPARE(Drive::Messages().size(), 1);
+                QVERIFY2(Drive::Messages().first().startsWith(kBusy), qPrintable(Drive::Messages().first()));
+                Drive::ClearMessages();
+                QCOMPARE(ScreenState(Drive::Open(screen)), whole);
+                QVERIFY(Drive::Messages().isEmpty());
             }};
 }
 }  // namespace BudgetCases
@@ -674,7 +710,66 @@ inline QList<RowCase> BudgetRowCases() {
               }},
          })
         held << HeldCase(c);
-    return untyped + held + QList<RowCase>{
+    // ---- windows opened while another program holds the database ----
+    const QList<RowCase> opening = {
+        OpenedWhileHeldCase("预算计划体系设置 opened under the hold: closed, one box; after, it opens whole", kScreen),
+        OpenedWhileHeldCase("预算调整科目类别设置 opened under the hold: closed, one box; after, it opens whole", kCategories),
+        {"预算调整审批路径: 调整科目类别设置 under the hold: the dialog stays closed, one box, the tab as it was; after, "
+         "the dialog lists the categories",
+         Opening, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             QCOMPARE(Drive::Text(w, "Combo15"), QStringLiteral("管理费用类"));
+             Drive::ClearMessages();
+             const QStringList before = ScreenState(w);
+             bool opened = false;
+             // Should the dialog open after all, it is closed again rather than left waiting.
+             QTimer::singleShot(0, [&opened] {
+                 if (auto* d = dynamic_cast<Form*>(Screens::Get(kCategories))) {
+                     opened = true;
+                     d->Unload();
+                 }
+             });
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Command19");
+             }
+             Drive::Settle();
+             QVERIFY(!opened);
+             QVERIFY(!Screens::Get(kCategories));
+             QCOMPARE(Drive::Messages().size(), 1);
+             QVERIFY2(Drive::Messages().first().startsWith(kBusy), qPrintable(Drive::Messages().first()));
+             QCOMPARE(ScreenState(w), before);
+             Drive::ClearMessages();
+             InModal(kCategories, [](QWidget* d) {
+                 QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"管理费用类", "人工成本类"}));
+                 QCOMPARE(Drive::Text(d, "Command1"), QStringLiteral("新增"));
+             });
+             Drive::Click(w, "Command19");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Items(w, "Combo15"), (QStringList{"全部科目", "管理费用类", "人工成本类"}));
+         }},
+        {"预算调整审批路径: the category dialog closed under the hold: one box, the tab as it was; after, closing it "
+         "lists the categories again",
+         Opening, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::ClearMessages();
+             const QStringList before = ScreenState(w);
+             std::optional<DatabaseHeld> held;
+             InModal(kCategories, [&held, &db](QWidget*) { held.emplace(db); });
+             Drive::Click(w, "Command19");
+             held.reset();
+             QCOMPARE(Drive::Messages().size(), 1);
+             QVERIFY2(Drive::Messages().first().startsWith(kBusy), qPrintable(Drive::Messages().first()));
+             QCOMPARE(ScreenState(w), before);
+             db.Exec("INSERT INTO 预算调整科目类别 (科目类别) VALUES ('差旅费类')");
+             Drive::ClearMessages();
+             InModal(kCategories);
+             Drive::Click(w, "Command19");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(Drive::Items(w, "Combo15"), (QStringList{"全部科目", "管理费用类", "人工成本类", "差旅费类"}));
+         }},
+    };
+    return untyped + held + opening + QList<RowCase>{
         // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
         {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
