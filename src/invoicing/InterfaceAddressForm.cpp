@@ -1,5 +1,6 @@
 #include "invoicing/InterfaceAddressForm.h"
 
+#include "common/EditedRecord.h"
 #include "common/MsgBox.h"
 #include "invoicing/InterfaceAddressData.h"
 
@@ -19,34 +20,32 @@ InterfaceAddressForm::InterfaceAddressForm(Texts texts) : texts_(std::move(texts
         {"Command2", Kind::Button, "关闭", {5100, 2220, 1140, 420}},
     });
     Text1 = Find<QPlainTextEdit>("Text1");
+    // The address typed and not yet set is asked about before the screen closes.
+    record_ = new EditedRecord(nullptr, true);
+    record_->setParent(this);
+    record_->Watch({Text1});
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
 }
 
+// Without its stored address the screen does not open: a 设置 over an empty box would
+// write a second row of the name.
 void InterfaceAddressForm::Form_Load() {
     CentreForm(this);
-    Guard([this] { LoadAddress(); });
+    LoadAddress();
 }
 
 void InterfaceAddressForm::LoadAddress() {
     const auto row = InterfaceAddressData::Load(texts_.name);
     rowId_ = row ? row->id : 0;
-    read_ = true;
     Text1->setPlainText(row ? row->value : QString());
+    record_->ClearTyped();
 }
 
 // 设置: update, insert, or delete after the confirmation when the box is emptied.
 void InterfaceAddressForm::Command1_Click() {
     const QString text = Text1->toPlainText();
     const bool empty = text.trimmed().isEmpty();
-    if (!read_) {
-        // The address could not be read when the screen opened: the row it is stored in
-        // is looked up now (the text typed stays), so that a stored address is changed
-        // rather than written a second time.
-        const auto row = InterfaceAddressData::Load(texts_.name);
-        rowId_ = row ? row->id : 0;
-        read_ = true;
-    }
     if (rowId_ != 0) {
         if (empty) {
             if (MsgBox(texts_.confirm, vbYesNo) != vbYes) {
@@ -55,10 +54,12 @@ void InterfaceAddressForm::Command1_Click() {
             }
             InterfaceAddressData::Remove(rowId_);
             rowId_ = 0;
+            record_->ClearTyped();
             return;
         }
         // A row removed meanwhile is written again, so the address typed is kept.
-        if (!InterfaceAddressData::Update(rowId_, text)) InsertAddress(text);
+        if (InterfaceAddressData::Update(rowId_, text)) record_->ClearTyped();
+        else InsertAddress(text);
         return;
     }
     if (empty) {
@@ -72,6 +73,7 @@ void InterfaceAddressForm::Command1_Click() {
 // cannot be read back (a further save then changes it rather than adding another).
 void InterfaceAddressForm::InsertAddress(const QString& text) {
     rowId_ = InterfaceAddressData::Insert(texts_.name, text);
+    record_->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("接口地址已保存。"), [this] { LoadAddress(); });
 }
 

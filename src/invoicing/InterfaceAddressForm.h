@@ -3,11 +3,13 @@
 // (InterfaceAddressData). The multi-line box Text1 holds the address; "设置" inserts
 // the row on first use, updates it afterwards, and deletes it after a confirmation when
 // the box is emptied (blanks only count as empty); "关闭" closes the screen. The text
-// is stored exactly as typed. The two screens differ only in their texts.
+// is stored exactly as typed; an address typed and not set is asked about before the
+// screen closes. The two screens differ only in their texts.
 #include "common/Screens.h"
 
 #include <QString>
 
+class EditedRecord;
 class QPlainTextEdit;
 
 class InterfaceAddressForm : public Form {
@@ -30,8 +32,8 @@ private:
 
     Texts texts_;
     QPlainTextEdit* Text1 = nullptr;
+    EditedRecord* record_ = nullptr;  // the address typed
     qint64 rowId_ = 0;
-    bool read_ = false;  // the stored address has been read (rowId_ names its row)
 };
 
 class frm电子发票接口设置 : public InterfaceAddressForm {

@@ -161,16 +161,16 @@ int ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices) {
     for (const Row& r : rows)
         if (r.id != 0) stored.append(r);
     if (stored.isEmpty()) return 0;
-    int replaced = 0;
+    // Every office or none: one transaction holds the deletes and inserts of them all.
+    Sql::Transaction tx;
+    Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?");
+    Sql::Prepared insert(kInsert);
     for (const QString& office : targetOffices) {
-        Sql::Transaction tx;
-        Sql::Execute("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?", {office});
-        Sql::Prepared insert(kInsert);
+        remove.Run({office});
         for (const Row& r : stored) insert.Run(InsertValues(office, r));
-        tx.Commit();
-        ++replaced;
     }
-    return replaced;
+    tx.Commit();
+    return int(targetOffices.size());
 }
 
 }

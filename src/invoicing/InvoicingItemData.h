@@ -100,9 +100,9 @@ struct SaveCounts {
 // never touched. Check FirstIncompleteRow first.
 SaveCounts SaveSettings(const QString& office, const QList<Row>& rows);
 
-// Replaces the settings of each target office with the rows that have an ID: per
-// office, one transaction deletes its rows and inserts the copies. A failure rolls
-// that office back and throws; the offices before it stay replaced. Nothing is done
+// Replaces the settings of each target office with the rows that have an ID (its rows
+// deleted, the copies inserted), every office in one transaction: a failure at any
+// office rolls them all back and throws, so that no office is changed. Nothing is done
 // (0) when no row has an ID. Returns the number of offices replaced.
 int ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices);
 

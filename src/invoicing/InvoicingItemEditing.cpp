@@ -74,6 +74,36 @@ QVariant InvoicingCellEditor::CellTexts() const {
     return texts;
 }
 
+InvoicingCellEditor::RowTexts InvoicingCellEditor::RowsNotShowing(const QList<int>& rows,
+                                                                  const std::function<QStringList(int)>& stored) const {
+    RowTexts out;
+    for (int r : rows) {
+        QStringList texts;
+        for (int c = columns_.first; c < columns_.idColumn; ++c) texts << grid_->TextMatrix(r, c);
+        if (texts != stored(r)) out.append({r, texts});
+    }
+    return out;
+}
+
+void InvoicingCellEditor::WriteForUser(const RowTexts& rows) {
+    if (rows.isEmpty()) return;
+    const auto write = [&] {
+        for (const auto& [r, texts] : rows)
+            for (int c = columns_.first; c < columns_.idColumn; ++c) grid_->setTextMatrix(r, c, texts.value(c - columns_.first));
+    };
+    if (record_) record_->UserChanges(cells_, write);
+    else write();
+}
+
+void InvoicingCellEditor::Saved(const RowTexts& skipped, const std::function<QStringList(int)>& stored) {
+    for (const auto& [r, texts] : skipped) {
+        const QStringList shown = stored(r);
+        for (int c = columns_.first; c < columns_.idColumn; ++c) grid_->setTextMatrix(r, c, shown.value(c - columns_.first));
+    }
+    if (record_) record_->ClearTyped();
+    WriteForUser(skipped);
+}
+
 void InvoicingCellEditor::WriteCell(int row, int col, const QString& text) {
     const auto write = [&] { grid_->setTextMatrix(row, col, text); };
     if (record_) record_->UserChanges(cells_, write);
@@ -163,6 +193,9 @@ bool InvoicingCellEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // The editor moving on and the name it offers are the code's fill; the cell
+            // written is the user's (WriteCell).
+            const EditedRecord::Filling filling;
             Commit();
             return true;
         }

@@ -44,6 +44,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
+#include <QStringList>
 #include <QValidator>
 #include <functional>
 
@@ -109,6 +110,19 @@ public:
     void Watch(EditedRecord* record);
     // The editor's part of the record (the cells are the first part).
     static constexpr int kEditorPart = 2;
+
+    // Rows of the grid with the texts of their editable cells.
+    using RowTexts = QList<std::pair<int, QStringList>>;
+    // Of the given rows, those whose editable cells show something else than `stored`
+    // gives for the row, with what they show.
+    RowTexts RowsNotShowing(const QList<int>& rows, const std::function<QStringList(int row)>& stored) const;
+    // Writes the texts into their rows for the user: compared as typing, as what the
+    // editor writes.
+    void WriteForUser(const RowTexts& rows);
+    // After a save: what is stored is what the grid shows from now on (the comparison
+    // starts afresh), except the rows the save skipped, which store nothing: they are
+    // compared with `stored` and show again what was typed into them, typed.
+    void Saved(const RowTexts& skipped, const std::function<QStringList(int row)>& stored);
 
     bool IsPicked(int col) const { return columns_.picked.contains(col); }
     QLineEdit* Editor() const { return editor_; }

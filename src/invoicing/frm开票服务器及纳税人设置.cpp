@@ -1,5 +1,6 @@
 #include "invoicing/frm开票服务器及纳税人设置.h"
 
+#include "common/EditedRecord.h"
 #include "common/MsgBox.h"
 #include "invoicing/EInvoiceServiceData.h"
 
@@ -52,6 +53,10 @@ frm开票服务器及纳税人设置::frm开票服务器及纳税人设置() {
     });
     for (int i = 0; i < 6; ++i) text1_[i] = Find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
     for (int i = 0; i < 5; ++i) text2_[i] = Find<QLineEdit>(QStringLiteral("Text2(%1)").arg(i));
+    // What is typed and not yet saved is asked about before the screen closes.
+    record_ = new EditedRecord(nullptr, true);
+    record_->setParent(this);
+    record_->Watch(QList<QWidget*>(std::begin(text1_), std::end(text1_)) + QList<QWidget*>(std::begin(text2_), std::end(text2_)));
 
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
@@ -113,5 +118,6 @@ void frm开票服务器及纳税人设置::Command1_Click() {
     s.taxpayerBank = text2_[3]->text();
     s.orgCode = text2_[4]->text();
     EInvoiceServiceData::SaveSettings(s);
+    record_->ClearTyped();
     MsgBox(QStringLiteral("开票服务器及纳税人信息已保存！"), vbInformation, kTitle);
 }

@@ -2,9 +2,11 @@
 // The e-invoice service and taxpayer settings: the address of the service's interface
 // with the account at the service, and the invoicing company's taxpayer data, kept in
 // the one row of 开票服务器及纳税人设置. The secret, the salt and the password are
-// typed into masked boxes and never shown in clear.
+// typed into masked boxes and never shown in clear. What is typed and not saved is asked
+// about before the screen closes.
 #include "common/Screens.h"
 
+class EditedRecord;
 class QLineEdit;
 
 // (No Q_OBJECT: moc cannot read the class name; every connection is a lambda.)
@@ -19,4 +21,5 @@ private:
 
     QLineEdit* text1_[6] = {};
     QLineEdit* text2_[5] = {};
+    EditedRecord* record_ = nullptr;  // what is typed into the boxes
 };

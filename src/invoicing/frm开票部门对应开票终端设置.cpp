@@ -138,7 +138,8 @@ void frm开票部门对应开票终端设置::Form_Load() {
     for (int c = 0; c < ColCount; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
 
     SetEnabled(this, {"Frame1", "Command1", "Command3"}, false);
-    Guard([this] { LoadDepartments(); });
+    // Without its departments the screen does not open: one box says why.
+    LoadDepartments();
     PlaceListPanel();
 }
 

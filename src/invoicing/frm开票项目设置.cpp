@@ -242,7 +242,7 @@ void frm开票项目设置::HideInterfacePanels() {
 
 // The office's settings are read first: an office that cannot be read leaves the office
 // shown before, with what was typed for it, and Combo1 on it. What was typed is asked
-// about before it is replaced.
+// about before it is replaced (not after a save: ask is false).
 void frm开票项目设置::Combo1_Click() {
     const int index = Combo1->currentIndex();
     if (index < 0 || index >= offices_.size()) {
@@ -252,9 +252,9 @@ void frm开票项目设置::Combo1_Click() {
     ShowOffice(index);
 }
 
-void frm开票项目设置::ShowOffice(int index) {
+void frm开票项目设置::ShowOffice(int index, bool ask) {
     const QList<Setting> settings = LoadSettings(offices_[index].code);
-    if (!grid_->Record()->MayDrop()) {
+    if (ask && !grid_->Record()->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return;
     }
@@ -352,10 +352,33 @@ void frm开票项目设置::Command1_Click() {
         stored_[i].id = counts.ids[i];
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
     }
-    grid_->Record()->ClearTyped();
+    // Nothing written (no row has an item number or a stored row): the grid is not read
+    // again, and what was typed stays typed.
+    if (counts.inserted + counts.updated + counts.deleted == 0) return;
+    // What is stored is what the grid shows from now on. A row the save skipped stores
+    // nothing: what was typed into it (a subject picked) stays on show, typed.
+    const InvoicingCellEditor::RowTexts skipped = SkippedTyped(rows);
+    editor_->Saved(skipped, [this](int r) { return StoredTexts(r); });
     Label2_0->setEnabled(true);
-    if (counts.inserted + counts.updated + counts.deleted > 0)
-        GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [this] { ShowOffice(shownOffice_); });
+    GuardedAfterWrite(errorBox, QStringLiteral("税控项目设置已保存。"), [&] {
+        ShowOffice(shownOffice_, false);
+        editor_->WriteForUser(skipped);
+    });
+}
+
+// The editable cells of a row without a stored setting: the item's default subject.
+QStringList frm开票项目设置::StoredTexts(int row) const {
+    QStringList texts(kId - kSubject);
+    texts[0] = defaultSubjects_.value(row - 1);
+    return texts;
+}
+
+// The rows a save skips (no item number and no stored row) that show something typed.
+InvoicingCellEditor::RowTexts frm开票项目设置::SkippedTyped(const QList<Row>& rows) const {
+    QList<int> skipped;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].id == 0 && rows[i].skdh.isEmpty()) skipped << i + 1;
+    return editor_->RowsNotShowing(skipped, [this](int r) { return StoredTexts(r); });
 }
 
 void frm开票项目设置::Label2_Click() {

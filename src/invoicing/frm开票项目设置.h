@@ -15,13 +15,13 @@
 //  - Picture4, the numbering panel (InterfaceNumberPanel, without "关闭").
 #include "common/Screens.h"
 #include "invoicing/InvoicingItemData.h"
+#include "invoicing/InvoicingItemEditing.h"
 
 #include <QList>
 #include <QStringList>
 
 class FlexGrid;
 class InterfaceNumberPanel;
-class InvoicingCellEditor;
 class QComboBox;
 class QFileSystemModel;
 class QFrame;
@@ -53,8 +53,9 @@ public:
 private:
     void SetUpGrid();
     void Combo1_Click();
-    // Shows the settings of office `index` (Combo1's entry).
-    void ShowOffice(int index);
+    // Shows the settings of office `index` (Combo1's entry); asks first about what was
+    // typed unless `ask` is false.
+    void ShowOffice(int index, bool ask = true);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command4_Click();
@@ -62,6 +63,8 @@ private:
     void CloseApplyPanel();
     void HideInterfacePanels();
     QList<InvoicingItemData::Row> GridRows(bool storedOnly) const;
+    QStringList StoredTexts(int row) const;
+    InvoicingCellEditor::RowTexts SkippedTyped(const QList<InvoicingItemData::Row>& rows) const;
     // Folder panel and chooser.
     void Command5_Click();
     void Command7_Click();

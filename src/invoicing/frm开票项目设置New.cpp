@@ -172,7 +172,6 @@ frm开票项目设置New::frm开票项目设置New() {
         Picture5->hide();
     };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
-    connect(List1, &QListWidget::itemChanged, this, [this] { listTicked_ = true; });
     // The entry chosen, by a click or by the keys, is the one 确定 writes.
     connect(TreeView2, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
         if (node) Text2->setText(node->text(0));
@@ -313,8 +312,8 @@ void frm开票项目设置New::Combo1_Click() {
 
 // The office's settings are read first: an office that cannot be read leaves the office
 // shown before, with what was typed for it, and Combo1 on it. What was typed is asked
-// about before it is replaced.
-bool frm开票项目设置New::ShowOffice(int index) {
+// about before it is replaced (not after a save: ask is false).
+bool frm开票项目设置New::ShowOffice(int index, bool ask) {
     QList<Setting> settings;
     {
         Hourglass hourglass;
@@ -327,7 +326,7 @@ bool frm开票项目设置New::ShowOffice(int index) {
         const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
         settings = LoadSettings(offices_[index].code);
     }
-    if (!grid_->Record()->MayDrop()) {
+    if (ask && !grid_->Record()->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return false;
     }
@@ -402,13 +401,11 @@ void frm开票项目设置New::FillApplyList(int chosen) {
             item->setCheckState(Qt::Unchecked);
         }
         listedFor_ = chosen;
-        listTicked_ = false;
         return;
     }
     // The list already holds every office but the one chosen before: that office's
     // line is given back (the chosen office's line turned into it) and every tick is
     // taken off, so the list reads as if it had been filled anew.
-    const bool ticked = listTicked_;
     if (chosen != listedFor_) {
         QListWidgetItem* item = List1->takeItem(line(chosen, listedFor_));
         const Office& back = offices_[listedFor_];
@@ -418,13 +415,10 @@ void frm开票项目设置New::FillApplyList(int chosen) {
         List1->insertItem(line(listedFor_, chosen), item);
         listedFor_ = chosen;
     }
-    if (ticked) {
-        for (int i = 0; i < List1->count(); ++i) {
-            QListWidgetItem* item = List1->item(i);
-            if (item->checkState() != Qt::Unchecked) item->setCheckState(Qt::Unchecked);
-        }
+    for (int i = 0; i < List1->count(); ++i) {
+        QListWidgetItem* item = List1->item(i);
+        if (item->checkState() != Qt::Unchecked) item->setCheckState(Qt::Unchecked);
     }
-    listTicked_ = false;
     List1->setCurrentItem(nullptr);
     List1->scrollToTop();
 }
@@ -547,10 +541,32 @@ void frm开票项目设置New::Command1_Click() {
     // again (a further save then changes them rather than adding them once more).
     for (int i = 0; i < counts.ids.size(); ++i)
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
-    grid_->Record()->ClearTyped();
+    // What is stored is what the grid shows from now on. A row the save skipped stores
+    // nothing: what was typed into it (a subject or a flag picked) stays on show, typed.
+    const InvoicingCellEditor::RowTexts skipped = SkippedTyped(rows);
+    editor_->Saved(skipped, [this](int r) { return StoredTexts(r); });
     Label2_0->setEnabled(true);
     const QString saved = QStringLiteral("管理处【%1】的税控项目设置保存成功！").arg(OfficeName());
-    if (GuardedAfterWrite(errorBox, saved, [this] { ShowOffice(shownOffice_); })) MsgBox(saved, vbInformation, kTitle);
+    if (GuardedAfterWrite(errorBox, saved, [&] {
+            ShowOffice(shownOffice_, false);
+            editor_->WriteForUser(skipped);
+        }))
+        MsgBox(saved, vbInformation, kTitle);
+}
+
+// The editable cells of a row without a stored setting: the item's default subject.
+QStringList frm开票项目设置New::StoredTexts(int row) const {
+    QStringList texts(kId - kSubject);
+    texts[0] = defaultSubjects_.value(row - 1);
+    return texts;
+}
+
+// The rows a save skips (no item number and no stored row) that show something typed.
+InvoicingCellEditor::RowTexts frm开票项目设置New::SkippedTyped(const QList<Row>& rows) const {
+    QList<int> skipped;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].id == 0 && rows[i].skdh.isEmpty()) skipped << i + 1;
+    return editor_->RowsNotShowing(skipped, [this](int r) { return StoredTexts(r); });
 }
 
 void frm开票项目设置New::Label2_Click() {

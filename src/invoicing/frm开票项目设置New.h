@@ -16,12 +16,12 @@
 #include "common/FlexGrid.h"
 #include "common/Screens.h"
 #include "invoicing/InvoicingItemData.h"
+#include "invoicing/InvoicingItemEditing.h"
 
 #include <QList>
 #include <QStringList>
 
 class InterfaceNumberPanel;
-class InvoicingCellEditor;
 class PanelStatusBar;
 class QComboBox;
 class QFrame;
@@ -59,8 +59,8 @@ private:
     void FillItems(const QList<InvoicingItemData::ChargeItem>& items);
     void Combo1_Click();
     // Shows the settings of office `index` (Combo1's entry); false when the question
-    // about what was typed was declined.
-    bool ShowOffice(int index);
+    // about what was typed was declined (not asked when `ask` is false).
+    bool ShowOffice(int index, bool ask = true);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command3_Click();
@@ -76,6 +76,8 @@ private:
     void OpenListPicker(FlexGrid::Cell at);
     void ClosePicker(QWidget* panel);
     QList<InvoicingItemData::Row> GridRows() const;
+    QStringList StoredTexts(int row) const;
+    InvoicingCellEditor::RowTexts SkippedTyped(const QList<InvoicingItemData::Row>& rows) const;
     QString OfficeName() const;
 
     FlexGrid* grid_ = nullptr;
@@ -113,7 +115,6 @@ private:
     QStringList defaultSubjects_;               // column 3 of each item row as loaded
     int shownOffice_ = -1;                      // the office whose settings the grid shows
     int listedFor_ = -1;                        // the office List1 leaves out (-1: not filled yet)
-    bool listTicked_ = false;                   // a line of List1 changed (a tick) since it was filled
     int listColumn_ = -1;                       // the column the list picker was opened for
     bool searching_ = false;                    // "定位" continues ("下一个")
     int searchFrom_ = 0;                        // the entry the next search starts at

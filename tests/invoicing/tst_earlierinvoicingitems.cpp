@@ -299,10 +299,10 @@ private slots:
         QCOMPARE(Drive::GridRow(s, kGrid, 2).value(4), QString("21"));
     }
 
-    // A copy whose insert fails in one target office leaves that office as it was
-    // (its delete rolled back); the office copied before it keeps its copy. No
-    // success is reported.
-    void aFailingCopyLeavesTheTargetAsItWas() {
+    // A copy whose insert fails in one target office changes no office: that office's
+    // delete and the office copied before it are rolled back too. No success is
+    // reported.
+    void aFailingCopyChangesNoOffice() {
         ScreenFixture fx;
         Fixture(fx.db);
         fx.db.Script(QStringLiteral(
@@ -317,7 +317,7 @@ private slots:
         QVERIFY2(Drive::LastMessage().contains("refused"), qPrintable(Drive::LastMessage()));
         QVERIFY(!Drive::Messages().contains("应用到其他项目完成！"));
         QCOMPARE(Stored(fx.db, "C"), QStringList{"02:5:旧C:3"});
-        QCOMPARE(Stored(fx.db, "B"), (QStringList{"01:11:物业:6", "02:12:停车:9"}));
+        QCOMPARE(Stored(fx.db, "B"), QStringList{"02:5:旧B:3"});
     }
 
     // ---- numbering panel ----

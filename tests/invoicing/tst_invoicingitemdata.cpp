@@ -207,15 +207,20 @@ private slots:
         QCOMPARE(Stored(db, "T"), copied);
     }
 
-    // The failing office is rolled back whole; the office before it stays replaced.
-    void aFailingCopyLeavesItsTargetUnchanged() {
+    // A copy refused at one office changes no office: the offices before it are rolled
+    // back too. Once the refusal goes, the same copy replaces them all.
+    void aFailingCopyChangesNoOffice() {
         TestDb db;
         Store(db, "T", "C", "6001", "old");
         Store(db, "U", "C", "6001", "old");
-        RefuseOffice(db, "U");
-        QVERIFY_THROWS_EXCEPTION(DbError, ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U"}));
-        QCOMPARE(Stored(db, "T").size(), 2);
-        QCOMPARE(Stored(db, "U"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+        Store(db, "V", "C", "6001", "old");
+        RefuseOffice(db, "V");
+        const QList<Row> rows{Complete("A", 1), Complete("B", 2)};
+        QVERIFY_THROWS_EXCEPTION(DbError, ApplyToOffices(rows, {"T", "U", "V"}));
+        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+        db.Exec("DROP TRIGGER refuse");
+        QCOMPARE(ApplyToOffices(rows, {"T", "U", "V"}), 3);
+        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
     }
 };
 

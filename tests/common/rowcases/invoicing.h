@@ -200,6 +200,183 @@ inline QString StoredTerminals(const TestDb& db) {
     return JoinedRows(db, "SELECT 部门代号, 开票终端代码, 开票机器地点 FROM 开票部门对应开票终端设置 ORDER BY ID", "<null>")
         .join(QLatin1Char(' '));
 }
+
+// ---- every window opens whole or not at all ----
+
+// What each window of the invoicing settings shows once it has read: the items and
+// offices, the departments, the addresses and the service settings.
+inline void EveryWindow(const TestDb& db) {
+    TwoOffices(db);
+    TerminalDepartments(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', 'http://e');\n"
+        "INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'http://pay');\n"
+        "INSERT INTO 开票服务器及纳税人设置 (开票服务器域名, appKey, appSecret, userSalt, UserName, Password, 纳税人识别号,"
+        " 纳税人名称, 纳税人地址电话, 纳税人银行账号) VALUES ('http://bw', 'k', 's', 'salt', 'u', 'p', '91', '公司', '地址', '银行');\n"));
+}
+// Opened while another program holds the database: the window stays closed and one box
+// says why; once the database is free it opens on everything it reads.
+inline void OpensWholeOrNot(const TestDb& db, const char* screen, const std::function<void(QWidget*)>& whole) {
+    const QString name = QString::fromUtf8(screen);
+    Drive::ClearMessages();
+    {
+        DatabaseHeld held(db);
+        QVERIFY(!Screens::Show(name));
+        Drive::Settle();
+    }
+    QVERIFY(!Screens::Get(name));
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY2(Drive::Messages().first().startsWith(QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。")),
+             qPrintable(Drive::Messages().first()));
+    QWidget* w = Drive::Open(name);
+    QVERIFY(w);
+    whole(w);
+    QCOMPARE(Drive::Messages().size(), 1);
+}
+inline void ItemsAndOffices(QWidget* w) {
+    QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"A 甲项目", "B 乙项目", "GL01 一号项目", "GL02 二号项目"}));
+    QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01 物业费", "02 停车费"}));
+}
+
+// ---- applying to several offices: all or nothing ----
+
+// Offices A (its rows for 01 and 02), B, C and D (their old rows for 02); inserts for D
+// are refused (a trigger), until the test drops it.
+inline void FourOffices(const TestDb& db) {
+    TwoOffices(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('C', '丙项目');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('D', '丁项目');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '01', '11', '物业', '6');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '02', '12', '停车', '9');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('B', '02', '5', '旧', '3');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('C', '02', '5', '旧', '3');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('D', '02', '5', '旧', '3');\n"
+        "CREATE TRIGGER refuse BEFORE INSERT ON 税控盘收费项目设置 WHEN NEW.管理处 = 'D'"
+        " BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));
+}
+// The rows of B, C and D, "office:DH:SKDH" by office and item.
+inline QString OtherOffices(const TestDb& db) {
+    return JoinedRows(db, "SELECT 管理处 || ':' || DH || ':' || SKDH FROM 税控盘收费项目设置"
+                          " WHERE 管理处 IN ('B', 'C', 'D') ORDER BY 管理处, DH")
+        .join(QLatin1Char(' '));
+}
+// A's rows applied to B, C and D, D refused: no office changed, one box saying the
+// action was not carried out, the panel still open with its ticks; once D is accepted
+// the same 应用 replaces all three.
+inline void ApplyAllOrNothing(const TestDb& db, const char* screen, const QString& done) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    Drive::Click(w, "Label2(0)");
+    for (const char* office : {"B 乙项目", "C 丙项目", "D 丁项目"})
+        Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QString::fromUtf8(office)));
+    const QStringList ticked = Drive::Checked(w, "List1");
+    QCOMPARE(ticked.size(), 3);
+    const QString before = OtherOffices(db);
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+    QCOMPARE(Drive::Messages().size(), 2);  // the question, then the failure
+    QVERIFY2(Drive::Messages().last().startsWith(kRefusedLine), qPrintable(Drive::Messages().last()));
+    QCOMPARE(OtherOffices(db), before);
+    QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+    QCOMPARE(Drive::Checked(w, "List1"), ticked);
+    QVERIFY(Drive::Get<QWidget>(w, "Command4")->isEnabled());
+    db.Exec("DROP TRIGGER refuse");
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+    QCOMPARE(Drive::LastMessage(), done);
+    QCOMPARE(OtherOffices(db), QStringLiteral("B:01:11 B:02:12 C:01:11 C:02:12 D:01:11 D:02:12"));
+    QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+}
+
+// ---- a save keeps typed what it did not store ----
+
+// Items 01 and 02, offices A and B, and the subject 6001.
+inline void ItemsAndSubject(const TestDb& db) {
+    TwoOffices(db);
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入')");
+}
+// 停车费 (row 2) given the subject 6001 through the picker, no item number; 物业费's
+// number, name and rate entered too when `alsoRow1`. 保存 stores 物业费 (or nothing):
+// 停车费's subject stays on show and typed, so choosing B asks; 取消 keeps it.
+inline void SkippedRowStaysTyped(const TestDb& db, const char* screen, bool alsoRow1, bool asksToSave) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    if (alsoRow1) {
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+        TypeKeys(w, "42");
+        Enter(w);
+        Enter(w);
+        TypeKeys(w, "6");
+        Enter(w);
+    }
+    Drive::ClickCell(w, "MSFlexGrid1", 2, 3);
+    Drive::Click(w, "Command3");
+    Drive::ClickNode(w, "TreeView1", "$6001");
+    Drive::Click(w, "Command11");
+    const QString picked = QStringLiteral("6001 主营业务收入");
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).value(3), picked);
+    Drive::ClearMessages();
+    if (asksToSave) Drive::Answer(vbYes);
+    Drive::Click(w, "Command1");
+    QCOMPARE(db.Count("税控盘收费项目设置"), alsoRow1 ? 1 : 0);
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).value(3), picked);
+    QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+    Drive::ClearMessages();
+    Drive::Answer(vbCancel);
+    PickFromDropDown(w, "Combo1", "B 乙项目");
+    QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+    QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("A 甲项目"));
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).value(3), picked);
+    if (alsoRow1) QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(4, 3), (QStringList{"42", "物业费", "6"}));
+}
+
+// ---- typing kept when the window closes ----
+
+// Typed into a box of a settings window, then 关闭: the question; 取消 keeps the window
+// and the typing, 确定 closes it. Nothing typed (or typed back), or saved: no question.
+inline void CloseAsksAboutTyping(const TestDb& db, const char* screen, const char* box, const char* save) {
+    const QString name = QString::fromUtf8(screen);
+    QWidget* w = Drive::Open(name);
+    const QString shown = Drive::Text(w, QString::fromUtf8(box));
+    Drive::Type(w, QString::fromUtf8(box), QStringLiteral("typed"));
+    Drive::Type(w, QString::fromUtf8(box), shown);
+    Drive::ClearMessages();
+    Drive::Click(w, "Command2");
+    Drive::Settle();
+    QCOMPARE(Drive::Messages(), QStringList());
+    QVERIFY(!Screens::Get(name));
+
+    w = Drive::Open(name);
+    Drive::Type(w, QString::fromUtf8(box), QStringLiteral("http://typed"));
+    Drive::Answer(vbCancel);
+    Drive::Click(w, "Command2");
+    Drive::Settle();
+    QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+    QCOMPARE(Screens::Get(name), w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(Drive::Text(w, QString::fromUtf8(box)), QStringLiteral("http://typed"));
+    Drive::Answer(vbOK);
+    Drive::Click(w, "Command2");
+    Drive::Settle();
+    QVERIFY(!Screens::Get(name));
+    QCOMPARE(Drive::Messages().size(), 2);
+
+    // Saved: closing asks nothing (the service settings say they were saved).
+    const qsizetype savedSays = name == QStringLiteral("frm开票服务器及纳税人设置") ? 1 : 0;
+    w = Drive::Open(name);
+    Drive::Type(w, QString::fromUtf8(box), QStringLiteral("http://saved"));
+    Drive::ClearMessages();
+    Drive::Click(w, QString::fromUtf8(save));
+    QCOMPARE(Drive::Messages().size(), savedSays);
+    Drive::Click(w, "Command2");
+    Drive::Settle();
+    QVERIFY(!Screens::Get(name));
+    QCOMPARE(Drive::Messages().size(), savedSays);
+    Q_UNUSED(db);
+}
 }
 
 inline QList<RowCase> InvoicingRowCases() {
@@ -453,5 +630,60 @@ inline QList<RowCase> InvoicingRowCases() {
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("B 乙项目"));
          }},
+        // ---- every window opens whole or not at all ----
+        {"开票项目设置New: opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) { OpensWholeOrNot(db, "frm开票项目设置New", ItemsAndOffices); }},
+        {"开票项目设置 (earlier): opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) {
+             OpensWholeOrNot(db, "frm开票项目设置", [](QWidget* w) {
+                 QCOMPARE(Drive::Items(w, "Combo1").size(), 4);
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01 物业费", "02 停车费"}));
+             });
+         }},
+        {"开票部门对应开票终端设置: opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) {
+             OpensWholeOrNot(db, "frm开票部门对应开票终端设置", [](QWidget* w) {
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$01"});
+                 Drive::ClickNode(w, "TreeView1", "$0101");
+                 QCOMPARE(Drive::Text(w, "Text2(2)"), QStringLiteral("GL01"));
+             });
+         }},
+        {"电子发票接口设置: opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) {
+             OpensWholeOrNot(db, "frm电子发票接口设置", [](QWidget* w) { QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("http://e")); });
+         }},
+        {"扫码支付接口设置: opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) {
+             OpensWholeOrNot(db, "frm扫码支付接口设置", [](QWidget* w) { QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("http://pay")); });
+         }},
+        {"开票服务器及纳税人设置: opened while the database is held stays closed, one box; opens whole after", EveryWindow,
+         [](const TestDb& db) {
+             OpensWholeOrNot(db, "frm开票服务器及纳税人设置", [](QWidget* w) {
+                 QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("http://bw"));
+                 QCOMPARE(Drive::Text(w, "Text2(3)"), QStringLiteral("银行"));
+             });
+         }},
+
+        // ---- applying to several offices: all or nothing ----
+        {"开票项目设置New: 应用 to B, C and D with D refused changes no office; again after, all three", FourOffices,
+         [](const TestDb& db) { ApplyAllOrNothing(db, "frm开票项目设置New", QStringLiteral("税控项目设置已应用到所选的管理处！")); }},
+        {"开票项目设置 (earlier): 应用 to B, C and D with D refused changes no office; again after, all three", FourOffices,
+         [](const TestDb& db) { ApplyAllOrNothing(db, "frm开票项目设置", QStringLiteral("应用到其他项目完成！")); }},
+
+        // ---- a save keeps typed what it did not store ----
+        {"开票项目设置 (earlier): a subject picked for a row without a number, 保存 writes nothing: still asked", ItemsAndSubject,
+         [](const TestDb& db) { SkippedRowStaysTyped(db, "frm开票项目设置", false, false); }},
+        {"开票项目设置 (earlier): a subject picked for a row without a number, 保存 writes the other row: still asked",
+         ItemsAndSubject, [](const TestDb& db) { SkippedRowStaysTyped(db, "frm开票项目设置", true, false); }},
+        {"开票项目设置New: a subject picked for a row without a number, 保存: still asked", ItemsAndSubject,
+         [](const TestDb& db) { SkippedRowStaysTyped(db, "frm开票项目设置New", true, true); }},
+
+        // ---- typing kept when the window closes ----
+        {"电子发票接口设置: an address typed, 关闭 asks; 取消 keeps it; saved, no question", EveryWindow,
+         [](const TestDb& db) { CloseAsksAboutTyping(db, "frm电子发票接口设置", "Text1", "Command1"); }},
+        {"扫码支付接口设置: an address typed, 关闭 asks; 取消 keeps it; saved, no question", EveryWindow,
+         [](const TestDb& db) { CloseAsksAboutTyping(db, "frm扫码支付接口设置", "Text1", "Command1"); }},
+        {"开票服务器及纳税人设置: a setting typed, 关闭 asks; 取消 keeps it; saved, no question", EveryWindow,
+         [](const TestDb& db) { CloseAsksAboutTyping(db, "frm开票服务器及纳税人设置", "Text1(0)", "Command1"); }},
     };
 }
