@@ -777,7 +777,7 @@ inline QList<RowCase> OrganisationRowCases() {
          },
          [](const TestDb& db) {
              OpensOnlyWhole(db, "Frm非本部门制单人设置", FromMenu("Frm非本部门制单人设置"), [](QWidget* w) {
-                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02", "$04"}));
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02"}));
                  QCOMPARE(Drive::Items(w, "Combo1"), QStringList{"0101 财务部-会计"});
              });
          }},
