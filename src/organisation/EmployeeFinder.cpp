@@ -131,8 +131,7 @@ EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton*
 }
 
 void EmployeeFinder::Reset() {
-    text1_->clear();
-    chosenNo_.clear();
+    ForgetEmployee();
     ResetToHeader(grid1_);
     ResetToHeader(grid2_);
     grid2_->setColWidth(grid2_->Cols() - 1, 0);
@@ -173,6 +172,8 @@ QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
 
 void EmployeeFinder::ForgetEmployee() {
     chosenNo_.clear();
+    shownNo_.clear();
+    shownText_.clear();
     text1_->clear();
 }
 
@@ -220,10 +221,16 @@ void EmployeeFinder::Choose(FlexGrid* grid, bool fromSearch) {
     const Choice choice{no, CodeName(no, grid->TextMatrix(row, 2)),
                         fromSearch ? grid->TextMatrix(row, grid->Cols() - 1) : QString(), fromSearch};
     // The screen reads what it shows of the employee first: a read that fails leaves the
-    // employee chosen before on show, and the one written for.
+    // employee chosen before on show, and the one written for. The employee box names
+    // that employee again rather than what was typed to search for another: the box
+    // always names the employee whose grants are listed.
+    text1_->setText(shownText_);
+    chosenNo_ = shownNo_;
     const Shower show = readChoice_ ? readChoice_(choice) : Shower();
     text1_->setText(choice.text);
     chosenNo_ = no;
+    shownNo_ = no;
+    shownText_ = choice.text;
     SetActions(true);
     if (show) show();
     if (fromSearch) grid2_->hide();

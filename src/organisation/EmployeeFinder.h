@@ -100,6 +100,9 @@ private:
     QPushButton* revoke_;
     bool enterSearches_ = false;
     QString chosenNo_;
+    // The employee whose grants the screen lists, as the employee box named it then.
+    QString shownNo_;
+    QString shownText_;
     QString highlightedKey_;
     std::function<void()> loadDepartments_;  // until the picker's departments are made
     std::function<Shower(const Choice&)> readChoice_;

@@ -67,16 +67,18 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() {
     OnClick("Command6", [this] { Unload(); });
 }
 
+// Everything the screen shows is read before it opens: a read that fails keeps it
+// closed, and one box says why.
 void Frm非本部门制单人设置::Form_Load() {
     CentreForm(this);
-    Guard([this] {
-        deptTree_->ReloadDepartments();
-        DataToCombo();
-    });
+    const QList<PreparerData::Preparer> preparers = PreparerData::LoadPreparers();
+    deptTree_->ReloadDepartments();
+    AppendPreparers(preparers);
 }
 
-void Frm非本部门制单人设置::DataToCombo() {
-    const auto preparers = PreparerData::LoadPreparers();
+void Frm非本部门制单人设置::DataToCombo() { AppendPreparers(PreparerData::LoadPreparers()); }
+
+void Frm非本部门制单人设置::AppendPreparers(const QList<PreparerData::Preparer>& preparers) {
     QSignalBlocker block(combo1_);
     const int chosen = combo1_->currentIndex();
     for (const auto& p : preparers) {

@@ -32,6 +32,7 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void AppendPreparers(const QList<PreparerData::Preparer>& preparers);
     // Selects an entry and lists its departments, read before.
     void SelectPreparer(int index, const QList<PreparerData::PreparerDepartment>& departments);
     void ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments);

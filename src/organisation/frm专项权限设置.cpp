@@ -120,14 +120,17 @@ void frm专项权限设置::Form_Load() {
         g->setFixedAlignment(a.col, a.align);
     }
 
-    Guard([&] {
-        combo1_->clear();
-        combo1_->addItems(SpecialRightData::LoadTypes());
-        combo1_->setCurrentIndex(-1);
-        combo1_->setEditText(QString());
-        treeView1_->ClearNodes();
-        deptTree_->LoadDepartments();
-    });
+    // The types and the departments are read before the screen opens: a read that fails
+    // keeps it closed, and one box says why.
+    const QStringList types = SpecialRightData::LoadTypes();
+    QList<DeptPostData::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    combo1_->clear();
+    combo1_->addItems(types);
+    combo1_->setCurrentIndex(-1);
+    combo1_->setEditText(QString());
+    treeView1_->ClearNodes();
+    deptTree_->LoadDepartments(std::move(departments));
 
     newType_.Set(false);
     command2_->setEnabled(false);

@@ -123,6 +123,12 @@ frm岗位设置::frm岗位设置() {
     record_->Watch(this, {"Text2"}, kAttributePart);
     record_->Hold(combo1_);
     attributeAddMode_.Bind(this, {.captions = {{"Command2", "新增", "取消"}}});
+    // The attribute editor's name, saved by its own 确定: a new name or a rename typed and
+    // not saved is asked about before the editor is filled again or emptied, and before
+    // the screen closes.
+    attributeRecord_ = new EditedRecord(nullptr, true);
+    attributeRecord_->setParent(this);
+    attributeRecord_->Watch(this, {"Text1(1)"});
 
     connect(txtMemo_, &QPlainTextEdit::textChanged, this, &frm岗位设置::LimitMemo);
     // A list is changed only once it has been read: a read that fails puts the attribute
@@ -146,7 +152,7 @@ frm岗位设置::frm岗位设置() {
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
-    OnClick("Command5", [this] { picture1_->hide(); });
+    OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     connect(list2_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && !filling_) List2_Click();
@@ -155,9 +161,11 @@ frm岗位设置::frm岗位设置() {
     OnClick("Command7", [this] { Command7_Click(); });
 }
 
+// The attributes are read before the screen opens: a read that fails keeps it closed,
+// and one box says why.
 void frm岗位设置::Form_Load() {
     CentreForm(this);
-    Guard([this] { 获取性质(); });
+    获取性质();
     // No category is shown: nothing typed into the editor could be saved.
     record_->ShowNone();
     statusBar1_->SetPanelText(1, QStringLiteral("操作员"));
@@ -474,6 +482,9 @@ void frm岗位设置::FillAttributeEditorFromCombo() {
 }
 
 void frm岗位设置::Command1_Click() {
+    // The editor is filled again: a name typed and not saved is dropped only after the
+    // question.
+    if (!attributeRecord_->MayDrop()) return;
     if (combo1_->currentIndex() < 0) {
         attributeCode_.clear();
         text1_0_->setText(kAutoCode);
@@ -492,6 +503,9 @@ void frm岗位设置::Command1_Click() {
 }
 
 void frm岗位设置::Command2_Click() {
+    // The name box is emptied for a new attribute, or filled again from the attribute
+    // chosen: a name typed and not saved is dropped only after the question.
+    if ((!attributeAddMode_.On() || combo1_->currentIndex() >= 0) && !attributeRecord_->MayDrop()) return;
     if (!attributeAddMode_.On()) {
         attributeCode_.clear();
         text1_0_->setText(kAutoCode);
@@ -519,6 +533,7 @@ void frm岗位设置::Command3_Click() {
         if (attributeCode_.isEmpty()) return;
         PostCategoryData::RenamePostAttribute(attributeCode_, name);
     }
+    attributeRecord_->ClearTyped();
     if (!GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已保存。"), [this] { 获取性质(); })) {
         // Until the attributes can be read again, the lists show this one as written.
         const QString text = CodeName(code, name);
@@ -562,5 +577,12 @@ void frm岗位设置::Command4_Click() {
         comboShown_ = -1;
         --filling_;
     }
+    attributeRecord_->ClearTyped();
     picture1_->hide();
+}
+
+// 取消: the editor is put away, and what was typed into it with it.
+void frm岗位设置::Command5_Click() {
+    picture1_->hide();
+    attributeRecord_->ClearTyped();
 }

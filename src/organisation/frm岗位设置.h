@@ -47,6 +47,7 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
     void Command6_Click();
     void List2_Click();
     void Command7_Click();
@@ -89,6 +90,7 @@ private:
     QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
     AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor
+    EditedRecord* attributeRecord_ = nullptr;  // the attribute editor's name, as typed
     int filling_ = 0;             // lists being refilled: selection signals are not acted on
     int comboShown_ = -1;         // the Combo1 entry whose categories List1 lists
 };

@@ -80,7 +80,9 @@ void frm授权处理项目设置::Form_Load() {
     list2_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    Guard([this] { LoadDepartmentTree(deptTree_); });
+    // The departments are read before the screen opens: a read that fails keeps it
+    // closed, and one box says why.
+    LoadDepartmentTree(deptTree_);
 }
 
 // The offer of another department (a department clicked or reached with the keys in the

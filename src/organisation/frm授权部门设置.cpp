@@ -85,8 +85,9 @@ void frm授权部门设置::Form_Load() {
     list3_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    // A department read that fails is said; the tree is built again for the next employee.
-    Guard([this] { LoadDepartmentTree(checkTree_); });
+    // The departments are read before the screen opens: a read that fails keeps it
+    // closed, and one box says why.
+    LoadDepartmentTree(checkTree_);
 }
 
 EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder::Choice& choice) {

@@ -177,15 +177,19 @@ void frmRole::BuildControls() {
 
 // ---- load and layout ----
 
+// Everything the screen shows is read before it opens: a read that fails keeps it
+// closed, and one box says why.
 void frmRole::Form_Load() {
     CentreForm(this);
-    LoadModuleTree();
-    Guard([this] {
-        StatusBar2->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
-        StatusBar2->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
-        LoadGroups();
-        ReloadDepartments();
-    });
+    const QList<RoleData::ModuleRow> modules = RoleData::LoadModules();
+    const QList<RoleData::GroupRow> groups = RoleData::LoadGroups();
+    QList<DeptPostData::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    BuildModuleTree(modules);
+    StatusBar2->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
+    StatusBar2->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
+    LoadGroups(groups);
+    ReloadDepartments(std::move(departments));
     // No group is shown: nothing typed into the fields could be saved.
     record_->ShowNone();
 }
@@ -265,20 +269,16 @@ bool frmRole::GroupReadyForWrites(const QString& action) {
 
 // ---- groups ----
 
-void frmRole::LoadGroups() {
-    List1->blockSignals(true);
+void frmRole::LoadGroups(const QList<RoleData::GroupRow>& groups) {
+    const QSignalBlocker quiet(List1);
     List1->clear();
-    List1->blockSignals(false);
     GroupIds.clear();
-    Guard([this] {
-        for (const RoleData::GroupRow& g : RoleData::LoadGroups()) {
-            auto* item = new QListWidgetItem(g.groupId + ' ' + g.groupName);
-            item->setData(kUniqueIdRole, g.uniqueId);
-            const QSignalBlocker quiet(List1);
-            List1->addItem(item);
-            GroupIds << g.groupId;
-        }
-    });
+    for (const RoleData::GroupRow& g : groups) {
+        auto* item = new QListWidgetItem(g.groupId + ' ' + g.groupName);
+        item->setData(kUniqueIdRole, g.uniqueId);
+        List1->addItem(item);
+        GroupIds << g.groupId;
+    }
     List1->setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
@@ -430,7 +430,11 @@ void frmRole::Command3_Click() {
 
 // ---- bound positions ----
 
-void frmRole::ReloadDepartments() { deptTree_->ReloadDepartments(); }
+void frmRole::ReloadDepartments(QList<DeptPostData::DepartmentEntry> departments) {
+    TreeView2->ClearNodes();
+    deptTree_->LoadDepartments(std::move(departments));
+    if (TreeView2->topLevelItemCount() > 0) TreeView2->SelectNode(TreeView2->topLevelItem(0));
+}
 
 void frmRole::添加岗位信息(const QString& departmentKey) { deptTree_->AddPositions(departmentKey); }
 
@@ -497,13 +501,6 @@ QTreeWidgetItem* frmRole::AddModuleNode(QTreeWidgetItem* parent, const ModuleEnt
     ModuleEntries.insert(node, entry);
     moduleNodes_ << node;
     return node;
-}
-
-void frmRole::LoadModuleTree() {
-    // This load shows the description alone; a tree that cannot be read is left empty.
-    QList<RoleData::ModuleRow> rows;
-    const bool read = Guarded({ErrorStyle::Text}, [&] { rows = RoleData::LoadModules(); });
-    BuildModuleTree(read ? rows : QList<RoleData::ModuleRow>());
 }
 
 void frmRole::BuildModuleTree(const QList<RoleData::ModuleRow>& rows) {

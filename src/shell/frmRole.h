@@ -2,6 +2,7 @@
 // Group policy: permission groups, the positions bound to each group, and the module
 // and menu tree on which a group's menu grants are ticked.
 #include "common/AddMode.h"
+#include "common/DeptPostTreeData.h"
 #include "common/EditedRecord.h"
 #include "common/Screens.h"
 #include "shell/RoleData.h"
@@ -54,10 +55,10 @@ private:
 
     void BuildControls();
     void Form_Resize();
-    void LoadGroups();
-    void LoadModuleTree();
+    // The groups, the module tree and the department tree, from the rows read.
+    void LoadGroups(const QList<RoleData::GroupRow>& groups);
     void BuildModuleTree(const QList<RoleData::ModuleRow>& rows);
-    void ReloadDepartments();
+    void ReloadDepartments(QList<DeptPostData::DepartmentEntry> departments);
     // What a line's group shows, read before anything of it is shown.
     RoleData::GroupShown ReadGroup(int row) const;
     void ShowGroup(int row, const RoleData::GroupShown& shown);

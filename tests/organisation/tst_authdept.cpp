@@ -132,8 +132,9 @@ private slots:
         QCOMPARE(Drive::Messages().size(), 1);
     }
 
-    // The department trees built when a screen loads, and the check tree built again
-    // for a chosen employee, say a failed department read in the screen's box. The
+    // A department tree that cannot be read when the screen opens keeps it closed, said
+    // once; with the table back the screen opens with the whole tree. The check tree
+    // built again for a chosen employee says a failed read in the screen's box, and the
     // employee whose check tree cannot be read is not chosen: the tree stays as it was.
     void treeReadFailureIsSaid_data() {
         QTest::addColumn<QString>("screen");
@@ -148,37 +149,36 @@ private slots:
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         LoadAuthFixture(db);
+        const QString tree = screen == "frm授权部门设置" ? "TreeView2" : "TreeView1";
         if (atLoad) {
-            // The screen stays closed, said once.
             db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
             QVERIFY(!Screens::Show(screen));
             QVERIFY(!Screens::Get(screen));
             QCOMPARE(Drive::Messages().size(), 1);
             QVERIFY2(Drive::LastMessage().startsWith(kRefusedLine) && Drive::LastMessage().contains("上级部门new"),
                      qPrintable(Drive::LastMessage()));
+            db.Exec("ALTER TABLE 上级部门old RENAME TO 上级部门new");
+            QWidget* s = Drive::Open(screen);
+            QVERIFY(s);
+            QCOMPARE(Drive::Get<TreeView>(s, tree)->Count(), int(kFullTree.size()));
+            QCOMPARE(Drive::Messages().size(), 1);
             return;
         }
         QWidget* s = Drive::Open(screen);
         QVERIFY(s);
-        QStringList before;
-        if (!atLoad) {
-            QCOMPARE(Drive::Messages(), QStringList());
-            before = Drive::TreeShape(s, "TreeView2");
-            db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
-            Choose(s, "1002", "1002");
-        }
+        QCOMPARE(Drive::Messages(), QStringList());
+        const QStringList before = Drive::TreeShape(s, tree);
+        db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
+        Choose(s, "1002", "1002");
         QCOMPARE(Drive::Messages().size(), 1);
         QVERIFY2(Drive::LastMessage().startsWith(kRefusedLine + "错误号: ") && Drive::LastMessage().contains("上级部门new"),
                  qPrintable(Drive::LastMessage()));
         QCOMPARE(DialogHooks::History().last().title, QString("系统提示"));
-        const QString tree = screen == "frm授权部门设置" ? "TreeView2" : "TreeView1";
-        if (atLoad) {
-            QCOMPARE(Drive::Get<TreeView>(s, tree)->Count(), 0);
-        } else {
-            QCOMPARE(Drive::TreeShape(s, tree), before);
-            QCOMPARE(Drive::Text(s, "Text1"), QString("1002"));
-            QCOMPARE(Drive::Items(s, "List3"), QStringList());
-        }
+        QCOMPARE(Drive::TreeShape(s, tree), before);
+        // The employee box names no one: no employee's grants are listed.
+        QCOMPARE(Drive::Text(s, "Text1"), QString());
+        QCOMPARE(Drive::Items(s, "List2"), QStringList());
+        QCOMPARE(Drive::Items(s, "List3"), QStringList());
     }
 
     // Both authorisation screens show the operator, then a date and time that stay

@@ -4,6 +4,8 @@
 #include "../../organisation/AuthFixture.h"
 
 #include "common/EditedRecord.h"
+#include "common/Screens.h"
+#include "organisation/EditPostCategories.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -138,11 +140,46 @@ inline void TickLine(QWidget* w, const char* list, const QString& code) {
         if (lines[i].section(' ', 0, 0) == code) return Drive::TickItem(w, QString::fromUtf8(list), i);
     QFAIL("no such line");
 }
+
+// A window opened while another program holds the database: it stays closed and one box
+// says why. Once the database is free the same opening shows it with everything read
+// (whole checks it while it is open; a modal window is closed after).
+inline void OpensOnlyWhole(const TestDb& db, const QString& screen, const std::function<void()>& open,
+                           const std::function<void(QWidget*)>& whole, bool modal = false) {
+    {
+        DatabaseHeld held(db);
+        Drive::ClearMessages();
+        open();
+        QVERIFY(!Screens::Get(screen));
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。")),
+                 qPrintable(Drive::LastMessage()));
+    }
+    Drive::ClearMessages();
+    bool checked = false;
+    const auto check = [&](QWidget* w) {
+        QVERIFY(w && w->isVisible());
+        whole(w);
+        checked = true;
+    };
+    if (modal) {
+        InModal(screen, check);
+        open();
+    } else {
+        open();
+        check(Screens::Get(screen));
+    }
+    QVERIFY(checked);
+    QVERIFY(Drive::Messages().isEmpty());
+}
+inline std::function<void()> FromMenu(const char* screen) {
+    return [screen] { Screens::Show(QString::fromUtf8(screen)); };
+}
 }
 
 inline QList<RowCase> OrganisationRowCases() {
     using namespace OrganisationCases;
-    return {
+    QList<RowCase> out = {
         {"岗位设置: PC4 clicked, 新增, PC9 typed, down, PageDown and a letter in the list, 确定 adds PC9", PostCategories,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm岗位设置");
@@ -672,5 +709,159 @@ inline QList<RowCase> OrganisationRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(StoredRights(db), before);
          }},
+        // ---- the attribute editor's name is typing of its own ----
+        {"岗位设置: 0001 renamed in the attribute editor, the screen closed: 取消 keeps it open with the name, 确定 closes it and stores nothing",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             const QStringList before = JoinedRows(db, "SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性");
+             QWidget* w = Drive::Open("frm岗位设置");
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("管理岗"));
+             // Typed back: nothing to ask.
+             Drive::Type(w, "Text1(1)", "新名");
+             Drive::Type(w, "Text1(1)", "管理岗");
+             Drive::Click(w, "Command1");
+             QVERIFY(Drive::Messages().isEmpty());
+             Drive::Type(w, "Text1(1)", "新名");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "cmdExit");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             Drive::Settle();
+             QCOMPARE(Screens::Get("frm岗位设置"), w);
+             QVERIFY(w->isVisible());
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("新名"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "cmdExit");
+             QCOMPARE(Drive::Messages().size(), 2);
+             Drive::Settle();
+             QVERIFY(!Screens::Get("frm岗位设置"));
+             QCOMPARE(JoinedRows(db, "SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性"), before);
+         }},
+        {"岗位设置: 0001 renamed in the attribute editor, the panel's 新增 asks: 取消 keeps the name, 确定 empties it; a new name stored, closing asks nothing",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm岗位设置");
+             Drive::Choose(w, "Combo1", "0001 管理岗");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(1)", "新名");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString("0001"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("新名"));
+             QCOMPARE(Drive::Text(w, "Command2"), QString("新增"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString("<编号自动生成>"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+             QCOMPARE(Drive::Text(w, "Command2"), QString("取消"));
+             // A new attribute's name typed is asked about too; once stored, nothing is.
+             Drive::Type(w, "Text1(1)", "新属性");
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "cmdExit");
+             QCOMPARE(Drive::Messages().size(), 3);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("新属性"));
+             Drive::Click(w, "Command3");
+             QCOMPARE(JoinedRows(db, "SELECT 岗位属性, 岗位属性名称 FROM 岗位属性 ORDER BY 岗位属性"),
+                      (QStringList{"0001|管理岗", "0002|技术岗", "0003|新属性"}));
+             Drive::Click(w, "cmdExit");
+             QCOMPARE(Drive::Messages().size(), 3);
+             Drive::Settle();
+             QVERIFY(!Screens::Get("frm岗位设置"));
+         }},
+        // ---- a window opens only on what it has read ----
+        {"非本部门制单人设置 opened while the database is held: closed, one box; then it opens with its tree and preparers",
+         [](const TestDb& db) {
+             LoadAuthFixture(db);
+             db.Exec("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = 'G0101'");
+         },
+         [](const TestDb& db) {
+             OpensOnlyWhole(db, "Frm非本部门制单人设置", FromMenu("Frm非本部门制单人设置"), [](QWidget* w) {
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02"}));
+                 QCOMPARE(Drive::Items(w, "Combo1"), QStringList{"0101 财务部-会计"});
+             });
+         }},
+        {"岗位设置 opened from its button while the database is held: closed, one box; then it opens with the attributes",
+         PostCategoriesTwoAttributes, [](const TestDb& db) {
+             OpensOnlyWhole(db, "frm岗位设置", [] { EditPostCategories(); }, [](QWidget* w) {
+                 QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"0001 管理岗", "0002 技术岗"}));
+                 QCOMPARE(Drive::Items(w, "List2"), (QStringList{"0001 管理岗", "0002 技术岗"}));
+             }, true);
+         }},
+        {"员工授权部门设置 opened while the database is held: closed, one box; then it opens with its department tree",
+         LoadAuthFixture, [](const TestDb& db) {
+             OpensOnlyWhole(db, "frm授权部门设置", FromMenu("frm授权部门设置"), [](QWidget* w) {
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView2"), (QStringList{"$01", "$02"}));
+                 QCOMPARE(Drive::Get<TreeView>(w, "TreeView2")->Count(), 7);
+             });
+         }},
+        {"员工授权管理处设置 opened while the database is held: closed, one box; then it opens with its department tree",
+         LoadAuthFixture, [](const TestDb& db) {
+             OpensOnlyWhole(db, "frm授权处理项目设置", FromMenu("frm授权处理项目设置"), [](QWidget* w) {
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02"}));
+                 QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Count(), 7);
+             });
+         }},
+        {"专项权限设置 opened while the database is held: closed, one box; then it opens with its types and department tree",
+         SpecialRightsTwoTypes, [](const TestDb& db) {
+             OpensOnlyWhole(db, "frm专项权限设置", FromMenu("frm专项权限设置"), [](QWidget* w) {
+                 QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"其他", "项目管理"}));
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$01"});
+                 QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Count(), 3);
+             });
+         }},
+        {"组策略设置 opened while the database is held: closed, one box; then it opens with its groups and both trees",
+         GroupsWithMenus, [](const TestDb& db) {
+             OpensOnlyWhole(db, "frmRole", FromMenu("frmRole"), [&](QWidget* w) {
+                 QCOMPARE(Drive::Items(w, "List1"), (QStringList{"01 管理组", "02 财务组"}));
+                 QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Node(ModuleNode(db, "组策略")));
+                 QCOMPARE(Drive::NodeKeys(w, "TreeView2"), QStringList{"$01"});
+             });
+         }},
     };
+    // ---- the employee box names the employee whose grants are listed ----
+    const struct {
+        const char* name;
+        const char* screen;
+    } authScreens[] = {
+        {"员工授权部门设置: 1001 shown, 王五 searched and chosen while the database is held: one box, the box names 1001 again above its "
+         "grants; chosen again, 王五 is shown",
+         "frm授权部门设置"},
+        {"员工授权管理处设置: 1001 shown, 王五 searched and chosen while the database is held: one box, the box names 1001 again above its "
+         "grants; chosen again, 王五 is shown",
+         "frm授权处理项目设置"},
+    };
+    for (const auto& a : authScreens) {
+        const QString screen = QString::fromUtf8(a.screen);
+        out << RowCase{a.name,
+                       [](const TestDb& db) {
+                           LoadAuthFixture(db);
+                           db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1001', '0201', '客服部')");
+                           db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1001', 'GL04')");
+                       },
+                       [screen](const TestDb& db) {
+                           QWidget* w = Drive::Open(screen);
+                           ChooseEmployee(w, "1001", "1001");
+                           const QStringList grants = Drive::Items(w, "List2");
+                           QCOMPARE(grants.size(), 1);
+                           Drive::Type(w, "Text1", "王五");
+                           Drive::Click(w, "Command7");
+                           QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"1003"});
+                           {
+                               DatabaseHeld held(db);
+                               Drive::ClearMessages();
+                               Drive::DblClickCell(w, "MSFlexGrid2", 1, 1);
+                               QCOMPARE(Drive::Messages().size(), 1);
+                           }
+                           QCOMPARE(Drive::Text(w, "Text1"), QString("1001 张三"));
+                           QCOMPARE(Drive::Items(w, "List2"), grants);
+                           // The hits stay open: the choice is made again once the database is free.
+                           QVERIFY(Drive::Get<QWidget>(w, "MSFlexGrid2")->isVisible());
+                           Drive::DblClickCell(w, "MSFlexGrid2", 1, 1);
+                           QCOMPARE(Drive::Text(w, "Text1"), QString("1003 王五"));
+                           QCOMPARE(Drive::Items(w, "List2"), QStringList{});
+                           QCOMPARE(Drive::Messages().size(), 1);
+                       }};
+    }
+    return out;
 }
