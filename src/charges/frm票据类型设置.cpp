@@ -299,9 +299,6 @@ void frm票据类型设置::Check1_Click() {
 }
 
 void frm票据类型设置::Text3_Change() {
-    // The maximum amount follows the face value typed: it is what the face value shows,
-    // not typed of its own.
-    const EditedRecord::Filling filling;
     if (Check1->isChecked()) Text5->setText(Text3->text());
 }
 
