@@ -37,9 +37,15 @@ protected:
             if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
             else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) text->selectAll();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Control && box == code_) code_->setReadOnly(false);
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) FocusNext(box);
+            const auto* e = static_cast<QKeyEvent*>(event);
+            if (e->key() == Qt::Key_Control && box == code_) code_->setReadOnly(false);
+            // Enter moves on to the next box and is not typed into the box it leaves: the
+            // remark keeps its text (it would otherwise take a line break over its
+            // selected text).
+            if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ControlModifier)) {
+                FocusNext(box);
+                return true;
+            }
         }
         return false;
     }

@@ -32,8 +32,8 @@ public:
 
     // Finds the shared controls of form and installs the key handling: entering a
     // Text1 box selects its text, Enter in a Text1 box or in Text2 moves on like Tab
-    // (the box still receives the Enter, so the remark gets its new line), Ctrl in the
-    // code box unlocks it. editing tells whether an existing item is shown ("修正").
+    // (the Enter is not typed into the box it leaves: the remark keeps its text), Ctrl
+    // in the code box unlocks it. editing tells whether an existing item is shown ("修正").
     void Bind(QWidget* form, std::function<bool()> editing);
     // Names the boxes of the item to the record of the list that shows it: what the
     // administrator types into Text1(0…3) and Text3, chooses among Option1(…) and

@@ -150,13 +150,14 @@ void frm押金项目设置::Form_Load() {
     CentreForm(this);
     for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
-    // The subjects are read when a row first shows one, or the tree is first shown.
-    Guard([this] { editing_.LoadSubjects(QStringLiteral("2")); });
-    QList<DepositItem> items;
-    Guard([&] { items = DepositItemData::LoadDepositItems(Order::Code); });
+    // The items and the proposed code are read before the window shows: when they cannot
+    // be read it does not open (one box says why). The subjects are read when a row first
+    // shows one, or the tree is first shown.
+    editing_.LoadSubjects(QStringLiteral("2"));
+    const QList<DepositItem> items = DepositItemData::LoadDepositItems(Order::Code);
     FillList(items, 90, false);
     ShowBlankRow();
-    Guard([this] { Grid1_Click(); });
+    Grid1_Click();
     Option4->setChecked(true);
 
     // Coming back from another window shows the current row again.

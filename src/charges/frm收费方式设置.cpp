@@ -118,7 +118,9 @@ void frm收费方式设置::Form_Load() {
     for (int c = 0; c <= kIdCol; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kIdCol, 0);
     grid_->setRows(1);
-    Guard([this] { LoadList(); });
+    // The list is read before the window shows: when it cannot be read the window does not
+    // open (one box says why).
+    LoadList();
     TreeView1->hide();
 }
 

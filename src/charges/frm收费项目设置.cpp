@@ -174,13 +174,14 @@ void frm收费项目设置::Form_Load() {
     for (int c = 0; c < kCols; ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
     ResetWidths();
-    Guard([this] {
-        FillList(ChargeItemData::LoadChargeItems(Order::Code), 8);
-        grid_->setRow(newRow_);
-        grid_->scrollTo(grid_->model()->index(newRow_, 0));
-    });
-    Guard([this] { editing_.LoadSubjects(); });
-    Guard([this] { Grid1_Click(); });
+    // The items are read before the window shows: when they cannot be read it does not
+    // open (one box says why).
+    const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(Order::Code);
+    editing_.LoadSubjects();
+    FillList(items, 8);
+    grid_->setRow(newRow_);
+    grid_->scrollTo(grid_->model()->index(newRow_, 0));
+    Grid1_Click();
     // Coming back from another window shows the current row again, unless something is
     // typed in the fields: that stays as it was left, to be saved.
     OnReturn([this] {

@@ -329,6 +329,8 @@ void frm管理处设置::UpdateSwitches() {
 
 void frm管理处设置::Command1_Click() {
     if (!addMode_.On()) {
+        // "新增" empties the boxes: changes typed to the office shown are asked for.
+        if (!Grid6->Record()->MayDrop()) return;
         addMode_.Set(true);
         ClearBoxes();
         Combo1->setCurrentIndex(-1);

@@ -70,19 +70,20 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
 
 void frmKC供应商类别设置::Form_Load() {
     CentreForm(this);
-    Guard([this] {
-        const QList<SupplierData::Category> categories = SupplierData::LoadCategories();
-        grid_->setRedraw(false);
-        grid_->setRows(1 + int(categories.size()));
-        for (int i = 0; i < categories.size(); ++i) {
-            const SupplierData::Category& c = categories[i];
-            const QStringList cells{QString::number(i + 1), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
-            for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
-            stored_.insert(c.id, Cells(i + 1));
-        }
-        grid_->setRedraw(true);
-        if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
-    });
+    // The categories are read before the window shows: when they cannot be read it does
+    // not open (one box says why), rather than offering a blank first row as if none were
+    // stored.
+    const QList<SupplierData::Category> categories = SupplierData::LoadCategories();
+    grid_->setRedraw(false);
+    grid_->setRows(1 + int(categories.size()));
+    for (int i = 0; i < categories.size(); ++i) {
+        const SupplierData::Category& c = categories[i];
+        const QStringList cells{QString::number(i + 1), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
+        for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
+        stored_.insert(c.id, Cells(i + 1));
+    }
+    grid_->setRedraw(true);
+    if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     // With no category yet, the screen starts on a blank first row.
     if (grid_->Rows() == grid_->FixedRows()) {
         AppendBlankRow();

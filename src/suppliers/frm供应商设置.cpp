@@ -215,24 +215,30 @@ frm供应商设置::frm供应商设置() {
     services_->setColAlignment(5, flexAlignRightCenter);
 
     // Page 1: a registration date that is not stored (or not readable) shows as no date
-    // (the picker's minimum shown as a blank) until the administrator picks one; while
-    // the picker has the focus it starts from today.
+    // (the picker's minimum shown as a blank) until the administrator makes one appear;
+    // while the picker has the focus it starts from today.
     registered_ = Find<QDateEdit>("DTPicker1");
     registered_->setSpecialValueText(QStringLiteral(" "));
     registered_->installEventFilter(this);
     // The company details are typed by the administrator's edits on page 1. The date
-    // is a part of its own: the date the picker offers while it has the focus is not
-    // typed, a date typed or picked is.
+    // compares by what it means: its blank and today offered are no date; a date typed,
+    // stepped to or picked is that date.
     details_ = new EditedRecord(nullptr, true);
     details_->setParent(this);
     details_->Watch(this, {"Text8", "Text9", "Text10", "Text11", "Text12", "Combo2", "Text13", "Text14", "Text15", "Text16",
-                           "Text17", "Text18", "Text19", "Text20", "Text21"}, kDetailsPart);
-    details_->Watch({registered_}, kRegisteredPart);
-    connect(registered_, &QDateEdit::dateChanged, this, [this] {
-        if (!settingRegistered_) registeredEmpty_ = false;
+                           "Text17", "Text18", "Text19", "Text20", "Text21"});
+    details_->Watch(registered_, [this] {
+        const std::optional<QDate> date = RegisteredDate();
+        return date ? QVariant(*date) : QVariant();
     });
-    if (QCalendarWidget* calendar = registered_->calendarWidget())
-        connect(calendar, &QCalendarWidget::clicked, this, [this] { registeredEmpty_ = false; });
+    // Today picked from the calendar while it is offered is a date picked.
+    if (QCalendarWidget* calendar = registered_->calendarWidget()) {
+        const auto picked = [this] {
+            if (registeredOffered_) details_->UserChanges(registered_, [this] { registeredOffered_ = false; });
+        };
+        connect(calendar, &QCalendarWidget::clicked, this, picked);
+        connect(calendar, &QCalendarWidget::activated, this, picked);
+    }
     companyKind_ = Find<QComboBox>("Combo2");
     for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
     companyKind_->setCurrentIndex(-1);
@@ -296,10 +302,10 @@ frm供应商设置::frm供应商设置() {
 
 void frm供应商设置::Form_Load() {
     CentreForm(this);
-    Guard([this] {
-        获取供方类别();
-        LoadSupplierList();
-    });
+    // The categories and the suppliers are read before the window shows: when they cannot
+    // be read it does not open (one box says why).
+    获取供方类别();
+    LoadSupplierList();
     ShowPage(0);
 }
 
@@ -560,20 +566,22 @@ void frm供应商设置::Command4_Click() {
 void frm供应商设置::Command14_Click() {
     const bool chosen = category_->currentIndex() >= 0;
     const QString chosenCode = ChosenCategoryCode();
-    if (auto* dialog = Screens::Load<frmKC供应商类别设置>("frmKC供应商类别设置")) {
-        // Beside the button, its right edge at the button's left, kept on the screen.
-        auto* button = Find<QPushButton>("Command14");
-        const QPoint at = button->mapToGlobal(QPoint(0, 0));
-        const QSize size = dialog->frameGeometry().size();
-        QPoint pos(at.x() - size.width(), at.y() + button->height() - size.height() / 2);
-        if (const QScreen* s = button->screen()) {
-            const QRect desk = s->availableGeometry();
-            pos.setX(qBound(desk.left(), pos.x(), qMax(desk.left(), desk.right() - size.width())));
-            pos.setY(qBound(desk.top(), pos.y(), qMax(desk.top(), desk.bottom() - size.height())));
-        }
-        dialog->move(pos);
-        Screens::ExecModal(dialog);
+    // A category screen that could not read its categories did not open (its box said
+    // why): the list stays as it is.
+    auto* dialog = Screens::Load<frmKC供应商类别设置>("frmKC供应商类别设置");
+    if (!dialog) return;
+    // Beside the button, its right edge at the button's left, kept on the screen.
+    auto* button = Find<QPushButton>("Command14");
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    const QSize size = dialog->frameGeometry().size();
+    QPoint pos(at.x() - size.width(), at.y() + button->height() - size.height() / 2);
+    if (const QScreen* s = button->screen()) {
+        const QRect desk = s->availableGeometry();
+        pos.setX(qBound(desk.left(), pos.x(), qMax(desk.left(), desk.right() - size.width())));
+        pos.setY(qBound(desk.top(), pos.y(), qMax(desk.top(), desk.bottom() - size.height())));
     }
+    dialog->move(pos);
+    Screens::ExecModal(dialog);
     获取供方类别();
     // The category chosen before stays chosen (by its code), so a save keeps it.
     if (!chosen) return;
@@ -591,27 +599,33 @@ QString frm供应商设置::PageSupplier(const char* headerBox) const { return F
 
 // An invalid date (or one the picker cannot hold) leaves the picker without a date.
 void frm供应商设置::SetRegistered(const QDate& date) {
-    registeredEmpty_ = !(date.isValid() && date > registered_->minimumDate());
-    ShowRegistered(registeredEmpty_ ? registered_->minimumDate() : date);
+    registeredOffered_ = false;
+    registered_->setDate(date.isValid() && date > registered_->minimumDate() ? date : registered_->minimumDate());
 }
 
-void frm供应商设置::ShowRegistered(const QDate& date) {
-    settingRegistered_ = true;
-    registered_->setDate(date);
-    settingRegistered_ = false;
+std::optional<QDate> frm供应商设置::RegisteredDate() const {
+    const QDate date = registered_->date();
+    if (date <= registered_->minimumDate()) return std::nullopt;
+    if (registeredOffered_ && date == QDate::currentDate()) return std::nullopt;
+    return date;
 }
 
 // A picker without a date offers today while it has the focus (to type or pick from)
-// and shows the blank again when left without a pick.
+// and shows the blank again when left with today still only offered. Neither is typed:
+// both mean no date.
 bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == registered_ && registeredEmpty_) {
-        if (event->type() == QEvent::FocusIn) {
-            // Offered, not typed: the comparison starts from today.
-            ShowRegistered(QDate::currentDate());
-            details_->ClearTyped(kRegisteredPart);
+    if (watched == registered_) {
+        if (event->type() == QEvent::FocusIn && !registeredOffered_ && !RegisteredDate()) {
+            const EditedRecord::Filling filling;
+            registered_->setDate(QDate::currentDate());
+            registeredOffered_ = true;
         }
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            ShowRegistered(registered_->minimumDate());
+        if (event->type() == QEvent::FocusOut && registeredOffered_ &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            const EditedRecord::Filling filling;
+            if (!RegisteredDate()) registered_->setDate(registered_->minimumDate());
+            registeredOffered_ = false;
+        }
     }
     // The user comes to tick a department: the ticks as they are now are what page 3 showed.
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
@@ -645,7 +659,7 @@ void frm供应商设置::Command5_Click() {
     }
     SupplierPagesData::DetailsInput in;
     for (int i = 0; i < SupplierPagesData::DetailTextColumns().size(); ++i) in.texts << BoxText(this, DetailBox(i));
-    if (!registeredEmpty_) in.registered = registered_->date().toString(kDateFormat);
+    if (const std::optional<QDate> date = RegisteredDate()) in.registered = date->toString(kDateFormat);
     in.kind = companyKind_->currentText();
     if (detailsStored_) {
         SupplierPagesData::UpdateDetails(code, in);

@@ -76,7 +76,9 @@ private:
     void ClearServices();
     void ShowService(int row);
     void SetRegistered(const QDate& date);
-    void ShowRegistered(const QDate& date);
+    // The registration date the picker means: none while it shows its blank, or today
+    // offered to start from and not picked.
+    std::optional<QDate> RegisteredDate() const;
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
     // Columns grow (never shrink) to the texts of one row plus 90 twips.
@@ -104,9 +106,10 @@ private:
 
     QDateEdit* registered_ = nullptr;
     QComboBox* companyKind_ = nullptr;
-    // The picker holds no date (none stored, or not readable) and none was picked.
-    bool registeredEmpty_ = false;
-    bool settingRegistered_ = false;
+    // The picker held no date when it took the focus and shows today as the place to
+    // start typing or picking from: until the administrator makes another date appear
+    // (or picks today) it still means no date.
+    bool registeredOffered_ = false;
     // Saving the details updates the stored row when there is one, else inserts.
     bool detailsStored_ = false;
 
@@ -123,9 +126,8 @@ private:
 
     // What the administrator typed on pages 1 and 3 and has not yet stored with their
     // "确定" (page 0 and the service boxes belong to their lists' records): the details'
-    // boxes, the registration date (a part of its own), the departments ticked.
+    // boxes with the registration date, the departments ticked.
     EditedRecord* details_ = nullptr;
     EditedRecord* ticks_ = nullptr;
-    enum { kDetailsPart = 1, kRegisteredPart = 2 };
     int ticksValue_ = -1;
 };

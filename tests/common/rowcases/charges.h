@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QTimer>
@@ -144,6 +145,78 @@ inline void SortRefused(QWidget* w) {
 inline void ClickedAwayAndBack(QWidget* w, const char* other, const char* back) {
     Drive::Click(w, QString::fromUtf8(other));
     Drive::Click(w, QString::fromUtf8(back));
+}
+
+// The window opened from the menu while another program holds the database: it stays
+// closed and one box says the database is busy. Once the database is free it opens on
+// what is stored, which `whole` checks.
+inline void OpensOnlyOnWhatItRead(const TestDb& db, const char* screen, const std::function<void(QWidget*)>& whole) {
+    const QString name = QString::fromUtf8(screen);
+    {
+        DatabaseHeld held(db);
+        Drive::ClearMessages();
+        QVERIFY(!Screens::Show(name));
+        QVERIFY(!Screens::Get(name));
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")));
+    }
+    Drive::ClearMessages();
+    QWidget* w = Drive::Open(name);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(Drive::Messages(), QStringList());
+    whole(w);
+}
+
+// The user moves on through the boxes with Enter, from the name box through the remark:
+// each Enter moves the focus on and types nothing.
+inline void EnterThroughTheRemark(QWidget* w) {
+    Drive::Get<QWidget>(w, "Text1(1)")->setFocus();
+    FocusKey(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text1(2)"));
+    FocusKey(Qt::Key_Return);
+    QVERIFY(QApplication::focusWidget()->objectName() != QStringLiteral("Text1(2)"));
+}
+// Item 1 (deposit item 9) shown with the remark 按月收取, item 2 (deposit item 10) with
+// none: Enter through either remark leaves it as it was, typed nothing (the keys of the
+// list move on), and 确定 stores it as it was.
+inline void EnterKeepsTheRemark(const TestDb& db, const char* screen, const QString& withRemark, const QString& without) {
+    db.Exec("UPDATE SetupSFXM SET bz = '按月收取' WHERE DH = ?", {withRemark});
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    for (const QString& code : {withRemark, without}) {
+        const QString remark = code == withRemark ? QStringLiteral("按月收取") : QString();
+        const int row = int(Drive::GridColumn(w, "Grid1", 1).indexOf(code)) + 1;
+        Drive::ClickCell(w, "Grid1", row, 2);
+        EnterThroughTheRemark(w);
+        QCOMPARE(Drive::Get<QPlainTextEdit>(w, "Text1(2)")->toPlainText(), remark);
+        QVERIFY(!Drive::Get<FlexGrid>(w, "Grid1")->Record()->IsTyped());
+        QVERIFY(!GridKeyHeld(w, "Grid1", row == 1 ? Qt::Key_Down : Qt::Key_Up));
+        Drive::ClickCell(w, "Grid1", row, 2);
+        EnterThroughTheRemark(w);
+        Drive::ClearMessages();
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(db.Value("SELECT bz FROM SetupSFXM WHERE DH = ?", {code}).toString(), remark);
+    }
+}
+
+// The sort option beside the one chosen taken with an arrow key while the database is
+// held: one box, the first sort chosen again and the list in its order; once free, the
+// arrow key chooses the sort by name.
+inline void SortByKeyRefused(const TestDb& db, QWidget* w) {
+    const QStringList order = ItemTwoShown(w);
+    {
+        DatabaseHeld held(db);
+        Drive::Key(w, "Option3(0)", Qt::Key_Right);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(Checked(w, "Option3(0)"));
+        QVERIFY(!Checked(w, "Option3(1)"));
+        QCOMPARE(Drive::GridColumn(w, "Grid1", 1), order);
+    }
+    Drive::ClearMessages();
+    Drive::Key(w, "Option3(0)", Qt::Key_Right);
+    QCOMPARE(Drive::Messages(), QStringList());
+    QVERIFY(Checked(w, "Option3(1)"));
+    QVERIFY(!Checked(w, "Option3(0)"));
 }
 }
 
@@ -1064,6 +1137,96 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::Answer(vbCancel);
              Drive::Click(w, "Command1");
              QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+         }},
+        // ---- a window opens only on what it has read ----
+        {"收费项目设置: opened while held: closed, one box; free, it lists the items on the blank row", Items,
+         [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm收费项目设置", [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "Grid1", 1).mid(0, 4), (QStringList{"1", "2", "9", "10"}));
+                 QCOMPARE(Drive::GridColumn(w, "Grid1", 0).last(), QStringLiteral("→"));
+                 QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             });
+         }},
+        {"押金项目设置: opened while held: closed, one box; free, it lists the deposit items and proposes 11", Items,
+         [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm押金项目设置", [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "Grid1", 1), (QStringList{"9", "10", ""}));
+                 QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
+             });
+         }},
+        {"收费方式设置: opened while held: closed, one box; free, it lists the payment methods", PaymentMethods,
+         [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm收费方式设置", [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"现金", "转账"}));
+             });
+         }},
+        {"管理处设置: opened while held: closed, one box; free, it shows 01", Offices, [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm管理处设置", [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "Grid6", 1), (QStringList{"01", "02"}));
+                 QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号"));
+             });
+         }},
+        {"票据类型设置: opened while held: closed, one box; free, it shows 01", BillTypes, [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm票据类型设置", [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02"}));
+                 QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("普通发票"));
+             });
+         }},
+        {"房屋性质设置: opened while held: closed, one box; free, it lists the natures", HouseNatures, [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, "frm房屋性质设置", [](QWidget* w) {
+                 QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅", "02 商铺"}));
+             });
+         }},
+        {"收款年月性质对应科目设置: reads nothing to open: opens while held without a box", PeriodSubjects, [](const TestDb& db) {
+             DatabaseHeld held(db);
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             QVERIFY(w && w->isVisible());
+             QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"押金项目设置: the blank row's code not readable on coming back: one box, the fields as they were", Items,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm押金项目设置");
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
+             {
+                 DatabaseHeld held(db);
+                 ActivatedAgain(w);
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
+             QCOMPARE(ModePanel(w), QStringLiteral("新增"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 1), (QStringList{"9", "10", ""}));
+             QVERIFY(!Drive::Get<FlexGrid>(w, "Grid1")->Record()->IsTyped());
+         }},
+        // ---- sort options by key, Enter through the remark, 新增 asks ----
+        {"收费项目设置: the next sort taken by an arrow key while held is put back over the order shown", Items,
+         [](const TestDb& db) { SortByKeyRefused(db, Drive::Open("frm收费项目设置")); }},
+        {"押金项目设置: the next sort taken by an arrow key while held is put back over the order shown", Items,
+         [](const TestDb& db) { SortByKeyRefused(db, Drive::Open("frm押金项目设置")); }},
+        {"收费项目设置: Enter through 按月收取 and through an empty remark types nothing; 确定 keeps them", Items,
+         [](const TestDb& db) { EnterKeepsTheRemark(db, "frm收费项目设置", "1", "2"); }},
+        {"押金项目设置: Enter through 按月收取 and through an empty remark types nothing; 确定 keeps them", Items,
+         [](const TestDb& db) { EnterKeepsTheRemark(db, "frm押金项目设置", "9", "10"); }},
+        {"管理处设置: 01's name typed, 新增 asks: 取消 keeps the typing, 确定 empties the boxes for a new office", Offices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Drive::Type(w, "Text9(1)", "一号改");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号改"));
+             QCOMPARE(Drive::Text(w, "Text9(2)"), QStringLiteral("一路"));
+             QVERIFY(GridKeyHeld(w, "Grid6"));
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QString());
+             QCOMPARE(Drive::Text(w, "Text9(2)"), QString());
+             QCOMPARE(OfficeName(db, "01"), QStringLiteral("一号"));
          }},
     };
 }

@@ -1,16 +1,19 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 
 #include "common/EditedRecord.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDate>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QWheelEvent>
+#include <QtDebug>
 
 namespace SuppliersCases {
 const QString kCategories = QStringLiteral("frmKC供应商类别设置");
@@ -83,6 +86,51 @@ inline void SuppliersInCategories(const TestDb& db) {
     Suppliers(db);
     db.Exec("UPDATE 供方信息 SET 类别 = '01' WHERE 供应商编号 = 'A1'");
     db.Exec("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称) VALUES ('A1', '甲公司')");
+}
+// The window opened while another program holds the database: it stays closed and one
+// box says the database is busy. Once the database is free it opens on what is stored,
+// which `whole` checks.
+inline void OpensOnlyOnWhatItRead(const TestDb& db, const QString& screen, const std::function<void(QWidget*)>& whole) {
+    {
+        DatabaseHeld held(db);
+        Drive::ClearMessages();
+        QVERIFY(!Screens::Show(screen));
+        QVERIFY(!Screens::Get(screen));
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")));
+    }
+    Drive::ClearMessages();
+    QWidget* w = Drive::Open(screen);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(Drive::Messages(), QStringList());
+    whole(w);
+}
+// Page 1 of A1, whose details hold no registration date: the focus comes into the date
+// box from 详细地址 with Tab, as the user moves through the boxes.
+inline QDateEdit* TabIntoTheEmptyDate(QWidget* w) {
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+    ShowPage(w, 1);
+    auto* date = Drive::Get<QDateEdit>(w, "DTPicker1");
+    Drive::Get<QWidget>(w, "Text11")->setFocus();
+    FocusKey(Qt::Key_Tab);
+    if (QApplication::focusWidget() != date) qWarning() << "the focus is on" << QApplication::focusWidget();
+    return date;
+}
+// Tab, section after section, until the focus leaves the date box.
+inline void TabOutOf(QDateEdit* date) {
+    for (int i = 0; i < 4 && QApplication::focusWidget() == date; ++i) FocusKey(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != date);
+}
+// A key in the supplier list: true when it was held (the list stayed on its row).
+inline bool ListKeyHeld(QWidget* w, Qt::Key key) {
+    auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+    const int before = grid->Row();
+    GridKey(w, "MSFlexGrid1", key);
+    return grid->Row() == before;
+}
+inline bool ShowsNoDate(const QDateEdit* date) { return date->text().trimmed().isEmpty(); }
+inline QVariant StoredRegistration(const TestDb& db) {
+    return db.Value("SELECT 注册日期 FROM 供方单位基本信息 WHERE 供应商编号 = 'A1'");
 }
 // Thirty categories 01 to 30: more than the grid shows at once.
 inline void ManyCategories(const TestDb& db) {
@@ -418,6 +466,93 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Messages(), Asked(1));
              QTRY_VERIFY(!Screens::Get(kCategories));
              QCOMPARE(StoredCategories(db), (QStringList{"01 办公用品", "02 工程维修"}));
+         }},
+        // ---- a window opens only on what it has read ----
+        {"供应商设置: opened while held: closed, one box; free, it lists A1 and B1 and offers the categories",
+         SuppliersInCategories, [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, kRegister, [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "B1"}));
+                 QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"01 办公用品", "02 工程维修"}));
+             });
+         }},
+        {"供应商类别设置: opened while held: closed, one box, no blank row for a new category; free, it lists 01 and 02",
+         Categories, [](const TestDb& db) {
+             OpensOnlyOnWhatItRead(db, kCategories, [](QWidget* w) {
+                 QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"办公用品", "工程维修"}));
+                 QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+             });
+         }},
+        {"供应商设置: 设置 while held: the category screen stays closed, one box, the category list as it was; free, it opens",
+         SuppliersInCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("01 办公用品"));
+             {
+                 DatabaseHeld held(db);
+                 Drive::ClearMessages();
+                 Drive::Click(w, "Command14");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QVERIFY(!Screens::Get(kCategories));
+             }
+             QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"01 办公用品", "02 工程维修"}));
+             QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("01 办公用品"));
+             QStringList listed;
+             InModal(kCategories, [&](QWidget* d) { listed = Drive::GridColumn(d, "MSFlexGrid1", 1); });
+             Drive::Click(w, "Command14");
+             QCOMPARE(listed, (QStringList{"01", "02"}));
+         }},
+        // ---- the registration date: its blank and no date are one value ----
+        {"供应商设置: A1's empty 注册日期 tabbed through: blank, not typed; keys move, 新增 and closing ask nothing",
+         SuppliersInCategories, [](const TestDb&) {
+             QWidget* w = Drive::Open(kRegister);
+             QDateEdit* date = TabIntoTheEmptyDate(w);
+             QCOMPARE(date->date(), QDate::currentDate());  // offered to start from
+             TabOutOf(date);
+             QVERIFY(ShowsNoDate(date));
+             ShowPage(w, 0);
+             QVERIFY(!ListKeyHeld(w, Qt::Key_Down));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("B1"));
+             TabOutOf(TabIntoTheEmptyDate(w));
+             ShowPage(w, 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
+             Drive::Click(w, "Command1");
+             TabOutOf(TabIntoTheEmptyDate(w));
+             w->window()->close();
+             Drive::Settle();
+             QVERIFY(!Screens::Get(kRegister));
+             QCOMPARE(Drive::Messages(), QStringList());
+         }},
+        {"供应商设置: ↑↓ in A1's empty 注册日期, then leaving: blank, not typed, 确定 stores Null; ↑ then leaving: "
+         "the date shows, typed, 确定 stores it", SuppliersInCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             QDateEdit* date = TabIntoTheEmptyDate(w);
+             FocusKey(Qt::Key_Up);
+             FocusKey(Qt::Key_Down);
+             TabOutOf(date);
+             QVERIFY(ShowsNoDate(date));
+             Drive::Click(w, "Command5");
+             QVERIFY(StoredRegistration(db).isNull());
+             ShowPage(w, 0);
+             QVERIFY(!ListKeyHeld(w, Qt::Key_Down));
+             QCOMPARE(Drive::Messages(), QStringList());
+
+             date = TabIntoTheEmptyDate(w);
+             FocusKey(Qt::Key_Up);
+             TabOutOf(date);
+             QVERIFY(!ShowsNoDate(date));
+             const QDate shown = date->date();
+             QVERIFY(shown != QDate::currentDate());
+             ShowPage(w, 0);
+             QVERIFY(ListKeyHeld(w, Qt::Key_Down));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+             ShowPage(w, 1);
+             QCOMPARE(date->date(), shown);
+             Drive::Click(w, "Command5");
+             QCOMPARE(StoredRegistration(db).toString(), shown.toString(QStringLiteral("yyyy-MM-dd")));
+             ShowPage(w, 0);
+             QVERIFY(!ListKeyHeld(w, Qt::Key_Down));
+             QCOMPARE(Drive::Messages(), QStringList());
          }},
     };
 }
