@@ -1,6 +1,7 @@
 #include "common/DeptListDialog.h"
 
 #include "common/DeptPostTree.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -94,6 +95,8 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
     OnClick("Command5", [this] { Command5_Click(); });
     for (int i = 0; i < n; ++i) OnClick(ButtonName(i).toUtf8().constData(), [this, i] { Label3_Click(i); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
+    // What is picked and not saved yet is typed: closing the dialog asks before it goes.
+    unsaved_ = grid_->Record()->WatchValue([this] { return Unsaved(); });
     // The open tree, with its buttons, goes with the cell button when the grid puts the
     // button away (the rows scrolled or the current cell moved off it); keys that were
     // in the tree go back to the grid, never on to a button of the dialog.
@@ -108,7 +111,17 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
     });
 }
 
-void DeptListDialog::Form_Load() { LoadTree(); }
+void DeptListDialog::Form_Load() {
+    LoadTree();
+    // Coming back to the dialog reads the list again.
+    OnReturn([this] {
+        LoadList(true);
+        if (CellButtonRow() < 0) ShowTree(false);
+    });
+}
+
+// The key is set by the opener after the load: the list is read before the dialog shows.
+void DeptListDialog::Form_Open() { LoadList(); }
 
 QString DeptListDialog::Key() const { return title_->property("Tag").toString(); }
 
@@ -129,32 +142,58 @@ void DeptListDialog::LoadDepartments() {
     departmentsWaiting_ = false;
 }
 
-// The list is read when the dialog appears (its key is set by then).
-void DeptListDialog::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    if (loaded_) return;
-    loaded_ = true;
-    Guard([this] { LoadList(); });
-}
-
 bool DeptListDialog::HasDataRows() const { return grid_->Rows() > grid_->FixedRows(); }
 
 void DeptListDialog::ResetGrid() {
     grid_->setRows(1);
 }
 
-void DeptListDialog::LoadList() {
-    const QList<DeptListData::Entry> rows = DeptListData::Load(config_.table, Key());
+void DeptListDialog::LoadList(bool keepTyped) { ShowList(DeptListData::Load(config_.table, Key()), keepTyped); }
+
+// The rows read into the grid. Entries picked and not saved yet are put back: a stored
+// row's other entry into its row when it is still listed, new rows' entries after the
+// rows read.
+void DeptListDialog::ShowList(const QList<DeptListData::Entry>& rows, bool keepTyped) {
+    QHash<qint64, QString> changed;
+    QStringList added;
+    if (keepTyped) {
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+            const QString text = grid_->TextMatrix(r, kEntry);
+            const qint64 id = grid_->RowData(r);
+            if (text.isEmpty()) continue;
+            if (id == 0) added << text;
+            else if (stored_.value(id) != text) changed.insert(id, text);
+        }
+    }
     grid_->setVisible(false);
     ResetGrid();
+    stored_.clear();
     grid_->setRows(1 + int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const int r = i + 1;
+        const QString text = CodeName(rows[i].code, rows[i].name);
         grid_->setTextMatrix(r, 0, QString::number(r));
-        grid_->setTextMatrix(r, kEntry, CodeName(rows[i].code, rows[i].name));
+        grid_->setTextMatrix(r, kEntry, changed.value(rows[i].id, text));
         grid_->setRowData(r, rows[i].id);
+        stored_.insert(rows[i].id, text);
+    }
+    for (const QString& text : added) {
+        grid_->setRows(grid_->Rows() + 1);
+        grid_->setTextMatrix(grid_->Rows() - 1, kEntry, text);
+        grid_->setRowData(grid_->Rows() - 1, 0);
     }
     grid_->setVisible(true);
+}
+
+QStringList DeptListDialog::Unsaved() const {
+    QStringList out;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const QString text = grid_->TextMatrix(r, kEntry);
+        const qint64 id = grid_->RowData(r);
+        if (text.isEmpty() || (id != 0 && stored_.value(id) == text)) continue;
+        out << QString::number(id) + QLatin1Char(' ') + text;
+    }
+    return out;
 }
 
 // The cell button stands in the right end of row r's entry cell and belongs to it: the
@@ -202,7 +241,8 @@ void DeptListDialog::Label3_Click(int index) {
         QTreeWidgetItem* node = tree_->SelectedItem();
         if (!node || !node->isSelected() || !Accepts(node)) return;
         // The pick goes into the row of the cell button that opened the tree, or nowhere.
-        if (const int r = CellButtonRow(); r >= 0) grid_->setTextMatrix(r, kEntry, node->text(0));
+        if (const int r = CellButtonRow(); r >= 0)
+            grid_->Record()->UserChanges(unsaved_, [&] { grid_->setTextMatrix(r, kEntry, node->text(0)); });
         ShowTree(false);
         return;
     }
@@ -236,8 +276,12 @@ void DeptListDialog::Command2_Click() {
     const QList<qint64> ids = DeptListData::Save(config_.table, Key(), rows);
     // The rows written are stored rows now (a further save updates them), also when the
     // list cannot be read again.
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        if (ids[i] != 0) grid_->setRowData(gridRows[i], ids[i]);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (ids[i] == 0) continue;
+        grid_->setRowData(gridRows[i], ids[i]);
+        stored_.insert(ids[i], grid_->TextMatrix(gridRows[i], kEntry));
+    }
+    grid_->Record()->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("列表已保存。"), [this] { LoadList(); });
     // The rows were read anew: the cell button and its tree went with the rows they stood on.
     if (CellButtonRow() < 0) ShowTree(false);
@@ -259,11 +303,13 @@ void DeptListDialog::Command3_Click() {
 }
 
 void DeptListDialog::AppendEntry(const QString& codeNameText) {
-    if (!HasDataRows() || !grid_->TextMatrix(grid_->Rows() - 1, kEntry).isEmpty()) {
-        grid_->setRows(grid_->Rows() + 1);
-        grid_->setRowData(grid_->Rows() - 1, 0);
-    }
-    grid_->setTextMatrix(grid_->Rows() - 1, kEntry, codeNameText);
+    grid_->Record()->UserChanges(unsaved_, [&] {
+        if (!HasDataRows() || !grid_->TextMatrix(grid_->Rows() - 1, kEntry).isEmpty()) {
+            grid_->setRows(grid_->Rows() + 1);
+            grid_->setRowData(grid_->Rows() - 1, 0);
+        }
+        grid_->setTextMatrix(grid_->Rows() - 1, kEntry, codeNameText);
+    });
     grid_->setRow(grid_->Rows() - 1);
 }
 

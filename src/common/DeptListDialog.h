@@ -40,8 +40,11 @@
 // for its own buttons (index 2 and up); AppendEntry and Entries help there.
 //
 // Behaviour: the department tree is read and built when it is first shown (a tree of
-// LoadTree's own is filled when the dialog loads); the list is read when the dialog is
-// shown and after every save. "添加" reuses an empty last row or appends one
+// LoadTree's own is filled when the dialog loads); the list is read before the dialog
+// shows (a list that cannot be read keeps the dialog closed, one box says why), after
+// every save, and each time the dialog becomes the active window again (a list that
+// cannot be read then leaves the dialog as it was; entries picked and not saved yet
+// stay as they were picked). "添加" reuses an empty last row or appends one
 // and puts the cell button on it; from then on a click on a row's entry puts the
 // button on that entry, which is how a stored row gets another entry. The button
 // belongs to its cell: it goes, and the open tree with it, when the current cell moves
@@ -49,10 +52,13 @@
 // selected node's text into the row of the cell button, or nowhere when the button is
 // away; "保存" writes every row with a code (updates of stored rows, inserts of new
 // ones) in one transaction and reloads; "删除" asks, deletes a stored row at once and
-// drops the row from the grid; "关闭" drops what is not saved.
+// drops the row from the grid. Entries picked and not saved yet (a new row's, or a
+// stored row's other entry) are the dialog's typing: closing it ("关闭" or the window's
+// close box) asks first whether to drop them.
 #include "common/DeptListData.h"
 #include "common/Screens.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +86,8 @@ class DeptListDialog : public Form {
 public:
     explicit DeptListDialog(DeptListConfig config);
     void Form_Load() override;
+    // Reads the list of the key before the dialog shows.
+    void Form_Open() override;
 
     // The key handed over by the opener (tag of Label1).
     QString Key() const;
@@ -94,12 +102,12 @@ protected:
     virtual void TreeButton_Click(int index) { Q_UNUSED(index); }
     // Whether "确定" may write the selected node into the list (every node by default).
     virtual bool Accepts(const QTreeWidgetItem* node) const { Q_UNUSED(node); return true; }
-    void showEvent(QShowEvent* e) override;
 
-    // Reads the list of the key into the grid.
-    void LoadList();
-    // Writes text into the code-name cell of the last row when it is empty, else into a
-    // new row (row data 0); the row written becomes current.
+    // Reads the list of the key into the grid; keepTyped puts the entries picked and not
+    // saved yet back into the rows read.
+    void LoadList(bool keepTyped = false);
+    // Writes text, for the user, into the code-name cell of the last row when it is
+    // empty, else into a new row (row data 0); the row written becomes current.
     void AppendEntry(const QString& codeNameText);
     // The code-name texts of the grid's rows.
     QStringList Entries() const;
@@ -127,9 +135,13 @@ private:
     void ResetGrid();
     void PlaceCellButton(int r);
     void LoadDepartments();
+    void ShowList(const QList<DeptListData::Entry>& rows, bool keepTyped);
+    // The entries picked and not saved yet: new rows' entries and stored rows' other ones.
+    QStringList Unsaved() const;
 
     DeptListConfig config_;
-    bool loaded_ = false;
+    QHash<qint64, QString> stored_;  // the entry of each stored row, as read or saved
+    int unsaved_ = -1;               // the list's record watches Unsaved()
     DeptPostTree* depts_ = nullptr;
     bool departmentsWaiting_ = false;  // the default tree is made when first shown
 };

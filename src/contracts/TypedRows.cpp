@@ -3,39 +3,7 @@
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 
-#include <QEvent>
 #include <QLineEdit>
-
-namespace {
-// A filter that notes the user coming to the editor or starting an edit in it, before
-// the edit reaches the cell.
-class EditorInput : public QObject {
-public:
-    EditorInput(QLineEdit* editor, std::function<void()> input) : QObject(editor), input_(std::move(input)) {
-        editor->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::FocusIn:
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonPress:
-        case QEvent::ContextMenu:
-        case QEvent::Drop:
-            input_();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> input_;
-};
-}
 
 TypedRows::TypedRows(FlexGrid* grid, int idCol, QList<int> cols)
     : QObject(grid), grid_(grid), idCol_(idCol), cols_(std::move(cols)) {
@@ -43,14 +11,12 @@ TypedRows::TypedRows(FlexGrid* grid, int idCol, QList<int> cols)
 }
 
 void TypedRows::Watch(QLineEdit* editor) {
-    const auto input = [this, editor] {
+    // The user's edit is told before the editor's text reaches its cell: what the row
+    // held is kept first.
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] {
         const FlexGrid::Cell at = grid_->PlacedCell(editor);
         if (at.IsValid()) UserChanges(at.row, {});
-    };
-    // What the row held is kept before the user's input changes its cell; an edit that
-    // came without such input is taken as it comes.
-    new EditorInput(editor, input);
-    connect(editor, &QLineEdit::textEdited, this, input);
+    });
 }
 
 qint64 TypedRows::Id(int r) const { return grid_->TextMatrix(r, idCol_).toLongLong(); }

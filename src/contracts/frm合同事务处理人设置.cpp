@@ -124,11 +124,11 @@ void frm合同事务处理人设置::Form_Load() {
     OperatorStatusBar(Find<PanelStatusBar>("StatusBar1"), false);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kId, 0);
-    // The picker's department tree is read and made when the picker is first opened.
-    Guard([this] {
-        获取性质();
-        列表(false);
-    });
+    // The attributes and the handlers are read before the screen shows: what cannot be
+    // read keeps it closed. The picker's department tree is read and made when the
+    // picker is first opened.
+    获取性质();
+    列表(false);
 }
 
 void frm合同事务处理人设置::BuildTree() {

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 
 
@@ -116,13 +115,12 @@ void frm合同会签路径详细设置::Form_Load() {
     grid_->setColWidth(kId, 0);
 }
 
-// The key is set by the opener after the load: it is read when the dialog appears.
-void frm合同会签路径详细设置::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    if (e->spontaneous()) return;
+// The key is set by the opener after the load: the route's steps are read before the
+// dialog shows, and a route that cannot be read keeps it closed.
+void frm合同会签路径详细设置::Form_Open() {
     key_ = KeyedDialog::TagOf(Find<QLabel>("Label1")).trimmed();
     single_ = KeyedDialog::TagOf(Find<QLabel>("Label2")) == QStringLiteral("单级");
-    Guard([this] { LoadRouteSteps(); });
+    LoadRouteSteps();
 }
 
 bool frm合同会签路径详细设置::HasSteps() const { return grid_->Rows() > grid_->FixedRows(); }

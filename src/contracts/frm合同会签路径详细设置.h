@@ -16,7 +16,7 @@
 //     note->setText(single ? "【注】本路径为单级会签路径" : "【注】本路径为逐级会签路径");
 //     Screens::ShowModal("frm合同会签路径详细设置");
 //
-// The dialog reads its key and lists the steps when it is shown. A step-by-step route
+// The dialog reads its key and lists the steps before it shows. A step-by-step route
 // ("逐级") numbers its steps 1..n in list order and can be reordered with the arrows;
 // a single-level route ("单级") numbers every step 0.
 #include "common/AddMode.h"
@@ -36,9 +36,7 @@ class frm合同会签路径详细设置 : public Form {
 public:
     frm合同会签路径详细设置();
     void Form_Load() override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
+    void Form_Open() override;
 
 private:
     // A department as the boxes show it: its code-name text and its positions.

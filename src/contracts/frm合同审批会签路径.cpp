@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 
 REGISTER_SCREEN(frm合同审批会签路径, ScreenKind::Separate);
@@ -34,6 +33,22 @@ const QString kNone = QStringLiteral("无");
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(13, 142, 139), kCyan(0, 255, 255);
 
 // The picture that marks a set seal or document: a green tick.
+// Shows an opened dialog modally; true when it was shown (it had read what it shows).
+bool ShownModal(const QString& name) {
+    class ShowSeen : public QObject {
+    public:
+        bool seen = false;
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) seen = true;
+            return false;
+        }
+    } spy;
+    if (QWidget* dialog = Screens::Get(name)) dialog->installEventFilter(&spy);
+    Screens::ShowModal(name);
+    return spy.seen;
+}
+
 QPixmap SetPicture() {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -136,15 +151,9 @@ void frm合同审批会签路径::Form_Load() {
     OnReturn([this] { 刷新路径(); });
 }
 
-// The key is set by the opener after the load: the routes are read when the sheet appears.
-void frm合同审批会签路径::showEvent(QShowEvent* e) {
-    Form::showEvent(e);
-    if (shown_) return;
-    shown_ = true;
-    Form_Activate();
-}
-
-void frm合同审批会签路径::Form_Activate() { Guard([this] { 刷新路径(); }); }
+// The key is set by the opener after the load: the routes are read before the sheet
+// shows, and routes that cannot be read keep it closed.
+void frm合同审批会签路径::Form_Open() { 刷新路径(); }
 
 QString frm合同审批会签路径::TypeCode() const { return KeyedDialog::TagOf(title_); }
 
@@ -431,8 +440,8 @@ void frm合同审批会签路径::OpenCoveredDepartments() {
         title->setText(QStringLiteral("编辑“") + number + QLatin1Char(' ') + grid_->TextMatrix(r, kName) + QStringLiteral("”的部门"));
         KeyedDialog::SetTag(title, number);
     }
-    Screens::ShowModal(name);
-    Form_Activate();
+    // What the dialog changed is read again; a dialog that could not open changed nothing.
+    if (ShownModal(name)) 刷新路径();
 }
 
 void frm合同审批会签路径::OpenRouteSteps() {
@@ -450,13 +459,11 @@ void frm合同审批会签路径::OpenRouteSteps() {
         KeyedDialog::SetTag(note, single ? QStringLiteral("单级") : QStringLiteral("逐级"));
         note->setText(single ? QStringLiteral("【注】本路径为单级会签路径") : QStringLiteral("【注】本路径为逐级会签路径"));
     }
-    Screens::ShowModal(name);
-    Form_Activate();
+    if (ShownModal(name)) 刷新路径();
 }
 
 void frm合同审批会签路径::OpenSeal() {
-    frm用印设置::OpenForRoute(grid_->TextMatrix(grid_->Row(), kNumber));
-    刷新路径();
+    if (frm用印设置::OpenForRoute(grid_->TextMatrix(grid_->Row(), kNumber))) 刷新路径();
 }
 
 // The panel opens on the route of the current row once the kind linked to it is read.

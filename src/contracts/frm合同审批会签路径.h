@@ -14,9 +14,10 @@
 //     KeyedDialog::SetTag(title, typeCode);      // 合同类型编号
 //     Screens::ShowModal("frm合同审批会签路径");
 //
-// The routes are read when the sheet appears, when "查看已终止的路径" is clicked, and
-// each time the sheet becomes active again after a dialog it opened has closed; rows
-// typed and not saved yet keep what was typed into them.
+// The routes are read before the sheet shows (routes that cannot be read keep it
+// closed), when "查看已终止的路径" is clicked, after a dialog it opened has closed, and
+// each time the sheet becomes active again; rows typed and not saved yet keep what was
+// typed into them.
 #include "common/Screens.h"
 #include "contracts/ContractRouteData.h"
 
@@ -35,6 +36,7 @@ class frm合同审批会签路径 : public Form {
 public:
     frm合同审批会签路径();
     void Form_Load() override;
+    void Form_Open() override;
 
     // Reloads the grid from the database.
     void 刷新路径();
@@ -44,11 +46,9 @@ public:
     int 修改路径();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Form_Activate();
     void Check1_Click();
     void ShowRoutes(const QList<ContractRouteData::Route>& routes);
     void LoadDocumentKinds();
@@ -84,5 +84,4 @@ private:
     qint64 documentRoute_ = 0;    // the route whose document panel is open
     QPixmap setPicture_;          // the picture of Image1
     bool placingEditor_ = false;  // the editor's text is being set by the sheet on opening
-    bool shown_ = false;
 };

@@ -125,7 +125,9 @@ void frm合同类型对应标的模板设置::Form_Load() {
     grid1_->setColWidth(kId, 0);
     for (QLabel* l : labels_) l->clear();
     ClearBoxes();
-    Guard([this] { LoadContractTypes(); });
+    // The types and the first one's lines are read before the screen shows: what cannot
+    // be read keeps it closed.
+    LoadContractTypes();
 }
 
 void frm合同类型对应标的模板设置::ClearBoxes() {

@@ -117,7 +117,8 @@ void frm合同类型设置::Form_Load() {
     CentreForm(this);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kId, 0);
-    Guard([this] { LoadList(); });
+    // The types are read before the screen shows: a list that cannot be read keeps it closed.
+    LoadList();
     grid_->setColWidth(kId, 0);
 }
 
@@ -229,14 +230,17 @@ void frm合同类型设置::Command2_Click() {
     check6_->setEnabled(true);
 }
 
-// The public flag is written at once when the administrator clicks the box.
+// The public flag is written at once when the administrator clicks the box (a write
+// that fails leaves the box as it was); without a saved type shown there is no flag to
+// write, and the box stays as it was.
 void frm合同类型设置::Check6_Click() {
     const bool on = check6_->isChecked();
-    SetCheck6(!on);  // as stored until the write has gone through
-    if (TrimBlanks(text1_->text()).isEmpty() || !ShowingSavedType()) return;
+    if (TrimBlanks(text1_->text()).isEmpty() || !ShowingSavedType()) {
+        SetCheck6(!on);
+        return;
+    }
     const int r = grid_->EditedRow();
     ContractTypeData::SetPublic(RowId(r), on);
-    SetCheck6(on);
     grid_->setTextMatrix(r, kPublic, PublicText(on));
     EnableOpeners(true, on);
 }

@@ -72,20 +72,26 @@ void frm用印设置::Form_Load() {
     }
 }
 
-void frm用印设置::OpenForRoute(const QString& routeNo) {
-    const QString name = QStringLiteral("frm用印设置");
-    QWidget* dialog = Screens::Load(name);
-    if (!dialog) return;
-    KeyedDialog::SetTag(::Find<QWidget>(dialog, "Picture1"), kContractMode);
+bool frm用印设置::OpenForRoute(const QString& routeNo) {
+    auto* dialog = Screens::Load<frm用印设置>("frm用印设置");
+    if (!dialog) return false;
+    KeyedDialog::SetTag(dialog->picture1_, kContractMode);
     KeyedDialog::SetTag(dialog, routeNo);
-    Screens::ShowModal(name);
+    bool shown = false;
+    dialog->shown_ = &shown;
+    Screens::ExecModal(dialog);
+    return shown;
 }
+
+// The key and mode are set by the opener after the load: the seal stored for the owner
+// is read before the dialog shows, and an owner that cannot be read keeps it closed.
+void frm用印设置::Form_Open() { ReadKey(); }
 
 void frm用印设置::showEvent(QShowEvent* e) {
     Form::showEvent(e);
     if (!e->spontaneous()) {
         CentreForm(this);
-        Guard([this] { ReadKey(); });
+        if (shown_) *shown_ = true;
     }
 }
 

@@ -3,7 +3,7 @@
 // bear, or none ("无"). It offers the seals in use, previews the chosen one at its real
 // size and stores the choice itself in the owner's row.
 //
-// Opening (the dialog reads its key and mode when it is shown, not when it loads):
+// Opening (the dialog reads its key and mode before it shows, not when it loads):
 //   QWidget* d = Screens::Load("frm用印设置");
 //   KeyedDialog::SetTag(d, key);                  // 文件编号 of the kind, or 路径编号 of the route
 //   KeyedDialog::SetTag(Find<QWidget>(d, "Picture1"), "合同用印");   // contract routes only
@@ -28,10 +28,11 @@ public:
 
     frm用印设置();
     void Form_Load() override;
+    void Form_Open() override;
 
     // Opens the choice modally for the contract route with this 路径编号 and returns
-    // when it has closed.
-    static void OpenForRoute(const QString& routeNo);
+    // when it has closed: true when it was shown, false when it could not be read.
+    static bool OpenForRoute(const QString& routeNo);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -52,4 +53,5 @@ private:
     QString key_;
     bool ownerFound_ = false;   // the key matched a row when the dialog was shown
     QString stored_;            // the seal name stored when the dialog was shown
+    bool* shown_ = nullptr;     // set when the dialog shows (OpenForRoute)
 };

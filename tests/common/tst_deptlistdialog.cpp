@@ -2,14 +2,18 @@
 // document kind, contract types of a handler): it stands on one entry cell and the
 // tree it opens writes into that entry only. Moving off the cell, scrolling the list,
 // deleting the row or reading the list anew takes the button and its tree away.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "ReadsRefused.h"
+#include "rowcases/RowCase.h"
 
 #include "../contracts/ContractsFixture.h"
+#include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -25,6 +29,10 @@ Member Of(const QString& screen) {
         return {screen, "合同事务处理人合同类型授权", "处理人ID", "合同类型", "1", {"T1", "T2"}, "LX T4", "T4"};
     if (screen == "frm合同类型使用部门")
         return {screen, "合同使用部门设置", "合同类型编号", "部门", "T7", {"D1", "D2"}, "$D1", "D1"};
+    if (screen == "frm合同会签路径覆盖范围设置")
+        return {screen, "合同会签路径覆盖范围", "合同会签路径编号", "部门编号", "T7-0001", {"D1", "D2"}, "$D1", "D1"};
+    if (screen == "frm合同事务处理人覆盖部门设置")
+        return {screen, "合同事务处理人覆盖部门", "处理人ID", "部门", "1", {"D1", "D2"}, "$D1", "D1"};
     return {screen, "文件使用部门设置", "文件编号", "部门", "K1", {"D1", "D2"}, "$D1", "D1"};
 }
 
@@ -80,7 +88,7 @@ int ButtonRow(QWidget* d) {
     return -2;  // over no entry cell, or not where the grid has it
 }
 
-void Wheel(QWidget* w, int notches) {
+void ScrollList(QWidget* w, int notches) {
     const QPoint at = w->rect().center();
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &e);
@@ -90,6 +98,34 @@ void members() {
     QTest::addColumn<QString>("screen");
     for (const char* s : {"frm合同事务处理人对应合同类型设置", "frm合同类型使用部门", "frm文件类型的使用部门"})
         QTest::newRow(s) << QString::fromUtf8(s);
+}
+
+const char* const kAllMembers[] = {"frm合同事务处理人对应合同类型设置", "frm合同类型使用部门", "frm文件类型的使用部门",
+                                   "frm合同会签路径覆盖范围设置", "frm合同事务处理人覆盖部门设置"};
+void allMembers() {
+    QTest::addColumn<QString>("screen");
+    for (const char* s : kAllMembers) QTest::newRow(s) << QString::fromUtf8(s);
+}
+
+// The codes of the list's entries, in grid order.
+QStringList Codes(QWidget* d) {
+    QStringList out;
+    for (const QString& entry : Drive::GridColumn(d, "MSFlexGrid1", 1)) out << entry.section(QLatin1Char(' '), 0, 0);
+    return out;
+}
+// The codes stored under the key, in ID order.
+QStringList StoredCodes(const TestDb& db, const Member& m) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ID").arg(m.codeColumn, m.table, m.keyColumn), {m.key}))
+        out << r.value(0).toString();
+    return out;
+}
+// "添加", the tree opened, the member's node picked and taken with "确定".
+void PickNew(QWidget* d, const Member& m) {
+    Drive::Click(d, "Command1");
+    Drive::Click(d, "Command5");
+    Drive::ClickNode(d, "TreeView1", m.node);
+    Drive::Click(d, "Label3(0)");
 }
 }
 
@@ -138,7 +174,7 @@ private slots:
             Drive::ClickCell(d, "MSFlexGrid1", added - 1, 1);
         } else if (how == "wheel") {
             QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(d, "TreeView1"));
-            Wheel(g->viewport(), 3);
+            ScrollList(g->viewport(), 3);
         } else {
             Drive::Answer(vbYes);
             Drive::Click(d, "Command3");
@@ -187,6 +223,138 @@ private slots:
         QCOMPARE(ButtonRow(d), -1);
         QVERIFY(!Visible(d, "TreeView1"));
         QVERIFY(!Visible(d, "Label3(0)"));
+    }
+
+    // Opened while another program holds the database, the dialog stays closed and one
+    // box says so: no empty list is offered to be filled and saved again. Once the
+    // database is free it opens with its stored entries.
+    void opensOnlyOnWhatItRead_data() { allMembers(); }
+    void opensOnlyOnWhatItRead() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        const QStringList before = Stored(fx.db, m);
+        {
+            DatabaseHeld held(fx.db);
+            Drive::ClearMessages();
+            // A tree of the dialog's own (the contract types) is read when it loads.
+            if (QWidget* d = Screens::Load(m.screen)) {
+                KeyedDialog::SetTag(::Find<QLabel>(d, "Label1"), m.key);
+                Screens::ShowModal(m.screen);
+            }
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY(!Screens::Get(m.screen));
+        }
+        QCOMPARE(Stored(fx.db, m), before);
+        QWidget* d = OpenList(m);
+        QCOMPARE(Codes(d), QStringList{m.codes[0]});
+    }
+
+    // Coming back to the dialog reads the list again, keeping the entry picked and not
+    // saved yet; a read that fails then leaves the list as it was, said once.
+    void readAgainOnReturn_data() { allMembers(); }
+    void readAgainOnReturn() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        QWidget* d = OpenList(m);
+        PickNew(d, m);
+        // Another program stores a second entry meanwhile.
+        const bool dated = m.table == "合同事务处理人合同类型授权";
+        fx.db.Exec(QString::fromUtf8(dated ? "INSERT INTO %1 (%2, %3, 开始日期) VALUES (?, ?, '2026-01-05')" : "INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                       .arg(m.table, m.keyColumn, m.codeColumn),
+                   {m.key, m.codes[1]});
+        const QStringList shown = Drive::GridColumn(d, "MSFlexGrid1", 1);
+        {
+            DatabaseHeld held(fx.db);
+            Drive::ClearMessages();
+            ActivatedAgain(d);
+            QCOMPARE(Drive::Messages().size(), 1);
+            QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), shown);
+        }
+        Drive::ClearMessages();
+        ActivatedAgain(d);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Codes(d), (QStringList{m.codes[0], m.codes[1], m.picked}));
+        QVERIFY(Grid(d)->Record()->IsTyped());
+        Drive::Click(d, "Command2");
+        QCOMPARE(StoredCodes(fx.db, m), (QStringList{m.codes[0], m.codes[1], m.picked}));
+        QVERIFY(!Grid(d)->Record()->IsTyped());
+    }
+
+    // Entries picked and not saved yet are the dialog's typing: closing asks first, 取消
+    // keeps the dialog with them, 确定 drops them. What changes nothing, or was saved,
+    // asks nothing.
+    void closingAsksForWhatIsNotSaved_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("asks");
+        for (const char* s : kAllMembers) {
+            const QString screen = QString::fromUtf8(s);
+            const auto row = [&](const char* how, bool asks) {
+                QTest::newRow(qPrintable(screen + QStringLiteral(", ") + QString::fromUtf8(how))) << screen << QString::fromUtf8(how) << asks;
+            };
+            row("nothing picked", false);
+            row("a new entry picked", true);
+            row("a stored row given another entry", true);
+            row("a new entry picked, its row deleted", false);
+            row("a new entry picked and saved", false);
+            if (screen == "frm合同事务处理人对应合同类型设置") row("全部付款", true);
+        }
+    }
+    void closingAsksForWhatIsNotSaved() {
+        QFETCH(QString, screen);
+        QFETCH(QString, how);
+        QFETCH(bool, asks);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        QWidget* d = OpenList(m);
+        if (how == "nothing picked") {
+            Drive::Click(d, "Command1");
+            Drive::Click(d, "Command5");
+            Drive::ClickNode(d, "TreeView1", m.node);  // clicked, not taken
+        } else if (how == "全部付款") {
+            Drive::Click(d, "Command1");
+            Drive::Click(d, "Command5");
+            Drive::Click(d, "Label3(2)");
+        } else if (how == "a stored row given another entry") {
+            Drive::Click(d, "Command1");
+            Drive::ClickCell(d, "MSFlexGrid1", 1, 1);
+            Drive::Click(d, "Command5");
+            Drive::ClickNode(d, "TreeView1", m.node == "$D1" ? QStringLiteral("$D2") : m.node);
+            Drive::Click(d, "Label3(0)");
+        } else {
+            PickNew(d, m);
+            if (how.endsWith("deleted")) {
+                Drive::ClickCell(d, "MSFlexGrid1", 2, 1);
+                Drive::Answer(vbYes);
+                Drive::Click(d, "Command3");
+            } else if (how.endsWith("saved")) {
+                Drive::Click(d, "Command2");
+            }
+        }
+        const QStringList stored = Stored(fx.db, m);
+        const QStringList shown = Drive::GridColumn(d, "MSFlexGrid1", 1);
+        const QPointer<QWidget> alive(d);
+        Drive::ClearMessages();
+        if (asks) {
+            Drive::Answer(vbCancel);
+            Drive::Click(d, "Command4");
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+            QVERIFY(alive && alive->isVisible());
+            QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), shown);
+            Drive::ClearMessages();
+            Drive::Answer(vbOK);
+        }
+        Drive::Click(d, "Command4");
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), asks ? QStringList{EditedRecord::DropQuestion()} : QStringList());
+        QVERIFY(!alive || !alive->isVisible());
+        QCOMPARE(Stored(fx.db, m), stored);
     }
 
     // A save whose list cannot be read again: the box says the list was saved, and the

@@ -1,4 +1,5 @@
 // The seal choice of a document kind or a contract route.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "SealFixture.h"
 
@@ -107,6 +108,42 @@ private slots:
         QVERIFY(!Screens::Get(kDialog));
         QCOMPARE(fx.db.Count("写入"), 0);
         QVERIFY(Drive::Messages().isEmpty());
+    }
+
+    // Opened while another program holds the database, the choice stays closed, one box
+    // says so and nothing is written: when its seals cannot be read (it loads) or the
+    // owner's seal cannot (it is about to show). Once the database is free it opens.
+    void opensOnlyOnWhatItRead_data() {
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<bool>("loaded");  // loaded before the database was held
+        QTest::newRow("route, held from the start") << true << false;
+        QTest::newRow("route, held once loaded") << true << true;
+        QTest::newRow("kind, held once loaded") << false << true;
+    }
+    void opensOnlyOnWhatItRead() {
+        QFETCH(bool, route);
+        QFETCH(bool, loaded);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        {
+            QWidget* d = loaded ? Screens::Load(kDialog) : nullptr;
+            DatabaseHeld held(fx.db);
+            Drive::ClearMessages();
+            if (!loaded) {
+                QVERIFY(!frm用印设置::OpenForRoute("R1"));
+            } else {
+                if (route) KeyedDialog::SetTag(Drive::Get<QWidget>(d, "Picture1"), frm用印设置::kContractMode);
+                KeyedDialog::SetTag(d, route ? "R1" : "K1");
+                Screens::ShowModal(kDialog);
+            }
+            Drive::Settle();
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY(!Screens::Get(kDialog));
+        }
+        QCOMPARE(fx.db.Count("写入"), 0);
+        QWidget* d = OpenChoice(route ? "R1" : "K1", route);
+        QCOMPARE(Drive::Text(d, "Text1"), QStringLiteral("公章"));
+        QCOMPARE(Drive::Items(d, "List1"), (QStringList{"无", "公章", "合同章", "孤章"}));
     }
 
     // A seal 4 cm high and 5 cm wide previews 50 mm wide and 40 mm high, centred;
