@@ -131,6 +131,19 @@ inline QList<SheetDoor> SheetDoors() {
     };
 }
 
+// RoutesToSet with the contracts organisation; T7-0001 runs through D2/P1 会计, D2/P2
+// 出纳, D1/P3 经理 and D1/P4 副经理 as steps 1 to 4, and 特批 covers D1.
+inline void RoutesWithSteps(const TestDb& db) {
+    RoutesToSet(db);
+    ContractsFixture::Organisation(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('T7-0001', 'D2', 'P1', 0, 1);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('T7-0001', 'D2', 'P2', 0, 2);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('T7-0001', 'D1', 'P3', 0, 3);\n"
+        "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('T7-0001', 'D1', 'P4', 1, 4);\n"
+        "INSERT INTO 合同会签路径覆盖范围 (合同会签路径编号, 部门编号) VALUES ('特批', 'D1');\n"));
+}
+
 // The contracts organisation, its position category carrying attribute A1; handlers 1
 // D2/P1 (张三) and 2 D2/P2 (vacant), both viewing without drafting.
 inline void Handlers(const TestDb& db) {
@@ -145,6 +158,14 @@ inline void Handlers(const TestDb& db) {
 inline void HandlersWithEnded(const TestDb& db) {
     Handlers(db);
     db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期, 终止日期) VALUES ('D1', 'P3', 0, 1, '2025-01-01', '2025-12-01')");
+}
+// Handlers with the contract type T7 采购 granted to handler 1 and D1 covered by handler 2.
+inline void HandlersWithLists(const TestDb& db) {
+    Handlers(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T7', '采购', '付款合同');\n"
+        "INSERT INTO 合同事务处理人合同类型授权 (处理人ID, 合同类型, 开始日期) VALUES ('1', 'T7', '2026-01-05');\n"
+        "INSERT INTO 合同事务处理人覆盖部门 (处理人ID, 部门) VALUES ('2', 'D1');\n"));
 }
 // The handler grid's row of a position code-name text; the blank last row for "".
 inline int HandlerRow(QWidget* f, const QString& post) {
@@ -223,6 +244,13 @@ inline QList<RowCase> ContractRoutesHeldCases() {
              QCOMPARE(Route(db, "对应行政文件编号", "特批"), QStringLiteral("K1"));
              QVERIFY(Route(db, "对应行政文件编号", "T7-0001").isEmpty());
          }},
+        // Coming back to the sheet reads the routes again: a read that fails leaves them.
+        {"合同审批会签路径 held: activated again", RoutesToSet, sheet, sheetShown, [](QWidget* d) { ActivatedAgain(d); },
+         [](const TestDb& db, QWidget* d) {
+             db.Exec("UPDATE 合同会签路径设置 SET 路径名称 = '特批审批二' WHERE 路径编号 = '特批'");
+             ActivatedAgain(d);
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->TextMatrix(RowOf(d, "特批"), cName), QStringLiteral("特批审批二"));
+         }},
         {"合同审批会签路径 held: T7-0001 terminated", RoutesToSet, sheet, sheetShown,
          [](QWidget* d) {
              Drive::Answer(vbYes);
@@ -291,6 +319,81 @@ inline QList<RowCase> ContractRoutesHeldCases() {
     };
     QList<RowCase> out;
     for (const HeldCase& c : cases) out << ContractsCases::HeldRowCase(c);
+
+    // The dialogs of the route sheet and the handler screen, and the handler screen
+    // itself, opened under a held database.
+    using ContractsCases::HeldOpening;
+    const auto routeRows = [](const TestDb& db) {
+        return JoinedRows(db, "SELECT * FROM 合同会签路径设置 ORDER BY ID") + JoinedRows(db, "SELECT * FROM 合同类型流转路径设置 ORDER BY ID") +
+               JoinedRows(db, "SELECT * FROM 合同会签路径覆盖范围 ORDER BY ID");
+    };
+    const auto handlerRows = [](const TestDb& db) {
+        return JoinedRows(db, "SELECT * FROM 合同事务处理人 ORDER BY ID") + JoinedRows(db, "SELECT * FROM 合同事务处理人覆盖部门 ORDER BY ID") +
+               JoinedRows(db, "SELECT * FROM 合同事务处理人合同类型授权 ORDER BY ID");
+    };
+    const QList<HeldOpening> openings = {
+        // T7-0001 runs through four steps: opened whole, a fifth is proposed, and the
+        // first step's position cannot be added a second time.
+        {"合同审批会签路径: T7-0001's 路径详细 opened held", RoutesWithSteps, QStringLiteral("frm合同会签路径详细设置"), sheet,
+         [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 9); },
+         [](QWidget* s) {
+             QCOMPARE(Drive::GridColumn(s, "MSFlexGrid2", 4), (QStringList{"1", "2", "3", "4"}));
+             QCOMPARE(Drive::Text(s, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+             Drive::Click(s, "Command6");
+             QCOMPARE(Drive::Text(s, "Text14"), QStringLiteral("5"));
+             Drive::Click(s, "Command10");
+             Drive::ClickNode(s, "TreeView1", "$D2");
+             Drive::DblClickNode(s, "TreeView1", "$D2");
+             Drive::Choose(s, "Combo5", "P1 会计 [张三]");
+             Drive::ClearMessages();
+             Drive::Click(s, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"此岗位信息已存在！"});
+             Drive::Answer(vbOK);  // closing drops what was typed
+         },
+         routeRows},
+        {"合同审批会签路径: 特批's 覆盖范围 opened held", RoutesWithSteps, QStringLiteral("frm合同会签路径覆盖范围设置"), sheet,
+         [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 8); },
+         [](QWidget* s) {
+             QCOMPARE(Drive::GridColumn(s, "MSFlexGrid1", 1), QStringList{"D1 总部"});
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         routeRows},
+        {"合同审批会签路径: T7-0001's 用印设置 opened held", RoutesWithSteps, QStringLiteral("frm用印设置"), sheet,
+         [](QWidget* d) { Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), 10); },
+         [](QWidget* s) {
+             QCOMPARE(s->windowTitle(), QStringLiteral("合同会签用印设置"));
+             QCOMPARE(Drive::Items(s, "List1"), (QStringList{"无", "合同章"}));
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         routeRows},
+        {"合同事务处理人 opened held", HandlersWithLists, kHandlers, {}, [](QWidget*) { Screens::Show(kHandlers); },
+         [](QWidget* f) {
+             QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 2), (QStringList{"P1 会计", "P2 出纳", ""}));
+             QCOMPARE(Drive::Checked(f, "List1"), QStringList{"A1 管理"});
+             // The picker lists the positions of the ticked attribute.
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, ""), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D2");
+             QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D2"), (QStringList{"*G* E1 P1", "*G* 0 P2"}));
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         handlerRows},
+        {"合同事务处理人: 出纳's 覆盖部门 opened held", HandlersWithLists, QStringLiteral("frm合同事务处理人覆盖部门设置"), handlers,
+         [](QWidget* f) { Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), 8); },
+         [](QWidget* d) {
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"D1 总部"});
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         handlerRows},
+        {"合同事务处理人: 会计's 合同类型 opened held", HandlersWithLists, QStringLiteral("frm合同事务处理人对应合同类型设置"), handlers,
+         [](QWidget* f) { Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), 9); },
+         [](QWidget* d) {
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"T7 采购"});
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         handlerRows},
+    };
+    for (const HeldOpening& c : openings) out << ContractsCases::HeldOpeningCase(c);
 
     // A route terminated whose routes cannot be read again: one box says it was
     // terminated; its row shows it ended, and "恢复" restores it.

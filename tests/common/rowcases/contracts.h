@@ -160,6 +160,58 @@ struct HeldCase {
     std::function<void(const TestDb&, QWidget*)> after;   // once the database is free
     int questions = 0;                                    // asked by the action before its write
 };
+// A window opened while another program holds the database: it stays closed, one box
+// says so, and nothing stored changes; once the database is free the same action opens
+// it with everything it shows read.
+const QString kHeldBox = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
+struct HeldOpening {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    QString screen;                                    // the window opened
+    std::function<QWidget*()> from;                    // the screen it is opened from (none: the menu)
+    std::function<void(QWidget*)> open;                // the user's action that opens it
+    std::function<void(QWidget*)> whole;               // what it shows once it opens
+    std::function<QStringList(const TestDb&)> stored;  // what must not change
+};
+inline RowCase HeldOpeningCase(const HeldOpening& c) {
+    static std::list<QByteArray> names;
+    names.push_back(QByteArray(c.name));
+    return {names.back().constData(), c.fixture, [c](const TestDb& db) {
+                QWidget* from = c.from ? c.from() : nullptr;
+                const QStringList before = c.stored(db);
+                {
+                    DatabaseHeld held(db);
+                    Drive::ClearMessages();
+                    // A dialog that opened all the same is closed again, for the checks to say so.
+                    if (from) QTimer::singleShot(0, [screen = c.screen] {
+                        if (auto* d = dynamic_cast<Form*>(Screens::Get(screen)); d && d->isVisible()) d->Unload();
+                    });
+                    c.open(from);
+                    Drive::Settle();
+                    QCOMPARE(Drive::Messages().size(), 1);
+                    QVERIFY2(Drive::LastMessage().startsWith(kHeldBox), qPrintable(Drive::LastMessage()));
+                    QVERIFY(!Screens::Get(c.screen));
+                }
+                QCOMPARE(c.stored(db), before);
+                // Free again: the same action opens it whole (a dialog runs modally meanwhile).
+                bool opened = false;
+                if (from) InModal(c.screen, [&opened, c](QWidget* w) {
+                    opened = true;
+                    c.whole(w);
+                });
+                Drive::ClearMessages();
+                c.open(from);
+                Drive::Settle();
+                if (!from) {
+                    QWidget* w = Screens::Get(c.screen);
+                    QVERIFY(w && w->isVisible());
+                    opened = true;
+                    c.whole(w);
+                }
+                QVERIFY(opened);
+            }};
+}
+
 inline RowCase HeldRowCase(const HeldCase& c) {
     static std::list<QByteArray> names;
     names.push_back(QByteArray(c.name));
@@ -292,6 +344,68 @@ inline QList<RowCase> ContractsHeldCases() {
     };
     QList<RowCase> out;
     for (const HeldCase& c : cases) out << HeldRowCase(c);
+
+    // The windows of contract types and subject-matter templates, and the two dialogs of a
+    // type, opened under a held database.
+    const auto nothingTyped = [](QWidget* w) {
+        QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+        QCOMPARE(Drive::Messages(), QStringList());
+    };
+    const QList<HeldOpening> openings = {
+        {"合同类型 opened held", Types, kTypes, {}, [](QWidget*) { Screens::Show(kTypes); },
+         [nothingTyped](QWidget* w) {
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业服务"));
+             QCOMPARE(Drive::Text(w, "Command2"), QStringLiteral("新增"));
+             nothingTyped(w);
+         },
+         StoredTypes},
+        {"标的模板 opened held", Lines, kLines, {}, [](QWidget*) { Screens::Show(kLines); },
+         [nothingTyped](QWidget* w) {
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1", "2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"保洁", "绿化"}));
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("保洁"));
+             nothingTyped(w);
+         },
+         StampedLines},
+        {"合同类型: T2's 使用部门 opened held",
+         [](const TestDb& db) {
+             Types(db);
+             ContractsFixture::Organisation(db);
+             db.Exec("INSERT INTO 合同使用部门设置 (合同类型编号, 部门) VALUES ('T2', 'D1')");
+         },
+         QStringLiteral("frm合同类型使用部门"),
+         [] {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             return w;
+         },
+         [](QWidget* w) { Drive::Click(w, "Command11"); },
+         [nothingTyped](QWidget* d) {
+             QCOMPARE(Drive::Text(d, "Label1"), QStringLiteral("采购"));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"D1 总部"});
+             nothingTyped(d);
+         },
+         [](const TestDb& db) { return JoinedRows(db, "SELECT * FROM 合同使用部门设置 ORDER BY ID"); }},
+        {"合同类型: T2's routes opened held",
+         [](const TestDb& db) {
+             Types(db);
+             db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转, 主管, LSH) VALUES ('T2-0001', '采购会签', 'T2', 0, 0, 1)");
+         },
+         QStringLiteral("frm合同审批会签路径"),
+         [] {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             return w;
+         },
+         [](QWidget* w) { Drive::Click(w, "Command6"); },
+         [](QWidget* d) {
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"T2-0001", "<保存时自动生成>"}));
+             QCOMPARE(Drive::Messages(), QStringList());
+         },
+         [](const TestDb& db) { return JoinedRows(db, "SELECT * FROM 合同会签路径设置 ORDER BY ID"); }},
+    };
+    for (const HeldOpening& c : openings) out << HeldOpeningCase(c);
 
     // The tree of the steps dialog read at its first opening under the held database: it
     // stays hidden, and opens at the next click.
