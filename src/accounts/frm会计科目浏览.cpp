@@ -94,9 +94,11 @@ frm会计科目浏览::frm会计科目浏览() {
     OnClick("Command2", [this] { Unload(); });
 }
 
+// The picker opens only on the subjects read: a read that fails keeps it closed, and one
+// box says why.
 void frm会计科目浏览::Form_Load() {
     CentreForm(this);
-    Guard([this] { LoadSubjectTree(); });
+    LoadSubjectTree();
 }
 
 // The top-level subjects are made at once, the subjects below a node when it is first

@@ -123,7 +123,11 @@ void frm会计科目类别设置::Form_Load() {
     for (int c = 0; c < grid1_->Cols(); ++c) grid1_->setFixedAlignment(c, flexAlignCenterCenter);
     grid1_->setMergeCells(true);
     grid1_->setMergeRow(0, true);
-    Guard([this] { 科目类别列表(); });
+    // The window opens only on the categories read: a connection that cannot be opened
+    // again or a read that fails keeps it closed, and one box says why.
+    QString error;
+    if (!ReopenConnection(&error)) throw DbError(QStringLiteral("-1"), error, DbError::Kind::Lost);
+    ReloadCategories(false, true);
 }
 
 void frm会计科目类别设置::科目类别列表() { ReloadCategories(false); }
@@ -140,8 +144,8 @@ void frm会计科目类别设置::Check1_Click() {
 // goes onto the blank row. A typed row whose category is no longer listed is dropped,
 // after the question when asked for (false: the user kept it, or the list could not be
 // read; the screen is as it was).
-bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping) {
-    if (!ReopenConnectionOrSay()) return false;
+bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping, bool reopened) {
+    if (!reopened && !ReopenConnectionOrSay()) return false;
     const QList<ExpenseCategoryData::Category> categories = ExpenseCategoryData::LoadCategories(Check1->isChecked());
     QHash<qint64, Unsaved> unsaved = UnsavedRows();
     QSet<qint64> listed;

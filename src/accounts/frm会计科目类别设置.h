@@ -49,7 +49,7 @@ private:
     };
 
     void Check1_Click();
-    bool ReloadCategories(bool askBeforeDropping);
+    bool ReloadCategories(bool askBeforeDropping, bool reopened = false);
     // The rows whose cells differ from what is stored, by the row's ID (0: the blank row).
     QHash<qint64, Unsaved> UnsavedRows() const;
     QVariant TypedCells() const;

@@ -560,6 +560,9 @@ void frm会计科目设置::SetCreateMode(bool on) {
 
 void frm会计科目设置::Command3_Click() {
     if (!creating_) {
+        // The box is emptied for the new name: a category picked and not saved goes only
+        // when the administrator agrees.
+        if (!Record()->MayDrop(kCategoryPart)) return;
         SetCreateMode(true);
         category_->clear();
         List1->hide();
@@ -583,9 +586,14 @@ void frm会计科目设置::Command4_Click() {
     const QString tax = taxSubject_->text().isEmpty() ? QString() : CodeOf(taxSubject_->text());
     const QString link = name != categoryShown_ ? panelCode_ : QString();
     const bool create = creating_;
-    if (create) SetCreateMode(false);
+    // The category and the subject's link are written together or not at all, and the
+    // panel changes only with the answer: a write that fails leaves it as it was (a new
+    // name still editable in create mode), ready for 保存 again.
     using AccountsData::CategorySave;
-    switch (AccountsData::SaveCategory(name, tax, create, link)) {
+    const CategorySave saved = AccountsData::SaveCategory(name, tax, create, link);
+    // Answered, create mode is over (also for a name that exists already).
+    if (create) SetCreateMode(false);
+    switch (saved) {
     case CategorySave::Saved:
         Record()->ClearTyped(kCategoryPart | kTaxPart);
         if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });

@@ -84,7 +84,9 @@ void frm会计科目转换::Form_Load() {
         bar->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
         bar->SetPanelText(4, QStringLiteral(" ") + CurrentPostName);
     }
-    Guard([this] { LoadList(true); });
+    // The window opens only on the list and its first entry read: a read that fails keeps
+    // it closed, and one box says why.
+    LoadList(true);
 }
 
 // The list and the first row are read before either is shown.

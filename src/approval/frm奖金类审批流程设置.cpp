@@ -104,8 +104,11 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     // The step is typed where its boxes differ from the step shown, by the administrator's
     // typing or by picks from the department tree and the position list; an edited stored
-    // step holds the keys of both lists as a new one does.
-    grid2_->Record()->Watch(this, {"Text1(0)", "Text1(1)"});
+    // step holds the keys of both lists as a new one does. A position is what its code
+    // says: the step's own position picked again from the list (which adds its holder to
+    // the text) is no change.
+    grid2_->Record()->Watch(this, {"Text1(0)"});
+    grid2_->Record()->Watch(position_, [this] { return CodeOf(position_->text().trimmed()); });
 
     OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });

@@ -11,6 +11,7 @@
 #include "common/TreeView.h"
 #include "common/Twips.h"
 #include "common/WidestTexts.h"
+#include "db/Connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,9 +199,13 @@ frm报销审批路径设置::frm报销审批路径设置() {
     ::OnClick(Find<QPushButton>("txtDown(1)"), moveBox, [this] { MoveStep(false); });
 }
 
+// The window opens only on everything it shows: the two category lists, the paths and
+// the first path with its steps. A read that fails keeps it closed, and one box says why
+// (also a connection that cannot be opened again).
 void frm报销审批路径设置::Form_Load() {
     CentreForm(this);
-    if (!ReopenConnectionOrSay()) return;
+    QString error;
+    if (!ReopenConnection(&error)) throw DbError(QStringLiteral("-1"), error, DbError::Kind::Lost);
     statusBar_->SetPanelText(1, QStringLiteral("部门"));
     statusBar_->SetPanelText(2, QStringLiteral(" ") + CurrentDeptName);
     statusBar_->SetPanelText(3, QStringLiteral("岗位"));
@@ -208,19 +213,18 @@ void frm报销审批路径设置::Form_Load() {
     statusBar_->ShowClock(6, 7);
     grid1_->setColWidth(kPathIdCol, 0);
     grid2_->setColWidth(kStepIdCol, 0);
-    // Until a path is shown (or a new one begun) the editors show nothing to be saved.
-    grid1_->Record()->ShowNone();
-    grid2_->Record()->ShowNone();
+    grid2_->Record()->ShowNone();  // until a step is shown or a new one begun
 
-    if (!Guard([this] { LoadDeptCategories(); })) return;
-    if (!Guard([this] { LoadClaimCategories(); })) return;
-    if (!Guard([this] { LoadPathGrid(); })) return;
+    LoadDeptCategories();
+    LoadClaimCategories();
+    LoadPathGrid();
     if (grid1_->Rows() <= 1) {
         frame2_->setEnabled(false);
         number_->setReadOnly(true);  // numbers are then only the proposed ones
+        ShowEmptyPath();
         return;
     }
-    Guard([this] { ShowPath(1); });
+    ShowPath(1);
 }
 
 // ---- paths ----
@@ -292,6 +296,10 @@ void frm报销审批路径设置::LoadPathGrid() {
 
 void frm报销审批路径设置::MSFlexGrid1_Click() { ShowPath(grid1_->Row()); }
 
+// No stored path is shown and the editors are empty: what is typed into them is typed
+// (新增 and closing ask before it goes).
+void frm报销审批路径设置::ShowEmptyPath() { grid1_->Record()->Show(QModelIndex()); }
+
 void frm报销审批路径设置::LockCode(bool locked) {
     code_->setReadOnly(locked);
     QFont f = code_->font();
@@ -337,7 +345,7 @@ void frm报销审批路径设置::ShowPath(int row) {
     addMode_.Set(false);
     grid1_->SetEditedRow(row);
     grid1_->selectRow(row);
-    if (!p) grid1_->Record()->ShowNone();
+    if (!p) ShowEmptyPath();
     frame2_->setEnabled(true);
     cobGW_->setEnabled(false);
     editedPath_ = p ? id : 0;
@@ -534,7 +542,7 @@ void frm报销审批路径设置::comDel_Click() {
     ClearStepPanel();
     frame2_->setEnabled(false);
     addMode_.Set(false);
-    grid1_->Record()->ShowNone();
+    ShowEmptyPath();
     editedPath_ = 0;
     selectedPath_ = 0;
     const QString said = result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete;

@@ -39,6 +39,7 @@ private:
     void GrowColumns(FlexGrid* grid, int row, int lastCol);
     void MSFlexGrid1_Click();
     void ShowPath(int row);
+    void ShowEmptyPath();
     void comAdd_Click();
     void comSave_Click();
     void comDel_Click();

@@ -163,19 +163,20 @@ frm签报流程设置::frm签报流程设置() {
     OnClick("Command10", [this] { Command10_Click(); });
 }
 
+// The window opens only on the department tree and the category list read: a read that
+// fails keeps it closed, and one box says why.
 void frm签报流程设置::Form_Load() {
     grid_->Record()->ShowNone();  // until a flow is shown or a new one begun
-    Guard([this] {
-        CentreForm(this);
-        LoadDepartments();
-        部门类别类别();
-        grid_->setRows(1);
-    });
+    CentreForm(this);
+    LoadDepartments();
+    部门类别类别();
+    grid_->setRows(1);
 }
 
 void frm签报流程设置::部门类别类别() {
+    const QList<SignOffData::Category> categories = SignOffData::LoadCategories();
     Combo2->clear();
-    for (const SignOffData::Category& c : SignOffData::LoadCategories()) Combo2->addItem(c.code + QLatin1Char(' ') + c.name);
+    for (const SignOffData::Category& c : categories) Combo2->addItem(c.code + QLatin1Char(' ') + c.name);
     Combo2->setCurrentIndex(-1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DatabaseHeld.h"
 #include "../../accounts/AccountsFixture.h"
 
 #include "accounts/frm会计科目浏览.h"
@@ -114,6 +115,24 @@ inline QStringList SubjectBoxes(const QWidget* w) {
     return {Drive::Text(w, "Text1(0)"), Drive::Text(w, "Text1(1)"), Drive::Text(w, "Text1(2)")};
 }
 
+// Another program holds the database while the screen is opened: it stays closed and one
+// box says why.
+inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
+    Drive::ClearMessages();
+    DatabaseHeld held(db);
+    QVERIFY(!Screens::Show(screen));
+    Drive::Settle();
+    QVERIFY(!Screens::Get(screen));
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")), qPrintable(Drive::LastMessage()));
+}
+// 660101 shown with its category 办公费; 差旅费 in use too.
+inline void ChartWithTwoCategories(const TestDb& db) {
+    ChartWithCategory(db);
+    AccountsFixture::Category("差旅费", "");
+}
+inline bool ReadOnly(const QWidget* w, const char* box) { return Drive::Get<QLineEdit>(w, QString::fromUtf8(box))->isReadOnly(); }
+
 // Categories C01 to C40: more than the grid shows at once.
 inline void ManyCategories(const TestDb&) {
     for (int i = 1; i <= 40; ++i) AccountsFixture::Category(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), "");
@@ -123,6 +142,58 @@ inline void ManyCategories(const TestDb&) {
 inline QList<RowCase> AccountsRowCases() {
     using namespace AccountsCases;
     return {
+        // ---- opening while another program holds the database: closed, one box; once free, whole ----
+        {"会计科目类别设置 opened while the database is held", Categories, [](const TestDb& db) {
+             StaysClosedWhileHeld(db, kCategories);
+             QWidget* w = Drive::Open(kCategories);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅费", ""}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"2221 名2221", " ", ""}));
+             QVERIFY(Shown(w, "Text1"));
+             QVERIFY(Drive::Messages().size() == 1);
+         }},
+        {"会计科目设置 opened while the database is held", ChartWithCategory, [](const TestDb& db) {
+             StaysClosedWhileHeld(db, "frm会计科目设置");
+             QWidget* w = Drive::Open("frm会计科目设置");
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$6601", "$6602"}));
+             QCOMPARE(Drive::Items(w, "List1"), QStringList{"办公费"});
+             QVERIFY(Drive::Messages().size() == 1);
+         }},
+        {"会计科目转换 opened while the database is held", Conversions, [](const TestDb& db) {
+             StaysClosedWhileHeld(db, "frm会计科目转换");
+             QWidget* w = Drive::Open("frm会计科目转换");
+             QCOMPARE(Drive::Items(w, "List1"), (QStringList{"FP1 票1", "FP2 票2", "FP3 票3"}));
+             QCOMPARE(Drive::Text(w, "Text3"), QString("660201 名660201"));
+             QVERIFY(Drive::Messages().size() == 1);
+         }},
+        {"会计科目浏览 opened from 会计科目类别设置's tax and subject buttons while the database is held", Categories,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 // (Should it open, it is closed again, so that the test goes on.)
+                 QTimer::singleShot(0, [] { if (SubjectPicker()) SubjectPicker()->Unload(); });
+                 Drive::Click(w, "Command2");
+                 Drive::Settle();
+                 QVERIFY(!SubjectPicker());
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             PickTaxSubject(w, 2, "6602");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"2221 名2221", "6602 名6602", ""}));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 3);
+             Drive::ClearMessages();
+             {
+                 DatabaseHeld held(db);
+                 Drive::Click(w, "Command1");
+                 Drive::Settle();
+                 QVERIFY(!SubjectPicker());
+                 QCOMPARE(Drive::Messages().size(), 1);
+             }
+             PickPanelSubject(w, "660201");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "6603", "660201"}));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
         {"会计科目类别设置: name of 办公费 typed, down, typed, 保存 of 办公费", Categories, [](const TestDb& db) {
              QWidget* w = Drive::Open(kCategories);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
@@ -696,6 +767,72 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::Text(w, "Text3"), QString("6602 名6602"));
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(StoredConversions(db), before);
+         }},
+        // ---- the category panel of 会计科目设置 ----
+        {"会计科目设置: 新增类别 会务费 for 660101, 保存 refused at the link, then while the database is held: nothing "
+         "written, the name still editable in create mode; once free 保存 saves both", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command3");
+             Drive::Type(w, "Text3(0)", "会务费");
+             for (const bool held : {false, true}) {
+                 Drive::ClearMessages();
+                 if (held) {
+                     DatabaseHeld other(db);
+                     Drive::Click(w, "Command4");
+                 } else {
+                     db.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON 财务科目 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+                     Drive::Click(w, "Command4");
+                     db.Exec("DROP TRIGGER refuse");
+                 }
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QCOMPARE(db.Count("科目类别"), 0);
+                 QVERIFY(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").isNull());
+                 QCOMPARE(Drive::Text(w, "Command3"), QString("取消新增"));
+                 QCOMPARE(Drive::Text(w, "Text3(0)"), QString("会务费"));
+                 QVERIFY(!ReadOnly(w, "Text3(0)"));
+             }
+             // The name can still be changed, and the same 保存 saves it.
+             Drive::Type(w, "Text3(0)", "会议费");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 终止 FROM 科目类别"), QStringList{"会议费|0"});
+             QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("会议费"));
+             QCOMPARE(Drive::Text(w, "Command3"), QString("新增类别"));
+             QVERIFY(ReadOnly(w, "Text3(0)"));
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+         }},
+        {"会计科目设置: 差旅费 picked for 660101, 新增类别 asks: 取消 keeps the pick, 确定 empties the box; 取消新增 shows 办公费",
+         ChartWithTwoCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command5");
+             Drive::DblClickItem(w, "List1", 1);
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("差旅费"));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("差旅费"));
+             QCOMPARE(Drive::Text(w, "Command3"), QString("新增类别"));
+             QVERIFY(ReadOnly(w, "Text3(0)"));
+             // Still picked: the tree's keys stay on 660101, and the panel's 保存 stores it.
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList(2, EditedRecord::DropQuestion()));
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString());
+             QCOMPARE(Drive::Text(w, "Command3"), QString("取消新增"));
+             QVERIFY(!ReadOnly(w, "Text3(0)"));
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Text(w, "Text3(0)"), QString("办公费"));
+             QCOMPARE(Drive::Messages(), QStringList(2, EditedRecord::DropQuestion()));
+             // Nothing typed now: the keys move on.
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660102"));
+             QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("办公费"));
          }},
     };
 }

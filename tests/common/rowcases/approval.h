@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace ApprovalCases {
 const QString kSignOff = QStringLiteral("frm签报流程设置");
@@ -110,6 +112,26 @@ inline QStringList BonusShown(const QWidget* w) {
             QString::number(CurrentRow(w, "MSFlexGrid2")), Drive::Text(w, "Command6"), usable.join(',')};
 }
 
+// Another program holds the database while the screen is opened: it stays closed and one
+// box says why.
+inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
+    Drive::ClearMessages();
+    DatabaseHeld held(db);
+    QVERIFY(!Screens::Show(screen));
+    Drive::Settle();
+    QVERIFY(!Screens::Get(screen));
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")), qPrintable(Drive::LastMessage()));
+}
+// The bonus flows above, and P5 文员 of 0102 held by 王一 (0102 then offers P4 twice, once
+// for each of its holders, and P5).
+inline void BonusFlowsTwoPositions(const TestDb& db) {
+    BonusFlows(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P5', '文员', '0102', 'E1');\n"
+        "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位) VALUES ('E1', 'P5', 0);\n"));
+}
+
 // The paths above with a stored set-up date and stamp, and no head-approval value on A2.
 inline void DatedExpensePaths(const TestDb& db) {
     ExpensePaths(db);
@@ -123,6 +145,48 @@ inline void DatedExpensePaths(const TestDb& db) {
 inline QList<RowCase> ApprovalRowCases() {
     using namespace ApprovalCases;
     return {
+        // ---- opening while another program holds the database: closed, one box; once free, whole ----
+        {"签报流程设置 opened while the database is held: closed, one box; once free, whole and centred in the main window",
+         SignOffs, [](const TestDb& db) {
+             QMdiArea area;
+             area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             area.resize(1300, 700);
+             area.show();
+             QVERIFY(QTest::qWaitForWindowExposed(&area));
+             Screens::SetMdiArea(&area);
+             struct Reset {
+                 ~Reset() { Drive::CloseAll(); Screens::SetMdiArea(nullptr); }
+             } reset;
+             StaysClosedWhileHeld(db, kSignOff);
+             QVERIFY(area.subWindowList().isEmpty());
+             QWidget* w = Drive::Open(kSignOff);
+             auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+             QVERIFY(sub);
+             const QSize room = area.viewport()->size() - sub->size();
+             QCOMPARE(sub->pos(), QPoint(std::max(0, room.width() / 2), std::max(0, room.height() / 2)));
+             QCOMPARE(Drive::Items(w, "Combo2"), QStringList{"01 公司本部"});
+             Drive::Choose(w, "Combo1", "减免签报");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 甲", "SF02 乙"}));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"报销审批路径设置 opened while the database is held", ExpensePaths, [](const TestDb& db) {
+             StaysClosedWhileHeld(db, "frm报销审批路径设置");
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             QCOMPARE(Drive::Items(w, "cobLB"), (QStringList{"01 公司本部", "02 职能部门", "03 管理处", "09 撤销类别"}));
+             QCOMPARE(Drive::Items(w, "cobBX"), (QStringList{"办公费", "差旅费", "结账退款"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "A2"}));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), QStringList{"P1 总经理[王一]"});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"奖金类审批流程设置 opened while the database is held", BonusFlows, [](const TestDb& db) {
+             StaysClosedWhileHeld(db, "frm奖金类审批流程设置");
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"JL-000001", "JL-000002"}));
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$01"});
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
         // ---- sign-off flows ----
         {"签报流程设置: click SF01, down, save", SignOffs, [](const TestDb& db) {
              QWidget* w = SignOffMoved(1, Qt::Key_Down);
@@ -850,6 +914,80 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除第 JL-000001 个审批流程？ "));
              QCOMPARE(StoredBonusFlows(db), QStringList{"JL-000002#2=|0101 财务部"});
              QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
+         }},
+        {"奖金类审批流程设置: step P4 of JL-000002 picked again (another holder): nothing typed; P5 picked is typed", BonusFlowsTwoPositions,
+         [](const TestDb&) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员"));
+             const auto pick = [w](const QString& position) {
+                 Drive::Click(w, "Command11(0)");
+                 Drive::ClickNode(w, "TreeView1", "$0102");
+                 Drive::Click(w, "Command11(1)");
+                 Drive::ClickItem(w, "List1", position);
+             };
+             pick("P4 人事专员[李二]");
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[李二]"));
+             EditedRecord* step = Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Record();
+             QVERIFY(!step->IsTyped());
+             // The keys move, and 新增 asks nothing.
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P2 会计"));
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             pick("P4 人事专员[张三]");
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList());
+             // Another position is a change: the keys stay, closing asks and 取消 keeps it.
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             pick("P5 文员[王一]");
+             QVERIFY(step->IsTyped());
+             GridKey(w, "MSFlexGrid2", Qt::Key_Up);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P5 文员[王一]"));
+             Drive::Answer(vbCancel);
+             dynamic_cast<Form*>(w)->Unload();
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QVERIFY(Screens::Get("frm奖金类审批流程设置"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P5 文员[王一]"));
+         }},
+        {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::Type(w, "Text1(0)", "B1");
+             Drive::Type(w, "Text1(1)", "新路径");
+             Drive::Choose(w, "cobLB", "01 公司本部");
+             Drive::Choose(w, "cobBX", "办公费");
+             Drive::Type(w, "Text1(2)", "0");
+             Drive::Type(w, "Text1(3)", "500");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Messages(), Asked(1));
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("B1"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("500"));
+             QCOMPARE(Drive::Text(w, "cobBX"), QStringLiteral("办公费"));
+             Drive::Answer(vbOK);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+             QCOMPARE(Drive::Text(w, "cobBX"), QString());
+             // The new path typed again is saved.
+             Drive::Type(w, "Text1(0)", "B1");
+             Drive::Type(w, "Text1(1)", "新路径");
+             Drive::Choose(w, "cobLB", "01 公司本部");
+             Drive::Choose(w, "cobBX", "办公费");
+             Drive::Type(w, "Text1(2)", "0");
+             Drive::Type(w, "Text1(3)", "500");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), Asked(2));
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径代号, 审批路径名称 FROM 报销审批路径设置"), QStringList{"B1|新路径"});
          }},
     };
 }
