@@ -2,6 +2,7 @@
 // One case of the "acts on the record shown" table: a screen opened on a small
 // database, a row clicked, the current row moved with the keys (or the mouse), then one
 // of the screen's actions; the case checks the database and the list itself.
+#include "DatabaseHeld.h"
 #include "Driver.h"
 #include "common/Screens.h"
 
@@ -89,6 +90,18 @@ inline void InModal(const QString& screen, std::function<void(QWidget*)> check =
         if (check) check(d);
         if (QWidget* open = Screens::Get(screen); open && open->isVisible()) d->Unload();
     });
+}
+
+// Another program holds the database while the screen is opened: it stays closed and one
+// box says why.
+inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
+    Drive::ClearMessages();
+    DatabaseHeld held(db);
+    QVERIFY(!Screens::Show(screen));
+    Drive::Settle();
+    QVERIFY(!Screens::Get(screen));
+    QCOMPARE(Drive::Messages().size(), 1);
+    QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")), qPrintable(Drive::LastMessage()));
 }
 
 // Another window of the console activated, then the screen's window again.

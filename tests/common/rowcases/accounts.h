@@ -115,17 +115,6 @@ inline QStringList SubjectBoxes(const QWidget* w) {
     return {Drive::Text(w, "Text1(0)"), Drive::Text(w, "Text1(1)"), Drive::Text(w, "Text1(2)")};
 }
 
-// Another program holds the database while the screen is opened: it stays closed and one
-// box says why.
-inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
-    Drive::ClearMessages();
-    DatabaseHeld held(db);
-    QVERIFY(!Screens::Show(screen));
-    Drive::Settle();
-    QVERIFY(!Screens::Get(screen));
-    QCOMPARE(Drive::Messages().size(), 1);
-    QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")), qPrintable(Drive::LastMessage()));
-}
 // 660101 shown with its category 办公费; 差旅费 in use too.
 inline void ChartWithTwoCategories(const TestDb& db) {
     ChartWithCategory(db);

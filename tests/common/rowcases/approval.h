@@ -112,17 +112,6 @@ inline QStringList BonusShown(const QWidget* w) {
             QString::number(CurrentRow(w, "MSFlexGrid2")), Drive::Text(w, "Command6"), usable.join(',')};
 }
 
-// Another program holds the database while the screen is opened: it stays closed and one
-// box says why.
-inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
-    Drive::ClearMessages();
-    DatabaseHeld held(db);
-    QVERIFY(!Screens::Show(screen));
-    Drive::Settle();
-    QVERIFY(!Screens::Get(screen));
-    QCOMPARE(Drive::Messages().size(), 1);
-    QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")), qPrintable(Drive::LastMessage()));
-}
 // The bonus flows above, and P5 文员 of 0102 held by 王一 (0102 then offers P4 twice, once
 // for each of its holders, and P5).
 inline void BonusFlowsTwoPositions(const TestDb& db) {
@@ -956,12 +945,15 @@ inline QList<RowCase> ApprovalRowCases() {
         {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm报销审批路径设置");
-             Drive::Type(w, "Text1(0)", "B1");
-             Drive::Type(w, "Text1(1)", "新路径");
-             Drive::Choose(w, "cobLB", "01 公司本部");
-             Drive::Choose(w, "cobBX", "办公费");
-             Drive::Type(w, "Text1(2)", "0");
-             Drive::Type(w, "Text1(3)", "500");
+             const auto typePath = [w] {
+                 Drive::Type(w, "Text1(0)", "B1");
+                 Drive::Type(w, "Text1(1)", "新路径");
+                 Drive::Choose(w, "cobLB", "01 公司本部");
+                 Drive::Choose(w, "cobBX", "办公费");
+                 Drive::Type(w, "Text1(2)", "0");
+                 Drive::Type(w, "Text1(3)", "500");
+             };
+             typePath();
              Drive::Click(w, "comSave");
              QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
              Drive::ClearMessages();
@@ -979,12 +971,7 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
              QCOMPARE(Drive::Text(w, "cobBX"), QString());
              // The new path typed again is saved.
-             Drive::Type(w, "Text1(0)", "B1");
-             Drive::Type(w, "Text1(1)", "新路径");
-             Drive::Choose(w, "cobLB", "01 公司本部");
-             Drive::Choose(w, "cobBX", "办公费");
-             Drive::Type(w, "Text1(2)", "0");
-             Drive::Type(w, "Text1(3)", "500");
+             typePath();
              Drive::Click(w, "comSave");
              QCOMPARE(Drive::Messages(), Asked(2));
              QCOMPARE(JoinedRows(db, "SELECT 审批路径代号, 审批路径名称 FROM 报销审批路径设置"), QStringList{"B1|新路径"});
