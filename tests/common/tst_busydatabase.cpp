@@ -314,15 +314,15 @@ private slots:
         ScreenFixture fx;
         fx.db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '财务组')");
         const QString name = QStringLiteral("名称窗体");
-        bool typedWhenShown = true, typedAfterKeys = false;
+        bool typedWhenShown = true, typedAfterChange = false;
         QString shown;
         QTimer::singleShot(0, [&] {
             auto* d = dynamic_cast<名称窗体*>(Screens::Get(name));
             if (!d) return;
             shown = d->box->text();
             typedWhenShown = d->record->IsTyped();
-            Drive::Type(d, "Text1", "采购组");
-            typedAfterKeys = d->record->IsTyped();
+            d->record->UserChanges(d->box, [d] { d->box->setText("采购组"); });
+            typedAfterChange = d->record->IsTyped();
             d->record->ClearTyped();
             d->Unload();
         });
@@ -332,7 +332,7 @@ private slots:
         }));
         QCOMPARE(shown, QString("财务组"));
         QVERIFY(!typedWhenShown);
-        QVERIFY(typedAfterKeys);
+        QVERIFY(typedAfterChange);
         QCOMPARE(DialogHooks::Messages(), QStringList());
     }
 

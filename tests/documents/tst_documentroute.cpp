@@ -345,10 +345,13 @@ private slots:
             Drive::Answer(vbYes);
             Drive::Click(d, "Command3");
             QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除 D1 总部 这个使用部门？"));
+            // A department picked and not saved: closing asks before dropping it.
             pick(d, "$D2");
+            Drive::Answer(vbOK);
             Drive::Click(d, "Command4");
         });
         Drive::Click(f, "Command15");
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("输入的内容还没有保存，确定要放弃吗？"));
         QCOMPARE(shown, QStringList{"D1 总部"});
         QCOMPARE(saved, (QStringList{"D1 总部", "D2 财务", "D1 总部"}));
         QCOMPARE(fx.db.Count("文件使用部门设置", "文件编号 = 'K1'"), 2);
