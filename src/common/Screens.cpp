@@ -203,8 +203,8 @@ QWidget* Show(const QString& name) {
     return w;
 }
 
-void ExecModal(QWidget* w) {
-    if (!w || !ReadBeforeShow(w)) return;
+bool ExecModal(QWidget* w) {
+    if (!w || !ReadBeforeShow(w)) return false;
     QPointer<QWidget> guard(w);
     w->setWindowFlag(Qt::Window, true);
     w->setWindowModality(Qt::ApplicationModal);
@@ -212,10 +212,11 @@ void ExecModal(QWidget* w) {
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
     loop.exec();
+    return true;
 }
 
 // A modal screen is a window of its own, also when it otherwise opens in the main window.
-void ShowModal(const QString& name) { ExecModal(Open(name, true)); }
+bool ShowModal(const QString& name) { return ExecModal(Open(name, true)); }
 
 void SetMdiArea(QMdiArea* area) { g_area = area; }
 QMdiArea* MdiArea() { return g_area; }

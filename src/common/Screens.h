@@ -88,10 +88,12 @@ template <class T> T* Load(const char* name) { return dynamic_cast<T*>(Load(QStr
 // Shows the screen modelessly and brings it to the front (loading it first, and running
 // its Form_Open when it is not yet visible). Null when it could not be loaded or read.
 QWidget* Show(const QString& name);
-// Shows the screen modally, as a window of its own, and returns when it has closed.
-void ShowModal(const QString& name);
-// Shows an already created screen modally and returns when it has closed.
-void ExecModal(QWidget* screen);
+// Shows the screen modally, as a window of its own, and returns when it has closed. False
+// when it never showed (it could not be loaded, or read what it shows): the opener goes on
+// as if the dialog had not been asked for.
+bool ShowModal(const QString& name);
+// Shows an already created screen modally and returns when it has closed; false as above.
+bool ExecModal(QWidget* screen);
 
 // The main window's client area that child screens open in (none: top-level windows).
 void SetMdiArea(QMdiArea* area);

@@ -33,22 +33,6 @@ const QString kNone = QStringLiteral("无");
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(13, 142, 139), kCyan(0, 255, 255);
 
 // The picture that marks a set seal or document: a green tick.
-// Shows an opened dialog modally; true when it was shown (it had read what it shows).
-bool ShownModal(const QString& name) {
-    class ShowSeen : public QObject {
-    public:
-        bool seen = false;
-    protected:
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Show) seen = true;
-            return false;
-        }
-    } spy;
-    if (QWidget* dialog = Screens::Get(name)) dialog->installEventFilter(&spy);
-    Screens::ShowModal(name);
-    return spy.seen;
-}
-
 QPixmap SetPicture() {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -441,7 +425,7 @@ void frm合同审批会签路径::OpenCoveredDepartments() {
         KeyedDialog::SetTag(title, number);
     }
     // What the dialog changed is read again; a dialog that could not open changed nothing.
-    if (ShownModal(name)) 刷新路径();
+    if (Screens::ShowModal(name)) 刷新路径();
 }
 
 void frm合同审批会签路径::OpenRouteSteps() {
@@ -459,7 +443,7 @@ void frm合同审批会签路径::OpenRouteSteps() {
         KeyedDialog::SetTag(note, single ? QStringLiteral("单级") : QStringLiteral("逐级"));
         note->setText(single ? QStringLiteral("【注】本路径为单级会签路径") : QStringLiteral("【注】本路径为逐级会签路径"));
     }
-    if (ShownModal(name)) 刷新路径();
+    if (Screens::ShowModal(name)) 刷新路径();
 }
 
 void frm合同审批会签路径::OpenSeal() {

@@ -337,9 +337,6 @@ void frmXZ文件模板设置::Form_Open() {
     if (!stored) ShowBlankPage();
     else if (stored->type == kHtml) OpenHtml(*stored, pictures, true);
     else OpenRtf(*stored);
-    // What the dialog shows now is the stored template: nothing is typed yet, also when the
-    // dialog is opened modally from another screen's button, whose handler is still running.
-    record_->ClearTyped();
 }
 
 void frmXZ文件模板设置::OpenHtml(const Template& t, const QList<Picture>& pictures, bool setPath) {

@@ -77,10 +77,7 @@ bool frm用印设置::OpenForRoute(const QString& routeNo) {
     if (!dialog) return false;
     KeyedDialog::SetTag(dialog->picture1_, kContractMode);
     KeyedDialog::SetTag(dialog, routeNo);
-    bool shown = false;
-    dialog->shown_ = &shown;
-    Screens::ExecModal(dialog);
-    return shown;
+    return Screens::ExecModal(dialog);
 }
 
 // The key and mode are set by the opener after the load: the seal stored for the owner
@@ -89,10 +86,7 @@ void frm用印设置::Form_Open() { ReadKey(); }
 
 void frm用印设置::showEvent(QShowEvent* e) {
     Form::showEvent(e);
-    if (!e->spontaneous()) {
-        CentreForm(this);
-        if (shown_) *shown_ = true;
-    }
+    if (!e->spontaneous()) CentreForm(this);
 }
 
 QString frm用印设置::Caption() const {

@@ -53,5 +53,4 @@ private:
     QString key_;
     bool ownerFound_ = false;   // the key matched a row when the dialog was shown
     QString stored_;            // the seal name stored when the dialog was shown
-    bool* shown_ = nullptr;     // set when the dialog shows (OpenForRoute)
 };
