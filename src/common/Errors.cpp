@@ -281,6 +281,9 @@ void OnClick(QAbstractButton* button, const ErrorBox& box, std::function<void()>
                      [button, box, handler = std::move(handler)] { GuardedChoice(box, button, handler); });
 }
 
+QString ChangedMeanwhileText() { return QStringLiteral("该记录已被其他用户修改，本次保存没有执行。"); }
+void SayChangedMeanwhile(const QString& title) { MsgBox(ChangedMeanwhileText(), vbExclamation, title); }
+
 bool ReopenConnectionOrSay() {
     QString error;
     if (ReopenConnection(&error)) return true;

@@ -76,6 +76,12 @@ void OnEvent(Sender* sender, Signal signal, const ErrorBox& box, Handler handler
     });
 }
 
+// What a save says when another administrator changed the record it shows meanwhile (a
+// field the user changed holds another's value now): nothing was written, the typing
+// stays in its boxes. Shown in a box of its own, titled as given.
+QString ChangedMeanwhileText();
+void SayChangedMeanwhile(const QString& title = QStringLiteral("提示"));
+
 // Closes and reopens the shared connection as some screens do before a load or a
 // write; a failure shows "错误信息：" + the reason titled "信息文本" and gives false.
 bool ReopenConnectionOrSay();

@@ -6,10 +6,12 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <sqlite3.h>
 #include <thread>
 #include <utility>
@@ -535,20 +537,57 @@ void Prepared::Run(const QVariantList& params) {
     if (n > 0) affected_ += n;
 }
 
-Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
+namespace {
+// The transactions open on each connection: how deep, and whether a joined one ended
+// without its commit.
+struct OpenTransaction {
+    int depth = 0;
+    bool spoilt = false;
+};
+QHash<QString, OpenTransaction>& OpenTransactions() {
+    static QHash<QString, OpenTransaction> open;
+    return open;
+}
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))), exceptions_(std::uncaught_exceptions()) {
+    OpenTransaction& open = OpenTransactions()[db_.connectionName()];
+    if (open.depth > 0) {
+        joined_ = true;
+        ++open.depth;
+        return;
+    }
     Running running;
     if (!db_.transaction()) Raise(ClassifyFailure(db_));
+    open = OpenTransaction{1, false};
 }
 Transaction::~Transaction() {
+    OpenTransaction& open = OpenTransactions()[db_.connectionName()];
+    if (open.depth > 0) --open.depth;
+    if (joined_) {
+        if (!done_ && std::uncaught_exceptions() > exceptions_) open.spoilt = true;
+        return;
+    }
+    open = OpenTransaction{};
     if (done_) return;
     Running running;
     db_.rollback();
 }
 void Transaction::Commit() {
+    if (joined_) {
+        done_ = true;
+        return;
+    }
+    const bool spoilt = OpenTransactions().value(db_.connectionName()).spoilt;
     if (ActionState* a = CurrentAction(); a && a->failure) {
         db_.rollback();
         done_ = true;
         throw *a->failure;
+    }
+    if (spoilt) {
+        db_.rollback();
+        done_ = true;
+        throw DbError("-1", QStringLiteral("a part of the transaction failed; nothing was written"));
     }
     Running running;
     if (!db_.commit()) {

@@ -173,7 +173,10 @@ private:
     int affected_ = 0;
 };
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. One made while another is open on the
+// same connection joins it: its Commit leaves the commit to the outer one, and when a
+// failure (an exception) ends it uncommitted, the outer one can no longer commit: its
+// Commit rolls everything back and throws.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db = QSqlDatabase());
@@ -184,5 +187,7 @@ public:
 private:
     QSqlDatabase db_;
     bool done_ = false;
+    bool joined_ = false;
+    int exceptions_ = 0;  // exceptions under way when it began
 };
 }

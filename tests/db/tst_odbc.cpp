@@ -5,6 +5,7 @@
 #include "KindName.h"
 #include "DatabaseHeld.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "common/Settings.h"
 #include "db/Connection.h"
@@ -60,18 +61,6 @@ extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT h) {
 }
 
 namespace {
-
-// Opens the test database as the console's connection, through ODBC as for SQL Server.
-void ConnectThroughOdbc(const TestDb& db) {
-    SaveSetting("Tarnwick2011", "DBConfig", "OdbcDriver", "SQLite3");
-    SaveSetting("Tarnwick2011", "DBConfig", "Svr", "localhost");
-    SaveSetting("Tarnwick2011", "DBConfig", "DBname", db.path());
-    SaveSetting("Tarnwick2011", "DBConfig", "UID", "sa");
-    SaveSetting("Tarnwick2011", "DBConfig", "PWD", "pw");
-    QString error;
-    QVERIFY2(ConnectDatabase(QString(), &error), qPrintable(error));
-    QCOMPARE(DbConnection().driverName(), QString("QODBC"));
-}
 
 // The test database through ODBC on a connection of its own, whose driver gives up on a
 // held database after a short wait (the SQLite ODBC driver's own "Timeout", in ms).

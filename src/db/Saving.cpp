@@ -1,0 +1,168 @@
+#include "db/Saving.h"
+
+#include <QDateTime>
+
+namespace Sql {
+namespace {
+QString Normal(const QString& lines) {
+    QString t = lines;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+double NumberOf(const QVariant& v) {
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (v.metaType().id() == QMetaType::QString) return ok ? d : 0;
+    return v.toDouble();
+}
+
+bool FlagOf(const QVariant& v) {
+    if (v.isNull()) return false;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::QString: {
+        const QString t = v.toString().trimmed();
+        if (t == QLatin1String("true") || t == QStringLiteral("是")) return true;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        return ok && d != 0;
+    }
+    default: return v.toDouble() != 0;
+    }
+}
+
+QDateTime DateTimeOf(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed().replace(QLatin1Char('/'), QLatin1Char('-'));
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return dt;
+    }
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-M-d"));
+    return d.isValid() ? d.startOfDay() : QDateTime();
+}
+
+// What a changed field writes.
+QVariant Written(const Field& f) {
+    if (f.write.isValid()) return f.write;
+    switch (f.as) {
+    case As::Date: return DateValue(DateTimeOf(f.now).date());
+    case As::DateTime: return DateTimeValue(DateTimeOf(f.now));
+    case As::Lines: return f.now.isNull() ? f.now : QVariant(WithCrLf(f.now.toString()));
+    default: return f.now;
+    }
+}
+
+QString Bracketed(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+}
+
+QString WithCrLf(const QString& text) { return Normal(text).replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+
+bool Same(As as, const QVariant& a, const QVariant& b) {
+    switch (as) {
+    case As::Text: return Text(a) == Text(b);
+    case As::Trimmed: return Text(a).trimmed() == Text(b).trimmed();
+    case As::Lines: return Normal(Text(a)) == Normal(Text(b));
+    case As::Number: return NumberOf(a) == NumberOf(b);
+    case As::Flag: return FlagOf(a) == FlagOf(b);
+    case As::Date: return DateTimeOf(a).date() == DateTimeOf(b).date();
+    case As::DateTime: {
+        const QDateTime x = DateTimeOf(a), y = DateTimeOf(b);
+        if (!x.isValid() || !y.isValid()) return x.isValid() == y.isValid();
+        return x.toSecsSinceEpoch() == y.toSecsSinceEpoch();
+    }
+    case As::Value:
+        if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+        return a == b;
+    }
+    return false;
+}
+
+QVariant ReadAs(As as, const Row& row, int column) {
+    switch (as) {
+    case As::Text:
+    case As::Lines: return row.Text(column);
+    case As::Trimmed: return row.Trimmed(column);
+    case As::Number: return row.IsNull(column) ? 0.0 : row.Double(column);
+    case As::Flag: return row.Flag(column);
+    case As::Date: return row.Date(column);
+    case As::DateTime: return row.DateTime(column);
+    case As::Value: return row.Value(column);
+    }
+    return {};
+}
+
+Update UpdateChanged(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields,
+                     const QList<QPair<QString, QVariant>>& stamps) {
+    QList<int> changed;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!Same(fields[i].as, fields[i].read, fields[i].now)) changed << i;
+
+    QStringList columns;
+    for (int i : changed) columns << Bracketed(fields[i].column);
+    const QString where = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + keyWhere;
+    // What the row holds now, as stored (for the update's own condition) and as the window
+    // reads it (to compare with what it read).
+    QVariantList stored;
+    QList<int> toWrite;
+    {
+        Reader r(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", "))) + where,
+                 key);
+        if (!r.Next()) return Update::Gone;
+        const Row row = r.Current();
+        for (int k = 0; k < changed.size(); ++k) {
+            const Field& f = fields[changed[k]];
+            const QVariant now = ReadAs(f.as, row, k);
+            stored << row.Value(k);
+            // Already what the user wants (another made the same change): nothing to write.
+            if (Same(f.as, now, f.now)) continue;
+            if (!Same(f.as, now, f.read)) return Update::ChangedMeanwhile;
+            toWrite << k;
+        }
+        while (r.Next()) {
+        }
+    }
+    if (changed.isEmpty()) return Update::Unchanged;
+    if (toWrite.isEmpty()) return Update::Saved;
+
+    QStringList sets, guards;
+    QVariantList params;
+    for (int k : toWrite) {
+        sets << Bracketed(fields[changed[k]].column) + QStringLiteral(" = ?");
+        params << Written(fields[changed[k]]);
+    }
+    for (const auto& [column, value] : stamps) {
+        sets << Bracketed(column) + QStringLiteral(" = ?");
+        params << value;
+    }
+    params << key;
+    for (int k : toWrite) {
+        const QString column = Bracketed(fields[changed[k]].column);
+        const QDate day = fields[changed[k]].as == As::Date ? DateTimeOf(stored[k]).date() : QDate();
+        if (stored[k].isNull()) {
+            guards << column + QStringLiteral(" IS NULL");
+        } else if (day.isValid()) {
+            // A date the window shows as its day: the day it holds, whatever time of it
+            // and however the database hands a date-time over.
+            guards << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
+            params << DateValue(day) << DateValue(day.addDays(1));
+        } else {
+            guards << column + QStringLiteral(" = ?");
+            params << stored[k];
+        }
+    }
+    const int n = Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE (") + keyWhere + QStringLiteral(") AND ") +
+                              guards.join(QStringLiteral(" AND ")),
+                          params);
+    // Nothing written: a field changed between the read and the update, or the row went.
+    if (n <= 0) return Exists(QStringLiteral("SELECT 1") + where, key) ? Update::ChangedMeanwhile : Update::Gone;
+    return Update::Saved;
+}
+}

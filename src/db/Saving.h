@@ -1,0 +1,100 @@
+#pragma once
+// Saving records that other administrators change at the same time. Several consoles
+// (and the suite's other programs) write the same tables: a window's save writes only
+// what its user changed, and only over what the window read.
+// - A record's update (UpdateChanged) writes the fields whose value the user changed and
+//   leaves the others as they are stored now. A changed field that another changed
+//   meanwhile refuses the save: nothing is written. The check and the write are one
+//   statement's work on both databases.
+// - A write under a parent checks the parent in the same transaction (a plain Exists
+//   inside the save's Transaction); numbers and "already exists" checks are read inside
+//   the save's transaction too, never from the window's list.
+// - A list of children is saved as the user's difference (DifferenceOf): what the user
+//   added and removed; a child another added or removed meanwhile is left as it is.
+#include "db/Sql.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+namespace Sql {
+
+// How a column is read for the window, and so how what is stored is compared with what
+// the window read:
+// - Text: a null reads as empty;
+// - Trimmed: the same, blanks at both ends dropped;
+// - Lines: a multi-line text, compared whatever its line breaks (CR LF or LF); a changed
+//   one is written with CR LF, as the suite's programs store a line break;
+// - Number: a number (a null reads as 0), compared as a number;
+// - Flag: a yes/no (Row::Flag);
+// - Date / DateTime: a date (a null reads as no date);
+// - Value: the value as read, compared as it is.
+enum class As { Text, Trimmed, Lines, Number, Flag, Date, DateTime, Value };
+
+// One column of a record: what the window read, and what it holds now.
+struct Field {
+    QString column;     // a name from the code, never from input
+    As as = As::Text;
+    QVariant read;      // as the window read it
+    QVariant now;       // as the window holds it now
+    // The value to write when the field changed, where it is not `now` as such (a text
+    // written as null when empty, a number written as its text). Dates and date-times are
+    // written as date values without it.
+    QVariant write = {};
+};
+
+// Whether two values of a column mean the same, read as `as` reads them.
+bool Same(As as, const QVariant& a, const QVariant& b);
+// The value a column holds, read from a row as `as` reads it.
+QVariant ReadAs(As as, const Row& row, int column);
+
+enum class Update {
+    Saved,             // the changed fields were written
+    Unchanged,         // the user changed nothing: nothing written, the record is there
+    ChangedMeanwhile,  // a field the user changed holds another's value now: nothing written
+    Gone,              // the record is no longer stored: nothing written
+};
+
+// Writes the fields of one row of `table` (found by `keyWhere`, "UniqueID = ?", with
+// `key`) whose `now` differs from what was `read`, and then `stamps` (the audit columns:
+// operator and time), only when some field is written. Each field written must still hold
+// what the window read (or already what the user wants): the row is read, compared with
+// what the window read, and the update's own condition checks that it still holds what
+// was compared, so that no write of another can come between (one statement, whatever
+// the database's isolation). Runs within the caller's transaction when one is open (a
+// record saved with its links). Table and column names come from the code.
+Update UpdateChanged(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields,
+                     const QList<QPair<QString, QVariant>>& stamps = {});
+
+// The children the user added to a list and those removed from it, from the list as the
+// window read it and as the user left it; each in the order of its own list.
+template <class T> struct Difference {
+    QList<T> added;
+    QList<T> removed;
+    bool IsEmpty() const { return added.isEmpty() && removed.isEmpty(); }
+};
+template <class T> Difference<T> DifferenceOf(const QList<T>& read, const QList<T>& now) {
+    Difference<T> d;
+    const QSet<T> before(read.cbegin(), read.cend());
+    const QSet<T> after(now.cbegin(), now.cend());
+    QSet<T> seen;
+    for (const T& t : now)
+        if (!before.contains(t) && !seen.contains(t)) {
+            d.added << t;
+            seen.insert(t);
+        }
+    seen.clear();
+    for (const T& t : read)
+        if (!after.contains(t) && !seen.contains(t)) {
+            d.removed << t;
+            seen.insert(t);
+        }
+    return d;
+}
+
+// Line breaks as the suite's programs store them (CR LF), from a text typed with LF.
+QString WithCrLf(const QString& text);
+}
