@@ -17,6 +17,7 @@
 #include "db/Sql.h"
 
 #include <QApplication>
+#include <functional>
 
 class Action {
 public:
@@ -42,15 +43,31 @@ private:
     int openingsAside_ = 0;
 };
 
-// The console's application: each input event it delivers (a key, a mouse button, a
-// wheel notch, a drop) is one action; any other event delivered outside an action (a
-// timer, a queued call, the window system showing or activating a window) is an action
-// and a fill of its own. A database error that no handler caught is said in a box
-// rather than ending the program.
+// The console's application. What the user does (a key, a mouse button, a wheel notch, an
+// input method's commit, a drop) is typing, whatever event brings it, also when it
+// arrives within another event's delivery; each such event that begins the user's input
+// is one action, and one click (its press, its release and a double click's second press)
+// is one action: a failure of its press is said once and ends its release's handlers too.
+// The console's own timers and queued calls are actions and fills of their own. Any other
+// event (a mouse move, a paint, a hover, a caret's blink, the window system showing or
+// activating a window) is neither: it is delivered as it comes and costs what Qt's own
+// handling costs. A database error that no handler caught is said in a box rather than
+// ending the program.
 class ConsoleApplication : public QApplication {
 public:
     ConsoleApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
     // True for the events by which the user types, clicks or turns the wheel.
     static bool IsInput(const QEvent* event);
+    // True for an input event that begins an action of the user (a key or a button pressed,
+    // a wheel notch, a commit, a drop), not one that ends it (a release).
+    static bool BeginsInput(const QEvent* event);
+    // True for an event by which the console's own code runs: a timer of the console's
+    // (a QTimer, a single-shot timer) or a queued call.
+    static bool RunsCode(const QObject* receiver, const QEvent* event);
+    // Called as each of the user's actions begins, with the window it goes to (the choices
+    // a failed handler puts back are taken then, in that window).
+    static void AtInputBegin(std::function<void(QWidget* window)> call);
+    // True between a mouse button's press and its release (and a double click's).
+    static bool InClick();
 };

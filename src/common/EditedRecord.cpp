@@ -67,8 +67,7 @@ int LoopLevel() {
     return t ? t->loopLevel() : 0;
 }
 
-// The records that hold a box changed since it was shown: the only ones a fill has to
-// look at when it begins.
+// The records that hold a box changed since it was shown.
 QSet<EditedRecord*>& Changed() {
     static QSet<EditedRecord*> changed;
     return changed;
@@ -117,6 +116,71 @@ QList<std::function<void()>>& FillEndCalls() {
     static QList<std::function<void()>> calls;
     return calls;
 }
+
+// The fills and the user's inputs under way, innermost last, each at its event-loop level.
+struct Context {
+    bool user = false;
+    int level = 0;
+};
+QList<Context>& Contexts() {
+    static QList<Context> contexts;
+    return contexts;
+}
+// The innermost context at the current level, or null when none is under way there.
+const Context* InnermostHere() {
+    const int level = LoopLevel();
+    const QList<Context>& c = Contexts();
+    for (qsizetype i = c.size() - 1; i >= 0; --i) {
+        if (c[i].level == level) return &c[i];
+        if (c[i].level < level) break;
+    }
+    return nullptr;
+}
+void PopContext(bool user) {
+    QList<Context>& c = Contexts();
+    for (qsizetype i = c.size() - 1; i >= 0; --i)
+        if (c[i].user == user) {
+            c.removeAt(i);
+            return;
+        }
+}
+
+// The records holding an item changed since its last decision.
+QSet<EditedRecord*>& PendingRecords() {
+    static QSet<EditedRecord*> pending;
+    return pending;
+}
+}
+
+EditedRecord::UserInput::UserInput() { Contexts().append(Context{true, LoopLevel()}); }
+EditedRecord::UserInput::~UserInput() { PopContext(true); }
+
+bool EditedRecord::InUserInput() {
+    const Context* c = InnermostHere();
+    return c && c->user;
+}
+
+bool EditedRecord::CodeWriting() {
+    const Context* c = InnermostHere();
+    return c && !c->user && CurrentFill();
+}
+
+void EditedRecord::DecidePending() {
+    if (PendingRecords().isEmpty()) return;
+    const QSet<EditedRecord*> records = std::exchange(PendingRecords(), {});
+    for (EditedRecord* r : records) {
+        if (BeingTakenDown(r)) continue;
+        for (Watched& w : r->watched_) {
+            if (!w.pending) continue;
+            w.pending = false;
+            w.typed = w.changed && r->Differs(w);
+        }
+    }
+}
+
+void EditedRecord::MarkPending(int i) {
+    watched_[i].pending = true;
+    PendingRecords().insert(this);
 }
 
 // What a fill knows of an item it reached: typed when the fill began, changed by the
@@ -147,37 +211,36 @@ EditedRecord::FillFrame* EditedRecord::CurrentFill() {
 }
 
 EditedRecord::Filling::Filling(Frame own) {
+    Contexts().append(Context{false, LoopLevel()});
     if (FillFrame* f = CurrentFill(); f && own == Joined) {
         ++f->depth;
         return;
     }
+    // What is typed as the fill begins stays typed, whatever the fill writes over it: the
+    // items changed since their last decision are decided now, before its code writes.
+    DecidePending();
     FillFrame frame;
     frame.level = LoopLevel();
     frame.depth = 1;
-    // What is typed as the fill begins stays typed, whatever the fill writes over it.
-    for (EditedRecord* r : Changed()) {
-        if (BeingTakenDown(r)) continue;
-        for (int i = 0; i < r->watched_.size(); ++i) {
-            const Watched& w = r->watched_[i];
-            if (w.changed) frame.items[r][i].typedAtFill = r->Differs(w);
-        }
-    }
     Fills().append(frame);
 }
 
 EditedRecord::Filling::~Filling() {
+    PopContext(false);
     FillFrame* f = CurrentFill();
     if (!f || --f->depth > 0) return;
     const QHash<const EditedRecord*, QHash<int, InFill>> items = f->items;
     Fills().removeLast();
-    // What the code wrote into boxes that were not typed is what they show.
+    // What the code wrote into boxes that were not typed is what they show; a box typed
+    // and written over stays typed as it now compares.
     for (auto r = items.cbegin(); r != items.cend(); ++r) {
         auto* record = const_cast<EditedRecord*>(r.key());
         if (BeingTakenDown(record)) continue;
         for (auto it = r->cbegin(); it != r->cend(); ++it) {
             const InFill& state = it.value();
-            if (state.codeInFill && !state.typedAtFill && !state.userInFill && !record->watched_[it.key()].userChanging)
-                record->Retake(it.key());
+            if (!state.codeInFill) continue;
+            if (!state.typedAtFill && !state.userInFill && !record->watched_[it.key()].userChanging) record->Retake(it.key());
+            else record->MarkPending(it.key());
         }
     }
     for (const auto& call : FillEndCalls()) call();
@@ -200,6 +263,7 @@ EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObj
 
 EditedRecord::~EditedRecord() {
     Changed().remove(this);
+    PendingRecords().remove(this);
     Lineages().remove(this);
     for (FillFrame& f : Fills()) f.items.remove(this);
 }
@@ -268,6 +332,8 @@ void EditedRecord::Retake(int i) {
     Watched& w = watched_[i];
     w.changed = false;
     w.differs = -1;
+    w.typed = false;
+    w.pending = false;
     w.snapshot = w.box ? ValueOf(w) : QVariant();
     if (FillFrame* f = CurrentFill()) f->items[this][i] = InFill{};
 }
@@ -311,13 +377,22 @@ void EditedRecord::ClearTyped(int parts) {
 // A watched box changed: by the code within a fill (what it shows, once the fill ends,
 // unless it was typed), else by the user.
 void EditedRecord::OnChange(int i) {
-    watched_[i].changed = true;
-    watched_[i].differs = -1;
+    Watched& w = watched_[i];
+    // Whether it was typed before this change, as last decided (the fill under way decided
+    // every change made before it began).
+    const bool wasTyped = w.changed && w.typed;
+    w.changed = true;
+    w.differs = -1;
     NoteChanged(this);
-    if (InFill* state = Tag(i)) {
+    if (CodeWriting()) {
+        InFill* state = Tag(i);
+        if (!state->codeInFill) state->typedAtFill = state->typedAtFill || wasTyped;
         state->codeInFill = true;
         return;
     }
+    // The user's change (also one that arrives within a fill): decided when next asked.
+    MarkPending(i);
+    if (InFill* state = Tag(i)) state->userInFill = true;
     emit Typed();
 }
 
@@ -349,6 +424,7 @@ void EditedRecord::UserChanges(int value, const std::function<void()>& change) {
     change();
     watched_[value].changed = true;
     watched_[value].differs = -1;
+    MarkPending(value);
     if (InFill* state = Tag(value)) state->userInFill = true;
     NoteChanged(this);
     emit Typed();

@@ -127,6 +127,20 @@ public:
     // what the screen shows then).
     static void AfterEveryFill(std::function<void()> call);
 
+    // The user's input being delivered (a key, a click, an input method's commit, a paste,
+    // a drop): what changes while it is alive is typed, also when it arrives within a fill
+    // (an input method hands its text over from a queued call of its own). The console's
+    // application marks every input event it delivers.
+    class UserInput {
+    public:
+        UserInput();
+        ~UserInput();
+        UserInput(const UserInput&) = delete;
+        UserInput& operator=(const UserInput&) = delete;
+    };
+    // True while the user's input is being delivered (at the current event-loop level).
+    static bool InUserInput();
+
     // True while a box differs from what it showed.
     bool IsTyped() const { return TypedParts() != 0; }
     bool IsTyped(int parts) const { return (TypedParts() & parts) != 0; }
@@ -211,11 +225,22 @@ private:
         // Whether a box differs, as found since its latest change (a tree of thousands of
         // nodes is compared once per change, not once per question).
         mutable int differs = -1;
+        // Whether it differed when last decided (a fill's code decides by it whether what it
+        // writes there retakes the box), and whether a change since waits for the decision.
+        bool typed = false;
+        bool pending = false;
         int userChanging = 0;              // the code changes it for the user (UserChanges)
     };
     struct FillFrame;
     static QList<FillFrame>& Fills();
     static FillFrame* CurrentFill();
+    // The code is writing: the innermost of the fills and the user's inputs under way at
+    // this event-loop level is a fill.
+    static bool CodeWriting();
+    // Decides, for every item changed since its last decision, whether it differs now:
+    // once per change, before a fill's code may write over it.
+    static void DecidePending();
+    void MarkPending(int i);
     QVariant ValueOf(const Watched& w) const;
     bool Differs(const Watched& w) const;
     void Retake(int i);

@@ -95,9 +95,11 @@ bool GuardedAfterWrite(const ErrorBox& box, const QString& written, const std::f
 
 namespace {
 // What a choice shows: a combo box's entry, a tick, the option chosen among its siblings,
-// a tab, a list's current line, a number or a date, as the screen showed it at the end of
-// its latest fill (every handler, every opening, every event not the user's input ends
-// one). A handler of the choice that fails puts it back there.
+// a tab, a list's current line, a number or a date, as the screen showed it when the
+// user's input began (a key, a click's press, a wheel notch), or at the end of a fill of
+// the code run outside the user's input (a window's opening, a timer, a queued call). A
+// handler of the choice that fails puts it back there: a move or a paint between a click's
+// press and its release takes nothing.
 class ChoiceMemory : public QObject {
 public:
     explicit ChoiceMemory(QWidget* choice) : QObject(choice), choice_(choice) {
@@ -114,8 +116,10 @@ public:
     static ChoiceMemory* Of(QObject* choice) {
         return choice ? choice->findChild<ChoiceMemory*>(QStringLiteral("ChoiceMemory"), Qt::FindDirectChildrenOnly) : nullptr;
     }
-    static void TakeAll() {
-        for (ChoiceMemory* m : All()) m->Take();
+    // Every choice shows what it shows now; given a window, the choices in it.
+    static void TakeAll(const QWidget* window = nullptr) {
+        for (ChoiceMemory* m : All())
+            if (!window || m->choice_->window() == window) m->Take();
     }
     // After the failure's box: the view finishes its key first.
     void AfterBox() {
@@ -252,7 +256,13 @@ void KeepChoice(QObject* choice) {
         !qobject_cast<QTabBar*>(w) && !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QAbstractSpinBox*>(w))
         return;
     static const bool followsFills = [] {
-        EditedRecord::AfterEveryFill([] { ChoiceMemory::TakeAll(); });
+        // What a choice shows when the user's input begins, in the window it goes to; and
+        // after each fill of the code that runs outside the user's input and outside a
+        // click (a window's opening, a timer, a queued call).
+        ConsoleApplication::AtInputBegin([](QWidget* window) { ChoiceMemory::TakeAll(window); });
+        EditedRecord::AfterEveryFill([] {
+            if (!EditedRecord::InUserInput() && !ConsoleApplication::InClick()) ChoiceMemory::TakeAll();
+        });
         return true;
     }();
     Q_UNUSED(followsFills);

@@ -8,7 +8,9 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
@@ -24,6 +26,7 @@ QQueue<InputAnswer> g_inputs;
 QQueue<QString> g_paths;
 QQueue<std::optional<QFont>> g_fonts;  // nullopt = cancelled
 QList<DialogHooks::Shown> g_history;
+std::function<void()> g_whileShown;
 QStringList g_notes;
 
 QWidget* ParentWindow() { return QApplication::activeWindow(); }
@@ -88,6 +91,13 @@ int ShowBox(const QString& prompt, int style, const QString& title) {
     const QString caption = title.isEmpty() ? AppTitle() : title;
     if (g_hooks) {
         g_history.append({DialogHooks::Shown::Message, prompt, caption, style});
+        if (auto call = std::exchange(g_whileShown, {})) {
+            // The box's own event loop, turning while the user acts.
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, call);
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         return g_answers.isEmpty() ? DefaultAnswer(style) : g_answers.dequeue();
     }
     QMessageBox box(ParentWindow());
@@ -195,6 +205,7 @@ QStringList Messages() {
         if (s.kind == Shown::Message) out << s.text;
     return out;
 }
-void Clear() { g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_fonts.clear(); g_history.clear(); g_notes.clear(); }
+void WhileShown(std::function<void()> call) { g_whileShown = std::move(call); }
+void Clear() { g_whileShown = nullptr; g_answers.clear(); g_inputs.clear(); g_paths.clear(); g_fonts.clear(); g_history.clear(); g_notes.clear(); }
 QStringList StatusNotes() { return g_notes; }
 }

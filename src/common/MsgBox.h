@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QList>
 #include <QFont>
+#include <functional>
 
 class QWidget;
 
@@ -72,5 +73,8 @@ void QueueFontCancel();                        // a cancelled font dialog (also 
 const QList<Shown>& History();
 QStringList Messages();                        // texts of the message boxes shown so far
 QStringList StatusNotes();                     // messages said in a status bar instead of a box
+// The next message box turns its own event loop for a moment and runs `call` there, as the
+// user acting while it is up.
+void WhileShown(std::function<void()> call);
 void Clear();
 }

@@ -148,6 +148,7 @@ QSqlDatabase DbConnection() { return QSqlDatabase::database(kConnectionName, fal
 
 namespace {
 int busyWait = 5000;
+bool lost = false;  // found gone; not opened again since
 
 // Qt's own SQLite busy time-out, for a driver whose SQLite the console cannot reach: set
 // before each open. (Where it can, the console's busy handler replaces it after the open.)
@@ -211,19 +212,29 @@ bool OpenConnection(QString* error) {
         return Failed(error, ConnStr::Scrub(text.trimmed(), target.password));
     }
     Prepare(db);
+    lost = false;
     return true;
 }
 
+bool ConnectionLost() { return lost; }
+void MarkConnectionLost() { lost = true; }
+
 bool ReopenConnection(QString* error) {
     QSqlDatabase db = DbConnection();
-    if (!db.isValid() || db.databaseName().isEmpty()) return OpenConnection(error);
+    if (!db.isValid() || db.databaseName().isEmpty()) {
+        if (OpenConnection(error)) return true;
+        lost = true;
+        return false;
+    }
     db.close();
     SetDriverBusyTimeout(db);
     if (!db.open()) {
+        lost = true;
         const ConnStr::Target target = ConnStr::Map(ConnectionString);
         return Failed(error, ConnStr::Scrub(db.lastError().text(), target.password));
     }
     Prepare(db);
+    lost = false;
     return true;
 }
 

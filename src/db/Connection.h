@@ -16,8 +16,15 @@ inline const char kConnectionName[] = "DbConnection";
 // Creates a new connection from ConnectionString and opens it. On failure returns
 // false and puts the reason (never the password) into error. Shows nothing.
 bool OpenConnection(QString* error = nullptr);
-// Closes and reopens the existing connection with ConnectionString.
+// Closes and reopens the existing connection with ConnectionString. A failure leaves the
+// connection lost: the next action's first statement tries to open it again.
 bool ReopenConnection(QString* error = nullptr);
+
+// The connection was found gone (a statement's failure said so, or opening it again
+// failed) and has not been opened again since. The one place that knows it: the
+// statements of the next action open it again first (see Sql::ActionScope).
+bool ConnectionLost();
+void MarkConnectionLost();
 
 // How long, in milliseconds, a statement waits for a database, a table or a row that
 // another user or program holds before it fails as busy (DbError::Kind::Busy): 5000

@@ -106,14 +106,13 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
 
     QStringList columns;
     for (int i : changed) columns << Bracketed(fields[i].column);
-    const QString where = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + keyWhere;
+
     // What the row holds now, as stored (for the update's own condition) and as the window
     // reads it (to compare with what it read).
     QVariantList stored;
     QList<int> toWrite;
     {
-        Reader r(QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", "))) + where,
-                 key);
+        Reader r(SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), table, keyWhere), key);
         if (!r.Next()) return Update::Gone;
         const Row row = r.Current();
         for (int k = 0; k < changed.size(); ++k) {
@@ -157,12 +156,11 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
             params << stored[k];
         }
     }
-    const int n = Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE (") + keyWhere + QStringLiteral(") AND ") +
-                              guards.join(QStringLiteral(" AND ")),
+    const int n = Execute(UpdateText(table, sets.join(QStringLiteral(", ")),
+                                     QLatin1Char('(') + keyWhere + QStringLiteral(") AND ") + guards.join(QStringLiteral(" AND "))),
                           params);
     // Nothing written: a field changed between the read and the update, or the row went.
-    if (n <= 0) return Exists(QStringLiteral("SELECT 1") + where, key) ? Update::ChangedMeanwhile : Update::Gone;
+    if (n <= 0) return Exists(SelectText(QStringLiteral("1"), table, keyWhere), key) ? Update::ChangedMeanwhile : Update::Gone;
     return Update::Saved;
 }
 }

@@ -97,4 +97,9 @@ template <class T> Difference<T> DifferenceOf(const QList<T>& read, const QList<
 
 // Line breaks as the suite's programs store them (CR LF), from a text typed with LF.
 QString WithCrLf(const QString& text);
+
+// The text of a SELECT or an UPDATE over a table and columns that the code names (never
+// input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE where".
+QString SelectText(const QString& columns, const QString& table, const QString& where);
+QString UpdateText(const QString& table, const QString& sets, const QString& where);
 }

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Odbc.h"
+#include "db/Saving.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -36,14 +37,13 @@ void Prune() {
     const int level = LoopLevel();
     while (!a.isEmpty() && a.last().level > level) a.removeLast();
 }
-bool lost = false;  // a statement found the connection gone; not opened again since
 
 // Every failure of a statement passes here: a busy database or a lost connection ends
 // the action under way.
 [[noreturn]] void Raise(const DbError& e) {
     if (e.kind != DbError::Kind::Other) {
         if (ActionState* a = CurrentAction(); a && !a->failure) a->failure = e;
-        if (e.kind == DbError::Kind::Lost) lost = true;
+        if (e.kind == DbError::Kind::Lost) MarkConnectionLost();
     }
     throw e;
 }
@@ -53,13 +53,10 @@ bool lost = false;  // a statement found the connection gone; not opened again s
 void Start() {
     ActionState* a = CurrentAction();
     if (a && a->failure) throw *a->failure;
-    if (!lost || (a && a->reopenTried)) return;
+    if (!::ConnectionLost() || (a && a->reopenTried)) return;
     if (a) a->reopenTried = true;
     QString error;
-    if (ReopenConnection(&error)) {
-        lost = false;
-        return;
-    }
+    if (ReopenConnection(&error)) return;
     Raise(DbError("-1", error, DbError::Kind::Lost));
 }
 
@@ -263,7 +260,14 @@ ActionState* CurrentAction() {
     return !a.isEmpty() && a.last().level == LoopLevel() ? &a.last() : nullptr;
 }
 
-bool ConnectionLost() { return lost; }
+ActionState* ActionAtLevel(int level) {
+    Prune();
+    for (ActionState& a : Actions())
+        if (a.level == level) return &a;
+    return nullptr;
+}
+
+bool ConnectionLost() { return ::ConnectionLost(); }
 
 WaitHook SetWaitHook(WaitHook hook) { return std::exchange(waitHook, std::move(hook)); }
 
@@ -499,6 +503,13 @@ QDateTime Row::DateTime(int i) const {
 }
 
 QDate Row::Date(int i) const { return DateTime(i).date(); }
+
+QString SelectText(const QString& columns, const QString& table, const QString& where) {
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + where;
+}
+QString UpdateText(const QString& table, const QString& sets, const QString& where) {
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ") + where;
+}
 
 QString Placeholders(int n) {
     QString s;

@@ -61,6 +61,9 @@ public:
 };
 // The action under way at the current event-loop level, or null outside any.
 ActionState* CurrentAction();
+// The action under way at a given event-loop level (one that a window run modally
+// meanwhile interrupted), or null.
+ActionState* ActionAtLevel(int level);
 // The connection was lost and has not been opened again since.
 bool ConnectionLost();
 

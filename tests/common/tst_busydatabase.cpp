@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -334,6 +335,86 @@ private slots:
         QVERIFY(!typedWhenShown);
         QVERIFY(typedAfterChange);
         QCOMPARE(DialogHooks::Messages(), QStringList());
+    }
+
+    // One click is one action, as the user makes it: a list that reads on the press (its
+    // row chosen) and again on the release (clicked), with the mouse moving, a paint and a
+    // timer of the console between them, under a held database: one wait, one box, and the
+    // list back on the row the boxes show. The box of the press may be up when the release
+    // comes (in the box's own loop): the release still belongs to the click.
+    void oneClickIsOneAction_data() {
+        QTest::addColumn<bool>("releaseInTheBox");
+        QTest::newRow("release after the box") << false;
+        QTest::newRow("release while the box is up") << true;
+    }
+    void oneClickIsOneAction() {
+        QFETCH(bool, releaseInTheBox);
+        ScreenFixture fx;
+        QWidget host;
+        host.resize(300, 300);
+        auto* list = new QListWidget(&host);
+        list->setGeometry(0, 0, 200, 280);
+        for (int i = 1; i <= 10; ++i) list->addItem(QString::number(i));
+        list->setCurrentRow(8);
+        int reads = 0;
+        const ErrorBox box{ErrorStyle::Text, "提示"};
+        const auto read = [&] {
+            ++reads;
+            Sql::Scalar(kCount);
+        };
+        OnEvent(list, &QListWidget::itemSelectionChanged, box, read);
+        OnEvent(list, &QListWidget::itemClicked, box, read);
+        auto* clock = new QTimer(&host);
+        int ticks = 0;
+        QObject::connect(clock, &QTimer::timeout, &host, [&] { ++ticks; });
+        clock->start(5);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QPoint at = list->visualItemRect(list->item(9)).center();
+        DatabaseHeld held(fx.db);
+        QElapsedTimer took;
+        took.start();
+        if (releaseInTheBox)
+            DialogHooks::WhileShown([&] {
+                QCoreApplication::postEvent(list->viewport(),
+                                            new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            });
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(list->viewport(), at + QPoint(1, 1));
+        host.repaint();
+        QTest::qWait(30);
+        if (!releaseInTheBox) QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        Drive::Settle();
+        QVERIFY(ticks > 0);
+        QVERIFY2(DialogHooks::Messages().size() == 1, qPrintable(DialogHooks::Messages().join("\n--\n")));
+        QVERIFY2(DialogHooks::Messages().first().startsWith(kBusy), qPrintable(DialogHooks::Messages().first()));
+        QCOMPARE(list->currentRow(), 8);
+        QVERIFY(reads >= 1);
+        QVERIFY2(took.elapsed() < 30 + 2 * DatabaseHeld::kWait + 200, qPrintable(QString::number(took.elapsed())));
+        held.Release();
+        DialogHooks::Clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(list->currentRow(), 9);
+        QCOMPARE(DialogHooks::Messages(), QStringList());
+    }
+
+    // A screen that opens the connection again itself and fails leaves it lost: once the
+    // network is back, the next action opens it first and runs, with no box.
+    void failedReopenIsOpenedByTheNextAction() {
+        ScreenFixture fx;
+        const QString kept = ConnectionString;
+        // The network is down: the server is not found.
+        DbConnection().close();
+        QSqlDatabase::removeDatabase(kConnectionName);
+        ConnectionString = QStringLiteral("Data Source=/nonexistent/folder/prop.db");
+        QString error;
+        QVERIFY(!ReopenConnection(&error));
+        QVERIFY(Sql::ConnectionLost());
+        ConnectionString = kept;
+        QVERIFY(Guarded({ErrorStyle::Text, "提示"}, [] { QCOMPARE(Sql::Scalar(kCount).toInt(), 0); }));
+        QCOMPARE(DialogHooks::Messages(), QStringList());
+        QVERIFY(!Sql::ConnectionLost());
     }
 
     // A connection found gone ends its action with the lost box; the next action opens it

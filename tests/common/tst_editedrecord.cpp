@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
+#include <QInputMethodEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -964,6 +966,86 @@ private slots:
         Drive::Choose(&s.host, "Combo9", "F3 前台[王五]");
         QVERIFY(!record->IsTyped());
         Drive::Choose(&s.host, "Combo9", "F4 出纳[赵六]");
+        QVERIFY(record->IsTyped());
+    }
+
+    // Text committed by an input method (how Chinese is typed: ibus and fcitx hand the
+    // committed text over from a queued call of their own, which then sends the input
+    // method's event to the box) is the user's typing, as keys are: the list's keys are
+    // held, and the record asks before it is dropped.
+    void inputMethodTextIsTyped_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("text box") << "Text1";
+        QTest::newRow("editable combo box") << "Combo2";
+        QTest::newRow("multi-line box") << "Memo1";
+    }
+    void inputMethodTextIsTyped() {
+        QFETCH(QString, box);
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        s.grid->SetFollower([&](int r) { s.grid->SetEditedRow(r); });
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        QWidget* target = FindControl(&s.host, box);
+        if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        // The queued call the input method's connection makes: the composing text first,
+        // then the commit.
+        QMetaObject::invokeMethod(
+            qApp,
+            [target] {
+                QInputMethodEvent composing(QStringLiteral("gai"), {});
+                QCoreApplication::sendEvent(target, &composing);
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("改"));
+                QCoreApplication::sendEvent(target, &commit);
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QVERIFY(record->IsTyped());
+        s.Key(s.grid, Qt::Key_Down);
+        QCOMPARE(s.grid->Row(), 3);
+        QCOMPARE(s.status->currentMessage(), EditedRecord::KeyHeldNote());
+        Drive::Answer(vbCancel);
+        QVERIFY(!record->MayDrop());
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+    }
+
+    // Events that change nothing (a mouse moving over the window, a paint, a caret's blink,
+    // a queued call) do no work for what the user typed: after a change to a box compared
+    // by what it means, the meaning is asked at most once (the change decided), however
+    // many such events come, and not again until the next change.
+    void idleEventsAskNothing() {
+        Screen s;
+        EditedRecord* record = s.grid->Record();
+        int asked = 0;
+        auto* costly = new QLineEdit(&s.host);
+        costly->setGeometry(0, 340, 100, 24);
+        costly->show();
+        record->Watch(costly, [&] {
+            ++asked;
+            return QVariant(costly->text());
+        });
+        s.Click(3, 1);
+        s.grid->SetEditedRow(3);
+        costly->setFocus();
+        QTest::keyClick(costly, Qt::Key_A);
+        asked = 0;
+        const auto idle = [&] {
+            for (int i = 0; i < 50; ++i) {
+                QTest::mouseMove(s.grid->viewport(), QPoint(10 + i, 40));
+                s.host.repaint();
+                QTimer::singleShot(0, [] {});  // a queued call of the console
+                QCoreApplication::processEvents();
+            }
+            QTest::qWait(600);  // the caret blinks meanwhile
+        };
+        idle();
+        QVERIFY2(asked <= 1, qPrintable(QString::number(asked)));
+        asked = 0;
+        idle();
+        QCOMPARE(asked, 0);
         QVERIFY(record->IsTyped());
     }
 
