@@ -121,24 +121,31 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
     Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 设置日期 = ? WHERE ID = ?"), {Sql::DateTimeValue(QDateTime::currentDateTime()), kind.id});
     const auto saved = LoadKind(kind.id);
     if (!saved) return KindSave::NotFound;
+    bool takenOver = false;
     if (stored->name != saved->name) {
         // The rule row follows the kind's new name; a row already kept under the new
         // name takes over and the old one goes.
-        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->code}))
+        takenOver = Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->code});
+        if (takenOver)
             Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {stored->name, stored->code});
         else
             Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 名称 = ? WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->name, stored->code});
     }
-    // The rule: only what the user changed, over what the window read.
-    switch (Sql::UpdateChanged(QStringLiteral("编码规则"), QStringLiteral("名称 = ? AND 编号 = ?"), {saved->name, saved->code},
-                               {{QStringLiteral("文头"), Sql::As::Text, readRule.head, rule.head},
-                                {QStringLiteral("流水号位数"), Sql::As::Number, readRule.digits, rule.digits},
-                                flag("是否含年", readRule.year, rule.year),
-                                flag("是否含月", readRule.month, rule.month),
-                                flag("是否部门简称", readRule.deptShort, rule.deptShort)})) {
-    case Sql::Update::ChangedMeanwhile: return KindSave::ChangedMeanwhile;
-    case Sql::Update::Gone: SaveRule(saved->name, saved->code, rule); break;
-    default: break;
+    // The rule: only what the user changed, over what the window read; a row that took
+    // over under the new name was not read by the window and takes the rule as shown.
+    if (takenOver) {
+        SaveRule(saved->name, saved->code, rule);
+    } else {
+        switch (Sql::UpdateChanged(QStringLiteral("编码规则"), QStringLiteral("名称 = ? AND 编号 = ?"), {saved->name, saved->code},
+                                   {{QStringLiteral("文头"), Sql::As::Text, readRule.head, rule.head},
+                                    {QStringLiteral("流水号位数"), Sql::As::Number, readRule.digits, rule.digits},
+                                    flag("是否含年", readRule.year, rule.year),
+                                    flag("是否含月", readRule.month, rule.month),
+                                    flag("是否部门简称", readRule.deptShort, rule.deptShort)})) {
+        case Sql::Update::ChangedMeanwhile: return KindSave::ChangedMeanwhile;
+        case Sql::Update::Gone: SaveRule(saved->name, saved->code, rule); break;
+        default: break;
+        }
     }
     tx.Commit();
     kind = *saved;
