@@ -1,6 +1,9 @@
 #include "common/DeptListData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
+
+#include <QHash>
 
 #include <QRegularExpression>
 
@@ -35,35 +38,82 @@ QList<Entry> Load(const Table& t, const QString& key) {
     return Sql::List(sql, {keyValue}, [](const Sql::Row& r) { return Entry{r.Long(0), r.Text(1), r.Text(2)}; });
 }
 
-QList<qint64> Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today) {
-    QList<qint64> written(rows.size(), 0);
+Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today) {
+    Saved out;
+    out.ids = QList<qint64>(rows.size(), 0);
     const QVariant keyValue = KeyValue(t, key);
-    if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return written;
-    const QString table = Name(t.table), code = Name(t.codeColumn);
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(table, code);
+    if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return out;
+    const QString table = Name(t.table), code = Name(t.codeColumn), keyColumn = Name(t.keyColumn);
+    const QString open = t.openRowsOnly ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
     const QString insert = t.startDateColumn.isEmpty()
-                               ? QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, Name(t.keyColumn), code)
+                               ? QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyColumn, code)
                                : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                                     .arg(table, Name(t.keyColumn), code, Name(t.startDateColumn));
+                                     .arg(table, keyColumn, code, Name(t.startDateColumn));
     Sql::Transaction tx;
+    // How many rows of each code the window read, and how many the list holds now.
+    QHash<QString, int> read, stored;
+    for (const Pending& p : rows)
+        if (p.id != 0 && !p.code.isEmpty()) ++read[p.read];
+    for (const QString& c : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(code, table, keyColumn) + open, {keyValue},
+                                      [](const Sql::Row& r) { return r.Text(0); }))
+        ++stored[c];
+    // A stored row given another code: written only over the code the window read.
+    QList<qsizetype> added;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Pending& p = rows[i];
         if (p.code.isEmpty()) continue;
-        if (p.id != 0) {
-            Sql::Execute(update, {p.code, p.id});
-            written[i] = p.id;
-        } else if (t.startDateColumn.isEmpty()) {
-            written[i] = Sql::InsertGetId(insert, {keyValue, p.code}, QStringLiteral("ID"));
-        } else {
-            written[i] = Sql::InsertGetId(insert, {keyValue, p.code, Sql::DateValue(today)}, QStringLiteral("ID"));
+        if (p.id == 0) {
+            added << i;
+            continue;
+        }
+        // A row the user left as read is not written, whatever another did with it.
+        if (p.code == p.read) {
+            out.ids[i] = p.id;
+            continue;
+        }
+        switch (Sql::UpdateChanged(table, QStringLiteral("ID = ?") + open, {p.id}, {{t.codeColumn, Sql::As::Text, p.read, p.code}})) {
+        case Sql::Update::ChangedMeanwhile:
+            out.outcome = Outcome::ChangedMeanwhile;
+            out.ids.fill(0);
+            return out;  // nothing written: the transaction goes back
+        case Sql::Update::Gone:
+            added << i;  // removed by another: its new code is added
+            break;
+        default:
+            out.ids[i] = p.id;
         }
     }
+    // The rows of a code another stored meanwhile stand for as many of the user's new ones.
+    QHash<QString, int> othersAdded;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) othersAdded[it.key()] = qMax(0, it.value() - read.value(it.key()));
+    for (qsizetype i : added) {
+        const QString& c = rows[i].code;
+        if (othersAdded.value(c) > 0) {
+            --othersAdded[c];
+            continue;
+        }
+        out.ids[i] = t.startDateColumn.isEmpty()
+                         ? Sql::InsertGetId(insert, {keyValue, c}, QStringLiteral("ID"))
+                         : Sql::InsertGetId(insert, {keyValue, c, Sql::DateValue(today)}, QStringLiteral("ID"));
+    }
     tx.Commit();
-    return written;
+    return out;
 }
 
-bool Delete(const Table& t, qint64 id) {
-    return Sql::Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Name(t.table)), {id}) > 0;
+Removal Delete(const Table& t, qint64 id, const QString& read) {
+    const QString table = Name(t.table);
+    const QString open = t.openRowsOnly ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
+    Sql::Transaction tx;
+    const int n = read.isEmpty()
+                      ? Sql::Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table) + open, {id})
+                      : Sql::Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND %2 = ?").arg(table, Name(t.codeColumn)) + open,
+                                     {id, read});
+    if (n > 0) {
+        tx.Commit();
+        return Removal::Deleted;
+    }
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(table) + open, {id}) ? Removal::ChangedMeanwhile
+                                                                                                  : Removal::Gone;
 }
 
 }

@@ -32,18 +32,34 @@ struct Entry {
 // for a whole-number key that is not a whole number.
 QList<Entry> Load(const Table& t, const QString& key);
 
-// One row of the list as the dialog saves it: id 0 for a new row.
+// One row of the list as the dialog saves it: id 0 for a new row; a stored row carries
+// the code the window read for it.
 struct Pending {
     qint64 id = 0;
     QString code;
+    QString read = {};
 };
-// Updates the code of every stored row and inserts every new row under the key, in
-// one transaction. Nothing is written when the key is blank (or, for a whole-number
-// key, not a whole number). Returns the ID of every row given, in order: its own for a
-// stored row, the new one for an inserted row, 0 for a row not written.
-QList<qint64> Save(const Table& t, const QString& key, const QList<Pending>& rows,
-                   const QDate& today = QDate::currentDate());
-// Deletes one row; false when it was not there.
-bool Delete(const Table& t, qint64 id);
-
+enum class Outcome {
+    Saved,             // the user's changes were written
+    ChangedMeanwhile,  // a stored row the user gave another code holds another's code now: nothing written
+};
+struct Saved {
+    Outcome outcome = Outcome::Saved;
+    QList<qint64> ids;  // per row given: its own ID, the new one, or 0 for a row not written
+};
+// Saves what the user changed of the list, over what the window read, in one
+// transaction; the rows another administrator added, changed or removed meanwhile are
+// left as they are:
+// - a stored row whose code the user changed is updated, only while it still holds the
+//   code the window read (another's code there refuses the whole save); a row another
+//   removed meanwhile has its new code added as a new row;
+// - a new row is inserted, unless another stored the same code meanwhile (the list holds
+//   more rows of that code than the window read): the other's row stands for it;
+// - a stored row the user left as read is not written.
+// Nothing is written when the key is blank (or, for a whole-number key, not a whole number).
+Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today = QDate::currentDate());
+enum class Removal { Deleted, Gone, ChangedMeanwhile };
+// Deletes one stored row, only while it holds the code the window read (empty: whatever it
+// holds).
+Removal Delete(const Table& t, qint64 id, const QString& read = QString());
 }

@@ -114,10 +114,7 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
 void DeptListDialog::Form_Load() {
     LoadTree();
     // Coming back to the dialog reads the list again.
-    OnReturn([this] {
-        LoadList(true);
-        if (CellButtonRow() < 0) ShowTree(false);
-    });
+    OnReturn([this] { ReadAgainKeepingTyped(); });
 }
 
 // The key is set by the opener after the load: the list is read before the dialog shows.
@@ -270,16 +267,23 @@ void DeptListDialog::Command2_Click() {
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
         const QString text = grid_->TextMatrix(r, kEntry);
         if (text.isEmpty()) continue;
-        rows.append({grid_->RowData(r), CodeOf(text)});
+        const qint64 id = grid_->RowData(r);
+        rows.append({id, CodeOf(text), id != 0 ? CodeOf(stored_.value(id)) : QString()});
         gridRows.append(r);
     }
-    const QList<qint64> ids = DeptListData::Save(config_.table, Key(), rows);
+    const DeptListData::Saved saved = DeptListData::Save(config_.table, Key(), rows);
+    if (saved.outcome == DeptListData::Outcome::ChangedMeanwhile) {
+        // Nothing was written: the list is read again, the entries picked stay picked.
+        SayChangedMeanwhile();
+        ReadAgainKeepingTyped();
+        return;
+    }
     // The rows written are stored rows now (a further save updates them), also when the
     // list cannot be read again.
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (ids[i] == 0) continue;
-        grid_->setRowData(gridRows[i], ids[i]);
-        stored_.insert(ids[i], grid_->TextMatrix(gridRows[i], kEntry));
+    for (qsizetype i = 0; i < saved.ids.size(); ++i) {
+        if (saved.ids[i] == 0) continue;
+        grid_->setRowData(gridRows[i], saved.ids[i]);
+        stored_.insert(saved.ids[i], grid_->TextMatrix(gridRows[i], kEntry));
     }
     grid_->Record()->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("列表已保存。"), [this] { LoadList(); });
@@ -287,11 +291,23 @@ void DeptListDialog::Command2_Click() {
     if (CellButtonRow() < 0) ShowTree(false);
 }
 
+void DeptListDialog::ReadAgainKeepingTyped() {
+    LoadList(true);
+    if (CellButtonRow() < 0) ShowTree(false);
+}
+
 void DeptListDialog::Command3_Click() {
     if (!HasDataRows()) return;
     const int r = grid_->Row();
     if (MsgBox(QStringLiteral("确认要删除 ") + grid_->TextMatrix(r, kEntry) + config_.deleteEnding, vbYesNo) != vbYes) return;
-    if (const qint64 id = grid_->RowData(r); id != 0) DeptListData::Delete(config_.table, id);
+    // A stored row goes only while it holds the entry the list read for it; one another
+    // removed already simply leaves the list.
+    if (const qint64 id = grid_->RowData(r); id != 0 &&
+        DeptListData::Delete(config_.table, id, CodeOf(stored_.value(id))) == DeptListData::Removal::ChangedMeanwhile) {
+        SayChangedMeanwhile();
+        ReadAgainKeepingTyped();
+        return;
+    }
     if (grid_->Rows() - grid_->FixedRows() <= 1) ResetGrid();
     else {
         grid_->RemoveItem(r);

@@ -50,9 +50,12 @@
 // belongs to its cell: it goes, and the open tree with it, when the current cell moves
 // off it, the rows scroll, its row is deleted or the list is read anew. "确定" writes the
 // selected node's text into the row of the cell button, or nowhere when the button is
-// away; "保存" writes every row with a code (updates of stored rows, inserts of new
-// ones) in one transaction and reloads; "删除" asks, deletes a stored row at once and
-// drops the row from the grid. Entries picked and not saved yet (a new row's, or a
+// away; "保存" writes what the user changed of the list in one transaction (a stored row
+// given another entry, over the entry read for it; the new rows) and reloads: what
+// another administrator added, changed or removed meanwhile stays as the other left it,
+// and a stored row both changed refuses the save (nothing written, said in a box, the
+// list read again with the entries picked kept); "删除" asks, deletes a stored row at once
+// (only while it holds the entry read for it) and drops the row from the grid. Entries picked and not saved yet (a new row's, or a
 // stored row's other entry) are the dialog's typing: closing it ("关闭" or the window's
 // close box) asks first whether to drop them.
 #include "common/DeptListData.h"
@@ -131,6 +134,8 @@ private:
     void MSFlexGrid1_Click();
     void Command2_Click();
     void Command3_Click();
+    // Reads the list again, the entries picked and not saved yet kept.
+    void ReadAgainKeepingTyped();
     bool HasDataRows() const;
     void ResetGrid();
     void PlaceCellButton(int r);

@@ -1,5 +1,6 @@
 #include "contracts/RouteStepData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace RouteStepData {
@@ -28,16 +29,42 @@ QList<Position> LoadPositions(const QString& deptCode) {
                      {deptCode}, [](const Sql::Row& r) { return Position{r.Text(0), r.Text(1), r.Text(2)}; });
 }
 
-void AddStep(const QString& routeNo, Step& step) {
+namespace {
+bool RouteStored(const QString& routeNo) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM 合同会签路径设置 WHERE 路径编号 = ?"), {routeNo});
+}
+}
+
+StepSave AddStep(const QString& routeNo, bool single, Step& step) {
+    Sql::Transaction tx;
+    if (!RouteStored(routeNo)) return StepSave::RouteGone;
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型流转路径设置 WHERE 路径编号 = ? AND 岗位编号 = ?"), {routeNo, step.post}))
+        return StepSave::PositionTaken;
+    step.number = single ? 0
+                         : Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(环节序号), 0) + 1 FROM 合同类型流转路径设置 WHERE 路径编号 = ?"),
+                                       {routeNo})
+                               .toInt();
     step.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES (?, ?, ?, ?, ?)"),
         {routeNo, step.dept, step.post, step.decision ? 1 : 0, step.number}, QStringLiteral("ID"));
+    tx.Commit();
+    return StepSave::Saved;
 }
 
-void UpdateStep(const QString& routeNo, const Step& step) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 路径编号 = ?, 部门编号 = ?, 岗位编号 = ?, 决策权 = ?, 环节序号 = ? WHERE ID = ?"),
-                         {routeNo, step.dept, step.post, step.decision ? 1 : 0, step.number, step.id}),
-            step.id);
+StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step) {
+    Sql::Transaction tx;
+    if (!RouteStored(routeNo)) return StepSave::RouteGone;
+    switch (Sql::UpdateChanged(QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID = ? AND 路径编号 = ?"), {step.id, routeNo},
+                               {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, step.dept},
+                                {QStringLiteral("岗位编号"), Sql::As::Text, read.post, step.post},
+                                {QStringLiteral("决策权"), Sql::As::Flag, read.decision, step.decision, step.decision ? 1 : 0},
+                                {QStringLiteral("环节序号"), Sql::As::Number, read.number, step.number}})) {
+    case Sql::Update::Gone: return StepSave::StepGone;
+    case Sql::Update::ChangedMeanwhile: return StepSave::ChangedMeanwhile;
+    default: break;
+    }
+    tx.Commit();
+    return StepSave::Saved;
 }
 
 void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber) {

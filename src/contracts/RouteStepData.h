@@ -32,11 +32,22 @@ struct Position {
 // The active positions of a department, by 岗位代号, with their holders.
 QList<Position> LoadPositions(const QString& deptCode);
 
-// Inserts a step of the route; sets step.id.
-void AddStep(const QString& routeNo, Step& step);
-// Writes department, position, decision and number of the row step.id. Throws when
-// the row no longer exists.
-void UpdateStep(const QString& routeNo, const Step& step);
+enum class StepSave {
+    Saved,
+    PositionTaken,     // the position stands on the route already (as stored): nothing written
+    RouteGone,         // the route is no longer stored: nothing written
+    StepGone,          // the step is no longer stored: nothing written
+    ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+};
+// Adds a step to the route, in one transaction, deciding from what is stored: the route
+// must still be there, the position must not stand on it yet, and a step-by-step route
+// numbers the step after the highest number it holds (a single-level route numbers it
+// 0). Sets step.id and step.number.
+StepSave AddStep(const QString& routeNo, bool single, Step& step);
+// Writes what the user changed of the step step.id (department, position, decision and
+// number: `step` against `read`, the step as the window read it), each only while it
+// still holds what the window read; the route is checked in the same transaction.
+StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step);
 // Deletes the row id and, for a step-by-step route, numbers the steps given in
 // `following` (IDs in list order) from `firstNumber` on; one transaction.
 void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber);

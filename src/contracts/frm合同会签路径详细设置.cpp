@@ -113,6 +113,9 @@ void frm合同会签路径详细设置::Form_Load() {
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(1);
     grid_->setColWidth(kId, 0);
+    // Coming back to the dialog reads the steps again (another administrator's steps
+    // show), keeping what is typed.
+    OnReturn([this] { LoadRouteSteps(true); });
 }
 
 // The key is set by the opener after the load: the route's steps are read before the
@@ -125,6 +128,12 @@ void frm合同会签路径详细设置::Form_Open() {
 
 bool frm合同会签路径详细设置::HasSteps() const { return grid_->Rows() > grid_->FixedRows(); }
 int frm合同会签路径详细设置::StepCount() const { return grid_->Rows() - grid_->FixedRows(); }
+
+int frm合同会签路径详细设置::RowOf(qint64 id) const {
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        if (RowId(r) == id) return r;
+    return -1;
+}
 
 qint64 frm合同会签路径详细设置::RowId(int r) const {
     bool ok = false;
@@ -156,11 +165,18 @@ frm合同会签路径详细设置::Department frm合同会签路径详细设置:
 }
 
 // The steps, and the positions of the department of the last one (shown in the boxes),
-// are read before the grid changes.
-void frm合同会签路径详细设置::LoadRouteSteps() {
+// are read before the grid changes. Read again (again set) while something is typed, the
+// steps are listed and the editor keeps what is typed: the step it shows found again in
+// its row (one another deleted stays in the editor only, and a save says it is gone), a
+// new step keeps being typed with the number it would take now.
+void frm合同会签路径详细设置::LoadRouteSteps(bool again) {
     if (key_.isEmpty()) return;
     const QList<Step> steps = RouteStepData::LoadSteps(key_);
-    const Department last = steps.isEmpty() ? Department{} : ReadDepartment(CodeName(steps.last().dept, steps.last().deptName));
+    const bool keepTyped = again && grid_->Record()->IsTyped();
+    const Department last = steps.isEmpty() || keepTyped ? Department{} : ReadDepartment(CodeName(steps.last().dept, steps.last().deptName));
+    const qint64 shown = shownStep_;
+    storedNumber_.clear();
+    for (const Step& s : steps) storedNumber_.insert(s.id, s.number);
     grid_->setVisible(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(steps.size()));
@@ -176,6 +192,17 @@ void frm合同会签路径详细设置::LoadRouteSteps() {
         WidenColumns(r);
     }
     grid_->setVisible(true);
+    if (keepTyped) {
+        if (addMode_.On()) {
+            if (!single_) number_->setText(QString::number(StepCount() + 1));
+        } else if (const int r = RowOf(shown); r > 0) {
+            grid_->MoveEditedRow(r);
+            SelectRow(r);
+        } else {
+            grid_->clearSelection();
+        }
+        return;
+    }
     if (!HasSteps()) {
         EnterAddMode();
         return;
@@ -184,6 +211,7 @@ void frm合同会签路径详细设置::LoadRouteSteps() {
 }
 
 void frm合同会签路径详细设置::ClearEditor() {
+    shownStep_ = 0;
     grid_->ClearEditedRow();
     SetDepartment({});
     number_->clear();
@@ -215,6 +243,21 @@ void frm合同会签路径详细设置::ShowRow(int r, const Department& d) {
     grid_->SetEditedRow(r);
     SelectRow(r);
     addMode_.Set(false);
+    shownStep_ = RowId(r);
+    shownRead_ = EditorStep();
+    // A single-level route shows 0 for every step, whatever number it holds.
+    if (single_) shownRead_.number = storedNumber_.value(shownStep_, 0);
+}
+
+// The step as the editor holds it.
+Step frm合同会签路径详细设置::EditorStep() const {
+    Step s;
+    s.id = shownStep_;
+    s.dept = CodeOf(dept_->text());
+    s.post = CodeOf(post_->currentText());
+    s.decision = decision_->isChecked();
+    s.number = single_ ? 0 : number_->text().toInt();
+    return s;
 }
 
 void frm合同会签路径详细设置::MSFlexGrid2_Click() { ShowStep(grid_->Row()); }
@@ -272,30 +315,31 @@ void frm合同会签路径详细设置::Command9_Click() {
         return;
     }
     const bool adding = addMode_.On();
-    if (adding) {
-        const QString code = CodeOf(postText);
-        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-            if (CodeOf(grid_->TextMatrix(r, kPost)) == code) {
-                MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation, kSystemTip);
-                return;
-            }
-    } else if (RowId(grid_->EditedRow()) == 0) {
-        return;  // no step is shown
-    }
-    Step s;
-    s.dept = CodeOf(dept_->text());
-    s.post = CodeOf(postText);
-    s.decision = decision_->isChecked();
-    s.number = single_ ? 0 : number_->text().toInt();
+    if (!adding && shownStep_ == 0) return;  // no step is shown
+    Step s = EditorStep();
     int r = grid_->EditedRow();  // the step shown
+    // Whether the route and the step are still there, whether the position stands on the
+    // route already and the number a new step takes are decided from what is stored.
+    const RouteStepData::StepSave saved = adding ? RouteStepData::AddStep(key_, single_, s) : RouteStepData::UpdateStep(key_, shownRead_, s);
+    if (saved != RouteStepData::StepSave::Saved) {
+        switch (saved) {
+        case RouteStepData::StepSave::PositionTaken: MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation, kSystemTip); break;
+        case RouteStepData::StepSave::RouteGone: MsgBox(QStringLiteral("该会签路径已不存在"), vbInformation, kSystemTip); break;
+        case RouteStepData::StepSave::StepGone: MsgBox(QStringLiteral("该会签环节已不存在"), vbInformation, kSystemTip); break;
+        default: SayChangedMeanwhile(kSystemTip); break;
+        }
+        // Nothing was written: the steps are read again, what is typed stays.
+        LoadRouteSteps(true);
+        return;
+    }
     if (adding) {
-        RouteStepData::AddStep(key_, s);
         r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, kSerial, QString::number(r));
-    } else {
-        s.id = RowId(r);
-        RouteStepData::UpdateStep(key_, s);
+    } else if (r < 0) {
+        // The step's row was read again meanwhile and is found by its ID.
+        r = RowOf(s.id);
+        if (r < 0) return;
     }
     grid_->setTextMatrix(r, kDept, dept_->text());
     grid_->setTextMatrix(r, kPost, postText);
@@ -307,6 +351,9 @@ void frm合同会签路径详细设置::Command9_Click() {
     SelectRow(r);
     number_->setText(QString::number(s.number));
     addMode_.Set(false);
+    shownStep_ = s.id;
+    shownRead_ = s;
+    storedNumber_.insert(s.id, s.number);
 }
 
 // Deletes the step shown.
@@ -356,4 +403,5 @@ void frm合同会签路径详细设置::Command32_Click(int index) {
     grid_->MoveEditedRow(to);
     SelectRow(to);
     number_->setText(grid_->TextMatrix(to, kNumber));
+    shownRead_.number = to;
 }

@@ -21,6 +21,9 @@
 // a single-level route ("单级") numbers every step 0.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "contracts/RouteStepData.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +50,7 @@ private:
     static Department ReadDepartment(const QString& text);
     void SetDepartment(const Department& d);
 
-    void LoadRouteSteps();
+    void LoadRouteSteps(bool again = false);
     void MSFlexGrid2_Click();
     void Command10_Click();
     void TreeView1_DblClick();
@@ -67,6 +70,9 @@ private:
     bool HasSteps() const;
     int StepCount() const;
     qint64 RowId(int r) const;
+    int RowOf(qint64 id) const;
+    // The step as the editor holds it.
+    RouteStepData::Step EditorStep() const;
 
     FlexGrid* grid_ = nullptr;
     TreeView* tree_ = nullptr;
@@ -79,4 +85,7 @@ private:
     QString key_;          // 路径编号
     bool single_ = false;  // a single-level route
     bool treeMade_ = false;  // the department tree was read and made
+    qint64 shownStep_ = 0;              // the step the editor shows (its row may be gone)
+    RouteStepData::Step shownRead_;     // that step as the editor was filled from it
+    QHash<qint64, int> storedNumber_;   // the number of each step listed, as stored
 };

@@ -1,5 +1,6 @@
 #include "documents/DocumentKindData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -99,33 +100,55 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule) {
     return KindSave::Saved;
 }
 
-KindSave UpdateKind(DocKind& kind, const NumberingRule& rule) {
+KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& readRule, const NumberingRule& rule) {
     const QString name = kind.name.trimmed();
     Sql::Transaction tx;
     const auto stored = LoadKind(kind.id);
     if (!stored) return KindSave::NotFound;
-    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件名称 = ?, 流程类型 = ?, 是否公告 = ?, 是否通知 = ?, 审批文件 = ?,"
-                                " 公用 = ?, 设置日期 = ? WHERE ID = ?"),
-                 {name, kind.flow, Bit(kind.announcement), Bit(kind.notice), Bit(kind.approval), Bit(kind.shared),
-                  Sql::DateTimeValue(QDateTime::currentDateTime()), kind.id});
-    if (stored->name != name) {
+    const auto flag = [](const char* column, bool was, bool is) {
+        return Sql::Field{QString::fromUtf8(column), Sql::As::Flag, was, is, Bit(is)};
+    };
+    const Sql::Update kindSaved = Sql::UpdateChanged(
+        QStringLiteral("XZ文件名称"), QStringLiteral("ID = ?"), {kind.id},
+        {{QStringLiteral("文件名称"), Sql::As::Trimmed, read.name, name},
+         {QStringLiteral("流程类型"), Sql::As::Trimmed, read.flow, kind.flow},
+         flag("是否公告", read.announcement, kind.announcement),
+         flag("是否通知", read.notice, kind.notice),
+         flag("审批文件", read.approval, kind.approval),
+         flag("公用", read.shared, kind.shared)});
+    if (kindSaved == Sql::Update::Gone) return KindSave::NotFound;
+    if (kindSaved == Sql::Update::ChangedMeanwhile) return KindSave::ChangedMeanwhile;
+    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 设置日期 = ? WHERE ID = ?"), {Sql::DateTimeValue(QDateTime::currentDateTime()), kind.id});
+    const auto saved = LoadKind(kind.id);
+    if (!saved) return KindSave::NotFound;
+    bool takenOver = false;
+    if (stored->name != saved->name) {
         // The rule row follows the kind's new name; a row already kept under the new
         // name takes over and the old one goes.
-        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {name, stored->code}))
+        takenOver = Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->code});
+        if (takenOver)
             Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {stored->name, stored->code});
         else
-            Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 名称 = ? WHERE 名称 = ? AND 编号 = ?"), {name, stored->name, stored->code});
+            Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 名称 = ? WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->name, stored->code});
     }
-    SaveRule(name, stored->code, rule);
+    // The rule: only what the user changed, over what the window read; a row that took
+    // over under the new name was not read by the window and takes the rule as shown.
+    if (takenOver) {
+        SaveRule(saved->name, saved->code, rule);
+    } else {
+        switch (Sql::UpdateChanged(QStringLiteral("编码规则"), QStringLiteral("名称 = ? AND 编号 = ?"), {saved->name, saved->code},
+                                   {{QStringLiteral("文头"), Sql::As::Text, readRule.head, rule.head},
+                                    {QStringLiteral("流水号位数"), Sql::As::Number, readRule.digits, rule.digits},
+                                    flag("是否含年", readRule.year, rule.year),
+                                    flag("是否含月", readRule.month, rule.month),
+                                    flag("是否部门简称", readRule.deptShort, rule.deptShort)})) {
+        case Sql::Update::ChangedMeanwhile: return KindSave::ChangedMeanwhile;
+        case Sql::Update::Gone: SaveRule(saved->name, saved->code, rule); break;
+        default: break;
+        }
+    }
     tx.Commit();
-    DocKind saved = *stored;
-    saved.name = name;
-    saved.flow = kind.flow;
-    saved.announcement = kind.announcement;
-    saved.notice = kind.notice;
-    saved.approval = kind.approval;
-    saved.shared = kind.shared;
-    kind = saved;
+    kind = *saved;
     return KindSave::Saved;
 }
 

@@ -52,13 +52,18 @@ TypeDelete DeleteType(qint64 id);
 // The kinds of a type, by code.
 QList<DocKind> LoadKinds(const QString& typeCode);
 std::optional<DocKind> LoadKind(qint64 id);
-enum class KindSave { Saved, CodeTaken, NotFound };
+enum class KindSave { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 // Inserts a kind under its typeCode together with its numbering rule, in one
 // transaction; kind.id receives the new ID. CodeTaken: a kind of that code exists.
 KindSave AddKind(DocKind& kind, const NumberingRule& rule);
-// Saves name, flags and rule of a stored kind (code and type stay as stored), in one
-// transaction; a renamed kind takes its rule row along. kind receives the stored row.
-KindSave UpdateKind(DocKind& kind, const NumberingRule& rule);
+// Saves what the user changed of a stored kind kind.id (name and flags: `kind` against
+// `read`, the kind as the window read it) and of its numbering rule (`rule` against
+// `readRule`), in one transaction; code and type stay as stored, and every save stamps
+// 设置日期. A field the user did not change keeps what is stored (another's change
+// included); a field the user changed that another changed meanwhile refuses the save
+// (ChangedMeanwhile, nothing written). A renamed kind takes its rule row along. kind
+// receives the stored row.
+KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& readRule, const NumberingRule& rule);
 // Sets 公用 of a kind; false when the kind does not exist.
 bool SetShared(qint64 id, bool shared);
 enum class KindDelete { Deleted, NotFound };

@@ -24,13 +24,13 @@ std::optional<int> StoredNumber(qint64 id, const QString& kind) {
 
 QList<Step> LoadSteps(const QString& kind) {
     return Sql::List(
-        QStringLiteral("SELECT r.ID, r.部门编号, d.职能部门名称, r.岗位编号, p.岗位名称, r.环节序号, r.需要回复"
+        QStringLiteral("SELECT r.ID, r.部门编号, d.职能部门名称, r.岗位编号, p.岗位名称, r.环节序号, r.需要回复, r.单级流转"
                        " FROM XZ文件默认流转路径设置 r"
                        " LEFT JOIN 职能部门new d ON r.部门编号 = d.职能部门编号"
                        " LEFT JOIN 岗位信息new p ON r.岗位编号 = p.岗位代号"
                        " WHERE r.文件编号 = ? ORDER BY r.环节序号, r.ID"),
         {kind}, [](const Sql::Row& r) {
-            return Step{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Int(5), r.Flag(6)};
+            return Step{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Int(5), r.Flag(6), r.Flag(7)};
         });
 }
 
@@ -53,10 +53,16 @@ qint64 AddStep(const QString& kind, const StepValues& v) {
                             {kind, v.dept, v.post, v.number, Bit(v.single), Bit(v.reply)}, QStringLiteral("ID"));
 }
 
-bool UpdateStep(qint64 id, const QString& kind, const StepValues& v) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 部门编号 = ?, 岗位编号 = ?, 环节序号 = ?, 单级流转 = ?, 需要回复 = ?"
-                                       " WHERE ID = ? AND 文件编号 = ?"),
-                        {v.dept, v.post, v.number, Bit(v.single), Bit(v.reply), id, kind}) > 0;
+Sql::Update UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now) {
+    const auto flag = [](const char* column, bool was, bool is) {
+        return Sql::Field{QString::fromUtf8(column), Sql::As::Flag, was, is, Bit(is)};
+    };
+    return Sql::UpdateChanged(QStringLiteral("XZ文件默认流转路径设置"), QStringLiteral("ID = ? AND 文件编号 = ?"), {id, kind},
+                              {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, now.dept},
+                               {QStringLiteral("岗位编号"), Sql::As::Text, read.post, now.post},
+                               {QStringLiteral("环节序号"), Sql::As::Number, read.number, now.number},
+                               flag("单级流转", read.single, now.single),
+                               flag("需要回复", read.reply, now.reply)});
 }
 
 QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked) {

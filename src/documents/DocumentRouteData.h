@@ -3,6 +3,8 @@
 // route switches (修改路径, 部门主管审批 of XZ文件名称) and the conversion of a kind
 // between single-level and multi-level routing. A kind is addressed by its code
 // (文件编号). Every function runs on the shared connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -19,6 +21,7 @@ struct Step {
     QString postName;  // 岗位名称
     int number = 0;    // 环节序号: 0 on a single-level route, 1, 2, … otherwise
     bool reply = false;  // 需要回复
+    bool single = false;  // 单级流转
 };
 
 // The steps of a kind by step number (steps with equal numbers in the order stored).
@@ -43,8 +46,11 @@ struct StepValues {
 };
 // Inserts a step; returns its ID.
 qint64 AddStep(const QString& kind, const StepValues& v);
-// Rewrites a stored step of the kind; false when it is not there any more.
-bool UpdateStep(qint64 id, const QString& kind, const StepValues& v);
+// Writes what the user changed of a stored step of the kind: the values of `now` that
+// differ from `read` (the step as the window read it), each only while it still holds
+// what the window read. Gone when the step is not there any more; ChangedMeanwhile
+// (nothing written) when another changed a value the user changed too.
+Sql::Update UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now);
 
 // A position ticked for a single-level route.
 struct PickedPost {

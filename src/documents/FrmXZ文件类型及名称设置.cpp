@@ -467,10 +467,13 @@ void FrmXZ文件类型及名称设置::ShowKind(int r, bool keepAttachments) {
     k.notice = grid2_->TextMatrix(r, kKindAttr) == kNotice;
     k.approval = grid2_->TextMatrix(r, kKindApproval) == QStringLiteral("是");
     k.shared = grid2_->RowData(r) != 0;
-    // Its numbering rule and its attachments are read before anything changes.
+    // The kind as stored now, its numbering rule and its attachments are read before
+    // anything changes; a kind another deleted shows as its row was read.
+    if (const std::optional<DocKind> stored = LoadKind(k.id)) k = *stored;
     const NumberingRule rule = LoadRule(k.name, k.code);
     std::optional<QList<AttachmentData::Attachment>> files;
     if (!keepAttachments) files = AttachmentData::LoadAttachments(k.code);
+    WriteKindRow(r, k);
     PutKind(r, k, rule, files);
 }
 
@@ -560,8 +563,15 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
         // An edit saves the kind on show; its code and type stay as stored.
         if (!shownKind_ || r < 0) return;
         k.id = shownKind_->id;
-        if (UpdateKind(k, rule) == KindSave::NotFound) {
+        const KindSave saved = UpdateKind(*shownKind_, k, shownRule_, rule);
+        if (saved == KindSave::NotFound) {
             MsgBox(QStringLiteral("该文件名称已不存在"));
+            return;
+        }
+        // A field the user changed holds another's value now: nothing was written, the
+        // typing stays; a click on the kind reads it as stored.
+        if (saved == KindSave::ChangedMeanwhile) {
+            SayChangedMeanwhile();
             return;
         }
     }
@@ -722,6 +732,7 @@ void FrmXZ文件类型及名称设置::Command12_Click() {
 // ---- numbering rule ----
 
 void FrmXZ文件类型及名称设置::ShowRule(const NumberingRule& rule) {
+    shownRule_ = rule;
     text7_->setText(rule.head);
     text8_->setText(QString(qMax(0, rule.digits), QLatin1Char('0')));
     check2_->setChecked(rule.year);

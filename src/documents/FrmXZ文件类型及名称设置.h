@@ -113,6 +113,7 @@ private:
     AddMode kindsAdd_;
     AddMode attachAdd_;
     std::optional<DocumentKindData::DocType> shownType_;  // the type whose kinds are listed
-    std::optional<DocumentKindData::DocKind> shownKind_;  // the saved kind on show
+    std::optional<DocumentKindData::DocKind> shownKind_;  // the saved kind on show, as read
+    DocumentKindData::NumberingRule shownRule_;           // its numbering rule, as read
     bool restoringOption_ = false;  // the routing switch puts the old option back
 };

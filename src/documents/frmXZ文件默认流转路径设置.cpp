@@ -246,9 +246,12 @@ void frmXZ文件默认流转路径设置::PutStepRow(int r, const Step& s) {
 void frmXZ文件默认流转路径设置::LoadSteps() { ShowSteps(DocumentRouteData::LoadSteps(key_)); }
 
 // Fills the step list with the steps read. The step shown stays shown on its row as read
-// now, with what is typed for it; a step gone leaves the boxes empty.
+// now, with what is typed for it; a step gone leaves the boxes empty, unless something is
+// typed for it: that stays in the boxes, and a save says the step is gone.
 void frmXZ文件默认流转路径设置::ShowSteps(const QList<Step>& steps) {
-    const qint64 shown = RowId(grid_->EditedRow());
+    const qint64 shown = shownStep_;
+    singleOf_.clear();
+    for (const Step& s : steps) singleOf_.insert(s.id, s.single);
     grid_->setVisible(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(steps.size()));
@@ -263,13 +266,14 @@ void frmXZ文件默认流转路径设置::ShowSteps(const QList<Step>& steps) {
     if (const int r = RowOf(shown); r > 0) {
         grid_->MoveEditedRow(r);
         grid_->selectRow(r);
-    } else {
+    } else if (!grid_->Record()->IsTyped()) {
         ClearBoxes();
     }
 }
 
 // Empties the boxes: no step is shown.
 void frmXZ文件默认流转路径设置::ClearBoxes() {
+    shownStep_ = 0;
     grid_->ClearEditedRow();
     grid_->Record()->ShowNone();
     dept_->clear();
@@ -287,6 +291,14 @@ void frmXZ文件默认流转路径设置::ShowStep(int r) {
     grid_->SetEditedRow(r);
     grid_->selectRow(r);
     SetAddCaption(AddCaption::New);
+    shownStep_ = RowId(r);
+    shownRead_ = ShownValues();
+    shownRead_.single = singleOf_.value(shownStep_, single_);
+}
+
+// The step as the boxes hold it.
+StepValues frmXZ文件默认流转路径设置::ShownValues() const {
+    return {CodeOf(dept_->text()), CodeOf(post_->text()), LeadingNumber(step_->text()), single_, check2_->isChecked()};
 }
 
 void frmXZ文件默认流转路径设置::SetAddCaption(AddCaption c) {
@@ -432,7 +444,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                 return;
             }
     }
-    const StepValues v{CodeOf(dept_->text()), postCode, LeadingNumber(step_->text()), single_, check2_->isChecked()};
+    const StepValues v = ShownValues();
     qint64 id = 0;
     int r = grid_->EditedRow();  // the step shown
     if (adding) {
@@ -441,12 +453,24 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
     } else {
-        id = RowId(r);
+        id = shownStep_;
         if (id == 0) return;  // no step is shown
-        if (!UpdateStep(id, key_, v)) {
-            // Gone: the list read again no longer shows it.
+        switch (UpdateStep(id, key_, shownRead_, v)) {
+        case Sql::Update::Gone:
+            // Another deleted it: nothing written, the typing stays, the list is read again.
+            MsgBox(QStringLiteral("该流转环节已不存在"), vbInformation);
             LoadSteps();
             return;
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile();
+            LoadSteps();
+            return;
+        default: break;
+        }
+        if (r < 0) {  // its row was read again meanwhile
+            LoadSteps();
+            r = RowOf(id);
+            if (r < 0) return;
         }
     }
     grid_->setTextMatrix(r, kDept, dept_->text());
@@ -458,6 +482,9 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     grid_->SetEditedRow(r);
     grid_->selectRow(r);
     SetAddCaption(AddCaption::New);
+    shownStep_ = id;
+    shownRead_ = v;
+    singleOf_.insert(id, v.single);
 }
 
 // Deletes the step shown.
@@ -518,6 +545,7 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
             ShowStep(at);
         } else {
             step_->setText(grid_->TextMatrix(at, kNumber));
+            shownRead_.number = LeadingNumber(step_->text());
             grid_->selectRow(at);
         }
     }

@@ -18,6 +18,7 @@
 #include "common/Screens.h"
 #include "documents/DocumentRouteData.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,8 @@ private:
     void ShowStep(int r);
     // Empties the boxes: no step is shown.
     void ClearBoxes();
+    // The step as the boxes hold it.
+    DocumentRouteData::StepValues ShownValues() const;
     bool HasSteps() const;
     qint64 RowId(int row) const;
     int RowOf(qint64 id) const;
@@ -95,5 +98,8 @@ private:
     bool treeBuilt_ = false;
     bool activatePending_ = false;
     KeyedLook shownLook_;
+    qint64 shownStep_ = 0;                     // the step the boxes show (its row may be gone)
+    DocumentRouteData::StepValues shownRead_;  // that step as the boxes were filled from it
+    QHash<qint64, bool> singleOf_;             // 单级流转 of each step listed, as read
     int ticked_ = -1;  // the positions ticked while choosing, as the record's value
 };

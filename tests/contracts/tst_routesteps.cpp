@@ -10,9 +10,10 @@
 namespace {
 const QString kSteps = QStringLiteral("frm合同会签路径详细设置");
 
-// Route R1 with steps S1 D2/P1, S2 D2/P2 (vacant), S3 D1/P3, numbered as given.
+// Route R1 采购会签 with steps S1 D2/P1, S2 D2/P2 (vacant), S3 D1/P3, numbered as given.
 void Fixture(const TestDb& db, const QList<int>& numbers) {
     ContractsFixture::Organisation(db);
+    db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购会签', 'T1')");
     const QStringList depts{"D2", "D2", "D1"}, posts{"P1", "P2", "P3"};
     for (int i = 0; i < numbers.size(); ++i)
         db.Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', ?, ?, 0, ?)",
@@ -162,26 +163,30 @@ private slots:
         QCOMPARE(fx.db.Count("合同类型流转路径设置"), 3);
     }
 
-    // A save on a step deleted meanwhile fails with the error box and leaves the
-    // table and the grid as they were.
-    void failingSaveLeavesGrid() {
+    // A move that meets a step another deleted meanwhile fails with the error box and
+    // leaves the table and the grid as they were. A save of that step says it is gone:
+    // nothing is written, the steps are read again, and what was typed stays in the editor.
+    void stepDeletedMeanwhile() {
         ScreenFixture fx;
         Fixture(fx.db, {1, 2, 3});
         QWidget* d = OpenSteps(false);
-        Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
-        const QStringList before = Drive::GridRow(d, "MSFlexGrid2", 2);
         fx.db.Exec("DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P2'");
+        Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
+        Drive::ClearMessages();
+        Drive::Click(d, "Command32(0)");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Stored(fx.db), (QList<int>{1, 3}));
+        QCOMPARE(PostCodes(d), (QStringList{"P1", "P2", "P3"}));
+        Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
         Drive::Click(d, "Check2");
         Drive::ClearMessages();
         Drive::Click(d, "Command9");
-        QCOMPARE(Drive::Messages().size(), 1);
-        QCOMPARE(Drive::GridRow(d, "MSFlexGrid2", 2), before);
+        QCOMPARE(Drive::Messages(), QStringList{"该会签环节已不存在"});
         QCOMPARE(Stored(fx.db), (QList<int>{1, 3}));
-        // A move that meets the missing step changes nothing either.
-        Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
-        Drive::Click(d, "Command32(0)");
-        QCOMPARE(Stored(fx.db), (QList<int>{1, 3}));
-        QCOMPARE(PostCodes(d), (QStringList{"P1", "P2", "P3"}));
+        QCOMPARE(PostCodes(d), (QStringList{"P1", "P3"}));
+        QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D2 财务"));
+        QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+        QVERIFY(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
     }
 };
 

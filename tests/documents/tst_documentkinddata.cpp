@@ -1,4 +1,5 @@
 // Document types, kinds, numbering rules and attachment rows, without widgets.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "db/DbError.h"
@@ -135,13 +136,13 @@ private slots:
         if (ruleUnderNewName)
             db.Exec(QStringLiteral("INSERT INTO 编码规则 (编号, 名称, 文头, 流水号位数) VALUES ('K1', '新名', '旧', 2)"));
         const qint64 oldRule = db.Value("SELECT UniqueID FROM 编码规则 WHERE 编号 = 'K1' AND 名称 = '发文'").toLongLong();
-        DocKind k;
-        k.id = KindId(db, "K1");
+        const DocKind read = *LoadKind(KindId(db, "K1"));
+        DocKind k = read;
         k.code = QStringLiteral("ZZ");      // ignored on an edit
         k.typeCode = QStringLiteral("02");  // ignored on an edit
         k.name = QStringLiteral("新名 ");
         k.flow = QStringLiteral("单级");
-        QCOMPARE(UpdateKind(k, NumberingRule{QStringLiteral("司发"), 6, false, true, false}), KindSave::Saved);
+        QCOMPARE(UpdateKind(read, k, LoadRule("发文", "K1"), NumberingRule{QStringLiteral("司发"), 6, false, true, false}), KindSave::Saved);
         QCOMPARE(k.code, QStringLiteral("K1"));
         QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE ID = ?", {k.id}).toString(), QStringLiteral("01"));
         QCOMPARE(db.Count("编码规则", "编号 = 'K1'"), 1);
@@ -149,7 +150,69 @@ private slots:
         if (!ruleUnderNewName)
             QCOMPARE(db.Value("SELECT UniqueID FROM 编码规则 WHERE 编号 = 'K1'").toLongLong(), oldRule);
         k.id = 999;
-        QCOMPARE(UpdateKind(k, NumberingRule{}), KindSave::NotFound);
+        QCOMPARE(UpdateKind(read, k, NumberingRule{}, NumberingRule{}), KindSave::NotFound);
+    }
+
+    // A kind saved while another administrator changed it: only what the user changed is
+    // written, over what the window read; what the other changed of the rest stays; a
+    // field both changed refuses the save and writes nothing (the kind, its rule and its
+    // stamp stay as the other left them).
+    void kindSavedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");   // the other's change, on kind K1 发文 / its rule
+        QTest::addColumn<QString>("user");    // what the user changes of what the window read
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // name flow 公告 通知 审批 公用 | head digits year month dept
+        QTest::newRow("another's 审批文件 kept, the user's name written")
+            << "UPDATE XZ文件名称 SET 审批文件 = 0 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::Saved)
+            << "新名 多级 1 0 0 1 | 司发 4 1 0 0";
+        QTest::newRow("another's routing kept, the user's 审批文件 written")
+            << "UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'" << "approval" << int(KindSave::Saved)
+            << "发文 单级 1 0 0 1 | 司发 4 1 0 0";
+        QTest::newRow("another's digits kept, the rule follows the user's name")
+            << "UPDATE 编码规则 SET 流水号位数 = 8 WHERE 编号 = 'K1'" << "name" << int(KindSave::Saved)
+            << "新名 多级 1 0 1 1 | 司发 8 1 0 0";
+        QTest::newRow("the same change made by both")
+            << "UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'" << "flow" << int(KindSave::Saved)
+            << "发文 单级 1 0 1 1 | 司发 4 1 0 0";
+        QTest::newRow("both renamed it: refused")
+            << "UPDATE XZ文件名称 SET 文件名称 = '他名' WHERE 文件编号 = 'K1'" << "name" << int(KindSave::ChangedMeanwhile)
+            << "他名 多级 1 0 1 1 | 司发 4 1 0 0";
+        QTest::newRow("both changed the head: refused, the name not written either")
+            << "UPDATE 编码规则 SET 文头 = '他发' WHERE 编号 = 'K1'" << "name and head" << int(KindSave::ChangedMeanwhile)
+            << "发文 多级 1 0 1 1 | 他发 4 1 0 0";
+        QTest::newRow("deleted by another")
+            << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::NotFound) << "";
+    }
+    void kindSavedOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(QString, user);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE XZ文件名称 SET 设置日期 = '2020-01-01 08:00:00'");
+        const DocKind read = *LoadKind(KindId(db, "K1"));
+        const NumberingRule readRule = LoadRule(read.name, read.code);
+        DocKind now = read;
+        NumberingRule nowRule = readRule;
+        if (user.startsWith("name")) now.name = QStringLiteral("新名");
+        if (user == "approval") now.approval = false;
+        if (user == "flow") now.flow = QStringLiteral("单级");
+        if (user.endsWith("head")) nowRule.head = QStringLiteral("我发");
+        OtherAdmin(db).Exec(other);
+        QCOMPARE(int(UpdateKind(read, now, readRule, nowRule)), result);
+        const QList<QSqlRecord> kind = db.Rows("SELECT k.文件名称, k.流程类型, k.是否公告, k.是否通知, k.审批文件, k.公用, r.文头, r.流水号位数,"
+                                               " r.是否含年, r.是否含月, r.是否部门简称, k.设置日期 FROM XZ文件名称 k"
+                                               " JOIN 编码规则 r ON r.编号 = k.文件编号 WHERE k.文件编号 = 'K1'");
+        QCOMPARE(kind.size(), stored.isEmpty() ? 0 : 1);
+        if (stored.isEmpty()) return;
+        QStringList f;
+        for (int i = 0; i < 11; ++i) f << kind[0].value(i).toString();
+        f.insert(6, "|");
+        QCOMPARE(f.join(' '), stored);
+        // Every save stamps its time; a refused one writes nothing.
+        QCOMPARE(kind[0].value(11).toString().startsWith("2020-01-01"), result != int(KindSave::Saved));
+        if (result == int(KindSave::Saved)) QCOMPARE(now.name, kind[0].value(0).toString());  // the window gets the stored row
     }
 
     void ruleRoundTrip_data() {
@@ -208,8 +271,11 @@ private slots:
         DocKind k{0, "K3", "新", "01", "多级"};
         QVERIFY_THROWS_EXCEPTION(DbError, AddKind(k, NumberingRule{}));
         QCOMPARE(db.Count("XZ文件名称"), 2);
-        DocKind edit{KindId(db, "K1"), "K1", "改名", "01", "单级"};
-        QVERIFY_THROWS_EXCEPTION(DbError, UpdateKind(edit, NumberingRule{}));
+        const DocKind read = *LoadKind(KindId(db, "K1"));
+        DocKind edit = read;
+        edit.name = QStringLiteral("改名");
+        edit.flow = QStringLiteral("单级");
+        QVERIFY_THROWS_EXCEPTION(DbError, UpdateKind(read, edit, LoadRule("发文", "K1"), NumberingRule{}));
         QCOMPARE(db.Count("XZ文件名称", "文件名称 = '发文' AND 流程类型 = '多级'"), 1);
     }
 

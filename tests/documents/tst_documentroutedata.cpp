@@ -1,5 +1,6 @@
 // Default routes of a document kind, without widgets: deletes and moves on stored
 // numbers, the single-level commit, the level conversions, and usage-department lists.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "common/DeptListData.h"
@@ -141,6 +142,114 @@ private slots:
         QCOMPARE(db.Count("文件使用部门设置"), 1);
     }
 
+    // A keyed list is saved as the user's difference over what the window read (D1 and
+    // D2, rows 1 and 2): what another administrator added, changed or removed meanwhile
+    // stays as the other left it; a row both changed refuses the save with nothing written.
+    void keyedListSavesTheUsersDifference_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("rows");  // "id:read>now" for a stored row, "new:code" for a new one
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("stored");  // the key's codes by ID afterwards
+        const QStringList asRead{"1:D1>D1", "2:D2>D2"};
+        QTest::newRow("a row another deleted is not put back")
+            << "DELETE FROM 文件使用部门设置 WHERE ID = 2" << asRead + QStringList{"new:D3"} << false << QStringList{"D1", "D3"};
+        QTest::newRow("a row another added stays")
+            << "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D4')" << asRead + QStringList{"new:D3"} << false
+            << QStringList{"D1", "D2", "D4", "D3"};
+        QTest::newRow("a row another changed is not written back")
+            << "UPDATE 文件使用部门设置 SET 部门 = 'D4' WHERE ID = 2" << asRead + QStringList{"new:D3"} << false
+            << QStringList{"D1", "D4", "D3"};
+        QTest::newRow("the department both added is stored once")
+            << "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D3')" << asRead + QStringList{"new:D3", "new:D5"} << false
+            << QStringList{"D1", "D2", "D3", "D5"};
+        QTest::newRow("a department the user picked twice is stored twice")
+            << "" << asRead + QStringList{"new:D3", "new:D3"} << false << QStringList{"D1", "D2", "D3", "D3"};
+        QTest::newRow("a row the user changed, as read: written in place")
+            << "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K2', 'D2')" << QStringList{"1:D1>D1", "2:D2>D5"} << false
+            << QStringList{"D1", "D5"};
+        QTest::newRow("a row both changed: refused")
+            << "UPDATE 文件使用部门设置 SET 部门 = 'D4' WHERE ID = 2" << QStringList{"1:D1>D1", "2:D2>D5", "new:D3"} << true
+            << QStringList{"D1", "D4"};
+        QTest::newRow("a row the user changed that another removed: its new department added")
+            << "DELETE FROM 文件使用部门设置 WHERE ID = 2" << QStringList{"1:D1>D1", "2:D2>D5"} << false << QStringList{"D1", "D5"};
+    }
+    void keyedListSavesTheUsersDifference() {
+        QFETCH(QString, other);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D1')");
+        db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D2')");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QList<DeptListData::Pending> pending;
+        for (const QString& r : rows) {
+            const QString id = r.section(':', 0, 0), change = r.section(':', 1);
+            if (id == "new") pending.append({0, change});
+            else pending.append({id.toLongLong(), change.section('>', 1), change.section('>', 0, 0)});
+        }
+        const DeptListData::Table t{.table = "文件使用部门设置", .keyColumn = "文件编号", .codeColumn = "部门"};
+        const DeptListData::Saved saved = DeptListData::Save(t, "K1", pending);
+        QCOMPARE(saved.outcome == DeptListData::Outcome::ChangedMeanwhile, refused);
+        QStringList codes;
+        for (const QSqlRecord& r : db.Rows("SELECT 部门 FROM 文件使用部门设置 WHERE 文件编号 = 'K1' ORDER BY ID")) codes << r.value(0).toString();
+        QCOMPARE(codes, stored);
+    }
+
+    // A stored row is deleted only while it holds the department the window read for it.
+    void keyedListDeleteOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("left");
+        QTest::newRow("as read") << "" << int(DeptListData::Removal::Deleted) << 0;
+        QTest::newRow("changed by another") << "UPDATE 文件使用部门设置 SET 部门 = 'D4'" << int(DeptListData::Removal::ChangedMeanwhile) << 1;
+        QTest::newRow("deleted by another") << "DELETE FROM 文件使用部门设置" << int(DeptListData::Removal::Gone) << 0;
+    }
+    void keyedListDeleteOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(int, left);
+        TestDb db;
+        db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D1')");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const DeptListData::Table t{.table = "文件使用部门设置", .keyColumn = "文件编号", .codeColumn = "部门"};
+        QCOMPARE(int(DeptListData::Delete(t, 1, "D1")), result);
+        QCOMPARE(db.Count("文件使用部门设置"), left);
+    }
+
+    // A step saved while another changed it: only what the user changed is written; a
+    // value both changed refuses the save; a step another deleted is gone.
+    void stepSavedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // dept post number single reply of step 1
+        QTest::newRow("another's move kept, the user's reply written")
+            << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 2 WHERE ID = 1" << int(Sql::Update::Saved) << "D P7 2 0 1";
+        QTest::newRow("the same reply set by both, another's department kept")
+            << "UPDATE XZ文件默认流转路径设置 SET 需要回复 = 1, 部门编号 = 'E' WHERE ID = 1" << int(Sql::Update::Saved) << "E P7 1 0 1";
+        QTest::newRow("both changed the position: refused")
+            << "UPDATE XZ文件默认流转路径设置 SET 岗位编号 = 'P8' WHERE ID = 1" << int(Sql::Update::ChangedMeanwhile) << "D P8 1 0 0";
+        QTest::newRow("deleted by another") << "DELETE FROM XZ文件默认流转路径设置 WHERE ID = 1" << int(Sql::Update::Gone) << "";
+    }
+    void stepSavedOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Route(db, {1, 2});
+        const Step step = LoadSteps("K1").first();
+        const StepValues read{step.dept, step.post, step.number, step.single, step.reply};
+        const StepValues now{step.dept, "P7", step.number, step.single, true};
+        OtherAdmin(db).Exec(other);
+        QCOMPARE(int(UpdateStep(step.id, "K1", read, now)), result);
+        const QList<QSqlRecord> rows = db.Rows("SELECT 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 FROM XZ文件默认流转路径设置 WHERE ID = 1");
+        QCOMPARE(rows.size(), stored.isEmpty() ? 0 : 1);
+        if (stored.isEmpty()) return;
+        QStringList f;
+        for (int i = 0; i < 5; ++i) f << rows[0].value(i).toString();
+        QCOMPARE(f.join(' '), stored);
+    }
+
     // A keyed list saves in one transaction and never under a blank key; a list with a
     // start date stamps it; odd names are refused.
     void keyedListSave() {
@@ -150,13 +259,13 @@ private slots:
         const DeptListData::Table t{.table = "文件使用部门设置", .keyColumn = "文件编号", .codeColumn = "部门"};
         DeptListData::Save(t, "  ", {{0, "D1"}});
         QCOMPARE(db.Count("文件使用部门设置"), 0);
-        const QList<qint64> ids = DeptListData::Save(t, "K1", {{0, "D1"}, {0, ""}, {0, "D1"}});
+        const QList<qint64> ids = DeptListData::Save(t, "K1", {{0, "D1"}, {0, ""}, {0, "D1"}}).ids;
         QCOMPARE(db.Count("文件使用部门设置", "文件编号 = 'K1' AND 部门 = 'D1'"), 2);
         const auto rows = DeptListData::Load(t, "K1");
         QCOMPARE(rows.size(), 2);
         QCOMPARE(ids, (QList<qint64>{rows[0].id, 0, rows[1].id}));  // each row's ID, 0 for the row not written
         db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON 文件使用部门设置 BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, DeptListData::Save(t, "K1", {{rows[0].id, "D2"}, {0, "D2"}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeptListData::Save(t, "K1", {{rows[0].id, "D2", "D1"}, {0, "D2"}}));
         QCOMPARE(db.Count("文件使用部门设置", "部门 = 'D2'"), 0);  // the update went back too
         DeptListData::Table bad = t;
         bad.codeColumn = "部门 = 部门; DROP TABLE x --";

@@ -2,6 +2,7 @@
 #include "RowCase.h"
 #include "../../contracts/ContractsFixture.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
@@ -75,11 +76,12 @@ inline QStringList StampedLines(const TestDb& db) {
     return out;
 }
 
-// Route R1 (step by step) through D2/P1 会计, D2/P2 出纳 (vacant) and D1/P3 经理 as steps
-// 1, 2 and 3, none with decision power.
+// Route R1 采购会签 (step by step) through D2/P1 会计, D2/P2 出纳 (vacant) and D1/P3 经理
+// as steps 1, 2 and 3, none with decision power.
 inline void Steps(const TestDb& db) {
     ContractsFixture::Organisation(db);
     db.Script(QStringLiteral(
+        "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转) VALUES ('R1', '采购会签', 'T1', 0);\n"
         "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P1', 0, 1);\n"
         "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P2', 0, 2);\n"
         "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 3);\n"));
@@ -894,6 +896,82 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"T2 采购"});
              Drive::Click(d, "Command2");
              QCOMPARE(JoinedRows(db, "SELECT 处理人ID, 合同类型 FROM 合同事务处理人合同类型授权"), QStringList{"1|T2"});
+         }},
+        // ---- route steps written while another administrator changes the route ----
+        {"会签路径详细: a step added to a route another deleted: nothing stored, said, read again", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::Click(d, "Command6");
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             OtherAdmin(db).Exec("DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'R1'");
+             OtherAdmin(db).Exec("DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P3'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该会签路径已不存在"});
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2"}));
+             // The steps were read again; the new step stays typed.
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 4), (QStringList{"1", "2"}));
+             QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D1 总部"));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+         }},
+        {"会签路径详细: the number and the duplicate test come from what is stored", Steps, [](const TestDb& db) {
+             db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P5', '出纳二', 'D2', '01')");
+             QWidget* d = OpenSteps();
+             // Another puts D1/P4 on the route as step 4 while the dialog shows three steps.
+             OtherAdmin(db).Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P4', 0, 4)");
+             Drive::Click(d, "Command6");
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("4"));
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D2");
+             Drive::DblClickNode(d, "TreeView1", "$D2");
+             Drive::Choose(d, "Combo5", "P5 出纳二 []");
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db).last(), QStringLiteral("D2 P5 0 5"));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 4), (QStringList{"1", "2", "3", "5"}));
+             // P4, which the dialog does not list, is on the route: refused, and the steps are read again.
+             Drive::Click(d, "Command6");
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"此岗位信息已存在！"});
+             QCOMPARE(db.Count("合同类型流转路径设置", "岗位编号 = 'P4'"), 1);
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 4), (QStringList{"1", "2", "3", "4", "5"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+         }},
+        {"会签路径详细: click step 2, tick, another edits it: only the tick is written", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             Drive::Click(d, "Check2");
+             // Another moves the step to 4 and adds D1/P4 meanwhile.
+             OtherAdmin(db).Exec("UPDATE 合同类型流转路径设置 SET 环节序号 = 4 WHERE 岗位编号 = 'P2'");
+             OtherAdmin(db).Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P4', 0, 2)");
+             // Coming back to the dialog shows the other's steps; the tick stays typed.
+             ActivatedAgain(d);
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2).size(), 4);
+             QVERIFY(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+             Drive::Click(d, "Command9");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 1 4", "D1 P3 0 3", "D1 P4 0 2"}));
+         }},
+        {"会签路径详细: click step 2, another picks another position for it: refused", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             OtherAdmin(db).Exec("UPDATE 合同类型流转路径设置 SET 部门编号 = 'D2', 岗位编号 = 'P1' WHERE 岗位编号 = 'P2'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P1 0 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
          }},
     };
 }

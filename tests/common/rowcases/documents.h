@@ -2,6 +2,7 @@
 #include "RowCase.h"
 #include "../../documents/SealFixture.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
@@ -1381,6 +1382,93 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"公章", "财务章"}));
              QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Count() > 0);
              QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        // ---- saves while another administrator changes the same records ----
+        {"文件名称: rename K001 while another changed its routing and 审批文件: theirs stay", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             OtherAdmin(db).Exec("UPDATE XZ文件名称 SET 审批文件 = 0, 流程类型 = '单级' WHERE 文件编号 = 'K001'");
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Click(w, "Command5");
+             QCOMPARE(JoinedRows(db, "SELECT 文件名称, 流程类型, 审批文件, 公用 FROM XZ文件名称 WHERE 文件编号 = 'K001'"),
+                      QStringList{"发文稿|单级|0|1"});
+             // The kind is shown as stored.
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid2", 1).mid(1, 5), (QStringList{"K001", "发文稿", "", "单级", "否"}));
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+         }},
+        {"文件名称: K001's name changed by both: refused, typing kept, read afresh when dropped", Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             const QString stamp = Stored(db, "SELECT 设置日期 FROM XZ文件名称 WHERE 文件编号 = 'K001'");
+             OtherAdmin(db).Exec("UPDATE XZ文件名称 SET 文件名称 = '他名', 审批文件 = 0 WHERE 文件编号 = 'K001'");
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Click(w, "Check1");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 文件名称, 审批文件 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringList{"他名|0"});
+             QCOMPARE(Stored(db, "SELECT 设置日期 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), stamp);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("发文稿"));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Record()->IsTyped());
+             // 新增 drops the typing, 取消 shows the kind as stored now.
+             Drive::Answer(vbOK);
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("他名"));
+             QVERIFY(!Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             Drive::Type(w, "Text4", "发文稿");
+             Drive::Click(w, "Command5");
+             QCOMPARE(JoinedRows(db, "SELECT 文件名称, 审批文件 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringList{"发文稿|0"});
+         }},
+        {"流转路径: click step 2, tick, another deletes it: the typing stays, the save says it is gone", Route, [](const TestDb& db) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 2, 1);
+             Drive::Click(route, "Check2");
+             OtherAdmin(db).Exec("DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P2'");
+             ActivatedAgain(route);
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 2).size(), 2);
+             QCOMPARE(Drive::Text(route, "Text13"), QStringLiteral("D2 财务"));
+             QCOMPARE(Drive::Text(route, "Text1"), QStringLiteral("P2 出纳"));
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("2"));
+             QVERIFY(Drive::Get<QCheckBox>(route, "Check2")->isChecked());
+             Drive::ClearMessages();
+             Drive::Click(route, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该流转环节已不存在"});
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P3 3 0"}));
+             QVERIFY(Drive::Get<QCheckBox>(route, "Check2")->isChecked());
+         }},
+        {"流转路径: click step 1, tick, another moves it: only the tick is written", Route, [](const TestDb& db) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 1, 1);
+             Drive::Click(route, "Check2");
+             OtherAdmin(db).Script("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 2 WHERE 岗位编号 = 'P1';"
+                                   " UPDATE XZ文件默认流转路径设置 SET 环节序号 = 1 WHERE 岗位编号 = 'P2'");
+             Drive::Click(route, "Command9");
+             QCOMPARE(Steps(db), (QStringList{"P2 1 0", "P1 2 1", "P3 3 0"}));
+         }},
+        {"使用部门 of K002: a department another changed is not written back", Kinds, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '总部');\n"
+                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D2', '财务');\n"
+                 "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D3', '工程');\n"
+                 "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K002', 'D1');\n"
+                 "INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K002', 'D2');\n"));
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             InModal(QStringLiteral("frm文件类型的使用部门"), [&db](QWidget* d) {
+                 // Another gives the D2 row the department D3 while the dialog lists D1 and D2.
+                 OtherAdmin(db).Exec("UPDATE 文件使用部门设置 SET 部门 = 'D3' WHERE 部门 = 'D2'");
+                 Drive::Click(d, "Command1");
+                 Drive::Click(d, "Command5");
+                 Drive::ClickNode(d, "TreeView1", "$D2");
+                 Drive::Click(d, "Label3(0)");
+                 Drive::Click(d, "Command2");
+                 QCOMPARE(JoinedRows(db, "SELECT 部门 FROM 文件使用部门设置 WHERE 文件编号 = 'K002' ORDER BY ID"), (QStringList{"D1", "D3", "D2"}));
+                 QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"D1 总部", "D3 工程", "D2 财务"}));
+             });
+             Drive::Click(w, "Command15");
+             Drive::Settle();
          }},
     };
 }

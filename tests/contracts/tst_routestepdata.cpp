@@ -1,0 +1,108 @@
+// The steps of a contract route without widgets, written while another administrator
+// changes the same route: whether the route and the step are still there, whether a
+// position stands on the route already and the number a new step takes are decided from
+// what is stored; an edit writes only what the user changed.
+#include "OtherAdmin.h"
+#include "TestSupport.h"
+
+#include "contracts/RouteStepData.h"
+
+using namespace RouteStepData;
+
+namespace {
+// Route R1 with the steps P1 (1) and P2 (2).
+void Route(const TestDb& db) {
+    db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购会签', 'T1')");
+    db.Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P1', 0, 1)");
+    db.Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P2', 0, 2)");
+}
+
+// Every stored step by ID: "route dept post decision number".
+QStringList Stored(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 路径编号, 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置 ORDER BY ID")) {
+        QStringList f;
+        for (int i = 0; i < 5; ++i) f << r.value(i).toString();
+        out << f.join(' ');
+    }
+    return out;
+}
+}
+
+class TstRouteStepData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // The window read P1 and P2 and adds D1/P4.
+    void addDecidedFromWhatIsStored_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("added");  // the rows stored after P1 and P2
+        QTest::newRow("numbered after what is stored, not what was read")
+            << "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 3)" << false
+            << int(StepSave::Saved) << QStringList{"R1 D1 P3 0 3", "R1 D1 P4 1 4"};
+        QTest::newRow("a step another deleted leaves its number free")
+            << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P2'" << false << int(StepSave::Saved) << QStringList{"R1 D1 P4 1 2"};
+        QTest::newRow("a single-level route numbers it 0") << "" << true << int(StepSave::Saved) << QStringList{"R1 D1 P4 1 0"};
+        QTest::newRow("the position another put on the route meanwhile")
+            << "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P4', 0, 3)" << false
+            << int(StepSave::PositionTaken) << QStringList{"R1 D1 P4 0 3"};
+        QTest::newRow("the route another deleted: no orphan")
+            << "DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'R1'" << false << int(StepSave::RouteGone) << QStringList{};
+    }
+    void addDecidedFromWhatIsStored() {
+        QFETCH(QString, other);
+        QFETCH(bool, single);
+        QFETCH(int, result);
+        QFETCH(QStringList, added);
+        TestDb db;
+        Route(db);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        Step s;
+        s.dept = "D1";
+        s.post = "P4";
+        s.decision = true;
+        s.number = 3;  // what the window's list proposed
+        QCOMPARE(int(AddStep("R1", single, s)), result);
+        QStringList stored = Stored(db);
+        stored.removeAll("R1 D2 P1 0 1");
+        stored.removeAll("R1 D2 P2 0 2");
+        QCOMPARE(stored, added);
+        if (result == int(StepSave::Saved)) QCOMPARE(QString::number(s.number), added.last().section(' ', -1));
+    }
+
+    // The window read step P2 (number 2) and changes its position to P4 and its decision.
+    void editOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("step");  // the step's row afterwards; empty: gone
+        QTest::newRow("another's move kept") << "UPDATE 合同类型流转路径设置 SET 环节序号 = 1 WHERE 岗位编号 = 'P2'" << int(StepSave::Saved)
+                                             << "R1 D1 P4 1 1";
+        QTest::newRow("both changed the position: refused")
+            << "UPDATE 合同类型流转路径设置 SET 岗位编号 = 'P3' WHERE 岗位编号 = 'P2'" << int(StepSave::ChangedMeanwhile) << "R1 D2 P3 0 2";
+        QTest::newRow("the step another deleted") << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P2'" << int(StepSave::StepGone) << "";
+        QTest::newRow("the route another deleted")
+            << "DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'R1'" << int(StepSave::RouteGone) << "R1 D2 P2 0 2";
+    }
+    void editOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QString, step);
+        TestDb db;
+        Route(db);
+        const Step read = LoadSteps("R1").value(1);
+        Step now = read;
+        now.dept = "D1";
+        now.post = "P4";
+        now.decision = true;
+        OtherAdmin(db).Exec(other);
+        QCOMPARE(int(UpdateStep("R1", read, now)), result);
+        QCOMPARE(Stored(db).value(1), step);
+        QCOMPARE(Stored(db).value(0), QStringLiteral("R1 D2 P1 0 1"));
+    }
+};
+
+QTEST_MAIN(TstRouteStepData)
+#include "tst_routestepdata.moc"
