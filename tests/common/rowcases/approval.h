@@ -1,10 +1,12 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "../../approval/tst_bonusfixture.h"
 #include "../../approval/tst_expensepathfixture.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -941,6 +943,86 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Messages(), Asked(1));
              QVERIFY(Screens::Get("frm奖金类审批流程设置"));
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P5 文员[王一]"));
+         }},
+        // ---- another administrator's changes between the window's read and its save ----
+        {"报销审批路径设置: A1 shown, another changes its 备注 and 金额上限, its name typed: 确定 writes the name only, the "
+         "editors then show A1 as stored", DatedExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             OtherAdmin(db).Exec("UPDATE 报销审批路径设置 SET 备注 = '他人备注', 金额上限 = 150 WHERE ID = 1");
+             Drive::Type(w, "Text1(1)", "一号路径");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 备注, 金额上限, CzyDH FROM 报销审批路径设置 ORDER BY ID"),
+                      (QStringList{"一号路径|他人备注|150|8001", "A2路径||200|07"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"150.00", "200.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("150.00"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("他人备注"));
+             // Nothing differs from what is stored: the keys move on.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+         }},
+        {"报销审批路径设置: A1's 金额上限 typed where another changed it: refused, nothing written, the typing kept, the list "
+         "read again; a click shows A1 as stored", DatedExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             const QStringList steps = StoredRows(db, "报销审批路径");
+             OtherAdmin(db).Exec("UPDATE 报销审批路径设置 SET 金额上限 = 150, 审批路径名称 = '他名' WHERE ID = 1");
+             Drive::Type(w, "Text1(3)", "180");
+             Drive::Type(w, "Text1(4)", "我的备注");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 备注, 金额上限, CzyDH FROM 报销审批路径设置 WHERE ID = 1"),
+                      QStringList{"他名||150|07"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"他名", "A2路径"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"150.00", "200.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("A1路径"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("180"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("我的备注"));
+             // Still typed: the keys stay on A1, marked in the list read again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他名"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("150.00"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QString());
+             QCOMPARE(StoredRows(db, "报销审批路径"), steps);
+         }},
+        {"报销审批路径设置: another renames A2 and changes A1, the window comes back: the list and A1's editors show them; "
+         "typed, the editors stay and 确定 writes only what was typed", ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             OtherAdmin other(db);
+             other.Exec("UPDATE 报销审批路径设置 SET 审批路径名称 = '他名' WHERE ID = 2");
+             other.Exec("UPDATE 报销审批路径设置 SET 备注 = '他人备注' WHERE ID = 1");
+             ActivatedAgain(w);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"A1路径", "他名"}));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("他人备注"));
+             Drive::Type(w, "Text1(1)", "一号");
+             other.Exec("UPDATE 报销审批路径设置 SET 金额下限 = 50 WHERE ID = 1");
+             ActivatedAgain(w);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 5), (QStringList{"50.00", "100.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("一号"));
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("0.00"));
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 金额下限, 备注 FROM 报销审批路径设置 ORDER BY ID"),
+                      (QStringList{"一号|50|他人备注", "他名|100|"}));
+         }},
+        {"报销审批路径设置: 新增 step of A1 proposes 2, another adds a step 2 meanwhile: 确定 stores the new step as 3",
+         ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::Click(w, "comSAdd");
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "cobGW", "P2 会计[李二]");
+             OtherAdmin(db).Exec("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (1, 2, '01', 'P1')");
+             Drive::Click(w, "comSSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批环节序号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = 1 ORDER BY ID"),
+                      (QStringList{"1|P1", "2|P1", "3|P2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1", "3"}));
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("3"));
          }},
         {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
          [](const TestDb& db) {
