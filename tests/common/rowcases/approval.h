@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -39,6 +40,31 @@ inline QWidget* SignOffMoved(int clicked, Qt::Key key) {
     Drive::ClickCell(w, "MSFlexGrid1", clicked, 1);
     GridKey(w, "MSFlexGrid1", key);
     return w;
+}
+
+// The relief flows above, with the department D1 财务部 of their nodes and its vacant
+// positions P1 会计 and P3 出纳.
+inline void SignOffsWithPositions(const TestDb& db) {
+    SignOffs(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D1', '财务部', 1);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '会计', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '出纳', 'D1');\n"));
+}
+// The nodes of a flow as stored, as "position:顺序", in their order.
+inline QStringList SignOffNodes(const TestDb& db, const char* flow) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID", {QString::fromUtf8(flow)}))
+        out << r.value(0).toString() + ':' + r.value(1).toString();
+    return out;
+}
+// A date picked in a date box with the keyboard: year, month and day typed in turn.
+inline void PickDate(const QWidget* screen, const char* name, const QDate& date) {
+    auto* d = Drive::Get<QDateEdit>(screen, QString::fromUtf8(name));
+    d->setFocus(Qt::TabFocusReason);  // as when tabbed into: the year is selected
+    QTest::keyClicks(d, date.toString(QStringLiteral("yyyyMMdd")));
+    QTest::keyClick(d, Qt::Key_Tab);
+    QCOMPARE(d->date(), date);
 }
 
 // Paths A1 (ID 1, step P1) and A2 (ID 2, steps P2 and P3), both of category 01 for 办公费.
@@ -1023,6 +1049,48 @@ inline QList<RowCase> ApprovalRowCases() {
                       (QStringList{"1|P1", "2|P1", "3|P2"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1", "3"}));
              QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("3"));
+         }},
+        {"签报流程设置: SF01 shown, another renames it, a date picked: 存盘 writes the date only; a name typed over "
+         "another's: refused, the typing kept, the flows read again", SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE 签报流程 SET 流程名称 = '他名' WHERE 流程代号 = 'SF01'");
+             PickDate(w, "DTPicker1", QDate(2024, 5, 1));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2024-05-01|"));
+             Drive::Type(w, "Text2", "我名");
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2024-05-01|"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 他名", "SF02 乙"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("我名"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("他名"));
+         }},
+        {"签报流程设置: SF02 shown, another adds a node to it: → stores the new node after it; SF01 deleted by another: → "
+         "writes nothing, says so, the flows read again", SignOffsWithPositions, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             OtherAdmin other(db);
+             other.Exec("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称) VALUES ('SF02', 'D1', 'P3', 3, '减免签报')");
+             Drive::ClickNode(w, "TreeView1", "$D1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P2:2", "P3:3", "P1:4"}));
+             other.Script("DELETE FROM 签报流程 WHERE 流程代号 = 'SF01'; DELETE FROM 签报流程设置 WHERE 流程代号 = 'SF01'");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::ClickNode(w, "TreeView1", "$D1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"该流程已不存在"});
+             QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF01'"), 0);
+             QCOMPARE(SignOffShown(w), (QStringList{"减免签报", "SF02 乙", "1", "", "", "", "", "新增", "Command7"}));
          }},
         {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
          [](const TestDb& db) {
