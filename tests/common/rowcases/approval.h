@@ -1092,6 +1092,29 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF01'"), 0);
              QCOMPARE(SignOffShown(w), (QStringList{"减免签报", "SF02 乙", "1", "", "", "", "", "新增", "Command7"}));
          }},
+        {"奖金类审批流程设置: step 2 of JL-000001 shown, another deletes it, another position picked: 保存 says the step is "
+         "gone, writes nothing, keeps the typing", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             OtherAdmin(db).Exec("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001' AND 序 = 2");
+             Drive::Click(w, "Command11(0)");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Click(w, "Command11(1)");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该审批环节已不存在!"});
+             QCOMPARE(BonusSteps(db, "JL-000001"), QStringList{"1:P1"});
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), QStringList{"P1 总经理"});
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0102 人事部"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
+             // The typing goes only when agreed.
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
+         }},
         {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm报销审批路径设置");
