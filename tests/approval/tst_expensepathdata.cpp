@@ -3,6 +3,7 @@
 // saves over what another console changed since the window read it.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 #include "tst_expensepathfixture.h"
 
 #include "common/Session.h"
@@ -161,23 +162,31 @@ private slots:
     // Another console changed path A (ID 1) after the window read it. The save writes the
     // fields the user changed (and then the start date and the stamp), leaves the others
     // as the other stored them, refuses a field both changed, and finds a path removed
-    // gone; saved as read, it writes nothing at all.
+    // gone; saved as read, it writes nothing at all. The amounts, compared as numbers,
+    // also through ODBC, where the console speaks as to SQL Server.
     void pathSavedOverWhatWasRead_data() {
+        QTest::addColumn<bool>("odbc");
         QTest::addColumn<QString>("other");     // the other's statement
         QTest::addColumn<QString>("typed");     // the field the user changes: name, upper, none
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("stored");    // name|upper|remark|stamped today, afterwards
         const int saved = int(Sql::Update::Saved), refused = int(Sql::Update::ChangedMeanwhile);
-        QTest::newRow("another's remark and upper amount stay, the name typed is written")
-            << "UPDATE 报销审批路径设置 SET 备注 = '他人备注', 金额上限 = 500" << "name" << saved << "新名|500.00|他人备注|1";
-        QTest::newRow("an upper amount typed over another's")
-            << "UPDATE 报销审批路径设置 SET 金额上限 = 500" << "upper" << refused << "A路径|500.00||0";
-        QTest::newRow("an upper amount typed where another changed the remark")
-            << "UPDATE 报销审批路径设置 SET 备注 = '他人备注'" << "upper" << saved << "A路径|800.00|他人备注|1";
-        QTest::newRow("nothing typed") << QString() << "none" << int(Sql::Update::Unchanged) << "A路径|100.00||0";
-        QTest::newRow("the path removed") << "DELETE FROM 报销审批路径设置" << "name" << int(Sql::Update::Gone) << "";
+        for (const bool odbc : {false, true}) {
+            const auto row = [odbc](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(name) + (odbc ? ", through ODBC" : ""))) << odbc;
+            };
+            row("another's remark and upper amount stay, the name typed is written")
+                << "UPDATE 报销审批路径设置 SET 备注 = '他人备注', 金额上限 = 500" << "name" << saved << "新名|500.00|他人备注|1";
+            row("an upper amount typed over another's") << "UPDATE 报销审批路径设置 SET 金额上限 = 500" << "upper" << refused
+                                                        << "A路径|500.00||0";
+            row("an upper amount typed where another changed the remark")
+                << "UPDATE 报销审批路径设置 SET 备注 = '他人备注'" << "upper" << saved << "A路径|800.00|他人备注|1";
+        }
+        QTest::newRow("nothing typed") << false << QString() << "none" << int(Sql::Update::Unchanged) << "A路径|100.00||0";
+        QTest::newRow("the path removed") << false << "DELETE FROM 报销审批路径设置" << "name" << int(Sql::Update::Gone) << "";
     }
     void pathSavedOverWhatWasRead() {
+        QFETCH(bool, odbc);
         QFETCH(QString, other);
         QFETCH(QString, typed);
         TestDb db;
@@ -185,6 +194,7 @@ private slots:
         LoadExpenseSetting(db);
         AddExpensePath(db, "A:02:办公费:0:100", 1);
         db.Exec("UPDATE 报销审批路径设置 SET 起始日期 = '2023-03-01'");
+        if (odbc) ConnectThroughOdbc(db);
         const Path read = *LoadPath(1);
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         PathFields now{read.code, read.name, read.deptCategory, read.claimCategory, read.lower, read.upper,
