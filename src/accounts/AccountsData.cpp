@@ -15,12 +15,14 @@ QVariant StampNow() { return Sql::DateTimeValue(QDateTime::currentDateTime()); }
 
 std::optional<SubjectRecord> LoadSubject(const QString& code) {
     return Sql::First(QStringLiteral("SELECT s.科目代号, s.科目名称, s.上级科目代号, s.预算, s.非预算, s.其他, s.支出项, s.备注,"
-                                     " c.类别, c.税额科目, t.科目名称 FROM 财务科目 s LEFT JOIN 科目类别 c ON s.费用类别 = c.类别"
+                                     " c.类别, c.税额科目, t.科目名称, s.费用类别"
+                                     " FROM 财务科目 s LEFT JOIN 科目类别 c ON s.费用类别 = c.类别"
                                      " LEFT JOIN 财务科目 t ON t.科目代号 = c.税额科目"
                                      " WHERE s.科目代号 = ?"),
                       {code}, [](const Sql::Row& r) {
                           SubjectRecord rec;
-                          rec.subject = {r.Text(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4), r.Flag(5), r.Flag(6), r.Text(7)};
+                          rec.subject = {r.Text(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4), r.Flag(5), r.Flag(6), r.Text(7),
+                                         r.Text(11)};
                           rec.category = r.Text(8);
                           rec.tax = {r.Text(9), r.Text(10)};
                           return rec;
@@ -59,25 +61,36 @@ bool ValidSubjectCode(const QString& code) {
     return re.match(code).hasMatch();
 }
 
-void AddSubject(const Subject& s) {
+AddResult AddSubject(const Subject& s) {
+    Sql::Transaction tx;
+    if (SubjectExists(s.code)) return AddResult::CodeTaken;
+    // A child is stored only under a parent that is stored: never an orphan.
+    if (!s.parent.isEmpty() && !SubjectExists(s.parent)) return AddResult::ParentGone;
     Sql::Execute(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {s.code, s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
                   Flag(s.expenseItem), s.remark, CurrentUserNo, StampNow()});
+    tx.Commit();
+    return AddResult::Added;
 }
 
-bool UpdateSubject(const Subject& s, const std::optional<QString>& category) {
-    QVariantList params{s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
-                        Flag(s.expenseItem), s.remark, CurrentUserNo, StampNow()};
-    QString sql = QStringLiteral("UPDATE 财务科目 SET 科目名称 = ?, 上级科目代号 = ?, 预算 = ?, 非预算 = ?, 其他 = ?, 支出项 = ?,"
-                                 " 备注 = ?, CzyDH = ?, Updatedate = ?");
-    if (category) {
-        sql += QStringLiteral(", 费用类别 = ?");
-        params << Sql::TextOrNull(*category);
-    }
-    sql += QStringLiteral(" WHERE 科目代号 = ?");
-    params << s.code;
-    return Sql::Execute(sql, params) > 0;
+Sql::Update UpdateSubject(const Subject& read, const Subject& now) {
+    using Sql::As;
+    const auto flag = [](const char* column, bool was, bool is) {
+        return Sql::Field{QString::fromUtf8(column), As::Flag, was, is, Flag(is)};
+    };
+    return Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {read.code},
+                              {
+                                  {QStringLiteral("科目名称"), As::Text, read.name, now.name},
+                                  {QStringLiteral("上级科目代号"), As::Text, read.parent, now.parent, Sql::TextOrNull(now.parent)},
+                                  flag("预算", read.budget, now.budget),
+                                  flag("非预算", read.nonBudget, now.nonBudget),
+                                  flag("其他", read.other, now.other),
+                                  flag("支出项", read.expenseItem, now.expenseItem),
+                                  {QStringLiteral("备注"), As::Lines, read.remark, now.remark},
+                                  {QStringLiteral("费用类别"), As::Text, read.category, now.category, Sql::TextOrNull(now.category)},
+                              },
+                              {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), StampNow()}});
 }
 
 DeleteResult DeleteSubject(const QString& code) {

@@ -3,6 +3,7 @@
 // A subject is known everywhere by its code, a category by its name. Every function
 // runs on the shared connection and throws DbError on failure.
 #include "common/SubjectTree.h"
+#include "db/Saving.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct Subject {
     bool other = false;         // 其他
     bool expenseItem = false;   // 支出项
     QString remark;        // 备注
+    QString category;      // 费用类别 as stored ("" when none), whether or not it names a category
 };
 
 // A category's tax subject: its code and the subject's name ("" when no subject has
@@ -53,12 +55,20 @@ QString SubjectName(const QString& code);
 // True when a code is made only of digits, "." and "-" (and is not empty).
 bool ValidSubjectCode(const QString& code);
 
-// Inserts a subject with the session's audit stamp and no expense category.
-void AddSubject(const Subject& s);
-// Saves name, parent, flags and remark of the subject with that code, with the audit
-// stamp; the code itself is never changed (its children refer to it). The expense
-// category is written only when given (empty gives Null). False when no row has the code.
-bool UpdateSubject(const Subject& s, const std::optional<QString>& category);
+enum class AddResult {
+    Added,
+    CodeTaken,   // a subject with the code is stored (another may just have added it)
+    ParentGone,  // the parent subject is no longer stored: nothing was written
+};
+// Inserts a subject with the session's audit stamp and no expense category. The code and
+// the parent are checked as stored, together with the insert.
+AddResult AddSubject(const Subject& s);
+// Saves the subject the window read (`read`, found by its code) with what its boxes hold
+// now: only the fields the user changed among name, parent, flags, remark and expense
+// category (empty gives Null) are written, with the audit stamp; the code itself is never
+// changed (its children refer to it). A changed field that another changed meanwhile
+// refuses the save; a subject no longer stored is Gone.
+Sql::Update UpdateSubject(const Subject& read, const Subject& now);
 
 enum class DeleteResult { Deleted, HasChildren, NotFound };
 // Deletes a subject that no subject names as its parent.

@@ -24,11 +24,17 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTime>
+#include <QTimer>
 
 REGISTER_SCREEN(frm会计科目设置, ScreenKind::Child);
 
 namespace {
 const QString kSystemTip = QStringLiteral("系统提示");
+
+// A subject another console removed: what the editor says before it reads the chart again.
+QString GoneText(const QString& code) {
+    return QStringLiteral("科目代号为") + code + QStringLiteral("的科目已不存在,科目列表已重新读取!");
+}
 
 // Keeps the code box to the keys KeyNum lets through, typed or composed.
 class CodeKeyFilter : public QObject {
@@ -221,49 +227,54 @@ void frm会计科目设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
         if (QTreeWidgetItem* chosen = SelectedNode()) TreeView1->SelectNode(chosen);
 }
 
-// Shows the subject of a node, or with 新增下级科目 ticked makes it the new subject's parent.
-// The subject is read first: a read that fails leaves the screen as it was.
-void frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
-    if (!node) return;
+// Shows the subject of a node, or with 新增下级科目 ticked makes it the new subject's parent;
+// false when it is not shown. The subject is read first: a read that fails leaves the
+// screen as it was.
+bool frm会计科目设置::ShowSubject(QTreeWidgetItem* node) {
+    if (!node) return false;
     const QString code = SubjectTree::Code(node);
     const std::optional<AccountsData::SubjectRecord> rec = AccountsData::LoadSubject(code);
+    if (!rec) {
+        ClickedSubjectGone(code);
+        return false;
+    }
     selectedCode_ = code;
+    read_ = rec->subject;
     Find<QWidget>("Frame2")->setEnabled(true);
-    if (rec) {
-        const AccountsData::Subject& s = rec->subject;
-        if (Check1->isChecked()) {
-            if (TreeView1->currentItem() != node) TreeView1->SelectNode(node);
-            Find<QCheckBox>("Check2")->setChecked(true);
-            Find<QCheckBox>("Check3")->setChecked(false);
-            Find<QCheckBox>("Check6")->setChecked(false);
-            parent_->setText(s.code);
-            code_->setText(s.code);
-            code_->setCursorPosition(int(s.code.size()));
-            SetCodeBoxEnabled(true);
-            Find<QWidget>("comDel")->setEnabled(false);
-            // The parent's choice fills the code and the attributes afresh; the name and
-            // remark typed for the new subject stay.
-            Record()->ClearTyped(kCodePart);
-        } else {
-            code_->setText(s.code);
-            name_->setText(s.name);
-            parent_->setText(s.parent);
-            Find<QCheckBox>("Check2")->setChecked(s.budget);
-            Find<QCheckBox>("Check3")->setChecked(s.nonBudget);
-            Find<QCheckBox>("Check6")->setChecked(s.other);
-            Find<QRadioButton>(s.expenseItem ? "Option1" : "Option2")->setChecked(true);
-            remark_->setPlainText(s.remark);
-            FillPanel(s.code, s.name, rec->category, rec->tax);
-            // The tree marks the subject the boxes show.
-            TreeView1->SetEditedNode(node);
-            SetCodeBoxEnabled(false);
-            addMode_.Set(false);
-            Find<QWidget>("comAdd")->setEnabled(true);
-            Check1->setChecked(false);
-            Find<QWidget>("comDel")->setEnabled(true);
-        }
+    const AccountsData::Subject& s = rec->subject;
+    if (Check1->isChecked()) {
+        if (TreeView1->currentItem() != node) TreeView1->SelectNode(node);
+        Find<QCheckBox>("Check2")->setChecked(true);
+        Find<QCheckBox>("Check3")->setChecked(false);
+        Find<QCheckBox>("Check6")->setChecked(false);
+        parent_->setText(s.code);
+        code_->setText(s.code);
+        code_->setCursorPosition(int(s.code.size()));
+        SetCodeBoxEnabled(true);
+        Find<QWidget>("comDel")->setEnabled(false);
+        // The parent's choice fills the code and the attributes afresh; the name and
+        // remark typed for the new subject stay.
+        Record()->ClearTyped(kCodePart);
+    } else {
+        code_->setText(s.code);
+        name_->setText(s.name);
+        parent_->setText(s.parent);
+        Find<QCheckBox>("Check2")->setChecked(s.budget);
+        Find<QCheckBox>("Check3")->setChecked(s.nonBudget);
+        Find<QCheckBox>("Check6")->setChecked(s.other);
+        Find<QRadioButton>(s.expenseItem ? "Option1" : "Option2")->setChecked(true);
+        remark_->setPlainText(s.remark);
+        FillPanel(s.code, s.name, rec->category, rec->tax);
+        // The tree marks the subject the boxes show.
+        TreeView1->SetEditedNode(node);
+        SetCodeBoxEnabled(false);
+        addMode_.Set(false);
+        Find<QWidget>("comAdd")->setEnabled(true);
+        Check1->setChecked(false);
+        Find<QWidget>("comDel")->setEnabled(true);
     }
     if (code_->isEnabled()) code_->setFocus();
+    return true;
 }
 
 void frm会计科目设置::Check1_Click() {
@@ -282,7 +293,11 @@ void frm会计科目设置::Check1_Click() {
             MsgBox(QStringLiteral("请选择上级科目"));
             parent = TreeView1->topLevelItem(0);
         }
-        ShowSubject(parent);
+        if (!ShowSubject(parent)) {  // the parent has gone meanwhile
+            Check1->setChecked(false);
+            if (!read_ && !Record()->IsTyped(kSubjectBoxes)) ShowNoSubject();
+            return;
+        }
         addMode_.Set(true);
         Find<QWidget>("comAdd")->setEnabled(false);
         SetCodeBoxEnabled(true);
@@ -354,18 +369,32 @@ void frm会计科目设置::SaveEdit(const QString& code) {
         MsgBox(QStringLiteral("科目代号不能修改!"), vbInformation);
         return;
     }
-    // The category is written only when the panel belongs to this subject and another
-    // category was chosen there; an unchanged panel leaves 费用类别 as stored.
-    std::optional<QString> category;
-    if (panelCode_ == code && !creating_ && category_->text() != categoryShown_) category = category_->text();
-    if (!AccountsData::UpdateSubject(SubjectFromBoxes(this, code), category)) {
-        SubjectGone(code);
+    if (!read_ || read_->code != code) {
+        MsgBox(QStringLiteral("无科目可以修改!"), vbInformation);
         return;
     }
+    // The category changes only when the panel belongs to this subject and another
+    // category was chosen there; an unchanged panel leaves 费用类别 as stored.
+    const bool panelSaved = panelCode_ == code && !creating_;
+    AccountsData::Subject now = SubjectFromBoxes(this, code);
+    now.category = panelSaved && category_->text() != categoryShown_ ? category_->text() : read_->category;
+    // Only what the boxes changed is written, over the subject as it was read.
+    switch (AccountsData::UpdateSubject(*read_, now)) {
+    case Sql::Update::ChangedMeanwhile:
+        // Nothing written; the boxes keep what was typed (a click on the subject reads it
+        // as another left it).
+        SayChangedMeanwhile();
+        return;
+    case Sql::Update::Gone: SubjectGone(code); return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    read_ = now;
+    if (panelSaved) categoryShown_ = now.category;
     node->setText(0, SubjectTree::NodeText(code, name_->text()));
     // The save wrote the boxes and the panel's category; a tax subject chosen in the
     // panel waits for the panel's 保存.
-    Record()->ClearTyped(kSubjectBoxes | (panelCode_ == code && !creating_ ? kCategoryPart : 0));
+    Record()->ClearTyped(kSubjectBoxes | (panelSaved ? kCategoryPart : 0));
     SubjectsSaved(QStringLiteral("会计科目已保存。"));
 }
 
@@ -379,12 +408,19 @@ void frm会计科目设置::SaveNew(const QString& code) {
         MsgBox(QStringLiteral("科目代号只能由数字、小数点号和“-”组成!"), vbInformation);
         return;
     }
-    if (AccountsData::SubjectExists(code)) {
+    const AccountsData::Subject s = SubjectFromBoxes(this, code);
+    switch (AccountsData::AddSubject(s)) {
+    case AccountsData::AddResult::CodeTaken:
         MsgBox(QStringLiteral("科目代号重复,请重新输入!"), vbInformation);
         return;
+    case AccountsData::AddResult::ParentGone:
+        // Removed by another console: nothing is written, the chart is read again and the
+        // new subject stays as typed, for another parent to be chosen.
+        MsgBox(QStringLiteral("上级") + GoneText(s.parent), vbInformation);
+        LoadSubjectTree();
+        return;
+    case AccountsData::AddResult::Added: break;
     }
-    const AccountsData::Subject s = SubjectFromBoxes(this, code);
-    AccountsData::AddSubject(s);
     QTreeWidgetItem* parentNode = s.parent.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(s.parent));
     if (QTreeWidgetItem* node = TreeView1->AddNode(parentNode, SubjectTree::Key(code), SubjectTree::NodeText(code, s.name), QStringLiteral("1")))
         TreeView::SetTag(node, s.parent);
@@ -415,16 +451,49 @@ void frm会计科目设置::SaveNew(const QString& code) {
     SubjectsSaved(QStringLiteral("会计科目信息已经保存完毕。"));
 }
 
-// A subject that another console changed or removed: say so and read the chart anew.
+// A subject that another console removed, found by a save or a delete: say so and read
+// the chart anew. What was typed into the subject's boxes stays there (to be copied, or
+// dropped when asked); with nothing typed the boxes are emptied.
 void frm会计科目设置::SubjectGone(const QString& code) {
-    MsgBox(QStringLiteral("科目代号为") + code + QStringLiteral("的科目已不存在,科目列表已重新读取!"), vbInformation);
+    MsgBox(GoneText(code), vbInformation);
+    const bool typed = Record()->IsTyped(kSubjectBoxes);
     LoadSubjectTree();
+    read_.reset();
+    Find<QWidget>("comDel")->setEnabled(false);
+    if (typed) return;
     ClearBoxes();
     Check1->setChecked(false);
     addMode_.Set(false);
     Find<QWidget>("comAdd")->setEnabled(true);
-    Find<QWidget>("comDel")->setEnabled(false);
     SetCodeBoxEnabled(true);
+}
+
+// A node clicked (or reached by a key) whose subject another console removed: say so and
+// read the chart anew (after the key has done its work on the tree).
+void frm会计科目设置::ClickedSubjectGone(const QString& code) {
+    NoteOrMsgBox(GoneText(code), vbInformation);
+    if (EditedRecord::FollowingKey()) QTimer::singleShot(0, this, [this] { Guard([this] { ReadChartAgain(); }); });
+    else ReadChartAgain();
+}
+
+// The chart read anew while the boxes stay as they are. The node chosen before is chosen
+// again when it is still there, and the boxes keep what they showed (a subject still
+// stored, or a new one being typed); when the subject they showed has gone too, they show
+// none unless something is typed.
+void frm会计科目设置::ReadChartAgain() {
+    const QString before = selectedCode_;
+    const bool showing = read_ && !addMode_.On() && !Check1->isChecked() && read_->code == before;
+    LoadSubjectTree();
+    QTreeWidgetItem* node = before.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(before));
+    if (node) {
+        selectedCode_ = before;
+        if (showing) TreeView1->MoveEditedNode(node);
+        else TreeView1->SelectNode(node);
+        return;
+    }
+    read_.reset();
+    if (showing && !Record()->IsTyped(kSubjectBoxes)) ShowNoSubject();
+    Find<QWidget>("comDel")->setEnabled(false);
 }
 
 // Deletes the subject shown (the one its node was chosen for), and only once it is
@@ -595,6 +664,11 @@ void frm会计科目设置::Command4_Click() {
     if (create) SetCreateMode(false);
     switch (saved) {
     case CategorySave::Saved:
+        // The subject's category as now stored, for the next save of its boxes.
+        if (!link.isEmpty()) {
+            categoryShown_ = name;
+            if (read_ && read_->code == link) read_->category = name;
+        }
         Record()->ClearTyped(kCategoryPart | kTaxPart);
         if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
         break;
@@ -626,6 +700,7 @@ void frm会计科目设置::Command7_Click() {
     }
     category_->clear();
     categoryShown_.clear();
+    if (read_ && read_->code == code) read_->category.clear();
     taxSubject_->clear();
     Record()->ClearTyped(kCategoryPart | kTaxPart);
 }

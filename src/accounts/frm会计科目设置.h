@@ -32,7 +32,7 @@ private:
     // Subjects
     void LoadSubjectTree();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void ShowSubject(QTreeWidgetItem* node);
+    bool ShowSubject(QTreeWidgetItem* node);
     void Check1_Click();
     void comAdd_Click();
     void comSave_Click();
@@ -43,6 +43,8 @@ private:
     void ShowNoSubject();
     void SetCodeBoxEnabled(bool on);
     void SubjectGone(const QString& code);
+    void ClickedSubjectGone(const QString& code);
+    void ReadChartAgain();
     QTreeWidgetItem* SelectedNode() const;
     EditedRecord* Record() const;
 
@@ -75,6 +77,9 @@ private:
     AddMode addMode_;
 
     QString selectedCode_;     // the subject whose node the administrator chose last
+    // That subject as it was read when its node was chosen: an edit writes only what the
+    // boxes changed from it, over it.
+    std::optional<AccountsData::Subject> read_;
     QString panelCode_;        // the subject the category panel belongs to
     QString panelName_;
     QString categoryShown_;    // the category the panel showed for that subject

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -113,11 +114,17 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
     return out;
 }
 
-StepResult UpdateStep(qint64 id, const QString& department, const QString& position) {
+StepResult UpdateStep(const Step& read, const QString& department, const QString& position) {
     Sql::Transaction tx;
     if (!PositionExists(position)) return StepResult::PositionUnknown;
-    if (Sql::Execute("UPDATE 奖金类审批流程详细 SET 部门 = ?, 岗位 = ? WHERE ID = ?", {department, position, id}) == 0)
-        return StepResult::NotFound;
+    switch (Sql::UpdateChanged(QStringLiteral("奖金类审批流程详细"), QStringLiteral("ID = ?"), {read.id},
+                               {{QStringLiteral("部门"), Sql::As::Text, read.department, department},
+                                {QStringLiteral("岗位"), Sql::As::Text, read.position, position}})) {
+    case Sql::Update::Gone: return StepResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return StepResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     tx.Commit();
     return StepResult::Saved;
 }

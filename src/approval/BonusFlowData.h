@@ -68,9 +68,10 @@ QList<Holder> LoadHolders(const QString& departmentCode);
 
 enum class StepResult {
     Saved,
-    FlowGone,         // the flow no longer exists
-    PositionUnknown,  // no such position (with an existing department)
-    NotFound,         // the step no longer exists
+    FlowGone,          // the flow no longer exists
+    PositionUnknown,   // no such position (with an existing department)
+    NotFound,          // the step no longer exists
+    ChangedMeanwhile,  // another changed what the user changed: nothing written
 };
 struct StepSave {
     StepResult result = StepResult::Saved;
@@ -79,8 +80,9 @@ struct StepSave {
 };
 // Adds a step at the end of a flow: its number is the largest stored number + 1.
 StepSave AddStep(const QString& flowCode, const QString& department, const QString& position);
-// Gives a step another department and position; its number stays.
-StepResult UpdateStep(qint64 id, const QString& department, const QString& position);
+// Saves the step the window read (`read`, found by its ID) with the department and
+// position its boxes hold now: only what the user changed is written; its number stays.
+StepResult UpdateStep(const Step& read, const QString& department, const QString& position);
 // Deletes a step; the later steps of its flow move up one place by their stored numbers.
 StepResult DeleteStep(qint64 id);
 // Exchanges the places of two steps of a flow, then numbers all steps of the flow

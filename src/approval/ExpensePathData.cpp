@@ -168,12 +168,26 @@ PathSave InsertPath(const PathFields& fields) {
     return out;
 }
 
-SaveResult UpdatePath(qint64 id, const PathFields& fields) {
-    const int changed = Sql::Execute(
-        "UPDATE 报销审批路径设置 SET 审批路径名称 = ?, 报销部门类别代号 = ?, 报销类别 = ?, 金额下限 = ?, 金额上限 = ?,"
-        " 起始日期 = ?, 本部门主管审批 = ?, 层次 = ?, 备注 = ?, CzyDH = ?, Updatedate = ? WHERE ID = ?",
-        PathValues(fields) + QVariantList{id});
-    return changed == 0 ? SaveResult::NotFound : SaveResult::Saved;
+Sql::Update UpdatePath(const Path& read, const PathFields& now) {
+    using Sql::As;
+    const auto amount = [](const char* column, qint64 was, qint64 is) {
+        return Sql::Field{QString::fromUtf8(column), As::Number, AmountText(was), AmountText(is), AmountValue(is)};
+    };
+    return Sql::UpdateChanged(
+        QStringLiteral("报销审批路径设置"), QStringLiteral("ID = ?"), {read.id},
+        {
+            {QStringLiteral("审批路径名称"), As::Text, read.name, now.name},
+            {QStringLiteral("报销部门类别代号"), As::Text, read.deptCategory, now.deptCategory},
+            {QStringLiteral("报销类别"), As::Text, read.claimCategory, now.claimCategory},
+            amount("金额下限", read.lower, now.lower),
+            amount("金额上限", read.upper, now.upper),
+            {QStringLiteral("本部门主管审批"), As::Flag, read.headApproves, now.headApproves, now.headApproves ? 1 : 0},
+            {QStringLiteral("层次"), As::Text, read.level, now.level, Sql::TextOrNull(now.level)},
+            {QStringLiteral("备注"), As::Lines, read.remark, now.remark},
+        },
+        {{QStringLiteral("起始日期"), Sql::DateValue(QDate::currentDate())},
+         {QStringLiteral("CzyDH"), CurrentUserNo},
+         {QStringLiteral("Updatedate"), Sql::AuditNow()}});
 }
 
 bool HasLiveSteps(qint64 pathId) {
@@ -221,23 +235,31 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
         out.result = StepResult::PathGone;
         return out;
     }
+    // The next number comes from the steps stored now, not from those the window listed.
+    out.number = fields.number > 0 ? fields.number : NextStepNumber(pathId);
     out.id = Sql::InsertGetId(
         "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 层次, 部门代号, 岗位代号, 起始日期, 备注, CzyDH, Updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {pathId, fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
+        {pathId, out.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
          Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow()},
         "ID");
     tx.Commit();
     return out;
 }
 
-StepResult UpdateStep(qint64 id, const StepFields& fields) {
-    const int changed = Sql::Execute(
-        "UPDATE 报销审批路径 SET 审批环节序号 = ?, 层次 = ?, 部门代号 = ?, 岗位代号 = ?, 起始日期 = ?, 备注 = ?,"
-        " CzyDH = ?, Updatedate = ? WHERE ID = ? AND 终止日期 IS NULL",
-        {fields.number, Sql::TextOrNull(fields.level), fields.department, fields.position,
-         Sql::DateValue(QDate::currentDate()), kEmptyRemark, CurrentUserNo, Sql::AuditNow(), id});
-    return changed == 0 ? StepResult::NotFound : StepResult::Saved;
+Sql::Update UpdateStep(const Step& read, const StepFields& now) {
+    using Sql::As;
+    return Sql::UpdateChanged(QStringLiteral("报销审批路径"), QStringLiteral("ID = ? AND 终止日期 IS NULL"), {read.id},
+                              {
+                                  {QStringLiteral("审批环节序号"), As::Number, read.number, now.number},
+                                  {QStringLiteral("层次"), As::Text, read.level, now.level, Sql::TextOrNull(now.level)},
+                                  {QStringLiteral("部门代号"), As::Text, read.department, now.department},
+                                  {QStringLiteral("岗位代号"), As::Text, read.position, now.position},
+                              },
+                              {{QStringLiteral("起始日期"), Sql::DateValue(QDate::currentDate())},
+                               {QStringLiteral("备注"), kEmptyRemark},
+                               {QStringLiteral("CzyDH"), CurrentUserNo},
+                               {QStringLiteral("Updatedate"), Sql::AuditNow()}});
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // Expense-claim approval paths. A path applies to claims of one department category,
 // one expense category and one amount range; its approval steps are numbered 1 … n,
 // each a department and one of its positions, optionally with a level name.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -83,9 +85,11 @@ struct PathSave {
 };
 // Adds a path; refused when a live path already has the code. Start date today.
 PathSave InsertPath(const PathFields& fields);
-// Rewrites every field of a path but its code; start date today. NotFound when the
-// path no longer exists.
-SaveResult UpdatePath(qint64 id, const PathFields& fields);
+// Saves the path the window read (`read`, found by its ID) with what its editors hold
+// now: only the fields the user changed are written (never the code), with the start
+// date today and the audit stamp. A changed field that another changed meanwhile refuses
+// the save; a path no longer stored is Gone.
+Sql::Update UpdatePath(const Path& read, const PathFields& now);
 
 // True when the path has a step without an end date.
 bool HasLiveSteps(qint64 pathId);
@@ -119,7 +123,9 @@ struct Post {
 QList<Post> LoadPosts(const QString& department);
 
 struct StepFields {
-    int number = 1;
+    // The step's number as typed; for a new step 0 gives the number after the path's
+    // highest live one, decided from what is stored when the step is.
+    int number = 0;
     QString level;  // empty is stored as null
     QString department;
     QString position;
@@ -128,12 +134,15 @@ enum class StepResult { Saved, PathGone, NotFound };
 struct StepSave {
     StepResult result = StepResult::Saved;
     qint64 id = 0;
+    int number = 0;  // the number stored
 };
-// Adds a step to a live path with the number given.
+// Adds a step to a live path, the live path checked together with the insert.
 StepSave AddStep(qint64 pathId, const StepFields& fields);
-// Rewrites a live step (number, level, department, position; start date today,
-// remark emptied). NotFound when the step has ended or is gone.
-StepResult UpdateStep(qint64 id, const StepFields& fields);
+// Saves a live step the window read (`read`) with what its editors hold now: only the
+// fields the user changed among number, level, department and position are written, with
+// the start date today, the remark emptied and the audit stamp. A changed field that
+// another changed meanwhile refuses the save; a step ended or no longer stored is Gone.
+Sql::Update UpdateStep(const Step& read, const StepFields& now);
 // Deletes a step and lowers by one the number of every later step of its path, ended
 // ones included, together. NotFound when the step is gone.
 StepResult DeleteStep(qint64 id);

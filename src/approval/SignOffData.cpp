@@ -1,5 +1,6 @@
 #include "approval/SignOffData.h"
 
+#include "common/NextCode.h"
 #include "db/Sql.h"
 
 namespace SignOffData {
@@ -43,11 +44,10 @@ void MustHit(int changed) {
 }
 }
 
-void EditFlow(qint64 id, const QString& name, const QDate& setUp) {
-    Sql::Transaction tx;
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 签报流程 SET 流程名称 = ?, 设置日期 = ? WHERE ID = ?"),
-                         {name, Sql::DateValue(setUp), id}));
-    tx.Commit();
+Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp) {
+    return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("流程名称"), Sql::As::Text, read.name, name},
+                               {QStringLiteral("设置日期"), Sql::As::Date, read.setUp, setUp}});
 }
 
 void TerminateFlow(const QString& code, const QDate& end) {
@@ -92,10 +92,22 @@ QList<Node> LoadNodes(const QString& flowCode) {
         });
 }
 
-qint64 AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post, int order) {
-    return Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称)"
-                                           " VALUES (?, ?, ?, ?, ?)"),
-                            {flowCode, dept, post, order, type}, QStringLiteral("ID"));
+NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post) {
+    NodeAdd out;
+    Sql::Transaction tx;
+    // A node is stored only under a flow that is stored: never an orphan.
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flowCode})) {
+        out.result = NodeResult::FlowGone;
+        return out;
+    }
+    // The last place comes from the nodes stored now, not from those the window listed.
+    out.order = NextCode::NextNumber(Sql::Scalar(QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"), {flowCode}),
+                                     QStringLiteral("顺序"));
+    out.id = Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称)"
+                                             " VALUES (?, ?, ?, ?, ?)"),
+                              {flowCode, dept, post, out.order, type}, QStringLiteral("ID"));
+    tx.Commit();
+    return out;
 }
 
 void RemoveNode(const QString& flowCode, qint64 id) {

@@ -3,6 +3,8 @@
 // A flow is found by its code 流程代号, which is unique over all flows, live or ended,
 // of every sign-off type; a node belongs to its flow through that code.
 // Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -37,9 +39,10 @@ enum class AddResult { Added, CodeTaken };
 // Inserts a new flow (code, name, type, category, set-up date) unless any flow already
 // has the code; the test and the insert run in one transaction. Sets flow.id.
 AddResult AddFlow(Flow& flow);
-// Changes the name and the set-up date of the flow with this ID. A flow that is no
-// longer there is an error.
-void EditFlow(qint64 id, const QString& name, const QDate& setUp);
+// Saves the flow the window read (`read`, found by its ID) with the name and set-up date
+// its boxes hold now: only what the user changed is written. A changed field that another
+// changed meanwhile refuses the save; a flow no longer stored is Gone.
+Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp);
 // Ends the flow on the given date. A flow that is no longer there is an error.
 void TerminateFlow(const QString& code, const QDate& end);
 // Deletes the flow and all its nodes in one transaction.
@@ -68,8 +71,15 @@ struct Node {
 // Every node of the flow, by 顺序 (then by ID), also those whose department or
 // position no longer exists.
 QList<Node> LoadNodes(const QString& flowCode);
-// Appends a node to the flow at the given place; returns its ID.
-qint64 AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post, int order);
+enum class NodeResult { Added, FlowGone };
+struct NodeAdd {
+    NodeResult result = NodeResult::Added;
+    qint64 id = 0;
+    int order = 0;  // the 顺序 stored
+};
+// Appends a node to a stored flow: after the flow's highest stored 顺序, the flow and the
+// number read together with the insert. FlowGone (nothing written) when no flow has the code.
+NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post);
 // Deletes the node and numbers the remaining nodes of the flow 1 … n in their stored
 // order, in one transaction.
 void RemoveNode(const QString& flowCode, qint64 id);

@@ -23,6 +23,7 @@ const QColor kFlowColour(128, 128, 255);  // the rows of the clicked flow
 constexpr int kFlowIdCol = 3;
 constexpr int kStepIdCol = 4;
 const QString kTitleBar = QStringLiteral("background-color: #0a246a; color: white; padding-left: 4px;");
+const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 
 void UntickAll(TreeView* tree) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -429,6 +430,21 @@ void frm奖金类审批流程设置::SelectStepRow(int row) {
     grid2_->selectRow(row);
 }
 
+void frm奖金类审批流程设置::RefreshSteps() {
+    const QList<Step> steps = LoadSteps(currentFlow_);
+    ShowStepList(steps);
+    const int row = StepRowOf(selectedStep_);
+    if (row > 0) {
+        grid2_->MoveEditedRow(row);
+        grid2_->selectRow(row);
+        number_->setText(QString::number(row));
+        return;
+    }
+    selectedStep_ = 0;
+    grid2_->ClearEditedRow();
+    SetEnabled(this, {"Command2", "Command3", "Command8(0)", "Command8(1)"}, false);
+}
+
 // The boxes emptied: they show no step that could be saved.
 void frm奖金类审批流程设置::ClearStepBoxes() {
     department_->clear();
@@ -476,8 +492,14 @@ void frm奖金类审批流程设置::Command2_Click() {
         result = s.result;
         id = s.id;
     } else {
-        if (selectedStep_ == 0) return;
-        result = UpdateStep(selectedStep_, department, position);
+        const int shown = StepRowOf(selectedStep_);
+        if (shown < 1) return;
+        // Only what the boxes changed is written, over the step as its row shows it.
+        Step read;
+        read.id = selectedStep_;
+        read.department = CodeOf(grid2_->TextMatrix(shown, 1));
+        read.position = CodeOf(grid2_->TextMatrix(shown, 2));
+        result = UpdateStep(read, department, position);
         id = selectedStep_;
     }
     if (result == StepResult::PositionUnknown) {
@@ -490,27 +512,31 @@ void frm奖金类审批流程设置::Command2_Click() {
         ShowFlowGrid(flows);
         return;
     }
-    if (result == StepResult::NotFound) {
-        刷新审批环节(currentFlow_);  // the step is gone: the flow's steps as they are now
-    } else {
-        // The step as written (its position, and the holder the list named), until the
-        // flow's steps are read again.
-        int written = StepRowOf(id);
-        if (written < 0) {
-            written = grid2_->Rows();
-            grid2_->setRows(written + 1);
-            grid2_->setTextMatrix(written, 0, QString::number(written));
-            grid2_->setTextMatrix(written, kStepIdCol, QString::number(id));
-        }
-        const QString chosen = position_->text();  // "code name[holder]"
-        const qsizetype bracket = chosen.indexOf(QLatin1Char('['));
-        QString holder = bracket < 0 ? QString() : chosen.mid(bracket + 1);
-        if (holder.endsWith(QLatin1Char(']'))) holder.chop(1);
-        grid2_->setTextMatrix(written, 1, department_->text().trimmed());
-        grid2_->setTextMatrix(written, 2, chosen.left(bracket).trimmed());
-        grid2_->setTextMatrix(written, 3, holder);
-        GuardedAfterWrite(errorBox, QStringLiteral("审批环节已保存。"), [this] { 刷新审批环节(currentFlow_); });
+    if (result == StepResult::ChangedMeanwhile || result == StepResult::NotFound) {
+        // Nothing written: the boxes keep what was typed, and the flow's steps are read
+        // again as they are now.
+        if (result == StepResult::NotFound) MsgBox(kStepGone, vbInformation);
+        else SayChangedMeanwhile();
+        RefreshSteps();
+        return;
     }
+    // The step as written (its position, and the holder the list named), until the
+    // flow's steps are read again.
+    int written = StepRowOf(id);
+    if (written < 0) {
+        written = grid2_->Rows();
+        grid2_->setRows(written + 1);
+        grid2_->setTextMatrix(written, 0, QString::number(written));
+        grid2_->setTextMatrix(written, kStepIdCol, QString::number(id));
+    }
+    const QString chosen = position_->text();  // "code name[holder]"
+    const qsizetype bracket = chosen.indexOf(QLatin1Char('['));
+    QString holder = bracket < 0 ? QString() : chosen.mid(bracket + 1);
+    if (holder.endsWith(QLatin1Char(']'))) holder.chop(1);
+    grid2_->setTextMatrix(written, 1, department_->text().trimmed());
+    grid2_->setTextMatrix(written, 2, chosen.left(bracket).trimmed());
+    grid2_->setTextMatrix(written, 3, holder);
+    GuardedAfterWrite(errorBox, QStringLiteral("审批环节已保存。"), [this] { 刷新审批环节(currentFlow_); });
     const int row = StepRowOf(id);
     if (row > 0) {
         SelectStepRow(row);
@@ -526,8 +552,13 @@ void frm奖金类审批流程设置::Command3_Click() {
     if (selectedStep_ == 0) return;
     const int row = StepRowOf(selectedStep_);
     if (MsgBox(QStringLiteral("确认要删除第 ") + number_->text() + QStringLiteral(" 个审批环节？ "), vbYesNo) != vbYes) return;
-    // A delete that fails leaves the step shown, and 删除 acts on it again.
-    DeleteStep(selectedStep_);
+    // A delete that fails leaves the step shown, and 删除 acts on it again. A step another
+    // removed is said, and the steps are read again.
+    if (DeleteStep(selectedStep_) == StepResult::NotFound) {
+        MsgBox(kStepGone, vbInformation);
+        RefreshSteps();
+        return;
+    }
     // The step is gone: its row goes, then the flow's steps are read again.
     if (row > 0) {
         grid2_->RemoveItem(row);

@@ -51,6 +51,10 @@ private:
     void ShowStepList(const QList<BonusFlowData::Step>& steps);
     int FlowRowOf(const QString& code) const;
     void SelectStepRow(int row);
+    // The current flow's steps read again after a write was refused: the step the boxes
+    // show keeps its place and what is typed for it; a step gone leaves the boxes as
+    // typed, showing no stored step.
+    void RefreshSteps();
     void Command4_Click();   // new flow
     void Command7_Click();   // edit submitting departments
     void Command5_Click();   // delete flow

@@ -32,6 +32,8 @@ const QColor kBand(249, 249, 249);  // every other department category
 const QString kNothingToEdit = QStringLiteral("没有可以编辑的信息,请重新查询!");
 const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请添加新项!");
 const QString kSystemTitle = QStringLiteral("系统提示");
+const QString kPathGone = QStringLiteral("该审批路径已不存在!");
+const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 
 // The path list's headers; the step list's headers keep the blanks that give the
 // columns their first widths.
@@ -222,9 +224,11 @@ void frm报销审批路径设置::Form_Load() {
         frame2_->setEnabled(false);
         number_->setReadOnly(true);  // numbers are then only the proposed ones
         ShowEmptyPath();
-        return;
+    } else {
+        ShowPath(1);
     }
-    ShowPath(1);
+    // Coming back from another window shows the paths as stored now.
+    OnReturn([this] { RefreshPaths(); });
 }
 
 // ---- paths ----
@@ -265,8 +269,9 @@ void frm报销审批路径设置::GrowColumns(FlexGrid* grid, int row, int lastC
     }
 }
 
-void frm报销审批路径设置::LoadPathGrid() {
-    const QList<Path> paths = LoadPaths();
+void frm报销审批路径设置::LoadPathGrid() { FillPathGrid(LoadPaths()); }
+
+void frm报销审批路径设置::FillPathGrid(const QList<Path>& paths) {
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(paths.size()));
@@ -294,7 +299,54 @@ void frm报销审批路径设置::LoadPathGrid() {
     grid1_->setRedraw(true);
 }
 
+// The paths as stored now, read first. The path the editors show keeps its place: what is
+// typed for it stays as typed, otherwise the editors show it as stored now; a path gone
+// leaves the editors showing nothing that could be saved (unless something is typed).
+void frm报销审批路径设置::RefreshPaths() {
+    const QList<Path> paths = LoadPaths();
+    EditedRecord* header = grid1_->Record();
+    const bool typed = header->IsTyped();
+    FillPathGrid(paths);
+    if (addMode_.On() || editedPath_ == 0) return;
+    for (int r = 1; r < grid1_->Rows(); ++r) {
+        if (grid1_->TextMatrix(r, kPathIdCol).toLongLong() != editedPath_) continue;
+        if (typed) {
+            grid1_->MoveEditedRow(r);
+        } else {
+            FillHeader(paths[r - 1]);
+            shownPath_ = paths[r - 1];
+            grid1_->SetEditedRow(r);
+        }
+        grid1_->selectRow(r);
+        return;
+    }
+    editedPath_ = 0;
+    shownPath_.reset();
+    grid1_->ClearEditedRow();
+    if (typed) return;
+    for (QLineEdit* e : {code_, name_, lower_, upper_, headLevel_}) e->clear();
+    remark_->clear();
+    cobLB_->setCurrentIndex(-1);
+    cobBX_->setCurrentIndex(-1);
+    check1_->setChecked(false);
+    ShowEmptyPath();
+}
+
 void frm报销审批路径设置::MSFlexGrid1_Click() { ShowPath(grid1_->Row()); }
+
+void frm报销审批路径设置::FillHeader(const Path& p) {
+    code_->setText(p.code);
+    name_->setText(p.name);
+    // A stored value that no entry matches selects nothing, so it is never saved
+    // over with the entry of the path shown before.
+    SelectExact(cobLB_, CodeName(p.deptCategory, p.deptCategoryName));
+    SelectExact(cobBX_, p.claimCategory);
+    lower_->setText(AmountText(p.lower));
+    upper_->setText(AmountText(p.upper));
+    check1_->setChecked(p.headApproves);
+    headLevel_->setText(p.level);
+    remark_->setPlainText(p.remark);
+}
 
 // No stored path is shown and the editors are empty: what is typed into them is typed
 // (新增 and closing ask before it goes).
@@ -323,17 +375,7 @@ void frm报销审批路径设置::ShowPath(int row) {
     department_->clear();
     tree_->hide();
     if (p) {
-        code_->setText(p->code);
-        name_->setText(p->name);
-        // A stored value that no entry matches selects nothing, so it is never saved
-        // over with the entry of the path shown before.
-        SelectExact(cobLB_, CodeName(p->deptCategory, p->deptCategoryName));
-        SelectExact(cobBX_, p->claimCategory);
-        lower_->setText(AmountText(p->lower));
-        upper_->setText(AmountText(p->upper));
-        check1_->setChecked(p->headApproves);
-        headLevel_->setText(p->level);
-        remark_->setPlainText(p->remark);
+        FillHeader(*p);
     } else {  // deleted meanwhile: nothing of the former path stays in the editors
         for (QLineEdit* e : {code_, name_, lower_, upper_, headLevel_}) e->clear();
         remark_->clear();
@@ -349,6 +391,7 @@ void frm报销审批路径设置::ShowPath(int row) {
     frame2_->setEnabled(true);
     cobGW_->setEnabled(false);
     editedPath_ = p ? id : 0;
+    shownPath_ = p;
     selectedPath_ = id;
     SetStepAdding(false);  // a pending new step belonged to the former path
     ShowSteps(steps);
@@ -467,23 +510,38 @@ void frm报销审批路径设置::comSave_Click() {
         int row = -1;
         for (int r = 1; r < grid1_->Rows() && editedPath_ != 0; ++r)
             if (grid1_->TextMatrix(r, kPathIdCol).toLongLong() == editedPath_) row = r;
-        if (row < 0) {
+        if (row < 0 || !shownPath_ || shownPath_->id != editedPath_) {
             MsgBox(kNothingToEdit, vbInformation);
             return;
         }
-        if (UpdatePath(editedPath_, f) == SaveResult::NotFound) {
-            MsgBox(kNothingToEdit, vbInformation);
+        // Only what the editors changed is written, over the path as it was read. A save
+        // refused keeps what is typed; the list read again shows the path as stored now.
+        switch (UpdatePath(*shownPath_, f)) {
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile();
+            RefreshPaths();
             return;
+        case Sql::Update::Gone:
+            MsgBox(kNothingToEdit, vbInformation);
+            RefreshPaths();
+            return;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
         }
-        // The row shows the path as written (its code as stored), then as read back.
+        // The row and the editors show the path as written (its code as stored), then as
+        // read back.
         Path p = written(editedPath_);
         p.code = grid1_->TextMatrix(row, 1);
+        p.deptCategoryName = shownPath_->deptCategory == p.deptCategory ? shownPath_->deptCategoryName : QString();
+        shownPath_ = p;
         FillPathRow(row, p);
         grid1_->setTextMatrix(row, 3, category);
         GuardedAfterWrite(errorBox, QStringLiteral("审批路径已保存。"), [&] {
             if (const std::optional<Path> stored = LoadPath(editedPath_)) {
                 FillPathRow(row, *stored);
                 grid1_->setTextMatrix(row, 3, category);
+                FillHeader(*stored);
+                shownPath_ = stored;
             }
         });
         GrowColumns(grid1_, row, 9);
@@ -506,9 +564,10 @@ void frm报销审批路径设置::comSave_Click() {
     grid1_->SetEditedRow(row);
     grid1_->selectRow(row);
     addMode_.Set(false);
-    // The new path's code is settled: a further 确定 edits this path.
+    // The new path's code is settled: a further 确定 edits this path, as written.
     LockCode(true);
     editedPath_ = saved.id;
+    shownPath_ = written(saved.id);
 }
 
 void frm报销审批路径设置::comDel_Click() {
@@ -544,6 +603,7 @@ void frm报销审批路径设置::comDel_Click() {
     addMode_.Set(false);
     ShowEmptyPath();
     editedPath_ = 0;
+    shownPath_.reset();
     selectedPath_ = 0;
     const QString said = result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete;
     if (GuardedAfterWrite(errorBox, said, [this] { LoadPathGrid(); })) MsgBox(said, vbInformation);
@@ -587,11 +647,44 @@ frm报销审批路径设置::StepsRead frm报销审批路径设置::ReadSteps(qi
 // Lists the steps read and shows the first one in the editors (with no step, the editors
 // show nothing to be saved until a new step is begun).
 void frm报销审批路径设置::ShowSteps(const StepsRead& read) {
+    FillStepGrid(read.steps);
+    selectedStep_ = 0;
+    if (!read.steps.isEmpty()) ShowStep(1, read.firstPosts);
+    else grid2_->Record()->ShowNone();
+}
+
+// The steps of the path as stored now, read first. The step the editors show keeps its
+// place and what is typed for it; a step gone leaves the editors as typed, showing no
+// stored step.
+void frm报销审批路径设置::RefreshSteps() {
+    const QList<Step> steps = LoadSteps(selectedPath_);
+    FillStepGrid(steps);
+    const int row = StepRowOf(selectedStep_);
+    if (row > 0) {
+        grid2_->MoveEditedRow(row);
+        grid2_->selectRow(row);
+    } else {
+        selectedStep_ = 0;
+        grid2_->ClearEditedRow();
+    }
+}
+
+ExpensePathData::Step frm报销审批路径设置::StepOfRow(int row) const {
+    Step s;
+    s.id = StepId(row);
+    s.number = grid2_->TextMatrix(row, 1).toInt();
+    s.level = grid2_->TextMatrix(row, 2);
+    s.department = CodeOf(grid2_->TextMatrix(row, 3));
+    s.position = CodeOf(grid2_->TextMatrix(row, 4));
+    return s;
+}
+
+void frm报销审批路径设置::FillStepGrid(const QList<Step>& steps) {
     grid2_->setRedraw(false);
     grid2_->setRows(1);
-    grid2_->setRows(1 + int(read.steps.size()));
+    grid2_->setRows(1 + int(steps.size()));
     int row = 0;
-    for (const Step& s : read.steps) {
+    for (const Step& s : steps) {
         ++row;
         grid2_->setTextMatrix(row, 0, QString::number(row));
         grid2_->setTextMatrix(row, 1, QString::number(s.number));
@@ -602,9 +695,6 @@ void frm报销审批路径设置::ShowSteps(const StepsRead& read) {
     }
     grid2_->setColWidth(kStepIdCol, 0);
     grid2_->setRedraw(true);
-    selectedStep_ = 0;
-    if (row > 0) ShowStep(1, read.firstPosts);
-    else grid2_->Record()->ShowNone();
 }
 
 // The selected path's steps read again.
@@ -678,6 +768,8 @@ void frm报销审批路径设置::comSAdd_Click() {
     tree_->hide();
     cobGW_->clear();
     cobGW_->setEnabled(false);
+    // Proposed: kept as it is, the number is decided when the step is stored.
+    proposedNumber_ = next;
     number_->setText(QString::number(next));
 }
 
@@ -710,22 +802,41 @@ void frm报销审批路径设置::comSSave_Click() {
         MsgBox(kNothingToEdit, vbInformation);
         return;
     }
-    const StepFields f{number, level_->text(), CodeOf(department_->text()), cobGW_->currentData().toString()};
+    StepFields f{number, level_->text(), CodeOf(department_->text()), cobGW_->currentData().toString()};
     int target = row;
     if (stepAddMode_.On()) {
+        // The proposed number, left as it was, follows the steps stored when this one is:
+        // another may have given a step that number meanwhile.
+        if (number == proposedNumber_) f.number = 0;
         const StepSave saved = AddStep(selectedPath_, f);
-        if (saved.result != StepResult::Saved) {
-            MsgBox(kNothingToEdit, vbInformation);
+        if (saved.result == StepResult::PathGone) {
+            // Nothing written; the new step stays as typed, and the paths are read again.
+            MsgBox(kPathGone, vbInformation);
+            RefreshPaths();
             return;
         }
+        f.number = saved.number;
+        number_->setText(QString::number(saved.number));
         SetStepAdding(false);
         target = grid2_->Rows();
         grid2_->setRows(target + 1);
         grid2_->setTextMatrix(target, kStepIdCol, QString::number(saved.id));
         selectedStep_ = saved.id;
-    } else if (UpdateStep(selectedStep_, f) == StepResult::NotFound) {
-        MsgBox(kNothingToEdit, vbInformation);
-        return;
+    } else {
+        // Only what the editors changed is written, over the step as its row shows it. A
+        // save refused keeps what is typed; the steps read again show them as stored now.
+        switch (UpdateStep(StepOfRow(row), f)) {
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile();
+            RefreshSteps();
+            return;
+        case Sql::Update::Gone:
+            MsgBox(kStepGone, vbInformation);
+            RefreshSteps();
+            return;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
     }
     // The row shows what was stored; the list is put in order at its next load.
     grid2_->setTextMatrix(target, 0, QString::number(target));
@@ -746,8 +857,13 @@ void frm报销审批路径设置::comSDel_Click() {
     }
     const QString number = grid2_->TextMatrix(row, 1);
     if (MsgBox(QStringLiteral("是否要删除  环节=") + number + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes) return;
-    // A delete that fails leaves the step shown, and 删除 acts on it again.
-    DeleteStep(selectedStep_);
+    // A delete that fails leaves the step shown, and 删除 acts on it again. A step another
+    // removed is said, and the steps are read again.
+    if (DeleteStep(selectedStep_) == StepResult::NotFound) {
+        MsgBox(kStepGone, vbInformation);
+        RefreshSteps();
+        return;
+    }
     // The step is gone: its row goes and the later steps move up, as stored; then the
     // steps are read again and the first one shown.
     grid2_->RemoveItem(row);

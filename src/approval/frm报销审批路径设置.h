@@ -7,6 +7,7 @@
 #include "common/Screens.h"
 
 #include <QString>
+#include <optional>
 
 class DeptPostTree;
 class FlexGrid;
@@ -35,7 +36,11 @@ private:
     void LoadDeptCategories();
     void LoadClaimCategories();
     void LoadPathGrid();
+    void FillPathGrid(const QList<ExpensePathData::Path>& paths);
+    // The paths read again (the window come back, a save refused): what is typed stays.
+    void RefreshPaths();
     void FillPathRow(int row, const ExpensePathData::Path& p);
+    void FillHeader(const ExpensePathData::Path& p);
     void GrowColumns(FlexGrid* grid, int row, int lastCol);
     void MSFlexGrid1_Click();
     void ShowPath(int row);
@@ -55,6 +60,11 @@ private:
     };
     StepsRead ReadSteps(qint64 pathId) const;
     void ShowSteps(const StepsRead& read);
+    void FillStepGrid(const QList<ExpensePathData::Step>& steps);
+    // The steps of the path read again after a save refused: what is typed stays.
+    void RefreshSteps();
+    // A step as its row shows it: as read, or as saved.
+    ExpensePathData::Step StepOfRow(int row) const;
     void LoadStepGrid();
     void LoadDepartments();
     void FillPostCombo(const QList<ExpensePathData::Post>& posts);
@@ -99,6 +109,10 @@ private:
 
     qint64 selectedPath_ = 0;  // the path of the step panel
     qint64 editedPath_ = 0;    // the path shown in the header editors
+    // That path as read (or as saved since): an edit writes only what the editors changed
+    // from it, over it.
+    std::optional<ExpensePathData::Path> shownPath_;
+    int proposedNumber_ = 0;   // the number 新增 proposed for a new step
     qint64 selectedStep_ = 0;  // the step shown in the step editors
     bool treeBuilt_ = false;   // the picker's departments are made (at its first opening)
 };

@@ -23,6 +23,7 @@ REGISTER_SCREEN(frm签报流程设置, ScreenKind::Child);
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kFlowGone = QStringLiteral("该流程已不存在");
 constexpr int kIdColumn = 5;
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
@@ -282,17 +283,54 @@ void frm签报流程设置::Combo1_Click() {
     DTPicker2->setDate(QDate::currentDate());
     if (typeIndex_ < 0) return;
 
+    SetEnabled(this, {"Command7"}, true);
+    FillFlowGrid(flows);
+    if (flows.isEmpty()) EnterAddMode(false);
+}
+
+void frm签报流程设置::FillFlowGrid(const QList<SignOffData::Flow>& flows) {
     // A flow shows the category list's entry for its category code (the first one).
     QHash<QString, QString> categoryText;
     for (int i = Combo2->count() - 1; i >= 0; --i) categoryText.insert(CodePart(Combo2->itemText(i)), Combo2->itemText(i));
-    SetEnabled(this, {"Command7"}, true);
+    listed_.clear();
     grid_->setRedraw(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(flows.size()));
-    for (int i = 0; i < flows.size(); ++i) WriteFlowRow(i + 1, flows[i], categoryText.value(flows[i].category));
+    for (int i = 0; i < flows.size(); ++i) {
+        WriteFlowRow(i + 1, flows[i], categoryText.value(flows[i].category));
+        listed_.insert(flows[i].id, flows[i]);
+    }
     if (!flows.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     grid_->setRedraw(true);
-    if (flows.isEmpty()) EnterAddMode(false);
+}
+
+void frm签报流程设置::RelistFlows() {
+    if (typeIndex_ < 0) return;
+    const QList<SignOffData::Flow> flows = SignOffData::LoadFlows(Combo1->itemText(typeIndex_));
+    const int shownRow = grid_->EditedRow();
+    const qint64 shown = shownRow < 0 ? 0 : grid_->TextMatrix(shownRow, kIdColumn).toLongLong();
+    const bool typed = grid_->Record()->IsTyped();
+    FillFlowGrid(flows);
+    for (int r = 1; r < grid_->Rows() && shown != 0; ++r) {
+        if (grid_->TextMatrix(r, kIdColumn).toLongLong() != shown) continue;
+        if (typed) {
+            grid_->MoveEditedRow(r);
+        } else {
+            Text2->setText(listed_.value(shown).name);
+            DTPicker1->setDate(listed_.value(shown).setUp);
+            grid_->SetEditedRow(r);
+        }
+        return;
+    }
+    if (!typed) {
+        ResetEditors();
+        return;
+    }
+    // Gone, with the boxes as typed: nothing can be saved, ended or deleted from them.
+    grid_->ClearEditedRow();
+    SetEnabled(this, {"Command8", "Command9"}, false);
+    ClearNodeLists();
+    Frame2->setEnabled(false);
 }
 
 void frm签报流程设置::MSFlexGrid1_Click() { ShowFlow(grid_->Row()); }
@@ -352,10 +390,29 @@ void frm签报流程设置::Command6_Click() {
         // The flow shown is the one edited.
         const int row = grid_->EditedRow();
         if (row < 0) return;
+        const qint64 id = grid_->TextMatrix(row, kIdColumn).toLongLong();
+        if (!listed_.contains(id)) return;
+        // Only what the boxes changed is written, over the flow as it was read. A save
+        // refused keeps what is typed; the list read again shows the flows as stored now.
+        Sql::Update result;
         {
             Hourglass wait;
-            SignOffData::EditFlow(grid_->TextMatrix(row, kIdColumn).toLongLong(), Text2->text(), DTPicker1->date());
+            result = SignOffData::EditFlow(listed_.value(id), Text2->text(), DTPicker1->date());
         }
+        switch (result) {
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile(QString());
+            RelistFlows();
+            return;
+        case Sql::Update::Gone:
+            MsgBox(kFlowGone, vbOKOnly);
+            RelistFlows();
+            return;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
+        listed_[id].name = Text2->text();
+        listed_[id].setUp = DTPicker1->date();
         grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
         grid_->setTextMatrix(row, 3, DateText(DTPicker1->date()));
         WidenColumns(row);
@@ -381,6 +438,7 @@ void frm签报流程设置::Command6_Click() {
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     WriteFlowRow(row, flow, Combo2->currentText());
+    listed_.insert(flow.id, flow);
     grid_->SetEditedRow(row);
     Frame2->setEnabled(false);
     Combo2->setEnabled(false);
@@ -461,9 +519,15 @@ void frm签报流程设置::Command1_Click() {
     const QString code = ShownCode();
     if (code.isEmpty() || typeIndex_ < 0) return;
     const SignOffData::Position& p = positions_[row];
-    const int order = List2->count() + 1;
-    const qint64 id = SignOffData::AddNode(code, Combo1->itemText(typeIndex_), p.dept, p.post, order);
-    SignOffData::Node n{id, p.dept, p.deptName, p.post, p.postName, p.holder, order};
+    const SignOffData::NodeAdd added = SignOffData::AddNode(code, Combo1->itemText(typeIndex_), p.dept, p.post);
+    if (added.result == SignOffData::NodeResult::FlowGone) {
+        // Removed by another console: nothing is written, and the flows are read again.
+        MsgBox(kFlowGone, vbOKOnly);
+        RelistFlows();
+        return;
+    }
+    const qint64 id = added.id;
+    SignOffData::Node n{id, p.dept, p.deptName, p.post, p.postName, p.holder, added.order};
     auto* item = new QListWidgetItem(List1->item(row)->text(), List2);
     item->setData(Qt::UserRole, id);
     nodes_.append(n);

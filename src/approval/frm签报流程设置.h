@@ -6,6 +6,7 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,11 @@ private:
     void Move(int step);
     void Command10_Click();
 
+    // Lists the flows read (the type's live flows, by code).
+    void FillFlowGrid(const QList<SignOffData::Flow>& flows);
+    // The type's flows read again after a write was refused: the flow shown keeps its
+    // place and what is typed for it; a flow gone leaves the boxes showing no flow.
+    void RelistFlows();
     void EnterAddMode(bool clearCategory);
     void ResetEditors();
     void ClearNodeLists();
@@ -84,6 +90,9 @@ private:
     int nodeOrderValue_ = -1;     // its watched value: the nodes listed in their stored order
     QList<qint64> storedOrder_;   // the node IDs in their stored order
     int typeIndex_ = -1;  // the sign-off type whose flows are listed
+    // The flows as read (or as saved since), by ID: an edit writes only what the boxes
+    // changed from the flow read, over it.
+    QHash<qint64, SignOffData::Flow> listed_;
 
     QList<SignOffData::Position> positions_;  // parallel to List1
     QList<SignOffData::Node> nodes_;          // parallel to List2

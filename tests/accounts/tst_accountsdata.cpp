@@ -1,8 +1,12 @@
 // The chart-of-accounts data functions: the category write and the subject link succeed
-// or fail together; deletes and edits report rows that are not there.
+// or fail together; deletes and edits report rows that are not there; an edit writes
+// only what the user changed over what the window read, and an insert finds its code
+// and its parent as stored.
 #include "AccountsFixture.h"
+#include "OtherAdmin.h"
 
 #include "accounts/AccountsData.h"
+#include "common/Session.h"
 #include "common/Settings.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
@@ -56,13 +60,23 @@ private slots:
         TestDb db;
         AccountsFixture::Subjects("1002 100201>1002");
         AccountsFixture::SetCategory("100201", "某类别");
-        Subject s{"100201", "新名", "1002", true, false, true, true, "备注"};
-        QVERIFY(UpdateSubject(s, std::nullopt));
+        const Subject read = LoadSubject("100201")->subject;
+        QCOMPARE(read.category, QString("某类别"));
+        Subject s = read;
+        s.name = "新名";
+        s.other = s.expenseItem = true;
+        s.remark = "备注";
+        QCOMPARE(UpdateSubject(read, s), Sql::Update::Saved);
         QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '100201'").toString(), QString("某类别"));
-        QVERIFY(UpdateSubject(s, QString()));
+        Subject cleared = s;
+        cleared.category.clear();
+        QCOMPARE(UpdateSubject(s, cleared), Sql::Update::Saved);
         QVERIFY(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '100201'").isNull());
+        QCOMPARE(UpdateSubject(cleared, cleared), Sql::Update::Unchanged);
+        Subject gone = cleared;
+        gone.code = "5555";
         s.code = "5555";
-        QVERIFY(!UpdateSubject(s, std::nullopt));
+        QCOMPARE(UpdateSubject(gone, s), Sql::Update::Gone);
         QCOMPARE(db.Count("财务科目", "科目名称 = '新名'"), 1);
 
         QCOMPARE(DeleteSubject("1002"), DeleteResult::HasChildren);
@@ -98,10 +112,86 @@ private slots:
         }
         Subject s{update ? "1002" : "1003", "现金", "", true, false, false, false, ""};
         const QString before = QDateTime::currentDateTime().addSecs(-1).toString("yyyy-MM-dd HH:mm:ss");
-        if (update) QVERIFY(UpdateSubject(s, std::nullopt));
-        else AddSubject(s);
+        if (update) QCOMPARE(UpdateSubject(LoadSubject("1002")->subject, s), Sql::Update::Saved);
+        else QCOMPARE(AddSubject(s), AddResult::Added);
         const QString after = QDateTime::currentDateTime().addSecs(1).toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(db.Count("财务科目", "科目代号 = ? AND Updatedate BETWEEN ? AND ?", {s.code, before, after}), 1);
+    }
+
+    // Another console changed subject 100201 after the window read it. The save writes
+    // the fields the user changed and leaves the others as the other stored them; a field
+    // both changed refuses the save, with nothing written; a record saved as read writes
+    // nothing, its remark keeping its CR LF.
+    void savedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("otherSets");  // the other's change, an SQL assignment
+        QTest::addColumn<QString>("typed");      // the field the user changes: name, remark, budget, category
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");     // 科目名称|预算|备注|费用类别|CzyDH afterwards
+        const int saved = int(Sql::Update::Saved), refused = int(Sql::Update::ChangedMeanwhile),
+                  unchanged = int(Sql::Update::Unchanged);
+        QTest::newRow("another's remark and 预算 stay, the name typed is written")
+            << "备注 = '他人备注', 预算 = 0" << "name" << QVariant("新名") << saved << "新名|0|他人备注|办公费|8001";
+        QTest::newRow("a remark typed over another's remark")
+            << "备注 = '他人备注'" << "remark" << QVariant("我的备注") << refused << "名100201|1|他人备注|办公费|7000";
+        QTest::newRow("预算 unticked where another ticked 非预算") << "非预算 = 1" << "budget" << QVariant(false) << saved
+                                                              << "名100201|0|一行\r\n二行|办公费|8001";
+        QTest::newRow("预算 unticked where another unticked it too")
+            << "预算 = 0, CzyDH = '7001'" << "budget" << QVariant(false) << saved << "名100201|0|一行\r\n二行|办公费|7001";
+        QTest::newRow("a category chosen where another removed the category")
+            << "费用类别 = NULL" << "category" << QVariant("差旅费") << refused << "名100201|1|一行\r\n二行||7000";
+        QTest::newRow("the remark shown with LF, saved untouched") << QString() << "remark" << QVariant("一行\n二行")
+                                                                  << unchanged << "名100201|1|一行\r\n二行|办公费|7000";
+    }
+    void savedOverWhatWasRead() {
+        QFETCH(QString, otherSets);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, value);
+        TestDb db;
+        CurrentUserNo = QStringLiteral("8001");
+        AccountsFixture::Subjects("1002 100201>1002");
+        AccountsFixture::Category("办公费", "");
+        AccountsFixture::Category("差旅费", "");
+        AccountsFixture::SetCategory("100201", "办公费");
+        db.Exec("UPDATE 财务科目 SET 备注 = ?, CzyDH = '7000' WHERE 科目代号 = '100201'", {QString("一行\r\n二行")});
+        const Subject read = LoadSubject("100201")->subject;
+        if (!otherSets.isEmpty()) OtherAdmin(db).Exec("UPDATE 财务科目 SET " + otherSets + " WHERE 科目代号 = '100201'");
+        Subject now = read;
+        if (typed == "name") now.name = value.toString();
+        if (typed == "remark") now.remark = value.toString();
+        if (typed == "budget") now.budget = value.toBool();
+        if (typed == "category") now.category = value.toString();
+        QTEST(int(UpdateSubject(read, now)), "outcome");
+        const QSqlRecord r = db.Rows("SELECT 科目名称, 预算, 备注, 费用类别, CzyDH FROM 财务科目 WHERE 科目代号 = '100201'").value(0);
+        QStringList stored;
+        for (int i = 0; i < r.count(); ++i) stored << r.value(i).toString();
+        QTEST(stored.join('|'), "stored");
+    }
+
+    // An insert finds the code and the parent as stored when it is made: a code another
+    // took is refused, and a child whose parent another removed is not stored (no orphan).
+    void addFindsCodeAndParentAsStored_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<int>("result");
+        QTest::newRow("top level") << "1003" << "" << int(AddResult::Added);
+        QTest::newRow("under a stored parent") << "100202" << "1002" << int(AddResult::Added);
+        QTest::newRow("a code another added") << "100203" << "1002" << int(AddResult::CodeTaken);
+        QTest::newRow("under a parent another removed") << "100301" << "1003" << int(AddResult::ParentGone);
+    }
+    void addFindsCodeAndParentAsStored() {
+        QFETCH(QString, code);
+        QFETCH(QString, parent);
+        QFETCH(int, result);
+        TestDb db;
+        AccountsFixture::Subjects("1002 1003");
+        OtherAdmin other(db);
+        other.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('100203', '他人', '1002')");
+        other.Exec("DELETE FROM 财务科目 WHERE 科目代号 = '1003'");
+        const int before = db.Count("财务科目");
+        QCOMPARE(int(AddSubject(Subject{code, "新科目", parent, true, false, false, false, ""})), result);
+        QCOMPARE(db.Count("财务科目"), before + (result == int(AddResult::Added) ? 1 : 0));
+        QCOMPARE(db.Count("财务科目", "科目代号 = '100203'"), 1);
     }
 
     void validCodes_data() {

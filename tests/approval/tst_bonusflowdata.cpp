@@ -1,5 +1,6 @@
 // Bonus approval flows and steps without widgets: generated flow codes, submitting
 // departments (one flow per department, by code), step numbers from stored numbers.
+#include "OtherAdmin.h"
 #include "tst_bonusfixture.h"
 
 #include "approval/BonusFlowData.h"
@@ -173,6 +174,34 @@ private slots:
         QCOMPARE(int(AddStep(flow, "0101", position).result), result);
         QCOMPARE(db.Count("奖金类审批流程详细"), result == int(StepResult::Saved) ? 1 : 0);
         QCOMPARE(LoadSteps(kFlow).size(), db.Count("奖金类审批流程详细"));
+    }
+
+    // Another console changed or removed step B of the flow after the window listed it:
+    // the save writes what the user changed, leaves the rest as the other stored it,
+    // refuses a position both changed, and finds a step removed gone (nothing written).
+    void stepSavedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("otherSets");  // the other's change to step B, "" to remove it
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");     // 部门|岗位 of step B afterwards
+        QTest::newRow("another's department stays, the position typed is written")
+            << "部门 = '0102'" << int(StepResult::Saved) << "0102|P2";
+        QTest::newRow("a position typed over another's") << "岗位 = 'P4'" << int(StepResult::ChangedMeanwhile) << "01|P4";
+        QTest::newRow("the step removed") << QString() << int(StepResult::NotFound) << "";
+    }
+    void stepSavedOverWhatWasRead() {
+        QFETCH(QString, otherSets);
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 B2");
+        const Step read = BonusFlowData::LoadSteps(kFlow).value(1);
+        QCOMPARE(read.id, ids.value("B"));
+        OtherAdmin other(db);
+        if (otherSets.isEmpty()) other.Exec("DELETE FROM 奖金类审批流程详细 WHERE ID = ?", {read.id});
+        else other.Exec("UPDATE 奖金类审批流程详细 SET " + otherSets + " WHERE ID = ?", {read.id});
+        QTEST(int(UpdateStep(read, read.department, "P2")), "result");
+        const QSqlRecord r = db.Rows("SELECT 部门, 岗位 FROM 奖金类审批流程详细 WHERE ID = ?", {read.id}).value(0);
+        QTEST(r.isEmpty() ? QString() : r.value(0).toString() + '|' + r.value(1).toString(), "stored");
+        QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
     }
 
     void deleteFlowTakesItsStepsOnly() {

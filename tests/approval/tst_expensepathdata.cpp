@@ -1,7 +1,12 @@
 // The data functions of the expense-claim approval paths, without the screen:
-// amounts, 64-bit keys, and the step writes that must happen together or not at all.
+// amounts, 64-bit keys, the step writes that must happen together or not at all, and
+// saves over what another console changed since the window read it.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 #include "tst_expensepathfixture.h"
+
+#include "common/Session.h"
 
 #include "approval/ExpensePathData.h"
 #include "db/DbError.h"
@@ -147,11 +152,113 @@ private slots:
         AddExpenseSteps(db, 1, {"5:1:01:P1"});
         db.Exec("UPDATE 报销审批路径 SET 备注 = '旧备注' WHERE ID = 5");
         qint64 id = 5;
-        if (edit) QCOMPARE(UpdateStep(5, {2, "", "0101", "P2"}), StepResult::Saved);
+        if (edit) QCOMPARE(UpdateStep(LoadSteps(1).value(0), {2, "", "0101", "P2"}), Sql::Update::Saved);
         else id = AddStep(1, {2, "", "0101", "P2"}).id;
         const QVariant remark = db.Value("SELECT 备注 FROM 报销审批路径 WHERE ID = ?", {id});
         QVERIFY(!remark.isNull());
         QCOMPARE(remark.toString(), QString(""));
+    }
+
+    // Another console changed path A (ID 1) after the window read it. The save writes the
+    // fields the user changed (and then the start date and the stamp), leaves the others
+    // as the other stored them, refuses a field both changed, and finds a path removed
+    // gone; saved as read, it writes nothing at all. The amounts, compared as numbers,
+    // also through ODBC, where the console speaks as to SQL Server.
+    void pathSavedOverWhatWasRead_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QString>("other");     // the other's statement
+        QTest::addColumn<QString>("typed");     // the field the user changes: name, upper, none
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");    // name|upper|remark|stamped today, afterwards
+        const int saved = int(Sql::Update::Saved), refused = int(Sql::Update::ChangedMeanwhile);
+        for (const bool odbc : {false, true}) {
+            const auto row = [odbc](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(name) + (odbc ? ", through ODBC" : ""))) << odbc;
+            };
+            row("another's remark and upper amount stay, the name typed is written")
+                << "UPDATE 报销审批路径设置 SET 备注 = '他人备注', 金额上限 = 500" << "name" << saved << "新名|500.00|他人备注|1";
+            row("an upper amount typed over another's") << "UPDATE 报销审批路径设置 SET 金额上限 = 500" << "upper" << refused
+                                                        << "A路径|500.00||0";
+            row("an upper amount typed where another changed the remark")
+                << "UPDATE 报销审批路径设置 SET 备注 = '他人备注'" << "upper" << saved << "A路径|800.00|他人备注|1";
+        }
+        QTest::newRow("nothing typed") << false << QString() << "none" << int(Sql::Update::Unchanged) << "A路径|100.00||0";
+        QTest::newRow("the path removed") << false << "DELETE FROM 报销审批路径设置" << "name" << int(Sql::Update::Gone) << "";
+    }
+    void pathSavedOverWhatWasRead() {
+        QFETCH(bool, odbc);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        TestDb db;
+        CurrentUserNo = QStringLiteral("8001");
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:100", 1);
+        db.Exec("UPDATE 报销审批路径设置 SET 起始日期 = '2023-03-01'");
+        if (odbc) ConnectThroughOdbc(db);
+        const Path read = *LoadPath(1);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        PathFields now{read.code, read.name, read.deptCategory, read.claimCategory, read.lower, read.upper,
+                       read.headApproves, read.level, read.remark};
+        if (typed == "name") now.name = QStringLiteral("新名");
+        if (typed == "upper") now.upper = 80000;
+        QTEST(int(UpdatePath(read, now)), "outcome");
+        QString stored;
+        if (const std::optional<Path> p = LoadPath(1)) {
+            const bool today = db.Value("SELECT 起始日期 FROM 报销审批路径设置 WHERE ID = 1").toString().startsWith(
+                QDate::currentDate().toString("yyyy-MM-dd"));
+            stored = QStringList{p->name, AmountText(p->upper), p->remark, today ? "1" : "0"}.join('|');
+        }
+        QTEST(stored, "stored");
+    }
+
+    // A step saved over what another console changed since the window listed it, and the
+    // number of a new step: proposed, it follows the live steps stored when the step is
+    // (another may have added one meanwhile); typed, it is stored as typed.
+    void stepSavedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");   // the other's statement
+        QTest::addColumn<QString>("action");  // "add <number>", "edit number|position"
+        QTest::addColumn<int>("outcome");     // StepResult for an add, Sql::Update for an edit
+        QTest::addColumn<QString>("stored");  // number:level:position of the step saved
+        const int saved = int(StepResult::Saved);
+        QTest::newRow("proposed number after a step another added")
+            << "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (1, 3, '01', 'P1')" << "add 0" << saved
+            << "4::P2";
+        QTest::newRow("typed number as typed") << "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (1, 3, '01', 'P1')"
+                                               << "add 2" << saved << "2::P2";
+        QTest::newRow("path ended meanwhile") << "UPDATE 报销审批路径设置 SET 终止日期 = '2024-01-01'" << "add 0"
+                                              << int(StepResult::PathGone) << "";
+        QTest::newRow("another's level stays, the position typed is written")
+            << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2" << "edit position" << int(Sql::Update::Saved) << "2:复核:P3";
+        QTest::newRow("a number typed over another's") << "UPDATE 报销审批路径 SET 审批环节序号 = 5 WHERE ID = 2" << "edit number"
+                                                       << int(Sql::Update::ChangedMeanwhile) << "5::P2";
+        QTest::newRow("the step ended meanwhile") << "UPDATE 报销审批路径 SET 终止日期 = '2024-01-01' WHERE ID = 2"
+                                                  << "edit position" << int(Sql::Update::Gone) << "2::P2";
+    }
+    void stepSavedOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(QString, action);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:7x:0101:P2"});
+        const Step read = LoadSteps(1).value(1);
+        OtherAdmin(db).Exec(other);
+        qint64 id = 2;
+        if (action.startsWith("add")) {
+            const StepSave s = AddStep(1, {action.mid(4).toInt(), "", "0101", "P2"});
+            QTEST(int(s.result), "outcome");
+            id = s.id;
+            if (s.result == StepResult::Saved) QCOMPARE(s.number, db.Value("SELECT 审批环节序号 FROM 报销审批路径 WHERE ID = ?", {id}).toInt());
+        } else {
+            StepFields now{read.number, read.level, read.department, read.position};
+            if (action.endsWith("number")) now.number = 3;
+            else now.position = QStringLiteral("P3");
+            QTEST(int(UpdateStep(read, now)), "outcome");
+        }
+        const QSqlRecord r = db.Rows("SELECT 审批环节序号, 层次, 岗位代号 FROM 报销审批路径 WHERE ID = ?", {id}).value(0);
+        const QString stored =
+            r.isEmpty() ? QString() : QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join(':');
+        QTEST(stored, "stored");
     }
 
     // Swapping needs two live steps of one path; anything else writes nothing.

@@ -1,16 +1,19 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "../../accounts/AccountsFixture.h"
 
 #include "accounts/frm会计科目浏览.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -121,6 +124,22 @@ inline void ChartWithTwoCategories(const TestDb& db) {
     AccountsFixture::Category("差旅费", "");
 }
 inline bool ReadOnly(const QWidget* w, const char* box) { return Drive::Get<QLineEdit>(w, QString::fromUtf8(box))->isReadOnly(); }
+
+// What the editor says of a subject another console removed.
+inline QString SubjectGoneText(const QString& code) { return "科目代号为" + code + "的科目已不存在,科目列表已重新读取!"; }
+// Whether the subject tree holds nodes of those keys (children not yet opened included).
+inline QList<bool> NodesThere(const QWidget* w, const QStringList& keys) {
+    QList<bool> out;
+    for (const QString& k : keys) out << Drive::Get<TreeView>(w, "TreeView1")->Exists(k);
+    return out;
+}
+// A subject as stored: 科目名称|预算|备注|CzyDH ("" when it is not stored).
+inline QString StoredSubject(const TestDb& db, const QString& code) {
+    const QSqlRecord r = db.Rows("SELECT 科目名称, 预算, 备注, CzyDH FROM 财务科目 WHERE 科目代号 = ?", {code}).value(0);
+    QStringList cells;
+    for (int i = 0; i < r.count(); ++i) cells << r.value(i).toString();
+    return cells.join('|');
+}
 
 // Categories C01 to C40: more than the grid shows at once.
 inline void ManyCategories(const TestDb&) {
@@ -822,6 +841,120 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Key(w, "TreeView1", Qt::Key_Down);
              QCOMPARE(CurrentNode(w), QString("$660102"));
              QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("办公费"));
+         }},
+        // ---- another administrator's changes between the editor's read and its save ----
+        {"会计科目设置: 660101 shown, another changes its 备注 and 预算, its name typed: 确定 writes the name only", Chart,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 备注 = '他人备注', 预算 = 0 WHERE 科目代号 = '660101'");
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Click(w, "comSave");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredSubject(db, "660101"), QString("改名|0|他人备注|8001"));
+             QCOMPARE(StoredSubject(db, "660102"), QString("名660102|1||7000"));
+         }},
+        {"会计科目设置: 660101's name typed where another renamed it: 确定 refused, nothing written, the typing kept; a click "
+         "shows it as stored", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '他名', 备注 = '他人备注' WHERE 科目代号 = '660101'");
+             Drive::Type(w, "Text1(1)", "我名");
+             Drive::Click(w, "Check6");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredSubject(db, "660101"), QString("他名|1|他人备注|7000"));
+             QCOMPARE(db.Value("SELECT 其他 FROM 财务科目 WHERE 科目代号 = '660101'").toInt(), 0);
+             // Still typed: the boxes keep it and the keys stay on 660101.
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "我名", "6601"}));
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "他名", "6601"}));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QString("他人备注"));
+             QCOMPARE(Drive::Messages().size(), 1);
+         }},
+        {"会计科目设置: 新增下级科目 of 6602, another deletes 6602, 确定: nothing stored, said, the tree read again, the new "
+         "subject kept for another parent", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             const QStringList before = StoredSubjects(db);
+             Drive::ClickNode(w, "TreeView1", "$6602");
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(0)", "660203");
+             Drive::Type(w, "Text1(1)", "新下级");
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6602'");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{"上级" + SubjectGoneText("6602")});
+             QCOMPARE(StoredSubjects(db), before.filter(QRegularExpression("^6601")));
+             QCOMPARE(db.Count("财务科目", "科目代号 = '660203'"), 0);
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$6601"});
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660203", "新下级", "6602"}));
+             QVERIFY(Drive::Get<QCheckBox>(w, "Check1")->isChecked());
+             // Another parent chosen: its code replaces the code, the name stays; saved under it.
+             Drive::ClickNode(w, "TreeView1", "$6601");
+             QCOMPARE(SubjectBoxes(w), (QStringList{"6601", "新下级", "6601"}));
+             Drive::Type(w, "Text1(0)", "660104");
+             Drive::Answer(vbNo);
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660104'").toString(), QString("6601"));
+             QCOMPARE(StoredSubjectsBut(db, "660104"), before.filter(QRegularExpression("^6601")));
+         }},
+        {"会计科目设置: 660101 shown, 660102 clicked after another deleted it: said, the tree read again, 660101 still "
+         "shown; a click on a deleted node after 660101 went too: the boxes show none", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin other(db);
+             other.Exec("DELETE FROM 财务科目 WHERE 科目代号 = '660102'");
+             Drive::ClickNode(w, "TreeView1", "$660102");
+             QCOMPARE(Drive::Messages(), QStringList{SubjectGoneText("660102")});
+             QCOMPARE(NodesThere(w, {"$660101", "$660102", "$660103"}), (QList<bool>{true, false, true}));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "名660101", "6601"}));
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             // The boxes and what 确定 saves are 660101's.
+             Drive::Type(w, "Text1(1)", "改名");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(StoredSubject(db, "660101"), QString("改名|1||8001"));
+             other.Exec("DELETE FROM 财务科目 WHERE 科目代号 IN ('660101', '660103')");
+             Drive::ClickNode(w, "TreeView1", "$660103");
+             QCOMPARE(Drive::Messages().last(), SubjectGoneText("660103"));
+             QCOMPARE(NodesThere(w, {"$6601", "$660101", "$660103"}), (QList<bool>{true, false, false}));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"", "", ""}));
+             QVERIFY(!Drive::Get<QWidget>(w, "comDel")->isEnabled());
+         }},
+        {"会计科目设置: 660101 shown, ↓ to 660102 another deleted: noted in the status bar, the tree read again, 660101 "
+         "still shown", Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '660102'");
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             Drive::Settle();
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{SubjectGoneText("660102")});
+             QCOMPARE(NodesThere(w, {"$660101", "$660102", "$660103"}), (QList<bool>{true, false, true}));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "名660101", "6601"}));
+             QCOMPARE(CurrentNode(w), QString("$660101"));
+             // The keys go on from there.
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660103", "名660103", "6601"}));
+         }},
+        {"会计科目设置: 660101's name typed, another deletes 660101: 确定 says it is gone, nothing stored, the typing kept",
+         Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Type(w, "Text1(1)", "改名");
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '660101'");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{SubjectGoneText("660101")});
+             QCOMPARE(db.Count("财务科目", "科目代号 = '660101'"), 0);
+             QCOMPARE(NodesThere(w, {"$660101", "$660102"}), (QList<bool>{false, true}));
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
+             // What is typed goes only when agreed.
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "comAdd");
+             QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
          }},
     };
 }

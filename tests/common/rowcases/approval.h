@@ -1,15 +1,18 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "../../approval/tst_bonusfixture.h"
 #include "../../approval/tst_expensepathfixture.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -37,6 +40,31 @@ inline QWidget* SignOffMoved(int clicked, Qt::Key key) {
     Drive::ClickCell(w, "MSFlexGrid1", clicked, 1);
     GridKey(w, "MSFlexGrid1", key);
     return w;
+}
+
+// The relief flows above, with the department D1 财务部 of their nodes and its vacant
+// positions P1 会计 and P3 出纳.
+inline void SignOffsWithPositions(const TestDb& db) {
+    SignOffs(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D1', '财务部', 1);\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '会计', 'D1');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P3', '出纳', 'D1');\n"));
+}
+// The nodes of a flow as stored, as "position:顺序", in their order.
+inline QStringList SignOffNodes(const TestDb& db, const char* flow) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID", {QString::fromUtf8(flow)}))
+        out << r.value(0).toString() + ':' + r.value(1).toString();
+    return out;
+}
+// A date picked in a date box with the keyboard: year, month and day typed in turn.
+inline void PickDate(const QWidget* screen, const char* name, const QDate& date) {
+    auto* d = Drive::Get<QDateEdit>(screen, QString::fromUtf8(name));
+    d->setFocus(Qt::TabFocusReason);  // as when tabbed into: the year is selected
+    QTest::keyClicks(d, date.toString(QStringLiteral("yyyyMMdd")));
+    QTest::keyClick(d, Qt::Key_Tab);
+    QCOMPARE(d->date(), date);
 }
 
 // Paths A1 (ID 1, step P1) and A2 (ID 2, steps P2 and P3), both of category 01 for 办公费.
@@ -941,6 +969,151 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Messages(), Asked(1));
              QVERIFY(Screens::Get("frm奖金类审批流程设置"));
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P5 文员[王一]"));
+         }},
+        // ---- another administrator's changes between the window's read and its save ----
+        {"报销审批路径设置: A1 shown, another changes its 备注 and 金额上限, its name typed: 确定 writes the name only, the "
+         "editors then show A1 as stored", DatedExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             OtherAdmin(db).Exec("UPDATE 报销审批路径设置 SET 备注 = '他人备注', 金额上限 = 150 WHERE ID = 1");
+             Drive::Type(w, "Text1(1)", "一号路径");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 备注, 金额上限, CzyDH FROM 报销审批路径设置 ORDER BY ID"),
+                      (QStringList{"一号路径|他人备注|150|8001", "A2路径||200|07"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"150.00", "200.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("150.00"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("他人备注"));
+             // Nothing differs from what is stored: the keys move on.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A2"));
+         }},
+        {"报销审批路径设置: A1's 金额上限 typed where another changed it: refused, nothing written, the typing kept, the list "
+         "read again; a click shows A1 as stored", DatedExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             const QStringList steps = StoredRows(db, "报销审批路径");
+             OtherAdmin(db).Exec("UPDATE 报销审批路径设置 SET 金额上限 = 150, 审批路径名称 = '他名' WHERE ID = 1");
+             Drive::Type(w, "Text1(3)", "180");
+             Drive::Type(w, "Text1(4)", "我的备注");
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 备注, 金额上限, CzyDH FROM 报销审批路径设置 WHERE ID = 1"),
+                      QStringList{"他名||150|07"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"他名", "A2路径"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"150.00", "200.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("A1路径"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("180"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("我的备注"));
+             // Still typed: the keys stay on A1, marked in the list read again.
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他名"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("150.00"));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QString());
+             QCOMPARE(StoredRows(db, "报销审批路径"), steps);
+         }},
+        {"报销审批路径设置: another renames A2 and changes A1, the window comes back: the list and A1's editors show them; "
+         "typed, the editors stay and 确定 writes only what was typed", ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             OtherAdmin other(db);
+             other.Exec("UPDATE 报销审批路径设置 SET 审批路径名称 = '他名' WHERE ID = 2");
+             other.Exec("UPDATE 报销审批路径设置 SET 备注 = '他人备注' WHERE ID = 1");
+             ActivatedAgain(w);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"A1路径", "他名"}));
+             QCOMPARE(Drive::Text(w, "Text1(4)"), QStringLiteral("他人备注"));
+             Drive::Type(w, "Text1(1)", "一号");
+             other.Exec("UPDATE 报销审批路径设置 SET 金额下限 = 50 WHERE ID = 1");
+             ActivatedAgain(w);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 5), (QStringList{"50.00", "100.00"}));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("一号"));
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("0.00"));
+             QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批路径名称, 金额下限, 备注 FROM 报销审批路径设置 ORDER BY ID"),
+                      (QStringList{"一号|50|他人备注", "他名|100|"}));
+         }},
+        {"报销审批路径设置: 新增 step of A1 proposes 2, another adds a step 2 meanwhile: 确定 stores the new step as 3",
+         ExpensePaths, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::Click(w, "comSAdd");
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("2"));
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             Drive::Choose(w, "cobGW", "P2 会计[李二]");
+             OtherAdmin(db).Exec("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (1, 2, '01', 'P1')");
+             Drive::Click(w, "comSSave");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 审批环节序号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = 1 ORDER BY ID"),
+                      (QStringList{"1|P1", "2|P1", "3|P2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1", "3"}));
+             QCOMPARE(Drive::Text(w, "txtLinkNumber"), QStringLiteral("3"));
+         }},
+        {"签报流程设置: SF01 shown, another renames it, a date picked: 存盘 writes the date only; a name typed over "
+         "another's: refused, the typing kept, the flows read again", SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE 签报流程 SET 流程名称 = '他名' WHERE 流程代号 = 'SF01'");
+             PickDate(w, "DTPicker1", QDate(2024, 5, 1));
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2024-05-01|"));
+             Drive::Type(w, "Text2", "我名");
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2024-05-01|"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 他名", "SF02 乙"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("我名"));
+             GridKey(w, "MSFlexGrid1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("他名"));
+         }},
+        {"签报流程设置: SF02 shown, another adds a node to it: → stores the new node after it; SF01 deleted by another: → "
+         "writes nothing, says so, the flows read again", SignOffsWithPositions, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             OtherAdmin other(db);
+             other.Exec("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称) VALUES ('SF02', 'D1', 'P3', 3, '减免签报')");
+             Drive::ClickNode(w, "TreeView1", "$D1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P2:2", "P3:3", "P1:4"}));
+             other.Script("DELETE FROM 签报流程 WHERE 流程代号 = 'SF01'; DELETE FROM 签报流程设置 WHERE 流程代号 = 'SF01'");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::ClickNode(w, "TreeView1", "$D1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"该流程已不存在"});
+             QCOMPARE(db.Count("签报流程设置", "流程代号 = 'SF01'"), 0);
+             QCOMPARE(SignOffShown(w), (QStringList{"减免签报", "SF02 乙", "1", "", "", "", "", "新增", "Command7"}));
+         }},
+        {"奖金类审批流程设置: step 2 of JL-000001 shown, another deletes it, another position picked: 保存 says the step is "
+         "gone, writes nothing, keeps the typing", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             OtherAdmin(db).Exec("DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001' AND 序 = 2");
+             Drive::Click(w, "Command11(0)");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Click(w, "Command11(1)");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该审批环节已不存在!"});
+             QCOMPARE(BonusSteps(db, "JL-000001"), QStringList{"1:P1"});
+             QCOMPARE(BonusSteps(db, "JL-000002"), (QStringList{"1:P2", "2:P4"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), QStringList{"P1 总经理"});
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0102 人事部"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
+             // The typing goes only when agreed.
+             Drive::Answer(vbCancel);
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
          }},
         {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
          [](const TestDb& db) {
