@@ -1,6 +1,7 @@
 #include "charges/OfficeData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ Office MapOffice(const Sql::Row& r) {
     return o;
 }
 
-// The columns a save writes besides the code, in the order of kWritten.
+// The columns an insert writes besides the code, in the order of kWritten.
 const QStringList kWritten = {
     "GYD_Name", "GYD_Name_eng", "GYD_fzrName", "GYD_tel", "GYD_wxtel", "对应部门代号", "传真", "联系电话1", "联系电话2",
     "管理处基本情况", "开始日期", "终止日期", "办公地址", "办公地址_eng", "结帐差额基数", "单位名称", "开户银行", "银行账号",
@@ -109,11 +110,39 @@ SaveResult AddOffice(Office& o) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateOffice(const Office& o) {
-    QVariantList params = Values(o);
-    params << o.id;
-    const int n = Sql::Execute("UPDATE 设置管理处 SET " + kWritten.join(" = ?, ") + " = ? WHERE GYD_ID = ?", params);
-    return n == 0 ? SaveResult::NotFound : SaveResult::Saved;
+SaveResult UpdateOffice(const Office& read, const Office& now) {
+    using Sql::As;
+    const auto number = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
+    const auto type = [](const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); };
+    const QList<Sql::Field> fields = {
+        {"GYD_Name", As::Trimmed, Param(read.name), Param(now.name)},
+        {"GYD_Name_eng", As::Trimmed, Param(read.nameEng), Param(now.nameEng)},
+        {"GYD_fzrName", As::Trimmed, Param(read.head), Param(now.head)},
+        {"GYD_tel", As::Trimmed, Param(read.tel), Param(now.tel)},
+        {"GYD_wxtel", As::Trimmed, Param(read.repairTel), Param(now.repairTel)},
+        {"对应部门代号", As::Trimmed, Param(read.departmentCode), Param(now.departmentCode)},
+        {"传真", As::Trimmed, Param(read.fax), Param(now.fax)},
+        {"联系电话1", As::Trimmed, Param(read.phone1), Param(now.phone1)},
+        {"联系电话2", As::Trimmed, Param(read.phone2), Param(now.phone2)},
+        {"管理处基本情况", As::Lines, Param(read.description), Param(now.description)},
+        {"办公地址", As::Trimmed, Param(read.address), Param(now.address)},
+        {"办公地址_eng", As::Trimmed, Param(read.addressEng), Param(now.addressEng)},
+        {"结帐差额基数", As::Number, number(read.settlementBase), number(now.settlementBase)},
+        {"单位名称", As::Text, Param(read.accountHolder), Param(now.accountHolder)},
+        {"开户银行", As::Text, Param(read.bank), Param(now.bank)},
+        {"银行账号", As::Text, Param(read.account), Param(now.account)},
+        {"不动产地址", As::Text, Param(read.estateAddress), Param(now.estateAddress)},
+        {"不动产详细地址", As::Text, Param(read.estateDetail), Param(now.estateDetail)},
+        {"商用物业", As::Number, type(read.projectType), type(now.projectType)},
+    };
+    switch (Sql::UpdateChanged("设置管理处", "GYD_ID = ?", {read.id}, fields,
+                               {{"czydh", CurrentUserNo}, {"Updatedate", Sql::AuditNow()}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 bool DeleteOffice(qint64 id) {
