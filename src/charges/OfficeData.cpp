@@ -44,6 +44,7 @@ Office MapOffice(const Sql::Row& r) {
     o.address = Nullable(r, 13);
     o.addressEng = Nullable(r, 14);
     if (!r.IsNull(15)) o.settlementBase = r.Double(15);
+    o.settlementBaseText = r.Text(15);
     o.accountHolder = Nullable(r, 16);
     o.bank = Nullable(r, 17);
     o.account = Nullable(r, 18);
@@ -112,28 +113,37 @@ SaveResult AddOffice(Office& o) {
 
 SaveResult UpdateOffice(const Office& read, const Office& now) {
     using Sql::As;
-    const auto number = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
+    // Texts are compared as stored, Null apart from an empty text (a box of blanks stores
+    // an empty text); the amount and the project type by their values, none apart from 0.
+    const auto text = [](const char* column, const QString& r, const QString& n) {
+        return Sql::Field{QString::fromUtf8(column), As::Value, Param(r), Param(n)};
+    };
     const auto type = [](const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); };
+    const bool sameAmount = read.settlementBase.has_value() == now.settlementBase.has_value() &&
+                            read.settlementBase.value_or(0) == now.settlementBase.value_or(0);
+    const QString amount = sameAmount ? read.settlementBaseText
+                                      : now.settlementBase ? QString::number(*now.settlementBase, 'g', 15) : QString();
     const QList<Sql::Field> fields = {
-        {"GYD_Name", As::Trimmed, Param(read.name), Param(now.name)},
-        {"GYD_Name_eng", As::Trimmed, Param(read.nameEng), Param(now.nameEng)},
-        {"GYD_fzrName", As::Trimmed, Param(read.head), Param(now.head)},
-        {"GYD_tel", As::Trimmed, Param(read.tel), Param(now.tel)},
-        {"GYD_wxtel", As::Trimmed, Param(read.repairTel), Param(now.repairTel)},
-        {"对应部门代号", As::Trimmed, Param(read.departmentCode), Param(now.departmentCode)},
-        {"传真", As::Trimmed, Param(read.fax), Param(now.fax)},
-        {"联系电话1", As::Trimmed, Param(read.phone1), Param(now.phone1)},
-        {"联系电话2", As::Trimmed, Param(read.phone2), Param(now.phone2)},
+        text("GYD_Name", read.name, now.name),
+        text("GYD_Name_eng", read.nameEng, now.nameEng),
+        text("GYD_fzrName", read.head, now.head),
+        text("GYD_tel", read.tel, now.tel),
+        text("GYD_wxtel", read.repairTel, now.repairTel),
+        text("对应部门代号", read.departmentCode, now.departmentCode),
+        text("传真", read.fax, now.fax),
+        text("联系电话1", read.phone1, now.phone1),
+        text("联系电话2", read.phone2, now.phone2),
         {"管理处基本情况", As::Lines, Param(read.description), Param(now.description)},
-        {"办公地址", As::Trimmed, Param(read.address), Param(now.address)},
-        {"办公地址_eng", As::Trimmed, Param(read.addressEng), Param(now.addressEng)},
-        {"结帐差额基数", As::Number, number(read.settlementBase), number(now.settlementBase)},
-        {"单位名称", As::Text, Param(read.accountHolder), Param(now.accountHolder)},
-        {"开户银行", As::Text, Param(read.bank), Param(now.bank)},
-        {"银行账号", As::Text, Param(read.account), Param(now.account)},
-        {"不动产地址", As::Text, Param(read.estateAddress), Param(now.estateAddress)},
-        {"不动产详细地址", As::Text, Param(read.estateDetail), Param(now.estateDetail)},
-        {"商用物业", As::Number, type(read.projectType), type(now.projectType)},
+        text("办公地址", read.address, now.address),
+        text("办公地址_eng", read.addressEng, now.addressEng),
+        {"结帐差额基数", As::Text, read.settlementBaseText, amount,
+         now.settlementBase ? QVariant(*now.settlementBase) : QVariant(QMetaType::fromType<double>())},
+        text("单位名称", read.accountHolder, now.accountHolder),
+        text("开户银行", read.bank, now.bank),
+        text("银行账号", read.account, now.account),
+        text("不动产地址", read.estateAddress, now.estateAddress),
+        text("不动产详细地址", read.estateDetail, now.estateDetail),
+        {"商用物业", As::Text, type(read.projectType), type(now.projectType)},
     };
     switch (Sql::UpdateChanged("设置管理处", "GYD_ID = ?", {read.id}, fields,
                                {{"czydh", CurrentUserNo}, {"Updatedate", Sql::AuditNow()}})) {

@@ -43,6 +43,7 @@ struct Office {
     QString address;                   // 办公地址
     QString addressEng;                // 办公地址_eng
     std::optional<double> settlementBase;  // 结帐差额基数
+    QString settlementBaseText;        // read only: 结帐差额基数 as the database gives it ("" when null)
     QString accountHolder;             // 单位名称
     QString bank;                      // 开户银行: the bank, a blank, the account
     QString account;                   // 银行账号

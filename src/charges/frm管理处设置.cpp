@@ -516,7 +516,10 @@ Office frm管理处设置::ChangedOffice(const Office& boxed) const {
         {18, &Office::estateAddress}, {19, &Office::estateDetail}};
     for (const auto& [box, field] : texts)
         if (untouched({box})) o.*field = read_.*field;
-    if (untouched({13})) o.settlementBase = read_.settlementBase;
+    if (untouched({13})) {
+        o.settlementBase = read_.settlementBase;
+        o.settlementBaseText = read_.settlementBaseText;
+    }
     if (untouched({15, 16})) {
         o.bank = read_.bank;
         o.account = read_.account;
