@@ -36,19 +36,15 @@ QList<Sql::Field> Fields(const Row& read, const Row& now) {
 // (the check and the delete are one statement). A setting already gone is as the user
 // wants it.
 Sql::Update DeleteEmptied(const QString& office, const Row& read) {
-    QStringList guards;
-    QVariantList params{read.id, office};
-    for (const Sql::Field& f : Fields(read, read)) {
-        const QString column = QLatin1Char('[') + f.column + QLatin1Char(']');
-        if (Sql::Text(f.read).isEmpty()) {
-            guards << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
-        } else {
-            guards << column + QStringLiteral(" = ?");
-            params << f.read;
-        }
-    }
-    if (Sql::Execute("DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ? AND " + guards.join(" AND "), params) > 0)
-        return Sql::Update::Saved;
+    // A cell read empty matches a stored Null or empty text (never bound as Null).
+    const auto cell = [](const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); };
+    const int n = Sql::Execute(
+        "DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ? AND COALESCE(应税科目, '') = ? AND COALESCE(SKDH, '') = ?"
+        " AND COALESCE(SKXM, '') = ? AND COALESCE(税率, '') = ? AND COALESCE(增值税特殊管理, '') = ?"
+        " AND COALESCE(特定约束类型代码, '') = ? AND COALESCE(零税率标识, '') = ?",
+        {read.id, office, cell(read.subject), cell(read.skdh), cell(read.skxm), cell(read.rate), cell(read.special),
+         cell(read.constraintCode), cell(read.zeroRate)});
+    if (n > 0) return Sql::Update::Saved;
     return Sql::Exists("SELECT 1 FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ?", {read.id, office})
                ? Sql::Update::ChangedMeanwhile
                : Sql::Update::Gone;
