@@ -1,5 +1,6 @@
 #include "charges/ChargeItemData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace ChargeItemData {
@@ -60,13 +61,29 @@ SaveResult AddChargeItem(const ChargeItem& t) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateChargeItem(const QString& code, const ChargeItem& t) {
-    const int n = Sql::Execute(
-        "UPDATE SetupSFXM SET XM = ?, bz = ?, 对应科目 = ?, 显示名称 = ?, 收费类别 = COALESCE(?, 收费类别),"
-        " 票据类型 = COALESCE(?, 票据类型), 税率 = ?, 应税科目 = ? WHERE DH = ?",
-        {t.name, Sql::TextOrNull(t.remark), t.subject, t.displayName, Optional(t.category), Optional(t.billKind),
-         t.rate.value_or(0.0), Sql::TextOrNull(t.taxSubject), code});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now) {
+    using Sql::As;
+    const auto rate = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
+    const QString category = read.category.value_or(QString()), billKind = read.billKind.value_or(QString());
+    const QList<Sql::Field> fields = {
+        {"XM", As::Text, read.name, now.name},
+        {"bz", As::Lines, Sql::TextOrNull(read.remark), Sql::TextOrNull(now.remark)},
+        {"对应科目", As::Text, read.subject, now.subject},
+        {"显示名称", As::Text, read.displayName, now.displayName},
+        // Not chosen: the stored category (bill kind) stays.
+        {"收费类别", As::Text, category, now.category.value_or(category)},
+        {"票据类型", As::Text, billKind, now.billKind.value_or(billKind)},
+        // An empty rate box stores 0.
+        {"税率", As::Number, rate(read.rate), now.rate.value_or(0.0)},
+        {"应税科目", As::Text, Sql::TextOrNull(read.taxSubject), Sql::TextOrNull(now.taxSubject)},
+    };
+    switch (Sql::UpdateChanged("SetupSFXM", "DH = ?", {code}, fields)) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 DeleteResult DeleteChargeItem(const QString& code) {

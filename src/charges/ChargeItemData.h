@@ -26,18 +26,23 @@ enum class Order { Code, Name, Subject, Category, BillKind };
 QString OrderBy(Order order);
 
 // CodeTaken: the code was found before writing; DuplicateKey: the database refused the
-// code (another user inserted it in between).
-enum class SaveResult { Saved, CodeTaken, DuplicateKey, NotFound };
+// code (another user inserted it in between); ChangedMeanwhile: a field the user changed
+// holds another administrator's value now (nothing written).
+enum class SaveResult { Saved, CodeTaken, DuplicateKey, NotFound, ChangedMeanwhile };
 enum class DeleteResult { Deleted, NotFound, InUse };
 
 // Every item, deposit and ended items included.
 QList<ChargeItem> LoadChargeItems(Order order);
 // Inserts the item unless its code is taken.
 SaveResult AddChargeItem(const ChargeItem& item);
-// Writes the item's columns into the row of the code `code` (the item's own code is not
-// changed; item.code is not read). A category or bill kind that is not given keeps
-// its stored value. NotFound when no row has the code.
-SaveResult UpdateChargeItem(const QString& code, const ChargeItem& item);
+// Writes into the row of the code `code` the columns the user changed: `now` against
+// `read`, the item as the window read it (the item's own code is not changed; the codes
+// of read and now are not read). A column the user left as read keeps what is stored,
+// a remark stored with CR LF included; a changed remark is written with CR LF. A category
+// or bill kind that is not given keeps its stored value. A column the user changed that
+// another changed meanwhile refuses the save (ChangedMeanwhile); NotFound when no row
+// has the code. Nothing is written unless Saved.
+SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now);
 // Deletes the item unless a posting subject per collection period still names it.
 DeleteResult DeleteChargeItem(const QString& code);
 

@@ -1,5 +1,6 @@
 #include "charges/HouseNatureData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace HouseNatureData {
@@ -27,11 +28,16 @@ SaveResult AddHouseNature(HouseNature& n) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateHouseNature(const HouseNature& n) {
+SaveResult UpdateHouseNature(const HouseNature& read, const HouseNature& now) {
     Sql::Transaction tx;
-    if (CodeTaken(n.code, n.id)) return SaveResult::CodeTaken;
-    if (Sql::Execute("UPDATE FWXZK SET FWXZ_DH = ?, FWXZ_XZ = ? WHERE FWXZ_ID = ?", {n.code, n.name, n.id}) == 0)
-        return SaveResult::NotFound;
+    if (now.code != read.code && CodeTaken(now.code, read.id)) return SaveResult::CodeTaken;
+    switch (Sql::UpdateChanged("FWXZK", "FWXZ_ID = ?", {read.id},
+                               {{"FWXZ_DH", Sql::As::Text, read.code, now.code},
+                                {"FWXZ_XZ", Sql::As::Text, read.name, now.name}})) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    default: break;
+    }
     tx.Commit();
     return SaveResult::Saved;
 }

@@ -14,16 +14,21 @@ struct HouseNature {
     QString name;    // FWXZ_XZ (null reads as empty)
 };
 
-enum class SaveResult { Saved, CodeTaken, NotFound };
+// ChangedMeanwhile: a field the user changed holds another administrator's value now;
+// nothing was written.
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 
 // Every nature in the text order of its code.
 QList<HouseNature> LoadHouseNatures();
 std::optional<HouseNature> LoadHouseNature(qint64 id);
 // Inserts the nature unless its code is taken; sets id on success.
 SaveResult AddHouseNature(HouseNature& nature);
-// Writes code and name of the row nature.id; CodeTaken when another row has the code,
-// NotFound when the row no longer exists.
-SaveResult UpdateHouseNature(const HouseNature& nature);
+// Writes the code and the name of the row read.id where the user changed them (`now`
+// against `read`, the nature as the window read it), over what is stored: a field both
+// the user and another administrator changed refuses the save (ChangedMeanwhile). A
+// changed code is refused when another row has it now (CodeTaken); NotFound when the row
+// no longer exists. Nothing is written unless Saved.
+SaveResult UpdateHouseNature(const HouseNature& read, const HouseNature& now);
 // Deletes the row; false when it was gone already.
 bool DeleteHouseNature(qint64 id);
 

@@ -1,6 +1,7 @@
 #include "charges/OfficeData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -43,6 +44,7 @@ Office MapOffice(const Sql::Row& r) {
     o.address = Nullable(r, 13);
     o.addressEng = Nullable(r, 14);
     if (!r.IsNull(15)) o.settlementBase = r.Double(15);
+    o.settlementBaseText = r.Text(15);
     o.accountHolder = Nullable(r, 16);
     o.bank = Nullable(r, 17);
     o.account = Nullable(r, 18);
@@ -53,7 +55,7 @@ Office MapOffice(const Sql::Row& r) {
     return o;
 }
 
-// The columns a save writes besides the code, in the order of kWritten.
+// The columns an insert writes besides the code, in the order of kWritten.
 const QStringList kWritten = {
     "GYD_Name", "GYD_Name_eng", "GYD_fzrName", "GYD_tel", "GYD_wxtel", "对应部门代号", "传真", "联系电话1", "联系电话2",
     "管理处基本情况", "开始日期", "终止日期", "办公地址", "办公地址_eng", "结帐差额基数", "单位名称", "开户银行", "银行账号",
@@ -109,11 +111,48 @@ SaveResult AddOffice(Office& o) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateOffice(const Office& o) {
-    QVariantList params = Values(o);
-    params << o.id;
-    const int n = Sql::Execute("UPDATE 设置管理处 SET " + kWritten.join(" = ?, ") + " = ? WHERE GYD_ID = ?", params);
-    return n == 0 ? SaveResult::NotFound : SaveResult::Saved;
+SaveResult UpdateOffice(const Office& read, const Office& now) {
+    using Sql::As;
+    // Texts are compared as stored, Null apart from an empty text (a box of blanks stores
+    // an empty text); the amount and the project type by their values, none apart from 0.
+    const auto text = [](const char* column, const QString& r, const QString& n) {
+        return Sql::Field{QString::fromUtf8(column), As::Value, Param(r), Param(n)};
+    };
+    const auto type = [](const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); };
+    const bool sameAmount = read.settlementBase.has_value() == now.settlementBase.has_value() &&
+                            read.settlementBase.value_or(0) == now.settlementBase.value_or(0);
+    const QString amount = sameAmount ? read.settlementBaseText
+                                      : now.settlementBase ? QString::number(*now.settlementBase, 'g', 15) : QString();
+    const QList<Sql::Field> fields = {
+        text("GYD_Name", read.name, now.name),
+        text("GYD_Name_eng", read.nameEng, now.nameEng),
+        text("GYD_fzrName", read.head, now.head),
+        text("GYD_tel", read.tel, now.tel),
+        text("GYD_wxtel", read.repairTel, now.repairTel),
+        text("对应部门代号", read.departmentCode, now.departmentCode),
+        text("传真", read.fax, now.fax),
+        text("联系电话1", read.phone1, now.phone1),
+        text("联系电话2", read.phone2, now.phone2),
+        {"管理处基本情况", As::Lines, Param(read.description), Param(now.description)},
+        text("办公地址", read.address, now.address),
+        text("办公地址_eng", read.addressEng, now.addressEng),
+        {"结帐差额基数", As::Text, read.settlementBaseText, amount,
+         now.settlementBase ? QVariant(*now.settlementBase) : QVariant(QMetaType::fromType<double>())},
+        text("单位名称", read.accountHolder, now.accountHolder),
+        text("开户银行", read.bank, now.bank),
+        text("银行账号", read.account, now.account),
+        text("不动产地址", read.estateAddress, now.estateAddress),
+        text("不动产详细地址", read.estateDetail, now.estateDetail),
+        {"商用物业", As::Text, type(read.projectType), type(now.projectType)},
+    };
+    switch (Sql::UpdateChanged("设置管理处", "GYD_ID = ?", {read.id}, fields,
+                               {{"czydh", CurrentUserNo}, {"Updatedate", Sql::AuditNow()}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 bool DeleteOffice(qint64 id) {

@@ -43,6 +43,7 @@ struct Office {
     QString address;                   // 办公地址
     QString addressEng;                // 办公地址_eng
     std::optional<double> settlementBase;  // 结帐差额基数
+    QString settlementBaseText;        // read only: 结帐差额基数 as the database gives it ("" when null)
     QString accountHolder;             // 单位名称
     QString bank;                      // 开户银行: the bank, a blank, the account
     QString account;                   // 银行账号
@@ -52,7 +53,9 @@ struct Office {
     bool interfaceCalls = false;       // 接口调用 (read only here; null reads as false)
 };
 
-enum class SaveResult { Saved, CodeTaken, NotFound };
+// ChangedMeanwhile: a field the user changed holds another administrator's value now;
+// nothing was written.
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 
 // The active offices in the text order of their codes; one query.
 QList<ListRow> LoadOffices();
@@ -62,9 +65,13 @@ std::optional<Office> LoadOffice(qint64 id);
 // Inserts the office unless any office, ended ones included, has its code; sets id.
 // 开始日期 becomes today, 终止日期 Null, the stamp the session's employee and now.
 SaveResult AddOffice(Office& office);
-// Writes every edited column of the office office.id but its code; 开始日期, 终止日期
-// and the stamp as on insert. NotFound when the row no longer exists.
-SaveResult UpdateOffice(const Office& office);
+// Writes the columns of the office read.id whose value the user changed: `now` against
+// `read`, the office as the window read it. A column the user left as read keeps what
+// is stored (another administrator may have changed it meanwhile: an end date, a phone);
+// a column the user changed that another changed meanwhile refuses the whole save
+// (ChangedMeanwhile, nothing written). The code, 开始日期 and 终止日期 are not written;
+// the stamp only when a column is. NotFound when the row no longer exists.
+SaveResult UpdateOffice(const Office& read, const Office& now);
 // Deletes the office and its lock row together; false when the office was gone.
 bool DeleteOffice(qint64 id);
 

@@ -2,6 +2,7 @@
 
 #include "charges/HouseNatureData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 
@@ -94,6 +95,31 @@ void frm房屋性质设置::FWXZCL() {
     if (List9->count() > 0) List9->setCurrentRow(0);
 }
 
+void frm房屋性质设置::ReadListAgain() {
+    const QList<HouseNature> natures = HouseNatureData::LoadHouseNatures();
+    QListWidgetItem* shownItem = ShownItem();
+    const qint64 shown = shownItem ? shownItem->data(kIdRole).toLongLong() : 0;
+    const QSignalBlocker quiet(List9);
+    List9->clear();
+    QListWidgetItem* again = nullptr;
+    for (const HouseNature& n : natures) {
+        auto* item = new QListWidgetItem(CodeName(n.code, n.name), List9);
+        item->setData(kIdRole, n.id);
+        if (shown != 0 && n.id == shown) again = item;
+    }
+    EditedRecord* record = EditedRecord::Of(List9);
+    if (again) {
+        // What is typed stays typed, for the nature it was typed for.
+        record->Relocate(List9->indexFromItem(again));
+        List9->setCurrentItem(again);
+    } else {
+        // The nature is stored no more: the boxes keep what is typed, no item is chosen.
+        record->ClearShown();
+        List9->clearSelection();
+        List9->setCurrentItem(nullptr);
+    }
+}
+
 QListWidgetItem* frm房屋性质设置::SelectedItem() const {
     QListWidgetItem* item = List9->currentItem();
     return item && item->isSelected() ? item : nullptr;
@@ -119,6 +145,7 @@ void frm房屋性质设置::List9_Click() {
 }
 
 void frm房屋性质设置::ShowNature(QListWidgetItem* item, const HouseNature& n) {
+    read_ = n;
     addMode_.Set(false);
     EditedRecord::Of(List9)->Show(List9->indexFromItem(item));
     HouseNature shown = n;
@@ -162,6 +189,7 @@ void frm房屋性质设置::SSCommand2_Click() {
         }
         auto* item = new QListWidgetItem(CodeName(n.code, n.name), List9);
         item->setData(kIdRole, n.id);
+        read_ = n;
         {
             const QSignalBlocker quiet(List9);
             List9->setCurrentItem(item);
@@ -175,10 +203,24 @@ void frm房屋性质设置::SSCommand2_Click() {
         QListWidgetItem* item = ShownItem();
         if (!item) return;
         n.id = item->data(kIdRole).toLongLong();
-        switch (HouseNatureData::UpdateHouseNature(n)) {
+        HouseNature read = read_;
+        read.id = n.id;
+        switch (HouseNatureData::UpdateHouseNature(read, n)) {
         case HouseNatureData::SaveResult::CodeTaken: MsgBox(taken, vbOKOnly, kWarning); return;
-        case HouseNatureData::SaveResult::NotFound: break;  // gone elsewhere: nothing is written
-        case HouseNatureData::SaveResult::Saved: item->setText(CodeName(n.code, n.name)); break;
+        case HouseNatureData::SaveResult::NotFound:
+            // Deleted meanwhile: nothing is written, the typing stays, and the list shows
+            // the natures as they are stored now.
+            MsgBox(QStringLiteral("该房屋性质已不存在！"), vbOKOnly, kWarning);
+            ReadListAgain();
+            return;
+        case HouseNatureData::SaveResult::ChangedMeanwhile:
+            SayChangedMeanwhile(kWarning);
+            ReadListAgain();
+            return;
+        case HouseNatureData::SaveResult::Saved:
+            item->setText(CodeName(n.code, n.name));
+            read_ = n;
+            break;
         }
     }
     addMode_.Set(false);
@@ -188,7 +230,7 @@ void frm房屋性质设置::Command3D18_Click() {
     QListWidgetItem* item = ShownItem();
     if (!item) return;
     if (MsgBox(QStringLiteral("确信要删除") + item->text(), vbYesNo | vbExclamation) != vbYes) return;
-    HouseNatureData::DeleteHouseNature(item->data(kIdRole).toLongLong());
+    const bool deleted = HouseNatureData::DeleteHouseNature(item->data(kIdRole).toLongLong());
     {
         const QSignalBlocker quiet(List9);
         delete item;
@@ -196,7 +238,10 @@ void frm房屋性质设置::Command3D18_Click() {
         List9->setCurrentItem(nullptr);
     }
     // In add mode the boxes hold the new nature being typed, not the deleted one: it stays.
-    if (addMode_.On()) return;
-    for (QLineEdit* box : Text7) box->clear();
-    EditedRecord::Of(List9)->ShowNone();
+    if (!addMode_.On()) {
+        for (QLineEdit* box : Text7) box->clear();
+        EditedRecord::Of(List9)->ShowNone();
+    }
+    // Deleted meanwhile by another: gone from the list all the same, and said.
+    if (!deleted) MsgBox(QStringLiteral("该房屋性质已不存在！"), vbOKOnly, kWarning);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // House natures: the list of every nature with its code and name, the two boxes of the
 // nature chosen, and the buttons to add, save and delete.
+#include "charges/HouseNatureData.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-namespace HouseNatureData { struct HouseNature; }
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
 class frm房屋性质设置 : public Form {
@@ -16,6 +16,9 @@ public:
     void Form_Load() override;
     // Refills the list from the table and shows its first nature.
     void FWXZCL();
+    // Reads the list again after a save that was refused, keeping what is typed: the
+    // nature shown stays chosen when it is still stored.
+    void ReadListAgain();
 
 private:
     void List9_Click();
@@ -32,4 +35,5 @@ private:
     QListWidget* List9 = nullptr;
     QLineEdit* Text7[2] = {};
     AddMode addMode_;
+    HouseNatureData::HouseNature read_;  // the nature shown, as read (or as last saved)
 };

@@ -2,6 +2,7 @@
 
 #include "charges/ChargeItemData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -229,6 +230,8 @@ void frm收费项目设置::FillList(const QList<ChargeItem>& items, int lastWid
     grid_->setRows(1);
     const int n = int(items.size());
     grid_->setRows(n + 2);
+    listed_.clear();
+    for (const ChargeItem& t : items) listed_.insert(t.code, t);
     WidestTexts widest(font(), kCols);
     for (int i = 0; i < n; ++i) {
         grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
@@ -273,6 +276,8 @@ void frm收费项目设置::ShowRow(int r) {
     Text1[1]->setText(grid_->TextMatrix(r, 2));
     remark_->setPlainText(grid_->TextMatrix(r, 9));
     Text1[3]->setText(grid_->TextMatrix(r, 7));
+    read_ = item ? listed_.value(grid_->TextMatrix(r, 1)) : ChargeItem{};
+    shownRate_ = Text1[3]->text();
     editing_.ShowTaxSubject(grid_->TextMatrix(r, 8));
     Text3->setText(grid_->TextMatrix(r, 3));
     Text2->setText(显示科目(grid_->TextMatrix(r, 5)));
@@ -294,16 +299,19 @@ void frm收费项目设置::ShowRow(int r) {
     else if (Text1[0]->isVisible()) Text1[0]->setFocus();
 }
 
-// Re-sorting: the list is read again in the chosen order. The fields stay as they are,
-// and so does what was typed into them; an item being edited stays the current row.
+// Re-sorting: the list is read again in the chosen order.
 void frm收费项目设置::Option3_Click(int index) {
+    ReadList(index);
+    for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
+}
+
+void frm收费项目设置::ReadList(int index) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
     const int shown = grid_->EditedRow();
     const bool editing = Editing();
     const QString editedCode = editing && shown >= 1 && shown < newRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const QList<ChargeItem> items = ChargeItemData::LoadChargeItems(orders[index]);
     FillList(items, kCols - 1);
-    for (int c = 0; c < kCols; ++c) grid_->setColAlignment(c, flexAlignLeftBottom);
 
     int current = newRow_;
     if (editing) {
@@ -322,6 +330,12 @@ void frm收费项目设置::Option3_Click(int index) {
     // What was typed stays typed, on its item or on the new blank row.
     grid_->MoveEditedRow(current);
     SelectRow(current);
+}
+
+int frm收费项目设置::SortIndex() const {
+    for (int i = 0; i < 5; ++i)
+        if (Option3[i]->isChecked()) return i;
+    return 0;
 }
 
 void frm收费项目设置::Command4_Click() { editing_.ToggleTree(ChargeItemEditing::Box::TaxSubject, false); }
@@ -373,11 +387,31 @@ void frm收费项目设置::Command1_Click() {
         r = grid_->EditedRow();
         if (r < 1 || r >= newRow_) return;
         t.code = grid_->TextMatrix(r, 1);
-        if (ChargeItemData::UpdateChargeItem(t.code, t) == ChargeItemData::SaveResult::NotFound) {
+        // Only what the user changed is written, over the item as the list read it; a
+        // rate box left as shown keeps the rate read.
+        const bool rateKept = Text1[3]->text() == shownRate_;
+        ChargeItem now = t;
+        if (rateKept) now.rate = read_.rate;
+        switch (ChargeItemData::UpdateChargeItem(t.code, read_, now)) {
+        case ChargeItemData::SaveResult::NotFound:
+            // Deleted meanwhile: the list shows the items as stored now, the fields keep
+            // what is typed, as a new item.
             MsgBox(QStringLiteral("该项目已被删除,不能修改!"));
+            ReadList(SortIndex());
             return;
+        case ChargeItemData::SaveResult::ChangedMeanwhile:
+            SayChangedMeanwhile(QString());
+            ReadList(SortIndex());
+            return;
+        default: break;
         }
+        // What is stored from now on: the columns the user left as read keep their values.
+        if (!now.category) now.category = read_.category;
+        if (!now.billKind) now.billKind = read_.billKind;
+        if (!rateKept && !now.rate) now.rate = 0.0;
+        listed_.insert(t.code, now);
     }
+    if (r == newRow_) listed_.insert(t.code, t);
 
     grid_->setTextMatrix(r, 1, t.code);
     grid_->setTextMatrix(r, 2, t.name);

@@ -3,9 +3,11 @@
 // item; the fields of the current item below, its posting and tax subjects taken from a
 // tree of the chart of accounts; "确定" saves, "删除" deletes. Panel 2 of the status bar
 // shows whether the fields hold a new item ("新增") or an existing one ("修正").
+#include "charges/ChargeItemData.h"
 #include "charges/ChargeItemEditing.h"
 #include "common/Screens.h"
 
+#include <QHash>
 #include <QVector>
 
 class FlexGrid;
@@ -15,7 +17,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class TreeView;
-namespace ChargeItemData { struct ChargeItem; enum class Order; }
 
 // No Q_OBJECT: moc cannot read a class name outside ASCII; handlers are lambdas.
 class frm收费项目设置 : public Form {
@@ -34,6 +35,11 @@ private:
     // the save and the delete then act on it.
     void ShowRow(int row);
     void Option3_Click(int index);
+    // Reads the list again in the order chosen; the fields stay as they are, and so does
+    // what was typed into them: an item being edited stays the current row.
+    void ReadList(int order);
+    // The index of the sort option chosen.
+    int SortIndex() const;
     void Command1_Click();
     void Command2_Click();
     void Command4_Click();
@@ -71,4 +77,7 @@ private:
     int newRow_ = 0;
     int arrowRow_ = -1;    // the row that carries "→"
     QVector<int> widest_;  // widest text of each column, twips
+    QHash<QString, ChargeItemData::ChargeItem> listed_;  // the items as the list read them, by code
+    ChargeItemData::ChargeItem read_;  // the item shown, as read (or as last saved)
+    QString shownRate_;                // the rate box's text as the item was shown
 };

@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -193,13 +194,20 @@ void frm管理处设置::Form_Load() {
 
 void frm管理处设置::BMSZCL() {
     const QList<OfficeData::ListRow> offices = OfficeData::LoadOffices();
-    ClearGrid(Grid6);
-    Grid6->setRows(1);
+    FillList(offices);
     if (offices.isEmpty()) {
         ClearBoxes();
         ForgetOffice();
         return;
     }
+    Grid6->setRow(1);
+    ShowOffice(1);
+}
+
+void frm管理处设置::FillList(const QList<OfficeData::ListRow>& offices) {
+    ClearGrid(Grid6);
+    Grid6->setRows(1);
+    if (offices.isEmpty()) return;
     Grid6->setRedraw(false);
     Grid6->setRows(1 + int(offices.size()));
     // Column widths only grow, to the widest text of each column (+ 90 twips); only
@@ -216,8 +224,27 @@ void frm管理处设置::BMSZCL() {
         if (need > Grid6->ColWidth(c)) Grid6->setColWidth(c, need);
     }
     Grid6->setRedraw(true);
-    Grid6->setRow(1);
-    ShowOffice(1);
+}
+
+void frm管理处设置::ReadListAgain() {
+    const QList<OfficeData::ListRow> offices = OfficeData::LoadOffices();
+    const qint64 shown = shownId_;
+    FillList(offices);
+    int row = -1;
+    for (int i = 0; i < offices.size(); ++i)
+        if (offices[i].id == shown) row = i + 1;
+    if (row > 0) {
+        Grid6->MoveEditedRow(row);
+        SelectRow(row);
+        return;
+    }
+    // The office is no longer listed (deleted or ended meanwhile): the boxes keep what
+    // is typed, but no stored office stands behind them any more.
+    Grid6->ClearEditedRow();
+    if (Grid6->Rows() > Grid6->FixedRows()) Grid6->selectionModel()->clearSelection();
+    shownId_ = 0;
+    shownCode_.clear();
+    UpdateSwitches();
 }
 
 void frm管理处设置::FillRow(int r, const OfficeData::ListRow& o) {
@@ -282,8 +309,7 @@ void frm管理处设置::ShowOffice(int r) {
         SetBox(15, bank.bank);
         SetBox(16, bank.account);
         Combo1->setCurrentIndex(o.projectType && *o.projectType >= 0 && *o.projectType <= 2 ? *o.projectType : -1);
-        shownId_ = o.id;
-        shownCode_ = o.code;
+        Shown(o);
         interfaceCalls_ = o.interfaceCalls;
         Check2->setChecked(interfaceCalls_);
         lockState_ = lock;
@@ -295,6 +321,15 @@ void frm管理处设置::ShowOffice(int r) {
     SelectRow(r);
     qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
     addMode_.Set(false);
+}
+
+void frm管理处设置::Shown(const Office& office) {
+    read_ = office;
+    shownId_ = office.id;
+    shownCode_ = office.code;
+    shownBoxes_.clear();
+    for (int i = 0; i < 20; ++i) shownBoxes_ << Box(i);
+    shownType_ = Combo1->currentIndex();
 }
 
 int frm管理处设置::锁定设置(const QString& officeCode, qint64& lockId) {
@@ -371,6 +406,77 @@ void frm管理处设置::Command3D20_Click() {
     const QString question = adding ? QStringLiteral("您确定要保存新增的管理项目吗？") : QStringLiteral("您确定要保存修改的管理项目吗？");
     if (MsgBox(question, vbQuestion | vbYesNo, kTitle) != vbYes) return;
 
+    Office o = BoxedOffice();
+
+    int row = r;
+    if (adding) {
+        if (OfficeData::AddOffice(o) == OfficeData::SaveResult::CodeTaken)
+            return Refuse(QStringLiteral("项目代号重复，请重新填写！"), Text9[0]);
+        // The blank row left by deleting the last office takes the new office;
+        // otherwise it goes below the others.
+        if (Grid6->Rows() == Grid6->FixedRows() + 1 && Grid6->TextMatrix(1, 1).isEmpty() &&
+            Grid6->TextMatrix(1, kKeyCol).isEmpty()) {
+            row = 1;
+        } else {
+            row = Grid6->Rows();
+            Grid6->setRows(row + 1);
+        }
+        Grid6->setTextMatrix(row, 0, QString::number(row));
+    } else {
+        // Only what the user changed is written, over the office as the window read it.
+        Office read = read_;
+        read.id = Grid6->TextMatrix(r, kKeyCol).toLongLong();
+        o = ChangedOffice(o);
+        o.id = read.id;
+        switch (OfficeData::UpdateOffice(read, o)) {
+        case OfficeData::SaveResult::NotFound:
+            // Deleted meanwhile: the typing stays, the list shows the offices as they are now.
+            MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+            ReadListAgain();
+            return;
+        case OfficeData::SaveResult::ChangedMeanwhile:
+            SayChangedMeanwhile(kTitle);
+            ReadListAgain();
+            return;
+        default: break;
+        }
+        // What the boxes hold is what is stored from now on.
+        Shown(o);
+    }
+    // The row shows the office as written (the department named as its box names it),
+    // then as read back, with the department's stored name.
+    const QString department = TrimBlanks(Box(6));
+    const qsizetype blank = department.indexOf(QLatin1Char(' '));
+    FillRow(row, {o.id, o.code, o.name, o.address, blank < 0 ? QString() : TrimBlanks(department.mid(blank + 1)), o.head,
+                  o.tel, o.repairTel, o.fax, o.phone1, o.phone2});
+    const QString saved = QStringLiteral("管理项目保存成功！");
+    const bool readBack = GuardedAfterWrite(errorBox, saved, [&] {
+        FillRow(row, OfficeData::LoadListRow(o.id).value_or(OfficeData::ListRow{o.id, o.code}));
+        // The new office is shown, its code locked: the next save edits it.
+        if (adding) ShowOffice(row);
+    });
+    WidenColumns(row);
+    if (adding && !readBack) {
+        // Stored all the same: the new office is the one shown, as written, with its code
+        // locked (no lock row, no interface calls yet), and the next save edits it.
+        SetBox(0, o.code);
+        Shown(o);
+        lockId_ = 0;
+        lockState_ = Lock::None;
+        ShowLockState(lockState_);
+        interfaceCalls_ = false;
+        Check2->setChecked(false);
+        Grid6->SetEditedRow(row);
+        qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
+    }
+    if (!adding || !readBack) {
+        addMode_.Set(false);
+        SelectRow(row);
+    }
+    if (readBack) MsgBox(saved, vbInformation, kTitle);
+}
+
+Office frm管理处设置::BoxedOffice() const {
     Office o;
     o.code = TrimBlanks(Box(0));
     o.name = Stored(Box(1), true);
@@ -393,60 +499,33 @@ void frm管理处设置::Command3D20_Click() {
     o.estateAddress = Stored(Box(18), false);
     o.estateDetail = Stored(Box(19), false);
     o.projectType = Combo1->currentIndex();
+    return o;
+}
 
-    int row = r;
-    if (adding) {
-        if (OfficeData::AddOffice(o) == OfficeData::SaveResult::CodeTaken)
-            return Refuse(QStringLiteral("项目代号重复，请重新填写！"), Text9[0]);
-        // The blank row left by deleting the last office takes the new office;
-        // otherwise it goes below the others.
-        if (Grid6->Rows() == Grid6->FixedRows() + 1 && Grid6->TextMatrix(1, 1).isEmpty() &&
-            Grid6->TextMatrix(1, kKeyCol).isEmpty()) {
-            row = 1;
-        } else {
-            row = Grid6->Rows();
-            Grid6->setRows(row + 1);
-        }
-        Grid6->setTextMatrix(row, 0, QString::number(row));
-    } else {
-        o.id = Grid6->TextMatrix(r, kKeyCol).toLongLong();
-        if (OfficeData::UpdateOffice(o) == OfficeData::SaveResult::NotFound) {
-            MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
-            return;
-        }
+Office frm管理处设置::ChangedOffice(const Office& boxed) const {
+    Office o = boxed;
+    const auto untouched = [this](std::initializer_list<int> boxes) {
+        for (int i : boxes)
+            if (Box(i) != shownBoxes_.value(i)) return false;
+        return true;
+    };
+    const std::pair<int, QString Office::*> texts[] = {
+        {1, &Office::name}, {11, &Office::nameEng}, {3, &Office::head}, {4, &Office::tel}, {5, &Office::repairTel},
+        {6, &Office::departmentCode}, {7, &Office::fax}, {8, &Office::phone1}, {9, &Office::phone2},
+        {10, &Office::description}, {2, &Office::address}, {12, &Office::addressEng}, {14, &Office::accountHolder},
+        {18, &Office::estateAddress}, {19, &Office::estateDetail}};
+    for (const auto& [box, field] : texts)
+        if (untouched({box})) o.*field = read_.*field;
+    if (untouched({13})) {
+        o.settlementBase = read_.settlementBase;
+        o.settlementBaseText = read_.settlementBaseText;
     }
-    // The row shows the office as written (the department named as its box names it),
-    // then as read back, with the department's stored name.
-    const QString department = TrimBlanks(Box(6));
-    const qsizetype blank = department.indexOf(QLatin1Char(' '));
-    FillRow(row, {o.id, o.code, o.name, o.address, blank < 0 ? QString() : TrimBlanks(department.mid(blank + 1)), o.head,
-                  o.tel, o.repairTel, o.fax, o.phone1, o.phone2});
-    const QString saved = QStringLiteral("管理项目保存成功！");
-    const bool readBack = GuardedAfterWrite(errorBox, saved, [&] {
-        FillRow(row, OfficeData::LoadListRow(o.id).value_or(OfficeData::ListRow{o.id, o.code}));
-        // The new office is shown, its code locked: the next save edits it.
-        if (adding) ShowOffice(row);
-    });
-    WidenColumns(row);
-    if (adding && !readBack) {
-        // Stored all the same: the new office is the one shown, as written, with its code
-        // locked (no lock row, no interface calls yet), and the next save edits it.
-        SetBox(0, o.code);
-        shownId_ = o.id;
-        shownCode_ = o.code;
-        lockId_ = 0;
-        lockState_ = Lock::None;
-        ShowLockState(lockState_);
-        interfaceCalls_ = false;
-        Check2->setChecked(false);
-        Grid6->SetEditedRow(row);
-        qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
+    if (untouched({15, 16})) {
+        o.bank = read_.bank;
+        o.account = read_.account;
     }
-    if (!adding || !readBack) {
-        addMode_.Set(false);
-        SelectRow(row);
-    }
-    if (readBack) MsgBox(saved, vbInformation, kTitle);
+    if (Combo1->currentIndex() == shownType_) o.projectType = read_.projectType;
+    return o;
 }
 
 void frm管理处设置::Command3D22_Click() {

@@ -22,6 +22,9 @@ public:
 
     // Fills the office list and shows its first office.
     void BMSZCL();
+    // Reads the office list again after a save that was refused, keeping what is typed:
+    // the office shown stays current when it is still listed.
+    void ReadListAgain();
     // The lock state of an office: 0 clear, 1 locked, 2 no lock row (id then 0).
     int 锁定设置(const QString& officeCode, qint64& lockId);
 
@@ -42,6 +45,15 @@ private:
     // The office of a grid row, shown in the boxes; the row is then the current one.
     void ShowOffice(int row);
     void FillRow(int row, const OfficeData::ListRow& office);
+    // The list rows of the offices, the columns widened to their texts.
+    void FillList(const QList<OfficeData::ListRow>& offices);
+    // The office as the boxes hold it, to be stored.
+    OfficeData::Office BoxedOffice() const;
+    // What a save of the office shown writes: the boxes' office, where a box still
+    // shows what it showed the office with taking the value read.
+    OfficeData::Office ChangedOffice(const OfficeData::Office& boxed) const;
+    // The office shown is as read (or as last saved) and its boxes show it.
+    void Shown(const OfficeData::Office& office);
     // Widens every column but the key column to the texts of the row.
     void WidenColumns(int row);
     void SelectRow(int row);
@@ -73,4 +85,7 @@ private:
     qint64 lockId_ = 0;             // its lock row's ID, 0 when it has none
     OfficeData::Lock lockState_ = OfficeData::Lock::None;
     bool interfaceCalls_ = false;   // its interface flag as stored
+    OfficeData::Office read_;       // the office shown, as read (or as last saved)
+    QStringList shownBoxes_;        // what its boxes showed then
+    int shownType_ = -1;            // and its project type
 };

@@ -1,5 +1,6 @@
 #include "invoicing/InvoicingItemData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace InvoicingItemData {
@@ -16,6 +17,55 @@ QVariantList InsertValues(const QString& office, const Row& r) {
 }
 
 bool Empty(const Row& r) { return r.skdh.isEmpty() && r.skxm.isEmpty() && r.rate.isEmpty(); }
+
+// The cells of a row, by their columns (empty optional cells are Null).
+QList<Sql::Field> Fields(const Row& read, const Row& now) {
+    using Sql::As;
+    return {
+        {"应税科目", As::Text, Sql::TextOrNull(read.subject), Sql::TextOrNull(now.subject)},
+        {"SKDH", As::Text, read.skdh, now.skdh},
+        {"SKXM", As::Text, read.skxm, now.skxm},
+        {"税率", As::Text, read.rate, now.rate},
+        {"增值税特殊管理", As::Text, Sql::TextOrNull(read.special), Sql::TextOrNull(now.special)},
+        {"特定约束类型代码", As::Text, Sql::TextOrNull(read.constraintCode), Sql::TextOrNull(now.constraintCode)},
+        {"零税率标识", As::Text, Sql::TextOrNull(read.zeroRate), Sql::TextOrNull(now.zeroRate)},
+    };
+}
+
+// Deletes a setting the user emptied, unless another changed one of its cells meanwhile
+// (the check and the delete are one statement). A setting already gone is as the user
+// wants it.
+Sql::Update DeleteEmptied(const QString& office, const Row& read) {
+    // A cell read empty matches a stored Null or empty text (never bound as Null).
+    const auto cell = [](const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); };
+    const int n = Sql::Execute(
+        "DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ? AND COALESCE(应税科目, '') = ? AND COALESCE(SKDH, '') = ?"
+        " AND COALESCE(SKXM, '') = ? AND COALESCE(税率, '') = ? AND COALESCE(增值税特殊管理, '') = ?"
+        " AND COALESCE(特定约束类型代码, '') = ? AND COALESCE(零税率标识, '') = ?",
+        {read.id, office, cell(read.subject), cell(read.skdh), cell(read.skxm), cell(read.rate), cell(read.special),
+         cell(read.constraintCode), cell(read.zeroRate)});
+    if (n > 0) return Sql::Update::Saved;
+    return Sql::Exists("SELECT 1 FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ?", {read.id, office})
+               ? Sql::Update::ChangedMeanwhile
+               : Sql::Update::Gone;
+}
+}
+
+Row Changed(const Row& read, const Row& shown, const Row& grid) {
+    Row r = grid;
+    r.id = read.id;
+    r.item = read.item;
+    QString Row::*const cells[] = {&Row::subject, &Row::skdh, &Row::skxm, &Row::rate,
+                                   &Row::special, &Row::constraintCode, &Row::zeroRate};
+    for (QString Row::*cell : cells)
+        if (grid.*cell == shown.*cell) r.*cell = read.*cell;
+    return r;
+}
+
+bool Differs(const Row& read, const Row& now) {
+    for (const Sql::Field& f : Fields(read, now))
+        if (!Sql::Same(f.as, f.read, f.now)) return true;
+    return false;
 }
 
 QList<Office> LoadOffices(ListOrder order) {
@@ -68,8 +118,8 @@ QList<ChargeItem> LoadChargeItems(DefaultSubject from, ListOrder order) {
 
 QList<Setting> LoadSettings(const QString& office) {
     return Sql::List(
-        "SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, t.特定约束类型代码, t.零税率标识"
-        " FROM 税控盘收费项目设置 t LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号"
+        "SELECT t.ID, t.DH, k.科目代号, k.科目名称, t.SKDH, t.SKXM, t.税率, t.增值税特殊管理, t.特定约束类型代码, t.零税率标识,"
+        " t.应税科目 FROM 税控盘收费项目设置 t LEFT JOIN 财务科目 k ON t.应税科目 = k.科目代号"
         " WHERE t.管理处 = ? ORDER BY t.ID",
         {office}, [](const Sql::Row& r) {
             Setting s;
@@ -83,6 +133,7 @@ QList<Setting> LoadSettings(const QString& office) {
             s.special = r.Text(7);
             s.constraintCode = r.Text(8);
             s.zeroRate = r.Text(9);
+            s.storedSubject = r.Text(10);
             return s;
         });
 }
@@ -117,40 +168,74 @@ int FirstIncompleteRow(const QList<Row>& rows) {
     return -1;
 }
 
-SaveCounts SaveSettings(const QString& office, const QList<Row>& rows) {
+SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QList<Row>& now) {
     SaveCounts counts;
-    counts.ids.reserve(rows.size());
+    const auto readOf = [&](int i) {
+        if (i < read.size()) return read[i];
+        Row blank;
+        blank.id = now[i].id;
+        blank.item = now[i].item;
+        return blank;
+    };
+    bool changed = false;
+    for (int i = 0; i < now.size() && !changed; ++i) changed = Differs(readOf(i), now[i]);
+    if (!changed) {
+        for (const Row& r : now) counts.ids << r.id;
+        return counts;
+    }
+    const auto refused = [](SaveOutcome outcome, int row) {
+        SaveCounts c;
+        c.outcome = outcome;
+        c.row = row;
+        return c;
+    };
+    const QString table = QStringLiteral("税控盘收费项目设置");
+
     Sql::Transaction tx;
-    Sql::Prepared update(
-        "UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?, 增值税特殊管理 = ?,"
-        " 特定约束类型代码 = ?, 零税率标识 = ? WHERE ID = ? AND 管理处 = ?");
-    Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ?");
-    for (const Row& r : rows) {
-        if (r.skdh.isEmpty()) {
-            if (r.id != 0 && Empty(r)) {
-                const int before = remove.Affected();
-                remove.Run({r.id, office});
-                if (remove.Affected() > before) ++counts.deleted;
+    if (!Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {office})) return refused(SaveOutcome::OfficeGone, -1);
+    counts.ids.reserve(now.size());
+    for (int i = 0; i < now.size(); ++i) {
+        const Row r = readOf(i);
+        const Row& n = now[i];
+        // A row the user left as read: nothing written, whatever became of its setting.
+        if (!Differs(r, n)) {
+            counts.ids << n.id;
+            continue;
+        }
+        if (n.skdh.isEmpty()) {
+            // Emptied: its setting goes. Without a number nothing else is stored.
+            if (n.id != 0 && Empty(n)) {
+                switch (DeleteEmptied(office, r)) {
+                case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, i);
+                case Sql::Update::Saved: ++counts.deleted; break;
+                default: break;  // deleted meanwhile: as the user wants it
+                }
                 counts.ids << 0;
             } else {
-                counts.ids << r.id;
+                counts.ids << n.id;
             }
             continue;
         }
-        if (r.id != 0) {
-            const int before = update.Affected();
-            update.Run({Sql::TextOrNull(r.subject), r.skdh, r.skxm, r.rate, Sql::TextOrNull(r.special),
-                        Sql::TextOrNull(r.constraintCode), Sql::TextOrNull(r.zeroRate), r.id, office});
-            if (update.Affected() > before) {
-                ++counts.updated;
-                counts.ids << r.id;
+        qint64 id = n.id;
+        if (id == 0) {
+            // A setting the user adds: for an item still stored, and only once per item.
+            if (!Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {n.item})) return refused(SaveOutcome::ItemGone, i);
+            id = Sql::First("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ? ORDER BY ID DESC", {office, n.item},
+                            [](const Sql::Row& row) { return row.Long(0); })
+                     .value_or(0);
+            if (id == 0) {
+                counts.ids << Sql::InsertGetId(kInsert, InsertValues(office, n), QStringLiteral("ID"));
+                ++counts.inserted;
                 continue;
             }
-            // The stored row is gone (the office was replaced meanwhile): the row is
-            // written anew so that the save keeps what the grid shows.
         }
-        counts.ids << Sql::InsertGetId(kInsert, InsertValues(office, r), QStringLiteral("ID"));
-        ++counts.inserted;
+        switch (Sql::UpdateChanged(table, "ID = ? AND 管理处 = ?", {id, office}, Fields(r, n))) {
+        case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, i);
+        case Sql::Update::Gone: return refused(SaveOutcome::SettingGone, i);
+        case Sql::Update::Saved: ++counts.updated; break;
+        case Sql::Update::Unchanged: break;
+        }
+        counts.ids << id;
     }
     tx.Commit();
     return counts;

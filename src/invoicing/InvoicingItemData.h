@@ -53,6 +53,7 @@ struct Setting {
     QString item;           // DH
     QString subject;        // 应税科目 when it names a subject of 财务科目, else ""
     QString subjectName;    // its 科目名称, line breaks (CR LF) removed
+    QString storedSubject;  // 应税科目 as stored ("" when null), a subject or not
     QString skdh, skxm, rate;
     QString special;        // 增值税特殊管理
     QString constraintCode; // 特定约束类型代码
@@ -89,16 +90,41 @@ struct Row {
 // are filled, or -1 when every row is complete or empty.
 int FirstIncompleteRow(const QList<Row>& rows);
 
+// A row as the save writes it: each cell the user left as it showed (`shown`, the
+// grid's row as the office was read) keeps the value read (`read`: a subject shown in
+// place of a stored Null or of a code that is no subject stays as stored); a cell the
+// user changed gives the grid's value (`grid`).
+Row Changed(const Row& read, const Row& shown, const Row& grid);
+// True when the save would write something for the row: a cell differs from `read`.
+bool Differs(const Row& read, const Row& now);
+
+// How a save ended. Anything but Saved wrote nothing at all.
+enum class SaveOutcome {
+    Saved,
+    ChangedMeanwhile,  // a cell the user changed holds another administrator's value now
+    SettingGone,       // a row the user changed lost its stored setting meanwhile
+    ItemGone,          // a row the user filled is for a charge item no longer stored
+    OfficeGone,        // the office is no longer stored
+};
 struct SaveCounts {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    int row = -1;  // the row refused (ChangedMeanwhile, SettingGone, ItemGone)
     int inserted = 0, updated = 0, deleted = 0;
     QList<qint64> ids;  // for each row given, in order: the ID of its stored row now (0: none)
 };
-// Writes the office's rows in one transaction: a row with SKDH is updated by its ID
-// (inserted when it has none, or when its stored row is gone); a row with an ID whose
-// SKDH, SKXM and rate are all empty deletes its stored row; other rows are skipped.
-// An ID is only ever used together with the office, so a row of another office is
-// never touched. Check FirstIncompleteRow first.
-SaveCounts SaveSettings(const QString& office, const QList<Row>& rows);
+// Writes the office's rows in one transaction, over what the window read (`read`, one
+// row for each row of `now`: a row without a setting as blank, with the subject the
+// window shows for it). A row the user did not change is not written, whatever another
+// administrator did to its setting meanwhile (changed, or deleted: it stays deleted). A
+// changed row with an ID writes the cells the user changed over what is stored: a cell
+// another changed meanwhile refuses the save (ChangedMeanwhile), a setting deleted
+// meanwhile refuses it too (SettingGone); a row emptied (SKDH, SKXM and the rate) deletes
+// its setting. A row without an ID and with SKDH is added: unless the office stores a
+// setting for its item by now (added by another meanwhile), which it then updates as
+// above, so that an item never gets a second setting. The office, and the charge item
+// of a row added, are checked in the same transaction (OfficeGone, ItemGone). An ID is
+// only ever used together with the office. Check FirstIncompleteRow first.
+SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QList<Row>& now);
 
 // Replaces the settings of each target office with the rows that have an ID (its rows
 // deleted, the copies inserted), every office in one transaction: a failure at any

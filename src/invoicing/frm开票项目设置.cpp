@@ -1,6 +1,7 @@
 #include "invoicing/frm开票项目设置.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -284,6 +285,7 @@ void frm开票项目设置::ShowOffice(int index, bool ask) {
     }
     grid_->setRedraw(true);
     shownOffice_ = index;
+    shownRows_ = GridRows(false);
     Combo1->setCurrentIndex(index);
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
@@ -344,14 +346,48 @@ void frm开票项目设置::Command1_Click() {
         return;
     }
     if (!ReopenConnectionOrSay()) return;
-    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    // Only the cells the user changed are written, over what the window read.
+    QList<Row> read, now;
+    for (int i = 0; i < rows.size(); ++i) {
+        read << ReadRow(i);
+        now << Changed(read[i], shownRows_.value(i, read[i]), rows[i]);
+    }
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, read, now);
+    switch (counts.outcome) {
+    case SaveOutcome::Saved: break;
+    case SaveOutcome::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case SaveOutcome::SettingGone:
+        // Deleted meanwhile: said, and the row stays as typed; a further save adds it as
+        // the grid shows it.
+        MsgBox(QStringLiteral("第%1行的税控项目设置已不存在，本次保存没有执行！").arg(counts.row + 1));
+        stored_[counts.row] = Setting{};
+        grid_->setTextMatrix(counts.row + 1, kId, QString());
+        shownRows_[counts.row] = ReadRow(counts.row);
+        return;
+    case SaveOutcome::ItemGone: MsgBox(QStringLiteral("第%1行的收费项目已不存在，本次保存没有执行！").arg(counts.row + 1)); return;
+    case SaveOutcome::OfficeGone:
+        MsgBox(QStringLiteral("该管理处已不存在！"));
+        ReadOfficesAgain();
+        return;
+    }
     // The rows written are the stored rows from now on, also when they cannot be read
     // again (a further save then changes them rather than adding them once more).
     for (int i = 0; i < counts.ids.size() && i < stored_.size(); ++i) {
-        if (counts.ids[i] == 0) stored_[i] = Setting{};
-        stored_[i].id = counts.ids[i];
+        if (counts.ids[i] == 0) {
+            stored_[i] = Setting{};
+        } else {
+            Setting& s = stored_[i];
+            s.id = counts.ids[i];
+            s.storedSubject = now[i].subject;
+            s.skdh = now[i].skdh;
+            s.skxm = now[i].skxm;
+            s.rate = now[i].rate;
+        }
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
     }
+    shownRows_ = GridRows(false);
+    for (int i = 0; i < counts.ids.size() && i < shownRows_.size(); ++i)
+        if (counts.ids[i] == 0) shownRows_[i] = ReadRow(i);
     // Nothing written (no row has an item number or a stored row): the grid is not read
     // again, and what was typed stays typed.
     if (counts.inserted + counts.updated + counts.deleted == 0) return;
@@ -364,6 +400,40 @@ void frm开票项目设置::Command1_Click() {
         ShowOffice(shownOffice_, false);
         editor_->WriteForUser(skipped);
     });
+}
+
+Row frm开票项目设置::ReadRow(int index) const {
+    const Setting& s = stored_.value(index);
+    Row row;
+    row.item = itemCodes_.value(index);
+    if (s.id == 0) {
+        row.subject = CodeOf(defaultSubjects_.value(index));
+        return row;
+    }
+    row.id = s.id;
+    row.subject = s.storedSubject;
+    row.skdh = s.skdh;
+    row.skxm = s.skxm;
+    row.rate = s.rate;
+    row.special = s.special;
+    row.constraintCode = s.constraintCode;
+    row.zeroRate = s.zeroRate;
+    return row;
+}
+
+void frm开票项目设置::ReadOfficesAgain() {
+    offices_ = LoadOffices(ListOrder::Stored);
+    QStringList entries;
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(-1);
+    }
+    shownOffice_ = -1;
+    Command1->setEnabled(false);
+    Label2_0->setEnabled(false);
 }
 
 // The editable cells of a row without a stored setting: the item's default subject.

@@ -63,6 +63,12 @@ private:
     void CloseApplyPanel();
     void HideInterfacePanels();
     QList<InvoicingItemData::Row> GridRows(bool storedOnly) const;
+    // Row `index` as the window read it: its stored setting, or its item with the default
+    // subject when it has none.
+    InvoicingItemData::Row ReadRow(int index) const;
+    // Reads the office list again when the office shown is stored no more; the grid
+    // keeps what it shows, for no office.
+    void ReadOfficesAgain();
     QStringList StoredTexts(int row) const;
     InvoicingCellEditor::RowTexts SkippedTyped(const QList<InvoicingItemData::Row>& rows) const;
     // Folder panel and chooser.
@@ -103,6 +109,7 @@ private:
     QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)
     QStringList defaultSubjects_;               // column 3 of each item row as loaded
     QList<InvoicingItemData::Setting> stored_;  // the stored setting shown in each row (id 0: none)
+    QList<InvoicingItemData::Row> shownRows_;   // each row as the grid showed the office's settings
     int shownOffice_ = -1;
     int chooserRow_ = -1;                       // the folder row the chooser serves
     QString renamedPath_;                       // the new folder the rename box names

@@ -1,6 +1,7 @@
 #include "invoicing/frm开票项目设置New.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -342,6 +343,8 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
     // without redrawing each, and only the visible cells of columns 3 to 10 are redrawn,
     // once: the item columns, the grid's frame and its scroll bars do not change.
     const QList<int> filledBy = Match(itemRows_, settings);
+    QList<Row> read;
+    read.reserve(itemCodes_.size());
     FlexGridModel* cells = grid_->Model();
     const bool notified = cells->notify;
     cells->notify = false;
@@ -351,9 +354,11 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
         if (filledBy[i] < 0) {
             grid_->setTextMatrix(r, kSubject, defaultSubjects_[i]);
             for (int c = kSkdh; c <= kId; ++c) grid_->setTextMatrix(r, c, QString());
+            read << BlankRow(i);
             continue;
         }
         const Setting& s = settings[filledBy[i]];
+        read << Row{s.id, s.item, s.storedSubject, s.skdh, s.skxm, s.rate, s.special, s.constraintCode, s.zeroRate};
         grid_->setTextMatrix(r, kSubject, s.subject.isEmpty() ? defaultSubjects_[i] : s.subject + QLatin1Char(' ') + s.subjectName);
         grid_->setTextMatrix(r, kSkdh, s.skdh);
         grid_->setTextMatrix(r, kSkxm, s.skxm);
@@ -368,6 +373,8 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
     const int left = qMax(0, grid_->columnViewportPosition(kSubject));
     view->update(QRect(left, 0, view->width() - left, view->height()));
     shownOffice_ = index;
+    readRows_ = read;
+    shownRows_ = GridRows();
     Combo1->setCurrentIndex(index);
     grid_->Record()->ClearTyped();
     Command1->setEnabled(true);
@@ -525,6 +532,32 @@ QList<Row> frm开票项目设置New::GridRows() const {
     return rows;
 }
 
+Row frm开票项目设置New::BlankRow(int index) const {
+    Row row;
+    row.item = itemCodes_.value(index);
+    row.subject = CodeOf(defaultSubjects_.value(index));
+    return row;
+}
+
+void frm开票项目设置New::ReadOfficesAgain() {
+    const QList<Office> offices = LoadOffices();
+    offices_ = offices;
+    QStringList entries;
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(-1);
+    }
+    shownOffice_ = -1;
+    listedFor_ = -1;
+    readRows_.clear();
+    shownRows_.clear();
+    Command1->setEnabled(false);
+    Label2_0->setEnabled(false);
+}
+
 QString frm开票项目设置New::OfficeName() const { return Combo1->currentText().split(QLatin1Char(' ')).value(1); }
 
 void frm开票项目设置New::Command1_Click() {
@@ -536,11 +569,44 @@ void frm开票项目设置New::Command1_Click() {
         MsgBox(QStringLiteral("第%1行，数据不完整，请核对！").arg(bad + 1), vbInformation, kTitle);
         return;
     }
-    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, rows);
+    // Only the cells the user changed are written, over what the window read.
+    QList<Row> now;
+    now.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) now << Changed(readRows_.value(i, BlankRow(i)), shownRows_.value(i, BlankRow(i)), rows[i]);
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, readRows_, now);
+    switch (counts.outcome) {
+    case SaveOutcome::Saved: break;
+    case SaveOutcome::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
+    case SaveOutcome::SettingGone: {
+        // Deleted meanwhile: said, and the row stays as typed; a further save adds it as
+        // the grid shows it.
+        MsgBox(QStringLiteral("第%1行的税控项目设置已不存在，本次保存没有执行！").arg(counts.row + 1), vbInformation, kTitle);
+        grid_->setTextMatrix(counts.row + 1, kId, QString());
+        readRows_[counts.row] = shownRows_[counts.row] = BlankRow(counts.row);
+        return;
+    }
+    case SaveOutcome::ItemGone:
+        MsgBox(QStringLiteral("第%1行的收费项目已不存在，本次保存没有执行！").arg(counts.row + 1), vbInformation, kTitle);
+        return;
+    case SaveOutcome::OfficeGone:
+        MsgBox(QStringLiteral("该管理处已不存在！"), vbInformation, kTitle);
+        ReadOfficesAgain();
+        return;
+    }
     // The rows written are the stored rows from now on, also when they cannot be read
     // again (a further save then changes them rather than adding them once more).
-    for (int i = 0; i < counts.ids.size(); ++i)
+    for (int i = 0; i < counts.ids.size(); ++i) {
         grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
+        if (counts.ids[i] == 0) {
+            readRows_[i] = BlankRow(i);
+        } else {
+            readRows_[i] = now[i];
+            readRows_[i].id = counts.ids[i];
+        }
+    }
+    shownRows_ = GridRows();
+    for (int i = 0; i < counts.ids.size(); ++i)
+        if (counts.ids[i] == 0) shownRows_[i] = BlankRow(i);
     // What is stored is what the grid shows from now on. A row the save skipped stores
     // nothing: what was typed into it (a subject or a flag picked) stays on show, typed.
     const InvoicingCellEditor::RowTexts skipped = SkippedTyped(rows);

@@ -76,6 +76,11 @@ private:
     void OpenListPicker(FlexGrid::Cell at);
     void ClosePicker(QWidget* panel);
     QList<InvoicingItemData::Row> GridRows() const;
+    // Row r's item without a stored setting, as the window reads it: its default subject.
+    InvoicingItemData::Row BlankRow(int index) const;
+    // Reads the office list again when the office shown is stored no more; the grid
+    // keeps what it shows, for no office.
+    void ReadOfficesAgain();
     QStringList StoredTexts(int row) const;
     InvoicingCellEditor::RowTexts SkippedTyped(const QList<InvoicingItemData::Row>& rows) const;
     QString OfficeName() const;
@@ -113,6 +118,8 @@ private:
     QStringList itemCodes_;                     // DH of each item row (row r: index r − 1)
     InvoicingItemData::ItemRows itemRows_;      // the item rows by DH
     QStringList defaultSubjects_;               // column 3 of each item row as loaded
+    QList<InvoicingItemData::Row> readRows_;    // each item row as read for the office shown (or as last saved)
+    QList<InvoicingItemData::Row> shownRows_;   // and as the grid showed it then
     int shownOffice_ = -1;                      // the office whose settings the grid shows
     int listedFor_ = -1;                        // the office List1 leaves out (-1: not filled yet)
     int listColumn_ = -1;                       // the column the list picker was opened for

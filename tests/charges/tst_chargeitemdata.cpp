@@ -1,6 +1,8 @@
-// Charge items without widgets: the five list orders, what a save writes, the unique
-// code, and that a delete keeps items that posting subjects still name.
+// Charge items without widgets: the five list orders, what a save writes (over another
+// administrator's change, a remark's line breaks kept), the unique code, and that a
+// delete keeps items that posting subjects still name.
 #include "Meanwhile.h"
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "charges/ChargeItemData.h"
@@ -27,6 +29,13 @@ ChargeItem Sample(const QString& code) {
     t.subject = QStringLiteral("224101");
     t.displayName = QStringLiteral("水费");
     return t;
+}
+
+// The stored item of a code, as the list reads it.
+ChargeItem Listed(const QString& code) {
+    for (const ChargeItem& t : LoadChargeItems(Order::Code))
+        if (t.code == code) return t;
+    return {};
 }
 
 QStringList Codes(const QList<ChargeItem>& items) {
@@ -140,7 +149,7 @@ private slots:
             t.category = category;
             t.billKind = billKind;
         }
-        QCOMPARE(UpdateChargeItem(QStringLiteral("10"), t), SaveResult::Saved);
+        QCOMPARE(UpdateChargeItem(QStringLiteral("10"), Listed(QStringLiteral("10")), t), SaveResult::Saved);
         const QSqlRecord r = db.Rows("SELECT * FROM SetupSFXM WHERE DH = '10'").value(0);
         QCOMPARE(r.value("XM").toString(), QStringLiteral("水费"));
         QCOMPARE(r.value("bz").toString(), QStringLiteral("月结"));
@@ -150,8 +159,62 @@ private slots:
         QCOMPARE(r.value("押金").toInt(), 1);
         QVERIFY(!r.isNull("终止日期"));
         QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '2'").toString(), QStringLiteral("停车费用"));
-        QCOMPARE(UpdateChargeItem(QStringLiteral("99"), t), SaveResult::NotFound);
+        QCOMPARE(UpdateChargeItem(QStringLiteral("99"), Sample(QStringLiteral("99")), t), SaveResult::NotFound);
         QCOMPARE(db.Count("SetupSFXM"), 4);
+    }
+
+    // Item 2 as the list read it; another administrator changes it, then the user's
+    // change is saved.
+    void anEditOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");   // the other's assignment to item 2, "delete" for a delete
+        QTest::addColumn<QString>("typed");   // the user's change: name, rate or remark, "field=value"
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // XM|税率|bz after
+        QTest::newRow("the rate changed by the other, the name typed: the rate stays")
+            << "税率 = 0.13" << "name=停车费" << int(SaveResult::Saved) << "停车费|0.13|";
+        QTest::newRow("the rate changed by both: nothing written")
+            << "税率 = 0.13" << "rate=0.06" << int(SaveResult::ChangedMeanwhile) << "停车费用|0.13|";
+        QTest::newRow("the remark another wrote, the name typed: the remark stays")
+            << "bz = '月结'" << "name=停车费" << int(SaveResult::Saved) << "停车费|0.09|月结";
+        QTest::newRow("deleted meanwhile: nothing written") << "delete" << "name=停车费" << int(SaveResult::NotFound) << "";
+    }
+    void anEditOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const ChargeItem read = Listed(QStringLiteral("2"));
+        if (other == QStringLiteral("delete")) OtherAdmin(db).Exec("DELETE FROM SetupSFXM WHERE DH = '2'");
+        else OtherAdmin(db).Exec("UPDATE SetupSFXM SET " + other + " WHERE DH = '2'");
+        ChargeItem now = read;
+        const QString field = typed.section('=', 0, 0), value = typed.section('=', 1);
+        if (field == QStringLiteral("name")) now.name = value;
+        if (field == QStringLiteral("rate")) now.rate = value.toDouble();
+        QCOMPARE(int(UpdateChargeItem(QStringLiteral("2"), read, now)), result);
+        const QSqlRecord r = db.Rows("SELECT XM, 税率, bz FROM SetupSFXM WHERE DH = '2'").value(0);
+        QCOMPARE(r.isEmpty() ? QString() : QStringLiteral("%1|%2|%3").arg(r.value(0).toString(), QString::number(r.value(1).toDouble()),
+                                                                        r.value(2).toString()),
+                 stored);
+    }
+
+    // A remark stored with CR LF, shown in its box (which gives it back with LF) and saved
+    // untouched, stays as stored; a remark typed anew is stored with CR LF.
+    void aRemarkKeepsItsLineBreaks() {
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE SetupSFXM SET bz = ? WHERE DH = '2'", {QStringLiteral("按月\r\n收取")});
+        const ChargeItem read = Listed(QStringLiteral("2"));
+        ChargeItem now = read;
+        now.remark = QStringLiteral("按月\n收取");
+        now.name = QStringLiteral("停车费");
+        QCOMPARE(UpdateChargeItem(QStringLiteral("2"), read, now), SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT bz FROM SetupSFXM WHERE DH = '2'").toString(), QStringLiteral("按月\r\n收取"));
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '2'").toString(), QStringLiteral("停车费"));
+        now.remark = QStringLiteral("按季\n收取");
+        QCOMPARE(UpdateChargeItem(QStringLiteral("2"), Listed(QStringLiteral("2")), now), SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT bz FROM SetupSFXM WHERE DH = '2'").toString(), QStringLiteral("按季\r\n收取"));
     }
 
     void deleteIsRefusedWhileAPostingSubjectNamesTheItem() {

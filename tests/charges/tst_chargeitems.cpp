@@ -338,6 +338,8 @@ private slots:
         QCOMPARE(fx.db.Count("SetupSFXM"), 3);
     }
 
+    // The list is read again: the item is gone from it, and the fields keep what was typed,
+    // as a new item that 确定 would add again.
     void anEditOfAVanishedItemSaysSoAndKeepsTheFields() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -347,9 +349,11 @@ private slots:
         Drive::Type(w, "Text1(1)", "自来水费");
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Messages(), QStringList({"该项目已被删除,不能修改!"}));
-        QCOMPARE(Drive::GridRow(w, kGrid, 2).mid(1, 2), QStringList({"2", "水费"}));
-        QCOMPARE(Mode(w), QStringLiteral("修正"));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"1", ""}));
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("自来水费"));
+        QVERIFY(Drive::Get<FlexGrid>(w, kGrid)->Record()->IsTyped());
         QCOMPARE(fx.db.Count("SetupSFXM"), 1);
     }
 

@@ -210,6 +210,22 @@ private slots:
         QCOMPARE(Table(fx.db), QStringList({"2|商铺", "10|"}));
     }
 
+    // Deleted meanwhile by another administrator: the item goes from the list, and the
+    // screen says the nature was no longer there.
+    void deletingANatureAnotherDeletedSaysSo() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::ClickItem(w, kList, "2 商铺");
+        fx.db.Exec("DELETE FROM FWXZK WHERE FWXZ_DH = '2'");
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command3D18");
+        QCOMPARE(Drive::Messages(), QStringList({"确信要删除2 商铺", "该房屋性质已不存在！"}));
+        QCOMPARE(Drive::Items(w, kList), QStringList({"10 ", "A 1 车位"}));
+        QCOMPARE(Boxes(w), QStringList({"", ""}));
+    }
+
     void cancelShowsTheChosenNatureAgain() {
         ScreenFixture fx;
         Fixture(fx.db);

@@ -1,4 +1,6 @@
-// House natures without widgets: unique codes on insert and edit, and writes by row key.
+// House natures without widgets: unique codes on insert and edit, writes by row key,
+// and an edit saved over another administrator's change or deletion.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "charges/HouseNatureData.h"
@@ -65,7 +67,7 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 id = IdOf(db, "A 1");
-        QCOMPARE(int(UpdateHouseNature({id, newCode, QStringLiteral("停车位")})), expected);
+        QCOMPARE(int(UpdateHouseNature(*LoadHouseNature(id), {id, newCode, QStringLiteral("停车位")})), expected);
         const bool saved = expected == int(SaveResult::Saved);
         QCOMPARE(LoadHouseNature(id)->code, saved ? newCode : QStringLiteral("A 1"));
         QCOMPARE(LoadHouseNature(id)->name, saved ? QStringLiteral("停车位") : QStringLiteral("车位"));
@@ -76,10 +78,51 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 id = IdOf(db, "A 1");
+        const HouseNature read = *LoadHouseNature(id);
         QVERIFY(DeleteHouseNature(id));
         QVERIFY(!DeleteHouseNature(id));
-        QCOMPARE(UpdateHouseNature({id, QStringLiteral("A 1"), QStringLiteral("x")}), SaveResult::NotFound);
+        QCOMPARE(UpdateHouseNature(read, {id, QStringLiteral("A 1"), QStringLiteral("x")}), SaveResult::NotFound);
         QCOMPARE(db.Count("FWXZK"), 2);
+    }
+
+    // Nature 2 商铺 as the window read it; another administrator changes the table, then
+    // the user's code and name are saved.
+    void anEditOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");  // the other's statement
+        QTest::addColumn<QString>("code");   // what the user saves
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("stored");  // code|name, by code
+        QTest::newRow("renamed by the other, the code changed: the other's name stays")
+            << "UPDATE FWXZK SET FWXZ_XZ = '商业' WHERE FWXZ_DH = '2'" << "3" << "商铺" << int(SaveResult::Saved)
+            << QStringList{"10|", "3|商业", "A 1|车位"};
+        QTest::newRow("renamed by both: nothing written")
+            << "UPDATE FWXZK SET FWXZ_XZ = '商业' WHERE FWXZ_DH = '2'" << "3" << "门面" << int(SaveResult::ChangedMeanwhile)
+            << QStringList{"10|", "2|商业", "A 1|车位"};
+        QTest::newRow("the code the user types taken meanwhile")
+            << "INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('3', '仓库')" << "3" << "商铺" << int(SaveResult::CodeTaken)
+            << QStringList{"10|", "2|商铺", "3|仓库", "A 1|车位"};
+        QTest::newRow("its own code taken meanwhile: a name change is no code change")
+            << "INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('2', '仓库')" << "2" << "门面" << int(SaveResult::Saved)
+            << QStringList{"10|", "2|仓库", "2|门面", "A 1|车位"};
+        QTest::newRow("deleted meanwhile") << "DELETE FROM FWXZK WHERE FWXZ_DH = '2'" << "2" << "门面"
+                                           << int(SaveResult::NotFound) << QStringList{"10|", "A 1|车位"};
+    }
+    void anEditOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, result);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        Fixture(db);
+        const HouseNature read = *LoadHouseNature(IdOf(db, "2"));
+        OtherAdmin(db).Exec(other);
+        QCOMPARE(int(UpdateHouseNature(read, {read.id, code, name})), result);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_DH, FWXZ_XZ"))
+            after << r.value(0).toString() + "|" + r.value(1).toString();
+        QCOMPARE(after, stored);
     }
 };
 

@@ -224,6 +224,7 @@ private slots:
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
         Drive::ClickCell(w, kGrid, 3, 1);  // GL02, whose stored project type selects nothing
+        const QString started = Column(fx.db, "GL02", "开始日期");
         Drive::Choose(w, "Combo1", "居住物业");
         Drive::Type(w, Box(box), text);
         Save(w);
@@ -231,7 +232,9 @@ private slots:
         QString value = Column(fx.db, "GL02", column);
         if (column == QStringLiteral("结帐差额基数") && value != kNull) value = QString::number(value.toDouble());
         QCOMPARE(value, stored);
-        QCOMPARE(Column(fx.db, "GL02", "开始日期").left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(Column(fx.db, "GL02", "商用物业"), QStringLiteral("0"));
+        // Only what the user changed is written: the dates stay as stored.
+        QCOMPARE(Column(fx.db, "GL02", "开始日期"), started);
         QCOMPARE(Column(fx.db, "GL02", "czydh"), QStringLiteral("8001"));
     }
 
@@ -260,7 +263,8 @@ private slots:
         QCOMPARE(Column(fx.db, "GL02", "银行账号"), account);
     }
 
-    // A bank text of the invoicing settings saved again unchanged keeps every digit.
+    // A bank text of the invoicing settings, its boxes left as shown while another box is
+    // saved, stays as stored: every digit, and the account column it does not show.
     void resavingTheInvoicingBankKeepsTheAccount() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -268,8 +272,9 @@ private slots:
         Drive::ClickCell(w, kGrid, 2, 1);
         Drive::Type(w, Box(6), "0102");
         Save(w);
-        QCOMPARE(Column(fx.db, "GL01", "开户银行"), QStringLiteral("建设银行 31050161"));
-        QCOMPARE(Column(fx.db, "GL01", "银行账号"), QStringLiteral("31050161"));
+        QCOMPARE(Column(fx.db, "GL01", "开户银行"), QStringLiteral("建设银行 3105 0161"));
+        QCOMPARE(Column(fx.db, "GL01", "银行账号"), QStringLiteral("999"));
+        QCOMPARE(Column(fx.db, "GL01", "对应部门代号"), QStringLiteral("0102"));
         QCOMPARE(Column(fx.db, "GL01", "编号字"), QStringLiteral("FP"));
         QCOMPARE(Column(fx.db, "GL01", "接口调用"), QStringLiteral("1"));
         QCOMPARE(Drive::GridRow(w, kGrid, 2).at(4), QStringLiteral("工程部"));

@@ -1,6 +1,7 @@
 // Management offices without widgets: the list with department names, what a save
-// writes, the unique code, the delete with the lock row, the lock and interface
+// writes (over another administrator's changes), the unique code, the delete with the lock row, the lock and interface
 // writes, the bank columns and the number read from a box.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "charges/OfficeData.h"
@@ -133,26 +134,94 @@ private slots:
         QVERIFY(!r.value("Updatedate").toString().isEmpty());
     }
 
-    // The code is written once: an update leaves it, and the rows that hang on it, alone.
-    void updateKeepsTheCodeAndRestartsTheOffice() {
+    // The code is written once: an update leaves it, and the rows that hang on it, alone;
+    // the dates and the columns of the other screens too.
+    void updateKeepsTheCodeAndTheDates() {
         TestDb db;
         Fixture(db);
         db.Exec("UPDATE 设置管理处 SET 终止日期 = '2020-01-01', 开始日期 = '2001-01-01', 接口调用 = 1, 编号字 = 'A'"
                 " WHERE GYD_DH = '10'");
-        Office o = Sample("99");
-        o.id = IdOf(db, "10");
-        QCOMPARE(UpdateOffice(o), SaveResult::Saved);
-        const QSqlRecord r = db.Rows("SELECT * FROM 设置管理处 WHERE GYD_ID = ?", {o.id}).first();
+        const Office read = *LoadOffice(IdOf(db, "10"));
+        Office now = read;
+        now.code = QStringLiteral("99");
+        now.name = QStringLiteral("新项目");
+        QCOMPARE(UpdateOffice(read, now), SaveResult::Saved);
+        const QSqlRecord r = db.Rows("SELECT * FROM 设置管理处 WHERE GYD_ID = ?", {read.id}).first();
         QCOMPARE(r.value("GYD_DH").toString(), QStringLiteral("10"));
         QCOMPARE(r.value("GYD_Name").toString(), QStringLiteral("新项目"));
-        QVERIFY(r.isNull("终止日期"));
-        QCOMPARE(r.value("开始日期").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+        QVERIFY(r.value("终止日期").toString().startsWith("2020-01-01"));
+        QVERIFY(r.value("开始日期").toString().startsWith("2001-01-01"));
         QCOMPARE(r.value("接口调用").toInt(), 1);
         QCOMPARE(r.value("编号字").toString(), QStringLiteral("A"));
+        QCOMPARE(r.value("czydh").toString(), QStringLiteral("8001"));
         QCOMPARE(db.Count("设置管理处", "GYD_DH = '99'"), 0);
+    }
 
-        o.id = 999999;
-        QCOMPARE(UpdateOffice(o), SaveResult::NotFound);
+    // Office 9 as the window read it; another administrator changes it, then the user's
+    // change is saved.
+    void updateOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");    // the other's change, an SQL assignment ("" none; "delete")
+        QTest::addColumn<QString>("typed");    // the user's change: column=value
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("after");  // column=value as stored after
+        QTest::newRow("terminated and a phone changed, the name typed: both kept")
+            << "终止日期 = '2026-06-30', GYD_tel = '9'" << "GYD_Name=九号新" << int(SaveResult::Saved)
+            << QStringList{"GYD_Name=九号新", "终止日期=2026-06-30", "GYD_tel=9", "czydh=8001"};
+        QTest::newRow("the phone both changed: nothing written")
+            << "GYD_tel = '9'" << "GYD_tel=7" << int(SaveResult::ChangedMeanwhile)
+            << QStringList{"GYD_tel=9", "GYD_Name=九号", "czydh=<null>"};
+        QTest::newRow("the same phone both typed") << "GYD_tel = '7'" << "GYD_tel=7" << int(SaveResult::Saved)
+                                                  << QStringList{"GYD_tel=7"};
+        QTest::newRow("the department another changed, the address typed")
+            << "对应部门代号 = '0199'" << "办公地址=新九路" << int(SaveResult::Saved)
+            << QStringList{"对应部门代号=0199", "办公地址=新九路"};
+        QTest::newRow("nothing typed: nothing written, not even the stamp")
+            << "GYD_wxtel = '8'" << "" << int(SaveResult::Saved) << QStringList{"GYD_wxtel=8", "czydh=<null>"};
+        QTest::newRow("deleted meanwhile") << "delete" << "GYD_Name=九号新" << int(SaveResult::NotFound) << QStringList{};
+    }
+    void updateOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QStringList, after);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "9");
+        const Office read = *LoadOffice(id);
+        if (other == QStringLiteral("delete")) OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_ID = ?", {id});
+        else OtherAdmin(db).Exec("UPDATE 设置管理处 SET " + other + " WHERE GYD_ID = ?", {id});
+        Office now = read;
+        const QString column = typed.section('=', 0, 0), value = typed.section('=', 1);
+        if (column == QStringLiteral("GYD_Name")) now.name = value;
+        if (column == QStringLiteral("GYD_tel")) now.tel = value;
+        if (column == QStringLiteral("办公地址")) now.address = value;
+        QCOMPARE(int(UpdateOffice(read, now)), result);
+        for (const QString& expected : after) {
+            const QString c = expected.section('=', 0, 0);
+            const QVariant v = db.Value("SELECT " + c + " FROM 设置管理处 WHERE GYD_ID = ?", {id});
+            QVERIFY2((v.isNull() ? QStringLiteral("<null>") : v.toString()).startsWith(expected.section('=', 1)),
+                     qPrintable(c + ": " + v.toString()));
+        }
+    }
+
+    // A remark stored with CR LF and saved untouched stays as stored; typed anew it is
+    // stored with CR LF.
+    void remarkKeepsItsLineBreaks() {
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "9");
+        db.Exec("UPDATE 设置管理处 SET 管理处基本情况 = ? WHERE GYD_ID = ?", {QStringLiteral("一行\r\n二行"), id});
+        const Office read = *LoadOffice(id);
+        Office now = read;
+        now.description = QStringLiteral("一行\n二行");  // as a box gives it back
+        now.name = QStringLiteral("九号新");
+        QCOMPARE(UpdateOffice(read, now), SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT 管理处基本情况 FROM 设置管理处 WHERE GYD_ID = ?", {id}).toString(), QStringLiteral("一行\r\n二行"));
+        const Office again = *LoadOffice(id);
+        now = again;
+        now.description = QStringLiteral("一行\n三行");
+        QCOMPARE(UpdateOffice(again, now), SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT 管理处基本情况 FROM 设置管理处 WHERE GYD_ID = ?", {id}).toString(), QStringLiteral("一行\r\n三行"));
     }
 
     void deleteTakesTheLockRowAlong() {

@@ -222,11 +222,12 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList{});
         QCOMPARE(fx.db.Value("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = 'B'").toString(), stored);
         QCOMPARE(fx.db.Value("SELECT SKXM FROM 税控盘收费项目设置 WHERE 管理处 = 'B'").toString(), QString("停车'B"));
-        // Updated with the same rate: the same text.
+        // Saved again with the same rate: the same text stored, nothing to write, and the
+        // cell keeps what was typed.
         SetCell(s, 2, 6, rate);
         Drive::Click(s, "Command1");
         QCOMPARE(fx.db.Value("SELECT 税率 FROM 税控盘收费项目设置 WHERE 管理处 = 'B'").toString(), stored);
-        QCOMPARE(Drive::GridRow(s, kGrid, 2).value(6), stored);
+        QCOMPARE(Drive::GridRow(s, kGrid, 2).value(6), rate);
     }
 
     // A save whose rows cannot be read again: the box says it was saved, and the new row

@@ -1,6 +1,8 @@
 // Invoicing items without widgets: the items and settings read, the merge of stored
 // rows into the item list, the completeness check, and what a save and a copy to other
-// offices write, including a failing insert that must leave nothing half done.
+// offices write, including a failing insert that must leave nothing half done and a
+// save over another administrator's changes.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "db/DbError.h"
@@ -47,6 +49,47 @@ Row Complete(const QString& item, qint64 id = 0) {
     r.skxm = QStringLiteral("服务");
     r.rate = QStringLiteral("6");
     return r;
+}
+
+// Offices GL01 and GL02 and the charge items A, B and C, for the saves.
+void OfficesAndItems(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('GL01', '一号');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('GL02', '二号');\n"
+        "INSERT INTO SetupSFXM (DH, XM) VALUES ('A', '甲');\n"
+        "INSERT INTO SetupSFXM (DH, XM) VALUES ('B', '乙');\n"
+        "INSERT INTO SetupSFXM (DH, XM) VALUES ('C', '丙');\n"));
+}
+
+// The office's rows for the items as the window reads them: a stored setting as stored,
+// an item without one blank.
+QList<Row> ReadRows(const QString& office, const QStringList& items) {
+    const QList<Setting> settings = LoadSettings(office);
+    QList<Row> rows;
+    for (const QString& item : items) {
+        Row r;
+        r.item = item;
+        for (const Setting& s : settings)
+            if (s.item == item)
+                r = Row{s.id, s.item, s.storedSubject, s.skdh, s.skxm, s.rate, s.special, s.constraintCode, s.zeroRate};
+        rows << r;
+    }
+    return rows;
+}
+// A save of rows with nothing changed meanwhile: what the window read is what is stored.
+SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
+    QList<Row> read;
+    const QList<Setting> settings = LoadSettings(office);
+    for (const Row& n : now) {
+        Row r;
+        r.id = n.id;
+        r.item = n.item;
+        for (const Setting& s : settings)
+            if (s.id == n.id && n.id != 0)
+                r = Row{s.id, s.item, s.storedSubject, s.skdh, s.skxm, s.rate, s.special, s.constraintCode, s.zeroRate};
+        read << r;
+    }
+    return SaveSettings(office, read, now);
 }
 
 // Refuses every insert of the office 'BAD'.
@@ -135,12 +178,13 @@ private slots:
     // A new row is inserted, written again by its ID; empty optional cells are Null.
     void insertsThenUpdates() {
         TestDb db;
+        OfficesAndItems(db);
         Row a = Complete("A");
         a.subject.clear();
         Row subjectOnly;
         subjectOnly.item = "C";
         subjectOnly.subject = "6001";
-        SaveSettings("GL01", {a, subjectOnly});
+        QCOMPARE(SaveAsStored("GL01", {a, subjectOnly}).inserted, 1);
         QCOMPARE(Stored(db, "GL01"), QStringList({"A:Null:301:服务:6:Null:Null:Null"}));
 
         a.id = db.Value("SELECT ID FROM 税控盘收费项目设置").toLongLong();
@@ -148,47 +192,147 @@ private slots:
         a.special = "免税";
         a.constraintCode = "03";
         a.zeroRate = "2 ";
-        const SaveCounts n = SaveSettings("GL01", {a});
+        const SaveCounts n = SaveAsStored("GL01", {a});
         QCOMPARE(n.updated, 1);
         QCOMPARE(n.inserted, 0);
         QCOMPARE(n.ids, QList<qint64>{a.id});
         QCOMPARE(Stored(db, "GL01"), QStringList({"A:6001:301:服务:6:免税:03:2 "}));
     }
 
-    // Emptied rows delete their stored row; an ID of another office is never touched;
-    // a row whose stored row has gone is written anew.
+    // An emptied row deletes its stored row; an ID of another office is never touched: a
+    // row with one is refused as gone, and nothing is written.
     void deletesEmptiedRowsWithinTheOffice() {
         TestDb db;
+        OfficesAndItems(db);
         Store(db, "GL01", "A", "6001");
         Store(db, "GL01", "B", "6001");
         Store(db, "GL02", "A", "6001");
         auto id = [&](const QString& office, const QString& item) {
             return db.Value("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ?", {office, item}).toLongLong();
         };
-        Row emptied{.id = id("GL01", "A"), .item = "A", .subject = "6001"};
-        Row foreign = Complete("B", id("GL02", "A"));
-        Row gone = Complete("C", 99999);
-        const SaveCounts n = SaveSettings("GL01", {emptied, foreign, gone});
-        QCOMPARE(n.deleted, 1);
-        QCOMPARE(n.inserted, 2);
-        // Each row's stored row now: none for the emptied one, the new ones for the others.
-        QCOMPARE(n.ids.size(), 3);
-        QCOMPARE(n.ids[0], 0);
-        QCOMPARE(n.ids[1], db.Value("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND SKDH = '301' AND DH = 'B'").toLongLong());
-        QCOMPARE(n.ids[2], db.Value("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'C'").toLongLong());
-        QCOMPARE(Stored(db, "GL01"), QStringList({"B:6001:1:名:6:Null:Null:Null", "B:6001:301:服务:6:Null:Null:Null",
-                                                  "C:6001:301:服务:6:Null:Null:Null"}));
+        const Row emptied{.id = id("GL01", "A"), .item = "A", .subject = "6001"};
+        const SaveCounts refused = SaveAsStored("GL01", {emptied, Complete("B", id("GL02", "A"))});
+        QCOMPARE(refused.outcome, SaveOutcome::SettingGone);
+        QCOMPARE(refused.row, 1);
+        QCOMPARE(Stored(db, "GL01").size(), 2);
         QCOMPARE(Stored(db, "GL02"), QStringList({"A:6001:1:名:6:Null:Null:Null"}));
+
+        const SaveCounts n = SaveAsStored("GL01", {emptied});
+        QCOMPARE(n.outcome, SaveOutcome::Saved);
+        QCOMPARE(n.deleted, 1);
+        QCOMPARE(n.ids, QList<qint64>{0});
+        QCOMPARE(Stored(db, "GL01"), QStringList({"B:6001:1:名:6:Null:Null:Null"}));
+        QCOMPARE(Stored(db, "GL02"), QStringList({"A:6001:1:名:6:Null:Null:Null"}));
+    }
+
+    // What the window read of GL01 (items A and B stored, C not), another administrator's
+    // change, then the user's edit saved: only what the user changed is written, over what
+    // is stored now.
+    void aSaveOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");      // the other's statement
+        QTest::addColumn<QString>("edit");       // ITEM:rate=V, ITEM:empty or ITEM:add
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("row");            // the row refused
+        QTest::addColumn<QStringList>("stored");  // GL01's rows after, DH:SKDH:税率
+        QTest::newRow("B's rate changed by the other, A's rate typed: B keeps it")
+            << "UPDATE 税控盘收费项目设置 SET 税率 = '13' WHERE 管理处 = 'GL01' AND DH = 'B'" << "A:rate=9"
+            << int(SaveOutcome::Saved) << -1 << QStringList{"A:1:9", "B:1:13"};
+        QTest::newRow("A's rate changed by both: nothing written")
+            << "UPDATE 税控盘收费项目设置 SET 税率 = '13' WHERE 管理处 = 'GL01' AND DH = 'A'" << "A:rate=9"
+            << int(SaveOutcome::ChangedMeanwhile) << 0 << QStringList{"A:1:13", "B:1:6"};
+        QTest::newRow("C added by the other with its own number: no second setting")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'C', '77', '丙', '3')"
+            << "C:add" << int(SaveOutcome::ChangedMeanwhile) << 2 << QStringList{"A:1:6", "B:1:6", "C:77:3"};
+        QTest::newRow("C added by the other as the user adds it: one setting")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ('GL01', 'C', '6001', '301', '服务', '6')"
+            << "C:add" << int(SaveOutcome::Saved) << -1 << QStringList{"A:1:6", "B:1:6", "C:301:6"};
+        QTest::newRow("B deleted by the other, A's rate typed: B stays deleted")
+            << "DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'B'" << "A:rate=9"
+            << int(SaveOutcome::Saved) << -1 << QStringList{"A:1:9"};
+        QTest::newRow("A deleted by the other, A's rate typed: gone, not written anew")
+            << "DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'A'" << "A:rate=9"
+            << int(SaveOutcome::SettingGone) << 0 << QStringList{"B:1:6"};
+        QTest::newRow("A emptied, B changed by the other: A deleted, B kept")
+            << "UPDATE 税控盘收费项目设置 SET SKDH = '5' WHERE 管理处 = 'GL01' AND DH = 'B'" << "A:empty"
+            << int(SaveOutcome::Saved) << -1 << QStringList{"B:5:6"};
+        QTest::newRow("A emptied, A's number changed by the other: nothing deleted")
+            << "UPDATE 税控盘收费项目设置 SET SKDH = '5' WHERE 管理处 = 'GL01' AND DH = 'A'" << "A:empty"
+            << int(SaveOutcome::ChangedMeanwhile) << 0 << QStringList{"A:5:6", "B:1:6"};
+        QTest::newRow("the office deleted: nothing written") << "DELETE FROM 设置管理处 WHERE GYD_DH = 'GL01'" << "C:add"
+                                                             << int(SaveOutcome::OfficeGone) << -1
+                                                             << QStringList{"A:1:6", "B:1:6"};
+        QTest::newRow("C's charge item deleted: nothing written") << "DELETE FROM SetupSFXM WHERE DH = 'C'" << "C:add"
+                                                                  << int(SaveOutcome::ItemGone) << 2
+                                                                  << QStringList{"A:1:6", "B:1:6"};
+    }
+    void aSaveOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, edit);
+        QFETCH(int, outcome);
+        QFETCH(int, row);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        OfficesAndItems(db);
+        Store(db, "GL01", "A", "6001");
+        Store(db, "GL01", "B", "6001");
+        Store(db, "GL02", "B", "6001");
+        const QStringList items{"A", "B", "C"};
+        const QList<Row> read = ReadRows("GL01", items);
+        OtherAdmin(db).Exec(other);
+        QList<Row> now = read;
+        Row& edited = now[items.indexOf(edit.section(':', 0, 0))];
+        const QString what = edit.section(':', 1);
+        if (what.startsWith("rate=")) edited.rate = what.mid(5);
+        if (what == "empty") edited.skdh = edited.skxm = edited.rate = QString();
+        if (what == "add") edited = Complete(edited.item);
+        const SaveCounts n = SaveSettings("GL01", read, now);
+        QCOMPARE(int(n.outcome), outcome);
+        QCOMPARE(n.row, row);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT DH, SKDH, 税率 FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' ORDER BY DH, ID"))
+            after << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join(':');
+        QCOMPARE(after, stored);
+        QCOMPARE(Stored(db, "GL02"), QStringList({"B:6001:1:名:6:Null:Null:Null"}));
+    }
+
+    // A row saved untouched writes nothing: the cells the user left as shown keep what was
+    // read, also a subject the grid shows in place of a stored Null.
+    void changedTakesOnlyTheCellsTheUserChanged_data() {
+        QTest::addColumn<QStringList>("read");   // subject|SKDH|SKXM|税率|特殊 per row
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QString>("now");
+        QTest::newRow("nothing changed, a default subject shown for a stored Null")
+            << QStringList{"|1|名|6|"} << QStringList{"6001|1|名|6|"} << QStringList{"6001|1|名|6|"} << "|1|名|6|";
+        QTest::newRow("the rate changed") << QStringList{"|1|名|6|"} << QStringList{"6001|1|名|6|"}
+                                          << QStringList{"6001|1|名|9|"} << "|1|名|9|";
+        QTest::newRow("the subject picked") << QStringList{"|1|名|6|"} << QStringList{"6001|1|名|6|"}
+                                            << QStringList{"2221|1|名|6|免税"} << "2221|1|名|6|免税";
+    }
+    void changedTakesOnlyTheCellsTheUserChanged() {
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, grid);
+        QFETCH(QString, now);
+        const auto row = [](const QString& text) {
+            const QStringList c = text.split('|');
+            return Row{.id = 5, .item = "A", .subject = c[0], .skdh = c[1], .skxm = c[2], .rate = c[3], .special = c[4]};
+        };
+        const Row r = row(read[0]);
+        const Row n = Changed(r, row(shown[0]), row(grid[0]));
+        QCOMPARE(QStringList({n.subject, n.skdh, n.skxm, n.rate, n.special}).join('|'), now);
+        QCOMPARE(Differs(r, n), now != read[0]);
     }
 
     void aFailingSaveWritesNothing() {
         TestDb db;
+        OfficesAndItems(db);
         Store(db, "GL01", "A", "6001");
         RefuseOffice(db, "GL01");
         const qint64 a = db.Value("SELECT ID FROM 税控盘收费项目设置").toLongLong();
         Row changed = Complete("A", a);
         changed.skdh = "999";
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveSettings("GL01", {changed, Complete("B")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveAsStored("GL01", {changed, Complete("B")}));
         QCOMPARE(Stored(db, "GL01"), QStringList({"A:6001:1:名:6:Null:Null:Null"}));
     }
 

@@ -330,7 +330,8 @@ private slots:
     }
 
     // The check names the row; a save inserts, the reload gives the ID, the next save
-    // updates; an emptied stored row is deleted.
+    // updates; an emptied stored row is deleted; a row left as shown is not written (its
+    // stored Null subject stays, whatever subject the row shows in its place).
     void savesTheOffice() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -346,7 +347,7 @@ private slots:
         Drive::Answer(vbYes);
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::LastMessage(), QStringLiteral("管理处【乙项目】的税控项目设置保存成功！"));
-        QCOMPARE(Stored(fx.db, "B"), QStringList({"01:21:6001"}));
+        QCOMPARE(Stored(fx.db, "B"), QStringList({"01:21:Null"}));
         QCOMPARE(Cells(w, 2), QStringList({"", "", "", "", "", "", ""}));
 
         Drive::Choose(w, "Combo1", "C 丙项目");

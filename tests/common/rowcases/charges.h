@@ -1,9 +1,11 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/StatusBar.h"
 
 #include <QApplication>
@@ -217,6 +219,20 @@ inline void SortByKeyRefused(const TestDb& db, QWidget* w) {
     QCOMPARE(Drive::Messages(), QStringList());
     QVERIFY(Checked(w, "Option3(1)"));
     QVERIFY(!Checked(w, "Option3(0)"));
+}
+
+// An office's columns as stored: "name|phone|end date", a null as <null>.
+inline QStringList StoredOffice(const TestDb& db, const char* code) {
+    return JoinedRows(db, QStringLiteral("SELECT GYD_Name, GYD_tel, 办公地址, 终止日期 FROM 设置管理处 WHERE GYD_DH = '%1'")
+                              .arg(QString::fromUtf8(code)),
+                      QStringLiteral("<null>"));
+}
+// 保存 of the office shown, the question answered: the messages it gave.
+inline QStringList OfficeSaved(QWidget* w) {
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command3D20");
+    return Drive::Messages();
 }
 }
 
@@ -1227,6 +1243,102 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(Drive::Text(w, "Text9(1)"), QString());
              QCOMPARE(Drive::Text(w, "Text9(2)"), QString());
              QCOMPARE(OfficeName(db, "01"), QStringLiteral("一号"));
+         }},
+
+        // ---- another administrator's change between the window's read and its save ----
+        {"管理处设置: 02 terminated and given a phone by another, its name typed and saved: both kept", Offices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 2, 2);
+             OtherAdmin(db).Exec("UPDATE 设置管理处 SET 终止日期 = '2026-06-30', GYD_tel = '0755-9' WHERE GYD_DH = '02'");
+             Drive::Type(w, "Text9(1)", "二号改");
+             QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", "管理项目保存成功！"}));
+             QCOMPARE(StoredOffice(db, "02"), QStringList{"二号改|0755-9|二路|2026-06-30"});
+             QCOMPARE(StoredOffice(db, "01"), QStringList{"一号|<null>|一路|<null>"});
+         }},
+        {"管理处设置: 01's phone typed where another changed it: one box, nothing written, the typing kept; a click shows 01 as stored",
+         Offices, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             OtherAdmin(db).Exec("UPDATE 设置管理处 SET GYD_tel = '0755-9', GYD_Name = '一号楼' WHERE GYD_DH = '01'");
+             Drive::Type(w, "Text9(4)", "0755-2");
+             Drive::Type(w, "Text9(2)", "一路改");
+             QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", ChangedMeanwhileText()}));
+             QCOMPARE(StoredOffice(db, "01"), QStringList{"一号楼|0755-9|一路|<null>"});
+             QCOMPARE(Drive::Text(w, "Text9(4)"), QStringLiteral("0755-2"));
+             QCOMPARE(Drive::Text(w, "Text9(2)"), QStringLiteral("一路改"));
+             // The list is read again: the other's name shows, on the office still typed.
+             QCOMPARE(Drive::GridColumn(w, "Grid6", 2), (QStringList{"一号楼", "二号"}));
+             QVERIFY(GridKeyHeld(w, "Grid6"));
+             QCOMPARE(Drive::Get<FlexGrid>(w, "Grid6")->Row(), 1);
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text9(4)"), QStringLiteral("0755-9"));
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号楼"));
+         }},
+        {"管理处设置: 02 deleted by another, its name typed and saved: said gone, the typing kept, 02 gone from the list", Offices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 2, 2);
+             OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = '02'");
+             Drive::Type(w, "Text9(1)", "二号改");
+             QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", "该管理项目已不存在！"}));
+             QCOMPARE(db.Count("设置管理处"), 1);
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("二号改"));
+             QVERIFY(Drive::Get<FlexGrid>(w, "Grid6")->Record()->IsTyped());
+             QCOMPARE(Drive::GridColumn(w, "Grid6", 1), QStringList{"01"});
+         }},
+        {"房屋性质设置: 02 renamed where another deleted it: said gone, still typed, the list read again", HouseNatures,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::ClickItem(w, "List9", 1);
+             OtherAdmin other(db);
+             other.Exec("DELETE FROM FWXZK WHERE FWXZ_DH = '02'");
+             other.Exec("INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('03', '车位')");
+             Drive::Type(w, "Text7(1)", "商铺用房");
+             Drive::ClearMessages();
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList{"该房屋性质已不存在！"});
+             QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"), (QStringList{"01|住宅", "03|车位"}));
+             QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅", "03 车位"}));
+             QCOMPARE(Drive::Text(w, "Command3D16"), QStringLiteral("新增"));
+             // Still typed: a key in the list shows no other nature, and says why.
+             DialogHooks::Clear();
+             Drive::Key(w, "List9", Qt::Key_Down);
+             QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+             QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("02"));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺用房"));
+         }},
+        {"房屋性质设置: 02 renamed by another and by the user: one box, nothing written, the list shows the other's name", HouseNatures,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::ClickItem(w, "List9", 1);
+             OtherAdmin(db).Exec("UPDATE FWXZK SET FWXZ_XZ = '商业' WHERE FWXZ_DH = '02'");
+             Drive::Type(w, "Text7(1)", "商铺用房");
+             Drive::ClearMessages();
+             Drive::Click(w, "SSCommand2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID"), (QStringList{"01|住宅", "02|商业"}));
+             QCOMPARE(Drive::Items(w, "List9"), (QStringList{"01 住宅", "02 商业"}));
+             QCOMPARE(Drive::Get<QListWidget>(w, "List9")->currentRow(), 1);
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("商铺用房"));
+             QVERIFY(ListKeyHeld(w, "List9", Qt::Key_Up));
+         }},
+        {"收费项目设置: 1's remark stored with CR LF, 确定 with nothing typed, then with its name typed: CR LF and another's rate kept",
+         Items, [](const TestDb& db) {
+             db.Exec("UPDATE SetupSFXM SET bz = ? WHERE DH = '1'", {QStringLiteral("按月\r\n收取")});
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::ClickCell(w, "Grid1", 1, 2);
+             OtherAdmin(db).Exec("UPDATE SetupSFXM SET 税率 = 0.13 WHERE DH = '1'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             const QString stored = QStringLiteral("SELECT XM, bz, 税率 FROM SetupSFXM WHERE DH = '1'");
+             QCOMPARE(JoinedRows(db, stored), QStringList{"住宅物业费|按月\r\n收取|0.13"});
+             Drive::ClickCell(w, "Grid1", 1, 2);
+             Drive::Type(w, "Text1(1)", "住宅物业管理费");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, stored), QStringList{"住宅物业管理费|按月\r\n收取|0.13"});
          }},
     };
 }

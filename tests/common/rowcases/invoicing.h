@@ -1,9 +1,11 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Session.h"
 #include "common/TreeView.h"
 
@@ -331,6 +333,90 @@ inline void SkippedRowStaysTyped(const TestDb& db, const char* screen, bool also
     QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("A 甲项目"));
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).value(3), picked);
     if (alsoRow1) QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(4, 3), (QStringList{"42", "物业费", "6"}));
+}
+
+// ---- another administrator's change between the window's read and its save ----
+
+// Office A storing 01 (11 物业费, rate 6) and 02 (12 停车费, rate 9); office B none.
+inline void StoredTwoForA(const TestDb& db) {
+    StoredForA(db);
+    db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '02', '12', '停车费', '9')");
+}
+// A rate typed into a row's cell and entered.
+inline void RateEntered(const QWidget* w, int row, const char* rate) {
+    Drive::ClickCell(w, "MSFlexGrid1", row, 6);
+    TypeKeys(w, rate);
+    Enter(w);
+}
+// 保存, the question answered where the screen asks one.
+inline void SaveGrid(QWidget* w, bool asks) {
+    Drive::ClearMessages();
+    if (asks) Drive::Answer(vbYes);
+    Drive::Click(w, "Command1");
+}
+// A shown, then another changes 02's rate; the user changes 01's rate and saves: 02
+// keeps the other's rate.
+inline void AnothersRateKept(const TestDb& db, const char* screen, bool asks) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    OtherAdmin(db).Exec("UPDATE 税控盘收费项目设置 SET 税率 = '13' WHERE 管理处 = 'A' AND DH = '02'");
+    RateEntered(w, 1, "7");
+    SaveGrid(w, asks);
+    QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:7: A:02:12:停车费:13:"));
+    QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 6), (QStringList{"7", "13"}));
+}
+// A shown, then another stores a setting for 02; the user fills 02 and saves: refused,
+// one setting for 02, the grid as typed.
+inline void AddedByBoth(const TestDb& db, const char* screen, bool asks) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    OtherAdmin(db).Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '02', '77', '停车', '3')");
+    Drive::ClickCell(w, "MSFlexGrid1", 2, 4);
+    TypeKeys(w, "42");
+    Enter(w);  // on to the name, offered 停车费
+    Enter(w);
+    TypeKeys(w, "6");
+    Enter(w);
+    SaveGrid(w, asks);
+    QCOMPARE(Drive::LastMessage(), ChangedMeanwhileText());
+    QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:6: A:02:77:停车:3:"));
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(4, 3), (QStringList{"42", "停车费", "6"}));
+    QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+}
+// A shown, then another deletes A's setting for 02. 01's rate saved: 02 stays deleted.
+// 02's rate saved instead: said, nothing written; saved again, 02 is stored as shown.
+inline void DeletedByAnother(const TestDb& db, const char* screen, bool asks, bool typedInto02) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    OtherAdmin(db).Exec("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'A' AND DH = '02'");
+    if (!typedInto02) {
+        RateEntered(w, 1, "7");
+        SaveGrid(w, asks);
+        QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:7:"));
+        QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(4, 3), (QStringList{"", "", ""}));
+        return;
+    }
+    RateEntered(w, 2, "5");
+    SaveGrid(w, asks);
+    QCOMPARE(Drive::LastMessage(), QStringLiteral("第2行的税控项目设置已不存在，本次保存没有执行！"));
+    QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:6:"));
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(4, 3), (QStringList{"12", "停车费", "5"}));
+    SaveGrid(w, asks);
+    QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:6: A:02:12:停车费:5:"));
+}
+// A shown, then another deletes office A; 01 filled and saved: said, nothing written,
+// the office list read again without A.
+inline void OfficeDeletedByAnother(const TestDb& db, const char* screen, bool asks) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'A'");
+    FillFirstRow(w);
+    SaveGrid(w, asks);
+    QCOMPARE(Drive::LastMessage(), QStringLiteral("该管理处已不存在！"));
+    QCOMPARE(db.Count("税控盘收费项目设置"), 0);
+    QCOMPARE(Drive::Items(w, "Combo1"), QStringList{"B 乙项目"});
+    QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentIndex(), -1);
+    QVERIFY(!Drive::Get<QWidget>(w, "Command1")->isEnabled());
 }
 
 // ---- typing kept when the window closes ----
@@ -685,5 +771,24 @@ inline QList<RowCase> InvoicingRowCases() {
          [](const TestDb& db) { CloseAsksAboutTyping(db, "frm扫码支付接口设置", "Text1", "Command1"); }},
         {"开票服务器及纳税人设置: a setting typed, 关闭 asks; 取消 keeps it; saved, no question", EveryWindow,
          [](const TestDb& db) { CloseAsksAboutTyping(db, "frm开票服务器及纳税人设置", "Text1(0)", "Command1"); }},
+        // ---- another administrator's change between the window's read and its save ----
+        {"开票项目设置New: 02's rate changed by another, 01's rate saved: 02 keeps the other's rate", StoredTwoForA,
+         [](const TestDb& db) { AnothersRateKept(db, "frm开票项目设置New", true); }},
+        {"开票项目设置 (earlier): 02's rate changed by another, 01's rate saved: 02 keeps the other's rate", StoredTwoForA,
+         [](const TestDb& db) { AnothersRateKept(db, "frm开票项目设置", false); }},
+        {"开票项目设置New: 02 stored by another while the user fills it: refused, one setting for 02", StoredForA,
+         [](const TestDb& db) { AddedByBoth(db, "frm开票项目设置New", true); }},
+        {"开票项目设置 (earlier): 02 stored by another while the user fills it: refused, one setting for 02", StoredForA,
+         [](const TestDb& db) { AddedByBoth(db, "frm开票项目设置", false); }},
+        {"开票项目设置New: 02's setting deleted by another, 01's rate saved: 02 stays deleted", StoredTwoForA,
+         [](const TestDb& db) { DeletedByAnother(db, "frm开票项目设置New", true, false); }},
+        {"开票项目设置New: 02's setting deleted by another, 02's rate saved: said, then stored as shown", StoredTwoForA,
+         [](const TestDb& db) { DeletedByAnother(db, "frm开票项目设置New", true, true); }},
+        {"开票项目设置 (earlier): 02's setting deleted by another, 02's rate saved: said, then stored as shown", StoredTwoForA,
+         [](const TestDb& db) { DeletedByAnother(db, "frm开票项目设置", false, true); }},
+        {"开票项目设置New: office A deleted by another, 01 filled and saved: said, nothing written, the offices read again",
+         TwoOffices, [](const TestDb& db) { OfficeDeletedByAnother(db, "frm开票项目设置New", true); }},
+        {"开票项目设置 (earlier): office A deleted by another, 01 filled and saved: said, nothing written, the offices read again",
+         TwoOffices, [](const TestDb& db) { OfficeDeletedByAnother(db, "frm开票项目设置", false); }},
     };
 }
