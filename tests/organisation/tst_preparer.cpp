@@ -1,5 +1,6 @@
 // Cross-department claim preparers: the data functions and the screen Frm非本部门制单人设置.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
@@ -326,6 +327,46 @@ private slots:
         QCOMPARE(Drive::Items(f, "Combo1"), combo);
         QCOMPARE(f->ChosenPreparer(), QString("12"));
         QCOMPARE(Drive::Items(f, "List1"), list);
+    }
+
+    // Preparer 12 ended by another administrator, or its position deleted, after the screen
+    // read it: nothing is written under it any more.
+    void writesUnderAPreparerGoneMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("makeAgain");   // what making 12 a preparer again gives
+        QTest::newRow("ended") << "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = '12'; DELETE FROM 报销部门设置 WHERE 岗位编号 = '12'"
+                               << int(PreparerData::MakeResult::Made);
+        QTest::newRow("position deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = '12'"
+                                          << int(PreparerData::MakeResult::PositionGone);
+    }
+    void writesUnderAPreparerGoneMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(int, makeAgain);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        OtherAdmin(db).Script(other);
+        const QStringList pairs = PairsOf(db, "12");
+        QCOMPARE(PreparerData::AddDepartment("12", "2"), PreparerData::AddResult::PreparerGone);
+        QVERIFY(!PreparerData::EndPreparer("12"));
+        QCOMPARE(PairsOf(db, "12"), pairs);
+        QCOMPARE(int(PreparerData::MakePreparer("12")), makeAgain);
+    }
+
+    // A department another administrator added meanwhile is not added twice; one another
+    // took away is said gone.
+    void departmentAddedOrRemovedMeanwhile() {
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        OtherAdmin other(db);
+        other.Exec("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '2')");
+        QCOMPARE(PreparerData::AddDepartment("12", "2"), PreparerData::AddResult::AlreadyThere);
+        QCOMPARE(PairsOf(db, "12"), (QStringList{"007", "2", "9"}));
+        other.Exec("DELETE FROM 报销部门设置 WHERE 部门编号 = '007'");
+        QVERIFY(!PreparerData::RemoveDepartment("12", "007"));
+        QVERIFY(PreparerData::RemoveDepartment("12", "9"));
+        QCOMPARE(PairsOf(db, "12"), QStringList{"2"});
     }
 };
 

@@ -1030,5 +1030,96 @@ inline QList<RowCase> OrganisationRowCases() {
                            QCOMPARE(StoredBindings(db), QStringList{});
                        }};
     }
+    // Preparer G0101 chosen, then ended by another administrator or its position deleted:
+    // a department added to it stores nothing, says so, and the preparers are read again.
+    const struct {
+        const char* name;
+        const char* other;
+    } preparerGone[] = {
+        {"非本部门制单人设置: G0101 chosen, made no longer a preparer by another; 工程部 added here: nothing stored, said, the "
+         "preparers read again",
+         "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = 'G0101'"},
+        {"非本部门制单人设置: G0101 chosen, its position deleted by another; 工程部 added here: nothing stored, said, the preparers "
+         "read again",
+         "DELETE FROM 岗位信息new WHERE 岗位代号 = 'G0101'"},
+    };
+    for (const auto& c : preparerGone) {
+        const QString other = QString::fromUtf8(c.other);
+        out << RowCase{c.name,
+                       [](const TestDb& db) {
+                           LoadAuthFixture(db);
+                           db.Exec("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 IN ('G0101', 'G0102')");
+                       },
+                       [other](const TestDb& db) {
+                           QWidget* w = Drive::Open("Frm非本部门制单人设置");
+                           Drive::Choose(w, "Combo1", "0101 财务部-会计");
+                           OtherAdmin(db).Exec(other);
+                           Drive::ClickNode(w, "TreeView1", "$0102");
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages(), (QStringList{"是否要添加[0102 工程部]？", "添加失败，该非本部门制单人已不存在"}));
+                           QCOMPARE(db.Count("报销部门设置"), 0);
+                           QCOMPARE(Drive::Items(w, "Combo1"), QStringList{"0102 工程部-工程经理"});
+                           QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentIndex(), -1);
+                           QCOMPARE(Drive::Items(w, "List1"), QStringList{});
+                       }};
+    }
+    // A right of 项目管理 in row 1 (Q00) deleted by another administrator; here 工程部 and P02
+    // are chosen for it.
+    out << RowCase{"专项权限设置: row 1's right deleted by another, 工程部 and P02 chosen for it: nothing written, said; the rights read "
+                   "again, 工程部 waits in a row of its own and its position saves a new right",
+                   SpecialRights, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q00"));
+                       OtherAdmin(db).Exec("DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                       Drive::Click(w, "Command5");
+                       Drive::DblClickNode(w, "TreeView1", "$0102");
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::ClearMessages();  // Q00 is not 工程部's: the picker says so
+                       Drive::DblClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages(), QStringList{"保存失败，该项权限设置已不存在"});
+                       QCOMPARE(StoredRights(db), before);
+                       // Read again: Q01 to Q39, then 工程部 waiting for its position.
+                       QCOMPARE(grid->Rows(), 41);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
+                       QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 40).mid(1),
+                                (QStringList{"工程部", QString(), "0102", QString(), QString()}));
+                       // The typing is held: Combo1's keys list no other type.
+                       Drive::Key(w, "Combo1", Qt::Key_Up);
+                       QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+                       Drive::ClickCell(w, "MSFlexGrid1", 40, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::DblClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages().size(), 1);
+                       const QStringList after = StoredRights(db);
+                       OneRowAdded(before, after);
+                       QVERIFY(after.last().endsWith("|项目管理|0102|P02"));
+                   }};
+    out << RowCase{"专项权限设置: row 1's right moved to 工程部 by another, Q40 chosen for it here: refused, nothing written; 项目管理 "
+                   "chosen again shows theirs",
+                   [](const TestDb& db) {
+                       SpecialRights(db);
+                       db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('Q40', '岗40', '0101', '2015-01-01')");
+                   },
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       OtherAdmin(db).Exec("UPDATE 专项审核权限表 SET 部门代号 = '0102', 岗位代号 = 'P02' WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::DblClickItem(w, "List1", int(Drive::Items(w, "List1").indexOf("Q40 岗40[]")));
+                       QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+                       QCOMPARE(StoredRights(db), before);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q00"));
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"工程部", "工程师[]", "0102", "P02"}));
+                   }};
     return out;
 }
