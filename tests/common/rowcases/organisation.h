@@ -1121,5 +1121,20 @@ inline QList<RowCase> OrganisationRowCases() {
                        Drive::Choose(w, "Combo1", "项目管理");
                        QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"工程部", "工程师[]", "0102", "P02"}));
                    }};
+    out << RowCase{"专项权限设置: row 1's right deleted by another, 删除 here: said, the rights read again", SpecialRights,
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       OtherAdmin(db).Exec("DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command7");
+                       QCOMPARE(Drive::Messages(), (QStringList{"确认要删除？", "该项权限设置已不存在"}));
+                       QCOMPARE(StoredRights(db), before);
+                       QCOMPARE(grid->Rows(), 40);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
+                   }};
     return out;
 }
