@@ -99,11 +99,21 @@ QVariant FileLevelValue(const QString& text) {
     return v;
 }
 
-qint64 InsertGroup(const GroupInput& in) {
-    return Sql::InsertGetId(
+qint64 InsertGroup(const GroupInput& in, GroupCheck* taken) {
+    const QString number = in.number.trimmed();
+    const QString name = in.name.trimmed();
+    Sql::Transaction tx;
+    // The number and the name are checked against the groups stored now, within the insert.
+    const GroupCheck check = GroupIdTaken(number)             ? GroupCheck::NumberTaken
+                             : GroupNameTaken(number, name) ? GroupCheck::NameTaken
+                                                            : GroupCheck::Ok;
+    if (taken) *taken = check;
+    if (check != GroupCheck::Ok) return 0;
+    const qint64 id = Sql::InsertGetId(
         "INSERT INTO [Group] (GroupID, GroupName, Memo, CzyDH, Updatedate, FileLevel) VALUES (?, ?, ?, ?, ?, ?)",
-        {in.number.trimmed(), in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)},
-        QStringLiteral("UniqueID"));
+        {number, name, in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)}, QStringLiteral("UniqueID"));
+    tx.Commit();
+    return id;
 }
 
 QString LevelShown(const QVariant& fileLevel) { return fileLevel.isNull() ? QStringLiteral("0") : fileLevel.toString(); }

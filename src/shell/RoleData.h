@@ -50,8 +50,10 @@ bool GroupIdTaken(const QString& groupNo);
 // The text the file-level box shows for a stored level (0 for none).
 QString LevelShown(const QVariant& fileLevel);
 
-// Inserts a group (fields trimmed, audit stamp) and returns its UniqueID.
-qint64 InsertGroup(const GroupInput& in);
+// Inserts a group (fields trimmed, audit stamp) and returns its UniqueID; 0, with nothing
+// written, when its number or name is another group's as stored when the insert runs
+// (`taken` then says which).
+qint64 InsertGroup(const GroupInput& in, GroupCheck* taken = nullptr);
 enum class GroupSave {
     Saved,             // the fields the user changed were written (or already held that)
     Unchanged,         // nothing was changed: nothing written

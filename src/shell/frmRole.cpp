@@ -386,7 +386,14 @@ void frmRole::Command2_Click() {
         const int selected = SelectedRow();
         std::optional<RoleData::GroupShown> again;
         if (selected >= 0) again = ReadGroup(selected);
-        const qint64 uniqueId = RoleData::InsertGroup(in);
+        RoleData::GroupCheck taken = RoleData::GroupCheck::Ok;
+        const qint64 uniqueId = RoleData::InsertGroup(in, &taken);
+        if (!uniqueId) {
+            // Another administrator took the number or the name meanwhile.
+            MsgBox(RoleData::CheckMessage(taken), vbInformation, QStringLiteral("提示"));
+            (taken == RoleData::GroupCheck::NumberTaken ? static_cast<QWidget*>(Text1) : Text2)->setFocus();
+            return;
+        }
         auto* item = new QListWidgetItem(in.number.trimmed() + ' ' + in.name.trimmed());
         item->setData(kUniqueIdRole, uniqueId);
         {

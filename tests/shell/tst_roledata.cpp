@@ -159,6 +159,20 @@ private slots:
         QVERIFY(db.Value("SELECT Updatedate FROM [Group] WHERE UniqueID = ?", {id}).toString().contains('/'));
     }
 
+    // A number or a name another group holds is refused by the insert itself.
+    void insertRefusesWhatIsTaken() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        GroupCheck taken = GroupCheck::Ok;
+        QCOMPARE(InsertGroup({"01", "新组", "", "1"}, &taken), qint64(0));
+        QCOMPARE(taken, GroupCheck::NumberTaken);
+        QCOMPARE(InsertGroup({"02", " 管理组 ", "", "1"}, &taken), qint64(0));
+        QCOMPARE(taken, GroupCheck::NameTaken);
+        QCOMPARE(db.Count("[Group]"), 1);
+        QVERIFY(InsertGroup({"02", "新组", "", "1"}, &taken) > 0);
+        QCOMPARE(taken, GroupCheck::Ok);
+    }
+
     void updateReportsMissingRow() {
         TestDb db;
         const qint64 id = InsertGroup({"07", "审计组", "", "1"});
