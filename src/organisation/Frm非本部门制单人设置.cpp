@@ -129,6 +129,18 @@ void Frm非本部门制单人设置::ShowDepartments(const QList<PreparerData::P
     }
 }
 
+void Frm非本部门制单人设置::PreparerGone(const QString& message) {
+    MsgBox(message, vbOKOnly);
+    const QList<PreparerData::Preparer> preparers = PreparerData::LoadPreparers();
+    {
+        QSignalBlocker block(combo1_);
+        combo1_->clear();
+        combo1_->setCurrentIndex(-1);
+    }
+    AppendPreparers(preparers);
+    list1_->clear();
+}
+
 // ">>": the selected department goes to the chosen preparer.
 void Frm非本部门制单人设置::Command1_Click() {
     const QString post = ChosenPreparer();
@@ -137,10 +149,14 @@ void Frm非本部门制单人设置::Command1_Click() {
     const QString text = node->text(0);
     if (MsgBox(QStringLiteral("是否要添加[") + text + QStringLiteral("]？"), vbYesNo | vbExclamation) != vbYes) return;
     const QString dept = DeptPostTree::Code(node);
-    if (PreparerData::HasDepartment(post, dept)) {
+    switch (PreparerData::AddDepartment(post, dept)) {
+    case PreparerData::AddResult::PreparerGone:
+        PreparerGone(QStringLiteral("添加失败，该非本部门制单人已不存在"));
+        return;
+    case PreparerData::AddResult::AlreadyThere:
         MsgBox(text + QStringLiteral("已经在列表之中，不需要再添加"), vbOKOnly);
-    } else {
-        PreparerData::AddDepartment(post, dept);
+        break;
+    case PreparerData::AddResult::Added: break;
     }
     int row = DepartmentIndex(dept);
     if (row < 0) {
@@ -158,7 +174,12 @@ void Frm非本部门制单人设置::Command2_Click() {
     if (post.isEmpty() || !item || !item->isSelected()) return;
     if (MsgBox(QStringLiteral("是否取消 [") + item->text() + QStringLiteral("] 非本部门设置？"), vbYesNo | vbExclamation) != vbYes)
         return;
-    PreparerData::RemoveDepartment(post, item->data(kCodeRole).toString());
+    if (!PreparerData::RemoveDepartment(post, item->data(kCodeRole).toString())) {
+        // Another administrator took it away meanwhile: the list is read again.
+        MsgBox(QStringLiteral("该部门设置已不存在"), vbOKOnly);
+        ShowDepartments(PreparerData::LoadPreparerDepartments(post));
+        return;
+    }
     delete item;
 }
 
@@ -175,10 +196,16 @@ void Frm非本部门制单人设置::Command3_Click() {
     const QString post = DeptPostTree::Code(node);
     // Its departments are read before anything is written (a new preparer normally has none).
     const QList<PreparerData::PreparerDepartment> departments = PreparerData::LoadPreparerDepartments(post);
-    if (PreparerData::IsPreparer(post)) {
+    switch (PreparerData::MakePreparer(post)) {
+    case PreparerData::MakeResult::PositionGone:
+        // Deleted since the tree was read: its node goes.
+        MsgBox(QStringLiteral("添加失败，该岗位已不存在"), vbOKOnly);
+        treeView1_->Remove(node);
+        return;
+    case PreparerData::MakeResult::AlreadyPreparer:
         MsgBox(postText + QStringLiteral("已经在列表之中，不需要再添加"), vbOKOnly);
-    } else {
-        PreparerData::MakePreparer(post);
+        break;
+    case PreparerData::MakeResult::Made: break;
     }
     int index = PreparerIndex(post);
     if (index < 0) {
@@ -195,7 +222,10 @@ void Frm非本部门制单人设置::Command4_Click() {
     if (post.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否删除 [") + combo1_->currentText() + QStringLiteral("] 非本部门制单人？"), vbYesNo | vbExclamation) != vbYes)
         return;
-    PreparerData::EndPreparer(post);
+    if (!PreparerData::EndPreparer(post)) {
+        PreparerGone(QStringLiteral("删除失败，该非本部门制单人已不存在"));
+        return;
+    }
     {
         QSignalBlocker block(combo1_);
         combo1_->removeItem(combo1_->currentIndex());

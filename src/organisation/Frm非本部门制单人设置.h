@@ -33,6 +33,9 @@ private:
     void Command3_Click();
     void Command4_Click();
     void AppendPreparers(const QList<PreparerData::Preparer>& preparers);
+    // The chosen preparer is no longer one (another administrator ended it or deleted its
+    // position): says so and reads the preparers again; none is chosen afterwards.
+    void PreparerGone(const QString& message);
     // Selects an entry and lists its departments, read before.
     void SelectPreparer(int index, const QList<PreparerData::PreparerDepartment>& departments);
     void ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments);

@@ -23,27 +23,40 @@ bool IsPreparer(const QString& postCode) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 非本部门制单 = 1"), {postCode});
 }
 
-void MakePreparer(const QString& postCode) {
-    Sql::Execute(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = ?"), {postCode});
+MakeResult MakePreparer(const QString& postCode) {
+    if (Sql::Execute(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = ? AND COALESCE(非本部门制单, 0) <> 1"),
+                     {postCode}) > 0)
+        return MakeResult::Made;
+    return IsPreparer(postCode) ? MakeResult::AlreadyPreparer : MakeResult::PositionGone;
 }
 
-void EndPreparer(const QString& postCode) {
+bool EndPreparer(const QString& postCode) {
     Sql::Transaction tx;
+    if (!IsPreparer(postCode)) return false;
     Sql::Execute(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = ?"), {postCode});
     Sql::Execute(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = ?"), {postCode});
     tx.Commit();
+    return true;
 }
 
 bool HasDepartment(const QString& postCode, const QString& deptCode) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?"), {postCode, deptCode});
 }
 
-void AddDepartment(const QString& postCode, const QString& deptCode) {
-    Sql::Execute(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES (?, ?)"), {postCode, deptCode});
+AddResult AddDepartment(const QString& postCode, const QString& deptCode) {
+    // The department goes under a position that is a preparer now, never under one
+    // another administrator has ended or deleted meanwhile, and only once: the check and
+    // the insert are one statement.
+    if (Sql::Execute(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) SELECT ?, ?"
+                                    " WHERE EXISTS (SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 非本部门制单 = 1)"
+                                    " AND NOT EXISTS (SELECT 1 FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?)"),
+                     {postCode, deptCode, postCode, postCode, deptCode}) > 0)
+        return AddResult::Added;
+    return IsPreparer(postCode) ? AddResult::AlreadyThere : AddResult::PreparerGone;
 }
 
-void RemoveDepartment(const QString& postCode, const QString& deptCode) {
-    Sql::Execute(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?"), {postCode, deptCode});
+bool RemoveDepartment(const QString& postCode, const QString& deptCode) {
+    return Sql::Execute(QStringLiteral("DELETE FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?"), {postCode, deptCode}) > 0;
 }
 
 }

@@ -26,13 +26,21 @@ QList<Preparer> LoadPreparers();
 QList<PreparerDepartment> LoadPreparerDepartments(const QString& postCode);
 
 bool IsPreparer(const QString& postCode);
-// Sets the flag to 1.
-void MakePreparer(const QString& postCode);
-// Deletes the preparer's departments, then sets its flag to 0, in one transaction.
-void EndPreparer(const QString& postCode);
+enum class MakeResult { Made, AlreadyPreparer, PositionGone };
+// Sets the flag to 1, unless the position is a preparer already or no longer stored
+// (nothing written then).
+MakeResult MakePreparer(const QString& postCode);
+// Deletes the preparer's departments, then sets its flag to 0, in one transaction; false,
+// with nothing written, when the position is no longer a preparer (another administrator
+// ended it, or the position was deleted).
+bool EndPreparer(const QString& postCode);
 
 bool HasDepartment(const QString& postCode, const QString& deptCode);
-void AddDepartment(const QString& postCode, const QString& deptCode);
-void RemoveDepartment(const QString& postCode, const QString& deptCode);
+enum class AddResult { Added, AlreadyThere, PreparerGone };
+// Adds a department to a preparer. The position must still be a preparer and the pair
+// not yet stored, as the insert itself finds them; otherwise nothing is written.
+AddResult AddDepartment(const QString& postCode, const QString& deptCode);
+// False when the pair was no longer stored.
+bool RemoveDepartment(const QString& postCode, const QString& deptCode);
 
 }

@@ -1,5 +1,6 @@
 #include "organisation/SpecialRightData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace SpecialRightData {
@@ -45,24 +46,44 @@ QList<Post> LoadCurrentPosts(const QString& deptCode, const QDate& day) {
         [](const Sql::Row& r) { return Post{r.Text(0), r.Text(1), r.Text(2)}; });
 }
 
-SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode) {
+SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode, const RightRead& read) {
     if (IsBlankType(type)) return SaveResult::BlankType;
-    if (!Sql::Exists("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
-        return SaveResult::PostNotInDept;
 
     Sql::Transaction tx;
+    if (!Sql::Exists("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
+        return SaveResult::PostNotInDept;
     if (Sql::Exists("SELECT 1 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? AND ID <> ?",
                     {type, deptCode, postCode, id}))
         return SaveResult::Duplicate;
-    const bool exists = id > 0 && Sql::Exists("SELECT 1 FROM 专项审核权限表 WHERE ID = ?", {id});
-    if (exists)
-        Sql::Execute("UPDATE 专项审核权限表 SET 类型 = ?, 部门代号 = ?, 岗位代号 = ? WHERE ID = ?", {type, deptCode, postCode, id});
-    else
+    if (id <= 0) {
         id = Sql::InsertGetId("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES (?, ?, ?)", {type, deptCode, postCode},
                               QStringLiteral("ID"));
-    tx.Commit();
-    return SaveResult::Saved;
+        tx.Commit();
+        return SaveResult::Saved;
+    }
+    const bool deptKept = read.deptCode == deptCode;
+    const bool postKept = read.postCode == postCode;
+    if (!deptKept || !postKept) {
+        const auto stored = Sql::First("SELECT 部门代号, 岗位代号 FROM 专项审核权限表 WHERE ID = ?", {id},
+                                       [](const Sql::Row& r) { return RightRead{QString(), r.Text(0), r.Text(1)}; });
+        if (!stored) return SaveResult::Gone;
+        if ((deptKept && stored->deptCode != read.deptCode) || (postKept && stored->postCode != read.postCode))
+            return SaveResult::ChangedMeanwhile;
+    }
+    const Sql::Update done = Sql::UpdateChanged(QStringLiteral("专项审核权限表"), QStringLiteral("ID = ?"), {id},
+                                                {
+                                                    {QStringLiteral("类型"), Sql::As::Text, read.type, type},
+                                                    {QStringLiteral("部门代号"), Sql::As::Text, read.deptCode, deptCode},
+                                                    {QStringLiteral("岗位代号"), Sql::As::Text, read.postCode, postCode},
+                                                });
+    switch (done) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: break;
+    }
+    return SaveResult::Gone;
 }
 
-void DeleteRight(qint64 id) { Sql::Execute("DELETE FROM 专项审核权限表 WHERE ID = ?", {id}); }
+bool DeleteRight(qint64 id) { return Sql::Execute("DELETE FROM 专项审核权限表 WHERE ID = ?", {id}) > 0; }
 }

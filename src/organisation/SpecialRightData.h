@@ -36,20 +36,33 @@ QList<Right> LoadRights(const QString& type);
 // before it and not ended by it.
 QList<Post> LoadCurrentPosts(const QString& deptCode, const QDate& day);
 
-enum class SaveResult {
-    Saved,
-    BlankType,       // the type is empty
-    Duplicate,       // another row already gives this type to this department and position
-    PostNotInDept,   // the position does not belong to the department
+// A stored right as the window read it (or last saved it).
+struct RightRead {
+    QString type;        // 类型
+    QString deptCode;    // 部门代号
+    QString postCode;    // 岗位代号
 };
 
-// Saves a right: updates the row id when it exists, otherwise inserts a new row
-// and sets id to its key. Refuses a blank type, a duplicate and a position of
-// another department. Throws DbError on a database failure.
-SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode);
+enum class SaveResult {
+    Saved,
+    BlankType,         // the type is empty
+    Duplicate,         // another row already gives this type to this department and position
+    PostNotInDept,     // the position does not belong to the department
+    ChangedMeanwhile,  // another administrator changed the right meanwhile: nothing written
+    Gone,              // the right is no longer stored (another deleted it): nothing written
+};
 
-// Deletes the row id (nothing when it does not exist).
-void DeleteRight(qint64 id);
+// Saves a right. A new one (id 0) is inserted and id set to its key. A stored one is
+// written over what the window read of it (`read`): only what the user changed is
+// written; a department or position another administrator changed meanwhile refuses
+// the save (a department and its position are one choice: the half the user kept must
+// still be as read), and a right deleted meanwhile is not written again. Refuses a blank
+// type, a duplicate and a position of another department, as stored when the save runs.
+// Throws DbError on a database failure.
+SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode, const RightRead& read);
+
+// Deletes the row id; false when it was no longer stored.
+bool DeleteRight(qint64 id);
 
 // True when the type is blank (empty or only blanks).
 bool IsBlankType(const QString& type);

@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -193,7 +194,7 @@ QStringList frm专项权限设置::WaitingRows() const {
     for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
         const QString id = grid_->TextMatrix(r, ColId);
         const QString dept = grid_->TextMatrix(r, ColDeptCode);
-        if (dept != (id.isEmpty() ? QString() : storedDept_.value(id))) rows << id + QLatin1Char('|') + dept;
+        if (dept != (id.isEmpty() ? QString() : stored_.value(id).deptCode)) rows << id + QLatin1Char('|') + dept;
     }
     return rows;
 }
@@ -209,7 +210,7 @@ void frm专项权限设置::ShowRights(const QString& type, const QList<SpecialR
     HidePickers();
     FlexGrid* g = grid_;
     typeShown_ = type;
-    storedDept_.clear();
+    stored_.clear();
     g->setRedraw(false);
     ResetGridToHeader();
     g->setRows(1 + int(rights.size()));
@@ -222,7 +223,7 @@ void frm专项权限设置::ShowRights(const QString& type, const QList<SpecialR
         g->setTextMatrix(row, ColDeptCode, r.deptCode);
         g->setTextMatrix(row, ColPostCode, r.postCode);
         g->setTextMatrix(row, ColId, QString::number(r.id));
-        storedDept_.insert(QString::number(r.id), r.deptCode);
+        stored_.insert(QString::number(r.id), {type, r.deptCode, r.postCode});
     }
     g->setRedraw(true);
     grid_->Record()->ClearTyped();
@@ -246,7 +247,7 @@ void frm专项权限设置::Command1_Click() {
         combo1_->setEditText(QString());
     }
     ResetGridToHeader();
-    storedDept_.clear();
+    stored_.clear();
     grid_->Record()->ClearTyped();
     HidePickers();
     command2_->setEnabled(false);
@@ -436,13 +437,15 @@ void frm专项权限设置::List1_DblClick() {
 
     SpecialRightData::SaveResult result = SpecialRightData::SaveResult::PostNotInDept;
     qint64 id = g->TextMatrix(row, ColId).toLongLong();
-    if (deptCode == listDeptCode_) result = SpecialRightData::SaveRight(id, type, deptCode, postCode);
+    // A stored right is written over what the window read of it.
+    const SpecialRightData::RightRead read = stored_.value(g->TextMatrix(row, ColId));
+    if (deptCode == listDeptCode_) result = SpecialRightData::SaveRight(id, type, deptCode, postCode, read);
     switch (result) {
     case SpecialRightData::SaveResult::Saved:
         g->setTextMatrix(row, ColPostCode, postCode);
         g->setTextMatrix(row, ColPost, postText);
         g->setTextMatrix(row, ColId, QString::number(id));
-        storedDept_.insert(QString::number(id), deptCode);
+        stored_.insert(QString::number(id), {type, deptCode, postCode});
         HidePicker(list1_);
         return;
     case SpecialRightData::SaveResult::BlankType:
@@ -454,7 +457,48 @@ void frm专项权限设置::List1_DblClick() {
     case SpecialRightData::SaveResult::PostNotInDept:
         MsgBox(QStringLiteral("所选岗位不属于该部门，请重新选择"), vbInformation);
         return;
+    case SpecialRightData::SaveResult::ChangedMeanwhile:
+        // Nothing written; the department chosen stays. Choosing the type again shows
+        // what is stored.
+        SayChangedMeanwhile(QString());
+        return;
+    case SpecialRightData::SaveResult::Gone:
+        // Not written again: the rights are read anew, the department chosen kept in a row
+        // of its own.
+        MsgBox(QStringLiteral("保存失败，该项权限设置已不存在"), vbInformation);
+        ReadRightsAgain();
+        return;
     }
+}
+
+void frm专项权限设置::ReadRightsAgain() {
+    struct Waiting {
+        QString id, deptCode, deptName;
+    };
+    QList<Waiting> waiting;
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
+        const QString id = grid_->TextMatrix(r, ColId);
+        const QString dept = grid_->TextMatrix(r, ColDeptCode);
+        if (dept != (id.isEmpty() ? QString() : stored_.value(id).deptCode))
+            waiting << Waiting{id, dept, grid_->TextMatrix(r, ColDept)};
+    }
+    const QString type = typeShown_;
+    ShowRights(type, SpecialRightData::LoadRights(type));
+    if (waiting.isEmpty()) return;
+    // A right still listed takes its department again; any other waits in a new row.
+    grid_->Record()->UserChanges(waitingRows_, [&] {
+        for (const Waiting& w : waiting) {
+            int row = -1;
+            for (int r = grid_->FixedRows(); r < grid_->Rows() && row < 0 && !w.id.isEmpty(); ++r)
+                if (grid_->TextMatrix(r, ColId) == w.id) row = r;
+            if (row < 0) {
+                grid_->setRows(grid_->Rows() + 1);
+                row = grid_->Rows() - 1;
+            }
+            grid_->setTextMatrix(row, ColDept, w.deptName);
+            grid_->setTextMatrix(row, ColDeptCode, w.deptCode);
+        }
+    });
 }
 
 // 删除.
@@ -466,8 +510,14 @@ void frm专项权限设置::Command7_Click() {
     if (dataRow) {
         const QString id = g->TextMatrix(row, ColId);
         if (!id.isEmpty()) {
-            SpecialRightData::DeleteRight(id.toLongLong());
-            storedDept_.remove(id);
+            if (!SpecialRightData::DeleteRight(id.toLongLong())) {
+                // Another administrator deleted it already: the rights are read again.
+                HidePickers();
+                MsgBox(QStringLiteral("该项权限设置已不存在"), vbInformation);
+                ReadRightsAgain();
+                return;
+            }
+            stored_.remove(id);
         }
     }
     // The pickers were placed for the removed row.

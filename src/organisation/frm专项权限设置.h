@@ -62,6 +62,9 @@ private:
     // The rows whose department was chosen and differs from the one stored, waiting for
     // the position that saves them.
     QStringList WaitingRows() const;
+    // The rights of the type shown read again (a save or delete found its right gone),
+    // the rows waiting for their position kept.
+    void ReadRightsAgain();
 
     QComboBox* combo1_;
     FlexGrid* grid_;
@@ -78,7 +81,8 @@ private:
     QString listDeptCode_;
     QString typeShown_;    // the type whose rights the grid lists: the type a position saves
     QString typedType_;    // the new type as typed in new-type mode
-    QHash<QString, QString> storedDept_;  // the stored department of each right listed, by its key
+    // Each right listed as read or last saved, by its key: a save writes over it.
+    QHash<QString, SpecialRightData::RightRead> stored_;
     int waitingRows_ = -1;  // what is typed: the rows waiting for their position,
     int newTypeTyped_ = -1; // and the new type typed in Combo1
 };

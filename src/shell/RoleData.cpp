@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -98,26 +99,73 @@ QVariant FileLevelValue(const QString& text) {
     return v;
 }
 
-qint64 InsertGroup(const GroupInput& in) {
-    return Sql::InsertGetId(
-        "INSERT INTO [Group] (GroupID, GroupName, Memo, CzyDH, Updatedate, FileLevel) VALUES (?, ?, ?, ?, ?, ?)",
-        {in.number.trimmed(), in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)},
-        QStringLiteral("UniqueID"));
-}
-
-bool UpdateGroup(qint64 uniqueId, const GroupInput& in) {
-    const int n = Sql::Execute(
-        "UPDATE [Group] SET GroupName = ?, Memo = ?, CzyDH = ?, Updatedate = ?, FileLevel = ? WHERE UniqueID = ?",
-        {in.name.trimmed(), in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel), uniqueId});
-    return n > 0;
-}
-
-void DeleteGroup(const QString& groupId) {
+qint64 InsertGroup(const GroupInput& in, GroupCheck* taken) {
+    const QString number = in.number.trimmed();
+    const QString name = in.name.trimmed();
     Sql::Transaction tx;
-    Sql::Execute("DELETE FROM [Group] WHERE GroupID = ?", {groupId});
+    // The number and the name are checked against the groups stored now, within the insert.
+    const GroupCheck check = GroupIdTaken(number)             ? GroupCheck::NumberTaken
+                             : GroupNameTaken(number, name) ? GroupCheck::NameTaken
+                                                            : GroupCheck::Ok;
+    if (taken) *taken = check;
+    if (check != GroupCheck::Ok) return 0;
+    const qint64 id = Sql::InsertGetId(
+        "INSERT INTO [Group] (GroupID, GroupName, Memo, CzyDH, Updatedate, FileLevel) VALUES (?, ?, ?, ?, ?, ?)",
+        {number, name, in.memo.trimmed(), CurrentUserNo, Sql::AuditNow(), FileLevelValue(in.fileLevel)}, QStringLiteral("UniqueID"));
+    tx.Commit();
+    return id;
+}
+
+QString LevelShown(const QVariant& fileLevel) { return fileLevel.isNull() ? QStringLiteral("0") : fileLevel.toString(); }
+
+namespace {
+// The file level the window holds: what it read while the box shows that unchanged (a
+// level of none shows 0, which would be stored as 1), else the number typed.
+QVariant LevelNow(const GroupRow& read, const GroupInput& now) {
+    return now.fileLevel == LevelShown(read.fileLevel) ? read.fileLevel : FileLevelValue(now.fileLevel);
+}
+}
+
+GroupSave UpdateGroup(const GroupRow& read, const GroupInput& now) {
+    const QVariant level = LevelNow(read, now);
+    const QString name = now.name.trimmed();
+    Sql::Transaction tx;
+    // A new name is checked against the groups stored now, within the save.
+    if (!Sql::Same(Sql::As::Trimmed, read.groupName, name) && GroupNameTaken(read.groupId, name)) return GroupSave::NameTaken;
+    const Sql::Update done = Sql::UpdateChanged(
+        QStringLiteral("[Group]"), QStringLiteral("UniqueID = ?"), {read.uniqueId},
+        {
+            {QStringLiteral("GroupName"), Sql::As::Trimmed, read.groupName, name},
+            // The description keeps its line breaks as stored unless the user changed it.
+            {QStringLiteral("Memo"), Sql::As::Lines, read.memo, now.memo, Sql::WithCrLf(now.memo.trimmed())},
+            {QStringLiteral("FileLevel"), Sql::As::Number, read.fileLevel, level},
+        },
+        {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}});
+    tx.Commit();
+    switch (done) {
+    case Sql::Update::Saved: return GroupSave::Saved;
+    case Sql::Update::Unchanged: return GroupSave::Unchanged;
+    case Sql::Update::ChangedMeanwhile: return GroupSave::ChangedMeanwhile;
+    case Sql::Update::Gone: break;
+    }
+    return GroupSave::Gone;
+}
+
+GroupRow AfterSave(const GroupRow& read, const GroupInput& now) {
+    GroupRow g = read;
+    if (!Sql::Same(Sql::As::Trimmed, read.groupName, now.name)) g.groupName = now.name.trimmed();
+    if (!Sql::Same(Sql::As::Lines, read.memo, now.memo)) g.memo = Sql::WithCrLf(now.memo.trimmed());
+    g.fileLevel = LevelNow(read, now);
+    return g;
+}
+
+bool DeleteGroup(const QString& groupId) {
+    Sql::Transaction tx;
+    const int groups = Sql::Execute("DELETE FROM [Group] WHERE GroupID = ?", {groupId});
     Sql::Execute("DELETE FROM GroupPrivilege WHERE GroupID = ?", {groupId});
     Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});
     tx.Commit();
+    return groups > 0;
 }
 
 // ---- positions bound to a group ----
@@ -150,12 +198,27 @@ std::optional<PositionLine> PositionForLine(const QString& postCode) {
         {postCode}, [](const Sql::Row& r) { return PositionLine{r.Trimmed(0), r.Text(1)}; });
 }
 
-void SaveBoundPositions(const QString& groupId, const QStringList& postCodes) {
+namespace {
+bool GroupStored(const QString& groupId) { return Sql::Exists("SELECT 1 FROM [Group] WHERE GroupID = ?", {groupId}); }
+}
+
+UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now) {
+    const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
     Sql::Transaction tx;
-    Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});
-    for (const QString& code : postCodes)
-        Sql::Execute("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, 1)", {groupId, code});
+    if (!GroupStored(groupId)) return UnderGroup::GroupGone;
+    for (const QString& code : change.removed)
+        Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ? AND 岗位代号 = ?", {groupId, code});
+    // A position another administrator bound meanwhile is bound once; each insert finds
+    // the group itself, so that none lands under a group deleted after the check.
+    for (const QString& code : change.added)
+        if (Sql::Execute("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) SELECT ?, ?, 1"
+                         " WHERE EXISTS (SELECT 1 FROM [Group] WHERE GroupID = ?)"
+                         " AND NOT EXISTS (SELECT 1 FROM 岗位权限设置 WHERE 组代号 = ? AND 岗位代号 = ? AND 授权 = 1)",
+                         {groupId, code, groupId, groupId, code}) <= 0 &&
+            !GroupStored(groupId))
+            return UnderGroup::GroupGone;
     tx.Commit();
+    return UnderGroup::Written;
 }
 
 QString BoundLine(const QString& positionPart, const QString& deptPart, const QString& holder) {
@@ -242,16 +305,20 @@ GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId) {
     return shown;
 }
 
-void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
+UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
     Sql::Transaction tx;
+    if (!GroupStored(groupId)) return UnderGroup::GroupGone;
     const int n = Sql::Execute(
         "UPDATE GroupPrivilege SET Popedom = ?, czydh = ?, updatedate = ? WHERE GroupID = ? AND Memo = ? AND FormName = ?",
         {granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId, program, formName});
-    if (n <= 0)
-        Sql::Execute(
-            "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)",
-            {groupId, formName, program, granted ? 1 : 0, CurrentUserNo, Sql::AuditNow()});
+    // A grant row is added only while the group is stored, as the insert itself finds it.
+    if (n <= 0 &&
+        Sql::Execute("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) SELECT ?, ?, ?, ?, ?, ?"
+                     " WHERE EXISTS (SELECT 1 FROM [Group] WHERE GroupID = ?)",
+                     {groupId, formName, program, granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId}) <= 0)
+        return UnderGroup::GroupGone;
     tx.Commit();
+    return UnderGroup::Written;
 }
 
 bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,

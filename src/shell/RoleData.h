@@ -47,13 +47,32 @@ bool GroupNameTaken(const QString& groupNo, const QString& groupName);
 // True when a permission group already has this number.
 bool GroupIdTaken(const QString& groupNo);
 
-// Inserts a group (fields trimmed, audit stamp) and returns its UniqueID.
-qint64 InsertGroup(const GroupInput& in);
-// Updates name, description, file level and stamp of the group's row; false when the
-// row no longer exists.
-bool UpdateGroup(qint64 uniqueId, const GroupInput& in);
-// Removes the group, its menu grants and its bound positions, all or nothing.
-void DeleteGroup(const QString& groupId);
+// The text the file-level box shows for a stored level (0 for none).
+QString LevelShown(const QVariant& fileLevel);
+
+// Inserts a group (fields trimmed, audit stamp) and returns its UniqueID; 0, with nothing
+// written, when its number or name is another group's as stored when the insert runs
+// (`taken` then says which).
+qint64 InsertGroup(const GroupInput& in, GroupCheck* taken = nullptr);
+enum class GroupSave {
+    Saved,             // the fields the user changed were written (or already held that)
+    Unchanged,         // nothing was changed: nothing written
+    ChangedMeanwhile,  // a field the user changed was changed by another meanwhile: nothing written
+    Gone,              // the group's row is no longer stored: nothing written
+    NameTaken,         // the new name is another group's now: nothing written
+};
+// Stores the fields of the group the window read (`read`) that the user changed (`now`
+// as typed), with the stamp, over what the window read: a field the user left is not
+// written, so that another administrator's change to it stays.
+GroupSave UpdateGroup(const GroupRow& read, const GroupInput& now);
+// The group as the window holds it after a save of `now` over `read`.
+GroupRow AfterSave(const GroupRow& read, const GroupInput& now);
+// Removes the group, its menu grants and its bound positions, all or nothing; false when
+// its row was no longer stored (another administrator deleted it).
+bool DeleteGroup(const QString& groupId);
+
+// A write made under a group: done, or nothing written because the group is gone.
+enum class UnderGroup { Written, GroupGone };
 
 // ---- positions bound to a group ----
 struct BoundPosition {
@@ -71,8 +90,10 @@ struct PositionLine {
     QString holder;      // empty when the position has no holder
 };
 std::optional<PositionLine> PositionForLine(const QString& postCode);
-// Replaces the group's bindings by the given position codes, all or nothing.
-void SaveBoundPositions(const QString& groupId, const QStringList& postCodes);
+// Saves the positions the user bound to the group and took from it (the codes listed as
+// read, and as listed now), all or nothing: a binding another administrator made or
+// removed meanwhile is left as it is. Nothing is written when the group is gone.
+UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now);
 // The list line of a bound position: position and department parts padded to 30 and
 // 50 (two per character), then "·" and the holder.
 QString BoundLine(const QString& positionPart, const QString& deptPart, const QString& holder);
@@ -109,8 +130,9 @@ struct GroupShown {
 };
 GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId);
 
-// Sets the one grant row of (group, program, name), adding it when absent.
-void SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
+// Sets the one grant row of (group, program, name), adding it when absent; nothing is
+// written when the group is gone.
+UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
 
 // Renames a node: its label and name, the superior of the rows below it and the
 // grants made under its old name, all or nothing. A stale grant already held under

@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/TreeView.h"
@@ -160,6 +161,8 @@ void frmRole::BuildControls() {
     OnEvent(List1, &QListWidget::itemSelectionChanged, ErrorBox{ErrorStyle::Text}, [this] {
         if (SelectedRow() >= 0) List1_Click();
     });
+    OnEvent(List1, &QListWidget::itemClicked, ErrorBox{ErrorStyle::Text},
+            [this](QListWidgetItem* item) { List1_ClickShown(List1->row(item)); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -290,6 +293,15 @@ void frmRole::List1_Click() {
     ShowGroup(row, ReadGroup(row));
 }
 
+// The line of the group shown clicked again while something is typed: once the user
+// agrees to drop the typing, the group is read afresh (after a save refused because
+// another administrator changed the group, this shows what is stored now).
+void frmRole::List1_ClickShown(int row) {
+    if (addMode_.On() || row < 0 || row != ShownRow() || row != SelectedRow() || !record_->IsTyped()) return;
+    if (!record_->MayDrop()) return;
+    ShowGroup(row, ReadGroup(row));
+}
+
 RoleData::GroupShown frmRole::ReadGroup(int row) const {
     // The pointer is back to normal when the read ends, whether or not it failed.
     const struct RestoreCursor {
@@ -299,11 +311,12 @@ RoleData::GroupShown frmRole::ReadGroup(int row) const {
 }
 
 void frmRole::ShowGroup(int row, const RoleData::GroupShown& shown) {
+    groupRead_ = shown.group;
     if (const auto& g = shown.group) {
         Text1->setText(g->groupId);
         Text2->setText(g->groupName);
         Text3->setPlainText(g->memo);
-        Text4->setText(g->fileLevel.isNull() ? QStringLiteral("0") : g->fileLevel.toString());
+        Text4->setText(RoleData::LevelShown(g->fileLevel));
     }
     Text1->setEnabled(false);
     TreeView1->setEnabled(true);
@@ -373,7 +386,14 @@ void frmRole::Command2_Click() {
         const int selected = SelectedRow();
         std::optional<RoleData::GroupShown> again;
         if (selected >= 0) again = ReadGroup(selected);
-        const qint64 uniqueId = RoleData::InsertGroup(in);
+        RoleData::GroupCheck taken = RoleData::GroupCheck::Ok;
+        const qint64 uniqueId = RoleData::InsertGroup(in, &taken);
+        if (!uniqueId) {
+            // Another administrator took the number or the name meanwhile.
+            MsgBox(RoleData::CheckMessage(taken), vbInformation, QStringLiteral("提示"));
+            (taken == RoleData::GroupCheck::NumberTaken ? static_cast<QWidget*>(Text1) : Text2)->setFocus();
+            return;
+        }
         auto* item = new QListWidgetItem(in.number.trimmed() + ' ' + in.name.trimmed());
         item->setData(kUniqueIdRole, uniqueId);
         {
@@ -385,15 +405,40 @@ void frmRole::Command2_Click() {
         if (again) ShowGroup(selected, *again);
         else record_->ShowNone();
     } else {
-        const qint64 uniqueId = List1->item(row)->data(kUniqueIdRole).toLongLong();
-        if (!RoleData::UpdateGroup(uniqueId, in)) {
-            MsgBox(QStringLiteral("修改失败，该组策略已不存在"), vbInformation, QStringLiteral("提示"));
+        // Only the fields the user changed are written, over what the window read.
+        const RoleData::GroupSave saved =
+            groupRead_ ? RoleData::UpdateGroup(*groupRead_, in) : RoleData::GroupSave::Gone;
+        switch (saved) {
+        case RoleData::GroupSave::Gone:
+            GroupGone(QStringLiteral("修改失败，该组策略已不存在"));
             return;
+        case RoleData::GroupSave::ChangedMeanwhile:
+            // Nothing written; the typing stays. Clicking the line again shows what is stored.
+            SayChangedMeanwhile();
+            return;
+        case RoleData::GroupSave::NameTaken:
+            MsgBox(RoleData::CheckMessage(RoleData::GroupCheck::NameTaken), vbInformation, QStringLiteral("提示"));
+            Text2->setFocus();
+            return;
+        case RoleData::GroupSave::Saved:
+        case RoleData::GroupSave::Unchanged: break;
         }
-        List1->item(row)->setText(GroupIds[row] + ' ' + in.name.trimmed());
+        groupRead_ = RoleData::AfterSave(*groupRead_, in);
+        List1->item(row)->setText(GroupIds[row] + ' ' + groupRead_->groupName);
         record_->ClearTyped(kFieldsPart);
         MsgBox(QStringLiteral("修改成功"), vbInformation, QStringLiteral("提示"));
     }
+}
+
+// Nothing was written under the group shown: another administrator deleted it. The
+// group list is read again (the group's line goes); the fields and List3 keep what was
+// typed, and nothing is shown that 确定, a tick or 保存 could act on.
+void frmRole::GroupGone(const QString& message) {
+    MsgBox(message, vbInformation, QStringLiteral("提示"));
+    const QList<RoleData::GroupRow> groups = RoleData::LoadGroups();
+    LoadGroups(groups);
+    groupRead_.reset();
+    ClearTicks();
 }
 
 void frmRole::Command3_Click() {
@@ -412,7 +457,11 @@ void frmRole::Command3_Click() {
     }
     if (MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), vbYesNo + vbQuestion, QStringLiteral("提示")) != vbYes)
         return;
-    RoleData::DeleteGroup(GroupIds[row]);
+    if (!RoleData::DeleteGroup(GroupIds[row])) {
+        GroupGone(QStringLiteral("删除失败，该组策略已不存在"));
+        return;
+    }
+    groupRead_.reset();
     Text1->clear();
     Text2->clear();
     Text3->clear();
@@ -440,7 +489,9 @@ void frmRole::添加岗位信息(const QString& departmentKey) { deptTree_->AddP
 
 void frmRole::对应岗位(const QList<RoleData::BoundPosition>& positions) {
     List3->clear();
+    boundRead_.clear();
     for (const RoleData::BoundPosition& p : positions) {
+        boundRead_ << p.postCode;
         auto* item = new QListWidgetItem(RoleData::BoundLine(p.postCode + ' ' + p.postName, p.deptCode + ' ' + p.deptName, p.holder));
         item->setData(kCodeRole, p.postCode);
         item->setData(kHolderRole, p.holder);
@@ -476,7 +527,13 @@ void frmRole::Command7_Click() {
     if (!GroupReadyForWrites(QStringLiteral("保存对应岗位"))) return;
     QStringList codes;
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
-    RoleData::SaveBoundPositions(GroupIds[ShownRow()], codes);
+    // What the user added and removed is written; a binding another administrator made or
+    // removed meanwhile is left as it is.
+    if (RoleData::SaveBoundPositions(GroupIds[ShownRow()], boundRead_, codes) == RoleData::UnderGroup::GroupGone) {
+        GroupGone(QStringLiteral("保存失败，该组策略已不存在"));
+        return;
+    }
+    boundRead_ = codes;
     record_->ClearTyped(kBindingsPart);
 }
 
@@ -588,10 +645,15 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
     }
     const ModuleEntry& e = ModuleEntries[node];
     // A tick that cannot be stored is taken back; the box shows the description alone.
-    if (Guarded({ErrorStyle::Text}, [&] { RoleData::SaveGroupPrivilege(GroupIds[ShownRow()], e.name, e.memo, ticked); }))
-        ModuleEntries[node].ticked = ticked;
-    else
+    RoleData::UnderGroup saved = RoleData::UnderGroup::GroupGone;
+    if (!Guarded({ErrorStyle::Text}, [&] { saved = RoleData::SaveGroupPrivilege(GroupIds[ShownRow()], e.name, e.memo, ticked); })) {
         SetTick(node, !ticked);
+    } else if (saved == RoleData::UnderGroup::GroupGone) {
+        SetTick(node, !ticked);
+        Guarded({ErrorStyle::Text}, [&] { GroupGone(QStringLiteral("设置失败，该组策略已不存在")); });
+    } else {
+        ModuleEntries[node].ticked = ticked;
+    }
 }
 
 bool frmRole::LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const {

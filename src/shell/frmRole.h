@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 class QGroupBox;
 class QFrame;
 class QLabel;
@@ -70,8 +72,11 @@ private:
     // a tick and 保存 act on; -1 when none is shown.
     int ShownRow() const;
     bool GroupReadyForWrites(const QString& action);
+    // The group shown is no longer stored: says so and reads the group list again.
+    void GroupGone(const QString& message);
 
     void List1_Click();
+    void List1_ClickShown(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -115,4 +120,9 @@ private:
     enum { kFieldsPart = EditedRecord::kFirstPart, kBindingsPart = 2 };
     EditedRecord* record_ = nullptr;
     int bindings_ = -1;   // the codes List3 lists
+    // What the window read of the group shown (none when its row was not found), and the
+    // codes of its bound positions as read or last saved: a save writes what the user
+    // changed over these.
+    std::optional<RoleData::GroupRow> groupRead_;
+    QStringList boundRead_;
 };

@@ -1,5 +1,6 @@
 // Cross-department claim preparers: the data functions and the screen Frm非本部门制单人设置.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
@@ -53,6 +54,13 @@ void ChoosePreparer(QWidget* f, const QString& post) {
     const int i = combo->findData(post);
     QVERIFY2(i >= 0, qPrintable(post));
     Drive::Choose(f, "Combo1", combo->itemText(i));
+}
+// Every preparer and department pair stored.
+QStringList JoinedPairs(const TestDb& db) {
+    QStringList out;
+    for (const auto& r : db.Rows("SELECT 岗位编号, 部门编号 FROM 报销部门设置 ORDER BY 岗位编号, 部门编号"))
+        out << r.value(0).toString() + '|' + r.value(1).toString();
+    return out;
 }
 int Flag(const TestDb& db, const QString& post) {
     return db.Value("SELECT 非本部门制单 FROM 岗位信息new WHERE 岗位代号 = ?", {post}).toInt();
@@ -326,6 +334,94 @@ private slots:
         QCOMPARE(Drive::Items(f, "Combo1"), combo);
         QCOMPARE(f->ChosenPreparer(), QString("12"));
         QCOMPARE(Drive::Items(f, "List1"), list);
+    }
+
+    // Preparer 12 ended by another administrator, or its position deleted, after the screen
+    // read it: nothing is written under it any more.
+    void writesUnderAPreparerGoneMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("makeAgain");   // what making 12 a preparer again gives
+        QTest::newRow("ended") << "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = '12'; DELETE FROM 报销部门设置 WHERE 岗位编号 = '12'"
+                               << int(PreparerData::MakeResult::Made);
+        QTest::newRow("position deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = '12'"
+                                          << int(PreparerData::MakeResult::PositionGone);
+    }
+    void writesUnderAPreparerGoneMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(int, makeAgain);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        OtherAdmin(db).Script(other);
+        const QStringList pairs = PairsOf(db, "12");
+        QCOMPARE(PreparerData::AddDepartment("12", "2"), PreparerData::AddResult::PreparerGone);
+        QVERIFY(!PreparerData::EndPreparer("12"));
+        QCOMPARE(PairsOf(db, "12"), pairs);
+        QCOMPARE(int(PreparerData::MakePreparer("12")), makeAgain);
+    }
+
+    // A department another administrator added meanwhile is not added twice; one another
+    // took away is said gone.
+    void departmentAddedOrRemovedMeanwhile() {
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        OtherAdmin other(db);
+        other.Exec("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '2')");
+        QCOMPARE(PreparerData::AddDepartment("12", "2"), PreparerData::AddResult::AlreadyThere);
+        QCOMPARE(PairsOf(db, "12"), (QStringList{"007", "2", "9"}));
+        other.Exec("DELETE FROM 报销部门设置 WHERE 部门编号 = '007'");
+        QVERIFY(!PreparerData::RemoveDepartment("12", "007"));
+        QVERIFY(PreparerData::RemoveDepartment("12", "9"));
+        QCOMPARE(PairsOf(db, "12"), QStringList{"2"});
+    }
+
+    // What another administrator ended or removed meanwhile: the screen says so, writes
+    // nothing, and reads its list again.
+    void actionsOnWhatAnotherRemoved_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("node");     // tree node selected first; empty: none
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("combo");
+        QTest::addColumn<QStringList>("list");
+        const QStringList both{"2 财务部-会计", "9 已撤销-旧岗"};
+        QTest::newRow("<< on a department another took away")
+            << "DELETE FROM 报销部门设置 WHERE 部门编号 = '007'" << QString() << "Command2" << "该部门设置已不存在" << both
+            << QStringList{"9 已撤销"};
+        QTest::newRow("删除非本部门制单人 on a preparer another ended")
+            << "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = '12'; DELETE FROM 报销部门设置 WHERE 岗位编号 = '12'"
+            << QString() << "Command4" << "删除失败，该非本部门制单人已不存在" << QStringList{"9 已撤销-旧岗"} << QStringList{};
+        QTest::newRow("添加非本部门制单人 on a position another deleted")
+            << "DELETE FROM 岗位信息new WHERE 岗位代号 = '20'" << "G20" << "Command3" << "添加失败，该岗位已不存在" << both
+            << QStringList{"007 工程部", "9 已撤销"};
+    }
+    void actionsOnWhatAnotherRemoved() {
+        QFETCH(QString, other);
+        QFETCH(QString, node);
+        QFETCH(QString, button);
+        QFETCH(QString, said);
+        QFETCH(QStringList, combo);
+        QFETCH(QStringList, list);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        auto* f = Open();
+        ChoosePreparer(f, "12");
+        Drive::ClickItem(f, "List1", "007 工程部");
+        if (!node.isEmpty()) ClickNode(f, node);
+        OtherAdmin(db).Script(other);
+        const QStringList pairs = JoinedPairs(db);
+        DialogHooks::Clear();
+        DialogHooks::QueueAnswer(vbYes);
+        Drive::Click(f, button);
+        QCOMPARE(DialogHooks::Messages().size(), 2);
+        QCOMPARE(DialogHooks::Messages().last(), said);
+        QCOMPARE(JoinedPairs(db), pairs);
+        QCOMPARE(Flag(db, "20"), 0);
+        QCOMPARE(Drive::Items(f, "Combo1"), combo);
+        QCOMPARE(Drive::Items(f, "List1"), list);
+        if (!node.isEmpty()) QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node(node));
     }
 };
 

@@ -1,6 +1,7 @@
 // Special rights: the data access, and the screen driven through its controls,
 // together with the session's project-management right that reads what it writes.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
@@ -124,32 +125,83 @@ private slots:
         ScreenFixture fx;
         const TestDb& db = fx.db;
         OrganisationFixture(db);
+        using SpecialRightData::RightRead;
+        const RightRead none;
         qint64 id = 0;
-        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01", none), SpecialRightData::SaveResult::Saved);
         QVERIFY(id > 0);
         const qint64 first = id;
 
         qint64 other = 0;
-        QCOMPARE(SpecialRightData::SaveRight(other, "", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
-        QCOMPARE(SpecialRightData::SaveRight(other, "  ", "0101", "P02"), SpecialRightData::SaveResult::BlankType);
-        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
-        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0102", "P01"), SpecialRightData::SaveResult::PostNotInDept);
+        QCOMPARE(SpecialRightData::SaveRight(other, "", "0101", "P02", none), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, "  ", "0101", "P02", none), SpecialRightData::SaveResult::BlankType);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01", none), SpecialRightData::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0102", "P01", none), SpecialRightData::SaveResult::PostNotInDept);
         QCOMPARE(other, qint64(0));
         QCOMPARE(db.Count("专项审核权限表"), 1);
 
         // The same pair under another type is no duplicate; saving a row onto itself is no duplicate.
-        QCOMPARE(SpecialRightData::SaveRight(other, "费用审核", "0101", "P01"), SpecialRightData::SaveResult::Saved);
-        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01"), SpecialRightData::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(other, "费用审核", "0101", "P01", none), SpecialRightData::SaveResult::Saved);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P01", {kProject, "0101", "P01"}), SpecialRightData::SaveResult::Saved);
         QCOMPARE(id, first);
         // Updating a row onto another row's pair is a duplicate.
-        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01"), SpecialRightData::SaveResult::Duplicate);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01", {"费用审核", "0101", "P01"}),
+                 SpecialRightData::SaveResult::Duplicate);
         QCOMPARE(db.Value("SELECT 类型 FROM 专项审核权限表 WHERE ID = ?", {other}).toString(), QString("费用审核"));
 
-        // A row that vanished meanwhile is inserted again under a new key.
+        // A row that vanished meanwhile is not written again.
         db.Exec("DELETE FROM 专项审核权限表 WHERE ID = ?", {first});
-        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P02"), SpecialRightData::SaveResult::Saved);
-        QVERIFY(id != first);
-        QCOMPARE(db.Count("专项审核权限表", "类型 = ? AND 岗位代号 = 'P02'", {kProject}), 1);
+        QCOMPARE(SpecialRightData::SaveRight(id, kProject, "0101", "P02", {kProject, "0101", "P01"}), SpecialRightData::SaveResult::Gone);
+        QCOMPARE(id, first);
+        QCOMPARE(db.Count("专项审核权限表", "类型 = ?", {kProject}), 0);
+    }
+
+    // The right 项目管理 0101 P01 as the screen read it; another administrator's statement;
+    // the screen saves the department and position chosen.
+    void saveOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");   // 类型|部门代号|岗位代号 of the right; empty: gone
+        using R = SpecialRightData::SaveResult;
+        QTest::newRow("another changed nothing: the position is written") << QString() << "0101" << "P02" << int(R::Saved)
+                                                                          << "项目管理|0101|P02";
+        QTest::newRow("another gave it another type: the type stays theirs, the position is written")
+            << "UPDATE 专项审核权限表 SET 类型 = '费用审核'" << "0101" << "P02" << int(R::Saved) << "费用审核|0101|P02";
+        QTest::newRow("another chose another position too") << "UPDATE 专项审核权限表 SET 岗位代号 = 'P06'" << "0101" << "P02"
+                                                            << int(R::ChangedMeanwhile) << "项目管理|0101|P06";
+        QTest::newRow("both chose the same position") << "UPDATE 专项审核权限表 SET 岗位代号 = 'P02'" << "0101" << "P02"
+                                                      << int(R::Saved) << "项目管理|0101|P02";
+        QTest::newRow("another moved it to another department, the position chosen here")
+            << "UPDATE 专项审核权限表 SET 部门代号 = '0102', 岗位代号 = 'P03'" << "0101" << "P02" << int(R::ChangedMeanwhile)
+            << "项目管理|0102|P03";
+        QTest::newRow("another changed its position, the department chosen here")
+            << "UPDATE 专项审核权限表 SET 岗位代号 = 'P06'" << "0102" << "P03" << int(R::ChangedMeanwhile) << "项目管理|0101|P06";
+        QTest::newRow("another deleted it: not written again") << "DELETE FROM 专项审核权限表" << "0101" << "P02" << int(R::Gone)
+                                                               << QString();
+        QTest::newRow("the position chosen moved to another department meanwhile")
+            << "UPDATE 岗位信息new SET 职能部门代号 = '0102' WHERE 岗位代号 = 'P02'" << "0101" << "P02" << int(R::PostNotInDept)
+            << "项目管理|0101|P01";
+    }
+    void saveOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        OrganisationFixture(db);
+        qint64 id = AddRight(db, kProject, "0101", "P01");
+        const qint64 read = id;
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(SpecialRightData::SaveRight(id, kProject, dept, post, {kProject, "0101", "P01"})), outcome);
+        QCOMPARE(id, read);
+        QStringList rows;
+        for (const QSqlRecord& r : db.Rows("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表"))
+            rows << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
+        QCOMPARE(rows, stored.isEmpty() ? QStringList() : QStringList{stored});
     }
 
     void typesAndRightsAsListed() {

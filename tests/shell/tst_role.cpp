@@ -360,10 +360,11 @@ private slots:
         DialogHooks::Clear();
         Drive::Type(s.f, "Text2", "又一名");
         Drive::Click(s.f, "Command2");
-        QVERIFY(!DialogHooks::Messages().contains("修改成功"));
-        QCOMPARE(DialogHooks::Messages().size(), 1);
+        QCOMPARE(DialogHooks::Messages(), QStringList{"修改失败，该组策略已不存在"});
         QCOMPARE(s.db.Count("[Group]"), 1);
-        QCOMPARE(s.list1()->item(1)->text(), QString("02 财务结算组"));
+        // The group list is read again; what was typed stays.
+        QCOMPARE(Drive::Items(s.f, "List1"), QStringList{"01 管理组"});
+        QCOMPARE(s.text("Text2"), QString("又一名"));
     }
 
     void storeWithoutSelectionWritesNothing() {

@@ -1,7 +1,9 @@
 // Data access of the permission groups, their bound positions, the module and menu
 // tree and the menu grants.
+#include "OtherAdmin.h"
 #include "QueryPlans.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "common/Session.h"
 #include "db/Sql.h"
@@ -12,6 +14,9 @@
 #include <QSqlQuery>
 
 using namespace RoleData;
+
+Q_DECLARE_METATYPE(RoleData::GroupSave)
+Q_DECLARE_METATYPE(RoleData::UnderGroup)
 
 namespace {
 // Two departments, three positions (one vacant), two employees.
@@ -154,14 +159,29 @@ private slots:
         QVERIFY(db.Value("SELECT Updatedate FROM [Group] WHERE UniqueID = ?", {id}).toString().contains('/'));
     }
 
+    // A number or a name another group holds is refused by the insert itself.
+    void insertRefusesWhatIsTaken() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        GroupCheck taken = GroupCheck::Ok;
+        QCOMPARE(InsertGroup({"01", "新组", "", "1"}, &taken), qint64(0));
+        QCOMPARE(taken, GroupCheck::NumberTaken);
+        QCOMPARE(InsertGroup({"02", " 管理组 ", "", "1"}, &taken), qint64(0));
+        QCOMPARE(taken, GroupCheck::NameTaken);
+        QCOMPARE(db.Count("[Group]"), 1);
+        QVERIFY(InsertGroup({"02", "新组", "", "1"}, &taken) > 0);
+        QCOMPARE(taken, GroupCheck::Ok);
+    }
+
     void updateReportsMissingRow() {
         TestDb db;
         const qint64 id = InsertGroup({"07", "审计组", "", "1"});
-        QVERIFY(UpdateGroup(id, {"07", "稽核组", "新", "2"}));
+        const GroupRow read = *GroupByUniqueId(id);
+        QCOMPARE(UpdateGroup(read, {"07", "稽核组", "新", "2"}), GroupSave::Saved);
         QCOMPARE(db.Value("SELECT GroupName FROM [Group] WHERE UniqueID = ?", {id}).toString(), QString("稽核组"));
         QCOMPARE(db.Value("SELECT FileLevel FROM [Group] WHERE UniqueID = ?", {id}).toInt(), 2);
         db.Exec("DELETE FROM [Group]");
-        QVERIFY(!UpdateGroup(id, {"07", "稽核组", "", "1"}));
+        QCOMPARE(UpdateGroup(read, {"07", "稽核组", "", "1"}), GroupSave::Gone);
         QCOMPARE(db.Count("[Group]"), 0);
     }
 
@@ -235,27 +255,30 @@ private slots:
         QVERIFY2(!steps.filter(QRegularExpression("^SCAN 岗位权限设置")).size(), qPrintable(steps.join("; ")));
     }
 
-    void saveBindingsReplacesAll() {
+    // What the user added and took away is written; the other groups keep theirs.
+    void saveBindingsWritesWhatTheUserChanged() {
         TestDb db;
         Organisation(db);
+        Group(db, "01", "管理组");
         Bind(db, "01", "P1");
         Bind(db, "02", "P1");
-        SaveBoundPositions("01", {"P2", "P3"});
+        QCOMPARE(SaveBoundPositions("01", {"P1"}, {"P2", "P3"}), UnderGroup::Written);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 2);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01' AND 岗位代号 = 'P1'"), 0);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01' AND 授权 = 1"), 2);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '02'"), 1);
-        SaveBoundPositions("01", {});
+        QCOMPARE(SaveBoundPositions("01", {"P2", "P3"}, {}), UnderGroup::Written);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 0);
     }
 
     void failingSaveKeepsOldBindings() {
         TestDb db;
+        Group(db, "01", "管理组");
         Bind(db, "01", "P1");
         Bind(db, "01", "P2");
         db.Exec("CREATE TRIGGER no_p9 BEFORE INSERT ON 岗位权限设置 WHEN NEW.岗位代号 = 'P9'"
                 " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveBoundPositions("01", {"P3", "P9"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveBoundPositions("01", {"P1", "P2"}, {"P3", "P9"}));
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 2);
         QCOMPARE(db.Count("岗位权限设置", "岗位代号 IN ('P1', 'P2')"), 2);
     }
@@ -319,6 +342,8 @@ private slots:
 
     void tickUntickKeepsOneRow() {
         TestDb db;
+        Group(db, "01", "管理组");
+        Group(db, "02", "财务组");
         const QString app = "TarnwickConsole";
         SaveGroupPrivilege("01", "收费项目设置", app, true);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
@@ -449,6 +474,135 @@ private slots:
         AddGrant(db, "01", "收费", "App", 1);
         DeleteModuleNode(a, "收费", "App");
         QCOMPARE(db.Count("GroupPrivilege"), 1);
+    }
+
+    // ---- another administrator at the same time ----
+
+    // Group 01 as the window read it (a description with CR LF, level 2), then another
+    // administrator's statement, then the window's save of what its boxes hold (the
+    // description as a text box gives it back, with LF): what is stored afterwards.
+    void groupSavedOverWhatWasRead_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QString>("before");  // run before the window reads the group
+        QTest::addColumn<QString>("other");   // run after it
+        QTest::addColumn<QStringList>("now"); // name, description, level as the boxes hold them
+        QTest::addColumn<GroupSave>("outcome");
+        QTest::addColumn<QString>("stored");  // GroupName|Memo|FileLevel|CzyDH; empty: no row
+        const QString crlf = QStringLiteral("一行\r\n二行|2");
+        const QStringList shown{"管理组", "一行\n二行", "2"};
+        for (bool odbc : {false, true}) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(QString(what) + (odbc ? ", ODBC" : ", embedded")));
+            };
+            row("nothing typed: nothing written, CR LF kept")
+                << odbc << QString() << QString() << shown << GroupSave::Unchanged << "管理组|" + crlf + "|A";
+            row("the name typed: another's description and level stay")
+                << odbc << QString() << "UPDATE [Group] SET Memo = '他的', FileLevel = 5 WHERE GroupID = '01'"
+                << QStringList{"新名", shown[1], "2"} << GroupSave::Saved << "新名|他的|5|8001";
+            row("the name typed over another's name")
+                << odbc << QString() << "UPDATE [Group] SET GroupName = '他名' WHERE GroupID = '01'"
+                << QStringList{"新名", shown[1], "2"} << GroupSave::ChangedMeanwhile << "他名|" + crlf + "|A";
+            row("the level typed over another's level, the name typed too")
+                << odbc << QString() << "UPDATE [Group] SET FileLevel = 5 WHERE GroupID = '01'"
+                << QStringList{"新名", shown[1], "3"} << GroupSave::ChangedMeanwhile << "管理组|一行\r\n二行|5|A";
+            row("both typed the same name") << odbc << QString() << "UPDATE [Group] SET GroupName = '新名' WHERE GroupID = '01'"
+                                            << QStringList{"新名", shown[1], "2"} << GroupSave::Saved << "新名|" + crlf + "|A";
+            row("a description typed: stored trimmed with CR LF")
+                << odbc << QString() << QString() << QStringList{"管理组", "一行\n三行 ", "2"} << GroupSave::Saved
+                << "管理组|一行\r\n三行|2|8001";
+            row("no level stored, shown as 0, nothing typed: stays none")
+                << odbc << "UPDATE [Group] SET FileLevel = NULL WHERE GroupID = '01'" << QString()
+                << QStringList{"管理组", shown[1], "0"} << GroupSave::Unchanged << "管理组|一行\r\n二行||A";
+            row("the name typed is another group's now")
+                << odbc << QString() << "UPDATE [Group] SET GroupName = '新名' WHERE GroupID = '02'"
+                << QStringList{"新名", shown[1], "2"} << GroupSave::NameTaken << "管理组|" + crlf + "|A";
+            row("the group deleted") << odbc << QString() << "DELETE FROM [Group] WHERE GroupID = '01'"
+                                     << QStringList{"新名", shown[1], "2"} << GroupSave::Gone << QString();
+        }
+    }
+    void groupSavedOverWhatWasRead() {
+        QFETCH(bool, odbc);
+        QFETCH(QString, before);
+        QFETCH(QString, other);
+        QFETCH(QStringList, now);
+        QFETCH(GroupSave, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel, CzyDH) VALUES ('01', '管理组', ?, 2, 'A')",
+                {QStringLiteral("一行\r\n二行")});
+        Group(db, "02", "财务组");
+        if (odbc) ConnectThroughOdbc(db);
+        if (!before.isEmpty()) db.Exec(before);
+        const qint64 id = db.Value("SELECT UniqueID FROM [Group] WHERE GroupID = '01'").toLongLong();
+        const std::optional<GroupRow> read = GroupByUniqueId(id);
+        QVERIFY(read);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(UpdateGroup(*read, {"01", now[0], now[1], now[2]}), outcome);
+        const QList<QSqlRecord> rows = db.Rows("SELECT GroupName, Memo, FileLevel, CzyDH FROM [Group] WHERE GroupID = '01'");
+        QStringList cells;
+        for (const QSqlRecord& r : rows)
+            for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QString() : r.value(i).toString());
+        QCOMPARE(cells.join('|'), stored);
+    }
+
+    // Group 01 read with P1 and P2 bound; another administrator then changes its positions;
+    // the window's save of what the user added and took away.
+    void bindingsSavedAsTheUsersDifference_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("now");      // the codes the list holds when saved
+        QTest::addColumn<UnderGroup>("outcome");
+        QTest::addColumn<QStringList>("stored");   // 01's positions afterwards
+        QTest::newRow("a position another bound, never shown here, stays")
+            << "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P9', 1)" << QStringList{"P1", "P2", "P3"}
+            << UnderGroup::Written << QStringList{"P1", "P2", "P3", "P9"};
+        QTest::newRow("a position another unbound, kept here, stays unbound")
+            << "DELETE FROM 岗位权限设置 WHERE 岗位代号 = 'P2'" << QStringList{"P2", "P3"} << UnderGroup::Written
+            << QStringList{"P3"};
+        QTest::newRow("a position both bound is bound once")
+            << "INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P3', 1)" << QStringList{"P1", "P2", "P3"}
+            << UnderGroup::Written << QStringList{"P1", "P2", "P3"};
+        QTest::newRow("a position both unbound") << "DELETE FROM 岗位权限设置 WHERE 岗位代号 = 'P1'" << QStringList{"P2"}
+                                                 << UnderGroup::Written << QStringList{"P2"};
+        QTest::newRow("the group deleted with its positions: none stored under it")
+            << "DELETE FROM [Group] WHERE GroupID = '01'; DELETE FROM 岗位权限设置 WHERE 组代号 = '01'"
+            << QStringList{"P1", "P3"} << UnderGroup::GroupGone << QStringList{};
+        QTest::newRow("the group deleted, its positions left: nothing touched")
+            << "DELETE FROM [Group] WHERE GroupID = '01'" << QStringList{"P3"} << UnderGroup::GroupGone << QStringList{"P1", "P2"};
+    }
+    void bindingsSavedAsTheUsersDifference() {
+        QFETCH(QString, other);
+        QFETCH(QStringList, now);
+        QFETCH(UnderGroup, outcome);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        Organisation(db);
+        Group(db, "01", "管理组");
+        Bind(db, "01", "P1");
+        Bind(db, "01", "P2");
+        QStringList read;
+        for (const BoundPosition& p : BoundPositions("01")) read << p.postCode;
+        QCOMPARE(read, (QStringList{"P1", "P2"}));
+        OtherAdmin(db).Script(other);
+        QCOMPARE(SaveBoundPositions("01", read, now), outcome);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT 岗位代号 FROM 岗位权限设置 WHERE 组代号 = '01' ORDER BY 岗位代号")) after << r.value(0).toString();
+        QCOMPARE(after, stored);
+    }
+
+    // A grant ticked for a group another administrator deleted adds no row; one stored
+    // is not touched either.
+    void grantUnderAGroupDeletedMeanwhile() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        AddGrant(db, "01", "甲", "TarnwickConsole", 1);
+        OtherAdmin(db).Exec("DELETE FROM [Group] WHERE GroupID = '01'");
+        QCOMPARE(SaveGroupPrivilege("01", "乙", "TarnwickConsole", true), UnderGroup::GroupGone);
+        QCOMPARE(SaveGroupPrivilege("01", "甲", "TarnwickConsole", false), UnderGroup::GroupGone);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Count("GroupPrivilege", "Popedom = 1"), 1);
+        // Deleting it again says it was gone.
+        QVERIFY(!DeleteGroup("01"));
+        QCOMPARE(db.Count("GroupPrivilege"), 0);
     }
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "../../organisation/AuthFixture.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Screens.h"
 #include "organisation/EditPostCategories.h"
 
@@ -11,7 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QTreeWidgetItemIterator>
@@ -97,6 +101,22 @@ inline void GroupsWithMenus(const TestDb& db) {
         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('系统权限设置', '系统权限设置', 'TarnwickConsole', 'TarnwickConsole');\n"
         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES ('组策略', '组策略', '系统权限设置', 'TarnwickConsole');\n"
         "INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '组策略', 'TarnwickConsole', 1);\n"));
+}
+// Another administrator's console deletes group 01 with its grants and positions.
+inline void OtherDeletesGroup01(const TestDb& db) {
+    OtherAdmin(db).Script(QStringLiteral("DELETE FROM [Group] WHERE GroupID = '01';"
+                                         " DELETE FROM GroupPrivilege WHERE GroupID = '01';"
+                                         " DELETE FROM 岗位权限设置 WHERE 组代号 = '01'"));
+}
+// A line break and more text typed at the end of a multi-line box, as the user types them.
+inline void TypeNewLine(QWidget* w, const char* box, const QString& more) {
+    auto* edit = Drive::Get<QPlainTextEdit>(w, QString::fromUtf8(box));
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QInputMethodEvent typed;
+    typed.setCommitString(more);
+    QCoreApplication::sendEvent(edit, &typed);
 }
 // The key of a module-tree node by its name.
 inline QString ModuleNode(const TestDb& db, const QString& name) {
@@ -863,5 +883,258 @@ inline QList<RowCase> OrganisationRowCases() {
                            QCOMPARE(Drive::Messages().size(), 1);
                        }};
     }
+    // ---- another administrator at the same time ----
+    out << RowCase{"组策略设置: 01 shown, another changed its description and file level; the name typed and 确定 stores the name only",
+                   Groups, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frmRole");
+                       Drive::ClickItem(w, "List1", 0);
+                       OtherAdmin(db).Exec("UPDATE [Group] SET Memo = ?, FileLevel = 5 WHERE GroupID = '01'", {"他的说明"});
+                       Drive::Type(w, "Text2", "新名");
+                       Drive::Click(w, "Command2");
+                       QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+                       QCOMPARE(StoredGroups(db), (QStringList{"01|新名|他的说明|5", "02|财务组||1"}));
+                   }};
+    out << RowCase{"组策略设置: 01's name changed by another and typed here: 确定 writes nothing and keeps the typing; the line clicked "
+                   "again and the typing dropped shows their name",
+                   Groups, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frmRole");
+                       Drive::ClickItem(w, "List1", 0);
+                       OtherAdmin(db).Exec("UPDATE [Group] SET GroupName = '他的名' WHERE GroupID = '01'");
+                       Drive::Type(w, "Text2", "新名");
+                       Drive::Type(w, "Text4", "3");
+                       Drive::Click(w, "Command2");
+                       QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+                       QCOMPARE(StoredGroups(db), (QStringList{"01|他的名|全部|2", "02|财务组||1"}));
+                       QCOMPARE(Drive::Text(w, "Text2"), QString("新名"));
+                       QCOMPARE(Drive::Text(w, "Text4"), QString("3"));
+                       // Still typed: the keys stay on 01.
+                       Drive::Key(w, "List1", Qt::Key_Down);
+                       QCOMPARE(Drive::Get<QListWidget>(w, "List1")->currentRow(), 0);
+                       QCOMPARE(Drive::Text(w, "Text2"), QString("新名"));
+                       Drive::ClearMessages();
+                       Drive::Answer(vbOK);
+                       Drive::ClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+                       QCOMPARE(Drive::Text(w, "Text2"), QString("他的名"));
+                       QCOMPARE(Drive::Text(w, "Text4"), QString("2"));
+                   }};
+    // A description stored with CR LF keeps them unless the user changes it; a changed one
+    // is stored with CR LF.
+    const struct {
+        const char* name;
+        const char* typedName;    // typed into Text2; null: nothing typed
+        const char* moreLine;     // a line typed at the end of Text3; null: none
+        const char* stored;       // the description stored afterwards
+    } crlf[] = {
+        {"组策略设置: a description stored with CR LF shown, nothing typed, 确定: stored as it was", nullptr, nullptr, "一行\r\n二行"},
+        {"组策略设置: a description stored with CR LF shown, the name typed, 确定: the description stored as it was", "新名", nullptr,
+         "一行\r\n二行"},
+        {"组策略设置: a line typed at the end of a description stored with CR LF, 确定: stored with CR LF", nullptr, "三行",
+         "一行\r\n二行\r\n三行"},
+    };
+    for (const auto& c : crlf) {
+        const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
+        const QString moreLine = c.moreLine ? QString::fromUtf8(c.moreLine) : QString();
+        const QString stored = QString::fromUtf8(c.stored);
+        out << RowCase{c.name,
+                       [](const TestDb& db) {
+                           Groups(db);
+                           db.Exec("UPDATE [Group] SET Memo = ? WHERE GroupID = '01'", {QStringLiteral("一行\r\n二行")});
+                       },
+                       [typedName, moreLine, stored](const TestDb& db) {
+                           QWidget* w = Drive::Open("frmRole");
+                           Drive::ClickItem(w, "List1", 0);
+                           if (!typedName.isEmpty()) Drive::Type(w, "Text2", typedName);
+                           if (!moreLine.isEmpty()) TypeNewLine(w, "Text3", moreLine);
+                           Drive::Click(w, "Command2");
+                           QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+                           QCOMPARE(db.Value("SELECT Memo FROM [Group] WHERE GroupID = '01'").toString(), stored);
+                       }};
+    }
+    {
+        // Group 01 (P1, P2 bound) shown; another then unbinds P2 and binds P3. Here P1 is
+        // taken out: the save unbinds P1 only.
+        out << RowCase{"组策略设置: another unbound P2 and bound P3 to the group shown; P1 taken out here, 保存 unbinds P1 and leaves theirs",
+                       [](const TestDb& db) {
+                           Groups(db);
+                           db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P3', '出纳', '0101', 'C')");
+                           db.Exec("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P2', 1)");
+                       },
+                       [](const TestDb& db) {
+                           QWidget* w = Drive::Open("frmRole");
+                           Drive::ClickItem(w, "List1", 0);
+                           QCOMPARE(Drive::Items(w, "List3").size(), 2);
+                           OtherAdmin(db).Script(QStringLiteral("DELETE FROM 岗位权限设置 WHERE 组代号 = '01' AND 岗位代号 = 'P2';"
+                                                                " INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P3', 1)"));
+                           Drive::ClickItem(w, "List3", 0);
+                           Drive::Click(w, "Command6");
+                           Drive::Click(w, "Command7");
+                           QVERIFY(Drive::Messages().isEmpty());
+                           QCOMPARE(StoredBindings(db), QStringList{"01|P3|1"});
+                           // Shown again, the group lists what is stored.
+                           Drive::ClickItem(w, "List1", 1);
+                           Drive::ClickItem(w, "List1", 0);
+                           QCOMPARE(Drive::Items(w, "List3").size(), 1);
+                           QVERIFY(Drive::Items(w, "List3")[0].startsWith("P3 出纳"));
+                       }};
+    }
+    // Group 01 shown, then deleted by another administrator: whatever is written under it
+    // writes nothing, says so, and the group list is read again; what was typed stays.
+    const struct {
+        const char* name;
+        std::function<void(QWidget*, const TestDb&)> act;
+        const char* said;
+        std::function<void(QWidget*)> kept;
+    } gone[] = {
+        {"组策略设置: 01 deleted by another, its name typed here: 确定 writes nothing, says so, the groups read again, the name stays",
+         [](QWidget* w, const TestDb&) {
+             Drive::Type(w, "Text2", "新名");
+             Drive::Click(w, "Command2");
+         },
+         "修改失败，该组策略已不存在", [](QWidget* w) { QCOMPARE(Drive::Text(w, "Text2"), QString("新名")); }},
+        {"组策略设置: 01 deleted by another, P2 added here: 保存 stores no position under it, says so, the groups read again, P2 stays listed",
+         [](QWidget* w, const TestDb&) {
+             Drive::ClickNode(w, "TreeView2", "$0101");
+             Drive::DblClickNode(w, "TreeView2", "GP2");
+             Drive::Click(w, "Command7");
+         },
+         "保存失败，该组策略已不存在", [](QWidget* w) { QCOMPARE(Drive::Items(w, "List3").size(), 2); }},
+        {"组策略设置: 01 deleted by another, a menu ticked here: no grant stored, said, the tick taken back, the groups read again",
+         [](QWidget* w, const TestDb& db) { Drive::TickNode(w, "TreeView1", ModuleNode(db, "系统权限设置")); },
+         "设置失败，该组策略已不存在", [](QWidget* w) { QCOMPARE(TickedNodes(w, "TreeView1"), QStringList{}); }},
+        {"组策略设置: 01 deleted by another, 删除 here: said, the groups read again",
+         [](QWidget* w, const TestDb&) {
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+         },
+         "删除失败，该组策略已不存在", [](QWidget*) {}},
+    };
+    for (const auto& g : gone) {
+        const QString said = QString::fromUtf8(g.said);
+        out << RowCase{g.name, GroupsWithMenus, [act = g.act, kept = g.kept, said](const TestDb& db) {
+                           QWidget* w = Drive::Open("frmRole");
+                           Drive::ClickItem(w, "List1", 0);
+                           OtherDeletesGroup01(db);
+                           act(w, db);
+                           QCOMPARE(Drive::LastMessage(), said);
+                           QVERIFY(!Drive::Messages().contains("修改成功"));
+                           QCOMPARE(StoredGroups(db), QStringList{"02|财务组||1"});
+                           QCOMPARE(StoredBindings(db), QStringList{});
+                           QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01'"), 0);
+                           QCOMPARE(Drive::Items(w, "List1"), QStringList{"02 财务组"});
+                           kept(w);
+                           // Nothing is shown that a save could act on.
+                           Drive::ClearMessages();
+                           Drive::Click(w, "Command7");
+                           QCOMPARE(Drive::Messages(), QStringList{"请先选择组策略"});
+                           QCOMPARE(StoredBindings(db), QStringList{});
+                       }};
+    }
+    // Preparer G0101 chosen, then ended by another administrator or its position deleted:
+    // a department added to it stores nothing, says so, and the preparers are read again.
+    const struct {
+        const char* name;
+        const char* other;
+    } preparerGone[] = {
+        {"非本部门制单人设置: G0101 chosen, made no longer a preparer by another; 工程部 added here: nothing stored, said, the "
+         "preparers read again",
+         "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = 'G0101'"},
+        {"非本部门制单人设置: G0101 chosen, its position deleted by another; 工程部 added here: nothing stored, said, the preparers "
+         "read again",
+         "DELETE FROM 岗位信息new WHERE 岗位代号 = 'G0101'"},
+    };
+    for (const auto& c : preparerGone) {
+        const QString other = QString::fromUtf8(c.other);
+        out << RowCase{c.name,
+                       [](const TestDb& db) {
+                           LoadAuthFixture(db);
+                           db.Exec("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 IN ('G0101', 'G0102')");
+                       },
+                       [other](const TestDb& db) {
+                           QWidget* w = Drive::Open("Frm非本部门制单人设置");
+                           Drive::Choose(w, "Combo1", "0101 财务部-会计");
+                           OtherAdmin(db).Exec(other);
+                           Drive::ClickNode(w, "TreeView1", "$0102");
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages(), (QStringList{"是否要添加[0102 工程部]？", "添加失败，该非本部门制单人已不存在"}));
+                           QCOMPARE(db.Count("报销部门设置"), 0);
+                           QCOMPARE(Drive::Items(w, "Combo1"), QStringList{"0102 工程部-工程经理"});
+                           QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentIndex(), -1);
+                           QCOMPARE(Drive::Items(w, "List1"), QStringList{});
+                       }};
+    }
+    // A right of 项目管理 in row 1 (Q00) deleted by another administrator; here 工程部 and P02
+    // are chosen for it.
+    out << RowCase{"专项权限设置: row 1's right deleted by another, 工程部 and P02 chosen for it: nothing written, said; the rights read "
+                   "again, 工程部 waits in a row of its own and its position saves a new right",
+                   SpecialRights, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q00"));
+                       OtherAdmin(db).Exec("DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                       Drive::Click(w, "Command5");
+                       Drive::DblClickNode(w, "TreeView1", "$0102");
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::ClearMessages();  // Q00 is not 工程部's: the picker says so
+                       Drive::DblClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages(), QStringList{"保存失败，该项权限设置已不存在"});
+                       QCOMPARE(StoredRights(db), before);
+                       // Read again: Q01 to Q39, then 工程部 waiting for its position.
+                       QCOMPARE(grid->Rows(), 41);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
+                       QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 40).mid(1),
+                                (QStringList{"工程部", QString(), "0102", QString(), QString()}));
+                       // The typing is held: Combo1's keys list no other type.
+                       Drive::Key(w, "Combo1", Qt::Key_Up);
+                       QCOMPARE(Drive::Text(w, "Combo1"), QString("项目管理"));
+                       Drive::ClickCell(w, "MSFlexGrid1", 40, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::DblClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages().size(), 1);
+                       const QStringList after = StoredRights(db);
+                       OneRowAdded(before, after);
+                       QVERIFY(after.last().endsWith("|项目管理|0102|P02"));
+                   }};
+    out << RowCase{"专项权限设置: row 1's right moved to 工程部 by another, Q40 chosen for it here: refused, nothing written; 项目管理 "
+                   "chosen again shows theirs",
+                   [](const TestDb& db) {
+                       SpecialRights(db);
+                       db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 起始日期) VALUES ('Q40', '岗40', '0101', '2015-01-01')");
+                   },
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       OtherAdmin(db).Exec("UPDATE 专项审核权限表 SET 部门代号 = '0102', 岗位代号 = 'P02' WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                       Drive::Click(w, "Command6");
+                       Drive::DblClickItem(w, "List1", int(Drive::Items(w, "List1").indexOf("Q40 岗40[]")));
+                       QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+                       QCOMPARE(StoredRights(db), before);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q00"));
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"工程部", "工程师[]", "0102", "P02"}));
+                   }};
+    out << RowCase{"专项权限设置: row 1's right deleted by another, 删除 here: said, the rights read again", SpecialRights,
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       OtherAdmin(db).Exec("DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'");
+                       const QStringList before = StoredRights(db);
+                       Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command7");
+                       QCOMPARE(Drive::Messages(), (QStringList{"确认要删除？", "该项权限设置已不存在"}));
+                       QCOMPARE(StoredRights(db), before);
+                       QCOMPARE(grid->Rows(), 40);
+                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
+                   }};
     return out;
 }
