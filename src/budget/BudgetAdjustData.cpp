@@ -61,21 +61,23 @@ SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now)
          {QStringLiteral("科目类别"), Sql::As::Text, read.category, now.category}}));
 }
 
-SaveResult StopRoute(qint64 id, const QDate& day) {
-    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径设置 SET 终止日期 = ? WHERE ID = ?"),
-                               {Sql::DateValue(day), id});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day) {
+    const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    return Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {id},
+                                      {{QStringLiteral("终止日期"), Sql::As::Date, date(readEnd), date(day),
+                                        Sql::DateValue(day)}}));
 }
 
-void DeleteRoute(qint64 id) {
+SaveResult DeleteRoute(qint64 id) {
     Sql::Transaction tx;
     const QVariant code = Sql::Scalar(QStringLiteral("SELECT 审批路径编号 FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
-    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
+    if (Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id}) < 1) return SaveResult::NotFound;
     if (code.isValid() && !code.isNull())
         Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT EXISTS"
                                     " (SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?)"),
                      {code, code});
     tx.Commit();
+    return SaveResult::Saved;
 }
 
 // ---- steps ----

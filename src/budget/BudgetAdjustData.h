@@ -59,11 +59,12 @@ Added AddRoute(const QString& systemCode, const RouteInput& in);
 // what the window read (`read`) to what it holds (`now`); its code, system and dates
 // stay. One another changed meanwhile that the user changed too refuses the save.
 SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now);
-// Sets a route's end date to the given day.
-SaveResult StopRoute(qint64 id, const QDate& day);
+// Sets a route's end date to the given day, over the end date the window read (invalid:
+// none); refused (ChangedMeanwhile) when another changed it meanwhile.
+SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day);
 // Deletes a route and, in the same transaction, the steps filed under its code unless
-// another route still carries that code.
-void DeleteRoute(qint64 id);
+// another route still carries that code; NotFound when the route was gone already.
+SaveResult DeleteRoute(qint64 id);
 
 // ---- steps ----
 

@@ -417,10 +417,14 @@ void Frm预算计划体系设置::OverSteup() {
     const QString code = grid6_->TextMatrix(r, kRCode);
     if (MsgBox(QStringLiteral("确认要终止") + code + QStringLiteral("号审批路径设置？"), vbYesNo) != vbYes) return;
     const QDate today = QDate::currentDate();
-    if (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), today) ==
-        BudgetAdjustData::SaveResult::NotFound) {
+    // Over the end date as listed: one another set meanwhile is not replaced.
+    switch (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), ReadDate(grid6_->TextMatrix(r, kREnd)),
+                                        today)) {
+    case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
         return;
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    default: break;
     }
     grid6_->setTextMatrix(r, kREnd, DateText(today));
 }
@@ -437,7 +441,9 @@ void Frm预算计划体系设置::DeleteSetup() {
     const bool last = grid6_->Rows() - grid6_->FixedRows() <= 1;
     const int next = r + 1 < grid6_->Rows() ? r + 1 : r - 1;
     const RouteView view = last ? RouteView() : ReadRoute(grid6_->TextMatrix(next, kRCode));
-    BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong());
+    // A route another deleted already is said; the list then drops it all the same.
+    if (BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound)
+        MsgBox(grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置已经不存在"));
     if (last) {
         // The last route is gone: the tab waits for a first route.
         grid6_->setRows(grid6_->FixedRows());
@@ -705,7 +711,13 @@ void Frm预算计划体系设置::Delete_LuJing() {
     const bool last = grid5_->Rows() - grid5_->FixedRows() <= 1;
     const int next = r + 1 < grid5_->Rows() ? r + 1 : r - 1;
     const AdjustStepView view = last ? AdjustStepView() : ReadAdjustStep(grid5_->TextMatrix(next, kSDeptCode));
-    BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong());
+    if (BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound) {
+        // Deleted meanwhile: said, and the route's steps shown as stored now.
+        MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
+        const QString route = stepRoute_;
+        ShowRouteSteps(route, ReadRoute(route));
+        return;
+    }
     if (last) {
         grid5_->setRows(grid5_->FixedRows());
         stepShown_ = false;

@@ -134,6 +134,27 @@ private slots:
         QCOMPARE(JoinedStep(db), QString(nameTyped ? "01|102" : "02|101"));
     }
 
+    // A route stopped over an end date another set meanwhile keeps the other's date; one
+    // deleted meanwhile is said as gone, by the stop and by the delete.
+    void stopAndDeleteOverWhatWasRead() {
+        TestDb db;
+        Fixture(db, false);
+        const qint64 id = db.Value("SELECT ID FROM 预算调整审批路径设置").toLongLong();
+        OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 终止日期 = '2024-03-31'");
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(), QDate(2024, 6, 30))),
+                 int(BudgetAdjustData::SaveResult::ChangedMeanwhile));
+        QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 3, 31));
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 3, 31), QDate(2024, 6, 30))),
+                 int(BudgetAdjustData::SaveResult::Saved));
+        QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 6, 30));
+        OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置");
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 6, 30), QDate(2024, 7, 1))),
+                 int(BudgetAdjustData::SaveResult::NotFound));
+        QCOMPARE(int(BudgetAdjustData::DeleteRoute(id)), int(BudgetAdjustData::SaveResult::NotFound));
+        // The steps of a route gone stay until a delete of it runs.
+        QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), 2);
+    }
+
     void updateCategory_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("sameRow");

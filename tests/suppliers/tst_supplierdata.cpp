@@ -3,6 +3,7 @@
 // while another administrator writes the same supplier.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "db/Sql.h"
 #include "suppliers/SupplierData.h"
@@ -259,6 +260,29 @@ private slots:
         QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", all, all.mid(1)), SupplierPagesData::ServedSave::Saved);
         QCOMPARE(Served(db, "S1").first(), QStringLiteral("D00001"));
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The same saves through ODBC, as the console sends them to SQL Server: a field
+    // another changed kept, the user's change of the departments, a supplier gone.
+    void throughOdbc() {
+        TestDb db;
+        StoreS1(db);
+        db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')");
+        ConnectThroughOdbc(db);
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        OtherAdmin admin(db);
+        admin.Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30'");
+        SupplierInput now = AsRead(listed);
+        now.name = "甲改";
+        QCOMPARE(UpdateSupplier(listed.id, AsRead(listed), now), Sql::Update::Saved);
+        QCOMPARE(RowOfS1(db), (QStringList{"甲改", "01", "2015-01-01", "2020-06-30", QStringLiteral("一行\r\n二行")}));
+        admin.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')");
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0101"}, {"0201"}), SupplierPagesData::ServedSave::Saved);
+        QCOMPARE(Served(db, "S1"), (QStringList{"0201", "0202"}));
+        admin.Exec("DELETE FROM 供方信息");
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0201"}, {"0101"}),
+                 SupplierPagesData::ServedSave::SupplierGone);
+        QCOMPARE(Served(db, "S1"), (QStringList{"0201", "0202"}));
     }
 
     // Pages 1 and 2 saved while another writes the same supplier: a service or details
