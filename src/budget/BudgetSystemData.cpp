@@ -74,10 +74,15 @@ bool NameTaken(const QString& name, qint64 exceptId) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系名称 = ? AND ID <> ?"), {name, exceptId});
 }
 
-qint64 InsertSystem(const SystemInput& in) {
-    return Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
+Inserted InsertSystem(const SystemInput& in) {
+    Sql::Transaction tx;
+    if (CodeTaken(in.code, 0)) return {SaveResult::CodeTaken, 0};
+    if (NameTaken(in.name, 0)) return {SaveResult::NameTaken, 0};
+    const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
                                            " 预算控制, 备注, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             Values(in), QStringLiteral("ID"));
+    tx.Commit();
+    return {SaveResult::Saved, id};
 }
 
 SystemInput AsRead(const BudgetSystem& s) {

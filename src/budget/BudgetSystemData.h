@@ -82,10 +82,16 @@ QList<BudgetSystem> LoadSystemList(bool showAll);
 bool CodeTaken(const QString& code, qint64 exceptId);
 bool NameTaken(const QString& name, qint64 exceptId);
 
-// Adds a system and returns its key.
-qint64 InsertSystem(const SystemInput& in);
 
 enum class SaveResult { Saved, NotFound, ChangedMeanwhile, CodeTaken, NameTaken };
+struct Inserted {
+    SaveResult result;
+    qint64 id = 0;
+};
+// Adds a system; its key, with Saved, or nothing written and CodeTaken / NameTaken when
+// another system has the code or the name by then (checked in the insert's own
+// transaction).
+Inserted InsertSystem(const SystemInput& in);
 // The fields of a system as the window read it.
 SystemInput AsRead(const BudgetSystem& s);
 // Writes the fields the user changed, from what the window read (`read`) to what it

@@ -81,18 +81,6 @@ std::optional<bool> cmdlYSTX::IsExistByTYMC(const QString& strName, qint64 intID
     return taken;
 }
 
-qint64 cmdlYSTX::InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
-                                const QString& strYSType, const QString& strYSKZ, const QString& strDate,
-                                const QString& strRemark, const QString& strYSJHZ) {
-    qint64 id = 0;
-    if (!Run([&] {
-            id = BudgetSystemData::InsertSystem(
-                Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
-        }))
-        return 0;
-    return id;
-}
-
 namespace {
 // Says why a system's write was refused; true when it was not.
 bool SaidRefusal(BudgetSystemData::SaveResult result) {
@@ -105,6 +93,19 @@ bool SaidRefusal(BudgetSystemData::SaveResult result) {
     }
     return false;
 }
+}
+
+qint64 cmdlYSTX::InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
+                                const QString& strYSType, const QString& strYSKZ, const QString& strDate,
+                                const QString& strRemark, const QString& strYSJHZ) {
+    BudgetSystemData::Inserted added{BudgetSystemData::SaveResult::NotFound, 0};
+    if (!Run([&] {
+            added = BudgetSystemData::InsertSystem(
+                Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
+        }))
+        return 0;
+    // A code or name another system took since the screen's check: said, nothing added.
+    return SaidRefusal(added.result) ? added.id : 0;
 }
 
 std::optional<BudgetSystemData::SaveResult> cmdlYSTX::UpdateYSTXInfo(

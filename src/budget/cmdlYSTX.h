@@ -39,7 +39,8 @@ public:
     // Whether another system (any but intID) has this code / name; nothing on failure.
     std::optional<bool> IsExistByTYBH(const QString& strNum, qint64 intID);
     std::optional<bool> IsExistByTYMC(const QString& strName, qint64 intID);
-    // Adds a system; its key, or 0 on failure.
+    // Adds a system; its key, or 0 on failure or when another system has taken its code or
+    // name by then (said in a box).
     qint64 InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
                           const QString& strYSType, const QString& strYSKZ, const QString& strDate,
                           const QString& strRemark, const QString& strYSJHZ);

@@ -117,7 +117,10 @@ private slots:
     void insertAndUpdate() {
         TestDb db;
         CurrentUserNo = QStringLiteral("8001");
-        const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"});
+        const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"}).id;
+        QCOMPARE(int(InsertSystem({"X'1", "又一个", "", "", "", "", "", ""}).result), int(SaveResult::CodeTaken));
+        QCOMPARE(int(InsertSystem({"X9", "新体系", "", "", "", "", "", ""}).result), int(SaveResult::NameTaken));
+        QCOMPARE(db.Count("预算体系索引"), 1);
         const QSqlRecord r = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
         QCOMPARE(r.value("体系编号").toString(), QStringLiteral("X'1"));
         QVERIFY(r.isNull("部门类别代号"));
