@@ -301,6 +301,8 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() { ShowSystem(grid_->Row())
 Frm预算计划体系设置::SystemView Frm预算计划体系设置::ReadSystem(qint64 id, const QString& code) {
     Hourglass hourglass;
     SystemView view;
+    const QList<BudgetSystemData::BudgetSystem> stored = BudgetSystemData::LoadSystems(id);
+    if (!stored.isEmpty()) view.system = stored.first();
     view.items = BudgetItemData::LoadActiveItems(id);
     view.planSteps = BudgetRouteData::LoadRoute(id);
     // Adjustment routes hang on the system's code.
@@ -313,6 +315,8 @@ void Frm预算计划体系设置::ShowSystem(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
     const qint64 id = grid_->TextMatrix(row, kId).toLongLong();
     const SystemView view = ReadSystem(id, grid_->TextMatrix(row, kCode));
+    // The row shows the system as stored now: what another changed meanwhile shows.
+    if (view.system) ShowStoredSystem(row, *view.system);
     selectedSystemId_ = id;
     grid_->SetEditedRow(row);
     DataToText1(row);
@@ -382,7 +386,11 @@ void Frm预算计划体系设置::SystemGone() {
 // The selected system stays the list's current row wherever the list now shows it,
 // and the fields keep what was typed for it (or for a new system).
 void Frm预算计划体系设置::Check1_Click() {
+    // What is typed for the selected system is still compared with what the fields showed.
+    const bool typed = selectedSystemId_ > 0 && grid_->Record()->IsTyped() && systemsRead_.contains(selectedSystemId_);
+    const BudgetSystemData::BudgetSystem shown = systemsRead_.value(selectedSystemId_);
     FillGrid1(showAll_->isChecked());
+    if (typed && systemsRead_.contains(selectedSystemId_)) systemsRead_.insert(selectedSystemId_, shown);
     if (const int row = selectedSystemId_ > 0 ? RowOfSystem(selectedSystemId_) : -1; row > 0) {
         grid_->MoveEditedRow(row);
         HighlightRow(row, true);
@@ -523,6 +531,14 @@ void Frm预算计划体系设置::Command2_Click() {
     RereadSystem(selectedSystemId_);
 }
 
+void Frm预算计划体系设置::ShowStoredSystem(int row, const BudgetSystemData::BudgetSystem& s) {
+    systemsRead_.insert(s.id, s);
+    const QString cells[] = {s.code, s.name, s.planWord, s.categoryName, s.budgetType, s.control, s.start,
+                             s.end.isValid() ? s.end.toString(QStringLiteral("yyyy-MM-dd")) : QString(), s.note};
+    for (int c = kCode; c <= kNote; ++c) grid_->setTextMatrix(row, c, cells[c - kCode]);
+    GrowColumns(grid_, row, row, kCode, kNote);
+}
+
 void Frm预算计划体系设置::RereadSystem(qint64 id) {
     GuardedAfterWrite(errorBox, QStringLiteral("预算体系已保存。"), [&] {
         const QList<BudgetSystemData::BudgetSystem> stored = BudgetSystemData::LoadSystems(id);
@@ -531,10 +547,7 @@ void Frm预算计划体系设置::RereadSystem(qint64 id) {
         systemsRead_.insert(id, s);
         const int row = RowOfSystem(id);
         if (row <= 0) return;
-        const QString cells[] = {s.code, s.name, s.planWord, s.categoryName, s.budgetType, s.control, s.start,
-                                 s.end.isValid() ? s.end.toString(QStringLiteral("yyyy-MM-dd")) : QString(), s.note};
-        for (int c = kCode; c <= kNote; ++c) grid_->setTextMatrix(row, c, cells[c - kCode]);
-        GrowColumns(grid_, row, row, kCode, kNote);
+        ShowStoredSystem(row, s);
         // The fields "修改" saves show the system as stored, unless something else of it
         // is typed still (its end date keeps what is typed).
         if (id == selectedSystemId_ && !grid_->Record()->IsTyped(kSystemFields)) {

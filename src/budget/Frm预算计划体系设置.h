@@ -54,6 +54,7 @@ private:
     // A budget system: its items, its plan approval steps, its adjustment routes and
     // what the first route shows.
     struct SystemView {
+        std::optional<BudgetSystemData::BudgetSystem> system;  // as stored now
         QList<BudgetItemData::Item> items;
         QList<BudgetRouteData::Step> planSteps;
         QList<BudgetAdjustData::Route> routes;
@@ -109,6 +110,8 @@ private:
     // The category code of Combo1's text; nothing when the lookup failed.
     std::optional<QString> ChosenCategoryCode();
     void WriteSystemCells(int row, const QString& start);
+    // List row `row` and what a save compares with become the system as stored.
+    void ShowStoredSystem(int row, const BudgetSystemData::BudgetSystem& s);
     // Replaces the selected system's profit formula (kept with its list row).
     void KeepProfitFormula(const QString& formula);
     // Replaces the selected system's profit formula and its total item's code.

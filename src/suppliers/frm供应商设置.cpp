@@ -431,13 +431,15 @@ void frm供应商设置::SetPageHeaders(const QString& code, const QString& name
 void frm供应商设置::MSFlexGrid1_Click() {
     // A click on the numbering column chooses its row too.
     if (grid_->MouseRow() < grid_->FixedRows()) return;
+    // The clicked supplier replaces what is typed only when the administrator agrees.
+    if (!MayDropSupplier()) return;
     if (grid_->MouseRow() != grid_->Row()) grid_->setRow(grid_->MouseRow());
     ChooseCurrentRow(true);
 }
 
 void frm供应商设置::ChooseCurrentRow(bool clicked) { ShowSupplier(grid_->Row(), clicked); }
 
-void frm供应商设置::ShowSupplier(int r, bool clicked) {
+void frm供应商设置::ShowSupplier(int r, bool clicked, bool asListed) {
     bool isNumber = false;
     const qint64 id = r >= grid_->FixedRows() && r < grid_->Rows() ? grid_->TextMatrix(r, kIdCol).toLongLong(&isNumber) : 0;
     if (!isNumber) {
@@ -446,8 +448,17 @@ void frm供应商设置::ShowSupplier(int r, bool clicked) {
         grid_->ClearEditedRow();
         return;
     }
-    // Pages 1 to 3 are read for the code page 0 will show, before anything changes.
+    // The supplier as stored now and pages 1 to 3 are read for the code page 0 will show,
+    // before anything changes: what another changed meanwhile shows.
+    const std::optional<SupplierData::Supplier> stored =
+        asListed ? std::nullopt : SupplierData::LoadSupplier(id);
     const SupplierPagesData::Pages pages = SupplierPagesData::LoadPages(grid_->TextMatrix(r, 1).trimmed());
+    if (stored) {
+        listed_.insert(id, *stored);
+        const QString cells[] = {stored->name, stored->category + QLatin1Char(' ') + stored->categoryName,
+                                 stored->start, stored->end, stored->note};
+        for (int c = 0; c < int(std::size(cells)); ++c) grid_->setTextMatrix(r, 2 + c, cells[c]);
+    }
     ClearPages();
     ShowSupplierFields(r);
     shownId_ = id;
@@ -617,7 +628,7 @@ void frm供应商设置::Command4_Click() {
     case Sql::Update::Unchanged: break;
     }
     if (auto it = listed_.find(*shownId_); it != listed_.end()) it->end = today;
-    if (typed) GuardedAfterWrite(errorBox, QStringLiteral("供应商已终止。"), [&] { ShowSupplier(row, false); });
+    if (typed) GuardedAfterWrite(errorBox, QStringLiteral("供应商已终止。"), [&] { ShowSupplier(row, false, true); });
     grid_->setTextMatrix(row, 5, today);
 }
 

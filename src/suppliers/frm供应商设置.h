@@ -71,8 +71,9 @@ private:
     // click (not a key) then puts the focus into the name.
     void ChooseCurrentRow(bool clicked);
     // Shows the supplier of a grid row on every page, once pages 1 to 3 are read (a read
-    // that fails leaves the screen as it was).
-    void ShowSupplier(int row, bool clicked);
+    // that fails leaves the screen as it was); page 0 and the row show the supplier as
+    // stored now, unless `asListed` keeps them as the list shows it.
+    void ShowSupplier(int row, bool clicked, bool asListed = false);
     // Pages 1 to 3 as read for the supplier their headers show: details, services, ticks.
     void ShowDetails(const std::optional<SupplierPagesData::Details>& details);
     void ShowServices(const QList<SupplierPagesData::Service>& rows);

@@ -1587,7 +1587,8 @@ inline QList<RowCase> BudgetRowCases() {
                       QStringList{QStringLiteral("甲体系改|他人的备注")});
              QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("他人的备注"));
          }},
-        {"预算体系: S's name typed while another renamed it: one box, nothing written, the typing kept", Systems,
+        {"预算体系: S's name typed while another renamed it: one box, nothing written, the typing kept; S clicked "
+         "again shows the other's name", Systems,
          [](const TestDb& db) {
              QWidget* w = OpenOnTab(0);
              OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 体系名称 = '他人体系' WHERE 体系编号 = 'S'");
@@ -1599,6 +1600,10 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该记录已被其他用户修改，本次保存没有执行。")});
              QCOMPARE(AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID"), before);
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
+             // S clicked again shows it as stored now.
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他人体系"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(2), QStringLiteral("他人体系"));
          }},
         // A step shown is not edited ("确定" stores new steps only): what is typed over it
         // holds no key.

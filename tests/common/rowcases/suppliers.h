@@ -505,7 +505,7 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("2020-06-30"));
          }},
         {"供应商设置: A1's note typed while another changed it: one box, nothing written, the typing kept; the row "
-         "clicked again and the typing dropped shows the other's note", Suppliers, [](const TestDb& db) {
+         "clicked again asks, and with the typing dropped shows the other's note", Suppliers, [](const TestDb& db) {
              QWidget* w = Drive::Open(kRegister);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
              OtherAdmin(db).Exec("UPDATE 供方信息 SET 备注 = '他人的备注' WHERE 供应商编号 = 'A1'");
@@ -519,11 +519,16 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方改"));
              QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("我的备注"));
              QVERIFY(ListKeyHeld(w, Qt::Key_Down));
-             Drive::Answer(vbOK);
-             Drive::Click(w, "Check1");
-             Drive::Click(w, "Check1");
+             // The row clicked again asks; 取消 keeps the typing, 确定 reads A1 afresh.
+             Drive::Answer(vbCancel);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("我的备注"));
+             Drive::Answer(vbOK);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Messages().mid(1), Asked(2));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方"));
              QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("他人的备注"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(6), QStringLiteral("他人的备注"));
          }},
         {"供应商设置 departments: 0101 ticked and 0201 unticked for A1 while another stored 0202 for it: 0101 and 0202 "
          "stored, 0202 shown ticked", SuppliersServing, [](const TestDb& db) {
