@@ -1,6 +1,7 @@
 #include "budget/BudgetAdjustData.h"
 
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace BudgetAdjustData {
@@ -24,6 +25,8 @@ QList<Route> LoadRoutes(const QString& systemCode) {
 
 Added AddRoute(const QString& systemCode, const RouteInput& in) {
     Sql::Transaction tx;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ?"), {systemCode}))
+        return {SaveResult::NotFound, 0};
     if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {in.code}))
         return {SaveResult::CodeTaken, 0};
     const qint64 id = Sql::InsertGetId(
@@ -36,28 +39,45 @@ Added AddRoute(const QString& systemCode, const RouteInput& in) {
     return {SaveResult::Saved, id};
 }
 
-SaveResult UpdateRoute(qint64 id, const RouteInput& in) {
-    const int n = Sql::Execute(
-        QStringLiteral("UPDATE 预算调整审批路径设置 SET 审批路径名称 = ?, 上限 = ?, 下限 = ?, 说明 = ?, 科目类别 = ? WHERE ID = ?"),
-        {in.name, in.upper, in.lower, Sql::TextOrNull(in.note), in.category, id});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+namespace {
+SaveResult Outcome(Sql::Update u) {
+    switch (u) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return SaveResult::Saved;
+}
 }
 
-SaveResult StopRoute(qint64 id, const QDate& day) {
-    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径设置 SET 终止日期 = ? WHERE ID = ?"),
-                               {Sql::DateValue(day), id});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now) {
+    return Outcome(Sql::UpdateChanged(
+        QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {id},
+        {{QStringLiteral("审批路径名称"), Sql::As::Text, read.name, now.name},
+         {QStringLiteral("上限"), Sql::As::Number, read.upper, now.upper},
+         {QStringLiteral("下限"), Sql::As::Number, read.lower, now.lower},
+         {QStringLiteral("说明"), Sql::As::Text, read.note, now.note, Sql::TextOrNull(now.note)},
+         {QStringLiteral("科目类别"), Sql::As::Text, read.category, now.category}}));
 }
 
-void DeleteRoute(qint64 id) {
+SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day) {
+    const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    return Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {id},
+                                      {{QStringLiteral("终止日期"), Sql::As::Date, date(readEnd), date(day),
+                                        Sql::DateValue(day)}}));
+}
+
+SaveResult DeleteRoute(qint64 id) {
     Sql::Transaction tx;
     const QVariant code = Sql::Scalar(QStringLiteral("SELECT 审批路径编号 FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
-    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
+    if (Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id}) < 1) return SaveResult::NotFound;
     if (code.isValid() && !code.isNull())
         Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT EXISTS"
                                     " (SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?)"),
                      {code, code});
     tx.Commit();
+    return SaveResult::Saved;
 }
 
 // ---- steps ----
@@ -74,6 +94,8 @@ QList<Step> LoadSteps(const QString& routeCode) {
 
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {routeCode}))
+        return {0, 0, SaveResult::NotFound};
     const int number = NextCode::NextNumber(
         Sql::Scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE 审批路径编号 = ?"), {routeCode}),
         QStringLiteral("审批序号"));
@@ -84,10 +106,11 @@ AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QStri
     return {id, number};
 }
 
-SaveResult UpdateStep(qint64 id, const QString& deptCode, const QString& postCode) {
-    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径 SET 部门编号 = ?, 岗位编号 = ? WHERE ID = ?"),
-                               {deptCode, postCode, id});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateStep(qint64 id, const QString& readDept, const QString& readPost, const QString& deptCode,
+                      const QString& postCode) {
+    return Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ?"), {id},
+                                      {{QStringLiteral("部门编号"), Sql::As::Text, readDept, deptCode},
+                                       {QStringLiteral("岗位编号"), Sql::As::Text, readPost, postCode}}));
 }
 
 SaveResult DeleteStep(qint64 id) {

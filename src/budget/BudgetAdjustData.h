@@ -23,7 +23,7 @@
 
 namespace BudgetAdjustData {
 
-enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound };
+enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound, ChangedMeanwhile };
 
 // ---- routes ----
 
@@ -52,15 +52,19 @@ struct Added {
     qint64 id = 0;
 };
 // Adds a route to a system, set today; refused (CodeTaken) when any route of any
-// system already has the code.
+// system already has the code, and (NotFound) when no system has the code any more,
+// both read in the insert's own transaction.
 Added AddRoute(const QString& systemCode, const RouteInput& in);
-// Rewrites name, limits, category and note of a route; its code, system and dates stay.
-SaveResult UpdateRoute(qint64 id, const RouteInput& in);
-// Sets a route's end date to the given day.
-SaveResult StopRoute(qint64 id, const QDate& day);
+// Writes what the user changed of name, limits, category and note of a route, from
+// what the window read (`read`) to what it holds (`now`); its code, system and dates
+// stay. One another changed meanwhile that the user changed too refuses the save.
+SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now);
+// Sets a route's end date to the given day, over the end date the window read (invalid:
+// none); refused (ChangedMeanwhile) when another changed it meanwhile.
+SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day);
 // Deletes a route and, in the same transaction, the steps filed under its code unless
-// another route still carries that code.
-void DeleteRoute(qint64 id);
+// another route still carries that code; NotFound when the route was gone already.
+SaveResult DeleteRoute(qint64 id);
 
 // ---- steps ----
 
@@ -78,10 +82,16 @@ QList<Step> LoadSteps(const QString& routeCode);
 struct AddedStep {
     qint64 id = 0;
     int number = 0;
+    SaveResult result = SaveResult::Saved;  // NotFound: the route is no longer stored
 };
-// Adds a step at the end of a route: its number is the route's highest number + 1.
+// Adds a step at the end of a route: its number is the route's highest number + 1, read
+// in the insert's own transaction, which first finds the route stored (else nothing is
+// written).
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode);
-SaveResult UpdateStep(qint64 id, const QString& deptCode, const QString& postCode);
+// Writes the department and position of a step the user changed from what the window
+// read; refused (ChangedMeanwhile) when another changed one of them meanwhile too.
+SaveResult UpdateStep(qint64 id, const QString& readDept, const QString& readPost, const QString& deptCode,
+                      const QString& postCode);
 // Deletes a step and moves the later steps of its route down by one (one transaction).
 SaveResult DeleteStep(qint64 id);
 

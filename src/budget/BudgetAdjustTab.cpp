@@ -8,6 +8,7 @@
 #include "budget/BudgetHelpers.h"
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -349,6 +350,8 @@ void Frm预算计划体系设置::SaveAdd() {
     const BudgetAdjustData::Added added = BudgetAdjustData::AddRoute(routeSystem_, in);
     if (added.result == BudgetAdjustData::SaveResult::CodeTaken)
         return RefuseRoute(code, in.code + QStringLiteral(" 已经存在，请输入新的路径编号"));
+    // The system went meanwhile: nothing written, the route typed stays.
+    if (added.result == BudgetAdjustData::SaveResult::NotFound) return SystemGone();
     const int r = grid6_->Rows();
     grid6_->setRows(r + 1);
     const QString cells[kRouteCols] = {QString::number(r - grid6_->FixedRows() + 1), in.code, in.name, upper, lower,
@@ -385,10 +388,17 @@ void Frm预算计划体系设置::SaveEdit() {
     const QString note = Find<QLineEdit>(T7(4))->text();
     const BudgetAdjustData::RouteInput in{grid6_->TextMatrix(r, kRCode), name->text(), LeadingNumber(upper),
                                           LeadingNumber(lower), combo15_->currentText(), note};
-    if (BudgetAdjustData::UpdateRoute(grid6_->TextMatrix(r, kRId).toLongLong(), in) ==
-        BudgetAdjustData::SaveResult::NotFound) {
+    // Only what the user changed from the route as listed is written.
+    const BudgetAdjustData::RouteInput read{grid6_->TextMatrix(r, kRCode), grid6_->TextMatrix(r, kRName),
+                                            LeadingNumber(grid6_->TextMatrix(r, kRUpper)),
+                                            LeadingNumber(grid6_->TextMatrix(r, kRLower)),
+                                            grid6_->TextMatrix(r, kRCategory), grid6_->TextMatrix(r, kRNote)};
+    switch (BudgetAdjustData::UpdateRoute(grid6_->TextMatrix(r, kRId).toLongLong(), read, in)) {
+    case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(in.code + QStringLiteral("号审批路径设置已经不存在"));
         return;
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    default: break;
     }
     grid6_->setTextMatrix(r, kRName, in.name);
     grid6_->setTextMatrix(r, kRUpper, upper);
@@ -407,10 +417,14 @@ void Frm预算计划体系设置::OverSteup() {
     const QString code = grid6_->TextMatrix(r, kRCode);
     if (MsgBox(QStringLiteral("确认要终止") + code + QStringLiteral("号审批路径设置？"), vbYesNo) != vbYes) return;
     const QDate today = QDate::currentDate();
-    if (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), today) ==
-        BudgetAdjustData::SaveResult::NotFound) {
+    // Over the end date as listed: one another set meanwhile is not replaced.
+    switch (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), ReadDate(grid6_->TextMatrix(r, kREnd)),
+                                        today)) {
+    case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
         return;
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    default: break;
     }
     grid6_->setTextMatrix(r, kREnd, DateText(today));
 }
@@ -427,7 +441,9 @@ void Frm预算计划体系设置::DeleteSetup() {
     const bool last = grid6_->Rows() - grid6_->FixedRows() <= 1;
     const int next = r + 1 < grid6_->Rows() ? r + 1 : r - 1;
     const RouteView view = last ? RouteView() : ReadRoute(grid6_->TextMatrix(next, kRCode));
-    BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong());
+    // A route another deleted already is said; the list then drops it all the same.
+    if (BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound)
+        MsgBox(grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置已经不存在"));
     if (last) {
         // The last route is gone: the tab waits for a first route.
         grid6_->setRows(grid6_->FixedRows());
@@ -637,6 +653,11 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const QString postCode = CodeOf(item);
     const QString postName = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
     const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep(stepRoute_, stepDept_, postCode);
+    if (added.result == BudgetAdjustData::SaveResult::NotFound) {
+        // The route went meanwhile: nothing written, the step typed stays.
+        MsgBox(stepRoute_ + QStringLiteral("号审批路径设置已经不存在"));
+        return;
+    }
     const int r = grid5_->Rows();
     grid5_->setRows(r + 1);
     const QString cells[kStepCols] = {QString::number(r - grid5_->FixedRows() + 1), dept, postName, stepDept_, postCode,
@@ -662,10 +683,13 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     }
     const QString item = combo16_->currentText();
     const QString postCode = CodeOf(item);
-    if (BudgetAdjustData::UpdateStep(grid5_->TextMatrix(r, kSId).toLongLong(), stepDept_, postCode) ==
-        BudgetAdjustData::SaveResult::NotFound) {
+    switch (BudgetAdjustData::UpdateStep(grid5_->TextMatrix(r, kSId).toLongLong(), grid5_->TextMatrix(r, kSDeptCode),
+                                         grid5_->TextMatrix(r, kSPostCode), stepDept_, postCode)) {
+    case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
         return;
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    default: break;
     }
     grid5_->setTextMatrix(r, kSDept, Find<QLineEdit>(T8(1))->text());
     grid5_->setTextMatrix(r, kSPost, item.mid(item.indexOf(QLatin1Char(' ')) + 1));
@@ -687,7 +711,13 @@ void Frm预算计划体系设置::Delete_LuJing() {
     const bool last = grid5_->Rows() - grid5_->FixedRows() <= 1;
     const int next = r + 1 < grid5_->Rows() ? r + 1 : r - 1;
     const AdjustStepView view = last ? AdjustStepView() : ReadAdjustStep(grid5_->TextMatrix(next, kSDeptCode));
-    BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong());
+    if (BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound) {
+        // Deleted meanwhile: said, and the route's steps shown as stored now.
+        MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
+        const QString route = stepRoute_;
+        ShowRouteSteps(route, ReadRoute(route));
+        return;
+    }
     if (last) {
         grid5_->setRows(grid5_->FixedRows());
         stepShown_ = false;

@@ -114,6 +114,9 @@ void Frm预算计划体系设置::Command17_Click() {
     // showing what was typed, ready to be tried again). The new system joins the end of
     // the list, not selected: the list's current row stays with the system the tabs show
     // (the new row is current only when the list does not show that one); the panel goes.
+    systemsRead_.insert(copied->id, {copied->id, in.code, in.name, in.planWord, in.categoryCode, category.trimmed(),
+                                     in.budgetType, in.control, in.start, QDate(), in.note, copied->parallel, QString(),
+                                     QString()});
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     const QString cells[] = {QString::number(row - grid_->FixedRows() + 1), in.code, in.name, in.planWord,

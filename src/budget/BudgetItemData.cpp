@@ -2,6 +2,7 @@
 
 #include "budget/BudgetFormula.h"
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -173,6 +174,11 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
 
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order) {
     Sql::Transaction tx;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
+        Inserted gone;
+        gone.systemGone = true;
+        return gone;
+    }
     const Active before = ReadActive(systemId);
     QVariantList params{systemId};
     params << Values(in);
@@ -191,15 +197,26 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& o
     return out;
 }
 
-SaveResult UpdateItem(qint64 id, const ItemInput& in) {
-    QVariantList params = Values(in);
-    params << id;
-    const int n = Sql::Execute(
-        QStringLiteral("UPDATE 预算体系明细表 SET 明细科目代号 = ?, 科目名称 = ?, 是否有公式 = ?, 数据来源 = ?,"
-                       " 对应数据名称 = ?, 对应数据代号 = ?, 月度预算输入方式 = ?, 备注 = ?, 起始日期 = ?,"
-                       " updatedate = ?, CzyDH = ? WHERE ID = ?"),
-        params);
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
+    const auto text = [](const char* column, const QString& was, const QString& is, Sql::As as = Sql::As::Text) {
+        return Sql::Field{QString::fromUtf8(column), as, was, is, Sql::TextOrNull(is)};
+    };
+    switch (Sql::UpdateChanged(
+        QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id},
+        {text("明细科目代号", read.code, now.code), text("科目名称", read.name, now.name, Sql::As::Trimmed),
+         {QStringLiteral("是否有公式"), Sql::As::Flag, read.hasFormula, now.hasFormula, now.hasFormula ? 1 : 0},
+         text("数据来源", read.source, now.source), text("对应数据名称", read.dataName, now.dataName),
+         text("对应数据代号", read.dataCode, now.dataCode), text("月度预算输入方式", read.monthly, now.monthly),
+         text("备注", read.note, now.note, Sql::As::Trimmed),
+         // The start date is written as handed over, an empty text too.
+         {QStringLiteral("起始日期"), Sql::As::Trimmed, read.start, now.start, now.start}},
+        {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return SaveResult::Saved;
 }
 
 Places SaveOrder(qint64 systemId, const QList<qint64>& order) {
@@ -222,13 +239,15 @@ QString Formula(qint64 itemId) {
     return texts.isEmpty() ? QString() : texts.first();
 }
 
-void SaveFormula(qint64 itemId, const QString& formula) {
+bool SaveFormula(qint64 itemId, const QString& formula) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     Sql::Transaction tx;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系明细表 WHERE ID = ?"), {itemId})) return false;
     Sql::Execute(QStringLiteral("DELETE FROM 公式表 WHERE 体系明细ID = ?"), {itemId});
     Sql::Execute(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
                  {itemId, Sql::TextOrNull(formula), today, Sql::AuditNow(), CurrentUserNo});
     tx.Commit();
+    return true;
 }
 
 }

@@ -65,16 +65,20 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId = 0);
 struct Inserted {
     qint64 id = 0;
     Places places;
+    bool systemGone = false;  // the system is no longer stored: nothing was written
 };
-// Adds an item and stores the order shown: order holds the keys of the listed items
+// Adds an item, once the system is found stored in the same transaction, and stores
+// the order shown: order holds the keys of the listed items
 // as shown with one 0 where the new item stands (no 0: it goes last). Every active
 // item then gets 序 = its place; active items missing from order follow in their
 // stored order; keys that are not active items of the system are passed over.
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order);
 
-enum class SaveResult { Saved, NotFound };
-// Rewrites an item's fields (the owner and the order stay).
-SaveResult UpdateItem(qint64 id, const ItemInput& in);
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
+// Writes the fields of an item the user changed from what the window read (`read`) to
+// what it holds (`now`), and only those (the owner and the order stay); one another
+// changed meanwhile that the user changed too refuses the save (nothing written).
+SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now);
 
 // Stores the order shown (as InsertItem, without a new item); returns the places
 // that changed.
@@ -96,7 +100,7 @@ QStringList Formulas(qint64 itemId);
 // The item's formula ("" when it has none or it is null).
 QString Formula(qint64 itemId);
 // Replaces the item's formula rows by one row (an empty formula is stored as null),
-// in one transaction.
-void SaveFormula(qint64 itemId, const QString& formula);
+// in one transaction; false (nothing written) when the item is no longer stored.
+bool SaveFormula(qint64 itemId, const QString& formula);
 
 }

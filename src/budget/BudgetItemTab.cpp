@@ -9,6 +9,7 @@
 #include "budget/BudgetFormula.h"
 #include "budget/BudgetHelpers.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
@@ -428,6 +429,20 @@ bool Frm预算计划体系设置::CheckItemInput() {
     return true;
 }
 
+BudgetItemData::ItemInput Frm预算计划体系设置::ListedItem(int row) const {
+    BudgetItemData::ItemInput in;
+    in.code = grid2_->TextMatrix(row, kCode);
+    in.name = grid2_->TextMatrix(row, kName).trimmed();
+    in.hasFormula = grid2_->TextMatrix(row, kHasFormula) == QStringLiteral("是");
+    in.source = grid2_->TextMatrix(row, kSource);
+    in.dataCode = grid2_->TextMatrix(row, kDataCode);
+    in.dataName = grid2_->TextMatrix(row, kDataName);
+    in.monthly = grid2_->TextMatrix(row, kMonthly);
+    in.start = grid2_->TextMatrix(row, kStart);
+    in.note = grid2_->TextMatrix(row, kNote);
+    return in;
+}
+
 BudgetItemData::ItemInput Frm预算计划体系设置::ItemFields(bool newItem) const {
     auto text = [this](const char* box) { return Find<QComboBox>(box)->currentText(); };
     BudgetItemData::ItemInput in;
@@ -505,6 +520,8 @@ void Frm预算计划体系设置::Command10_Click() {
     if (!inserting) order.append(0);
     const std::optional<BudgetItemData::Inserted> saved = Data().InsertYSJHTXInfo(selectedSystemId_, in, order);
     if (!saved) return;
+    // The system went meanwhile: nothing written, the item typed stays.
+    if (saved->systemGone) return SystemGone();
 
     int row = insertRow_;
     if (inserting) {
@@ -540,9 +557,11 @@ void Frm预算计划体系设置::Command11_Click() {
     if (selectedItemId_ < 1) return;
     if (!CheckItemInput()) return;
     const BudgetItemData::ItemInput in = ItemFields(false);
-    if (!Data().UpdateYSJHTXInfo(selectedItemId_, in)) return;
     const int row = RowOfItem(selectedItemId_);
     if (row < 0) return;
+    // Only what the user changed from the item as listed is written.
+    const std::optional<BudgetItemData::SaveResult> saved = Data().UpdateYSJHTXInfo(selectedItemId_, ListedItem(row), in);
+    if (saved != BudgetItemData::SaveResult::Saved) return;
     WriteItemRow(row, in);
     RenderItemRows(row, row);
     Header(8)->setText(in.code);
@@ -553,6 +572,16 @@ void Frm预算计划体系设置::Command11_Click() {
         if (IsHeading(in.code)) HighlightCells(grid3_, row, kListCode, kListName);
         GrowColumnsMeasured(grid3_, row, row, kListNo, kListName);
     }
+    // The row and the fields then show the item as stored, fields another changed
+    // meanwhile included (a formula typed on tab 2 keeps the fields as they are).
+    const qint64 id = selectedItemId_;
+    GuardedAfterWrite(errorBox, QStringLiteral("预算项目已保存。"), [&] {
+        const QList<BudgetItemData::Item> stored = BudgetItemData::LoadItems(selectedSystemId_, id);
+        if (stored.isEmpty()) return;
+        WriteItemRow(row, stored.first().fields);
+        RenderItemRows(row, row);
+        if (!grid2_->Record()->IsTyped(kItemFormula)) DataToText3(row);
+    });
 }
 
 void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {

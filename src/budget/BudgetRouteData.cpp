@@ -32,6 +32,10 @@ QList<Entry> Posts(const QString& deptCode) {
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note) {
     Sql::Transaction tx;
     Appended out;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
+        out.outcome = Appended::SystemGone;
+        return out;
+    }
     out.number = NextCode::NextNumber(
         Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"), {systemId}),
         QStringLiteral("环节序号"));

@@ -42,10 +42,13 @@ QList<Entry> Departments();
 QList<Entry> Posts(const QString& deptCode);
 
 struct Appended {
+    enum Outcome { Saved, SystemGone } outcome = Saved;
     qint64 id = 0;
     int number = 0;
 };
-// Adds a step after the system's last one (start date today; an empty note is null).
+// Adds a step after the system's last one as stored (start date today; an empty note is
+// null). Its number and the system are read in the insert's own transaction: when the
+// system is no longer stored, nothing is written (SystemGone).
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note);
 
 // Deletes a step and lowers the numbers of the later steps of its system; returns the

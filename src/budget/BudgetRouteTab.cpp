@@ -20,6 +20,7 @@
 
 namespace {
 const QString kTitle = QStringLiteral("系统提示");
+const QString kStepGone = QStringLiteral("该审批环节已不存在！");
 
 // Columns of the step list; the last four are hidden.
 enum StepCol { kPos = 0, kNumber, kDeptName, kPostName, kNote, kDeptCode, kPostCode, kIdHeader, kStepKey, kStepCols };
@@ -262,6 +263,12 @@ void Frm预算计划体系设置::Command35_Click() {
     if (!post) return refuse(QStringLiteral("请选择岗位！"), post_);
     const QString note = Find<QLineEdit>("Text6")->text();
     const BudgetRouteData::Appended step = BudgetRouteData::AppendStep(selectedSystemId_, dept->code, post->code, note);
+    if (step.outcome == BudgetRouteData::Appended::SystemGone) {
+        // Nothing written; the step typed stays, and the lists show what is stored now.
+        SystemGone();
+        LoadRoute();
+        return;
+    }
 
     const int row = grid4_->Rows();
     grid4_->setRows(row + 1);
@@ -289,7 +296,8 @@ void Frm预算计划体系设置::Command34_Click() {
         return;
     const std::optional<int> number = BudgetRouteData::DeleteStep(id);
     if (!number) {
-        // Deleted elsewhere meanwhile: show the route as it is now.
+        // Deleted elsewhere meanwhile: said, and the route shown as it is now.
+        MsgBox(kStepGone, vbInformation, kTitle);
         LoadRoute();
     } else if (grid4_->Rows() - grid4_->FixedRows() <= 1) {
         grid4_->setRows(grid4_->FixedRows());
@@ -322,7 +330,8 @@ void Frm预算计划体系设置::Command32_Click(int index) {
     const QList<BudgetRouteData::Entry> posts = ReadPlanStep(grid4_->TextMatrix(index == 1 ? row : other, kDeptCode));
     if (!BudgetRouteData::SwapSteps(grid4_->TextMatrix(row, kStepKey).toLongLong(),
                                     grid4_->TextMatrix(other, kStepKey).toLongLong())) {
-        // A step went meanwhile: show the route as it is now.
+        // A step went meanwhile: said, and the route shown as it is now.
+        MsgBox(kStepGone, vbInformation, kTitle);
         LoadRoute();
         ClearPlanStepFields();
         return;
@@ -341,8 +350,13 @@ void Frm预算计划体系设置::Command32_Click(int index) {
 // The flag of the system shown.
 void Frm预算计划体系设置::Check2_Click(bool on) {
     auto* box = Find<QCheckBox>("Check2");
-    if (selectedSystemId_ < 1 || !BudgetRouteData::SetParallel(selectedSystemId_, on)) {
+    if (selectedSystemId_ < 1) {
         box->setChecked(!on);
+        return;
+    }
+    if (!BudgetRouteData::SetParallel(selectedSystemId_, on)) {
+        box->setChecked(!on);
+        SystemGone();
         return;
     }
     const int row = RowOfSystem(selectedSystemId_);

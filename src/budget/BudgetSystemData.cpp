@@ -1,6 +1,7 @@
 #include "budget/BudgetSystemData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace BudgetSystemData {
@@ -73,34 +74,66 @@ bool NameTaken(const QString& name, qint64 exceptId) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系名称 = ? AND ID <> ?"), {name, exceptId});
 }
 
-qint64 InsertSystem(const SystemInput& in) {
-    return Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
+Inserted InsertSystem(const SystemInput& in) {
+    Sql::Transaction tx;
+    if (CodeTaken(in.code, 0)) return {SaveResult::CodeTaken, 0};
+    if (NameTaken(in.name, 0)) return {SaveResult::NameTaken, 0};
+    const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
                                            " 预算控制, 备注, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             Values(in), QStringLiteral("ID"));
+    tx.Commit();
+    return {SaveResult::Saved, id};
 }
 
-SaveResult UpdateSystem(qint64 id, const SystemInput& in) {
+SystemInput AsRead(const BudgetSystem& s) {
+    return {s.code, s.name, s.categoryCode, s.budgetType, s.control, s.start, s.note, s.planWord};
+}
+
+SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& now) {
     Sql::Transaction tx;
     const std::optional<QString> oldCode =
         Sql::First(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {id},
                    [](const Sql::Row& r) { return r.Text(0); });
     if (!oldCode) return SaveResult::NotFound;
-    QVariantList params = Values(in);
-    params << id;
-    Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 体系编号 = ?, 体系名称 = ?, 预算计划字 = ?, 部门类别代号 = ?,"
-                                " 预算类型 = ?, 预算控制 = ?, 备注 = ?, 起始日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
-                 params);
-    if (!oldCode->isEmpty() && *oldCode != in.code)
+    // A code or name the user changed is checked against what is stored now.
+    if (read.code.trimmed() != now.code.trimmed() && CodeTaken(now.code, id)) return SaveResult::CodeTaken;
+    if (read.name.trimmed() != now.name.trimmed() && NameTaken(now.name, id)) return SaveResult::NameTaken;
+    const auto text = [](const char* column, const QString& was, const QString& is, Sql::As as = Sql::As::Text) {
+        return Sql::Field{QString::fromUtf8(column), as, was, is, Sql::TextOrNull(is)};
+    };
+    const Sql::Update result = Sql::UpdateChanged(
+        QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {id},
+        {text("体系编号", read.code, now.code, Sql::As::Trimmed), text("体系名称", read.name, now.name, Sql::As::Trimmed),
+         text("预算计划字", read.planWord, now.planWord, Sql::As::Trimmed),
+         text("部门类别代号", read.categoryCode, now.categoryCode), text("预算类型", read.budgetType, now.budgetType),
+         text("预算控制", read.control, now.control), text("备注", read.note, now.note, Sql::As::Trimmed),
+         // The start date is written as handed over, an empty text too.
+         {QStringLiteral("起始日期"), Sql::As::Trimmed, read.start, now.start, now.start}},
+        {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}});
+    switch (result) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    if (!oldCode->isEmpty() && *oldCode != now.code && read.code.trimmed() != now.code.trimmed())
         Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径设置 SET 体系编号 = ? WHERE 体系编号 = ?"),
-                     {Sql::TextOrNull(in.code), *oldCode});
+                     {Sql::TextOrNull(now.code), *oldCode});
     tx.Commit();
     return SaveResult::Saved;
 }
 
-SaveResult SetSystemEnd(qint64 id, const QDate& end) {
-    const int n = Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
-                               {Sql::DateValue(end), Sql::AuditNow(), CurrentUserNo, id});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end) {
+    const auto day = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    switch (Sql::UpdateChanged(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {id},
+                               {{QStringLiteral("终止日期"), Sql::As::Date, day(readEnd), day(end), Sql::DateValue(end)}},
+                               {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return SaveResult::Saved;
 }
 
 DeleteResult DeleteSystem(qint64 id) {

@@ -82,15 +82,28 @@ QList<BudgetSystem> LoadSystemList(bool showAll);
 bool CodeTaken(const QString& code, qint64 exceptId);
 bool NameTaken(const QString& name, qint64 exceptId);
 
-// Adds a system and returns its key.
-qint64 InsertSystem(const SystemInput& in);
 
-enum class SaveResult { Saved, NotFound };
-// Rewrites the system's fields; a changed code takes the system's adjustment routes
-// along (one transaction).
-SaveResult UpdateSystem(qint64 id, const SystemInput& in);
-// Sets the end date (an invalid date makes the system active again).
-SaveResult SetSystemEnd(qint64 id, const QDate& end);
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile, CodeTaken, NameTaken };
+struct Inserted {
+    SaveResult result;
+    qint64 id = 0;
+};
+// Adds a system; its key, with Saved, or nothing written and CodeTaken / NameTaken when
+// another system has the code or the name by then (checked in the insert's own
+// transaction).
+Inserted InsertSystem(const SystemInput& in);
+// The fields of a system as the window read it.
+SystemInput AsRead(const BudgetSystem& s);
+// Writes the fields the user changed, from what the window read (`read`) to what it
+// holds now (`now`), and only those: a field another changed meanwhile that the user did
+// not change keeps the other's value; one both changed refuses the save
+// (ChangedMeanwhile, nothing written). A changed code or name that another system has
+// by then refuses it too (CodeTaken, NameTaken), checked in the save's own transaction;
+// a changed code takes the system's adjustment routes along (the same transaction).
+SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& now);
+// Sets the end date (an invalid date makes the system active again) over the one the
+// window read: refused (ChangedMeanwhile) when another changed it meanwhile.
+SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end);
 
 enum class DeleteResult { Deleted, NotFound, HasRoutes };
 // Deletes the system row unless adjustment routes carry its code.

@@ -2,6 +2,7 @@
 
 #include "budget/BudgetHelpers.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
@@ -201,7 +202,12 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     // The long lists of tabs 1 and 3 are read when the tab is first shown.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1) Guard([this] { FillSubjectCombos(); });
-        else if (tab == 3) Guard([this] { FillDepartments(); });
+        // The route is read again each time its tab is shown, so that steps another
+        // added or removed meanwhile are seen; what is typed stays.
+        else if (tab == 3) Guard([this] {
+            FillDepartments();
+            if (selectedSystemId_ > 0) LoadRoute();
+        });
     });
 }
 
@@ -295,6 +301,8 @@ void Frm预算计划体系设置::MSFlexGrid1_Click() { ShowSystem(grid_->Row())
 Frm预算计划体系设置::SystemView Frm预算计划体系设置::ReadSystem(qint64 id, const QString& code) {
     Hourglass hourglass;
     SystemView view;
+    const QList<BudgetSystemData::BudgetSystem> stored = BudgetSystemData::LoadSystems(id);
+    if (!stored.isEmpty()) view.system = stored.first();
     view.items = BudgetItemData::LoadActiveItems(id);
     view.planSteps = BudgetRouteData::LoadRoute(id);
     // Adjustment routes hang on the system's code.
@@ -307,6 +315,8 @@ void Frm预算计划体系设置::ShowSystem(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
     const qint64 id = grid_->TextMatrix(row, kId).toLongLong();
     const SystemView view = ReadSystem(id, grid_->TextMatrix(row, kCode));
+    // The row shows the system as stored now: what another changed meanwhile shows.
+    if (view.system) ShowStoredSystem(row, *view.system);
     selectedSystemId_ = id;
     grid_->SetEditedRow(row);
     DataToText1(row);
@@ -345,8 +355,10 @@ void Frm预算计划体系设置::FillGrid1(const QList<BudgetSystemData::Budget
     grid_->setRedraw(false);
     grid_->setRows(grid_->FixedRows());
     grid_->setRows(grid_->FixedRows() + int(systems.size()));
+    systemsRead_.clear();
     for (int i = 0; i < systems.size(); ++i) {
         const BudgetSystemData::BudgetSystem& s = systems[i];
+        systemsRead_.insert(s.id, s);
         const int r = grid_->FixedRows() + i;
         const QString cells[kColCount] = {
             QString::number(i + 1), s.code, s.name, s.planWord, s.categoryName, s.budgetType, s.control, s.start,
@@ -366,10 +378,19 @@ int Frm预算计划体系设置::RowOfSystem(qint64 id) const {
     return -1;
 }
 
+void Frm预算计划体系设置::SystemGone() {
+    MsgBox(QStringLiteral("该预算体系已不存在！"), vbInformation, kTitle);
+    Check1_Click();
+}
+
 // The selected system stays the list's current row wherever the list now shows it,
 // and the fields keep what was typed for it (or for a new system).
 void Frm预算计划体系设置::Check1_Click() {
+    // What is typed for the selected system is still compared with what the fields showed.
+    const bool typed = selectedSystemId_ > 0 && grid_->Record()->IsTyped() && systemsRead_.contains(selectedSystemId_);
+    const BudgetSystemData::BudgetSystem shown = systemsRead_.value(selectedSystemId_);
     FillGrid1(showAll_->isChecked());
+    if (typed && systemsRead_.contains(selectedSystemId_)) systemsRead_.insert(selectedSystemId_, shown);
     if (const int row = selectedSystemId_ > 0 ? RowOfSystem(selectedSystemId_) : -1; row > 0) {
         grid_->MoveEditedRow(row);
         HighlightRow(row, true);
@@ -384,13 +405,17 @@ void Frm预算计划体系设置::ClearSystemFields() {
 }
 
 void Frm预算计划体系设置::DataToText1(int r) {
+    ShowSystemFields(r);
+    SystemBox(10)->setText(grid_->TextMatrix(r, kEnd));
+}
+
+void Frm预算计划体系设置::ShowSystemFields(int r) {
     ClearSystemFields();
     SystemBox(0)->setText(grid_->TextMatrix(r, kCode));
     SystemBox(1)->setText(grid_->TextMatrix(r, kName));
     SystemBox(2)->setText(grid_->TextMatrix(r, kStart));
     SystemBox(3)->setText(grid_->TextMatrix(r, kNote));
     SystemBox(4)->setText(grid_->TextMatrix(r, kPlanWord));
-    SystemBox(10)->setText(grid_->TextMatrix(r, kEnd));
     cmdlYSTX::SetComboValue(category_, grid_->TextMatrix(r, kCategory));
     cmdlYSTX::SetComboValue(control_, grid_->TextMatrix(r, kControl));
     const QString type = grid_->TextMatrix(r, kBudgetType);
@@ -460,6 +485,10 @@ void Frm预算计划体系设置::Command3_Click() {
                                             *categoryCode, budgetType_->currentText(), control_->currentText(),
                                             start, SystemBox(3)->text().trimmed(), SystemBox(4)->text().trimmed());
     if (id == 0) return;
+    systemsRead_.insert(id, {id, SystemBox(0)->text().trimmed(), SystemBox(1)->text().trimmed(),
+                             SystemBox(4)->text().trimmed(), *categoryCode, category_->currentText(),
+                             budgetType_->currentText(), control_->currentText(), start, QDate(),
+                             SystemBox(3)->text().trimmed(), false, QString(), QString()});
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     grid_->setTextMatrix(row, kNo, QString::number(row - grid_->FixedRows() + 1));
@@ -477,18 +506,56 @@ void Frm预算计划体系设置::Command2_Click() {
     if (selectedSystemId_ < 1) return;
     if (!CheckSystemInput()) return;
     const QString start = SystemBox(2)->text().trimmed();
-    const std::optional<QString> categoryCode = ChosenCategoryCode();
+    const BudgetSystemData::BudgetSystem& was = systemsRead_[selectedSystemId_];
+    // The category as read stays while the box shows its name as read (a category
+    // missing from the list shows none and is not the user's change).
+    std::optional<QString> categoryCode = was.categoryCode;
+    if (category_->currentText() != was.categoryName) categoryCode = ChosenCategoryCode();
     if (!categoryCode) return;
     const QString code = SystemBox(0)->text().trimmed();
-    if (!Data().UpdateYSTXInfo(selectedSystemId_, code, SystemBox(1)->text().trimmed(), *categoryCode,
-                               budgetType_->currentText(), control_->currentText(), start,
-                               SystemBox(3)->text().trimmed(), SystemBox(4)->text().trimmed()))
-        return;
+    const std::optional<BudgetSystemData::SaveResult> saved = Data().UpdateYSTXInfo(
+        selectedSystemId_, BudgetSystemData::AsRead(was), code, SystemBox(1)->text().trimmed(), *categoryCode,
+        budgetType_->currentText(), control_->currentText(), start, SystemBox(3)->text().trimmed(),
+        SystemBox(4)->text().trimmed());
+    if (!saved) return;
+    switch (*saved) {
+    case BudgetSystemData::SaveResult::Saved: break;
+    case BudgetSystemData::SaveResult::NotFound: Check1_Click(); return;  // said; the list as stored now
+    default: return;  // said; what is typed stays
+    }
     // The system's routes have moved with its code: routes added from now on go there too.
     if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) WriteSystemCells(row, start);
     grid_->Record()->ClearTyped(kSystemFields);
+    RereadSystem(selectedSystemId_);
+}
+
+void Frm预算计划体系设置::ShowStoredSystem(int row, const BudgetSystemData::BudgetSystem& s) {
+    systemsRead_.insert(s.id, s);
+    const QString cells[] = {s.code, s.name, s.planWord, s.categoryName, s.budgetType, s.control, s.start,
+                             s.end.isValid() ? s.end.toString(QStringLiteral("yyyy-MM-dd")) : QString(), s.note};
+    for (int c = kCode; c <= kNote; ++c) grid_->setTextMatrix(row, c, cells[c - kCode]);
+    GrowColumns(grid_, row, row, kCode, kNote);
+}
+
+void Frm预算计划体系设置::RereadSystem(qint64 id) {
+    GuardedAfterWrite(errorBox, QStringLiteral("预算体系已保存。"), [&] {
+        const QList<BudgetSystemData::BudgetSystem> stored = BudgetSystemData::LoadSystems(id);
+        if (stored.isEmpty()) return;
+        const BudgetSystemData::BudgetSystem& s = stored.first();
+        systemsRead_.insert(id, s);
+        const int row = RowOfSystem(id);
+        if (row <= 0) return;
+        ShowStoredSystem(row, s);
+        // The fields "修改" saves show the system as stored, unless something else of it
+        // is typed still (its end date keeps what is typed).
+        if (id == selectedSystemId_ && !grid_->Record()->IsTyped(kSystemFields)) {
+            ShowSystemFields(row);
+            if (control_->currentIndex() < 0) control_->setEditText(s.control);
+            grid_->Record()->ClearTyped(kSystemFields);
+        }
+    });
 }
 
 void Frm预算计划体系设置::Command4_Click() {
@@ -502,7 +569,12 @@ void Frm预算计划体系设置::Command4_Click() {
         box->selectAll();
         return;
     }
-    if (!Data().SetEndDate(selectedSystemId_, end)) return;
+    const std::optional<BudgetSystemData::SaveResult> saved =
+        Data().SetEndDate(selectedSystemId_, systemsRead_.value(selectedSystemId_).end, end);
+    if (!saved) return;
+    if (*saved == BudgetSystemData::SaveResult::NotFound) Check1_Click();
+    if (*saved != BudgetSystemData::SaveResult::Saved) return;
+    systemsRead_[selectedSystemId_].end = end;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) grid_->setTextMatrix(row, kEnd, end.isValid() ? end.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     grid_->Record()->ClearTyped(kSystemEnd);

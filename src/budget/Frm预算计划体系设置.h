@@ -12,6 +12,8 @@
 #include "common/EditedRecord.h"
 #include "common/Screens.h"
 
+#include <QHash>
+
 class CodeNameEntries;
 class FlexGrid;
 class PanelStatusBar;
@@ -52,6 +54,7 @@ private:
     // A budget system: its items, its plan approval steps, its adjustment routes and
     // what the first route shows.
     struct SystemView {
+        std::optional<BudgetSystemData::BudgetSystem> system;  // as stored now
         QList<BudgetItemData::Item> items;
         QList<BudgetRouteData::Step> planSteps;
         QList<BudgetAdjustData::Route> routes;
@@ -86,6 +89,11 @@ private:
     void FillGrid1(bool showAll);
     void FillGrid1(const QList<BudgetSystemData::BudgetSystem>& systems);
     void DataToText1(int row);
+    // The fields of tab 0 saved by "修改" show the system of list row `row`.
+    void ShowSystemFields(int row);
+    // After a write of a system: its list row and what a save compares with become the
+    // system as stored now (nothing when it is gone).
+    void RereadSystem(qint64 id);
     bool CheckSystemInput();
     void ClearSystemFields();
     void Check1_Click();
@@ -96,9 +104,14 @@ private:
     void Command5_Click();
     // The list row that shows a system, or -1.
     int RowOfSystem(qint64 id) const;
+    // A save found the selected system no longer stored: says so and reads the system
+    // list again; what is typed stays.
+    void SystemGone();
     // The category code of Combo1's text; nothing when the lookup failed.
     std::optional<QString> ChosenCategoryCode();
     void WriteSystemCells(int row, const QString& start);
+    // List row `row` and what a save compares with become the system as stored.
+    void ShowStoredSystem(int row, const BudgetSystemData::BudgetSystem& s);
     // Replaces the selected system's profit formula (kept with its list row).
     void KeepProfitFormula(const QString& formula);
     // Replaces the selected system's profit formula and its total item's code.
@@ -155,6 +168,8 @@ private:
     QList<qint64> ShownItemIds() const;
     int RowOfItem(qint64 id) const;
     BudgetItemData::ItemInput ItemFields(bool newItem) const;
+    // The item of list row `row` as the list read it (or as last saved).
+    BudgetItemData::ItemInput ListedItem(int row) const;
     void WriteItemRow(int row, const BudgetItemData::ItemInput& in, WidestTexts* widest = nullptr,
                       bool heading = false);
     void NumberItemRows();
@@ -231,6 +246,8 @@ private:
     AddMode addMode_;
     std::optional<cmdlYSTX> data_;
     qint64 selectedSystemId_ = 0;
+    // Each listed system as read (or as last written), by key: what a save compares with.
+    QHash<qint64, BudgetSystemData::BudgetSystem> systemsRead_;
     qint64 selectedItemId_ = 0;
     // The selected system's profit formula (the profit box's hidden companion).
     QString profitFormula_;

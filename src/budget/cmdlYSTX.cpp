@@ -81,44 +81,62 @@ std::optional<bool> cmdlYSTX::IsExistByTYMC(const QString& strName, qint64 intID
     return taken;
 }
 
+namespace {
+// Says why a system's write was refused; true when it was not.
+bool SaidRefusal(BudgetSystemData::SaveResult result) {
+    switch (result) {
+    case BudgetSystemData::SaveResult::Saved: return true;
+    case BudgetSystemData::SaveResult::NotFound: Refuse(cmdlYSTX::GoneText()); break;
+    case BudgetSystemData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kBox.title); break;
+    case BudgetSystemData::SaveResult::CodeTaken: Refuse(QStringLiteral("体系编号已存在，请重新输入！")); break;
+    case BudgetSystemData::SaveResult::NameTaken: Refuse(QStringLiteral("体系名称已存在，请重新输入！")); break;
+    }
+    return false;
+}
+}
+
 qint64 cmdlYSTX::InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
                                 const QString& strYSType, const QString& strYSKZ, const QString& strDate,
                                 const QString& strRemark, const QString& strYSJHZ) {
-    qint64 id = 0;
+    BudgetSystemData::Inserted added{BudgetSystemData::SaveResult::NotFound, 0};
     if (!Run([&] {
-            id = BudgetSystemData::InsertSystem(
+            added = BudgetSystemData::InsertSystem(
                 Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
         }))
         return 0;
-    return id;
+    // A code or name another system took since the screen's check: said, nothing added.
+    return SaidRefusal(added.result) ? added.id : 0;
 }
 
-bool cmdlYSTX::UpdateYSTXInfo(qint64 intID, const QString& strNum, const QString& strName, const QString& strDepType,
-                              const QString& strYSType, const QString& strYSKZ, const QString& strDate,
-                              const QString& strRemark, const QString& strYSJHZ) {
+std::optional<BudgetSystemData::SaveResult> cmdlYSTX::UpdateYSTXInfo(
+    qint64 intID, const BudgetSystemData::SystemInput& read, const QString& strNum, const QString& strName,
+    const QString& strDepType, const QString& strYSType, const QString& strYSKZ, const QString& strDate,
+    const QString& strRemark, const QString& strYSJHZ) {
     auto result = BudgetSystemData::SaveResult::NotFound;
     if (!Run([&] {
             result = BudgetSystemData::UpdateSystem(
-                intID, Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
+                intID, read, Input(strNum, strName, strDepType, strYSType, strYSKZ, strDate, strRemark, strYSJHZ));
         }))
-        return false;
-    if (result == BudgetSystemData::SaveResult::NotFound) {
-        Refuse(GoneText());
-        return false;
-    }
-    return true;
+        return std::nullopt;
+    SaidRefusal(result);
+    return result;
 }
 
-bool cmdlYSTX::StopYSTX(qint64 intID) { return SetEndDate(intID, QDate::currentDate()); }
-
-bool cmdlYSTX::SetEndDate(qint64 intID, const QDate& end) {
-    auto result = BudgetSystemData::SaveResult::NotFound;
-    if (!Run([&] { result = BudgetSystemData::SetSystemEnd(intID, end); })) return false;
-    if (result == BudgetSystemData::SaveResult::NotFound) {
+bool cmdlYSTX::StopYSTX(qint64 intID) {
+    std::optional<QList<BudgetSystem>> stored = GetYSTXInfo(intID);
+    if (!stored) return false;
+    if (stored->isEmpty()) {
         Refuse(GoneText());
         return false;
     }
-    return true;
+    return SetEndDate(intID, stored->first().end, QDate::currentDate()) == BudgetSystemData::SaveResult::Saved;
+}
+
+std::optional<BudgetSystemData::SaveResult> cmdlYSTX::SetEndDate(qint64 intID, const QDate& readEnd, const QDate& end) {
+    auto result = BudgetSystemData::SaveResult::NotFound;
+    if (!Run([&] { result = BudgetSystemData::SetSystemEnd(intID, readEnd, end); })) return std::nullopt;
+    SaidRefusal(result);
+    return result;
 }
 
 std::optional<QString> cmdlYSTX::GetNumByName(const QString& strTable, const QString& strField, const QString& strName,

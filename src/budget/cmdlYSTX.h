@@ -39,19 +39,25 @@ public:
     // Whether another system (any but intID) has this code / name; nothing on failure.
     std::optional<bool> IsExistByTYBH(const QString& strNum, qint64 intID);
     std::optional<bool> IsExistByTYMC(const QString& strName, qint64 intID);
-    // Adds a system; its key, or 0 on failure.
+    // Adds a system; its key, or 0 on failure or when another system has taken its code or
+    // name by then (said in a box).
     qint64 InsertYSTXInfo(const QString& strNum, const QString& strName, const QString& strDepType,
                           const QString& strYSType, const QString& strYSKZ, const QString& strDate,
                           const QString& strRemark, const QString& strYSJHZ);
-    // Rewrites a system (its routes follow a changed code); false when it failed or the
-    // system no longer exists.
-    bool UpdateYSTXInfo(qint64 intID, const QString& strNum, const QString& strName, const QString& strDepType,
-                        const QString& strYSType, const QString& strYSKZ, const QString& strDate,
-                        const QString& strRemark, const QString& strYSJHZ);
-    // Ends a system today.
+    // Writes what the user changed of a system, from what the window read (read) to the
+    // texts given (its routes follow a changed code). A refusal is said in a box (the
+    // system gone, a field another changed meanwhile, a code or name taken by then) and
+    // returned; nothing on failure.
+    std::optional<BudgetSystemData::SaveResult> UpdateYSTXInfo(qint64 intID, const BudgetSystemData::SystemInput& read,
+                                                               const QString& strNum, const QString& strName,
+                                                               const QString& strDepType, const QString& strYSType,
+                                                               const QString& strYSKZ, const QString& strDate,
+                                                               const QString& strRemark, const QString& strYSJHZ);
+    // Ends a system today, over its end date as stored; false when it failed or was refused.
     bool StopYSTX(qint64 intID);
-    // Sets or (invalid date) clears a system's end date.
-    bool SetEndDate(qint64 intID, const QDate& end);
+    // Sets or (invalid date) clears a system's end date, over the one the window read;
+    // refusals are said and returned as for UpdateYSTXInfo.
+    std::optional<BudgetSystemData::SaveResult> SetEndDate(qint64 intID, const QDate& readEnd, const QDate& end);
     // Value of strReturnField in the first row whose strField equals the text; "" when
     // no row matches; nothing on failure.
     std::optional<QString> GetNumByName(const QString& strTable, const QString& strField, const QString& strName,
@@ -71,16 +77,19 @@ public:
     // Every item of a system (intJHID 0 or less), ended ones included, or that one item.
     std::optional<QList<Item>> GetYSJHTXInfo(qint64 intID, qint64 intJHID);
     // Adds an item to system intID where the 0 of order stands (see
-    // BudgetItemData::InsertItem) and stores the order; nothing on failure.
+    // BudgetItemData::InsertItem) and stores the order; nothing on failure (its
+    // systemGone says when the system is no longer stored).
     std::optional<BudgetItemData::Inserted> InsertYSJHTXInfo(qint64 intID, const ItemInput& in,
                                                              const QList<qint64>& order);
-    // Rewrites an item; false when it failed or the item no longer exists.
-    bool UpdateYSJHTXInfo(qint64 intID, const ItemInput& in);
+    // Writes what the user changed of an item, from what the window read (read); a refusal
+    // (the item gone, a field another changed meanwhile) is said and returned; nothing on
+    // failure.
+    std::optional<BudgetItemData::SaveResult> UpdateYSJHTXInfo(qint64 intID, const ItemInput& read, const ItemInput& in);
     // Deletes / ends an item and returns the places that moved; nothing when it failed,
     // the item no longer exists or a formula refers to it (the box names the referrers).
     std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
     std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
-    // Replaces an item's formula.
+    // Replaces an item's formula; false (said) when the item is no longer stored.
     bool InsertFormula(qint64 intJHID, const QString& strFormula);
     // The formula texts of an item; nothing on failure.
     std::optional<QStringList> GetFormulaByID(qint64 intID);

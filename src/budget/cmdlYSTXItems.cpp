@@ -30,14 +30,13 @@ std::optional<BudgetItemData::Inserted> cmdlYSTX::InsertYSJHTXInfo(qint64 intID,
     return out;
 }
 
-bool cmdlYSTX::UpdateYSJHTXInfo(qint64 intID, const ItemInput& in) {
+std::optional<BudgetItemData::SaveResult> cmdlYSTX::UpdateYSJHTXInfo(qint64 intID, const ItemInput& read,
+                                                                     const ItemInput& in) {
     auto result = BudgetItemData::SaveResult::NotFound;
-    if (!Run([&] { result = BudgetItemData::UpdateItem(intID, in); })) return false;
-    if (result == BudgetItemData::SaveResult::NotFound) {
-        Refuse(ItemGoneText());
-        return false;
-    }
-    return true;
+    if (!Run([&] { result = BudgetItemData::UpdateItem(intID, read, in); })) return std::nullopt;
+    if (result == BudgetItemData::SaveResult::NotFound) Refuse(ItemGoneText());
+    else if (result == BudgetItemData::SaveResult::ChangedMeanwhile) SayChangedMeanwhile(kBox.title);
+    return result;
 }
 
 namespace {
@@ -64,7 +63,10 @@ std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID) {
 }
 
 bool cmdlYSTX::InsertFormula(qint64 intJHID, const QString& strFormula) {
-    return Run([&] { BudgetItemData::SaveFormula(intJHID, strFormula); });
+    bool saved = false;
+    if (!Run([&] { saved = BudgetItemData::SaveFormula(intJHID, strFormula); })) return false;
+    if (!saved) Refuse(ItemGoneText());
+    return saved;
 }
 
 std::optional<QStringList> cmdlYSTX::GetFormulaByID(qint64 intID) {

@@ -61,27 +61,58 @@ QList<Supplier> LoadSuppliers(bool terminated, const QString& today) {
     });
 }
 
+std::optional<Supplier> LoadSupplier(qint64 id) {
+    return Sql::First(
+        QStringLiteral("SELECT 供方信息.ID, 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.类别, 供方类别.类别名称,"
+                       " 供方信息.开始日期, 供方信息.结束日期, 供方信息.备注 FROM 供方信息"
+                       " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号 WHERE 供方信息.ID = ?"),
+        {id}, [](const Sql::Row& r) {
+            return Supplier{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6), r.Text(7)};
+        });
+}
+
 bool CodeTaken(const QString& code) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
 }
 
-qint64 InsertSupplier(const SupplierInput& in) {
-    return Sql::InsertGetId(
+std::optional<qint64> InsertSupplier(const SupplierInput& in) {
+    Sql::Transaction tx;
+    if (CodeTaken(in.code)) return std::nullopt;
+    const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
         {in.code, in.name, Sql::TextOrNull(in.category), in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note)},
         QStringLiteral("ID"));
+    tx.Commit();
+    return id;
 }
 
-void UpdateSupplier(qint64 id, const SupplierInput& in) {
-    const int n = Sql::Execute(
-        QStringLiteral("UPDATE 供方信息 SET 供应商名称 = ?, 类别 = ?, 开始日期 = ?, 结束日期 = ?, 备注 = ? WHERE ID = ?"),
-        {in.name, Sql::TextOrNull(in.category), in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note), id});
-    if (n == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该供应商已不存在，请重新打开供应商设置。"));
+SupplierInput AsRead(const Supplier& s) { return {s.code, s.name, s.category, s.start, s.end, s.note}; }
+
+namespace {
+// A date box holds what was read while it names the same day (or both are empty):
+// then the stored text stays as it is, whatever form it has.
+QString DateNow(const QString& read, const QString& now) {
+    if (read.trimmed().isEmpty() && now.trimmed().isEmpty()) return read;
+    const QDate was = ParseDate(read);
+    return was.isValid() && was == ParseDate(now) ? read : now;
+}
 }
 
-void TerminateSupplier(qint64 id, const QString& today) {
-    const int n = Sql::Execute(QStringLiteral("UPDATE 供方信息 SET 结束日期 = ? WHERE ID = ?"), {today, id});
-    if (n == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该供应商已不存在，请重新打开供应商设置。"));
+Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now) {
+    const QString end = DateNow(read.end, now.end);
+    return Sql::UpdateChanged(
+        QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
+        {{QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, now.name},
+         {QStringLiteral("类别"), Sql::As::Trimmed, read.category, now.category, Sql::TextOrNull(now.category)},
+         {QStringLiteral("开始日期"), Sql::As::Text, read.start, DateNow(read.start, now.start)},
+         {QStringLiteral("结束日期"), Sql::As::Text, read.end, end, Sql::TextOrNull(end)},
+         {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note,
+          now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
+}
+
+Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today) {
+    return Sql::UpdateChanged(QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
+                              {{QStringLiteral("结束日期"), Sql::As::Text, readEnd, today}});
 }
 
 QList<Category> LoadCategories() {

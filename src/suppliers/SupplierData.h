@@ -3,9 +3,12 @@
 // Dates are kept as the text "yyyy-MM-dd"; a supplier is terminated when its end date
 // is not later than today. Every function runs on the shared connection and throws
 // DbError on failure.
+#include "db/Saving.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace SupplierData {
 
@@ -52,15 +55,25 @@ struct SupplierInput {
     QString end;    // "yyyy-MM-dd" or empty
     QString note;
 };
+// The supplier with this ID as stored now, or nothing when it is gone.
+std::optional<Supplier> LoadSupplier(qint64 id);
 // True when any supplier, terminated ones included, has this code.
 bool CodeTaken(const QString& code);
-// Inserts a supplier and returns its ID.
-qint64 InsertSupplier(const SupplierInput& in);
-// Rewrites name, category, dates and note of the supplier (never its code); throws
-// when the supplier no longer exists.
-void UpdateSupplier(qint64 id, const SupplierInput& in);
-// Sets the end date of the supplier; throws when it no longer exists.
-void TerminateSupplier(qint64 id, const QString& today);
+// Inserts a supplier and returns its ID; nothing (nothing written) when a supplier with
+// that code is stored by then, which the insert's own transaction checks.
+std::optional<qint64> InsertSupplier(const SupplierInput& in);
+// The fields of a supplier as the window read them (a row of the list).
+SupplierInput AsRead(const Supplier& s);
+// Writes the fields of the supplier that the user changed from what the window read
+// (`read`) to what the boxes hold (`now`): name, category, dates and note, never the
+// code. A date typed in another form of the same day is no change. A field another
+// changed meanwhile that the user changed too refuses the save (nothing written); a
+// supplier no longer stored is Gone.
+Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now);
+// Gives the supplier today as its end date, over the end date the window read; refused
+// (nothing written) when another changed the end date meanwhile, Gone when the
+// supplier is no longer stored.
+Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today);
 
 // ---- the category screen ----
 struct Category {

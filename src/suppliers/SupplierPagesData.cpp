@@ -1,6 +1,8 @@
 #include "suppliers/SupplierPagesData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
+#include "suppliers/SupplierData.h"
 
 #include <QLocale>
 #include <QSet>
@@ -9,7 +11,21 @@
 namespace SupplierPagesData {
 
 namespace {
-const QString kGone = QStringLiteral("该记录已不存在，请重新选择供应商。");
+bool SupplierStored(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
+}
+
+// A date box holds what was read while it names the same day (or both are empty).
+QString DateNow(const QString& read, const QString& now) {
+    if (now.trimmed().isEmpty() && read.trimmed().isEmpty()) return read;
+    const QDate was = SupplierData::ParseDate(read);
+    return was.isValid() && was == SupplierData::ParseDate(now) ? read : now;
+}
+
+// A changed multi-line text by the page's rule, its line breaks stored with CR LF.
+QVariant LinesRule(const QString& text) {
+    return text.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(text.trimmed()));
+}
 
 // Null when empty, else the text without surrounding blanks.
 QVariant TextRule(const QString& text) { return text.isEmpty() ? Sql::NullText() : QVariant(text.trimmed()); }
@@ -69,13 +85,14 @@ bool CapitalAccepted(const QString& text) { return text.trimmed().isEmpty() || N
 
 std::optional<Details> LoadDetails(const QString& supplier) {
     const QString sql = QStringLiteral("SELECT ") + DetailColumnList() +
-                        QStringLiteral(" FROM 供方单位基本信息 WHERE 供应商编号 = ? ORDER BY ID");
+                        QStringLiteral(", ID FROM 供方单位基本信息 WHERE 供应商编号 = ? ORDER BY ID");
     return Sql::First(sql, {supplier}, [](const Sql::Row& r) {
         Details d;
         const int n = int(DetailTextColumns().size());
         for (int i = 0; i < n; ++i) d.texts << (i == kCapitalIndex ? CapitalText(r.Value(i)) : r.Text(i));
         d.registered = r.Text(n);
         d.kind = r.Text(n + 1);
+        d.id = r.Long(n + 2);
         return d;
     });
 }
@@ -84,21 +101,43 @@ bool DetailsStored(const QString& supplier) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM 供方单位基本信息 WHERE 供应商编号 = ?"), {supplier});
 }
 
-void InsertDetails(const QString& supplier, const DetailsInput& in) {
+DetailsSave InsertDetails(const QString& supplier, const DetailsInput& in) {
     const int n = int(DetailTextColumns().size()) + 2;
+    const QString code = supplier.trimmed();
+    Sql::Transaction tx;
+    if (!SupplierStored(code)) return DetailsSave::SupplierGone;
+    if (DetailsStored(code)) return DetailsSave::ChangedMeanwhile;
+    const QVariantList values = DetailValues(in);
     Sql::Execute(QStringLiteral("INSERT INTO 供方单位基本信息 (供应商编号, ") + DetailColumnList() +
                      QStringLiteral(") VALUES (?, ") + Sql::Placeholders(n) + QLatin1Char(')'),
-                 QVariantList{supplier.trimmed()} + DetailValues(in));
+                 QVariantList{code} + values);
+    tx.Commit();
+    return DetailsSave::Saved;
 }
 
-void UpdateDetails(const QString& supplier, const DetailsInput& in) {
-    QStringList sets;
-    for (const QString& column : DetailTextColumns()) sets << column + QStringLiteral(" = ?");
-    sets << QStringLiteral("注册日期 = ?") << QStringLiteral("企业类型 = ?");
-    const int changed = Sql::Execute(QStringLiteral("UPDATE 供方单位基本信息 SET ") + sets.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" WHERE 供应商编号 = ?"),
-                                     DetailValues(in) + QVariantList{supplier.trimmed()});
-    if (changed == 0) throw DbError(QStringLiteral("-1"), kGone);
+DetailsSave UpdateDetails(const Details& read, const DetailsInput& now) {
+    const QVariantList values = DetailValues(now);
+    const int n = int(DetailTextColumns().size());
+    QList<Sql::Field> fields;
+    for (int i = 0; i < n; ++i) {
+        const QString column = DetailTextColumns()[i];
+        const QString was = read.texts.value(i);
+        const QString is = now.texts.value(i);
+        if (i == kCapitalIndex) fields.append({column, Sql::As::Number, was.isEmpty() ? QVariant() : QVariant(was),
+                                               is.trimmed().isEmpty() ? QVariant() : QVariant(is), values[i]});
+        else if (i == n - 1) fields.append({column, Sql::As::Lines, was, is, LinesRule(is)});
+        else fields.append({column, Sql::As::Text, was, is, values[i]});
+    }
+    const QString registered = DateNow(read.registered, now.registered);
+    fields.append({QStringLiteral("注册日期"), Sql::As::Text, read.registered, registered, Sql::TextOrNull(registered)});
+    fields.append({QStringLiteral("企业类型"), Sql::As::Text, read.kind, now.kind, values[n + 1]});
+    switch (Sql::UpdateChanged(QStringLiteral("供方单位基本信息"), QStringLiteral("ID = ?"), {read.id}, fields)) {
+    case Sql::Update::Gone: return DetailsSave::Gone;
+    case Sql::Update::ChangedMeanwhile: return DetailsSave::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return DetailsSave::Saved;
 }
 
 // ---- services ----
@@ -114,22 +153,30 @@ QList<Service> LoadServices(const QString& supplier) {
         });
 }
 
-qint64 InsertService(const QString& supplier, const ServiceInput& in) {
-    return Sql::InsertGetId(
+std::optional<qint64> InsertService(const QString& supplier, const ServiceInput& in) {
+    const QString code = supplier.trimmed();
+    Sql::Transaction tx;
+    if (!SupplierStored(code)) return std::nullopt;
+    const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 供方服务内容信息 (供应商编号, 服务内容, 开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?)"),
-        {supplier.trimmed(), in.content, in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note)}, QStringLiteral("ID"));
+        {code, in.content, in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note)}, QStringLiteral("ID"));
+    tx.Commit();
+    return id;
 }
 
-void UpdateService(qint64 id, const ServiceInput& in) {
-    const int changed = Sql::Execute(
-        QStringLiteral("UPDATE 供方服务内容信息 SET 服务内容 = ?, 开始日期 = ?, 结束日期 = ?, 备注 = ? WHERE ID = ?"),
-        {in.content, in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note), id});
-    if (changed == 0) throw DbError(QStringLiteral("-1"), kGone);
+Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInput& now) {
+    const QString end = DateNow(read.end, now.end);
+    return Sql::UpdateChanged(
+        QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
+        {{QStringLiteral("服务内容"), Sql::As::Trimmed, read.content, now.content},
+         {QStringLiteral("开始日期"), Sql::As::Text, read.start, DateNow(read.start, now.start)},
+         {QStringLiteral("结束日期"), Sql::As::Text, read.end, end, Sql::TextOrNull(end)},
+         {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note, LinesRule(now.note)}});
 }
 
-void EndService(qint64 id, const QString& today) {
-    const int changed = Sql::Execute(QStringLiteral("UPDATE 供方服务内容信息 SET 结束日期 = ? WHERE ID = ?"), {today, id});
-    if (changed == 0) throw DbError(QStringLiteral("-1"), kGone);
+Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today) {
+    return Sql::UpdateChanged(QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
+                              {{QStringLiteral("结束日期"), Sql::As::Text, readEnd, today}});
 }
 
 // ---- served departments ----
@@ -141,37 +188,40 @@ QStringList LoadServedDepartments(const QString& supplier) {
     return codes;
 }
 
-void SaveServedDepartments(const QString& supplier, const QStringList& ticked,
-                           const std::function<bool(const QString&)>& shown) {
+ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now) {
     const QString code = supplier.trimmed();
+    const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
     Sql::Transaction tx;
-    struct Stored {
-        qint64 id;
-        QString department;
-        bool isNull;
-    };
-    const QList<Stored> stored = Sql::List(
-        QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY ID"), {code},
-        [](const Sql::Row& r) { return Stored{r.Long(0), r.Text(1), r.IsNull(1)}; });
-
-    const QSet<QString> wanted(ticked.begin(), ticked.end());
-    QSet<QString> present;  // ticked departments that keep a stored row
-    Sql::Prepared remove(QStringLiteral("DELETE FROM 供方对应部门 WHERE ID = ?"));
-    for (const Stored& s : stored) {
-        if (s.isNull || !shown(s.department)) continue;
-        if (wanted.contains(s.department) && !present.contains(s.department)) {
-            present.insert(s.department);
-            continue;
-        }
-        remove.Run({s.id});
+    if (!SupplierStored(code)) return ServedSave::SupplierGone;
+    // What is stored for the supplier now, read once: a department the user ticked that
+    // another stored meanwhile gets no second row, and one ticked that is stored twice
+    // keeps one row.
+    QHash<QString, QList<qint64>> stored;
+    {
+        Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY ID"), {code});
+        while (r.Next())
+            if (!r.Current().IsNull(1)) stored[r.Current().Text(1)].append(r.Current().Long(0));
     }
-    Sql::Prepared add(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"));
-    for (const QString& department : ticked) {
-        if (present.contains(department)) continue;
-        present.insert(department);
-        add.Run({code, department});
+    std::optional<Sql::Prepared> remove;
+    const auto removeRow = [&](qint64 id) {
+        if (!remove) remove.emplace(QStringLiteral("DELETE FROM 供方对应部门 WHERE ID = ?"));
+        remove->Run({id});
+    };
+    for (const QString& department : change.removed)
+        for (qint64 id : stored.value(department)) removeRow(id);
+    for (const QString& department : now) {
+        const QList<qint64> rows = stored.value(department);
+        for (int i = 1; i < rows.size(); ++i) removeRow(rows[i]);
+        if (rows.size() > 1) stored[department] = {rows.first()};
+    }
+    std::optional<Sql::Prepared> add;
+    for (const QString& department : change.added) {
+        if (stored.contains(department)) continue;
+        if (!add) add.emplace(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"));
+        add->Run({code, department});
     }
     tx.Commit();
+    return ServedSave::Saved;
 }
 
 Pages LoadPages(const QString& supplier) {

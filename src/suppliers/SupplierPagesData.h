@@ -3,11 +3,12 @@
 // (供方单位基本信息), the services it provides (供方服务内容信息) and the departments it
 // serves (供方对应部门), each found by the supplier's code. Every function runs on the
 // shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 namespace SupplierPagesData {
@@ -19,6 +20,7 @@ const QStringList& DetailTextColumns();
 constexpr int kCapitalIndex = 4;
 
 struct Details {
+    qint64 id = 0;       // the details row
     QStringList texts;   // DetailTextColumns order; Null as "", 注册资金 as CapitalText
     QString registered;  // 注册日期 as stored ("" when Null)
     QString kind;        // 企业类型 ("" when Null)
@@ -42,9 +44,20 @@ struct DetailsInput {
     QString registered;  // "yyyy-MM-dd", or "" for Null
     QString kind;        // the combo box's text, as typed
 };
-void InsertDetails(const QString& supplier, const DetailsInput& in);
-// Rewrites the supplier's details row; throws when it has none any more.
-void UpdateDetails(const QString& supplier, const DetailsInput& in);
+enum class DetailsSave {
+    Saved,
+    ChangedMeanwhile,  // a field the user changed another changed too, or another stored details meanwhile
+    SupplierGone,      // the supplier is no longer stored
+    Gone,              // the details row is no longer stored
+};
+// Stores the details of a supplier shown without any: checks in the insert's own
+// transaction that the supplier is still stored and that no details were stored for it
+// meanwhile; nothing is written otherwise.
+DetailsSave InsertDetails(const QString& supplier, const DetailsInput& in);
+// Writes the fields the user changed from the details as the page read them (`read`,
+// with its row's ID) to what the page holds (`now`), and only those; a field another
+// changed meanwhile that the user changed too refuses the save.
+DetailsSave UpdateDetails(const Details& read, const DetailsInput& now);
 
 // ---- services ----
 struct Service {
@@ -65,20 +78,27 @@ struct ServiceInput {
     QString end;      // "yyyy-MM-dd" or "" for Null
     QString note;     // trimmed, "" for Null
 };
-qint64 InsertService(const QString& supplier, const ServiceInput& in);
-// Rewrites content, dates and note (never the supplier); throws when the service is gone.
-void UpdateService(qint64 id, const ServiceInput& in);
-// Sets the end date; throws when the service is gone.
-void EndService(qint64 id, const QString& today);
+// Adds a service and returns its key; nothing (nothing written) when the supplier is no
+// longer stored, which the insert's own transaction checks.
+std::optional<qint64> InsertService(const QString& supplier, const ServiceInput& in);
+// Writes what the user changed of content, dates and note (never the supplier), from
+// the service as listed (`read`) to what the boxes hold (`now`); a date typed in another
+// form of the same day is no change.
+Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInput& now);
+// Sets the end date over the one listed (`readEnd`).
+Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today);
 
 // ---- served departments ----
 // The department codes stored for a supplier, in the order they were stored.
 QStringList LoadServedDepartments(const QString& supplier);
-// Makes the supplier's rows of the shown departments (shown(code) true) exactly one per
-// ticked department, in one transaction; rows of departments not shown are kept. Rows
-// that already match stay, the others are deleted or inserted (in the order ticked).
-void SaveServedDepartments(const QString& supplier, const QStringList& ticked,
-                           const std::function<bool(const QString&)>& shown);
+// Stores the user's change of the departments ticked for a supplier: `read` as the
+// page showed them ticked, `now` as the user left them. A department the user unticked
+// loses its row, one the user ticked gets one unless it has one already; the rows of
+// every other department, those another added or removed meanwhile among them, stay
+// as they are. Checks in the same transaction that the supplier is still stored: when
+// it is gone, nothing is written.
+enum class ServedSave { Saved, SupplierGone };
+ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now);
 
 // ---- all three pages ----
 // What pages 1 to 3 show for a supplier, read together before any of them is shown.

@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -34,6 +35,8 @@ constexpr int kIdCol = 7;
 const QString kDateHint = QStringLiteral("请输入正确的日期格式！如：2009-01-01");
 const QString kTerminated = QStringLiteral("供应商已终止！");
 const QString kServiceTerminated = QStringLiteral("供应商服务已终止！");
+const QString kSupplierGone = QStringLiteral("该供应商已不存在！");
+const QString kRecordGone = QStringLiteral("该记录已不存在，请重新选择供应商。");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The header texts and the blanks that set each column's first width.
@@ -330,9 +333,11 @@ void frm供应商设置::LoadSupplierList() {
     grid_->setRedraw(false);
     grid_->setRows(1);
     grid_->setRows(1 + int(suppliers.size()));
+    listed_.clear();
     WidestTexts widest(font(), kIdCol);
     for (int i = 0; i < suppliers.size(); ++i) {
         const SupplierData::Supplier& s = suppliers[i];
+        listed_.insert(s.id, s);
         const int r = i + 1;
         const QString cells[] = {QString::number(r), s.code, s.name, s.category + QLatin1Char(' ') + s.categoryName,
                                  s.start, s.end, s.note, QString::number(s.id)};
@@ -346,6 +351,20 @@ void frm供应商设置::LoadSupplierList() {
         ::WidenColumns(grid_, widest, 1, 6);
         grid_->setRow(grid_->Rows() - 1);
     }
+}
+
+void frm供应商设置::ReloadSupplierList() {
+    LoadSupplierList();
+    if (!shownId_) return;
+    const int row = RowOf(grid_, *shownId_);
+    if (row < 0) return;
+    grid_->MoveEditedRow(row);
+    SelectRow(grid_, row);
+}
+
+void frm供应商设置::SupplierGone() {
+    MsgBox(kSupplierGone, vbInformation);
+    ReloadSupplierList();
 }
 
 void frm供应商设置::WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol) {
@@ -398,6 +417,7 @@ void frm供应商设置::ClearPages() {
     SetRegistered(QDate::currentDate());
     ClearServices();
     ticksWaiting_.reset();
+    ticksRead_.clear();
     if (!deptTreeMade_) return;
     TreeView* tree = deptTree_->Tree();
     for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
@@ -411,13 +431,15 @@ void frm供应商设置::SetPageHeaders(const QString& code, const QString& name
 void frm供应商设置::MSFlexGrid1_Click() {
     // A click on the numbering column chooses its row too.
     if (grid_->MouseRow() < grid_->FixedRows()) return;
+    // The clicked supplier replaces what is typed only when the administrator agrees.
+    if (!MayDropSupplier()) return;
     if (grid_->MouseRow() != grid_->Row()) grid_->setRow(grid_->MouseRow());
     ChooseCurrentRow(true);
 }
 
 void frm供应商设置::ChooseCurrentRow(bool clicked) { ShowSupplier(grid_->Row(), clicked); }
 
-void frm供应商设置::ShowSupplier(int r, bool clicked) {
+void frm供应商设置::ShowSupplier(int r, bool clicked, bool asListed) {
     bool isNumber = false;
     const qint64 id = r >= grid_->FixedRows() && r < grid_->Rows() ? grid_->TextMatrix(r, kIdCol).toLongLong(&isNumber) : 0;
     if (!isNumber) {
@@ -426,15 +448,19 @@ void frm供应商设置::ShowSupplier(int r, bool clicked) {
         grid_->ClearEditedRow();
         return;
     }
-    // Pages 1 to 3 are read for the code page 0 will show, before anything changes.
+    // The supplier as stored now and pages 1 to 3 are read for the code page 0 will show,
+    // before anything changes: what another changed meanwhile shows.
+    const std::optional<SupplierData::Supplier> stored =
+        asListed ? std::nullopt : SupplierData::LoadSupplier(id);
     const SupplierPagesData::Pages pages = SupplierPagesData::LoadPages(grid_->TextMatrix(r, 1).trimmed());
+    if (stored) {
+        listed_.insert(id, *stored);
+        const QString cells[] = {stored->name, stored->category + QLatin1Char(' ') + stored->categoryName,
+                                 stored->start, stored->end, stored->note};
+        for (int c = 0; c < int(std::size(cells)); ++c) grid_->setTextMatrix(r, 2 + c, cells[c]);
+    }
     ClearPages();
-    code_->setText(grid_->TextMatrix(r, 1));
-    name_->setText(grid_->TextMatrix(r, 2));
-    start_->setText(grid_->TextMatrix(r, 4));
-    end_->setText(grid_->TextMatrix(r, 5));
-    note_->setPlainText(grid_->TextMatrix(r, 6));
-    SelectComboItem(category_, grid_->TextMatrix(r, 3));
+    ShowSupplierFields(r);
     shownId_ = id;
     SetPageHeaders(code_->text(), name_->text());
     ShowDetails(pages.details);
@@ -445,6 +471,15 @@ void frm供应商设置::ShowSupplier(int r, bool clicked) {
     code_->setEnabled(false);
     // A click puts the focus into the name; the keys go on moving through the list.
     if (clicked) name_->setFocus();
+}
+
+void frm供应商设置::ShowSupplierFields(int r) {
+    code_->setText(grid_->TextMatrix(r, 1));
+    name_->setText(grid_->TextMatrix(r, 2));
+    start_->setText(grid_->TextMatrix(r, 4));
+    end_->setText(grid_->TextMatrix(r, 5));
+    note_->setPlainText(grid_->TextMatrix(r, 6));
+    SelectComboItem(category_, grid_->TextMatrix(r, 3));
 }
 
 void frm供应商设置::Command1_Click() {
@@ -498,7 +533,11 @@ void frm供应商设置::Command3_Click() {
     int row = -1;
     const bool inserted = addMode_.On();
     if (inserted) {
-        const qint64 id = SupplierData::InsertSupplier(in);
+        // The code is checked again by the insert itself: another may have stored it since.
+        const std::optional<qint64> added = SupplierData::InsertSupplier(in);
+        if (!added) return refuse(QStringLiteral("供应商编号已存在，请重新输入！"), code_);
+        const qint64 id = *added;
+        listed_.insert(id, {id, in.code, in.name, in.category, QString(), in.start, in.end, in.note});
         row = grid_->Rows();
         grid_->setRows(row + 1);
         const QStringList cells{QString::number(row), in.code, in.name, categoryText, in.start, in.end, in.note, QString::number(id)};
@@ -516,7 +555,19 @@ void frm供应商设置::Command3_Click() {
             MsgBox(kTerminated, vbInformation);
             return;
         }
-        SupplierData::UpdateSupplier(*shownId_, in);
+        // Only what the user changed is written, over what the list read: a field another
+        // changed meanwhile keeps the other's value.
+        const qint64 id = *shownId_;
+        const SupplierData::SupplierInput read = SupplierData::AsRead(listed_.value(id));
+        SupplierData::SupplierInput now = in;
+        // A category the list holds no entry for stays as stored.
+        if (category_->currentIndex() < 0) now.category = read.category;
+        switch (SupplierData::UpdateSupplier(id, read, now)) {
+        case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+        case Sql::Update::Gone: SupplierGone(); return;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
         grid_->setTextMatrix(row, 2, in.name);
         grid_->setTextMatrix(row, 3, categoryText);
         grid_->setTextMatrix(row, 4, in.start);
@@ -524,6 +575,19 @@ void frm供应商设置::Command3_Click() {
         grid_->setTextMatrix(row, 6, in.note);
         WidenColumns(grid_, row, 2, 6);
         grid_->Record()->ClearTyped();
+        // The row and page 0 then show the supplier as stored, fields another changed
+        // meanwhile included.
+        GuardedAfterWrite(errorBox, QStringLiteral("供应商已保存。"), [&] {
+            const std::optional<SupplierData::Supplier> stored = SupplierData::LoadSupplier(id);
+            if (!stored) return;
+            listed_.insert(id, *stored);
+            const QString cells[] = {stored->name, stored->category + QLatin1Char(' ') + stored->categoryName,
+                                     stored->start, stored->end, stored->note};
+            for (int c = 0; c < int(std::size(cells)); ++c) grid_->setTextMatrix(row, 2 + c, cells[c]);
+            WidenColumns(grid_, row, 2, 6);
+            ShowSupplierFields(row);
+            grid_->SetEditedRow(row);
+        });
     }
     // The pages name the supplier as stored: trimmed.
     SetPageHeaders(code, name);
@@ -535,9 +599,10 @@ void frm供应商设置::Command3_Click() {
         detailsStored_ = false;
         ClearServices();
         GuardedAfterWrite(errorBox, QStringLiteral("供应商已保存。"), [&] {
-            const bool detailsStored = SupplierPagesData::DetailsStored(in.code);
+            const std::optional<SupplierPagesData::Details> details = SupplierPagesData::LoadDetails(in.code);
             const QList<SupplierPagesData::Service> services = SupplierPagesData::LoadServices(in.code);
-            detailsStored_ = detailsStored;
+            detailsStored_ = details.has_value();
+            detailsRead_ = details;
             ShowServices(services);
         });
     }
@@ -556,8 +621,14 @@ void frm供应商设置::Command4_Click() {
     // agreed, and the pages then show the supplier as stored.
     const bool typed = grid_->Record()->IsTyped() || details_->IsTyped() || services_->Record()->IsTyped() || ticks_->IsTyped();
     if (!MayDropSupplier()) return;
-    SupplierData::TerminateSupplier(*shownId_, today);
-    if (typed) GuardedAfterWrite(errorBox, QStringLiteral("供应商已终止。"), [&] { ShowSupplier(row, false); });
+    switch (SupplierData::TerminateSupplier(*shownId_, listed_.value(*shownId_).end, today)) {
+    case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case Sql::Update::Gone: SupplierGone(); return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    if (auto it = listed_.find(*shownId_); it != listed_.end()) it->end = today;
+    if (typed) GuardedAfterWrite(errorBox, QStringLiteral("供应商已终止。"), [&] { ShowSupplier(row, false, true); });
     grid_->setTextMatrix(row, 5, today);
 }
 
@@ -641,6 +712,7 @@ bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
 void frm供应商设置::ShowDetails(const std::optional<SupplierPagesData::Details>& details) {
     details_->ClearTyped();
     detailsStored_ = details.has_value();
+    detailsRead_ = details;
     if (!details) return;  // the page stays empty, with today's date
     for (int i = 0; i < details->texts.size(); ++i) SetBoxText(this, DetailBox(i), details->texts[i]);
     SetRegistered(SupplierData::ParseDate(details->registered));
@@ -661,13 +733,24 @@ void frm供应商设置::Command5_Click() {
     for (int i = 0; i < SupplierPagesData::DetailTextColumns().size(); ++i) in.texts << BoxText(this, DetailBox(i));
     if (const std::optional<QDate> date = RegisteredDate()) in.registered = date->toString(kDateFormat);
     in.kind = companyKind_->currentText();
-    if (detailsStored_) {
-        SupplierPagesData::UpdateDetails(code, in);
-    } else {
-        SupplierPagesData::InsertDetails(code, in);
-        detailsStored_ = true;
+    // Only what the user changed from the details as read is written; new details only
+    // while none are stored for the supplier.
+    const SupplierPagesData::DetailsSave saved = detailsStored_ && detailsRead_
+                                                     ? SupplierPagesData::UpdateDetails(*detailsRead_, in)
+                                                     : SupplierPagesData::InsertDetails(code, in);
+    switch (saved) {
+    case SupplierPagesData::DetailsSave::SupplierGone: SupplierGone(); return;
+    case SupplierPagesData::DetailsSave::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case SupplierPagesData::DetailsSave::Gone: MsgBox(kRecordGone, vbInformation); return;
+    case SupplierPagesData::DetailsSave::Saved: break;
     }
+    detailsStored_ = true;
     details_->ClearTyped();
+    // The page then shows the details as stored, fields another changed included.
+    GuardedAfterWrite(errorBox, QStringLiteral("单位基本信息已保存。"), [&] {
+        const std::optional<SupplierPagesData::Details> stored = SupplierPagesData::LoadDetails(code);
+        if (stored) ShowDetails(stored);
+    });
 }
 
 // ---- page 2: services ----
@@ -770,7 +853,9 @@ void frm供应商设置::Command9_Click() {
     in.note = note;
 
     if (serviceAddMode_.On()) {
-        const qint64 id = SupplierPagesData::InsertService(code, in);
+        const std::optional<qint64> added = SupplierPagesData::InsertService(code, in);
+        if (!added) return SupplierGone();
+        const qint64 id = *added;
         const int row = services_->Rows();
         services_->setRows(row + 1);
         const QStringList cells{QString::number(row), code, BoxText(this, "Text23"), in.content,
@@ -790,13 +875,32 @@ void frm供应商设置::Command9_Click() {
         MsgBox(kServiceTerminated, vbInformation);
         return;
     }
-    SupplierPagesData::UpdateService(*shownServiceId_, in);
+    // Only what the user changed from the service as listed is written.
+    const qint64 id = *shownServiceId_;
+    const SupplierPagesData::ServiceInput read{services_->TextMatrix(row, 3), services_->TextMatrix(row, 4),
+                                               services_->TextMatrix(row, 5), services_->TextMatrix(row, 6)};
+    switch (SupplierPagesData::UpdateService(id, read, in)) {
+    case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case Sql::Update::Gone: MsgBox(kRecordGone, vbInformation); return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     services_->setTextMatrix(row, 3, in.content);
     services_->setTextMatrix(row, 4, in.start);
     services_->setTextMatrix(row, 5, in.end);
     services_->setTextMatrix(row, 6, in.note);
     WidenColumns(services_, row, 3, 6);
     services_->Record()->ClearTyped();
+    // The row and the boxes then show the service as stored.
+    GuardedAfterWrite(errorBox, QStringLiteral("服务已保存。"), [&] {
+        for (const SupplierPagesData::Service& s : SupplierPagesData::LoadServices(code)) {
+            if (s.id != id) continue;
+            const QString cells[] = {s.content, s.start, s.end, s.note};
+            for (int c = 0; c < 4; ++c) services_->setTextMatrix(row, 3 + c, cells[c]);
+            WidenColumns(services_, row, 3, 6);
+            ShowService(row);
+        }
+    });
 }
 
 void frm供应商设置::Command8_Click() {
@@ -808,7 +912,12 @@ void frm供应商设置::Command8_Click() {
         MsgBox(kServiceTerminated, vbInformation);
         return;
     }
-    SupplierPagesData::EndService(*shownServiceId_, today);
+    switch (SupplierPagesData::EndService(*shownServiceId_, services_->TextMatrix(row, 5), today)) {
+    case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case Sql::Update::Gone: MsgBox(kRecordGone, vbInformation); return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     services_->setTextMatrix(row, 5, today);
     services_->Record()->ClearTyped();  // an ended service takes no more edits
 }
@@ -839,6 +948,7 @@ void frm供应商设置::ShowTicks(const QStringList& served) {
     for (const QString& department : served) {
         QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
         if (!node) continue;
+        if (!TreeView::Checked(node)) ticksRead_ << department;
         tree->SetChecked(node, true);
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
             if (!p->isExpanded()) p->setExpanded(true);
@@ -857,14 +967,28 @@ void frm供应商设置::MakeDepartmentTree() {
     ShowTicks(served);
 }
 
+void frm供应商设置::ShowStoredTicks(const QStringList& served) {
+    TreeView* tree = deptTree_->Tree();
+    for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
+    ticksRead_.clear();
+    ShowTicks(served);
+    ticks_->ClearTyped();
+}
+
+// Stores what the user ticked and unticked since the supplier was shown; departments
+// another ticked or unticked for it meanwhile stay as the other left them.
 void frm供应商设置::Command12_Click() {
     const QString code = PageSupplier("Text28");
     if (code.isEmpty()) return;
     MakeDepartmentTree();
     const QStringList ticked = TickedDepartments();
-    const TreeView* tree = deptTree_->Tree();
-    SupplierPagesData::SaveServedDepartments(code, ticked, [tree](const QString& department) {
-        return tree->Exists(DeptPostTree::DepartmentKey(department));
-    });
+    if (SupplierPagesData::SaveServedDepartments(code, ticksRead_, ticked) ==
+        SupplierPagesData::ServedSave::SupplierGone) {
+        SupplierGone();
+        return;
+    }
+    ticksRead_ = ticked;
     ticks_->ClearTyped();
+    GuardedAfterWrite(errorBox, QStringLiteral("对应部门已保存。"),
+                      [&] { ShowStoredTicks(SupplierPagesData::LoadServedDepartments(code)); });
 }

@@ -5,7 +5,10 @@
 // departments under its code and name.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "suppliers/SupplierData.h"
 #include "suppliers/SupplierPagesData.h"
+
+#include <QHash>
 
 #include <QStringList>
 #include <optional>
@@ -56,18 +59,28 @@ private:
     void Command12_Click();
 
     void LoadSupplierList();
+    // The list read again where a save found the shown supplier gone: what is typed stays,
+    // on the supplier's row when the list still holds it.
+    void ReloadSupplierList();
+    // A save found the shown supplier no longer stored: says so and reads the list again.
+    void SupplierGone();
+    // Page 0's boxes show the supplier of a grid row.
+    void ShowSupplierFields(int row);
     void ClearPages();
     // Shows the supplier of the grid's current row on page 0 and the page headers; a
     // click (not a key) then puts the focus into the name.
     void ChooseCurrentRow(bool clicked);
     // Shows the supplier of a grid row on every page, once pages 1 to 3 are read (a read
-    // that fails leaves the screen as it was).
-    void ShowSupplier(int row, bool clicked);
+    // that fails leaves the screen as it was); page 0 and the row show the supplier as
+    // stored now, unless `asListed` keeps them as the list shows it.
+    void ShowSupplier(int row, bool clicked, bool asListed = false);
     // Pages 1 to 3 as read for the supplier their headers show: details, services, ticks.
     void ShowDetails(const std::optional<SupplierPagesData::Details>& details);
     void ShowServices(const QList<SupplierPagesData::Service>& rows);
     void ShowServedDepartments(const QStringList& served);
     void ShowTicks(const QStringList& served);
+    // Page 3 shows the ticks as stored now (after its save).
+    void ShowStoredTicks(const QStringList& served);
     // The departments ticked on page 3.
     QStringList TickedDepartments() const;
     // Makes the department tree of page 3 the first time it is needed (the page shown,
@@ -103,6 +116,8 @@ private:
     QPlainTextEdit* note_ = nullptr;
     AddMode addMode_;
     std::optional<qint64> shownId_;
+    // Each listed supplier as read (or as last saved), by ID: what a save compares with.
+    QHash<qint64, SupplierData::Supplier> listed_;
 
     QDateEdit* registered_ = nullptr;
     QComboBox* companyKind_ = nullptr;
@@ -112,6 +127,8 @@ private:
     bool registeredOffered_ = false;
     // Saving the details updates the stored row when there is one, else inserts.
     bool detailsStored_ = false;
+    // The details as page 1 read them (or as last saved): what a save compares with.
+    std::optional<SupplierPagesData::Details> detailsRead_;
 
     FlexGrid* services_ = nullptr;
     AddMode serviceAddMode_;
@@ -123,6 +140,9 @@ private:
     bool deptTreeMade_ = false;
     // Until the tree is made: the supplier whose stored ticks it is to show, if any.
     std::optional<QStringList> ticksWaiting_;
+    // The departments page 3 showed ticked for the supplier as read: a save stores what
+    // the user changed from these.
+    QStringList ticksRead_;
 
     // What the administrator typed on pages 1 and 3 and has not yet stored with their
     // "确定" (page 0 and the service boxes belong to their lists' records): the details'

@@ -1,5 +1,7 @@
 // The adjustment route data without the screen: what a route delete takes along when
-// its code is shared, and the name test of a category edit.
+// its code is shared, the name test of a category edit, and routes and steps saved
+// while another administrator writes them.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "budget/BudgetAdjustData.h"
@@ -7,6 +9,10 @@
 namespace {
 // Routes A (system S) and, when shared, a second row carrying the code A (system T);
 // two steps under A and one under B.
+QString JoinedStep(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 部门编号, 岗位编号 FROM 预算调整审批路径").value(0);
+    return r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
+}
 void Fixture(const TestDb& db, bool shared) {
     db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
     if (shared)
@@ -37,8 +43,116 @@ private slots:
         QCOMPARE(db.Count("预算调整审批路径设置"), shared ? 1 : 0);
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), stepsOfA);
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'B'"), 1);
-        // A step added to a route without steps is its first.
-        QCOMPARE(BudgetAdjustData::AddStep("A", "01", "100").number, stepsOfA + 1);
+        // A step goes after the route's stored steps; none goes under a route gone.
+        const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep("A", "01", "100");
+        QCOMPARE(int(added.result), int(shared ? BudgetAdjustData::SaveResult::Saved : BudgetAdjustData::SaveResult::NotFound));
+        QCOMPARE(added.number, shared ? stepsOfA + 1 : 0);
+        QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), shared ? stepsOfA + 1 : 0);
+    }
+
+    // A route or a step under a parent another deleted: nothing written, also when the
+    // delete comes as the save begins; a route without steps gets step 1.
+    void aParentGone_data() {
+        QTest::addColumn<QString>("what");   // "route" (under system S) or "step" (under route A)
+        QTest::addColumn<QString>("other");  // the other's delete, "" for none
+        QTest::addColumn<bool>("asTheSaveBegins");
+        QTest::addColumn<int>("result");
+        for (const char* what : {"route", "step"}) {
+            const QString other = QString::fromUtf8(what) == "route" ? "DELETE FROM 预算体系索引"
+                                                                       : "DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'A'";
+            QTest::addRow("%s, nothing deleted", what) << what << QString() << false << int(BudgetAdjustData::SaveResult::Saved);
+            QTest::addRow("%s, parent deleted", what) << what << other << false << int(BudgetAdjustData::SaveResult::NotFound);
+            QTest::addRow("%s, parent deleted as the save begins", what)
+                << what << other << true << int(BudgetAdjustData::SaveResult::NotFound);
+        }
+    }
+    void aParentGone() {
+        QFETCH(QString, what);
+        QFETCH(QString, other);
+        QFETCH(bool, asTheSaveBegins);
+        QFETCH(int, result);
+        TestDb db;
+        db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
+        db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
+        OtherAdmin admin(db);
+        std::unique_ptr<Meanwhile> meanwhile;
+        if (!other.isEmpty() && asTheSaveBegins) meanwhile = admin.When("SELECT ID FROM", other);
+        else if (!other.isEmpty()) admin.Exec(other);
+        const int routes = db.Count("预算调整审批路径设置");
+        if (what == "route") {
+            const BudgetAdjustData::Added added = BudgetAdjustData::AddRoute("S", {"B", "乙", 100, 0, "全部科目", ""});
+            QCOMPARE(int(added.result), result);
+            QCOMPARE(db.Count("预算调整审批路径设置"), routes + (result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0));
+        } else {
+            const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep("A", "01", "100");
+            QCOMPARE(int(added.result), result);
+            QCOMPARE(added.number, result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0);
+            QCOMPARE(db.Count("预算调整审批路径"), result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0);
+        }
+        if (meanwhile) QVERIFY(meanwhile->Committed());
+    }
+
+    // A route and a step saved over what the window read: a field the user did not
+    // change keeps another's value, a field both changed refuses the save.
+    void aSaveWritesWhatTheUserChanged_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<bool>("nameTyped");   // the route's name (else its note) typed
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");   // name|upper|note after
+        QTest::newRow("another changed the upper limit, the name typed")
+            << "上限 = 2000" << true << int(BudgetAdjustData::SaveResult::Saved) << "甲改|2000|说明";
+        QTest::newRow("another changed the name, the name typed")
+            << "审批路径名称 = '他人'" << true << int(BudgetAdjustData::SaveResult::ChangedMeanwhile) << "他人|1000|说明";
+        QTest::newRow("another changed the name, the note typed")
+            << "审批路径名称 = '他人'" << false << int(BudgetAdjustData::SaveResult::Saved) << "他人|1000|新说明";
+    }
+    void aSaveWritesWhatTheUserChanged() {
+        QFETCH(QString, otherSets);
+        QFETCH(bool, nameTyped);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 说明)"
+                " VALUES ('A', '甲', 'S', 1000, 0, '全部科目', '说明')");
+        const BudgetAdjustData::Route route = BudgetAdjustData::LoadRoutes("S").value(0);
+        OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET " + otherSets);
+        BudgetAdjustData::RouteInput now = route.fields;
+        if (nameTyped) now.name = "甲改";
+        else now.note = "新说明";
+        QCOMPARE(int(BudgetAdjustData::UpdateRoute(route.id, route.fields, now)), result);
+        const QSqlRecord r = db.Rows("SELECT 审批路径名称, 上限, 说明 FROM 预算调整审批路径设置").value(0);
+        QCOMPARE(QStringList({r.value(0).toString(), QString::number(r.value(1).toDouble()), r.value(2).toString()}).join('|'),
+                 stored);
+
+        // A step: the position typed over a position another changed is refused; over a
+        // department another changed, the position is written and the department kept.
+        db.Exec("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 1, '01', '100')");
+        const BudgetAdjustData::Step step = BudgetAdjustData::LoadSteps("A").value(0);
+        OtherAdmin(db).Exec(nameTyped ? "UPDATE 预算调整审批路径 SET 岗位编号 = '102'" : "UPDATE 预算调整审批路径 SET 部门编号 = '02'");
+        QCOMPARE(int(BudgetAdjustData::UpdateStep(step.id, step.deptCode, step.postCode, "01", "101")),
+                 int(nameTyped ? BudgetAdjustData::SaveResult::ChangedMeanwhile : BudgetAdjustData::SaveResult::Saved));
+        QCOMPARE(JoinedStep(db), QString(nameTyped ? "01|102" : "02|101"));
+    }
+
+    // A route stopped over an end date another set meanwhile keeps the other's date; one
+    // deleted meanwhile is said as gone, by the stop and by the delete.
+    void stopAndDeleteOverWhatWasRead() {
+        TestDb db;
+        Fixture(db, false);
+        const qint64 id = db.Value("SELECT ID FROM 预算调整审批路径设置").toLongLong();
+        OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 终止日期 = '2024-03-31'");
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(), QDate(2024, 6, 30))),
+                 int(BudgetAdjustData::SaveResult::ChangedMeanwhile));
+        QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 3, 31));
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 3, 31), QDate(2024, 6, 30))),
+                 int(BudgetAdjustData::SaveResult::Saved));
+        QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 6, 30));
+        OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置");
+        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 6, 30), QDate(2024, 7, 1))),
+                 int(BudgetAdjustData::SaveResult::NotFound));
+        QCOMPARE(int(BudgetAdjustData::DeleteRoute(id)), int(BudgetAdjustData::SaveResult::NotFound));
+        // The steps of a route gone stay until a delete of it runs.
+        QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), 2);
     }
 
     void updateCategory_data() {

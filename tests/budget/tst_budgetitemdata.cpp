@@ -2,6 +2,7 @@
 // renumbering, the places that follow an order, an insertion, a delete and a stop
 // (formulas, profit formula, refusals), what a failed write leaves, 64-bit keys, the
 // formula store and the plan-step swap.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "budget/BudgetFormula.h"
@@ -232,12 +233,14 @@ private slots:
         TestDb db;
         Fixture fx(db);
         // Keys beyond 32 bits are read and written as they are.
-        db.Exec("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号) VALUES (5000000000, ?, 6, 'Z')", {fx.s});
+        db.Exec("INSERT INTO 预算体系明细表 (ID, 体系ID, 序, 明细科目代号, 起始日期, 备注)"
+                " VALUES (5000000000, ?, 6, 'Z', '2024-01-01', '旧')", {fx.s});
+        const ItemInput read = LoadItems(fx.s, 5000000000LL).value(0).fields;
         ItemInput in = Input("Z ");
         in.hasFormula = true;
         in.start = "";
         in.note = "";
-        QCOMPARE(UpdateItem(5000000000LL, in), SaveResult::Saved);
+        QCOMPARE(UpdateItem(5000000000LL, read, in), SaveResult::Saved);
         const QList<Item> z = LoadItems(fx.s, 5000000000LL);
         QCOMPARE(z.size(), 1);
         QCOMPARE(z[0].fields.code, QStringLiteral("Z "));
@@ -246,7 +249,7 @@ private slots:
         QVERIFY(!db.Value("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 5000000000").isNull());
         QVERIFY(db.Value("SELECT 备注 FROM 预算体系明细表 WHERE ID = 5000000000").isNull());
         QCOMPARE(db.Value("SELECT 体系ID FROM 预算体系明细表 WHERE ID = 5000000000").toLongLong(), fx.s);
-        QCOMPARE(UpdateItem(123456789012LL, in), SaveResult::NotFound);
+        QCOMPARE(UpdateItem(123456789012LL, read, in), SaveResult::NotFound);
         QCOMPARE(StopItem(5000000000LL).result, RemoveResult::Done);
         QVERIFY(LoadItems(fx.s, 5000000000LL)[0].end.isValid());
         QVERIFY(!Listed(fx.s).contains("Z "));
@@ -260,6 +263,46 @@ private slots:
         db.Exec("UPDATE 预算体系明细表 SET 序 = NULL WHERE ID = ?", {fx.id["C"]});
         db.Exec("UPDATE 预算体系明细表 SET 序 = 2 WHERE ID = ?", {fx.id["X"]});
         QCOMPARE(Listed(fx.s), (QStringList{"C", "X", "A", "B"}));
+    }
+
+    // Items saved while another administrator writes: an item or a formula under a parent
+    // gone writes nothing; an edit writes only the fields the user changed.
+    void aParentGone() {
+        TestDb db;
+        Fixture fx(db);
+        const int items = db.Count("预算体系明细表");
+        OtherAdmin(db).Exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'");
+        QVERIFY(InsertItem(fx.s, Input("N"), Keys(fx, {"X", "A", "B", "C", "D", "0"})).systemGone);
+        QCOMPARE(db.Count("预算体系明细表"), items);
+        const int formulas = db.Count("公式表");
+        OtherAdmin(db).Exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = 'A'");
+        cmdlYSTX data;
+        QVERIFY(!data.InsertFormula(fx.id["A"], "R1E"));
+        QCOMPARE(DialogHooks::Messages(), QStringList{cmdlYSTX::ItemGoneText()});
+        QCOMPARE(db.Count("公式表"), formulas);
+    }
+    void anEditWritesWhatTheUserChanged_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 科目名称|备注 after
+        QTest::newRow("another changed the note, the name typed")
+            << "备注 = '他人'" << int(SaveResult::Saved) << "新名|他人";
+        QTest::newRow("another changed the name too")
+            << "科目名称 = '他人'" << int(SaveResult::ChangedMeanwhile) << "他人|";
+    }
+    void anEditWritesWhatTheUserChanged() {
+        QFETCH(QString, otherSets);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture fx(db);
+        const ItemInput read = LoadItems(fx.s, fx.id["B"]).value(0).fields;
+        OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET " + otherSets + " WHERE 明细科目代号 = 'B'");
+        ItemInput now = read;
+        now.name = "新名";
+        QCOMPARE(UpdateItem(fx.id["B"], read, now), SaveResult(result));
+        const QSqlRecord r = db.Rows("SELECT 科目名称, 备注 FROM 预算体系明细表 WHERE ID = ?", {fx.id["B"]}).value(0);
+        QCOMPARE(r.value(0).toString() + "|" + r.value(1).toString(), stored);
     }
 
     void formulaStore() {

@@ -1,6 +1,7 @@
 // Budget systems without the screen: listing with missing categories, duplicate
 // tests, writes and what a failed write leaves, routes following a system's code,
 // the lookups' fixed lists, and the data-access object's results and boxes.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "budget/BudgetHelpers.h"
@@ -116,7 +117,10 @@ private slots:
     void insertAndUpdate() {
         TestDb db;
         CurrentUserNo = QStringLiteral("8001");
-        const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"});
+        const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"}).id;
+        QCOMPARE(int(InsertSystem({"X'1", "又一个", "", "", "", "", "", ""}).result), int(SaveResult::CodeTaken));
+        QCOMPARE(int(InsertSystem({"X9", "新体系", "", "", "", "", "", ""}).result), int(SaveResult::NameTaken));
+        QCOMPARE(db.Count("预算体系索引"), 1);
         const QSqlRecord r = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
         QCOMPARE(r.value("体系编号").toString(), QStringLiteral("X'1"));
         QVERIFY(r.isNull("部门类别代号"));
@@ -128,12 +132,13 @@ private slots:
         QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8001"));
         QVERIFY(QDateTime::fromString(r.value("updatedate").toString(), "yyyy/MM/dd HH:mm:ss").isValid());
 
-        QCOMPARE(UpdateSystem(id, Input("X2", "改名")), SaveResult::Saved);
+        const SystemInput read = AsRead(LoadSystems(id).value(0));
+        QCOMPARE(UpdateSystem(id, read, Input("X2", "改名")), SaveResult::Saved);
         const QSqlRecord u = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
         QCOMPARE(u.value("体系名称").toString(), QStringLiteral("改名"));
         QCOMPARE(u.value("起始日期").toString(), QStringLiteral("2024-02-01"));
         QVERIFY(u.isNull("预算计划字"));
-        QCOMPARE(UpdateSystem(id + 100, Input("X3", "无")), SaveResult::NotFound);
+        QCOMPARE(UpdateSystem(id + 100, read, Input("X3", "无")), SaveResult::NotFound);
         QCOMPARE(db.Count("预算体系索引"), 1);
     }
 
@@ -145,15 +150,70 @@ private slots:
         AddRoute(db, "L2", "A");
         AddRoute(db, "L3", "C");
         const qint64 a = IdOf(db, "A");
-        QCOMPARE(UpdateSystem(a, Input("A2", "甲")), SaveResult::Saved);
+        QCOMPARE(UpdateSystem(a, AsRead(LoadSystems(a).value(0)), Input("A2", "甲")), SaveResult::Saved);
         QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'A2'"), 2);
         QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'C'"), 1);
 
         // The routes cannot move: the system keeps its code too.
         db.Exec("CREATE TRIGGER no_move BEFORE UPDATE ON 预算调整审批路径设置 BEGIN SELECT RAISE(ABORT, 'routes locked'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, UpdateSystem(a, Input("A3", "甲")));
+        QVERIFY_THROWS_EXCEPTION(DbError, UpdateSystem(a, AsRead(LoadSystems(a).value(0)), Input("A3", "甲")));
         QCOMPARE(db.Value("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?", {a}).toString(), QStringLiteral("A2"));
         QCOMPARE(db.Count("预算调整审批路径设置", "体系编号 = 'A2'"), 2);
+    }
+
+    // A system saved over what the window read while another writes it: the fields the
+    // user did not change keep the other's values; a field both changed, or a code or
+    // name another system took by then, refuses the save with nothing written.
+    void aSaveWritesWhatTheUserChanged_data() {
+        QTest::addColumn<QString>("other");   // the other's statement
+        QTest::addColumn<QString>("code");    // typed
+        QTest::addColumn<QString>("name");    // typed
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // code|name|note of A after
+        QTest::newRow("another changed the note, the name typed")
+            << "UPDATE 预算体系索引 SET 备注 = '他人' WHERE 体系编号 = 'A'" << "A" << "甲改" << int(SaveResult::Saved)
+            << "A|甲改|他人";
+        QTest::newRow("another changed the name, the name typed")
+            << "UPDATE 预算体系索引 SET 体系名称 = '他人' WHERE 体系编号 = 'A'" << "A" << "甲改"
+            << int(SaveResult::ChangedMeanwhile) << "A|他人|";
+        QTest::newRow("another system took the code typed")
+            << "UPDATE 预算体系索引 SET 体系编号 = 'A2' WHERE 体系编号 = 'C'" << "A2" << "甲" << int(SaveResult::CodeTaken)
+            << "A|甲|";
+        QTest::newRow("another system took the name typed")
+            << "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'C'" << "A" << "甲改" << int(SaveResult::NameTaken)
+            << "A|甲|";
+        QTest::newRow("another deleted the system")
+            << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'A'" << "A" << "甲改" << int(SaveResult::NotFound) << "";
+    }
+    void aSaveWritesWhatTheUserChanged() {
+        QFETCH(QString, other);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        const BudgetSystem read = LoadSystems(a).value(0);
+        OtherAdmin(db).Exec(other);
+        SystemInput now = AsRead(read);
+        now.code = code;
+        now.name = name;
+        QCOMPARE(int(UpdateSystem(a, AsRead(read), now)), result);
+        QString after;
+        for (const QSqlRecord& r : db.Rows("SELECT 体系编号, 体系名称, 备注 FROM 预算体系索引 WHERE ID = ?", {a}))
+            after = r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
+        QCOMPARE(after, stored);
+    }
+
+    // The end date set over one another set meanwhile is refused.
+    void endDateChangedMeanwhile() {
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 终止日期 = '2024-03-31' WHERE 体系编号 = 'A'");
+        QCOMPARE(SetSystemEnd(a, QDate(), QDate(2024, 6, 30)), SaveResult::ChangedMeanwhile);
+        QCOMPARE(LoadSystems(a).value(0).end, QDate(2024, 3, 31));
     }
 
     void deleting_data() {
@@ -182,12 +242,12 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 a = IdOf(db, "A");
-        QCOMPARE(SetSystemEnd(a, QDate(2024, 6, 30)), SaveResult::Saved);
+        QCOMPARE(SetSystemEnd(a, QDate(), QDate(2024, 6, 30)), SaveResult::Saved);
         QCOMPARE(LoadSystems(a).value(0).end, QDate(2024, 6, 30));
         QCOMPARE(Codes(LoadSystemList(false)), (QStringList{"C", "D"}));
-        QCOMPARE(SetSystemEnd(a, QDate()), SaveResult::Saved);
+        QCOMPARE(SetSystemEnd(a, QDate(2024, 6, 30), QDate()), SaveResult::Saved);
         QVERIFY(!LoadSystems(a).value(0).end.isValid());
-        QCOMPARE(SetSystemEnd(9999, QDate(2024, 6, 30)), SaveResult::NotFound);
+        QCOMPARE(SetSystemEnd(9999, QDate(), QDate(2024, 6, 30)), SaveResult::NotFound);
     }
 
     void lookups_data() {
@@ -342,8 +402,9 @@ private slots:
         db.Exec("CREATE TRIGGER no_update BEFORE UPDATE ON 预算体系索引 BEGIN SELECT RAISE(ABORT, 'update refused'); END");
         cmdlYSTX data;
         QCOMPARE(data.InsertYSTXInfo("N", "新", "01", "", "", "", "", ""), qint64(0));
-        QVERIFY(!data.UpdateYSTXInfo(IdOf(db, "A"), "A9", "甲", "01", "", "", "", "", ""));
-        QVERIFY(!data.SetEndDate(IdOf(db, "A"), QDate(2024, 1, 1)));
+        const SystemInput readA = AsRead(LoadSystems(IdOf(db, "A")).value(0));
+        QVERIFY(!data.UpdateYSTXInfo(IdOf(db, "A"), readA, "A9", "甲", "01", "", "", "", "", ""));
+        QVERIFY(!data.SetEndDate(IdOf(db, "A"), QDate(), QDate(2024, 1, 1)));
         QCOMPARE(DialogHooks::History().size(), 3);
         for (const DialogHooks::Shown& s : DialogHooks::History()) {
             QCOMPARE(s.title, QStringLiteral("系统提示"));
@@ -377,7 +438,7 @@ private slots:
         AddRoute(db, "L1", "A");
         cmdlYSTX data;
         bool ok = true;
-        if (action == "update") ok = data.UpdateYSTXInfo(9999, "Z", "Z", "", "", "", "", "", "");
+        if (action == "update") ok = data.UpdateYSTXInfo(9999, {}, "Z", "Z", "", "", "", "", "", "") == SaveResult::Saved;
         else if (action == "stop") ok = data.StopYSTX(9999);
         else if (action == "delete") ok = data.DeleteYSTX(9999);
         else ok = data.DeleteYSTX(IdOf(db, "A"));

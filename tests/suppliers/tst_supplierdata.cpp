@@ -1,9 +1,13 @@
 // Supplier data without widgets: typed dates, the active / terminated rule of the
-// list, and saving categories with their codes carried to the suppliers.
+// list, saving categories with their codes carried to the suppliers, and saves made
+// while another administrator writes the same supplier.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "db/Sql.h"
 #include "suppliers/SupplierData.h"
+#include "suppliers/SupplierPagesData.h"
 
 #include <QLocale>
 
@@ -11,6 +15,25 @@ using namespace SupplierData;
 
 namespace {
 QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Supplier S1 as stored: started 2015-01-01 in category 01, a note of two lines with CR LF.
+void StoreS1(const TestDb& db) {
+    db.Exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 备注) VALUES ('S1', '甲', '01', '2015-01-01', ?)",
+            {QStringLiteral("一行\r\n二行")});
+}
+QStringList RowOfS1(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 供应商名称, 类别, 开始日期, 结束日期, 备注 FROM 供方信息 WHERE 供应商编号 = 'S1'").value(0);
+    QStringList cells;
+    for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("NULL") : r.value(i).toString());
+    return cells;
+}
+QStringList Served(const TestDb& db, const QString& supplier) {
+    QStringList codes;
+    for (const QSqlRecord& r : db.Rows("SELECT 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY 职能部门编号, ID",
+                                       {supplier}))
+        codes << r.value(0).toString();
+    return codes;
+}
 }
 
 class TestSupplierData : public QObject {
@@ -69,8 +92,10 @@ private slots:
     void supplierRoundTrip() {
         TestDb db;
         db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称) VALUES ('01', '办公用品')");
-        const qint64 id = InsertSupplier({"O'Neil", "奥尼尔", "01", "2009-01-01", "", ""});
+        const qint64 id = InsertSupplier({"O'Neil", "奥尼尔", "01", "2009-01-01", "", ""}).value();
         QVERIFY(CodeTaken("O'Neil"));
+        QVERIFY(!InsertSupplier({"O'Neil", "又一个", "", "2009-01-01", "", ""}));
+        QCOMPARE(db.Count("供方信息"), 1);
         QVERIFY(!CodeTaken("O"));
         const QList<Supplier> listed = LoadSuppliers(false, Today());
         QCOMPARE(listed.size(), 1);
@@ -80,18 +105,234 @@ private slots:
         QVERIFY(db.Value("SELECT 结束日期 FROM 供方信息").isNull());
         QVERIFY(db.Value("SELECT 备注 FROM 供方信息").isNull());
 
-        UpdateSupplier(id, {"ignored", "新名", "", "2010-02-03", "2030-01-01", "备注"});
+        QCOMPARE(UpdateSupplier(id, AsRead(listed[0]), {"ignored", "新名", "", "2010-02-03", "2030-01-01", "备注"}),
+                 Sql::Update::Saved);
         const auto row = db.Rows("SELECT 供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注 FROM 供方信息").first();
         QCOMPARE(row.value(0).toString(), QStringLiteral("O'Neil"));  // the code is never rewritten
         QCOMPARE(row.value(1).toString(), QStringLiteral("新名"));
         QVERIFY(row.value(2).isNull());
         QCOMPARE(row.value(4).toString(), QStringLiteral("2030-01-01"));
 
-        TerminateSupplier(id, Today());
+        QCOMPARE(TerminateSupplier(id, "2030-01-01", Today()), Sql::Update::Saved);
         QCOMPARE(LoadSuppliers(true, Today()).size(), 1);
+        const SupplierInput stored = AsRead(LoadSupplier(id).value());
         db.Exec("DELETE FROM 供方信息");
-        QVERIFY_THROWS_EXCEPTION(DbError, UpdateSupplier(id, {"", "x", "", "2010-01-01", "", ""}));
-        QVERIFY_THROWS_EXCEPTION(DbError, TerminateSupplier(id, Today()));
+        QCOMPARE(UpdateSupplier(id, stored, {"", "x", "", "2010-01-01", "", ""}), Sql::Update::Gone);
+        QCOMPARE(TerminateSupplier(id, Today(), Today()), Sql::Update::Gone);
+    }
+
+    // What another stored meanwhile and what the user typed: the fields the user did not
+    // change keep what is stored, a field both changed refuses the whole save.
+    void aSaveWritesWhatTheUserChanged_data() {
+        QTest::addColumn<QString>("otherSets");  // the other's change, an SQL assignment
+        QTest::addColumn<QStringList>("typed");  // name, category, start, end, note as the boxes hold them
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("stored");  // name, category, start, end, note after
+        const QString note = QStringLiteral("一行\r\n二行");
+        const QStringList asRead{"甲", "01", "2015-01-01", "", "一行\n二行"};
+        QTest::newRow("nothing typed: nothing written, the CR LF kept")
+            << QString() << asRead << int(Sql::Update::Unchanged) << QStringList{"甲", "01", "2015-01-01", "NULL", note};
+        QTest::newRow("the start typed in another form of the same day")
+            << QString() << QStringList{"甲", "01", "2015-1-1", "", "一行\n二行"} << int(Sql::Update::Unchanged)
+            << QStringList{"甲", "01", "2015-01-01", "NULL", note};
+        QTest::newRow("ended by another, the name typed: the supplier stays ended")
+            << "结束日期 = '2020-06-30'" << QStringList{"甲改", "01", "2015-01-01", "", "一行\n二行"}
+            << int(Sql::Update::Saved) << QStringList{"甲改", "01", "2015-01-01", "2020-06-30", note};
+        QTest::newRow("the category changed by another, the note typed: stored with CR LF")
+            << "类别 = '02'" << QStringList{"甲", "01", "2015-01-01", "", "一行\n三行"} << int(Sql::Update::Saved)
+            << QStringList{"甲", "02", "2015-01-01", "NULL", QStringLiteral("一行\r\n三行")};
+        QTest::newRow("the note changed by both: nothing written")
+            << "备注 = '他人'" << QStringList{"甲改", "01", "2015-01-01", "", "我的"} << int(Sql::Update::ChangedMeanwhile)
+            << QStringList{"甲", "01", "2015-01-01", "NULL", "他人"};
+        QTest::newRow("the end date set by both to the same day")
+            << "结束日期 = '2030-01-01'" << QStringList{"甲", "01", "2015-01-01", "2030-01-01", "一行\n二行"}
+            << int(Sql::Update::Saved) << QStringList{"甲", "01", "2015-01-01", "2030-01-01", note};
+        QTest::newRow("the note emptied: stored as null")
+            << QString() << QStringList{"甲", "01", "2015-01-01", "", ""} << int(Sql::Update::Saved)
+            << QStringList{"甲", "01", "2015-01-01", "NULL", "NULL"};
+    }
+    void aSaveWritesWhatTheUserChanged() {
+        QFETCH(QString, otherSets);
+        QFETCH(QStringList, typed);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        StoreS1(db);
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        if (!otherSets.isEmpty()) OtherAdmin(db).Exec("UPDATE 供方信息 SET " + otherSets + " WHERE 供应商编号 = 'S1'");
+        const SupplierInput now{"S1", typed[0], typed[1], typed[2], typed[3], typed[4]};
+        QCOMPARE(int(UpdateSupplier(listed.id, AsRead(listed), now)), outcome);
+        QCOMPARE(RowOfS1(db), stored);
+    }
+
+    // Ending a supplier over the end date the list read: one another set meanwhile stays.
+    void terminatingOverAnEndDateAnotherSet() {
+        TestDb db;
+        StoreS1(db);
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30' WHERE 供应商编号 = 'S1'");
+        QCOMPARE(TerminateSupplier(listed.id, listed.end, Today()), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(RowOfS1(db).value(3), QStringLiteral("2020-06-30"));
+    }
+
+    // A code another stored between the check and the insert: the insert's own
+    // transaction finds it, and nothing is written.
+    void aCodeTakenMeanwhileIsRefusedByTheInsert() {
+        TestDb db;
+        OtherAdmin admin(db);
+        QVERIFY(!CodeTaken("S9"));
+        // The other's write lands before the insert's own check reads.
+        const auto meanwhile = admin.When("SELECT ID FROM 供方信息",
+                                      "INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S9', '他人', '2020-01-01')");
+        QVERIFY(!InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}));
+        QVERIFY(meanwhile->Committed());
+        QCOMPARE(db.Count("供方信息"), 1);
+        QCOMPARE(db.Value("SELECT 供应商名称 FROM 供方信息").toString(), QStringLiteral("他人"));
+    }
+
+    // The departments a supplier serves are saved as the user's change of the ticks: the
+    // rows of departments another ticked or unticked meanwhile stay as the other left them.
+    void servedDepartmentsAreTheUsersChange_data() {
+        QTest::addColumn<QStringList>("before"); // stored for S1 when the window read it
+        QTest::addColumn<QStringList>("read");   // ticked when the supplier was shown
+        QTest::addColumn<QStringList>("now");    // ticked when saved
+        QTest::addColumn<QString>("other");      // the other's statements meanwhile
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("another stored 0202: kept")
+            << QStringList{"0101"} << QStringList{"0101"} << QStringList{"0101", "0201"}
+            << "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')"
+            << QStringList{"0101", "0201", "0202"};
+        QTest::newRow("another removed 0101, the user kept it ticked: stays removed")
+            << QStringList{"0101"} << QStringList{"0101"} << QStringList{"0101", "0201"}
+            << "DELETE FROM 供方对应部门 WHERE 职能部门编号 = '0101'" << QStringList{"0201"};
+        QTest::newRow("both ticked 0201: one row")
+            << QStringList{"0101"} << QStringList{"0101"} << QStringList{"0101", "0201"}
+            << "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0201')" << QStringList{"0101", "0201"};
+        QTest::newRow("the user unticked 0101, which another removed already")
+            << QStringList{"0101"} << QStringList{"0101"} << QStringList{}
+            << "DELETE FROM 供方对应部门 WHERE 职能部门编号 = '0101'" << QStringList{};
+        // 9999 has no node in the tree: it was never shown ticked.
+        QTest::newRow("a department not in the tree stays stored")
+            << QStringList{"0101", "9999"} << QStringList{"0101"} << QStringList{"0201"} << QString() << QStringList{"0201", "9999"};
+        QTest::newRow("nothing changed by the user: nothing written")
+            << QStringList{"0101", "9999"} << QStringList{"0101"} << QStringList{"0101"}
+            << "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')" << QStringList{"0101", "0202", "9999"};
+    }
+    void servedDepartmentsAreTheUsersChange() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, now);
+        QFETCH(QString, other);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        StoreS1(db);
+        for (const QString& department : before)
+            db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', ?)", {department});
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", read, now), SupplierPagesData::ServedSave::Saved);
+        QCOMPARE(Served(db, "S1"), stored);
+    }
+
+    // A supplier another deleted: none of its departments is stored (no orphans), also
+    // when the delete comes between the window's read and the save's first statement.
+    void servedDepartmentsOfASupplierGone() {
+        TestDb db;
+        StoreS1(db);
+        OtherAdmin admin(db);
+        const auto meanwhile = admin.When("SELECT ID FROM 供方信息", "DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'");
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, {"0101", "0201"}),
+                 SupplierPagesData::ServedSave::SupplierGone);
+        QVERIFY(meanwhile->Committed());
+        QCOMPARE(db.Count("供方对应部门"), 0);
+    }
+
+    // A whole tree of departments ticked at once, and unticked again: each department one
+    // row, in time.
+    void servedDepartmentsOfAWholeTree() {
+        TestDb db;
+        StoreS1(db);
+        QStringList all;
+        for (int i = 0; i < 20000; ++i) all << QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, all), SupplierPagesData::ServedSave::Saved);
+        QCOMPARE(db.Count("供方对应部门"), 20000);
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", all, all.mid(1)), SupplierPagesData::ServedSave::Saved);
+        QCOMPARE(Served(db, "S1").first(), QStringLiteral("D00001"));
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The same saves through ODBC, as the console sends them to SQL Server: a field
+    // another changed kept, the user's change of the departments, a supplier gone.
+    void throughOdbc() {
+        TestDb db;
+        StoreS1(db);
+        db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')");
+        ConnectThroughOdbc(db);
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        OtherAdmin admin(db);
+        admin.Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30'");
+        SupplierInput now = AsRead(listed);
+        now.name = "甲改";
+        QCOMPARE(UpdateSupplier(listed.id, AsRead(listed), now), Sql::Update::Saved);
+        QCOMPARE(RowOfS1(db), (QStringList{"甲改", "01", "2015-01-01", "2020-06-30", QStringLiteral("一行\r\n二行")}));
+        admin.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')");
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0101"}, {"0201"}), SupplierPagesData::ServedSave::Saved);
+        QCOMPARE(Served(db, "S1"), (QStringList{"0201", "0202"}));
+        admin.Exec("DELETE FROM 供方信息");
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0201"}, {"0101"}),
+                 SupplierPagesData::ServedSave::SupplierGone);
+        QCOMPARE(Served(db, "S1"), (QStringList{"0201", "0202"}));
+    }
+
+    // Pages 1 and 2 saved while another writes the same supplier: a service or details
+    // under a supplier gone write nothing; details another stored meanwhile are not
+    // stored twice; an edit writes only the fields the user changed.
+    void pagesUnderASupplierGone() {
+        TestDb db;
+        StoreS1(db);
+        OtherAdmin(db).Exec("DELETE FROM 供方信息");
+        QVERIFY(!SupplierPagesData::InsertService("S1", {"保洁", "2020-01-01", "", ""}));
+        QCOMPARE(SupplierPagesData::InsertDetails("S1", {{"甲公司"}, "", ""}), SupplierPagesData::DetailsSave::SupplierGone);
+        QCOMPARE(db.Count("供方服务内容信息") + db.Count("供方单位基本信息"), 0);
+    }
+    void detailsStoredMeanwhile() {
+        TestDb db;
+        StoreS1(db);
+        OtherAdmin(db).Exec("INSERT INTO 供方单位基本信息 (供应商编号, 中文名称, 联系人) VALUES ('S1', '他人公司', '张')");
+        QCOMPARE(SupplierPagesData::InsertDetails("S1", {{"甲公司"}, "", ""}), SupplierPagesData::DetailsSave::ChangedMeanwhile);
+        QCOMPARE(db.Count("供方单位基本信息"), 1);
+        // Read now: the contact typed over the other's Chinese name keeps that name.
+        const SupplierPagesData::Details read = SupplierPagesData::LoadDetails("S1").value();
+        OtherAdmin(db).Exec("UPDATE 供方单位基本信息 SET 中文名称 = '他人公司二'");
+        SupplierPagesData::DetailsInput now{read.texts, read.registered, read.kind};
+        now.texts[7] = "李";
+        QCOMPARE(SupplierPagesData::UpdateDetails(read, now), SupplierPagesData::DetailsSave::Saved);
+        QCOMPARE(db.Rows("SELECT 中文名称, 联系人 FROM 供方单位基本信息").value(0).value(0).toString(), QStringLiteral("他人公司二"));
+        QCOMPARE(db.Rows("SELECT 中文名称, 联系人 FROM 供方单位基本信息").value(0).value(1).toString(), QStringLiteral("李"));
+        now.texts[0] = "我的公司";
+        QCOMPARE(SupplierPagesData::UpdateDetails(read, now), SupplierPagesData::DetailsSave::ChangedMeanwhile);
+    }
+    void serviceEditedMeanwhile_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // 服务内容|结束日期|备注 after the note was typed
+        QTest::newRow("another ended it") << "结束日期 = '2020-06-30'" << int(Sql::Update::Saved) << "保洁|2020-06-30|每日";
+        QTest::newRow("another changed the note") << "备注 = '他人'" << int(Sql::Update::ChangedMeanwhile) << "保洁||他人";
+    }
+    void serviceEditedMeanwhile() {
+        QFETCH(QString, otherSets);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        StoreS1(db);
+        const qint64 id = SupplierPagesData::InsertService("S1", {"保洁", "2015-01-01", "", ""}).value();
+        const SupplierPagesData::ServiceInput read{"保洁", "2015-01-01", "", ""};
+        OtherAdmin(db).Exec("UPDATE 供方服务内容信息 SET " + otherSets);
+        QCOMPARE(int(SupplierPagesData::UpdateService(id, read, {"保洁", "2015-1-1", "", "每日"})), outcome);
+        const QSqlRecord r = db.Rows("SELECT 服务内容, 结束日期, 备注, 开始日期 FROM 供方服务内容信息").value(0);
+        QCOMPARE(r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString(), stored);
+        QCOMPARE(r.value(3).toString(), QStringLiteral("2015-01-01"));
     }
 
     // Edited and new categories are written together; a changed code moves its

@@ -2,6 +2,7 @@
 #include "RowCase.h"
 
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 #include "common/EditedRecord.h"
 #include "common/TreeView.h"
 
@@ -1540,6 +1541,69 @@ inline QList<RowCase> BudgetRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0101 100", "2 0101 100"}));
              QCOMPARE(AdjustSteps(db, "TZ02"), QStringList{"1 0101 101"});
+         }},
+        // ---- another administrator writes the same system meanwhile ----
+        {"计划审批路径: S deleted by another, a new step typed, 确定: said, nothing stored, the systems read again, "
+         "the step typed kept", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             OtherAdmin(db).Exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'");
+             const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
+             Drive::Click(w, "Command33");
+             Drive::Choose(w, "Combo10", "D2 办公室");
+             Drive::Choose(w, "Combo11", "P3 主任");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command35");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该预算体系已不存在！")});
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID"), before);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+             QCOMPARE(Drive::Text(w, "Combo10"), QStringLiteral("D2 办公室"));
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             QCOMPARE(Drive::Text(w, "Command33"), QStringLiteral("取消新增"));
+         }},
+        {"计划审批路径: a step another added meanwhile is listed when the tab is shown again; a new step comes after it",
+         PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             OtherAdmin(db).Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号)"
+                                 " SELECT ID, 4, 'D2', 'P3' FROM 预算体系索引");
+             Drive::Click(w, "Command33");
+             Drive::Choose(w, "Combo10", "D1 财务部");
+             Drive::Get<QTabWidget>(w, "SSTab1")->setCurrentIndex(0);
+             Drive::Get<QTabWidget>(w, "SSTab1")->setCurrentIndex(3);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P3", "P2", "P3"}));
+             QCOMPARE(Drive::Text(w, "Combo10"), QStringLiteral("D1 财务部"));
+             Drive::Choose(w, "Combo11", "P1 财务经理");
+             Drive::Click(w, "Command35");
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2", "4 D2 P3", "5 D1 P1"}));
+         }},
+        {"预算体系: another changes S's note meanwhile; its name typed, 修改: the name stored, the other's note kept and "
+         "shown", Systems, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(0);
+             OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 备注 = '他人的备注' WHERE 体系编号 = 'S'");
+             Drive::Type(w, "Text1(1)", "甲体系改");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(AllRows(db, "SELECT 体系名称, 备注 FROM 预算体系索引 WHERE 体系编号 = 'S'"),
+                      QStringList{QStringLiteral("甲体系改|他人的备注")});
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("他人的备注"));
+         }},
+        {"预算体系: S's name typed while another renamed it: one box, nothing written, the typing kept; S clicked "
+         "again shows the other's name", Systems,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(0);
+             OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 体系名称 = '他人体系' WHERE 体系编号 = 'S'");
+             const QStringList before = AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID");
+             Drive::Type(w, "Text1(1)", "甲体系改");
+             Drive::Type(w, "Text1(3)", "备注");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该记录已被其他用户修改，本次保存没有执行。")});
+             QCOMPARE(AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID"), before);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
+             // S clicked again shows it as stored now.
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他人体系"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(2), QStringLiteral("他人体系"));
          }},
         // A step shown is not edited ("确定" stores new steps only): what is typed over it
         // holds no key.

@@ -1,6 +1,7 @@
 #pragma once
 #include "RowCase.h"
 #include "DatabaseHeld.h"
+#include "OtherAdmin.h"
 
 #include "common/EditedRecord.h"
 
@@ -52,6 +53,26 @@ inline void SuppliersOneServiceEnded(const TestDb& db) {
 inline void SuppliersAndDepartment(const TestDb& db) {
     Suppliers(db);
     db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+}
+// The suppliers, A1 with a note of two lines stored with CR LF.
+inline void SupplierWithNote(const TestDb& db) {
+    Suppliers(db);
+    db.Exec("UPDATE 供方信息 SET 备注 = ? WHERE 供应商编号 = 'A1'", {QStringLiteral("一行\r\n二行")});
+}
+// The suppliers and the departments 0101, 0201 and 0202 (each on its own); A1 serves 0201.
+inline void SuppliersServing(const TestDb& db) {
+    Suppliers(db);
+    for (const char* d : {"0101", "0201", "0202"})
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)",
+                {QString::fromUtf8(d), QStringLiteral("部门") + QString::fromUtf8(d)});
+    db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0201')");
+}
+inline QStringList ServedBy(const TestDb& db, const char* supplier) {
+    return JoinedRows(db, QStringLiteral("SELECT 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = '%1' ORDER BY 职能部门编号")
+                              .arg(QString::fromUtf8(supplier)));
+}
+inline bool Ticked(QWidget* w, const char* key) {
+    return TreeView::Checked(Drive::Get<TreeView>(w, "TreeView1")->Node(QString::fromUtf8(key)));
 }
 inline QStringList Asked(int times) { return QStringList(times, EditedRecord::DropQuestion()); }
 inline QString SupplierToday() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -466,6 +487,78 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Messages(), Asked(1));
              QTRY_VERIFY(!Screens::Get(kCategories));
              QCOMPARE(StoredCategories(db), (QStringList{"01 办公用品", "02 工程维修"}));
+         }},
+        // ---- another administrator writes the same supplier meanwhile ----
+        {"供应商设置: another ends A1 meanwhile; its name typed, 确定: the name stored, A1 stays ended, its CR LF note "
+         "as stored", SupplierWithNote, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30' WHERE 供应商编号 = 'A1'");
+             Drive::Type(w, "Text2", "甲供方改");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 供应商名称, 结束日期, 备注 FROM 供方信息 WHERE 供应商编号 = 'A1'"),
+                      QStringList{QStringLiteral("甲供方改|2020-06-30|一行\r\n二行")});
+             // The row shows A1 as stored now.
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(5), QStringLiteral("2020-06-30"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("2020-06-30"));
+         }},
+        {"供应商设置: A1's note typed while another changed it: one box, nothing written, the typing kept; the row "
+         "clicked again asks, and with the typing dropped shows the other's note", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             OtherAdmin(db).Exec("UPDATE 供方信息 SET 备注 = '他人的备注' WHERE 供应商编号 = 'A1'");
+             const QStringList stored = StoredRows(db, "供方信息");
+             Drive::Type(w, "Text2", "甲供方改");
+             Drive::Type(w, "Text5", "我的备注");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该记录已被其他用户修改，本次保存没有执行。")});
+             QCOMPARE(StoredRows(db, "供方信息"), stored);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方改"));
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("我的备注"));
+             QVERIFY(ListKeyHeld(w, Qt::Key_Down));
+             // The row clicked again asks; 取消 keeps the typing, 确定 reads A1 afresh.
+             Drive::Answer(vbCancel);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("我的备注"));
+             Drive::Answer(vbOK);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Messages().mid(1), Asked(2));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("甲供方"));
+             QCOMPARE(Drive::Text(w, "Text5"), QStringLiteral("他人的备注"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(6), QStringLiteral("他人的备注"));
+         }},
+        {"供应商设置 departments: 0101 ticked and 0201 unticked for A1 while another stored 0202 for it: 0101 and 0202 "
+         "stored, 0202 shown ticked", SuppliersServing, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             QVERIFY(Ticked(w, "$0201"));
+             OtherAdmin(db).Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0202')");
+             Drive::TickNode(w, "TreeView1", "$0101");
+             Drive::TickNode(w, "TreeView1", "$0201", false);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ServedBy(db, "A1"), (QStringList{"0101", "0202"}));
+             QVERIFY(Ticked(w, "$0202"));
+             QVERIFY(!Ticked(w, "$0201"));
+         }},
+        {"供应商设置 departments: A1 deleted by another, 0101 ticked, 确定: said, nothing stored, the list read again, "
+         "the tick kept", SuppliersServing, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             OtherAdmin(db).Script("DELETE FROM 供方对应部门; DELETE FROM 供方信息 WHERE 供应商编号 = 'A1'");
+             Drive::TickNode(w, "TreeView1", "$0101");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该供应商已不存在！")});
+             QCOMPARE(db.Count("供方对应部门"), 0);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"B1"});
+             QVERIFY(Ticked(w, "$0101"));
          }},
         // ---- a window opens only on what it has read ----
         {"供应商设置: opened while held: closed, one box; free, it lists A1 and B1 and offers the categories",
