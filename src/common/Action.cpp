@@ -47,12 +47,15 @@ QList<std::function<void(QWidget*)>>& InputBeginCalls() {
 
 // The window of the widget an event goes to; an event that reaches a window of the window
 // system first goes to the widget that window shows.
+// A drop-down or a menu stands for the window it opened from.
 QWidget* WindowOf(QObject* receiver) {
-    if (auto* w = qobject_cast<QWidget*>(receiver)) return w->window();
-    if (auto* handle = qobject_cast<QWindow*>(receiver))
+    QWidget* window = nullptr;
+    if (auto* w = qobject_cast<QWidget*>(receiver)) window = w->window();
+    else if (auto* handle = qobject_cast<QWindow*>(receiver))
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == handle) return top;
-    return nullptr;
+            if (top->windowHandle() == handle) window = top;
+    while (window && window->windowType() == Qt::Popup && window->parentWidget()) window = window->parentWidget()->window();
+    return window;
 }
 
 // One click of the mouse: its press, its release and, for a double click, the second

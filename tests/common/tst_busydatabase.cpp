@@ -374,20 +374,27 @@ private slots:
         DatabaseHeld held(fx.db);
         QElapsedTimer took;
         took.start();
-        if (releaseInTheBox)
+        const QPoint moved = at + QPoint(1, 1);
+        if (releaseInTheBox) {
+            // The user moves a little and lets go while the press's box is up.
             DialogHooks::WhileShown([&] {
-                QCoreApplication::postEvent(list->viewport(),
-                                            new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)),
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                QWidget* v = list->viewport();
+                QCoreApplication::postEvent(v, new QMouseEvent(QEvent::MouseMove, QPointF(moved), v->mapToGlobal(QPointF(moved)),
+                                                               Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(v, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(moved), v->mapToGlobal(QPointF(moved)),
+                                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
             });
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseMove(list->viewport(), at + QPoint(1, 1));
-        host.repaint();
-        QTest::qWait(30);
-        if (!releaseInTheBox) QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(list->viewport(), moved);
+            host.repaint();
+            QTest::qWait(30);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, moved);
+        }
         Drive::Settle();
         QVERIFY(ticks > 0);
-        QVERIFY2(DialogHooks::Messages().size() == 1, qPrintable(DialogHooks::Messages().join("\n--\n")));
+        QVERIFY2(DialogHooks::Messages().size() == 1, qPrintable(DialogHooks::Messages().join("\n--\n").replace("\n", " / ")));
         QVERIFY2(DialogHooks::Messages().first().startsWith(kBusy), qPrintable(DialogHooks::Messages().first()));
         QCOMPARE(list->currentRow(), 8);
         QVERIFY(reads >= 1);
