@@ -452,8 +452,10 @@ void frm管理处设置::Command3D20_Click() {
     const QString saved = QStringLiteral("管理项目保存成功！");
     const bool readBack = GuardedAfterWrite(errorBox, saved, [&] {
         FillRow(row, OfficeData::LoadListRow(o.id).value_or(OfficeData::ListRow{o.id, o.code}));
-        // The new office is shown, its code locked: the next save edits it.
-        if (adding) ShowOffice(row);
+        // The office is shown as stored now, with what another administrator changed in the
+        // fields this save left alone; a new office with its code locked: the next save
+        // edits it.
+        ShowOffice(row);
     });
     WidenColumns(row);
     if (adding && !readBack) {

@@ -1246,7 +1246,7 @@ inline QList<RowCase> ChargesRowCases() {
          }},
 
         // ---- another administrator's change between the window's read and its save ----
-        {"管理处设置: 02 terminated and given a phone by another, its name typed and saved: both kept", Offices,
+        {"管理处设置: 02 terminated and given a phone by another, its name typed and saved: both kept, and shown as stored", Offices,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm管理处设置");
              Drive::ClickCell(w, "Grid6", 2, 2);
@@ -1255,6 +1255,10 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", "管理项目保存成功！"}));
              QCOMPARE(StoredOffice(db, "02"), QStringList{"二号改|0755-9|二路|2026-06-30"});
              QCOMPARE(StoredOffice(db, "01"), QStringList{"一号|<null>|一路|<null>"});
+             // The boxes show the office as stored now, the other's phone with it.
+             QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("二号改"));
+             QCOMPARE(Drive::Text(w, "Text9(4)"), QStringLiteral("0755-9"));
+             QVERIFY(!Drive::Get<FlexGrid>(w, "Grid6")->Record()->IsTyped());
          }},
         {"管理处设置: 01's phone typed where another changed it: one box, nothing written, the typing kept; a click shows 01 as stored",
          Offices, [](const TestDb& db) {
