@@ -85,6 +85,17 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(3);
     const Figures save = Measure(runs, [&] { Drive::Click(screen, "Command12"); });
     Print("save the unchanged ticks", save);
+    // One department ticked, then one taken off again: each a save of one change among the
+    // 5,000 stored rows.
+    QString spare;
+    for (QTreeWidgetItemIterator it(tree); *it && spare.isEmpty(); ++it)
+        if (!TreeView::Checked(*it) && (*it)->childCount() == 0) spare = TreeView::Key(*it);
+    bool on = false;
+    const Figures saveOne = Measure(runs, [&] { Drive::Click(screen, "Command12"); }, [&] {
+        on = !on;
+        Drive::TickNode(screen, "TreeView1", spare, on);
+    });
+    Print("save one department ticked or taken off", saveOne);
     Drive::CloseAll();
     return 0;
 }
