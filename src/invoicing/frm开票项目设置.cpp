@@ -141,7 +141,7 @@ frm开票项目设置::frm开票项目设置() {
     });
 
     // The numbers are those of the office shown.
-    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = nullptr, .closeButton = false});
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = nullptr, .closeButton = false, .officeGone = [this] { ReadOfficesAgain(); }});
 
     SetUpGrid();
     editor_ = new InvoicingCellEditor(grid_, Text1, Command3,

@@ -145,7 +145,7 @@ frm开票项目设置New::frm开票项目设置New() {
     TreeView2 = Find<TreeView>("TreeView2");
     StatusBar1 = Find<PanelStatusBar>("StatusBar1");
     // The numbers are those of the office shown.
-    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = grid_, .closeButton = true});
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = grid_, .closeButton = true, .officeGone = [this] { ReadOfficesAgain(); }});
     Label2_0->setCursor(Qt::PointingHandCursor);
     Label2_0->setFocusPolicy(Qt::NoFocus);
 
