@@ -3,6 +3,7 @@
 // stored.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "charges/PaymentMethodData.h"
 
@@ -83,26 +84,36 @@ private slots:
         QTest::addColumn<QString>("typed");  // the user's change: "remark", "rate" or "no fee"
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("stored");  // 手续费|费率|对应科目|备注 after, <null> for Null
+        QTest::addColumn<bool>("odbc");       // the console's connection through ODBC, as to SQL Server
         QTest::newRow("the rate changed by the other, the remark typed: the other's rate stays")
-            << "费率 = 0.008" << "remark" << int(SaveResult::Saved) << "1|0.008|660302|次日到账";
+            << "费率 = 0.008" << "remark" << int(SaveResult::Saved) << "1|0.008|660302|次日到账" << false;
         QTest::newRow("the rate changed by both: nothing written")
-            << "费率 = 0.008" << "rate" << int(SaveResult::ChangedMeanwhile) << "1|0.008|660302|按月\r\n扣收";
+            << "费率 = 0.008" << "rate" << int(SaveResult::ChangedMeanwhile) << "1|0.008|660302|按月\r\n扣收" << false;
         QTest::newRow("the subject changed by the other, the fee taken off by the user: nothing written")
-            << "对应科目 = '6603'" << "no fee" << int(SaveResult::ChangedMeanwhile) << "1|0.006|6603|按月\r\n扣收";
+            << "对应科目 = '6603'" << "no fee" << int(SaveResult::ChangedMeanwhile) << "1|0.006|6603|按月\r\n扣收" << false;
         QTest::newRow("the remark changed by the other, the rate typed: the other's remark stays")
-            << "备注 = '改'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|改";
+            << "备注 = '改'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|改" << false;
         QTest::newRow("nothing changed by the other, the rate typed: the remark keeps its CR LF")
-            << "收款方式 = 'POS机'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|按月\r\n扣收";
-        QTest::newRow("deleted meanwhile: nothing written") << "delete" << "remark" << int(SaveResult::NotFound) << "";
+            << "收款方式 = 'POS机'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|按月\r\n扣收" << false;
+        QTest::newRow("deleted meanwhile: nothing written") << "delete" << "remark" << int(SaveResult::NotFound) << "" << false;
+        QTest::newRow("through ODBC: the rate changed by the other, the remark typed: the other's rate stays")
+            << "费率 = 0.008" << "remark" << int(SaveResult::Saved) << "1|0.008|660302|次日到账" << true;
+        QTest::newRow("through ODBC: the fee taken off: Null rate and subject")
+            << "收款方式 = 'POS机'" << "no fee" << int(SaveResult::Saved) << "0|<null>|<null>|按月\r\n扣收" << true;
+        QTest::newRow("through ODBC: the rate changed by both: nothing written")
+            << "费率 = 0.008" << "rate" << int(SaveResult::ChangedMeanwhile) << "1|0.008|660302|按月\r\n扣收" << true;
     }
     void anEditOverAnothersChange() {
         QFETCH(QString, other);
         QFETCH(QString, typed);
         QFETCH(int, result);
         QFETCH(QString, stored);
+        QFETCH(bool, odbc);
         TestDb db;
-        const qint64 pos = AddPaymentMethod("POS机", WithFee(0.006, "660302"), "x");
-        db.Exec("UPDATE 收款方式列表 SET 备注 = ? WHERE ID = ?", {QStringLiteral("按月\r\n扣收"), pos});
+        db.Exec("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES ('POS机', 1, 0.006, '660302', ?)",
+                {QStringLiteral("按月\r\n扣收")});
+        const qint64 pos = db.Value("SELECT ID FROM 收款方式列表").toLongLong();
+        if (odbc) ConnectThroughOdbc(db);
         const PaymentMethod read = Listed(pos);
         if (other == QStringLiteral("delete")) OtherAdmin(db).Exec("DELETE FROM 收款方式列表 WHERE ID = ?", {pos});
         else OtherAdmin(db).Exec("UPDATE 收款方式列表 SET " + other + " WHERE ID = ?", {pos});
@@ -113,12 +124,10 @@ private slots:
         if (typed == QStringLiteral("rate")) fee.rate = 0.007;
         if (typed == QStringLiteral("no fee")) fee = Fee{};
         QCOMPARE(int(UpdatePaymentMethod(read, fee, remark)), result);
-        const QSqlRecord r = Stored(db, pos);
-        const auto cell = [&r](const char* c) { return r.isNull(c) ? QStringLiteral("<null>") : r.value(c).toString(); };
-        QCOMPARE(r.isEmpty() ? QString()
-                             : QStringList({cell("手续费"), QString::number(r.value("费率").toDouble()), cell("对应科目"), cell("备注")})
-                                   .join('|'),
-                 stored);
+        const QSqlRecord r = db.Rows("SELECT 手续费, 费率, 对应科目, 备注 FROM 收款方式列表 WHERE ID = ?", {pos}).value(0);
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+        QCOMPARE(cells.join('|'), stored);
     }
 
     // A new name is checked against the names stored when it is added, exactly: one
