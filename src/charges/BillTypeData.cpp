@@ -1,5 +1,6 @@
 #include "charges/BillTypeData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace BillTypeData {
@@ -76,16 +77,31 @@ SaveResult AddBillType(BillType& t) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateBillType(const BillType& t) {
+SaveResult UpdateBillType(const BillType& read, const BillType& now) {
+    using Sql::As;
+    const auto number = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
+    // Written in the order of Values.
+    const QVariantList written = Values(now);
+    const QList<Sql::Field> fields = {
+        {"票据类型代号", As::Text, read.code, now.code, written[0]},
+        {"票据类型", As::Text, read.name, now.name, written[1]},
+        {"定额", As::Flag, read.fixedAmount, now.fixedAmount, written[2]},
+        {"面值", As::Number, number(read.faceValue), number(now.faceValue), written[3]},
+        {"份数", As::Number, number(read.copies), number(now.copies), written[4]},
+        {"最大额", As::Number, number(read.maxAmount), number(now.maxAmount), written[5]},
+        {"说明", As::Text, Sql::TextOrNull(read.purpose), Sql::TextOrNull(now.purpose), written[6]},
+        {"类别", As::Text, read.kind, now.kind, written[7]},
+        {"行数", As::Number, number(read.lines), number(now.lines), written[8]},
+        {"无票据编号", As::Flag, read.noNumber, now.noNumber, written[9]},
+    };
     Sql::Transaction tx;
-    if (CodeTaken(t.code, t.id)) return SaveResult::CodeTaken;
-    QVariantList params = Values(t);
-    params << t.id;
-    const int n = Sql::Execute(
-        "UPDATE 票据类型 SET 票据类型代号 = ?, 票据类型 = ?, 定额 = ?, 面值 = ?, 份数 = ?, 最大额 = ?,"
-        " 说明 = ?, 类别 = ?, 行数 = ?, 无票据编号 = ? WHERE ID = ?",
-        params);
-    if (n == 0) return SaveResult::NotFound;
+    // A code the user changed must be free among the codes stored by now.
+    if (now.code != read.code && CodeTaken(now.code, read.id)) return SaveResult::CodeTaken;
+    switch (Sql::UpdateChanged("票据类型", "ID = ?", {read.id}, fields)) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    default: break;
+    }
     tx.Commit();
     return SaveResult::Saved;
 }

@@ -22,16 +22,23 @@ struct BillType {
     bool noNumber = false;             // 无票据编号: taken into stock without numbers
 };
 
-enum class SaveResult { Saved, CodeTaken, NotFound };
+// ChangedMeanwhile: a field the user changed holds another administrator's value now;
+// nothing was written.
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 
 // Every bill type in the text order of its code.
 QList<BillType> LoadBillTypes();
 std::optional<BillType> LoadBillType(qint64 id);
 // Inserts the bill type unless its code is taken; sets id on success.
 SaveResult AddBillType(BillType& billType);
-// Writes every column of the row billType.id; CodeTaken when another row has the code,
-// NotFound when the row no longer exists.
-SaveResult UpdateBillType(const BillType& billType);
+// Writes into the row read.id the columns the user changed: `now` against `read`, the
+// bill type as the window read it. A column the user left as read keeps what is stored
+// now (an empty amount read as Null stays Null); a changed empty amount or line count is
+// written as 0, an emptied purpose as Null. A column both the user and another
+// administrator changed refuses the save (ChangedMeanwhile). A changed code is refused
+// when another row stores it by then (CodeTaken); NotFound when the row no longer
+// exists. Nothing is written unless Saved.
+SaveResult UpdateBillType(const BillType& read, const BillType& now);
 // Deletes the row; false when it was gone already.
 bool DeleteBillType(qint64 id);
 

@@ -1,5 +1,6 @@
 #include "charges/PaymentMethodData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace PaymentMethodData {
@@ -24,23 +25,55 @@ QList<PaymentMethod> LoadPaymentMethods() {
             m.subject = r.Text(4);
             if (!r.IsNull(5)) m.remark = r.Text(5);
             if (!r.IsNull(6)) m.subjectName = r.Text(7);
+            m.storedRate = r.Value(3);
+            m.storedSubject = r.Value(4);
             return m;
         });
 }
 
 qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& remark) {
+    Sql::Transaction tx;
+    // The names stored when it is added, whoever added them. A database that compares
+    // texts without case or trailing blanks gives the candidates; the name must be the
+    // same exactly.
+    const QList<QString> same = Sql::List("SELECT 收款方式 FROM 收款方式列表 WHERE 收款方式 = ?", {name},
+                                          [](const Sql::Row& r) { return r.Text(0); });
+    if (same.contains(name)) return 0;
     QVariantList params{name};
     params << FeeValues(fee) << Sql::TextOrNull(remark);
-    return Sql::InsertGetId("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES (?, ?, ?, ?, ?)",
-                            params, "ID");
+    const qint64 id = Sql::InsertGetId("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES (?, ?, ?, ?, ?)",
+                                       params, "ID");
+    tx.Commit();
+    return id;
 }
 
-SaveResult UpdatePaymentMethod(qint64 id, const Fee& fee, const QString& remark) {
-    QVariantList params = FeeValues(fee);
-    // An empty remark stays an empty text here (a null text would bind as null).
-    params << (remark.isNull() ? QStringLiteral("") : remark) << id;
-    const int n = Sql::Execute("UPDATE 收款方式列表 SET 手续费 = ?, 费率 = ?, 对应科目 = ?, 备注 = ? WHERE ID = ?", params);
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const QString& remark) {
+    using Sql::As;
+    // The rate and the subject are compared as the database gives them, so that a fee
+    // taken off writes Null over a rate of 0 or an empty subject too. A value the user
+    // left as read is the stored one.
+    const QVariant noRate(QMetaType::fromType<double>());
+    const QVariant rate = !fee.charged                    ? noRate
+                          : read.rate && *read.rate == fee.rate ? read.storedRate
+                                                                : QVariant(fee.rate);
+    const QVariant subject = !fee.charged                 ? Sql::NullText()
+                             : fee.subject == read.subject ? read.storedSubject
+                                                           : QVariant(fee.subject);
+    // An emptied remark is stored as an empty text (a null text would bind as null).
+    const QVariant remarkWritten = remark.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(Sql::WithCrLf(remark));
+    const QList<Sql::Field> fields = {
+        {"手续费", As::Flag, read.fee, fee.charged, fee.charged ? 1 : 0},
+        {"费率", As::Value, read.storedRate, rate, rate},
+        {"对应科目", As::Value, read.storedSubject, subject, subject},
+        {"备注", As::Lines, read.remark ? QVariant(*read.remark) : Sql::NullText(), remark, remarkWritten},
+    };
+    switch (Sql::UpdateChanged("收款方式列表", "ID = ?", {read.id}, fields)) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 bool DeletePaymentMethod(qint64 id) { return Sql::Execute("DELETE FROM 收款方式列表 WHERE ID = ?", {id}) > 0; }

@@ -4,6 +4,7 @@
 // runs on the shared connection and throws DbError on failure.
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -20,6 +21,9 @@ struct PaymentMethod {
     // `subject`, from the first row entered with that code ("" for a null name); nothing
     // when the chart has no such subject.
     std::optional<QString> subjectName;
+    // 费率 and 对应科目 as the database gave them (Null kept apart from 0 and from an
+    // empty text), for a save over what was read.
+    QVariant storedRate, storedSubject;
 };
 
 // What a save writes besides the name.
@@ -29,16 +33,24 @@ struct Fee {
     QString subject;  // written only when charged
 };
 
-enum class SaveResult { Saved, NotFound };
+// ChangedMeanwhile: a field the user changed holds another administrator's value now;
+// nothing was written.
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
 
 // Every payment method with the name of its fee subject, in the order the database
 // gives them.
 QList<PaymentMethod> LoadPaymentMethods();
-// Inserts a payment method (an empty remark is stored as null) and returns its ID.
+// Inserts a payment method (an empty remark is stored as null) and returns its ID; 0,
+// with nothing written, when a stored payment method has the same name (compared
+// exactly, blanks and case as typed) when it is added.
 qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& remark);
-// Writes the fee and the remark (as typed, also when empty) of the payment method id;
-// NotFound when no row has that ID.
-SaveResult UpdatePaymentMethod(qint64 id, const Fee& fee, const QString& remark);
+// Writes the fee and the remark of the payment method `read.id` where the user changed
+// them: `fee` and `remark` against `read`, the payment method as the window read it. A
+// field the user left as read keeps what is stored now; a remark changed is written as
+// typed (empty text when emptied), a fee taken off writes Null rate and subject. A field
+// both the user and another administrator changed refuses the save (ChangedMeanwhile);
+// NotFound when no row has that ID. Nothing is written unless Saved.
+SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const QString& remark);
 // Deletes the payment method id; false when no row had that ID.
 bool DeletePaymentMethod(qint64 id);
 

@@ -1,5 +1,6 @@
 #include "charges/PeriodSubjectData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace PeriodSubjectData {
@@ -13,6 +14,8 @@ bool Taken(const QString& itemCode, const QString& nature, qint64 exceptId) {
         "SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ? AND ID <> ?",
         {itemCode, Nature(nature), exceptId});
 }
+
+bool ItemStored(const QString& itemCode) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {itemCode}); }
 }
 
 QList<Item> LoadItems(const QString& category) {
@@ -22,13 +25,13 @@ QList<Item> LoadItems(const QString& category) {
 
 QList<Mapping> LoadMappings(const QString& category) {
     return Sql::List(
-        "SELECT m.ID, m.收费项目代号, s.XM, m.性质, m.对应科目代号, k.科目名称"
+        "SELECT m.ID, m.收费项目代号, s.XM, m.性质, m.对应科目代号, k.科目名称, m.收费项目名称"
         " FROM 收款年月性质对应科目设置 m"
         " INNER JOIN SetupSFXM s ON m.收费项目代号 = s.DH"
         " INNER JOIN 财务科目 k ON m.对应科目代号 = k.科目代号"
         " WHERE s.收费类别 = ? ORDER BY m.收费项目代号, m.ID",
         {category}, [](const Sql::Row& r) {
-            return Mapping{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5)};
+            return Mapping{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6)};
         });
 }
 
@@ -39,6 +42,7 @@ std::optional<QString> SubjectName(const QString& code) {
 
 SaveResult AddMapping(Mapping& m) {
     Sql::Transaction tx;
+    if (!ItemStored(m.itemCode)) return SaveResult::ItemGone;
     if (Taken(m.itemCode, m.nature, 0)) return SaveResult::Duplicate;
     m.id = Sql::InsertGetId(
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES (?, ?, ?, ?)",
@@ -47,14 +51,26 @@ SaveResult AddMapping(Mapping& m) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateMapping(const Mapping& m) {
+SaveResult UpdateMapping(const Mapping& read, const Mapping& now) {
+    using Sql::As;
+    const QList<Sql::Field> fields = {
+        {"收费项目代号", As::Text, read.itemCode, now.itemCode},
+        {"性质", As::Text, read.nature, now.nature, Nature(now.nature)},
+        {"对应科目代号", As::Text, read.subjectCode, now.subjectCode},
+        {"收费项目名称", As::Text, read.storedName, now.storedName},
+    };
     Sql::Transaction tx;
-    if (Taken(m.itemCode, m.nature, m.id)) return SaveResult::Duplicate;
-    const int n = Sql::Execute(
-        "UPDATE 收款年月性质对应科目设置 SET 收费项目代号 = ?, 收历年 = 0, 收当年 = 0, 预收当年 = 0, 预收明年 = 0,"
-        " 性质 = ?, 对应科目代号 = ?, 收费项目名称 = ? WHERE ID = ?",
-        {m.itemCode, Nature(m.nature), m.subjectCode, m.itemName, m.id});
-    if (n == 0) return SaveResult::NotFound;
+    if (!Sql::Exists("SELECT 1 FROM 收款年月性质对应科目设置 WHERE ID = ?", {read.id})) return SaveResult::NotFound;
+    if (!ItemStored(now.itemCode)) return SaveResult::ItemGone;
+    // The pair the user changed must be free among the rows stored by now.
+    if ((now.itemCode != read.itemCode || now.nature != read.nature) && Taken(now.itemCode, now.nature, read.id))
+        return SaveResult::Duplicate;
+    switch (Sql::UpdateChanged("收款年月性质对应科目设置", "ID = ?", {read.id}, fields,
+                               {{"收历年", 0}, {"收当年", 0}, {"预收当年", 0}, {"预收明年", 0}})) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    default: break;
+    }
     tx.Commit();
     return SaveResult::Saved;
 }

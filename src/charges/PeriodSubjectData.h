@@ -22,6 +22,7 @@ struct Mapping {
     QString nature;       // 性质: "收历年", "收当年", "预收当年", "预收明年" or empty for none
     QString subjectCode;  // 对应科目代号
     QString subjectName;  // 财务科目.科目名称
+    QString storedName;   // 收费项目名称 as stored (null reads as empty)
 };
 // The mappings of the items of a category whose item and subject both exist, in the
 // order of the item codes.
@@ -30,12 +31,19 @@ QList<Mapping> LoadMappings(const QString& category);
 // The name of the subject with this code, or nothing when 财务科目 has no such code.
 std::optional<QString> SubjectName(const QString& code);
 
-enum class SaveResult { Saved, Duplicate, NotFound };
-// Inserts the mapping unless its item already has a row for the nature; sets id.
+// ItemGone: the charge item is no longer stored; ChangedMeanwhile: a field the user
+// changed holds another administrator's value now. Nothing is written unless Saved.
+enum class SaveResult { Saved, Duplicate, NotFound, ItemGone, ChangedMeanwhile };
+// Inserts the mapping for a charge item still stored, unless the item has a row for the
+// nature by then; sets id.
 SaveResult AddMapping(Mapping& mapping);
-// Rewrites the row mapping.id unless another row has the same item and nature; the
-// four nature columns become 0.
-SaveResult UpdateMapping(const Mapping& mapping);
+// Writes into the row read.id what the user changed: `now` against `read`, the mapping
+// as the window read it (its item code, stored name, nature and subject code); the four
+// nature columns become 0 whenever something is written. A field both the user and
+// another administrator changed refuses the save (ChangedMeanwhile). An item or nature
+// changed is refused when another row stores that pair by then (Duplicate); the item
+// must still be stored (ItemGone); NotFound when the row no longer exists.
+SaveResult UpdateMapping(const Mapping& read, const Mapping& now);
 // Deletes the row; false when it was gone already.
 bool DeleteMapping(qint64 id);
 

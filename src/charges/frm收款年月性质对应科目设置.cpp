@@ -3,6 +3,7 @@
 #include "accounts/frm会计科目浏览.h"
 #include "charges/PeriodSubjectData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
@@ -122,23 +123,79 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
         return;
     }
     category_ = Combo2->currentIndex();
+    FillCategory(items, mappings);
+    grid_->ClearEditedRow();
+    if (!addMode_.On()) addMode_.Set(true);
+}
+
+void frm收款年月性质对应科目设置::FillCategory(const QList<PeriodSubjectData::Item>& items, const QList<Mapping>& mappings) {
     Combo1->clear();
     for (const PeriodSubjectData::Item& item : items) Combo1->addItem(item.code + QLatin1Char(' ') + item.name, item.code);
     Combo1->setCurrentIndex(-1);
 
     grid_->hide();
     grid_->setRedraw(false);
+    grid_->setRows(1);
     grid_->setRows(1 + int(mappings.size()));
     dataRows_ = int(mappings.size());
+    listed_.clear();
     for (int i = 0; i < dataRows_; ++i) {
         FillRow(i + 1, mappings[i]);
         WidenFor(i + 1);
+        listed_.insert(mappings[i].id, mappings[i]);
     }
     if (dataRows_ > 0) grid_->setRow(dataRows_);
     grid_->setRedraw(true);
     grid_->show();
+}
+
+void frm收款年月性质对应科目设置::ReadListAgain() {
+    if (category_ < 0) return;
+    const QString category = Combo2->itemText(category_);
+    const QList<PeriodSubjectData::Item> items = PeriodSubjectData::LoadItems(category);
+    const QList<Mapping> mappings = PeriodSubjectData::LoadMappings(category);
+    const int shownRow = grid_->EditedRow();
+    const qint64 shown = shownRow >= 1 && shownRow <= dataRows_ ? grid_->TextMatrix(shownRow, kIdCol).toLongLong() : 0;
+    const QVariant item = Combo1->currentData();
+    FillCategory(items, mappings);
+    // The item chosen stays chosen while it is stored.
+    if (item.isValid()) Combo1->setCurrentIndex(Combo1->findData(item));
+    for (int r = 1; shown != 0 && r <= dataRows_; ++r)
+        if (grid_->TextMatrix(r, kIdCol).toLongLong() == shown) {
+            grid_->MoveEditedRow(r);
+            SelectRow(r);
+            return;
+        }
+    // The mapping is stored no more: the editor keeps what is typed, as a new mapping.
+    if (!addMode_.On()) {
+        addMode_.Set(true);
+        Command3->setEnabled(false);
+    }
     grid_->ClearEditedRow();
-    if (!addMode_.On()) addMode_.Set(true);
+}
+
+QString frm收款年月性质对应科目设置::NatureTicked() const {
+    for (QRadioButton* o : Option1)
+        if (o->isChecked()) return o->text();
+    return QString();
+}
+
+void frm收款年月性质对应科目设置::Shown(const Mapping& m) {
+    read_ = m;
+    shownItem_ = Combo1->currentData().toString();
+    shownNature_ = NatureTicked();
+    shownSubject_ = Text1[0]->text();
+}
+
+Mapping frm收款年月性质对应科目设置::Changed(const Mapping& boxed) const {
+    Mapping m = boxed;
+    if (Combo1->currentData().toString() == shownItem_) {
+        m.itemCode = read_.itemCode;
+        m.storedName = read_.storedName;
+    }
+    if (NatureTicked() == shownNature_) m.nature = read_.nature;
+    if (Text1[0]->text() == shownSubject_) m.subjectCode = read_.subjectCode;
+    return m;
 }
 
 void frm收款年月性质对应科目设置::FillRow(int r, const Mapping& m) {
@@ -183,6 +240,7 @@ void frm收款年月性质对应科目设置::ShowRow(int r) {
         }
     Text1[0]->setText(grid_->TextMatrix(r, 3));
     Text1[1]->setText(grid_->TextMatrix(r, 4));
+    Shown(listed_.value(grid_->TextMatrix(r, kIdCol).toLongLong()));
     SelectRow(r);
 }
 
@@ -232,27 +290,36 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
     Mapping m;
-    for (QRadioButton* o : Option1)
-        if (o->isChecked()) {
-            m.nature = o->text();
-            break;
-        }
+    m.nature = NatureTicked();
     const QString itemText = Combo1->currentText();
     const int blank = itemText.indexOf(QLatin1Char(' '));
     m.itemCode = Combo1->currentData().toString();
     m.itemName = blank < 0 ? QString() : TrimBlanks(itemText.mid(blank + 1));
+    m.storedName = m.itemName;
     m.subjectCode = subjectCode;
     m.subjectName = *subjectName;
 
-    if (addMode_.On()) {
-        if (PeriodSubjectData::AddMapping(m) == PeriodSubjectData::SaveResult::Duplicate) {
-            MsgBox(QStringLiteral("已经设置相应数据，不需新增！"));
-            return;
+    // A refusal is said, and the category's items and mappings are read again, so that
+    // what another administrator stored meanwhile shows; what is typed stays.
+    const auto refused = [this](PeriodSubjectData::SaveResult result) {
+        switch (result) {
+        case PeriodSubjectData::SaveResult::Duplicate: MsgBox(QStringLiteral("已经设置相应数据，不需新增！")); break;
+        case PeriodSubjectData::SaveResult::ItemGone: MsgBox(QStringLiteral("该收费项目已不存在！")); break;
+        case PeriodSubjectData::SaveResult::NotFound: MsgBox(QStringLiteral("该设置已被删除,不能修改!")); break;
+        case PeriodSubjectData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); break;
+        case PeriodSubjectData::SaveResult::Saved: return;
         }
+        ReadListAgain();
+    };
+
+    if (addMode_.On()) {
+        if (const auto result = PeriodSubjectData::AddMapping(m); result != PeriodSubjectData::SaveResult::Saved)
+            return refused(result);
         const int r = ++dataRows_;
         grid_->setRows(r + 1);
         FillRow(r, m);
         WidenFor(r);
+        listed_.insert(m.id, m);
         grid_->setRow(r);
         SelectRow(r);
         // Stored: the editor stays in add mode for the next mapping, nothing typed.
@@ -260,18 +327,25 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         return;
     }
 
-    // The mapping shown is the one changed.
+    // The mapping shown is the one changed: only what the user changed is written, over
+    // the mapping as the window read it.
     const int r = grid_->EditedRow();
     if (r < 1 || r > dataRows_) return;
     m.id = grid_->TextMatrix(r, kIdCol).toLongLong();
-    switch (PeriodSubjectData::UpdateMapping(m)) {
-    case PeriodSubjectData::SaveResult::Duplicate: MsgBox(QStringLiteral("已经设置相应数据，不需新增！")); return;
-    case PeriodSubjectData::SaveResult::NotFound: MsgBox(QStringLiteral("该设置已被删除,不能修改!")); return;
-    case PeriodSubjectData::SaveResult::Saved: break;
-    }
-    FillRow(r, m);
+    Mapping read = read_;
+    read.id = m.id;
+    const Mapping now = Changed(m);
+    if (const auto result = PeriodSubjectData::UpdateMapping(read, now); result != PeriodSubjectData::SaveResult::Saved)
+        return refused(result);
+    // What is stored from now on (the item's name as listed stays the list's).
+    Mapping stored = now;
+    stored.itemName = Combo1->currentData().toString() == shownItem_ ? read_.itemName : m.itemName;
+    stored.subjectName = m.subjectName;
+    listed_.insert(m.id, stored);
+    FillRow(r, stored);
     WidenFor(r);
     grid_->SetEditedRow(r);
+    Shown(stored);
     SelectRow(r);
 }
 
@@ -283,7 +357,12 @@ void frm收款年月性质对应科目设置::Command3_Click() {
                    QStringLiteral("”的对应科目吗？"),
                vbYesNo) != vbYes)
         return;
-    PeriodSubjectData::DeleteMapping(grid_->TextMatrix(r, kIdCol).toLongLong());
+    if (!PeriodSubjectData::DeleteMapping(grid_->TextMatrix(r, kIdCol).toLongLong())) {
+        // Deleted meanwhile by another: said, and the mappings shown as stored now.
+        MsgBox(QStringLiteral("该设置已不存在！"));
+        ReadListAgain();
+        return;
+    }
     grid_->RemoveItem(r);
     --dataRows_;
     for (int i = r; i <= dataRows_; ++i) grid_->setTextMatrix(i, 0, QString::number(i));

@@ -2,6 +2,7 @@
 
 #include "charges/PaymentMethodData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -136,8 +137,10 @@ void frm收费方式设置::LoadList() {
     grid_->setRedraw(false);
     grid_->setRows(1);
     grid_->setRows(int(methods.size()) + 1);
+    listed_.clear();
     for (int i = 0; i < methods.size(); ++i) {
         const PaymentMethod& m = methods[i];
+        listed_.insert(m.id, m);
         const int r = i + 1;
         // The fee subject as the tree shows it.
         const bool subject = !m.subject.isEmpty() && m.subjectName;
@@ -224,6 +227,8 @@ void frm收费方式设置::ShowRow(int r) {
     Text1[3]->setText(grid_->TextMatrix(r, 5));
     Command2->setEnabled(true);
     Command3->setEnabled(true);
+    read_ = listed_.value(shownId_);
+    for (int i = 0; i < 4; ++i) shownBoxes_[i] = Text1[i]->text();
     grid_->SetEditedRow(r);
     const QAbstractItemModel* m = grid_->model();
     grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kIdCol)), QItemSelectionModel::ClearAndSelect);
@@ -247,6 +252,27 @@ void frm收费方式设置::ClearEditor() {
     Command3->setEnabled(false);
 }
 
+void frm收费方式设置::ReadListAgain() {
+    const qint64 shown = shownId_;
+    LoadList();
+    if (const int r = shown ? RowOf(shown) : 0) {
+        grid_->MoveEditedRow(r);
+        const QAbstractItemModel* m = grid_->model();
+        grid_->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, kIdCol)), QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    // No stored payment method stands behind the editor any more (or none did, in add
+    // mode): the boxes keep what is typed; with nothing typed they are emptied, as after
+    // a delete.
+    if (addMode_.On()) return;
+    if (!grid_->Record()->IsTyped()) return ClearEditor();
+    grid_->ClearEditedRow();
+    grid_->selectionModel()->clearSelection();
+    shownId_ = 0;
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+}
+
 void frm收费方式设置::SFFS_Edit() {
     const QString name = Text1[0]->text();
     if (name.trimmed().isEmpty()) {
@@ -255,14 +281,12 @@ void frm收费方式设置::SFFS_Edit() {
     }
     const bool adding = addMode_.On();
     if (!adding && shownId_ == 0) return;
-    if (adding) {
-        // Names are compared as typed, blanks included.
-        for (int r = 1; r < grid_->Rows(); ++r)
-            if (grid_->TextMatrix(r, 1) == name) {
-                MsgBox(QStringLiteral("“") + name + QStringLiteral("”收款方式已经设置"));
-                return;
-            }
-    }
+    // The name is checked against the payment methods stored when it is added (compared
+    // as typed, blanks included), not against the list, which may be older.
+    const auto nameTaken = [&] {
+        MsgBox(QStringLiteral("“") + name + QStringLiteral("”收款方式已经设置"));
+        ReadListAgain();
+    };
     PaymentMethodData::Fee fee;
     fee.charged = Check1->isChecked();
     if (fee.charged) {
@@ -279,6 +303,14 @@ void frm收费方式设置::SFFS_Edit() {
         }
         fee.subject = CodeOf(Text1[2]->text());
     }
+    QString remark = Text1[3]->text();
+    if (!adding) {
+        // A box left as it was shown keeps the value read: only what the user changed is
+        // written, over the payment method as the window read it.
+        if (fee.charged && Text1[1]->text() == shownBoxes_[1] && read_.rate) fee.rate = *read_.rate;
+        if (fee.charged && Text1[2]->text() == shownBoxes_[2]) fee.subject = read_.subject;
+        if (remark == shownBoxes_[3]) remark = read_.remark.value_or(QString());
+    }
 
     qint64 id = shownId_;
     // The row of the payment method as written, until the list is read again.
@@ -292,23 +324,42 @@ void frm收费方式设置::SFFS_Edit() {
     };
     QString saved;
     if (adding) {
-        id = PaymentMethodData::AddPaymentMethod(name, fee, Text1[3]->text());
+        id = PaymentMethodData::AddPaymentMethod(name, fee, remark);
+        if (id == 0) return nameTaken();
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
         showWritten(r);
         saved = QStringLiteral("新增成功");
     } else {
-        const auto result = PaymentMethodData::UpdatePaymentMethod(id, fee, Text1[3]->text());
-        if (result == PaymentMethodData::SaveResult::NotFound) {
-            LoadList();
-            ClearEditor();
+        PaymentMethod read = read_;
+        read.id = id;
+        switch (PaymentMethodData::UpdatePaymentMethod(read, fee, remark)) {
+        case PaymentMethodData::SaveResult::NotFound:
+            // Deleted meanwhile: nothing is written, what is typed stays, and the list
+            // shows the payment methods as they are stored now.
             MsgBox(QStringLiteral("该收款方式已不存在"), vbInformation, kTitle);
+            ReadListAgain();
             return;
+        case PaymentMethodData::SaveResult::ChangedMeanwhile:
+            SayChangedMeanwhile(kTitle);
+            ReadListAgain();
+            return;
+        case PaymentMethodData::SaveResult::Saved: break;
         }
         if (const int r = RowOf(id)) showWritten(r);
         saved = QStringLiteral("修改成功");
     }
+    // What is stored from now on, also when the list cannot be read again.
+    PaymentMethod written = listed_.value(id);
+    written.id = id;
+    written.name = name;
+    written.fee = fee.charged;
+    written.rate = fee.charged ? std::optional<double>(fee.rate) : std::nullopt;
+    written.subject = fee.charged ? fee.subject : QString();
+    if (adding) written.remark = remark.isEmpty() ? std::nullopt : std::optional<QString>(remark);
+    else if (remark != read_.remark.value_or(QString())) written.remark = remark;
+    listed_.insert(id, written);
     if (GuardedAfterWrite(errorBox, saved, [this] { LoadList(); })) MsgBox(saved, vbInformation, kTitle);
     // The saved payment method becomes the current row, shown in edit mode.
     if (const int r = RowOf(id)) {

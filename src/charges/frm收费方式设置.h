@@ -3,8 +3,11 @@
 // handling fee (a rate and the posting subject of the fee); below it the editor of one
 // payment method, the subject tree that "…" drops over the list, and "新增"/"取消",
 // "确定" and "删除".
+#include "charges/PaymentMethodData.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
+
+#include <QHash>
 
 class FlexGrid;
 class PanelStatusBar;
@@ -44,6 +47,10 @@ private:
     int RowOf(qint64 id) const;
     // Empties the editor after its payment method has gone: nothing to save or delete.
     void ClearEditor();
+    // Reads the list again after a save that was refused: what is typed stays typed, for
+    // the payment method it was typed for while it is still listed; one gone meanwhile
+    // leaves the editor with what is typed and nothing it could save or delete.
+    void ReadListAgain();
 
     FlexGrid* grid_ = nullptr;
     TreeView* TreeView1 = nullptr;
@@ -57,5 +64,8 @@ private:
     AddMode addMode_;
 
     qint64 shownId_ = 0;  // the payment method the editor shows (0: none)
+    QHash<qint64, PaymentMethodData::PaymentMethod> listed_;  // the payment methods as the list read them
+    PaymentMethodData::PaymentMethod read_;  // the payment method shown, as read (or as last saved)
+    QString shownBoxes_[4];                  // Text1(0) to Text1(3) as it was shown
     bool treeFilled_ = false;
 };

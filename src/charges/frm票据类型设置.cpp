@@ -2,6 +2,7 @@
 
 #include "charges/BillTypeData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -224,19 +225,71 @@ void frm票据类型设置::Form_Load() {
 void frm票据类型设置::LoadList() {
     const QList<BillType> billTypes = BillTypeData::LoadBillTypes();
     grid_->hide();
-    grid_->setRedraw(false);
-    grid_->setRows(1 + int(billTypes.size()));
-    for (int i = 0; i < billTypes.size(); ++i) {
-        grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
-        FillRow(i + 1, billTypes[i]);
-    }
-    grid_->setRedraw(true);
+    FillList(billTypes);
     if (billTypes.isEmpty()) {
         EnterForcedAddMode();
     } else {
         ShowRow(1);
     }
     grid_->show();
+}
+
+void frm票据类型设置::FillList(const QList<BillType>& billTypes) {
+    grid_->setRedraw(false);
+    grid_->setRows(1);
+    grid_->setRows(1 + int(billTypes.size()));
+    listed_.clear();
+    for (int i = 0; i < billTypes.size(); ++i) {
+        grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
+        FillRow(i + 1, billTypes[i]);
+        listed_.insert(billTypes[i].id, billTypes[i]);
+    }
+    grid_->setRedraw(true);
+}
+
+void frm票据类型设置::ReadListAgain() {
+    const QList<BillType> billTypes = BillTypeData::LoadBillTypes();
+    const int shownRow = grid_->EditedRow();
+    const qint64 shown = shownRow >= grid_->FixedRows() ? grid_->TextMatrix(shownRow, kIdCol).toLongLong() : 0;
+    FillList(billTypes);
+    for (int r = 1; r < grid_->Rows(); ++r)
+        if (shown != 0 && grid_->TextMatrix(r, kIdCol).toLongLong() == shown) {
+            grid_->MoveEditedRow(r);
+            SelectRow(r);
+            return;
+        }
+    if (addMode_.On()) return;
+    // The bill type is stored no more: the fields keep what is typed, and can be saved as
+    // a new bill type once the list is empty; otherwise nothing they hold can be saved
+    // until a row is shown.
+    grid_->ClearEditedRow();
+    if (billTypes.isEmpty()) return EnterForcedAddMode();
+    grid_->selectionModel()->clearSelection();
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+}
+
+void frm票据类型设置::Shown(const BillType& t) {
+    read_ = t;
+    shownTexts_ = {Text1->text(), Text2->text(), Check1->isChecked() ? QStringLiteral("1") : QString(), Text3->text(),
+                   Text4->text(), Text5->text(), Combo1->currentText(), Text6->text(), Text7->text(),
+                   Check4->isChecked() ? QStringLiteral("1") : QString()};
+}
+
+BillType frm票据类型设置::Changed(const BillType& boxed) const {
+    BillType t = boxed;
+    const auto untouched = [this](int i, const QString& now) { return shownTexts_.value(i) == now; };
+    if (untouched(0, Text1->text())) t.code = read_.code;
+    if (untouched(1, Text2->text())) t.name = read_.name;
+    if (untouched(2, Check1->isChecked() ? QStringLiteral("1") : QString())) t.fixedAmount = read_.fixedAmount;
+    if (untouched(3, Text3->text())) t.faceValue = read_.faceValue;
+    if (untouched(4, Text4->text())) t.copies = read_.copies;
+    if (untouched(5, Text5->text())) t.maxAmount = read_.maxAmount;
+    if (untouched(6, Combo1->currentText())) t.kind = read_.kind;
+    if (untouched(7, Text6->text())) t.purpose = read_.purpose;
+    if (untouched(8, Text7->text())) t.lines = read_.lines;
+    if (untouched(9, Check4->isChecked() ? QStringLiteral("1") : QString())) t.noNumber = read_.noNumber;
+    return t;
 }
 
 // Columns 1 to 11 of a grid row from a stored bill type (the running number stays).
@@ -284,6 +337,8 @@ void frm票据类型设置::ShowRow(int r) {
     Text6->setText(grid_->TextMatrix(r, 8));
     Text7->setText(grid_->TextMatrix(r, 9));
     Check4->setChecked(grid_->TextMatrix(r, 10) == QStringLiteral("是"));
+    const qint64 id = grid_->TextMatrix(r, kIdCol).toLongLong();
+    Shown(listed_.value(id, BillType{id}));
     grid_->SetEditedRow(r);
     SelectRow(r);
     addMode_.Set(false);
@@ -359,12 +414,19 @@ void frm票据类型设置::Command2_Click() {
     t.noNumber = Check4->isChecked();
 
     if (addMode_.On()) {
-        if (BillTypeData::AddBillType(t) == BillTypeData::SaveResult::CodeTaken) return CodeTakenBox(t.code);
+        if (BillTypeData::AddBillType(t) == BillTypeData::SaveResult::CodeTaken) {
+            // Checked against the codes stored: the list shows the bill type that holds it.
+            CodeTakenBox(t.code);
+            ReadListAgain();
+            return;
+        }
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
         // The row shows the bill type as written, then as stored.
         FillRow(r, t);
+        listed_.insert(t.id, t);
+        Shown(t);
         GuardedAfterWrite(errorBox, saved, [&] { FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t)); });
         grid_->SetEditedRow(r);
         SelectRow(r);
@@ -378,13 +440,30 @@ void frm票据类型设置::Command2_Click() {
     const int r = grid_->EditedRow();
     if (r < 0) return;
     t.id = grid_->TextMatrix(r, kIdCol).toLongLong();
-    switch (BillTypeData::UpdateBillType(t)) {
-    case BillTypeData::SaveResult::CodeTaken: return CodeTakenBox(t.code);
+    // Only what the user changed is written, over the bill type as the window read it.
+    BillType read = read_;
+    read.id = t.id;
+    t = Changed(t);
+    switch (BillTypeData::UpdateBillType(read, t)) {
+    case BillTypeData::SaveResult::CodeTaken:
+        CodeTakenBox(t.code);
+        // The list shows the bill type that holds the code by now.
+        ReadListAgain();
+        return;
     case BillTypeData::SaveResult::NotFound:
+        // Deleted meanwhile: nothing is written, what is typed stays, and the list shows
+        // the bill types as they are stored now.
         MsgBox(QStringLiteral("修改失败，该票据类型已不存在"), vbInformation);
+        ReadListAgain();
+        return;
+    case BillTypeData::SaveResult::ChangedMeanwhile:
+        SayChangedMeanwhile(QString());
+        ReadListAgain();
         return;
     case BillTypeData::SaveResult::Saved: break;
     }
+    listed_.insert(t.id, t);
+    Shown(t);
     FillRow(r, t);
     GuardedAfterWrite(errorBox, saved, [&] { FillRow(r, BillTypeData::LoadBillType(t.id).value_or(t)); });
     grid_->SetEditedRow(r);
@@ -397,7 +476,13 @@ void frm票据类型设置::Command3_Click() {
     const int r = grid_->EditedRow();
     if (r < 0) return;
     if (MsgBox(QStringLiteral("是否确认要删除") + grid_->TextMatrix(r, 1) + QStringLiteral("?"), vbYesNo) != vbYes) return;
-    BillTypeData::DeleteBillType(grid_->TextMatrix(r, kIdCol).toLongLong());
+    if (!BillTypeData::DeleteBillType(grid_->TextMatrix(r, kIdCol).toLongLong())) {
+        // Deleted meanwhile by another: said, and the list shows the bill types as they
+        // are stored now.
+        MsgBox(QStringLiteral("删除失败，该票据类型已不存在"), vbInformation);
+        LoadList();
+        return;
+    }
     if (grid_->Rows() == grid_->FixedRows() + 1) {
         // The fields keep the deleted row's values, ready to be saved as a new bill type.
         grid_->setRows(grid_->FixedRows());

@@ -1,11 +1,27 @@
 #include "invoicing/EInvoiceServiceData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
 
 namespace EInvoiceServiceData {
+namespace {
+// The columns, in the order of the settings' texts (the organisation code last).
+const char* const kColumns[] = {"开票服务器域名", "appKey",     "appSecret",      "userSalt",       "UserName",      "Password",
+                                "纳税人识别号",   "纳税人名称", "纳税人地址电话", "纳税人银行账号", "百望云机构代码"};
+
+QList<QString> Texts(const Settings& s) {
+    return {s.serverAddress, s.appKey,       s.appSecret,       s.userSalt,     s.userName, s.password,
+            s.taxpayerNo,    s.taxpayerName, s.taxpayerAddress, s.taxpayerBank, s.orgCode};
+}
+
+// A value as written: trimmed; an empty organisation code as Null.
+QVariant Written(int column, const QString& text) {
+    return column == 10 ? Sql::TextOrNull(text.trimmed()) : QVariant(text.trimmed());
+}
+}
 
 Settings LoadSettings() {
     const auto row = Sql::First(
@@ -13,30 +29,43 @@ Settings LoadSettings() {
         " 纳税人地址电话, 纳税人银行账号, 百望云机构代码 from 开票服务器及纳税人设置",
         {}, [](const Sql::Row& r) {
             return Settings{r.Text(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5),
-                            r.Text(6), r.Text(7), r.Text(8), r.Text(9), r.Text(10)};
+                            r.Text(6), r.Text(7), r.Text(8), r.Text(9), r.Text(10), true};
         });
     return row.value_or(Settings{});
 }
 
-void SaveSettings(const Settings& s) {
-    const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
-    const QVariantList params{s.serverAddress.trimmed(), s.appKey.trimmed(),      s.appSecret.trimmed(),
-                              s.userSalt.trimmed(),      s.userName.trimmed(),    s.password.trimmed(),
-                              s.taxpayerNo.trimmed(),    s.taxpayerName.trimmed(), s.taxpayerAddress.trimmed(),
-                              s.taxpayerBank.trimmed(),  Sql::TextOrNull(s.orgCode.trimmed()), CurrentUserNo, now};
+SaveResult SaveSettings(const Settings& read, const Settings& now) {
+    const QVariant time = Sql::DateTimeValue(QDateTime::currentDateTime());
+    const QList<QString> before = Texts(read), after = Texts(now);
+    QVariantList values;
+    QList<Sql::Field> fields;
+    for (int i = 0; i < after.size(); ++i) {
+        values << Written(i, after[i]);
+        fields.append({QString::fromUtf8(kColumns[i]), Sql::As::Trimmed, before[i], after[i], Written(i, after[i])});
+    }
     Sql::Transaction tx;
-    const int updated = Sql::Execute(
-        "update 开票服务器及纳税人设置 set 开票服务器域名 = ?, appKey = ?, appSecret = ?, userSalt = ?, UserName = ?,"
-        " Password = ?, 纳税人识别号 = ?, 纳税人名称 = ?, 纳税人地址电话 = ?, 纳税人银行账号 = ?, 百望云机构代码 = ?,"
-        " CzyDH = ?, Updatedate = ?",
-        params);
-    if (updated == 0)
-        Sql::Execute(
+    if (!read.stored) {
+        // The first row, while the table is still empty.
+        QVariantList params = values;
+        params << CurrentUserNo << time;
+        const int n = Sql::Execute(
             "insert into 开票服务器及纳税人设置 (开票服务器域名, appKey, appSecret, userSalt, UserName, Password, 纳税人识别号,"
             " 纳税人名称, 纳税人地址电话, 纳税人银行账号, 百望云机构代码, CzyDH, Updatedate)"
-            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            " select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from 开票服务器及纳税人设置)",
             params);
+        if (n > 0) {
+            tx.Commit();
+            return SaveResult::Saved;
+        }
+    }
+    // The table's row (all its rows, when another program wrote more than one).
+    switch (Sql::UpdateChanged("开票服务器及纳税人设置", "1 = 1", {}, fields, {{"CzyDH", CurrentUserNo}, {"Updatedate", time}})) {
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::Gone;
+    default: break;
+    }
     tx.Commit();
+    return SaveResult::Saved;
 }
 
 }  // namespace EInvoiceServiceData

@@ -1,5 +1,6 @@
 #include "invoicing/InterfaceNumberPanel.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "invoicing/InterfaceNumberData.h"
@@ -61,6 +62,8 @@ void InterfaceNumberPanel::Load() {
     if (const std::optional<Numbering> n = LoadNumbering(office)) {
         prefix_->setText(n->prefix);
         start_->setText(n->start);
+        loadedFor_ = office;
+        read_ = n;
     }
 }
 
@@ -87,8 +90,9 @@ void InterfaceNumberPanel::Confirm() {
         return;
     }
     const QString office = officeCode_();
-    if (office.isEmpty()) return;
-    const SaveOutcome outcome = SaveNumbering(office, prefix.toLongLong(), start.toLongLong());
+    // The boxes hold the numbering of the office they were filled for.
+    if (office.isEmpty() || office != loadedFor_ || !read_) return;
+    const SaveOutcome outcome = SaveNumbering(office, *read_, prefix.toLongLong(), start.toLongLong());
     switch (outcome.result) {
     case SaveResult::PrefixTaken:
         MsgBox(QStringLiteral("[") + prefix + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
@@ -96,8 +100,26 @@ void InterfaceNumberPanel::Confirm() {
     case SaveResult::StartTooLow:
         MsgBox(QStringLiteral("起始编号必须大于等于") + QString::number(outcome.storedStart));
         return;
-    case SaveResult::NoOffice: return;
-    case SaveResult::Saved: Close(); return;
+    case SaveResult::NoOffice:
+        MsgBox(QStringLiteral("该管理处已不存在！"));
+        Close();
+        loadedFor_.clear();
+        read_.reset();
+        if (options_.officeGone) options_.officeGone();
+        return;
+    case SaveResult::ChangedMeanwhile:
+        // Nothing written; the boxes keep what is typed. Opened again, the panel shows the
+        // numbering as stored.
+        SayChangedMeanwhile(QString());
+        return;
+    case SaveResult::Saved:
+        // What is stored from now on: the numbers the user changed, as typed.
+        if (prefix.toLongLong() != read_->prefix.toLongLong()) read_->storedPrefix = prefix.toLongLong();
+        if (start.toLongLong() != read_->start.toLongLong()) read_->storedStart = start.toLongLong();
+        read_->prefix = prefix;
+        read_->start = start;
+        Close();
+        return;
     }
 }
 

@@ -27,9 +27,12 @@
 // the grid given in the options is disabled, and closing ("关闭", the close picture,
 // a successful "确定") enables it again. Without a grid closing only hides the panel.
 // Handlers run under the screen's error box.
+#include "invoicing/InterfaceNumberData.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Form;
 class QFrame;
@@ -41,6 +44,7 @@ public:
     struct Options {
         QWidget* grid = nullptr;  // disabled while the panel is up (nullptr: left alone)
         bool closeButton = true;  // Command14 "关闭" beside "确定"
+        std::function<void()> officeGone;  // after the save found the office deleted (and said so)
     };
     InterfaceNumberPanel(Form* form, std::function<QString()> officeCode, Options options);
 
@@ -73,4 +77,6 @@ private:
     QLineEdit* prefix_ = nullptr;
     QLineEdit* start_ = nullptr;
     QLabel* line_ = nullptr;
+    QString loadedFor_;                                  // the office the boxes were filled for
+    std::optional<InterfaceNumberData::Numbering> read_;  // its numbering as read
 };

@@ -241,13 +241,18 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QLi
     return counts;
 }
 
-int ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices) {
+ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices) {
     QList<Row> stored;
     for (const Row& r : rows)
         if (r.id != 0) stored.append(r);
-    if (stored.isEmpty()) return 0;
-    // Every office or none: one transaction holds the deletes and inserts of them all.
+    if (stored.isEmpty()) return {};
+    // Every office or none: one transaction holds the checks, deletes and inserts of
+    // them all.
     Sql::Transaction tx;
+    ApplyOutcome outcome;
+    for (const QString& office : targetOffices)
+        if (!Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {office})) outcome.gone << office;
+    if (!outcome.gone.isEmpty()) return outcome;
     Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?");
     Sql::Prepared insert(kInsert);
     for (const QString& office : targetOffices) {
@@ -255,7 +260,8 @@ int ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices) {
         for (const Row& r : stored) insert.Run(InsertValues(office, r));
     }
     tx.Commit();
-    return int(targetOffices.size());
+    outcome.replaced = int(targetOffices.size());
+    return outcome;
 }
 
 }

@@ -128,8 +128,14 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QLi
 
 // Replaces the settings of each target office with the rows that have an ID (its rows
 // deleted, the copies inserted), every office in one transaction: a failure at any
-// office rolls them all back and throws, so that no office is changed. Nothing is done
-// (0) when no row has an ID. Returns the number of offices replaced.
-int ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices);
+// office rolls them all back and throws, so that no office is changed. The target
+// offices are checked in the same transaction: when one is no longer stored, nothing is
+// written to any of them, and `gone` names those offices. Nothing is done (0 replaced)
+// when no row has an ID.
+struct ApplyOutcome {
+    int replaced = 0;   // the offices whose settings were replaced
+    QStringList gone;   // the target offices no longer stored (then nothing was written)
+};
+ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices);
 
 }

@@ -1,6 +1,7 @@
 #include "invoicing/TerminalData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -29,7 +30,7 @@ std::optional<Office> LoadOffice(const QString& deptCode) {
         "select GYD_ID, GYD_DH, GYD_Name, 百望云机构代码, 开户银行, 银行账号, 办公地址 from 设置管理处"
         " where 对应部门代号 = ? order by GYD_ID",
         {deptCode}, [](const Sql::Row& r) {
-            return Office{r.Long(0), r.Text(1), r.Text(2), r.Text(3), BankText(r.Text(4), r.Text(5)), r.Text(6)};
+            return Office{r.Long(0), r.Text(1), r.Text(2), r.Text(3), BankText(r.Text(4), r.Text(5)), r.Text(6), r.Text(4)};
         });
     if (offices.isEmpty()) return std::nullopt;
     return offices.last();
@@ -58,54 +59,89 @@ std::optional<Terminal> LoadTerminal(const QString& deptCode) {
         });
 }
 
-SaveOutcome SaveTerminal(const Terminal& t, qint64 officeId) {
-    const QString paper = t.paperCode.trimmed();
-    const QString bank = NoCrLf(t.bank.trimmed());
-    const QString address = NoCrLf(t.address.trimmed());
-    const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
+SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::optional<Office>& office,
+                         const std::optional<Office>& officeNow) {
+    using Sql::As;
+    const QString paper = now.paperCode.trimmed();
+    const QString bank = NoCrLf(now.bank.trimmed());
+    const QString address = NoCrLf(now.address.trimmed());
+    const QVariant time = Sql::DateTimeValue(QDateTime::currentDateTime());
+    const QString table = QStringLiteral("开票部门对应开票终端设置");
 
     Sql::Transaction tx;
     SaveOutcome out;
+    out.id = read.id;
+    if (read.id == 0) {
+        // A row for the department another administrator added meanwhile is the one saved.
+        out.id = Sql::First("select ID from 开票部门对应开票终端设置 where 部门代号 = ? order by ID", {now.deptCode},
+                            [](const Sql::Row& r) { return r.Long(0); })
+                     .value_or(0);
+    }
     if (!paper.isEmpty()) {
         // A new row may not take a code that any row holds; a stored row only one that
         // no other department holds.
-        const auto holder = t.id == 0
+        const auto holder = out.id == 0
             ? Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 开票终端代码 = ? order by ID", {paper},
                          [](const Sql::Row& r) { return r.Text(0); })
             : Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 部门代号 <> ? and 开票终端代码 = ? order by ID",
-                         {t.deptCode, paper}, [](const Sql::Row& r) { return r.Text(0); });
+                         {now.deptCode, paper}, [](const Sql::Row& r) { return r.Text(0); });
         if (holder) {
-            out.result = t.id == 0 ? SaveResult::CodeExists : SaveResult::CodeUsedBy;
+            out.result = out.id == 0 ? SaveResult::CodeExists : SaveResult::CodeUsedBy;
             out.usedBy = *holder;
             return out;
         }
     }
 
-    const QVariantList values{Sql::TextOrNull(paper), t.orgCode.trimmed(), t.orgName.trimmed(), bank, address,
-                              Sql::TextOrNull(t.place.trimmed()), Sql::TextOrNull(t.einvoiceCode.trimmed()), now,
-                              CurrentUserNo, now};
-    int updated = 0;
-    if (t.id != 0) {
-        QVariantList params = values;
-        params << t.id;
-        updated = Sql::Execute(
-            "update 开票部门对应开票终端设置 set 开票终端代码 = ?, 百望云机构代码 = ?, 百望云机构名称 = ?, 开户银行及账号 = ?,"
-            " 营业地址及电话 = ?, 开票机器地点 = ?, 电票终端代码 = ?, 启用日期 = ?, 删除日期 = null, CzyDH = ?, Updatedate = ?"
-            " where ID = ?",
-            params);
-        out.id = t.id;
-    }
-    if (updated == 0) {
-        QVariantList params{t.deptCode, t.deptName, t.officeCode, t.officeName};
-        params += values;
+    const QVariant paperValue = Sql::TextOrNull(paper);
+    const QVariant place = Sql::TextOrNull(now.place.trimmed());
+    const QVariant einvoice = Sql::TextOrNull(now.einvoiceCode.trimmed());
+    if (out.id == 0) {
+        if (office && !Sql::Exists("select 1 from 设置管理处 where GYD_ID = ?", {office->id})) {
+            out.result = SaveResult::OfficeGone;
+            return out;
+        }
         out.id = Sql::InsertGetId(
             "insert into 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码,"
             " 百望云机构名称, 开户银行及账号, 营业地址及电话, 开票机器地点, 电票终端代码, 启用日期, 删除日期, CzyDH, Updatedate)"
             " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?, ?)",
-            params, "ID");
+            {now.deptCode, now.deptName, now.officeCode, now.officeName, paperValue, now.orgCode.trimmed(),
+             now.orgName.trimmed(), bank, address, place, einvoice, time, CurrentUserNo, time},
+            "ID");
+    } else {
+        // A null column reads as empty; a text written empty stays an empty text.
+        const QList<Sql::Field> fields = {
+            {"开票终端代码", As::Trimmed, read.paperCode, now.paperCode, paperValue},
+            {"百望云机构代码", As::Trimmed, read.orgCode, now.orgCode, now.orgCode.trimmed()},
+            {"百望云机构名称", As::Trimmed, read.orgName, now.orgName, now.orgName.trimmed()},
+            {"开户银行及账号", As::Trimmed, read.bank, now.bank, bank},
+            {"营业地址及电话", As::Trimmed, read.address, now.address, address},
+            {"开票机器地点", As::Trimmed, read.place, now.place, place},
+            {"电票终端代码", As::Trimmed, read.einvoiceCode, now.einvoiceCode, einvoice},
+        };
+        const QList<QPair<QString, QVariant>> stamps = {
+            {"启用日期", time}, {"删除日期", QVariant(QMetaType::fromType<QDateTime>())}, {"CzyDH", CurrentUserNo}, {"Updatedate", time}};
+        switch (Sql::UpdateChanged(table, "ID = ?", {out.id}, fields, stamps)) {
+        case Sql::Update::ChangedMeanwhile: out.result = SaveResult::ChangedMeanwhile; return out;
+        case Sql::Update::Gone: out.result = SaveResult::RowGone; return out;
+        default: break;
+        }
     }
-    if (officeId != 0)
-        Sql::Execute("update 设置管理处 set 办公地址 = ?, 开户银行 = ? where GYD_ID = ?", {address, bank, officeId});
+    if (office && officeNow) {
+        const auto written = [](const QString& text) { return NoCrLf(text.trimmed()); };
+        const QList<Sql::Field> fields = {
+            {"办公地址", As::Text, office->address, officeNow->address, written(officeNow->address)},
+            {"开户银行", As::Text, office->bankColumn, officeNow->bankColumn, written(officeNow->bankColumn)},
+        };
+        bool changed = false;
+        for (const Sql::Field& f : fields) changed = changed || !Sql::Same(f.as, f.read, f.now);
+        if (changed) {
+            switch (Sql::UpdateChanged("设置管理处", "GYD_ID = ?", {office->id}, fields)) {
+            case Sql::Update::ChangedMeanwhile: out.result = SaveResult::ChangedMeanwhile; return out;
+            case Sql::Update::Gone: out.result = SaveResult::OfficeGone; return out;
+            default: break;
+            }
+        }
+    }
     tx.Commit();
     return out;
 }

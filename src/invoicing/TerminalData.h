@@ -16,6 +16,7 @@ struct Office {
     QString orgCode;      // 百望云机构代码
     QString bank;         // 开户银行 with 银行账号 (see BankText)
     QString address;      // 办公地址
+    QString bankColumn;   // 开户银行 as stored (null reads as empty)
 };
 
 // A department's stored row. Texts of null columns are null QStrings.
@@ -54,21 +55,35 @@ std::optional<Terminal> LoadTerminal(const QString& deptCode);
 
 enum class SaveResult {
     Saved,
-    CodeExists,   // a new row: the paper code is stored in some row already
-    CodeUsedBy,   // an existing row: another department holds the paper code
+    CodeExists,        // a new row: the paper code is stored in some row already
+    CodeUsedBy,        // an existing row: another department holds the paper code
+    ChangedMeanwhile,  // a field the user changed holds another administrator's value now
+    RowGone,           // the department's row was deleted meanwhile
+    OfficeGone,        // the management office read with the department is stored no more
 };
 struct SaveOutcome {
     SaveResult result = SaveResult::Saved;
     QString usedBy;   // 部门名称 of the row holding the code (CodeUsedBy)
     qint64 id = 0;    // the saved row
 };
-// Saves the department's row and writes address and bank back into the office, in one
-// transaction. t.id 0 inserts (department, office code and name as given); otherwise
-// the row t.id is updated (inserted again when it has gone meanwhile). Every text is
-// trimmed; bank and address lose their CR LF pairs; empty paper code, place and
-// e-invoice code are stored as Null. The office is updated only when officeId is set.
-// The stamp is the session's employee and now.
-SaveOutcome SaveTerminal(const Terminal& t, qint64 officeId);
+// Saves the department's row and writes address and bank back into its office, in one
+// transaction; anything but Saved writes nothing.
+// - `read` is the department's row as the window read it (read.id 0: it had none) and
+//   `now` the row as the user left it. A new row is inserted with the department, the
+//   office's code and name as given, unless the department has a row by now (another
+//   administrator added it meanwhile): that row is then saved over a row read blank.
+//   A stored row is written where the user changed it, over what was read: a field
+//   another changed meanwhile that the user changed too refuses the save
+//   (ChangedMeanwhile), a row deleted meanwhile too (RowGone). The stamp (启用日期,
+//   删除日期 Null, the session's employee and now) goes with every row written.
+// - Every text is trimmed; bank and address lose their CR LF pairs; empty paper code,
+//   place and e-invoice code are stored as Null.
+// - The office (`office`, as read; `officeNow` with the address and the bank text the
+//   user typed for it) gets its 办公地址 and 开户银行 only where they changed, over what
+//   was read; an office gone meanwhile refuses a save that would write it or name it in a
+//   new row (OfficeGone).
+SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::optional<Office>& office,
+                         const std::optional<Office>& officeNow);
 
 // Deletes the row; false when it was not there.
 bool DeleteTerminal(qint64 id);

@@ -1,6 +1,7 @@
 #include "invoicing/frm开票服务器及纳税人设置.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "invoicing/EInvoiceServiceData.h"
 
@@ -78,6 +79,7 @@ void frm开票服务器及纳税人设置::Form_Load() {
 
 void frm开票服务器及纳税人设置::LoadServerSettings() {
     const EInvoiceServiceData::Settings s = EInvoiceServiceData::LoadSettings();
+    read_ = s;
     const QString values1[] = {s.serverAddress, s.appKey, s.appSecret, s.userSalt, s.userName, s.password};
     const QString values2[] = {s.taxpayerNo, s.taxpayerName, s.taxpayerAddress, s.taxpayerBank, s.orgCode};
     for (int i = 0; i < 6; ++i) text1_[i]->setText(values1[i]);
@@ -117,7 +119,19 @@ void frm开票服务器及纳税人设置::Command1_Click() {
     s.taxpayerAddress = text2_[2]->text();
     s.taxpayerBank = text2_[3]->text();
     s.orgCode = text2_[4]->text();
-    EInvoiceServiceData::SaveSettings(s);
+    // Only what the user changed is written, over what the window read.
+    switch (EInvoiceServiceData::SaveSettings(read_, s)) {
+    case EInvoiceServiceData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
+    case EInvoiceServiceData::SaveResult::Gone:
+        // Deleted meanwhile: nothing written, what is typed stays; the next save stores it
+        // as the first row.
+        MsgBox(QStringLiteral("开票服务器及纳税人信息已不存在，本次保存没有执行！"), vbInformation, kTitle);
+        read_ = EInvoiceServiceData::Settings{};
+        return;
+    case EInvoiceServiceData::SaveResult::Saved: break;
+    }
+    read_ = s;
+    read_.stored = true;
     record_->ClearTyped();
     MsgBox(QStringLiteral("开票服务器及纳税人信息已保存！"), vbInformation, kTitle);
 }

@@ -5,6 +5,7 @@
 // typed into masked boxes and never shown in clear. What is typed and not saved is asked
 // about before the screen closes.
 #include "common/Screens.h"
+#include "invoicing/EInvoiceServiceData.h"
 
 class EditedRecord;
 class QLineEdit;
@@ -22,4 +23,5 @@ private:
     QLineEdit* text1_[6] = {};
     QLineEdit* text2_[5] = {};
     EditedRecord* record_ = nullptr;  // what is typed into the boxes
+    EInvoiceServiceData::Settings read_;  // the settings as read (or as last saved)
 };

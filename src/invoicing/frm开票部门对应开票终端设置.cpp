@@ -2,6 +2,7 @@
 
 #include "common/EditedRecord.h"
 #include "common/DeptPostTree.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
 #include "common/MsgBox.h"
@@ -237,8 +238,30 @@ void frm开票部门对应开票终端设置::ShowDepartment(QTreeWidgetItem* no
         text1_[5]->setText(row->place);
         text1_[6]->setText(row->einvoiceCode);
     }
+    read_ = row.value_or(TerminalData::Terminal{});
+    shownTexts_.clear();
+    for (QLineEdit* t : text1_) shownTexts_ << t->text();
     Find<QWidget>("Command3")->setEnabled(rowId_ != 0);
     Highlight(node);
+}
+
+void frm开票部门对应开票终端设置::ReadAgainKeepingTyped() {
+    const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(deptCode_);
+    const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(deptCode_);
+    office_ = office;
+    text2_[2]->setText(office ? office->code : QString());
+    text2_[3]->setText(office ? office->name : QString());
+    // A row gone meanwhile: the next save adds the department's row anew, as typed. A row
+    // still stored keeps what was read of it, so that a field another changed is not
+    // written over before the department is shown again.
+    if (!row) {
+        rowId_ = 0;
+        read_ = TerminalData::Terminal{};
+    } else if (row->id != rowId_) {
+        rowId_ = row->id;
+        read_ = *row;
+    }
+    Find<QWidget>("Command3")->setEnabled(rowId_ != 0);
 }
 
 bool frm开票部门对应开票终端设置::ShowAgain(const QString& written) {
@@ -272,15 +295,23 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     t.deptName = deptName_;
     t.officeCode = office_ ? office_->code : QString::fromLatin1("");  // no office: an empty code, not Null
     t.officeName = office_ ? office_->name : QString::fromLatin1("");
-    t.paperCode = text1_[0]->text();
-    t.orgCode = text1_[1]->text();
-    t.orgName = text1_[2]->text();
-    t.bank = text1_[3]->text();
-    t.address = text1_[4]->text();
-    t.place = text1_[5]->text();
-    t.einvoiceCode = text1_[6]->text();
-    const QString paper = t.paperCode.trimmed();
-    const TerminalData::SaveOutcome out = TerminalData::SaveTerminal(t, office_ ? office_->id : 0);
+    QString TerminalData::Terminal::*const boxes[] = {&TerminalData::Terminal::paperCode, &TerminalData::Terminal::orgCode,
+                                                      &TerminalData::Terminal::orgName,   &TerminalData::Terminal::bank,
+                                                      &TerminalData::Terminal::address,   &TerminalData::Terminal::place,
+                                                      &TerminalData::Terminal::einvoiceCode};
+    const auto untouched = [this](int i) { return text1_[i]->text() == shownTexts_.value(i); };
+    for (int i = 0; i < 7; ++i) {
+        // A stored row keeps what the user left as shown; a new row takes every box.
+        t.*boxes[i] = rowId_ != 0 && untouched(i) ? read_.*boxes[i] : text1_[i]->text();
+    }
+    // The office gets the address and the bank text the user typed for it.
+    std::optional<TerminalData::Office> officeNow = office_;
+    if (officeNow && !untouched(3)) officeNow->bankColumn = text1_[3]->text();
+    if (officeNow && !untouched(4)) officeNow->address = text1_[4]->text();
+    const QString paper = text1_[0]->text().trimmed();
+    TerminalData::Terminal read = read_;
+    read.id = rowId_;
+    const TerminalData::SaveOutcome out = TerminalData::SaveTerminal(read, t, office_, officeNow);
     switch (out.result) {
     case TerminalData::SaveResult::CodeExists:
         return Refuse(QStringLiteral("输入的纸质票终端代码【") + paper + QStringLiteral("】已经存在，请重新输入！"), text1_[0]);
@@ -288,10 +319,32 @@ void frm开票部门对应开票终端设置::Command1_Click() {
         return Refuse(QStringLiteral("开票终端代码【") + paper + QStringLiteral("】被部门【") + out.usedBy +
                           QStringLiteral("】使用，请重新输入！"),
                       text1_[0]);
+    case TerminalData::SaveResult::ChangedMeanwhile:
+        // Nothing written; what is typed stays. Clicked again, the department shows what
+        // is stored.
+        SayChangedMeanwhile(kTitle);
+        ReadAgainKeepingTyped();
+        return;
+    case TerminalData::SaveResult::RowGone:
+        MsgBox(QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！"), vbInformation, kTitle);
+        ReadAgainKeepingTyped();
+        return;
+    case TerminalData::SaveResult::OfficeGone:
+        MsgBox(QStringLiteral("开票部门【") + deptName_ + QStringLiteral("】对应的管理处已不存在！"), vbInformation, kTitle);
+        ReadAgainKeepingTyped();
+        return;
     case TerminalData::SaveResult::Saved: break;
     }
     // Written: the row is the department's from now on, also when it cannot be read again.
     rowId_ = out.id;
+    read_ = t;
+    read_.id = out.id;
+    // The office holds what was written into it from now on.
+    const auto written = [](const QString& text) { return QString(text.trimmed()).remove(QStringLiteral("\r\n")); };
+    if (office_ && !untouched(3)) office_->bankColumn = written(text1_[3]->text());
+    if (office_ && !untouched(4)) office_->address = written(text1_[4]->text());
+    shownTexts_.clear();
+    for (QLineEdit* box : text1_) shownTexts_ << box->text();
     Find<QWidget>("Command3")->setEnabled(true);
     tree_->Record()->ClearTyped();
     const QString saved = QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息保存成功！");
@@ -321,8 +374,10 @@ void frm开票部门对应开票终端设置::Command3_Click() {
     }
     tree_->Record()->ClearTyped();
     const QString gone = QStringLiteral("部门") + what + QStringLiteral("已被删除！");
-    if (ShowAgain(gone)) {
-        if (deleted) MsgBox(gone, vbOKOnly);
+    // Deleted meanwhile by another: said, and the department shown as stored now.
+    const QString said = deleted ? gone : QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！");
+    if (ShowAgain(said)) {
+        MsgBox(said, deleted ? vbOKOnly : vbInformation, deleted ? QString() : kTitle);
         SayNoOffice();
     }
 }

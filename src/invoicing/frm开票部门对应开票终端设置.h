@@ -44,6 +44,10 @@ private:
     bool ShowAgain(const QString& written);
     // Shows a check's message and puts the focus in the box.
     void Refuse(const QString& message, QLineEdit* box);
+    // The department shown read again after a save that was refused for a row or an
+    // office gone meanwhile: its row and office as stored now, the boxes keeping what is
+    // typed.
+    void ReadAgainKeepingTyped();
 
     QLineEdit* text1_[7] = {};
     QLineEdit* text2_[4] = {};
@@ -55,5 +59,7 @@ private:
     QString deptCode_, deptName_;
     std::optional<TerminalData::Office> office_;  // its management office, as read
     qint64 rowId_ = 0;       // the department's row (0: none)
+    TerminalData::Terminal read_;  // that row as read (blank without one), or as last saved
+    QStringList shownTexts_;       // the Text1 boxes as the department was shown
     QString highlighted_;    // key of the highlighted node
 };

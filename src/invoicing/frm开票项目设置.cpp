@@ -141,7 +141,7 @@ frm开票项目设置::frm开票项目设置() {
     });
 
     // The numbers are those of the office shown.
-    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = nullptr, .closeButton = false});
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = nullptr, .closeButton = false, .officeGone = [this] { ReadOfficesAgain(); }});
 
     SetUpGrid();
     editor_ = new InvoicingCellEditor(grid_, Text1, Command3,
@@ -292,14 +292,48 @@ void frm开票项目设置::ShowOffice(int index, bool ask) {
     grid_->setEnabled(true);
     Label2_0->setEnabled(true);
 
+    FillApplyList(index);
+}
+
+void frm开票项目设置::FillApplyList(int chosen) {
     List1->clear();
     for (int i = 0; i < offices_.size(); ++i) {
-        if (i == index) continue;
+        if (i == chosen) continue;
         auto* item = new QListWidgetItem(OfficeEntry(offices_[i]), List1);
         item->setData(Qt::UserRole, offices_[i].code);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+}
+
+void frm开票项目设置::ReadApplyListAgain() {
+    const QList<Office> offices = LoadOffices(ListOrder::Stored);
+    const QString shownCode = shownOffice_ < 0 ? QString() : offices_[shownOffice_].code;
+    int shown = -1;
+    for (int i = 0; i < offices.size(); ++i)
+        if (offices[i].code == shownCode) shown = i;
+    if (shown < 0) {
+        // The office shown has gone too: no office is chosen any more.
+        CloseApplyPanel();
+        ReadOfficesAgain();
+        return;
+    }
+    QStringList ticked;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) ticked << List1->item(i)->data(Qt::UserRole).toString();
+    offices_ = offices;
+    QStringList entries;
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(shown);
+    }
+    shownOffice_ = shown;
+    FillApplyList(shown);
+    for (int i = 0; i < List1->count(); ++i)
+        if (ticked.contains(List1->item(i)->data(Qt::UserRole).toString())) List1->item(i)->setCheckState(Qt::Checked);
 }
 
 // ---- editing ----
@@ -474,7 +508,18 @@ void frm开票项目设置::Command4_Click() {
         return;
     }
     if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), vbYesNo) != vbYes) return;
-    if (ApplyToOffices(GridRows(true), targets) == 0)
+    const ApplyOutcome outcome = ApplyToOffices(GridRows(true), targets);
+    if (!outcome.gone.isEmpty()) {
+        // Deleted meanwhile: nothing was applied to any project; the panel stays open on
+        // the projects stored now.
+        QStringList names;
+        for (int i = 0; i < List1->count(); ++i)
+            if (outcome.gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
+        MsgBox(QStringLiteral("项目【%1】已不存在，没有应用到所选项目！").arg(names.join(QStringLiteral("、"))));
+        ReadApplyListAgain();
+        return;
+    }
+    if (outcome.replaced == 0)
         MsgBox(QStringLiteral("当前项目没有已保存的设置，所选项目未作更改！"));
     else
         MsgBox(QStringLiteral("应用到其他项目完成！"));

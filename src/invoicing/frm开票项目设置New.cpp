@@ -145,7 +145,7 @@ frm开票项目设置New::frm开票项目设置New() {
     TreeView2 = Find<TreeView>("TreeView2");
     StatusBar1 = Find<PanelStatusBar>("StatusBar1");
     // The numbers are those of the office shown.
-    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = grid_, .closeButton = true});
+    numbers_ = new InterfaceNumberPanel(this, [this] { return shownOffice_ < 0 ? QString() : offices_[shownOffice_].code; }, {.grid = grid_, .closeButton = true, .officeGone = [this] { ReadOfficesAgain(); }});
     Label2_0->setCursor(Qt::PointingHandCursor);
     Label2_0->setFocusPolicy(Qt::NoFocus);
 
@@ -660,11 +660,54 @@ void frm开票项目设置New::Command4_Click() {
         return;
     }
     if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), vbYesNo) != vbYes) return;
-    if (ApplyToOffices(GridRows(), targets) == 0)
+    const ApplyOutcome outcome = ApplyToOffices(GridRows(), targets);
+    if (!outcome.gone.isEmpty()) {
+        // Deleted meanwhile: nothing was applied to any office; the panel stays open on
+        // the offices stored now.
+        QStringList names;
+        for (int i = 0; i < List1->count(); ++i)
+            if (outcome.gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
+        MsgBox(QStringLiteral("管理处【%1】已不存在，税控项目设置没有应用到所选的管理处！").arg(names.join(QStringLiteral("、"))),
+               vbInformation, kTitle);
+        ReadApplyListAgain();
+        return;
+    }
+    if (outcome.replaced == 0)
         MsgBox(QStringLiteral("管理处【%1】没有已保存的税控项目设置，所选的管理处未作更改！").arg(OfficeName()), vbInformation, kTitle);
     else
         MsgBox(QStringLiteral("税控项目设置已应用到所选的管理处！"), vbInformation, kTitle);
     CloseApplyPanel();
+}
+
+void frm开票项目设置New::ReadApplyListAgain() {
+    const QList<Office> offices = LoadOffices();
+    const QString shownCode = shownOffice_ < 0 ? QString() : offices_[shownOffice_].code;
+    int shown = -1;
+    for (int i = 0; i < offices.size(); ++i)
+        if (offices[i].code == shownCode) shown = i;
+    if (shown < 0) {
+        // The office shown has gone too: no office is chosen any more.
+        CloseApplyPanel();
+        ReadOfficesAgain();
+        return;
+    }
+    QStringList ticked;
+    for (int i = 0; i < List1->count(); ++i)
+        if (List1->item(i)->checkState() == Qt::Checked) ticked << List1->item(i)->data(Qt::UserRole).toString();
+    offices_ = offices;
+    QStringList entries;
+    for (const Office& o : offices_) entries << OfficeEntry(o);
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(shown);
+    }
+    shownOffice_ = shown;
+    listedFor_ = -1;
+    FillApplyList(shown);
+    for (int i = 0; i < List1->count(); ++i)
+        if (ticked.contains(List1->item(i)->data(Qt::UserRole).toString())) List1->item(i)->setCheckState(Qt::Checked);
 }
 
 // ---- search ----

@@ -81,6 +81,10 @@ private:
     // Reads the office list again when the office shown is stored no more; the grid
     // keeps what it shows, for no office.
     void ReadOfficesAgain();
+    // Reads the office list again after an apply refused for a target office deleted
+    // meanwhile: the office shown stays chosen, the apply panel lists the offices stored
+    // now, the ticks kept on those still there.
+    void ReadApplyListAgain();
     QStringList StoredTexts(int row) const;
     InvoicingCellEditor::RowTexts SkippedTyped(const QList<InvoicingItemData::Row>& rows) const;
     QString OfficeName() const;

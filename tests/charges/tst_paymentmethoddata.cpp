@@ -1,5 +1,9 @@
-// Payment methods without widgets: what an insert, an update and a delete write, by ID.
+// Payment methods without widgets: what an insert, an update and a delete write, by ID;
+// an update over another administrator's change, and a name checked against what is
+// stored.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "charges/PaymentMethodData.h"
 
@@ -9,6 +13,15 @@ namespace {
 Fee WithFee(double rate, const QString& subject) { return Fee{true, rate, subject}; }
 
 QSqlRecord Stored(const TestDb& db, qint64 id) { return db.Rows("SELECT * FROM 收款方式列表 WHERE ID = ?", {id}).value(0); }
+
+// The payment method id as the list reads it.
+PaymentMethod Listed(qint64 id) {
+    for (const PaymentMethod& m : LoadPaymentMethods())
+        if (m.id == id) return m;
+    return PaymentMethod{id};
+}
+// The fee of a payment method as read, to be saved unchanged.
+Fee FeeOf(const PaymentMethod& m) { return Fee{m.fee, m.rate.value_or(0.0), m.subject}; }
 }
 
 class TestPaymentMethodData : public QObject {
@@ -47,8 +60,8 @@ private slots:
         TestDb db;
         const qint64 pos = AddPaymentMethod("POS机", WithFee(0.006, "660302"), "x");
         const qint64 cash = AddPaymentMethod("现金", Fee{}, "");
-        QCOMPARE(UpdatePaymentMethod(pos, Fee{true, 0.0}, ""), SaveResult::Saved);
-        QCOMPARE(UpdatePaymentMethod(pos, Fee{}, ""), SaveResult::Saved);
+        QCOMPARE(UpdatePaymentMethod(Listed(pos), Fee{true, 0.0}, ""), SaveResult::Saved);
+        QCOMPARE(UpdatePaymentMethod(Listed(pos), Fee{}, ""), SaveResult::Saved);
         QSqlRecord r = Stored(db, pos);
         QCOMPARE(r.value("收款方式").toString(), QStringLiteral("POS机"));
         QCOMPARE(r.value("手续费").toInt(), 0);
@@ -56,12 +69,80 @@ private slots:
         QVERIFY(!r.isNull("备注"));  // an update stores an empty remark as empty text
         QCOMPARE(r.value("备注").toString(), QString());
 
-        QCOMPARE(UpdatePaymentMethod(cash, WithFee(0.5, "6603"), "it's"), SaveResult::Saved);
+        QCOMPARE(UpdatePaymentMethod(Listed(cash), WithFee(0.5, "6603"), "it's"), SaveResult::Saved);
         r = Stored(db, cash);
         QCOMPARE(r.value("费率").toDouble(), 0.5);
         QCOMPARE(r.value("备注").toString(), QStringLiteral("it's"));
-        QCOMPARE(UpdatePaymentMethod(cash + 100, Fee{}, ""), SaveResult::NotFound);
+        QCOMPARE(UpdatePaymentMethod(Listed(cash + 100), Fee{}, "x"), SaveResult::NotFound);
         QCOMPARE(db.Count("收款方式列表"), 2);
+    }
+
+    // POS机 (fee 0.006 to 660302, remark 按月 stored with CR LF) as the list read it;
+    // another administrator changes it, then the user's change is saved.
+    void anEditOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");  // the other's assignment to POS机, "delete" for a delete
+        QTest::addColumn<QString>("typed");  // the user's change: "remark", "rate" or "no fee"
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 手续费|费率|对应科目|备注 after, <null> for Null
+        QTest::addColumn<bool>("odbc");       // the console's connection through ODBC, as to SQL Server
+        QTest::newRow("the rate changed by the other, the remark typed: the other's rate stays")
+            << "费率 = 0.008" << "remark" << int(SaveResult::Saved) << "1|0.008|660302|次日到账" << false;
+        QTest::newRow("the rate changed by both: nothing written")
+            << "费率 = 0.008" << "rate" << int(SaveResult::ChangedMeanwhile) << "1|0.008|660302|按月\r\n扣收" << false;
+        QTest::newRow("the subject changed by the other, the fee taken off by the user: nothing written")
+            << "对应科目 = '6603'" << "no fee" << int(SaveResult::ChangedMeanwhile) << "1|0.006|6603|按月\r\n扣收" << false;
+        QTest::newRow("the remark changed by the other, the rate typed: the other's remark stays")
+            << "备注 = '改'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|改" << false;
+        QTest::newRow("nothing changed by the other, the rate typed: the remark keeps its CR LF")
+            << "收款方式 = 'POS机'" << "rate" << int(SaveResult::Saved) << "1|0.007|660302|按月\r\n扣收" << false;
+        QTest::newRow("deleted meanwhile: nothing written") << "delete" << "remark" << int(SaveResult::NotFound) << "" << false;
+        QTest::newRow("through ODBC: the rate changed by the other, the remark typed: the other's rate stays")
+            << "费率 = 0.008" << "remark" << int(SaveResult::Saved) << "1|0.008|660302|次日到账" << true;
+        QTest::newRow("through ODBC: the fee taken off: Null rate and subject")
+            << "收款方式 = 'POS机'" << "no fee" << int(SaveResult::Saved) << "0|<null>|<null>|按月\r\n扣收" << true;
+        QTest::newRow("through ODBC: the rate changed by both: nothing written")
+            << "费率 = 0.008" << "rate" << int(SaveResult::ChangedMeanwhile) << "1|0.008|660302|按月\r\n扣收" << true;
+    }
+    void anEditOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        QFETCH(bool, odbc);
+        TestDb db;
+        db.Exec("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES ('POS机', 1, 0.006, '660302', ?)",
+                {QStringLiteral("按月\r\n扣收")});
+        const qint64 pos = db.Value("SELECT ID FROM 收款方式列表").toLongLong();
+        if (odbc) ConnectThroughOdbc(db);
+        const PaymentMethod read = Listed(pos);
+        if (other == QStringLiteral("delete")) OtherAdmin(db).Exec("DELETE FROM 收款方式列表 WHERE ID = ?", {pos});
+        else OtherAdmin(db).Exec("UPDATE 收款方式列表 SET " + other + " WHERE ID = ?", {pos});
+        Fee fee = FeeOf(read);
+        // The remark as its box gives it back: with LF.
+        QString remark = read.remark.value_or(QString()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (typed == QStringLiteral("remark")) remark = QStringLiteral("次日到账");
+        if (typed == QStringLiteral("rate")) fee.rate = 0.007;
+        if (typed == QStringLiteral("no fee")) fee = Fee{};
+        QCOMPARE(int(UpdatePaymentMethod(read, fee, remark)), result);
+        const QSqlRecord r = db.Rows("SELECT 手续费, 费率, 对应科目, 备注 FROM 收款方式列表 WHERE ID = ?", {pos}).value(0);
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+        QCOMPARE(cells.join('|'), stored);
+    }
+
+    // A new name is checked against the names stored when it is added, exactly: one
+    // another administrator added after the window read its list is refused, nothing
+    // written; the same name with a trailing blank or another case is another name.
+    void aNewNameIsCheckedAgainstWhatIsStored() {
+        TestDb db;
+        AddPaymentMethod("现金", Fee{}, "");
+        OtherAdmin(db).Exec("INSERT INTO 收款方式列表 (收款方式, 手续费) VALUES ('Alipay', 0)");
+        QCOMPARE(AddPaymentMethod("Alipay", WithFee(0.006, "660302"), "x"), 0);
+        QCOMPARE(db.Count("收款方式列表", "收款方式 = 'Alipay'"), 1);
+        QCOMPARE(db.Count("收款方式列表", "收款方式 = 'Alipay' AND 手续费 = 0"), 1);
+        QVERIFY(AddPaymentMethod("Alipay ", Fee{}, "") > 0);
+        QVERIFY(AddPaymentMethod("alipay", Fee{}, "") > 0);
+        QCOMPARE(db.Count("收款方式列表"), 4);
     }
 
     void deleteRemovesOnlyItsRow() {

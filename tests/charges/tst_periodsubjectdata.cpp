@@ -1,5 +1,7 @@
 // Posting subjects per collection period without widgets: one row per item and
-// nature on insert and on edit, and the list of a category.
+// nature on insert and on edit, the list of a category, and saves over another
+// administrator's change (the item deleted meanwhile among them).
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "charges/PeriodSubjectData.h"
@@ -34,6 +36,22 @@ Mapping Make(const QString& item, const QString& nature, qint64 id = 0) {
 qint64 IdOf(const TestDb& db, const QString& item, const QString& nature) {
     return db.Value("SELECT ID FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ?", {item, nature})
         .toLongLong();
+}
+
+// The mapping id as the grid lists it.
+Mapping Listed(qint64 id) {
+    for (const Mapping& m : LoadMappings(QStringLiteral("日常收费")))
+        if (m.id == id) return m;
+    return Mapping{id};
+}
+
+// The row id as "收费项目代号|收费项目名称|性质|对应科目代号|收当年", a Null as <null>.
+QString StoredRow(const TestDb& db, qint64 id) {
+    const QSqlRecord r =
+        db.Rows("SELECT 收费项目代号, 收费项目名称, 性质, 对应科目代号, 收当年 FROM 收款年月性质对应科目设置 WHERE ID = ?", {id}).value(0);
+    QStringList cells;
+    for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+    return cells.join('|');
 }
 }
 
@@ -98,7 +116,9 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 id = IdOf(db, "01", "收当年");
-        QCOMPARE(int(UpdateMapping(Make("01", nature, id))), expected);
+        Mapping now = Make("01", nature, id);
+        now.storedName = QStringLiteral("旧名");
+        QCOMPARE(int(UpdateMapping(Listed(id), now)), expected);
         const QSqlRecord r = db.Rows("SELECT * FROM 收款年月性质对应科目设置 WHERE ID = ?", {id}).value(0);
         if (expected == int(SaveResult::Saved)) {
             QCOMPARE(r.value("性质").toString(), nature);
@@ -112,11 +132,70 @@ private slots:
     void editOrDeleteOfAVanishedRow() {
         TestDb db;
         Fixture(db);
-        QCOMPARE(UpdateMapping(Make("03", "收历年", 999)), SaveResult::NotFound);
+        QCOMPARE(UpdateMapping(Make("03", "收当年", 999), Make("03", "收历年", 999)), SaveResult::NotFound);
         const qint64 id = IdOf(db, "01", "收当年");
         QVERIFY(DeleteMapping(id));
         QVERIFY(!DeleteMapping(id));
         QCOMPARE(db.Count("收款年月性质对应科目设置"), 2);
+    }
+
+    // 01 收当年 (subject 6001) as the grid read it; another administrator changes it or
+    // its item, then the user's change is saved.
+    void anEditOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");  // the other's statement
+        QTest::addColumn<QString>("typed");  // the user's change: "nature" (to 收历年) or "subject" (to 2203)
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // the row after
+        QTest::newRow("the subject changed by the other, the nature by the user: both kept")
+            << "UPDATE 收款年月性质对应科目设置 SET 对应科目代号 = '6602' WHERE 性质 = '收当年'" << "nature" << int(SaveResult::Saved)
+            << "01|旧名|收历年|6602|0";
+        QTest::newRow("the subject changed by both: nothing written")
+            << "UPDATE 收款年月性质对应科目设置 SET 对应科目代号 = '6602' WHERE 性质 = '收当年'" << "subject"
+            << int(SaveResult::ChangedMeanwhile) << "01|旧名|收当年|6602|<null>";
+        QTest::newRow("the pair 01 收历年 stored by the other, the nature changed to it: refused")
+            << "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 性质, 对应科目代号) VALUES ('01', '收历年', '6001')" << "nature"
+            << int(SaveResult::Duplicate) << "01|旧名|收当年|6001|<null>";
+        QTest::newRow("the item deleted by the other: nothing written")
+            << "DELETE FROM SetupSFXM WHERE DH = '01'" << "subject" << int(SaveResult::ItemGone) << "01|旧名|收当年|6001|<null>";
+        QTest::newRow("the mapping deleted by the other: nothing written")
+            << "DELETE FROM 收款年月性质对应科目设置 WHERE 性质 = '收当年'" << "subject" << int(SaveResult::NotFound) << "";
+    }
+    void anEditOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "01", "收当年");
+        const Mapping read = Listed(id);
+        OtherAdmin(db).Exec(other);
+        Mapping now = read;
+        if (typed == QStringLiteral("nature")) now.nature = QStringLiteral("收历年");
+        if (typed == QStringLiteral("subject")) now.subjectCode = QStringLiteral("2203");
+        QCOMPARE(int(UpdateMapping(read, now)), result);
+        QCOMPARE(StoredRow(db, id), stored);
+    }
+
+    // Saved with nothing changed, a mapping writes nothing: not even the 0s of the four
+    // nature columns.
+    void anUnchangedMappingWritesNothing() {
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "01", "收当年");
+        QCOMPARE(UpdateMapping(Listed(id), Listed(id)), SaveResult::Saved);
+        QCOMPARE(StoredRow(db, id), QStringLiteral("01|旧名|收当年|6001|<null>"));
+    }
+
+    // A mapping added for an item another administrator deleted after the window read its
+    // items: refused, nothing written.
+    void anAddUnderAnItemGoneWritesNothing() {
+        TestDb db;
+        Fixture(db);
+        OtherAdmin(db).Exec("DELETE FROM SetupSFXM WHERE DH = '02'");
+        Mapping m = Make("02", "预收明年");
+        QCOMPARE(AddMapping(m), SaveResult::ItemGone);
+        QCOMPARE(db.Count("收款年月性质对应科目设置"), 3);
     }
 };
 

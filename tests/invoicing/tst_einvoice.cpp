@@ -1,8 +1,10 @@
 // The e-invoice service and taxpayer settings: the one row loaded and saved, its
-// checks, and the masked credentials.
+// checks, the masked credentials, and a save over another administrator's change.
 #include "DatabaseHeld.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 
 #include <QLineEdit>
@@ -77,7 +79,10 @@ private slots:
         QCOMPARE(Drive::Text(s, "Text2(4)"), QString("ORG9"));
     }
 
-    void everyRowOfTheTableIsTheRow() {
+    // Two rows written elsewhere: the window shows the first, and its save writes over
+    // what it showed; the second row, which the window never showed, keeps what another
+    // wrote into it.
+    void theRowShownIsTheRowSaved() {
         ScreenFixture fx;
         for (const char* key : {"k1", "k2"})
             fx.db.Exec("INSERT INTO 开票服务器及纳税人设置 (开票服务器域名, appKey) VALUES ('old', ?)", {QString(key)});
@@ -85,8 +90,56 @@ private slots:
         QCOMPARE(Drive::Text(s, "Text1(1)"), QString("k1"));
         TypeAll(s, kTyped);
         Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{"开票服务器及纳税人信息已保存！"});
         QCOMPARE(StoredRow(fx.db, 0), kStored);
-        QCOMPARE(StoredRow(fx.db, 1), kStored);
+        QCOMPARE(StoredRow(fx.db, 1).mid(0, 3), (QStringList{"old", "k2", "<null>"}));
+    }
+
+    // The window opened on the stored row (or on the empty table); another administrator
+    // changes the table, then the user's change is saved.
+    void aSaveOverAnothersChange_data() {
+        QTest::addColumn<bool>("empty");      // opened on the empty table
+        QTest::addColumn<QString>("other");   // the other's statement
+        QTest::addColumn<QString>("box");     // the box the user types into
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");  // every row: 纳税人名称|Password
+        QTest::newRow("the password changed by the other, the name typed: the password stays")
+            << false << "UPDATE 开票服务器及纳税人设置 SET Password = 'pw2'" << "Text2(1)" << "新公司"
+            << "开票服务器及纳税人信息已保存！" << QStringList{"新公司|pw2"};
+        QTest::newRow("the password changed by both: nothing written")
+            << false << "UPDATE 开票服务器及纳税人设置 SET Password = 'pw2'" << "Text1(5)" << "pw3" << ChangedMeanwhileText()
+            << QStringList{"Corvane公司|pw2"};
+        QTest::newRow("the row deleted by the other: nothing written")
+            << false << "DELETE FROM 开票服务器及纳税人设置" << "Text2(1)" << "新公司"
+            << "开票服务器及纳税人信息已不存在，本次保存没有执行！" << QStringList{};
+        QTest::newRow("opened on the empty table, a row added by the other: not added twice")
+            << true << "INSERT INTO 开票服务器及纳税人设置 (纳税人名称, Password) VALUES ('别家', 'pwX')" << "Text2(1)"
+            << "Corvane公司" << ChangedMeanwhileText() << QStringList{"别家|pwX"};
+    }
+    void aSaveOverAnothersChange() {
+        QFETCH(bool, empty);
+        QFETCH(QString, other);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        ScreenFixture fx;
+        if (!empty)
+            fx.db.Exec("INSERT INTO 开票服务器及纳税人设置 (" + kColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)",
+                       {"https://svc/api", "key1", "s3cret", "salt", "user", "pw", "91310000X", "Corvane公司", "金桥路88号", "工行 6222"});
+        QWidget* s = Drive::Open(kScreen);
+        if (empty) TypeAll(s, kTyped);
+        OtherAdmin(fx.db).Exec(other);
+        Drive::Type(s, box, typed);
+        Drive::ClearMessages();
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{message});
+        QStringList rows;
+        for (const QSqlRecord& r : fx.db.Rows("SELECT 纳税人名称, Password FROM 开票服务器及纳税人设置"))
+            rows << r.value(0).toString() + '|' + r.value(1).toString();
+        QCOMPARE(rows, stored);
+        QCOMPARE(Drive::Text(s, box), typed);  // the typing stays
     }
 
     void checks_data() {

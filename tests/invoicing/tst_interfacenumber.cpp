@@ -1,7 +1,10 @@
 // The interface-file numbering panel of the invoicing-items screen: loading an
-// office's pair, the key filter, the red line, and the checks of "确定".
+// office's pair, the key filter, the red line, the checks of "确定", and a save over
+// another administrator's change.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "invoicing/InterfaceNumberPanel.h"
 #include "invoicing/frm开票项目设置New.h"
@@ -121,7 +124,8 @@ private slots:
         QTest::newRow("same prefix, start below") << "A 甲项目" << "888" << "4999" << "起始编号必须大于等于5000" << "888:5000";
         QTest::newRow("same prefix, start at stored") << "A 甲项目" << "888" << "5000" << "" << "888:5000";
         QTest::newRow("same prefix, start above") << "A 甲项目" << "888" << "5001" << "" << "888:5001";
-        QTest::newRow("same prefix, null start counts 1") << "B 乙项目" << "889" << "1" << "" << "889:1";
+        QTest::newRow("same prefix, null start offered as 1: both as read, the Null kept") << "B 乙项目" << "889" << "1" << "" << "889:Null";
+        QTest::newRow("same prefix, null start counts 1") << "B 乙项目" << "889" << "2" << "" << "889:2";
         QTest::newRow("null prefix, any start") << "C 丙项目" << "777" << "1" << "" << "777:1";
         QTest::newRow("changed prefix, any start") << "A 甲项目" << "887" << "1" << "" << "887:1";
         QTest::newRow("empty prefix") << "A 甲项目" << "" << "6000" << "编号字和起始编号不能为空" << "888:5000";
@@ -150,6 +154,58 @@ private slots:
         const DialogHooks::Shown& box = DialogHooks::History().last();
         QCOMPARE(box.title, AppTitle());
         QCOMPARE(box.style, int(vbOKOnly));
+    }
+
+    // The panel opened on office A (888 from 5000); another administrator changes A (or
+    // another office) before the user's "确定".
+    void confirmOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");    // the other's statement
+        QTest::addColumn<QString>("prefix");   // typed into the boxes
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("message");  // "" = saved and closed
+        QTest::addColumn<QString>("stored");   // A's pair after
+        QTest::newRow("start raised by the other, the prefix changed: the other's start stays")
+            << "UPDATE 设置管理处 SET 起始编号 = 6000 WHERE GYD_DH = 'A'" << "887" << "5000" << "" << "887:6000";
+        QTest::newRow("start changed by both: nothing written")
+            << "UPDATE 设置管理处 SET 起始编号 = 6000 WHERE GYD_DH = 'A'" << "888" << "7000" << ChangedMeanwhileText() << "888:6000";
+        QTest::newRow("start raised by the other, the user's start below it: refused by what is stored")
+            << "UPDATE 设置管理处 SET 起始编号 = 6000, 编号字 = 888 WHERE GYD_DH = 'A'" << "888" << "5500"
+            << "起始编号必须大于等于6000" << "888:6000";
+        QTest::newRow("the prefix taken by another office meanwhile: refused")
+            << "UPDATE 设置管理处 SET 编号字 = 887 WHERE GYD_DH = 'C'" << "887" << "5000"
+            << "[887]已经被其他项目使用，请设置另外的编号字" << "888:5000";
+        QTest::newRow("the office deleted meanwhile: said, nothing written")
+            << "DELETE FROM 设置管理处 WHERE GYD_DH = 'A'" << "887" << "1" << "该管理处已不存在！" << "";
+    }
+    void confirmOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, prefix);
+        QFETCH(QString, start);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* w = OpenPanel("A 甲项目");
+        OtherAdmin(fx.db).Exec(other);
+        Drive::Type(w, "Text5(0)", prefix);
+        Drive::Type(w, "Text5(1)", start);
+        Drive::Click(w, "Command10");
+        QCOMPARE(Drive::Messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(fx.db.Count("设置管理处", "GYD_DH = 'A'") ? Stored(fx.db, "A") : QString(), stored);
+        if (message == ChangedMeanwhileText()) {
+            // The typing stays; opened again, the panel shows A's numbering as stored.
+            QVERIFY(Drive::Get<QWidget>(w, "Picture4")->isVisible());
+            QCOMPARE(Box(w, 1), start);
+            Drive::Click(w, "Command14");
+            w->NumberPanel()->Open();
+            QCOMPARE(Box(w, 1), QStringLiteral("6000"));
+        }
+        if (stored.isEmpty()) {
+            // The office list is read again: A is gone, no office is chosen.
+            QVERIFY(!Drive::Get<QWidget>(w, "Picture4")->isVisible());
+            QCOMPARE(Drive::Items(w, "Combo1"), (QStringList{"B 乙项目", "C 丙项目"}));
+            QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentIndex(), -1);
+        }
     }
 
     // "确定" with no office chosen writes nothing.

@@ -93,6 +93,11 @@ SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
 }
 
 // Refuses every insert of the office 'BAD'.
+// Offices stored, by their codes.
+void Offices(const TestDb& db, const QStringList& codes) {
+    for (const QString& code : codes) db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)", {code, code});
+}
+
 void RefuseOffice(const TestDb& db, const QString& office) {
     db.Exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 税控盘收费项目设置 WHEN NEW.管理处 = '%1' AND NEW.DH = 'B'"
                            " BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(office));
@@ -339,15 +344,16 @@ private slots:
     // Only rows with an ID are copied, and each target keeps exactly those.
     void copiesReplaceEachTarget() {
         TestDb db;
+        Offices(db, {"T", "U"});
         Store(db, "T", "B", "6001", "old");
         Store(db, "T", "C", "6001", "old");
         Store(db, "U", "X", QVariant(), "old");
-        QCOMPARE(ApplyToOffices({Complete("A", 1), Complete("B", 2), Complete("D")}, {"T", "U"}), 2);
+        QCOMPARE(ApplyToOffices({Complete("A", 1), Complete("B", 2), Complete("D")}, {"T", "U"}).replaced, 2);
         const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:6001:301:服务:6:Null:Null:Null"};
         QCOMPARE(Stored(db, "T"), copied);
         QCOMPARE(Stored(db, "U"), copied);
 
-        QCOMPARE(ApplyToOffices({Complete("D")}, {"T"}), 0);
+        QCOMPARE(ApplyToOffices({Complete("D")}, {"T"}).replaced, 0);
         QCOMPARE(Stored(db, "T"), copied);
     }
 
@@ -355,6 +361,7 @@ private slots:
     // back too. Once the refusal goes, the same copy replaces them all.
     void aFailingCopyChangesNoOffice() {
         TestDb db;
+        Offices(db, {"T", "U", "V"});
         Store(db, "T", "C", "6001", "old");
         Store(db, "U", "C", "6001", "old");
         Store(db, "V", "C", "6001", "old");
@@ -363,8 +370,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, ApplyToOffices(rows, {"T", "U", "V"}));
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
         db.Exec("DROP TRIGGER refuse");
-        QCOMPARE(ApplyToOffices(rows, {"T", "U", "V"}), 3);
+        QCOMPARE(ApplyToOffices(rows, {"T", "U", "V"}).replaced, 3);
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
+    }
+
+    // A copy to offices of which one was deleted by another administrator after the
+    // window listed them: no office is changed, and the one gone is named. The check is
+    // made inside the copy's transaction: an office deleted when the copy starts counts.
+    void aCopyToAnOfficeGoneChangesNoOffice_data() {
+        QTest::addColumn<bool>("whileCopying");  // deleted as the copy starts, not before it
+        QTest::newRow("deleted before 应用") << false;
+        QTest::newRow("deleted as the copy starts") << true;
+    }
+    void aCopyToAnOfficeGoneChangesNoOffice() {
+        QFETCH(bool, whileCopying);
+        TestDb db;
+        Offices(db, {"T", "U", "V"});
+        for (const char* office : {"T", "U", "V"}) Store(db, office, "C", "6001", "old");
+        const QString gone = QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
+        std::unique_ptr<Meanwhile> meanwhile;
+        if (whileCopying) meanwhile = OtherAdmin(db).When("SELECT 1 FROM 设置管理处", gone);
+        else OtherAdmin(db).Exec(gone);
+        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
+        if (meanwhile) QVERIFY(meanwhile->Committed());
+        QCOMPARE(outcome.replaced, 0);
+        QCOMPARE(outcome.gone, QStringList{"U"});
+        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
     }
 };
 

@@ -96,6 +96,18 @@ inline void PaymentMethods(const TestDb& db) {
         "INSERT INTO 收款方式列表 (收款方式, 手续费) VALUES ('转账', 0);\n"));
 }
 
+// 现金 and 转账 without fees, and POS机 with a fee of 0.006 posted to 660302 手续费.
+inline void PosMachine(const TestDb& db) {
+    PaymentMethods(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('660302', '手续费');\n"
+        "INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) VALUES ('POS机', 1, 0.006, '660302');\n"));
+}
+// POS机 as stored: "手续费|费率|对应科目|备注", a Null as <null>.
+inline QString StoredPosMachine(const TestDb& db) {
+    return JoinedRows(db, "SELECT 手续费, 费率, 对应科目, 备注 FROM 收款方式列表 WHERE 收款方式 = 'POS机'", "<null>").value(0);
+}
+
 // Item 01 住宅物业费 (日常收费) posted to 6001 when collected for this year and to 2203
 // when collected in advance.
 inline void PeriodSubjects(const TestDb& db) {
@@ -1343,6 +1355,126 @@ inline QList<RowCase> ChargesRowCases() {
              Drive::Click(w, "Command1");
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(JoinedRows(db, stored), QStringList{"住宅物业管理费|按月\r\n收取|0.13"});
+         }},
+        {"收费方式设置: POS机's rate changed to 0.008 by another, its remark typed and saved: the rate stays 0.008", PosMachine,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 1);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("0.006"));
+             OtherAdmin(db).Exec("UPDATE 收款方式列表 SET 费率 = 0.008 WHERE 收款方式 = 'POS机'");
+             Drive::Type(w, "Text1(3)", "次日到账");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"修改成功"});
+             QCOMPARE(StoredPosMachine(db), QStringLiteral("1|0.008|660302|次日到账"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid2", 3).mid(1, 5), (QStringList{"POS机", "有", "0.008", "660302 手续费", "次日到账"}));
+         }},
+        {"收费方式设置: POS机's rate typed where another changed it: one box, nothing written, the typing kept; a click shows 0.008",
+         PosMachine, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 1);
+             OtherAdmin(db).Exec("UPDATE 收款方式列表 SET 费率 = 0.008 WHERE 收款方式 = 'POS机'");
+             Drive::Type(w, "Text1(1)", "0.007");
+             Drive::Type(w, "Text1(3)", "次日到账");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredPosMachine(db), QStringLiteral("1|0.008|660302|<null>"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("0.007"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("次日到账"));
+             // The list is read again: the other's rate shows, on the payment method still typed.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 3), (QStringList{"", "", "0.008"}));
+             QVERIFY(GridKeyHeld(w, "MSFlexGrid2", Qt::Key_Up));
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 1);
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("0.008"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QString());
+         }},
+        {"收费方式设置: 转账 deleted by another, its remark typed and saved: said gone, the typing kept, 转账 gone from the list",
+         PosMachine, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Exec("DELETE FROM 收款方式列表 WHERE 收款方式 = '转账'");
+             Drive::Type(w, "Text1(3)", "次日到账");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该收款方式已不存在"});
+             QCOMPARE(db.Count("收款方式列表"), 2);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"现金", "POS机"}));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("转账"));
+             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("次日到账"));
+             QVERIFY(!Drive::Get<QWidget>(w, "Command2")->isEnabled());
+         }},
+        {"收费方式设置: 支票 added by another, 支票 added by the user: refused by what is stored, the list shows the other's", PosMachine,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             OtherAdmin(db).Exec("INSERT INTO 收款方式列表 (收款方式, 手续费) VALUES ('支票', 0)");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(0)", "支票");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"“支票”收款方式已经设置"});
+             QCOMPARE(db.Count("收款方式列表", "收款方式 = '支票'"), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"现金", "转账", "POS机", "支票"}));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("支票"));
+             QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+         }},
+        {"票据类型设置: 02's copies changed by another, its name typed and saved: the copies stay", BillTypes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             OtherAdmin(db).Exec("UPDATE 票据类型 SET 份数 = 200 WHERE 票据类型代号 = '02'");
+             Drive::Type(w, "Text2", "定额收据改");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredBillTypes(db), (QStringList{"01 普通发票 50", "02 定额收据改 200"}));
+         }},
+        {"票据类型设置: 01's copies typed where another changed them: one box, nothing written, the typing kept", BillTypes,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             OtherAdmin(db).Exec("UPDATE 票据类型 SET 份数 = 80, 票据类型 = '普通发票甲' WHERE 票据类型代号 = '01'");
+             Drive::Type(w, "Text4", "60");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredBillTypes(db), (QStringList{"01 普通发票甲 80", "02 定额收据 100"}));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("60"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"普通发票甲", "定额收据"}));
+             QVERIFY(GridKeyHeld(w, "MSFlexGrid1"));
+         }},
+        {"票据类型设置: 02 deleted by another, then 删除: said gone, the list read again", BillTypes, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm票据类型设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             OtherAdmin other(db);
+             other.Exec("DELETE FROM 票据类型 WHERE 票据类型代号 = '02'");
+             other.Exec("INSERT INTO 票据类型 (票据类型代号, 票据类型, 份数) VALUES ('03', '电子发票', 1)");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否确认要删除02?", "删除失败，该票据类型已不存在"}));
+             QCOMPARE(StoredBillTypes(db), (QStringList{"01 普通发票 50", "03 电子发票 1"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "03"}));
+         }},
+        {"收款年月性质对应科目设置: item 01 deleted by another, 收历年 added for it: said, nothing written, the items read again",
+         PeriodSubjects, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             OtherAdmin(db).Exec("DELETE FROM SetupSFXM WHERE DH = '01'");
+             Drive::Choose(w, "Combo1", "01 住宅物业费");
+             Drive::Click(w, "Option1(0)");
+             Drive::Type(w, "Text1(0)", "6001");
+             Drive::Type(w, "Text1(1)", "主营业务收入");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该收费项目已不存在！"});
+             QCOMPARE(db.Count("收款年月性质对应科目设置"), 2);
+             QCOMPARE(Drive::Items(w, "Combo1"), QStringList());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("6001"));
+             QVERIFY(Checked(w, "Option1(0)"));
+         }},
+        {"收款年月性质对应科目设置: 收当年's subject changed by another, its nature ticked and saved: the subject stays",
+         PeriodSubjects, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+             Drive::Choose(w, "Combo2", "日常收费");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE 收款年月性质对应科目设置 SET 对应科目代号 = '2203' WHERE 性质 = '收当年'");
+             Drive::Click(w, "Option1(0)");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
+                      (QStringList{"收历年|2203", "预收明年|2203"}));
          }},
     };
 }

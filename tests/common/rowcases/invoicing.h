@@ -293,6 +293,35 @@ inline void ApplyAllOrNothing(const TestDb& db, const char* screen, const QStrin
     QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
 }
 
+// A's rows applied to B and C, C deleted by another after the window listed it: said,
+// no office changed, the panel still open on the offices stored now with B still ticked;
+// 应用 again replaces B alone.
+inline void ApplyToAnOfficeGone(const TestDb& db, const char* screen, const QString& gone, const QString& done) {
+    db.Exec("DROP TRIGGER refuse");
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    Drive::Click(w, "Label2(0)");
+    for (const char* office : {"B 乙项目", "C 丙项目"})
+        Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QString::fromUtf8(office)));
+    OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'C'");
+    const QString before = OtherOffices(db);
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+    QCOMPARE(Drive::Messages().size(), 2);  // the question, then the office gone
+    QCOMPARE(Drive::Messages().last(), gone);
+    QCOMPARE(OtherOffices(db), before);
+    QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+    QCOMPARE(Drive::Items(w, "List1"), (QStringList{"B 乙项目", "D 丁项目"}));
+    QCOMPARE(Drive::Checked(w, "List1"), QStringList{"B 乙项目"});
+    QCOMPARE(Drive::Text(w, "Combo1"), QStringLiteral("A 甲项目"));
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+    QCOMPARE(Drive::LastMessage(), done);
+    QCOMPARE(OtherOffices(db), QStringLiteral("B:01:11 B:02:12 C:02:5 D:02:5"));
+}
+
 // ---- a save keeps typed what it did not store ----
 
 // Items 01 and 02, offices A and B, and the subject 6001.
@@ -756,6 +785,18 @@ inline QList<RowCase> InvoicingRowCases() {
         {"开票项目设置 (earlier): 应用 to B, C and D with D refused changes no office; again after, all three", FourOffices,
          [](const TestDb& db) { ApplyAllOrNothing(db, "frm开票项目设置", QStringLiteral("应用到其他项目完成！")); }},
 
+        {"开票项目设置New: 应用 to B and C, C deleted by another: said, no office changed, the panel on the offices stored now",
+         FourOffices, [](const TestDb& db) {
+             ApplyToAnOfficeGone(db, "frm开票项目设置New",
+                                 QStringLiteral("管理处【C 丙项目】已不存在，税控项目设置没有应用到所选的管理处！"),
+                                 QStringLiteral("税控项目设置已应用到所选的管理处！"));
+         }},
+        {"开票项目设置 (earlier): 应用 to B and C, C deleted by another: said, no office changed, the panel on the offices stored now",
+         FourOffices, [](const TestDb& db) {
+             ApplyToAnOfficeGone(db, "frm开票项目设置", QStringLiteral("项目【C 丙项目】已不存在，没有应用到所选项目！"),
+                                 QStringLiteral("应用到其他项目完成！"));
+         }},
+
         // ---- a save keeps typed what it did not store ----
         {"开票项目设置 (earlier): a subject picked for a row without a number, 保存 writes nothing: still asked", ItemsAndSubject,
          [](const TestDb& db) { SkippedRowStaysTyped(db, "frm开票项目设置", false, false); }},
@@ -790,5 +831,52 @@ inline QList<RowCase> InvoicingRowCases() {
          TwoOffices, [](const TestDb& db) { OfficeDeletedByAnother(db, "frm开票项目设置New", true); }},
         {"开票项目设置 (earlier): office A deleted by another, 01 filled and saved: said, nothing written, the offices read again",
          TwoOffices, [](const TestDb& db) { OfficeDeletedByAnother(db, "frm开票项目设置", false); }},
+        {"开票部门对应开票终端设置: 财务部's place and its office's address changed by another, its paper code typed and saved: both kept",
+         TerminalWithRow, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             OtherAdmin other(db);
+             other.Exec("UPDATE 开票部门对应开票终端设置 SET 开票机器地点 = '二楼' WHERE 部门代号 = '0101'");
+             other.Exec("UPDATE 设置管理处 SET 办公地址 = '新路8号' WHERE GYD_DH = 'GL01'");
+             Drive::Type(w, "Text1(0)", "T002");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息保存成功！"});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T002|二楼"));
+             QCOMPARE(db.Value("SELECT 办公地址 FROM 设置管理处 WHERE GYD_DH = 'GL01'").toString(), QStringLiteral("新路8号"));
+             QCOMPARE(Drive::Text(w, "Text1(5)"), QStringLiteral("二楼"));
+         }},
+        {"开票部门对应开票终端设置: 财务部's paper code typed where another changed it: one box, nothing written, the typing kept",
+         TerminalWithRow, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             OtherAdmin(db).Exec("UPDATE 开票部门对应开票终端设置 SET 开票终端代码 = 'T009' WHERE 部门代号 = '0101'");
+             Drive::Type(w, "Text1(0)", "T002");
+             Drive::Type(w, "Text1(5)", "一楼");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T009|<null>"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T002"));
+             QCOMPARE(Drive::Text(w, "Text1(5)"), QStringLiteral("一楼"));
+             QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+         }},
+        {"开票部门对应开票终端设置: 财务部's row deleted by another, its place typed and saved: said, nothing written; saved again, added",
+         TerminalWithRow, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             OtherAdmin(db).Exec("DELETE FROM 开票部门对应开票终端设置 WHERE 部门代号 = '0101'");
+             Drive::Type(w, "Text1(5)", "一楼");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息已不存在！"});
+             QCOMPARE(StoredTerminals(db), QString());
+             QCOMPARE(Drive::Text(w, "Text1(5)"), QStringLiteral("一楼"));
+             QVERIFY(!Drive::Get<QWidget>(w, "Command3")->isEnabled());
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息保存成功！"});
+             QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T001|一楼"));
+         }},
     };
 }

@@ -1,0 +1,153 @@
+// Invoicing terminals without widgets: a department's row and its office's address
+// saved over another administrator's change, a row or an office deleted meanwhile, and a
+// row another added for a department that had none.
+#include "OtherAdmin.h"
+#include "TestSupport.h"
+
+#include "invoicing/TerminalData.h"
+
+using namespace TerminalData;
+
+namespace {
+// Office GL01 of department 0101 (工商银行 6222, 一号路1号); 0101's row with the paper
+// terminal T001 and no place. Department 0102 has an office GL02 and no row.
+void Fixture(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 百望云机构代码, 开户银行, 银行账号, 办公地址)"
+        " VALUES ('GL01', '一号项目', '0101', 'ORG01', '工商银行', '6222', '一号路1号');\n"
+        "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 开户银行, 办公地址)"
+        " VALUES ('GL02', '二号项目', '0102', '建设银行', '二号路2号');\n"
+        "INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码,"
+        " 百望云机构名称, 开户银行及账号, 营业地址及电话) VALUES ('0101', '财务部', 'GL01', '一号项目', 'T001', 'ORG01',"
+        " '财务部开票', '工商银行 6222', '一号路1号');\n"));
+}
+
+// A department's row as "开票终端代码|开票机器地点|营业地址及电话" (<null> for Null), then
+// " / " and its office's 办公地址|开户银行.
+QString Stored(const TestDb& db, const QString& dept) {
+    QStringList rows;
+    for (const QSqlRecord& r : db.Rows("SELECT 开票终端代码, 开票机器地点, 营业地址及电话 FROM 开票部门对应开票终端设置"
+                                       " WHERE 部门代号 = ? ORDER BY ID",
+                                       {dept})) {
+        QStringList cells;
+        for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+        rows << cells.join('|');
+    }
+    const QSqlRecord o = db.Rows("SELECT 办公地址, 开户银行 FROM 设置管理处 WHERE 对应部门代号 = ?", {dept}).value(0);
+    return rows.join(' ') + " / " + (o.isEmpty() ? QStringLiteral("<gone>") : o.value(0).toString() + '|' + o.value(1).toString());
+}
+}
+
+class TestTerminalData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // 0101's row and office as the window read them; another administrator changes one
+    // of them, then the user's change is saved.
+    void aSaveOverAnothersChange_data() {
+        QTest::addColumn<QString>("other");  // the other's statement
+        QTest::addColumn<QString>("typed");  // the box the user changed: paper, place or address
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the place set by the other, the paper code typed: the place stays")
+            << "UPDATE 开票部门对应开票终端设置 SET 开票机器地点 = '二楼'" << "paper" << int(SaveResult::Saved)
+            << "T002|二楼|一号路1号 / 一号路1号|工商银行";
+        QTest::newRow("the paper code changed by both: nothing written")
+            << "UPDATE 开票部门对应开票终端设置 SET 开票终端代码 = 'T009'" << "paper" << int(SaveResult::ChangedMeanwhile)
+            << "T009|<null>|一号路1号 / 一号路1号|工商银行";
+        QTest::newRow("the office's address changed by the other, the place typed: the office keeps it")
+            << "UPDATE 设置管理处 SET 办公地址 = '新路8号' WHERE GYD_DH = 'GL01'" << "place" << int(SaveResult::Saved)
+            << "T001|一楼|一号路1号 / 新路8号|工商银行";
+        QTest::newRow("the office's address changed by the other and the address typed: nothing written")
+            << "UPDATE 设置管理处 SET 办公地址 = '新路8号' WHERE GYD_DH = 'GL01'" << "address" << int(SaveResult::ChangedMeanwhile)
+            << "T001|<null>|一号路1号 / 新路8号|工商银行";
+        QTest::newRow("nothing changed by the other, the address typed: the row and the office get it")
+            << "UPDATE 设置管理处 SET GYD_Name = '一号项目' WHERE GYD_DH = 'GL01'" << "address" << int(SaveResult::Saved)
+            << "T001|<null>|三号路3号 / 三号路3号|工商银行";
+        QTest::newRow("the row deleted by the other: nothing written, not added again")
+            << "DELETE FROM 开票部门对应开票终端设置" << "place" << int(SaveResult::RowGone) << " / 一号路1号|工商银行";
+        QTest::newRow("the office deleted by the other, the address typed: nothing written")
+            << "DELETE FROM 设置管理处 WHERE GYD_DH = 'GL01'" << "address" << int(SaveResult::OfficeGone)
+            << "T001|<null>|一号路1号 / <gone>";
+    }
+    void aSaveOverAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const Terminal read = *LoadTerminal("0101");
+        const std::optional<Office> office = LoadOffice("0101");
+        QVERIFY(office);
+        OtherAdmin(db).Exec(other);
+        Terminal now = read;
+        std::optional<Office> officeNow = office;
+        if (typed == QStringLiteral("paper")) now.paperCode = QStringLiteral("T002");
+        if (typed == QStringLiteral("place")) now.place = QStringLiteral("一楼");
+        if (typed == QStringLiteral("address")) now.address = officeNow->address = QStringLiteral(" 三号路3号 ");
+        QCOMPARE(int(SaveTerminal(read, now, office, officeNow).result), result);
+        QCOMPARE(Stored(db, "0101"), stored);
+    }
+
+    // 0102 had no row when the window showed it; another administrator adds one before
+    // the user's save: the department keeps one row, and the user's values, which differ
+    // from the other's, are not written over it. Where the other stored what the user
+    // typed, the save goes through on that row.
+    void aRowAddedMeanwhileIsNotAddedTwice_data() {
+        QTest::addColumn<QString>("othersPaper");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another paper code") << "T050" << int(SaveResult::ChangedMeanwhile) << "T050|<null>|二号路2号 / 二号路2号|建设银行";
+        QTest::newRow("the same values") << "T060" << int(SaveResult::Saved) << "T060|一楼|二号路2号 / 二号路2号|建设银行";
+    }
+    void aRowAddedMeanwhileIsNotAddedTwice() {
+        QFETCH(QString, othersPaper);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const std::optional<Office> office = LoadOffice("0102");
+        QVERIFY(!LoadTerminal("0102"));
+        OtherAdmin(db).Exec("INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码,"
+                            " 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话) VALUES ('0102', '工程部', 'GL02',"
+                            " '二号项目', ?, '', '工程部', '建设银行', '二号路2号')",
+                            {othersPaper});
+        Terminal now;
+        now.deptCode = QStringLiteral("0102");
+        now.deptName = QStringLiteral("工程部");
+        now.officeCode = office->code;
+        now.officeName = office->name;
+        now.paperCode = QStringLiteral("T060");
+        now.orgName = QStringLiteral("工程部");
+        now.bank = office->bank;
+        now.address = office->address;
+        now.place = QStringLiteral("一楼");
+        QCOMPARE(int(SaveTerminal(Terminal{}, now, office, office).result), result);
+        QCOMPARE(Stored(db, "0102"), stored);
+    }
+
+    // A department without a row whose office another administrator deleted meanwhile:
+    // no row is added naming it.
+    void aNewRowUnderAnOfficeGoneIsNotAdded() {
+        TestDb db;
+        Fixture(db);
+        const std::optional<Office> office = LoadOffice("0102");
+        OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'");
+        Terminal now;
+        now.deptCode = QStringLiteral("0102");
+        now.deptName = QStringLiteral("工程部");
+        now.officeCode = office->code;
+        now.officeName = office->name;
+        now.paperCode = QStringLiteral("T060");
+        now.orgName = QStringLiteral("工程部");
+        now.bank = office->bank;
+        now.address = office->address;
+        QCOMPARE(SaveTerminal(Terminal{}, now, office, office).result, SaveResult::OfficeGone);
+        QCOMPARE(db.Count("开票部门对应开票终端设置", "部门代号 = '0102'"), 0);
+    }
+};
+
+QTEST_MAIN(TestTerminalData)
+#include "tst_terminaldata.moc"
