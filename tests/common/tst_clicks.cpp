@@ -1,11 +1,14 @@
 // One click is one action, as a hand makes it: the press, a move with the button down, a
 // paint of the window and a moment before the release (a double click adds its second
 // press and release). Under a held database the click says one box and the list stays
-// marked on the line the boxes show; once the database is free the same click works.
+// marked on the line the boxes show; once the database is free the same click works. A
+// list that reads on the press and again on the release reads its record once.
 #include "rowcases/RowCase.h"
 
 #include "rowcases/accounts.h"
 #include "rowcases/charges.h"
+
+#include "QueryPlans.h"
 
 #include "common/MsgBox.h"
 
@@ -128,6 +131,38 @@ private slots:
         ScreenFixture fx;
         if (c.fixture) c.fixture(fx.db);
         c.run(fx.db);
+    }
+
+    // A click on a nature reads it once, however many of the list's signals the click
+    // raises; a click on the nature shown reads it again and shows it as stored.
+    void natureClickReadsOnce_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("another nature") << 1 << false << QStringList{"02", "商铺"};
+        QTest::newRow("another nature, double click") << 1 << true << QStringList{"02", "商铺"};
+        QTest::newRow("the nature shown") << 0 << false << QStringList{"01", "住宅改"};
+    }
+    void natureClickReadsOnce() {
+        QFETCH(int, row);
+        QFETCH(bool, twice);
+        QFETCH(QStringList, shown);
+        ScreenFixture fx;
+        ChargesCases::HouseNatures(fx.db);
+        QWidget* w = Drive::Open("frm房屋性质设置");
+        QCOMPARE(Boxes(w, {"Text7(0)", "Text7(1)"}), (QStringList{"01", "住宅"}));
+        // Another administrator renames 01 meanwhile: a click on it shows it as stored.
+        fx.db.Exec("UPDATE FWXZK SET FWXZ_XZ = '住宅改' WHERE FWXZ_DH = '01'");
+        QStringList reads;
+        {
+            QueryPlans statements;
+            HandClick(Drive::Get<QAbstractItemView>(w, "List9"), row, twice);
+            for (const QString& s : statements.Statements())
+                if (s.contains(QLatin1String("FWXZK"), Qt::CaseInsensitive)) reads << s;
+        }
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(Boxes(w, {"Text7(0)", "Text7(1)"}), shown);
+        QCOMPARE(Drive::Messages(), QStringList());
     }
 };
 
