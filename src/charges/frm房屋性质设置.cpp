@@ -1,6 +1,7 @@
 #include "charges/frm房屋性质设置.h"
 
 #include "charges/HouseNatureData.h"
+#include "common/Action.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/Helpers.h"
@@ -70,11 +71,29 @@ frm房屋性质设置::frm房屋性质设置() {
     // Until a nature is shown (or a new one begun) the boxes hold no record's values.
     record->ShowNone();
 
-    OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] { List9_Click(); });
-    OnEvent(List9, &QListWidget::itemClicked, errorBox, [this] { List9_Click(); });
+    // A nature is shown as it is chosen (by a key, or by the press of a click) and when it
+    // is clicked. One click reads it once: the release does not read again the nature that
+    // its own press chose and showed; a click on the nature already shown reads it afresh.
+    OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] {
+        List9_Click();
+        QListWidgetItem* chosen = SelectedItem();
+        if (ConsoleApplication::InClick() && chosen && chosen == ShownItem()) shownByPress_ = List9->indexFromItem(chosen);
+    });
+    OnEvent(List9, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) {
+        if (item && item == ShownItem() && shownByPress_ == List9->indexFromItem(item)) return;
+        List9_Click();
+    });
+    List9->viewport()->installEventFilter(this);
     OnClick("Command3D16", [this] { Command3D16_Click(); });
     OnEvent(Find<QPushButton>("SSCommand2"), &QPushButton::clicked, writeBox, [this] { SSCommand2_Click(); });
     OnEvent(Find<QPushButton>("Command3D18"), &QPushButton::clicked, writeBox, [this] { Command3D18_Click(); });
+}
+
+// Each press of the mouse on the list begins a new click (the second press of a double
+// click belongs to the first).
+bool frm房屋性质设置::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List9->viewport() && event->type() == QEvent::MouseButtonPress) shownByPress_ = QPersistentModelIndex();
+    return Form::eventFilter(watched, event);
 }
 
 void frm房屋性质设置::Form_Load() {

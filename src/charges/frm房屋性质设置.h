@@ -5,6 +5,8 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+#include <QPersistentModelIndex>
+
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -19,6 +21,9 @@ public:
     // Reads the list again after a save that was refused, keeping what is typed: the
     // nature shown stays chosen when it is still stored.
     void ReadListAgain();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void List9_Click();
@@ -36,4 +41,7 @@ private:
     QLineEdit* Text7[2] = {};
     AddMode addMode_;
     HouseNatureData::HouseNature read_;  // the nature shown, as read (or as last saved)
+    // The nature the press of the click under way chose and showed: its release does not
+    // read it again.
+    QPersistentModelIndex shownByPress_;
 };

@@ -9,11 +9,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlRecord>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 struct RowCase {
     const char* name;
@@ -116,4 +122,31 @@ inline void ActivatedAgain(QWidget* w) {
     w->window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w->window()));
     Drive::Settle();
+}
+
+// Text committed through an input method (ibus, fcitx) at the end of what a box holds, as
+// the user types it: the caret put at the end, then, from one queued call of the input
+// method's own, the composing text and the commit, each an input method event sent to the
+// box (an editable combo box's line edit).
+inline void CommitThroughInputMethod(QWidget* box, const QString& text) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+    QVERIFY(box);
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->end(false);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->moveCursor(QTextCursor::End);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->moveCursor(QTextCursor::End);
+    const auto delivered = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp,
+        [target = QPointer<QWidget>(box), text, delivered] {
+            *delivered = true;
+            if (!target) return;
+            QInputMethodEvent composing(text, {});
+            QCoreApplication::sendEvent(target, &composing);
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(target, &commit);
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY(*delivered);
 }

@@ -1,0 +1,170 @@
+// One click is one action, as a hand makes it: the press, a move with the button down, a
+// paint of the window and a moment before the release (a double click adds its second
+// press and release). Under a held database the click says one box and the list stays
+// marked on the line the boxes show; once the database is free the same click works. A
+// list that reads on the press and again on the release reads its record once.
+#include "rowcases/RowCase.h"
+
+#include "rowcases/accounts.h"
+#include "rowcases/charges.h"
+
+#include "QueryPlans.h"
+
+#include "common/MsgBox.h"
+
+namespace {
+const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
+
+// The click on line `row` of a list: press, a move of one pixel with the button down, a
+// paint, a moment, release; `twice`: then the second press of a double click and its
+// release.
+void HandClick(QAbstractItemView* list, int row, bool twice) {
+    QWidget* v = list->viewport();
+    const QModelIndex line = list->model()->index(row, 0);
+    list->scrollTo(line);
+    const QPoint at = list->visualRect(line).center();
+    const QPoint moved = at + QPoint(1, 1);
+    QTest::mousePress(v, Qt::LeftButton, {}, at);
+    QTest::mouseMove(v, moved);
+    list->window()->repaint();
+    QTest::qWait(20);
+    QTest::mouseRelease(v, Qt::LeftButton, {}, moved);
+    if (twice) {
+        QTest::mouseDClick(v, Qt::LeftButton, {}, moved);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, moved);
+    }
+    Drive::Settle();
+}
+
+// A window showing a record, one of its lists, and the line a click goes to.
+struct HeldClick {
+    std::function<QWidget*()> open;                // opens the window and shows the record
+    const char* list;
+    int row;                                       // the line clicked
+    bool twice;                                    // a double click
+    std::function<QStringList(QWidget*)> shown;    // what the boxes show
+    QStringList after;                             // what they show once the click worked
+    // The choices are taken again at the second press of a double click: a list that the
+    // first press moved, with no handler run, is left on the line double-clicked when the
+    // pick fails, instead of the line it marked when the click began.
+    bool takenAgainAtSecondPress = false;
+};
+
+// Under the held database: one box, the list marked on the line it marked before (the
+// record the boxes show), the boxes as they were. Released: the same click shows the line
+// clicked, and says nothing.
+std::function<void(const TestDb&)> ClickedWhileHeld(const HeldClick& c) {
+    return [c](const TestDb& db) {
+        QWidget* w = c.open();
+        QVERIFY(w);
+        auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
+        const QPersistentModelIndex marked = list->currentIndex();
+        QVERIFY(marked.isValid() && marked.row() != c.row);
+        const QStringList before = c.shown(w);
+        Drive::ClearMessages();
+        DatabaseHeld held(db);
+        HandClick(list, c.row, c.twice);
+        QCOMPARE(Drive::Messages().size(), 1);
+        QVERIFY2(Drive::LastMessage().startsWith(kBusy), qPrintable(Drive::LastMessage()));
+        const char* const takenAgain = "the choices are taken again at a double click's second press";
+        if (c.takenAgainAtSecondPress) QEXPECT_FAIL("", takenAgain, Continue);
+        QCOMPARE(list->currentIndex(), QModelIndex(marked));
+        if (c.takenAgainAtSecondPress) QEXPECT_FAIL("", takenAgain, Continue);
+        QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList{marked});
+        QCOMPARE(c.shown(w), before);
+
+        held.Release();
+        Drive::ClearMessages();
+        HandClick(list, c.row, c.twice);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(c.shown(w), c.after);
+    };
+}
+
+QStringList Boxes(const QWidget* w, const QStringList& names) {
+    QStringList out;
+    for (const QString& n : names) out << Drive::Text(w, n);
+    return out;
+}
+QStringList NatureBoxes(QWidget* w) { return Boxes(w, {"Text7(0)", "Text7(1)", "Command3D16"}); }
+
+QList<RowCase> HeldClickCases() {
+    const auto conversions = [] { return Drive::Open("frm会计科目转换"); };
+    const auto natures = [] { return Drive::Open("frm房屋性质设置"); };
+    // 660101 shown with its category 办公费, the category list open on it.
+    const auto categories = [] {
+        QWidget* w = Drive::Open("frm会计科目设置");
+        Drive::ClickNode(w, "TreeView1", "$660101");
+        Drive::Click(w, "Command5");
+        return w;
+    };
+    return {
+        {"会计科目转换: FP3 clicked shows it on the release", AccountsCases::Conversions,
+         ClickedWhileHeld({conversions, "List1", 2, false, [](QWidget* w) { return Boxes(w, {"Text1", "Text2", "Command1"}); },
+                           {"FP3", "票3", "新增"}})},
+        {"房屋性质设置: 02 clicked reads on the press and on the release", ChargesCases::HouseNatures,
+         ClickedWhileHeld({natures, "List9", 1, false, NatureBoxes, {"02", "商铺", "新增"}})},
+        {"房屋性质设置: 02 double-clicked", ChargesCases::HouseNatures,
+         ClickedWhileHeld({natures, "List9", 1, true, NatureBoxes, {"02", "商铺", "新增"}})},
+        {"会计科目设置: the category 差旅费 double-clicked in the category list", AccountsCases::ChartWithTwoCategories,
+         ClickedWhileHeld({categories, "List1", 1, true,
+                           [](QWidget* w) {
+                               return Boxes(w, {"Text3(0)", "Text3(1)"}) +
+                                      QStringList{Drive::Get<QWidget>(w, "List1")->isVisible() ? "open" : "closed"};
+                           },
+                           {"差旅费", "", "closed"}, true})},
+    };
+}
+}
+
+class TestClicks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void heldClickSaysOneBoxAndPutsTheListBack_data() {
+        QTest::addColumn<RowCase>("c");
+        for (const RowCase& c : HeldClickCases()) QTest::newRow(c.name) << c;
+    }
+    void heldClickSaysOneBoxAndPutsTheListBack() {
+        QFETCH(RowCase, c);
+        ScreenFixture fx;
+        if (c.fixture) c.fixture(fx.db);
+        c.run(fx.db);
+    }
+
+    // A click on a nature reads it once, however many of the list's signals the click
+    // raises; a click on the nature shown reads it again and shows it as stored.
+    void natureClickReadsOnce_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("another nature") << 1 << false << QStringList{"02", "商铺"};
+        QTest::newRow("another nature, double click") << 1 << true << QStringList{"02", "商铺"};
+        QTest::newRow("the nature shown") << 0 << false << QStringList{"01", "住宅改"};
+    }
+    void natureClickReadsOnce() {
+        QFETCH(int, row);
+        QFETCH(bool, twice);
+        QFETCH(QStringList, shown);
+        ScreenFixture fx;
+        ChargesCases::HouseNatures(fx.db);
+        QWidget* w = Drive::Open("frm房屋性质设置");
+        QCOMPARE(Boxes(w, {"Text7(0)", "Text7(1)"}), (QStringList{"01", "住宅"}));
+        // Another administrator renames 01 meanwhile: a click on it shows it as stored.
+        fx.db.Exec("UPDATE FWXZK SET FWXZ_XZ = '住宅改' WHERE FWXZ_DH = '01'");
+        QStringList reads;
+        {
+            QueryPlans statements;
+            HandClick(Drive::Get<QAbstractItemView>(w, "List9"), row, twice);
+            for (const QString& s : statements.Statements())
+                if (s.contains(QLatin1String("FWXZK"), Qt::CaseInsensitive)) reads << s;
+        }
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(Boxes(w, {"Text7(0)", "Text7(1)"}), shown);
+        QCOMPARE(Drive::Messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestClicks)
+#include "tst_clicks.moc"

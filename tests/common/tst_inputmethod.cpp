@@ -1,0 +1,207 @@
+// Text that an input method commits is typed, in every window family: a stored record
+// clicked in its list, Chinese text committed after what one of its boxes shows (the
+// composing text, then the commit, from a queued call of the input method, as ibus and
+// fcitx hand it over); then the record is typed, the list's ↓ stays on it and says why,
+// closing the window asks and 取消 keeps the window and the text, and the screen's save
+// stores what was committed.
+#include "rowcases/RowCase.h"
+
+#include "rowcases/accounts.h"
+#include "rowcases/approval.h"
+#include "rowcases/budget.h"
+#include "rowcases/charges.h"
+#include "rowcases/contractroutes.h"
+#include "rowcases/contracts.h"
+#include "rowcases/documents.h"
+#include "rowcases/invoicing.h"
+#include "rowcases/organisation.h"
+#include "rowcases/suppliers.h"
+
+#include "common/EditedRecord.h"
+#include "common/MsgBox.h"
+
+namespace {
+// Payment methods POS机 (remark 刷卡手续费) and 网银 (remark 网上支付), without fees.
+void PosAndOnlineBanking(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 收款方式列表 (收款方式, 手续费, 备注) VALUES ('POS机', 0, '刷卡手续费');\n"
+        "INSERT INTO 收款方式列表 (收款方式, 手续费, 备注) VALUES ('网银', 0, '网上支付');\n"));
+}
+
+// One value a query reads, as text.
+std::function<QString(const TestDb&)> StoredBy(const char* sql) {
+    return [sql](const TestDb& db) { return db.Value(QString::fromUtf8(sql)).toString(); };
+}
+
+// Whether any record of the window holds what the user typed.
+bool Typed(const QWidget* w) {
+    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
+    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
+}
+
+// A screen, the record it shows, the box the text goes into and how it is saved.
+struct Committed {
+    QString screen;
+    std::function<QWidget*()> open;            // opens the window; unset: as the menu does
+    std::function<void(QWidget*)> show;        // the stored record clicked in its list
+    const char* box;                           // the box the text is committed into
+    QString text;                              // committed after what the box shows
+    const char* list;                          // the list whose ↓ must stay on the record
+    std::function<void(QWidget*)> save;        // the screen's save, its questions answered
+    std::function<QString(const TestDb&)> stored;  // the stored value of the box
+    QString saved;                             // what the save stores
+    // A sheet edited in its cells keeps its keys: its own check of ↓ (unset: the list's ↓
+    // is held and says why), and where it shows the typed value (unset: the box).
+    std::function<void(QWidget*, const QString& typed)> down = {};
+    std::function<QString(QWidget*)> shows = {};
+};
+
+std::function<void(const TestDb&)> CommitAndSave(const Committed& c) {
+    return [c](const TestDb& db) {
+        QWidget* w = c.open ? c.open() : Drive::Open(c.screen);
+        QVERIFY(w);
+        c.show(w);
+        QVERIFY2(!Typed(w), "nothing is typed before the commit");
+        const QString before = c.stored(db);
+        const QString typed = Drive::Text(w, QString::fromUtf8(c.box)) + c.text;
+        const auto shows = [&] { return c.shows ? c.shows(w) : Drive::Text(w, QString::fromUtf8(c.box)); };
+
+        CommitThroughInputMethod(Drive::Get<QWidget>(w, QString::fromUtf8(c.box)), c.text);
+        QCOMPARE(shows(), typed);
+        QVERIFY(Typed(w));
+
+        Drive::ClearMessages();
+        if (c.down) {
+            c.down(w, typed);
+        } else {
+            auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
+            const QModelIndex at = list->currentIndex();
+            Drive::Key(w, QString::fromUtf8(c.list), Qt::Key_Down);
+            QCOMPARE(list->currentIndex(), at);
+            QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+        }
+        QCOMPARE(shows(), typed);
+        QCOMPARE(Drive::Messages(), QStringList());
+
+        // Closing the window asks; 取消 keeps the window and what was committed.
+        Drive::ClearMessages();
+        Drive::Answer(vbCancel);
+        auto* form = dynamic_cast<Form*>(w);
+        QVERIFY(form);
+        form->Unload();
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("输入的内容还没有保存，确定要放弃吗？")});
+        QCOMPARE(Screens::Get(c.screen), w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(shows(), typed);
+        QCOMPARE(c.stored(db), before);
+
+        c.save(w);
+        QCOMPARE(c.stored(db), c.saved);
+        QVERIFY2(!Typed(w), "what was saved is no longer typed");
+    };
+}
+
+RowCase Case(const char* name, std::function<void(const TestDb&)> fixture, const Committed& c) {
+    return {name, std::move(fixture), CommitAndSave(c)};
+}
+void Click(QWidget* w, const char* button) { Drive::Click(w, QString::fromUtf8(button)); }
+
+QList<RowCase> InputMethodCases() {
+    return {
+        Case("收费方式设置: 改 after POS机's remark 刷卡手续费", PosAndOnlineBanking,
+             {"frm收费方式设置", {}, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid2", 1, 1); }, "Text1(3)", "改",
+              "MSFlexGrid2", [](QWidget* w) { Click(w, "Command2"); },
+              StoredBy("SELECT 备注 FROM 收款方式列表 WHERE 收款方式 = 'POS机'"), "刷卡手续费改"}),
+        Case("房屋性质设置: 楼 after 住宅", ChargesCases::HouseNatures,
+             {"frm房屋性质设置", {}, [](QWidget* w) { Drive::ClickItem(w, "List9", 0); }, "Text7(1)", "楼", "List9",
+              [](QWidget* w) { Click(w, "SSCommand2"); }, StoredBy("SELECT FWXZ_XZ FROM FWXZK WHERE FWXZ_DH = '01'"), "住宅楼"}),
+        Case("岗位设置: 改 after PC2's name 类2", OrganisationCases::PostCategories,
+             {"frm岗位设置", {},
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo1", "0001 管理岗");
+                  Drive::ClickItem(w, "List1", "PC2 类2");
+              },
+              "txtName", "改", "List1", [](QWidget* w) { Click(w, "cmdOk"); },
+              StoredBy("SELECT 岗位类别名称 FROM 岗位类别 WHERE 岗位类别编号 = 'PC2'"), "类2改"}),
+        Case("组策略设置: 改 after group 01's name 管理组", OrganisationCases::Groups,
+             {"frmRole", {}, [](QWidget* w) { Drive::ClickItem(w, "List1", 0); }, "Text2", "改", "List1",
+              [](QWidget* w) { Click(w, "Command2"); }, StoredBy("SELECT GroupName FROM [Group] WHERE GroupID = '01'"), "管理组改"}),
+        Case("会计科目转换: 改 after FP2's name 票2", AccountsCases::Conversions,
+             {"frm会计科目转换", {}, [](QWidget* w) { Drive::ClickItem(w, "List1", 1); }, "Text2", "改", "List1",
+              [](QWidget* w) { Click(w, "Command2"); },
+              StoredBy("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = 'FP2'"), "票2改"}),
+        Case("签报流程设置: 改 after SF01's name 甲", ApprovalCases::SignOffs,
+             {ApprovalCases::kSignOff, {},
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo1", "减免签报");
+                  Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+              },
+              "Text2", "改", "MSFlexGrid1", [](QWidget* w) { Click(w, "Command6"); },
+              StoredBy("SELECT 流程名称 FROM 签报流程 WHERE 流程代号 = 'SF01'"), "甲改"}),
+        Case("文件类型及名称设置: 改 after type 01's name 行政公文", DocumentsCases::Kinds,
+             {DocumentsCases::kKinds, {}, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 1, 1); }, "Text2", "改",
+              "MSFlexGrid1", [](QWidget* w) { Click(w, "Command2"); },
+              StoredBy("SELECT 类型名称 FROM XZ文件类型 WHERE 类型编号 = '01'"), "行政公文改"}),
+        Case("合同类型设置: 改 after T1's name 物业服务", ContractsCases::Types,
+             {ContractsCases::kTypes, {}, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 1, 1); }, "Text2", "改",
+              "MSFlexGrid1", [](QWidget* w) { Click(w, "Command1"); },
+              StoredBy("SELECT 合同类型 FROM 合同类型 WHERE 合同类型编号 = 'T1'"), "物业服务改"}),
+        // The route sheet is edited in its cells: ↓ in the name cell does nothing there, and
+        // the editor stays on the route's row with what was committed.
+        Case("合同审批会签路径: 改 after T7-0001's name 采购会签", ContractRoutesCases::Routes,
+             {ContractRoutesCases::kSheet, [] { return ContractRoutesCases::OpenSheet(); },
+              [](QWidget* d) {
+                  Drive::ClickCell(d, "MSFlexGrid1", ContractRoutesCases::RowOf(d, "T7-0001"), ContractRoutesCases::cName);
+              },
+              "Text1", "改", "MSFlexGrid1",
+              [](QWidget* d) {
+                  Drive::ClickCell(d, "MSFlexGrid1", ContractRoutesCases::RowOf(d, "T7-0001"), ContractRoutesCases::cSave);
+              },
+              StoredBy("SELECT 路径名称 FROM 合同会签路径设置 WHERE 路径编号 = 'T7-0001'"), "采购会签改",
+              [](QWidget* d, const QString& typed) {
+                  Drive::Key(d, "Text1", Qt::Key_Down);
+                  QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->Row(), ContractRoutesCases::RowOf(d, "T7-0001"));
+                  QCOMPARE(Drive::Text(d, "Text1"), typed);
+              },
+              [](QWidget* d) {
+                  return Drive::Get<FlexGrid>(d, "MSFlexGrid1")
+                      ->TextMatrix(ContractRoutesCases::RowOf(d, "T7-0001"), ContractRoutesCases::cName);
+              }}),
+        Case("开票部门对应开票终端设置: 楼 after 财务部's address 一号路1号", InvoicingCases::TerminalWithRow,
+             {"frm开票部门对应开票终端设置", {}, [](QWidget* w) { Drive::ClickNode(w, "TreeView1", "$0101"); }, "Text1(4)", "楼",
+              "TreeView1", [](QWidget* w) { Click(w, "Command1"); },
+              StoredBy("SELECT 营业地址及电话 FROM 开票部门对应开票终端设置 WHERE 部门代号 = '0101'"), "一号路1号楼"}),
+        Case("供应商设置: 改 after A1's name 甲供方", SuppliersCases::Suppliers,
+             {SuppliersCases::kRegister, {}, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 1, 2); }, "Text2", "改",
+              "MSFlexGrid1", [](QWidget* w) { Click(w, "Command3"); },
+              StoredBy("SELECT 供应商名称 FROM 供方信息 WHERE 供应商编号 = 'A1'"), "甲供方改"}),
+        Case("预算计划体系设置: 改 after S's name 甲体系", BudgetCases::Systems,
+             {BudgetCases::kScreen, {}, [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 1, 2); }, "Text1(1)", "改",
+              "MSFlexGrid1", [](QWidget* w) { Click(w, "Command2"); },
+              StoredBy("SELECT 体系名称 FROM 预算体系索引 WHERE 体系编号 = 'S'"), "甲体系改"}),
+    };
+}
+}
+
+class TestInputMethod : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    void committedTextIsTyped_data() {
+        QTest::addColumn<RowCase>("c");
+        for (const RowCase& c : InputMethodCases()) QTest::newRow(c.name) << c;
+    }
+    void committedTextIsTyped() {
+        QFETCH(RowCase, c);
+        ScreenFixture::Options options;
+        options.demo = c.demo;
+        ScreenFixture fx(options);
+        if (c.fixture) c.fixture(fx.db);
+        c.run(fx.db);
+    }
+};
+
+QTEST_MAIN(TestInputMethod)
+#include "tst_inputmethod.moc"
