@@ -1,6 +1,7 @@
 #include "accounts/SubjectConversionData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace SubjectConversionData {
@@ -30,12 +31,22 @@ SaveResult AddConversion(const Conversion& c) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateConversion(const Conversion& c) {
-    const int changed = Sql::Execute(
-        QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = ?, 会计科目代号 = ?, 会计科目名称 = ?, 备注 = ?,"
-                       " CzyDH = ?, Updatedate = ? WHERE 发票科目代号 = ?"),
-        {c.name, c.subjectCode, c.subjectName, c.remark, CurrentUserNo, Sql::AuditNow(), c.code});
-    return changed > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateConversion(const Conversion& read, const Conversion& now) {
+    using Sql::As;
+    const QList<Sql::Field> fields = {
+        {QStringLiteral("发票科目名称"), As::Text, read.name, now.name, now.name.trimmed()},
+        {QStringLiteral("会计科目代号"), As::Text, read.subjectCode, now.subjectCode},
+        {QStringLiteral("会计科目名称"), As::Text, read.subjectName, now.subjectName},
+        {QStringLiteral("备注"), As::Lines, read.remark, now.remark, Sql::WithCrLf(now.remark.trimmed())},
+    };
+    switch (Sql::UpdateChanged(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, fields,
+                               {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 bool DeleteConversion(const QString& code) {

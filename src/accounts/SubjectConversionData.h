@@ -21,14 +21,18 @@ std::optional<Conversion> LoadConversion(const QString& code);
 
 enum class SaveResult {
     Saved,
-    CodeTaken,  // an insert whose code is stored already
-    NotFound,   // an update whose row has gone
+    CodeTaken,         // an insert whose code is stored already
+    NotFound,          // an update whose row has gone
+    ChangedMeanwhile,  // an update of a field another administrator changed meanwhile: nothing written
 };
 // Inserts a row with the session's audit stamp.
 SaveResult AddConversion(const Conversion& c);
-// Writes name, accounting subject and remark of the row with c.code, with the audit
-// stamp; the code itself never changes.
-SaveResult UpdateConversion(const Conversion& c);
+// Writes into the row `read.code` (the row as the screen read it) the name, accounting
+// subject and remark that `now` (as the boxes hold them) changed, with the audit stamp;
+// the code itself never changes. Name and remark are written trimmed, a remark's line
+// breaks as CR LF; a field left as read keeps what is stored (a remark stored with CR LF
+// included).
+SaveResult UpdateConversion(const Conversion& read, const Conversion& now);
 // Deletes the row of that code; false when there was none.
 bool DeleteConversion(const QString& code);
 }

@@ -3,6 +3,7 @@
 #include "accounts/SubjectConversionData.h"
 #include "accounts/frm会计科目浏览.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -120,6 +121,7 @@ void frm会计科目转换::ShowConversion(const std::optional<SubjectConversion
         Text3->setText(CodeName(c->subjectCode, c->subjectName));
         Text4->setPlainText(c->remark);
         shownCode_ = c->code;
+        shown_ = *c;
     }
     Text1->setReadOnly(true);
     addMode_.Set(false);
@@ -203,11 +205,26 @@ void frm会计科目转换::Command2_Click() {
         MsgBox(QStringLiteral("没有可以修改的科目!"), vbInformation);
         return;
     }
+    // Only what was changed here is written, over the subject as it was read: the boxes'
+    // texts are compared as they stand (a remark's line breaks whatever they are), and
+    // written trimmed.
+    SubjectConversionData::Conversion now = shown_;
+    now.name = Text2->text();
+    now.subjectCode = c.subjectCode;
+    now.subjectName = c.subjectName;
+    now.remark = Text4->toPlainText();
+    const SubjectConversionData::SaveResult result = SubjectConversionData::UpdateConversion(shown_, now);
+    if (result == SubjectConversionData::SaveResult::ChangedMeanwhile) {
+        // Nothing written: what is typed stays.
+        SayChangedMeanwhile(QString());
+        return;
+    }
     c.code = shownCode_;
-    if (SubjectConversionData::UpdateConversion(c) == SubjectConversionData::SaveResult::NotFound) {
+    if (result == SubjectConversionData::SaveResult::NotFound) {
         MsgBox(QStringLiteral("发票科目代号为") + c.code + QStringLiteral("的科目已不存在,列表已重新读取!"), vbInformation);
         LoadList(true);
     } else {
+        shown_ = c;
         if (const int row = int(codes_.indexOf(c.code)); row >= 0) List1->item(row)->setText(CodeName(c.code, c.name));
         GuardedAfterWrite(errorBox, saved, [this] { LoadList(true); });
     }

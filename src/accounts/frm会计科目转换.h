@@ -40,4 +40,5 @@ private:
     AddMode addMode_;
     QStringList codes_;  // the invoice-subject code of each list entry
     QString shownCode_;  // the stored invoice subject the fields show ("" none)
+    SubjectConversionData::Conversion shown_;  // that subject as read (or as last saved)
 };

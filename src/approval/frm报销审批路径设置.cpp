@@ -427,13 +427,14 @@ void frm报销审批路径设置::comAdd_Click() {
         return;
     }
     // 取消: the list's current path is shown again (read first: a failed read leaves the
-    // new path as typed). Without one the editors keep what they hold, and show nothing
-    // that could be saved.
+    // new path as typed). Without one the editors keep what they hold and show no stored
+    // path, as when the screen opens on no path: what is typed into them from now on is
+    // typed, and 新增 or closing asks before it goes.
     const int row = grid1_->Row();
     if (grid1_->Rows() <= 1 || row < 1 || row >= grid1_->Rows() || grid1_->TextMatrix(row, 1).isEmpty()) {
         addMode_.Set(false);
         LockCode(false);
-        grid1_->Record()->ShowNone();
+        ShowEmptyPath();
     }
     ShowPath(row);
 }

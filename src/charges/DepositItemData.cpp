@@ -1,5 +1,6 @@
 #include "charges/DepositItemData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -86,14 +87,30 @@ SaveResult AddDepositItem(const DepositItem& t) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateDepositItem(const QString& code, const DepositItem& t) {
-    const int n = Sql::Execute(
-        "UPDATE SetupSFXM SET XM = ?, bz = ?, 对应科目 = ?, 显示名称 = ?, 收费类别 = ?, 票据类型 = COALESCE(?, 票据类型),"
-        " 税率 = ?, 应税科目 = ? WHERE DH = ? AND 押金 = 1",
-        {Sql::TextOrNull(t.name), Sql::TextOrNull(t.remark), Sql::TextOrNull(t.subject), Sql::TextOrNull(t.displayName),
-         kCategory, t.billKind ? QVariant(*t.billKind) : Sql::NullText(), t.rate.value_or(0.0),
-         Sql::TextOrNull(t.taxSubject), code});
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now) {
+    using Sql::As;
+    const auto rate = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
+    const QString billKind = read.billKind.value_or(QString());
+    const QList<Sql::Field> fields = {
+        {"XM", As::Text, Sql::TextOrNull(read.name), Sql::TextOrNull(now.name)},
+        {"bz", As::Lines, Sql::TextOrNull(read.remark), Sql::TextOrNull(now.remark)},
+        {"对应科目", As::Text, Sql::TextOrNull(read.subject), Sql::TextOrNull(now.subject)},
+        {"显示名称", As::Text, Sql::TextOrNull(read.displayName), Sql::TextOrNull(now.displayName)},
+        // Every deposit item this screen writes is of the category "押金".
+        {"收费类别", As::Text, read.category, kCategory},
+        // Not chosen: the stored bill kind stays.
+        {"票据类型", As::Text, billKind, now.billKind.value_or(billKind)},
+        // An empty rate box stores 0.
+        {"税率", As::Number, rate(read.rate), now.rate.value_or(0.0)},
+        {"应税科目", As::Text, Sql::TextOrNull(read.taxSubject), Sql::TextOrNull(now.taxSubject)},
+    };
+    switch (Sql::UpdateChanged("SetupSFXM", "DH = ? AND 押金 = 1", {code}, fields)) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    }
+    return SaveResult::NotFound;
 }
 
 bool DeleteDepositItem(const QString& code) {

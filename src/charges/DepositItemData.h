@@ -27,7 +27,9 @@ struct DepositItem {
 // The list orders are the charge items' own.
 using Order = ChargeItemData::Order;
 
-enum class SaveResult { Saved, CodeTaken, NotFound };
+// ChangedMeanwhile: a field the user changed holds another administrator's value now
+// (nothing written).
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 
 inline const QString kCategory = QStringLiteral("押金");
 
@@ -41,10 +43,15 @@ QString NewItemCode();
 // Inserts a deposit item (category "押金", 押金 = 1) unless its code is taken by any
 // charge item.
 SaveResult AddDepositItem(const DepositItem& item);
-// Writes the item's columns (not its code) into the deposit item with the code `code`.
-// A bill kind that is not given keeps its stored value. NotFound when no deposit item
-// has that code.
-SaveResult UpdateDepositItem(const QString& code, const DepositItem& item);
+// Writes into the deposit item with the code `code` the columns the user changed: `now`
+// against `read`, the item as the window read it (the item's own code is not changed;
+// the codes of read and now are not read). A column the user left as read keeps what is
+// stored, a remark stored with CR LF included; a changed remark is written with CR LF.
+// A bill kind that is not given keeps its stored value; an item whose category is not
+// "押金" is given it. A column the user changed that another changed meanwhile refuses
+// the save (ChangedMeanwhile); NotFound when no deposit item has that code. Nothing is
+// written unless Saved.
+SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now);
 // Deletes the deposit item with that code; false when there was none.
 bool DeleteDepositItem(const QString& code);
 

@@ -2,6 +2,7 @@
 
 #include "charges/DepositItemData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -190,6 +191,8 @@ void frm押金项目设置::FillList(const QList<DepositItem>& items, int pad, b
     grid_->setRows(1);
     const int n = int(items.size());
     grid_->setRows(n + 2);
+    listed_.clear();
+    for (const DepositItem& t : items) listed_.insert(t.code, t);
     for (int i = 0; i < n; ++i) {
         grid_->setTextMatrix(i + 1, 0, QString::number(i + 1));
         FillRow(i + 1, items[i]);
@@ -249,6 +252,8 @@ void frm押金项目设置::Show(int r, const std::optional<QString>& newCode) {
     Text1[1]->setText(grid_->TextMatrix(r, 2));
     remark_->setPlainText(grid_->TextMatrix(r, 9));
     Text1[3]->setText(grid_->TextMatrix(r, 7));
+    read_ = item ? listed_.value(grid_->TextMatrix(r, 1)) : DepositItem{};
+    shownRate_ = Text1[3]->text();
     editing_.ShowTaxSubject(grid_->TextMatrix(r, 8));
     Text3->setText(grid_->TextMatrix(r, 3));
     Text2->setText(显示科目(grid_->TextMatrix(r, 5)));
@@ -316,6 +321,12 @@ void frm押金项目设置::Reload(int orderIndex) {
     SelectWholeRow(grid_, current);
 }
 
+int frm押金项目设置::SortIndex() const {
+    for (int i = 0; i < 5; ++i)
+        if (Option3[i]->isChecked()) return i;
+    return 0;
+}
+
 // Re-sorting reads the list again in the chosen order and selects the blank row.
 void frm押金项目设置::Option3_Click(int index) { Reload(index); }
 
@@ -373,15 +384,35 @@ void frm押金项目设置::Command1_Click() {
         r = grid_->EditedRow();
         if (r < 1 || r >= blankRow_) return;
         t.code = grid_->TextMatrix(r, 1);
-        if (DepositItemData::UpdateDepositItem(t.code, t) == DepositItemData::SaveResult::NotFound) {
+        // Only what the user changed is written, over the item as the list read it; a
+        // rate box left as shown keeps the rate read.
+        const bool rateKept = Text1[3]->text() == shownRate_;
+        DepositItem now = t;
+        if (rateKept) now.rate = read_.rate;
+        switch (DepositItemData::UpdateDepositItem(t.code, read_, now)) {
+        case DepositItemData::SaveResult::NotFound:
             MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
             // Said: the list is read again and shows the blank row.
             grid_->Record()->ClearTyped();
-            const int order = int(std::find_if(std::begin(Option3), std::end(Option3),
-                                               [](QRadioButton* o) { return o->isChecked(); }) - std::begin(Option3));
-            Reload(order < 5 ? order : 0);
+            Reload(SortIndex());
             return;
+        case DepositItemData::SaveResult::ChangedMeanwhile:
+            // Nothing written: the list shows the items as stored now, the fields keep
+            // what is typed on the item.
+            SayChangedMeanwhile(kTitle);
+            Reload(SortIndex());
+            return;
+        default: break;
         }
+        // What is stored from now on: the columns the user left as read keep their values.
+        if (!now.billKind) now.billKind = read_.billKind;
+        if (!rateKept && !now.rate) now.rate = 0.0;
+        listed_.insert(t.code, now);
+    }
+    if (r == blankRow_) {
+        DepositItem added = t;
+        added.rate = t.rate.value_or(0.0);
+        listed_.insert(t.code, added);
     }
 
     grid_->setTextMatrix(r, 1, t.code);

@@ -8,6 +8,7 @@
 #include "charges/DepositItemData.h"
 #include "common/Screens.h"
 
+#include <QHash>
 #include <optional>
 
 class FlexGrid;
@@ -58,6 +59,8 @@ private:
     // Reads the list again in the chosen order and selects the blank row; fields with
     // something typed stay, on their item or on the new blank row.
     void Reload(int orderIndex);
+    // The index of the sort option chosen.
+    int SortIndex() const;
 
     FlexGrid* grid_ = nullptr;
     TreeView* TreeView1 = nullptr;
@@ -73,4 +76,7 @@ private:
     ChargeItemEditing editing_;
 
     int blankRow_ = 0;
+    QHash<QString, DepositItemData::DepositItem> listed_;  // the items as the list read them, by code
+    DepositItemData::DepositItem read_;  // the item shown, as read (or as last saved)
+    QString shownRate_;                  // the rate box's text as the item was shown
 };

@@ -1,5 +1,6 @@
 #include "invoicing/InterfaceAddressData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace InterfaceAddressData {
@@ -17,8 +18,14 @@ qint64 Insert(const QString& name, const QString& value) {
     return Sql::InsertGetId("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)", {name, value}, "ID");
 }
 
-bool Update(qint64 id, const QString& value) {
-    return Sql::Execute("UPDATE 系统设置表 SET 值 = ? WHERE ID = ?", {value, id}) > 0;
+UpdateResult Update(qint64 id, const QString& read, const QString& now) {
+    switch (Sql::UpdateChanged("系统设置表", "ID = ?", {id}, {{"值", Sql::As::Lines, read, now}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return UpdateResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return UpdateResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return UpdateResult::Gone;
+    }
+    return UpdateResult::Gone;
 }
 
 bool Remove(qint64 id) {

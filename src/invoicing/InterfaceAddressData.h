@@ -16,8 +16,15 @@ struct Address {
 std::optional<Address> Load(const QString& name);
 // Inserts a row of the name holding the value as typed; returns its ID.
 qint64 Insert(const QString& name, const QString& value);
-// Sets the value of the row; false when the row is gone.
-bool Update(qint64 id, const QString& value);
+enum class UpdateResult {
+    Saved,             // the value changed was written (or it was not changed)
+    ChangedMeanwhile,  // another administrator changed the stored value meanwhile: nothing written
+    Gone,              // the row is no longer stored: nothing written
+};
+// Sets the value of the row to `now` when it differs from `read` (the value as the screen
+// read it), compared whatever its line breaks; a value left as read keeps what is stored,
+// CR LF included, and a changed one is written with CR LF.
+UpdateResult Update(qint64 id, const QString& read, const QString& now);
 // Deletes the row; false when it was already gone.
 bool Remove(qint64 id);
 

@@ -38,7 +38,8 @@ void InterfaceAddressForm::Form_Load() {
 void InterfaceAddressForm::LoadAddress() {
     const auto row = InterfaceAddressData::Load(texts_.name);
     rowId_ = row ? row->id : 0;
-    Text1->setPlainText(row ? row->value : QString());
+    read_ = row ? row->value : QString();
+    Text1->setPlainText(read_);
     record_->ClearTyped();
 }
 
@@ -57,9 +58,19 @@ void InterfaceAddressForm::Command1_Click() {
             record_->ClearTyped();
             return;
         }
-        // A row removed meanwhile is written again, so the address typed is kept.
-        if (InterfaceAddressData::Update(rowId_, text)) record_->ClearTyped();
-        else InsertAddress(text);
+        // Only an address changed here is written, over the one read. A row removed
+        // meanwhile is written again, so the address typed is kept.
+        switch (InterfaceAddressData::Update(rowId_, read_, text)) {
+        case InterfaceAddressData::UpdateResult::Saved:
+            read_ = text;
+            record_->ClearTyped();
+            break;
+        case InterfaceAddressData::UpdateResult::ChangedMeanwhile:
+            // Nothing written: what is typed stays.
+            SayChangedMeanwhile(QString());
+            break;
+        case InterfaceAddressData::UpdateResult::Gone: InsertAddress(text); break;
+        }
         return;
     }
     if (empty) {
@@ -73,6 +84,7 @@ void InterfaceAddressForm::Command1_Click() {
 // cannot be read back (a further save then changes it rather than adding another).
 void InterfaceAddressForm::InsertAddress(const QString& text) {
     rowId_ = InterfaceAddressData::Insert(texts_.name, text);
+    read_ = text;
     record_->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("接口地址已保存。"), [this] { LoadAddress(); });
 }

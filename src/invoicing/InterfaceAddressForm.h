@@ -3,7 +3,8 @@
 // (InterfaceAddressData). The multi-line box Text1 holds the address; "设置" inserts
 // the row on first use, updates it afterwards, and deletes it after a confirmation when
 // the box is emptied (blanks only count as empty); "关闭" closes the screen. The text
-// is stored exactly as typed; an address typed and not set is asked about before the
+// is stored as typed (a line break of a changed address as CR LF); an address left as
+// read is not written again; an address typed and not set is asked about before the
 // screen closes. The two screens differ only in their texts.
 #include "common/Screens.h"
 
@@ -34,6 +35,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     EditedRecord* record_ = nullptr;  // the address typed
     qint64 rowId_ = 0;
+    QString read_;  // the address of that row as read (or as last set)
 };
 
 class frm电子发票接口设置 : public InterfaceAddressForm {

@@ -1,6 +1,7 @@
 #include "organisation/PostCategoryData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace PostCategoryData {
@@ -98,11 +99,24 @@ void AddPostCategory(const PostCategory& c) {
                   FlagValue(c.notReader), Sql::TextOrNull(c.attribute), CurrentUserNo, Sql::AuditNow()});
 }
 
-bool UpdatePostCategory(const PostCategory& c) {
-    return Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位类别名称 = ?, 备注 = ?, 部门主管审批L = ?, 部门主管审批X = ?,"
-                                       " 非阅处对象 = ?, CzyDH = ?, Updatedate = ? WHERE 岗位类别编号 = ?"),
-                        {c.name, Sql::TextOrNull(c.memo), FlagValue(c.approvalHire), FlagValue(c.approvalChange),
-                         FlagValue(c.notReader), CurrentUserNo, Sql::AuditNow(), c.code}) > 0;
+UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now) {
+    using Sql::As;
+    const QList<Sql::Field> fields = {
+        {QStringLiteral("岗位类别名称"), As::Text, read.name, now.name},
+        {QStringLiteral("备注"), As::Lines, read.memo, now.memo,
+         now.memo.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.memo))},
+        {QStringLiteral("部门主管审批L"), As::Flag, read.approvalHire, now.approvalHire, FlagValue(now.approvalHire)},
+        {QStringLiteral("部门主管审批X"), As::Flag, read.approvalChange, now.approvalChange, FlagValue(now.approvalChange)},
+        {QStringLiteral("非阅处对象"), As::Flag, read.notReader, now.notReader, FlagValue(now.notReader)},
+    };
+    switch (Sql::UpdateChanged(QStringLiteral("岗位类别"), QStringLiteral("岗位类别编号 = ?"), {read.code}, fields,
+                               {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return UpdateResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return UpdateResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return UpdateResult::Gone;
+    }
+    return UpdateResult::Gone;
 }
 
 bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode) {

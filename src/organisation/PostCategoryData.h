@@ -52,9 +52,16 @@ bool PostCategoryExists(const QString& code);
 bool PostCategoryNameTaken(const QString& name, const QString& exceptCode = QString());
 // Inserts the category with the audit stamp of the session.
 void AddPostCategory(const PostCategory& category);
-// Saves name, memo and flags with the audit stamp; the attribute is not touched.
-// False when the category does not exist.
-bool UpdatePostCategory(const PostCategory& category);
+enum class UpdateResult {
+    Saved,             // the fields changed were written (or nothing was changed)
+    ChangedMeanwhile,  // a field changed here holds another administrator's value now: nothing written
+    Gone,              // the category is no longer stored: nothing written
+};
+// Writes into the category `read.code` the name, memo and flags that `now` changed from
+// `read` (the category as the editor read it), with the audit stamp; the attribute is not
+// touched. A field left as read keeps what is stored, a memo stored with CR LF included;
+// a changed memo is written with CR LF (null when emptied).
+UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now);
 // Gives a category another attribute; nothing else changes (no audit stamp).
 bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode);
 // True while a position of 岗位信息new (current or ended) has the category.

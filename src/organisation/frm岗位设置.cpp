@@ -1,6 +1,7 @@
 #include "organisation/frm岗位设置.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
@@ -260,6 +261,7 @@ void frm岗位设置::List1_Click() {
 
 void frm岗位设置::ShowCategory(const PostCategoryData::PostCategory& category) {
     loadedCode_ = category.code;
+    shown_ = category;
     ShowStored(txtNumber_, category.code);
     ShowStored(txtName_, category.name);
     {
@@ -395,14 +397,27 @@ void frm岗位设置::cmdOk_Click() {
             MsgBox(QStringLiteral("岗位类别名称已经存在,不能修改!"), vbInformation);
             return;
         }
-        PostCategory c;
-        c.code = loadedCode_;
+        // Only what was changed here is written, over the category as it was read: a
+        // field left alone keeps what is stored (a description's line breaks included).
+        PostCategory c = shown_;
         c.name = txtName_->text();
         c.memo = txtMemo_->toPlainText();
         c.approvalHire = check2_->isChecked();
         c.approvalChange = check3_->isChecked();
         c.notReader = check4_->isChecked();
-        UpdatePostCategory(c);
+        switch (UpdatePostCategory(shown_, c)) {
+        case UpdateResult::Saved: break;
+        case UpdateResult::ChangedMeanwhile:
+            // Nothing written; what is typed stays, and the list shows what is stored now.
+            SayChangedMeanwhile(QString());
+            FillCategoryList(ReadCategoryLines());
+            return;
+        case UpdateResult::Gone:
+            MsgBox(QStringLiteral("岗位类别编号为") + loadedCode_ + QStringLiteral("的岗位类别已不存在!"), vbInformation);
+            FillCategoryList(ReadCategoryLines());
+            return;
+        }
+        shown_ = c;
         record_->ClearTyped(kFieldsPart);
         GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别信息已经保存。"), [this] { FillCategoryList(ReadCategoryLines()); });
     }

@@ -87,6 +87,7 @@ private:
     enum { kFieldsPart = 1, kAttributePart = 2 };
     EditedRecord* record_ = nullptr;
     QString loadedCode_;          // the category shown in the editor fields: the one saved and deleted
+    PostCategoryData::PostCategory shown_;  // that category as read (or as last saved): what a save changes
     QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
     AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor

@@ -38,8 +38,8 @@ private slots:
         QCOMPARE(codes, (QStringList{"9 餐饮", "10 办公'用品"}));
 
         CurrentUserNo = "8002";
-        QCOMPARE(UpdateConversion({"9", "餐饮服务", "6602", "管理费用", "改"}), SaveResult::Saved);
-        QCOMPARE(UpdateConversion({"11", "无", "6602", "管理费用", ""}), SaveResult::NotFound);
+        QCOMPARE(UpdateConversion(*LoadConversion("9"), {"9", "餐饮服务", "6602", "管理费用", "改"}), SaveResult::Saved);
+        QCOMPARE(UpdateConversion({"11", "", "", "", ""}, {"11", "无", "6602", "管理费用", ""}), SaveResult::NotFound);
         QCOMPARE(Rows(db), QString("10|办公'用品|660201|办公 费||8001,9|餐饮服务|6602|管理费用|改|8002"));
         const auto c = LoadConversion("9");
         QVERIFY(c);

@@ -156,7 +156,10 @@ private slots:
         Fixture(db);
         DepositItem t = Sample(QStringLiteral("9"));  // item.code is not where the update goes
         t.rate = 0.09;
-        QCOMPARE(int(UpdateDepositItem(code, t)), result);
+        DepositItem read;  // the deposit item of the code as listed; none for the others
+        for (const DepositItem& listed : LoadDepositItems(Order::Code))
+            if (listed.code == code) read = listed;
+        QCOMPARE(int(UpdateDepositItem(code, read, t)), result);
         QCOMPARE(Ordinary(db), QStringLiteral("物业费|日常收费|发票|"));
         QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '9'").toString(), QStringLiteral("装修押金"));
         QCOMPARE(db.Count("SetupSFXM", "XM = ?", {"钥匙押金"}), result == int(SaveResult::Saved) ? 1 : 0);

@@ -1,10 +1,16 @@
 // The interface-address screens: first use, update in place, deletion with Yes and No,
-// blanks only, and the address stored exactly as typed.
+// blanks only, the address stored exactly as typed, and an address left as read not
+// written again (its CR LF kept, another administrator's change kept).
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
+#include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "invoicing/InterfaceAddressForm.h"
+
+#include <QPlainTextEdit>
 
 class TestInterfaceAddress : public QObject {
     Q_OBJECT
@@ -65,6 +71,48 @@ private slots:
         Drive::Click(s, "Command1");
         QCOMPARE(Drive::Messages().last(), QString("请输入URL"));
         QCOMPARE(fx.db.Count("系统设置表"), 1);
+    }
+
+    // An address of two lines stored with CR LF is shown; another administrator may then
+    // change it, and 设置 is clicked with or without something typed.
+    void anAddressIsWrittenOnlyWhenChanged_data() {
+        QTest::addColumn<QString>("other");     // their address, set after the screen read it; empty: none
+        QTest::addColumn<QString>("typed");     // typed in place of the address; null: nothing typed
+        QTest::addColumn<bool>("refused");      // 设置 says another changed it meanwhile
+        QTest::addColumn<QString>("stored");
+        const QString read = QStringLiteral("http://a\r\nhttp://b");
+        QTest::newRow("nothing typed: stored as it was") << QString() << QString() << false << read;
+        QTest::newRow("a third line typed: written with CR LF")
+            << QString() << QStringLiteral("http://a\nhttp://b\nhttp://c") << false << QStringLiteral("http://a\r\nhttp://b\r\nhttp://c");
+        QTest::newRow("another's address, nothing typed: theirs stays")
+            << QStringLiteral("http://theirs") << QString() << false << QStringLiteral("http://theirs");
+        QTest::newRow("another's address, another typed here: refused, theirs stays")
+            << QStringLiteral("http://theirs") << QStringLiteral("http://mine") << true << QStringLiteral("http://theirs");
+    }
+    void anAddressIsWrittenOnlyWhenChanged() {
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', ?)", {QStringLiteral("http://a\r\nhttp://b")});
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        if (!other.isEmpty()) OtherAdmin(fx.db).Exec("UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '电子发票接口URL'", {other});
+        if (!typed.isNull()) Drive::Type(s, "Text1", typed);
+        const QString shown = Drive::Get<QPlainTextEdit>(s, "Text1")->toPlainText();
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), refused ? QStringList{ChangedMeanwhileText()} : QStringList());
+        QCOMPARE(fx.db.Count("系统设置表"), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表").toString(), stored);
+        // Refused, the typing stays, and closing asks before it goes.
+        QCOMPARE(Drive::Get<QPlainTextEdit>(s, "Text1")->toPlainText(), shown);
+        if (refused) {
+            Drive::Answer(vbCancel);
+            s->close();
+            Drive::Settle();
+            QCOMPARE(Drive::LastMessage(), EditedRecord::DropQuestion());
+            QVERIFY(s->isVisible());
+        }
     }
 
     // Several rows of the name: the lowest ID is shown and changed.

@@ -149,7 +149,7 @@ inline void ManyCategories(const TestDb&) {
 
 inline QList<RowCase> AccountsRowCases() {
     using namespace AccountsCases;
-    return {
+    QList<RowCase> cases = {
         // ---- opening while another program holds the database: closed, one box; once free, whole ----
         {"会计科目类别设置 opened while the database is held", Categories, [](const TestDb& db) {
              StaysClosedWhileHeld(db, kCategories);
@@ -957,4 +957,47 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
          }},
     };
+    // FP1's remark stored with CR LF: 确定 writes only what was changed here, over FP1 as
+    // it was read (another administrator's change in between).
+    const struct {
+        const char* name;
+        const char* other;         // another administrator's change after FP1 was shown; null: none
+        const char* typedName;     // typed into Text2; null: nothing typed
+        const char* typedRemark;   // typed into Text4 in place of the remark; null: nothing typed
+        const char* stored;        // FP1 afterwards: name|accounting-subject name|remark|CzyDH
+    } remarks[] = {
+        {"会计科目转换: FP1's remark stored with CR LF, nothing typed, 确定: FP1 stored as it was, stamp included", nullptr, nullptr,
+         nullptr, "票1|名660201|一行\r\n二行|7000"},
+        {"会计科目转换: FP1's remark stored with CR LF, the name typed while another renamed its subject, 确定: the name written, "
+         "the remark and their subject name as stored",
+         "UPDATE 票据科目转换 SET 会计科目名称 = '他名' WHERE 发票科目代号 = 'FP1'", "改名", nullptr, "改名|他名|一行\r\n二行|8001"},
+        {"会计科目转换: FP1's remark stored with CR LF typed again with a third line, 确定: stored with CR LF", nullptr, nullptr,
+         "一行\n二行\n三行", "票1|名660201|一行\r\n二行\r\n三行|8001"},
+    };
+    for (const auto& c : remarks) {
+        const QString other = c.other ? QString::fromUtf8(c.other) : QString();
+        const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
+        const QString typedRemark = c.typedRemark ? QString::fromUtf8(c.typedRemark) : QString();
+        const QString stored = QString::fromUtf8(c.stored);
+        cases << RowCase{c.name,
+                         [](const TestDb& db) {
+                             Conversions(db);
+                             db.Exec("UPDATE 票据科目转换 SET 备注 = ? WHERE 发票科目代号 = 'FP1'", {QStringLiteral("一行\r\n二行")});
+                         },
+                         [other, typedName, typedRemark, stored](const TestDb& db) {
+                             QWidget* w = Drive::Open("frm会计科目转换");
+                             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("FP1"));
+                             const QStringList before = StoredConversions(db);
+                             if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+                             if (!typedName.isEmpty()) Drive::Type(w, "Text2", typedName);
+                             if (!typedRemark.isEmpty()) Drive::Type(w, "Text4", typedRemark);
+                             Drive::ClearMessages();
+                             Drive::Click(w, "Command2");
+                             QCOMPARE(Drive::Messages(), QStringList());
+                             QCOMPARE(JoinedRows(db, "SELECT 发票科目名称, 会计科目名称, 备注, CzyDH FROM 票据科目转换 WHERE 发票科目代号 = 'FP1'"),
+                                      QStringList{stored});
+                             if (other.isEmpty() && typedName.isEmpty() && typedRemark.isEmpty()) QCOMPARE(StoredConversions(db), before);
+                         }};
+    }
+    return cases;
 }

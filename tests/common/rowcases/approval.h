@@ -161,7 +161,7 @@ inline void DatedExpensePaths(const TestDb& db) {
 
 inline QList<RowCase> ApprovalRowCases() {
     using namespace ApprovalCases;
-    return {
+    QList<RowCase> cases = {
         // ---- opening while another program holds the database: closed, one box; once free, whole ----
         {"签报流程设置 opened while the database is held: closed, one box; once free, whole and centred in the main window",
          SignOffs, [](const TestDb& db) {
@@ -1115,39 +1115,58 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
          }},
-        {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", LoadExpenseSetting,
-         [](const TestDb& db) {
-             QWidget* w = Drive::Open("frm报销审批路径设置");
-             const auto typePath = [w] {
-                 Drive::Type(w, "Text1(0)", "B1");
-                 Drive::Type(w, "Text1(1)", "新路径");
-                 Drive::Choose(w, "cobLB", "01 公司本部");
-                 Drive::Choose(w, "cobBX", "办公费");
-                 Drive::Type(w, "Text1(2)", "0");
-                 Drive::Type(w, "Text1(3)", "500");
-             };
-             typePath();
-             Drive::Click(w, "comSave");
-             QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
-             Drive::ClearMessages();
-             Drive::Answer(vbCancel);
-             Drive::Click(w, "comAdd");
-             QCOMPARE(Drive::Messages(), Asked(1));
-             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
-             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("B1"));
-             QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("500"));
-             QCOMPARE(Drive::Text(w, "cobBX"), QStringLiteral("办公费"));
-             Drive::Answer(vbOK);
-             Drive::Click(w, "comAdd");
-             QCOMPARE(Drive::Messages(), Asked(2));
-             QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
-             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
-             QCOMPARE(Drive::Text(w, "cobBX"), QString());
-             // The new path typed again is saved.
-             typePath();
-             Drive::Click(w, "comSave");
-             QCOMPARE(Drive::Messages(), Asked(2));
-             QCOMPARE(JoinedRows(db, "SELECT 审批路径代号, 审批路径名称 FROM 报销审批路径设置"), QStringList{"B1|新路径"});
-         }},
     };
+    // No path stored: a path typed into the editors is the user's, whether the screen just
+    // opened or a new path was begun and cancelled (取消 finds no path to show).
+    const struct {
+        const char* name;
+        bool addedAndCancelled;  // 新增 then 取消 before the path is typed
+    } withoutPaths[] = {
+        {"报销审批路径设置 without paths: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", false},
+        {"报销审批路径设置 without paths, 新增 then 取消: a path typed, 确定 refused, 新增 asks: 取消 keeps it, 确定 empties it", true},
+    };
+    for (const auto& c : withoutPaths) {
+        const bool addedAndCancelled = c.addedAndCancelled;
+        cases << RowCase{c.name, LoadExpenseSetting, [addedAndCancelled](const TestDb& db) {
+            QWidget* w = Drive::Open("frm报销审批路径设置");
+            if (addedAndCancelled) {
+                Drive::Click(w, "comAdd");
+                Drive::Click(w, "comAdd");
+                QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
+                QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
+                Drive::ClearMessages();
+            }
+            const auto typePath = [w] {
+                Drive::Type(w, "Text1(0)", "B1");
+                Drive::Type(w, "Text1(1)", "新路径");
+                Drive::Choose(w, "cobLB", "01 公司本部");
+                Drive::Choose(w, "cobBX", "办公费");
+                Drive::Type(w, "Text1(2)", "0");
+                Drive::Type(w, "Text1(3)", "500");
+            };
+            typePath();
+            Drive::Click(w, "comSave");
+            QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
+            Drive::ClearMessages();
+            Drive::Answer(vbCancel);
+            Drive::Click(w, "comAdd");
+            QCOMPARE(Drive::Messages(), Asked(1));
+            QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("新增"));
+            QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("B1"));
+            QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("500"));
+            QCOMPARE(Drive::Text(w, "cobBX"), QStringLiteral("办公费"));
+            Drive::Answer(vbOK);
+            Drive::Click(w, "comAdd");
+            QCOMPARE(Drive::Messages(), Asked(2));
+            QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+            QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+            QCOMPARE(Drive::Text(w, "cobBX"), QString());
+            // The new path typed again is saved.
+            typePath();
+            Drive::Click(w, "comSave");
+            QCOMPARE(Drive::Messages(), Asked(2));
+            QCOMPARE(JoinedRows(db, "SELECT 审批路径代号, 审批路径名称 FROM 报销审批路径设置"), QStringList{"B1|新路径"});
+        }};
+    }
+    return cases;
 }

@@ -233,6 +233,29 @@ inline void SortByKeyRefused(const TestDb& db, QWidget* w) {
     QVERIFY(!Checked(w, "Option3(0)"));
 }
 
+// Item `code`, the first row of the screen's list, with its remark stored with CR LF;
+// another administrator then changes its rate. 确定 with nothing typed writes nothing;
+// with a new name typed it writes the name alone: the remark keeps its CR LF and the
+// rate is theirs.
+inline void RemarkAndAnothersRateKept(const TestDb& db, const char* screen, const char* code, const QString& name,
+                                      const QString& typed) {
+    db.Exec("UPDATE SetupSFXM SET bz = ? WHERE DH = ?", {QStringLiteral("按月\r\n收取"), QString::fromUtf8(code)});
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    QCOMPARE(Drive::GridColumn(w, "Grid1", 1).value(0), QString::fromUtf8(code));
+    Drive::ClickCell(w, "Grid1", 1, 2);
+    OtherAdmin(db).Exec(QStringLiteral("UPDATE SetupSFXM SET 税率 = 0.13 WHERE DH = '%1'").arg(QString::fromUtf8(code)));
+    Drive::ClearMessages();
+    Drive::Click(w, "Command1");
+    QCOMPARE(Drive::Messages(), QStringList());
+    const QString stored = QStringLiteral("SELECT XM, bz, 税率 FROM SetupSFXM WHERE DH = '%1'").arg(QString::fromUtf8(code));
+    QCOMPARE(JoinedRows(db, stored), QStringList{name + QStringLiteral("|按月\r\n收取|0.13")});
+    Drive::ClickCell(w, "Grid1", 1, 2);
+    Drive::Type(w, "Text1(1)", typed);
+    Drive::Click(w, "Command1");
+    QCOMPARE(Drive::Messages(), QStringList());
+    QCOMPARE(JoinedRows(db, stored), QStringList{typed + QStringLiteral("|按月\r\n收取|0.13")});
+}
+
 // An office's columns as stored: "name|phone|end date", a null as <null>.
 inline QStringList StoredOffice(const TestDb& db, const char* code) {
     return JoinedRows(db, QStringLiteral("SELECT GYD_Name, GYD_tel, 办公地址, 终止日期 FROM 设置管理处 WHERE GYD_DH = '%1'")
@@ -1340,21 +1363,26 @@ inline QList<RowCase> ChargesRowCases() {
              QVERIFY(ListKeyHeld(w, "List9", Qt::Key_Up));
          }},
         {"收费项目设置: 1's remark stored with CR LF, 确定 with nothing typed, then with its name typed: CR LF and another's rate kept",
+         Items, [](const TestDb& db) { RemarkAndAnothersRateKept(db, "frm收费项目设置", "1", "住宅物业费", "住宅物业管理费"); }},
+        {"押金项目设置: 9's remark stored with CR LF, 确定 with nothing typed, then with its name typed: CR LF and another's rate kept",
+         Items, [](const TestDb& db) { RemarkAndAnothersRateKept(db, "frm押金项目设置", "9", "装修押金", "装修押金改"); }},
+        {"押金项目设置: 9's remark typed where another changed it: one box, nothing written, the typing kept on 9",
          Items, [](const TestDb& db) {
-             db.Exec("UPDATE SetupSFXM SET bz = ? WHERE DH = '1'", {QStringLiteral("按月\r\n收取")});
-             QWidget* w = Drive::Open("frm收费项目设置");
+             QWidget* w = Drive::Open("frm押金项目设置");
              Drive::ClickCell(w, "Grid1", 1, 2);
-             OtherAdmin(db).Exec("UPDATE SetupSFXM SET 税率 = 0.13 WHERE DH = '1'");
+             OtherAdmin(db).Exec("UPDATE SetupSFXM SET bz = '他的', 税率 = 0.13 WHERE DH = '9'");
+             Drive::Type(w, "Text1(2)", "我的");
+             Drive::Type(w, "Text1(1)", "装修押金改");
+             const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
              Drive::ClearMessages();
              Drive::Click(w, "Command1");
-             QCOMPARE(Drive::Messages(), QStringList());
-             const QString stored = QStringLiteral("SELECT XM, bz, 税率 FROM SetupSFXM WHERE DH = '1'");
-             QCOMPARE(JoinedRows(db, stored), QStringList{"住宅物业费|按月\r\n收取|0.13"});
-             Drive::ClickCell(w, "Grid1", 1, 2);
-             Drive::Type(w, "Text1(1)", "住宅物业管理费");
-             Drive::Click(w, "Command1");
-             QCOMPARE(Drive::Messages(), QStringList());
-             QCOMPARE(JoinedRows(db, stored), QStringList{"住宅物业管理费|按月\r\n收取|0.13"});
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH"), before);
+             QCOMPARE(ModePanel(w), QStringLiteral("修正"));
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("9"));
+             QCOMPARE(Drive::Get<QPlainTextEdit>(w, "Text1(2)")->toPlainText(), QStringLiteral("我的"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("装修押金改"));
+             QVERIFY(GridKeyHeld(w, "Grid1"));
          }},
         {"收费方式设置: POS机's rate changed to 0.008 by another, its remark typed and saved: the rate stays 0.008", PosMachine,
          [](const TestDb& db) {

@@ -951,6 +951,59 @@ inline QList<RowCase> OrganisationRowCases() {
                            QCOMPARE(db.Value("SELECT Memo FROM [Group] WHERE GroupID = '01'").toString(), stored);
                        }};
     }
+    // PC2's duty description stored with CR LF: 确定 writes only what was changed here, over
+    // PC2 as it was read (another administrator's change in between).
+    const struct {
+        const char* name;
+        const char* other;     // another administrator's change after PC2 was shown; null: none
+        const char* typedName; // typed into txtName; null: nothing typed
+        const char* moreLine;  // a line typed at the end of txtMemo; null: none
+        bool refused;          // 确定 says another changed it meanwhile
+        const char* stored;    // PC2 afterwards: name|description|部门主管审批X|CzyDH
+    } postMemo[] = {
+        {"岗位设置: PC2's description stored with CR LF, nothing typed, 确定: PC2 stored as it was, stamp included", nullptr, nullptr,
+         nullptr, false, "类2|一行\r\n二行|0|7000"},
+        {"岗位设置: PC2's description stored with CR LF, the name typed while another ticked 部门主管审批X, 确定: the name written, "
+         "the description and their tick as stored",
+         "UPDATE 岗位类别 SET 部门主管审批X = 1 WHERE 岗位类别编号 = 'PC2'", "新名", nullptr, false, "新名|一行\r\n二行|1|8001"},
+        {"岗位设置: a line typed at the end of PC2's description stored with CR LF, 确定: stored with CR LF", nullptr, nullptr, "三行",
+         false, "类2|一行\r\n二行\r\n三行|0|8001"},
+        {"岗位设置: a line typed at the end of PC2's description another changed meanwhile, 确定: refused, nothing written, the "
+         "typing kept",
+         "UPDATE 岗位类别 SET 备注 = '他的' WHERE 岗位类别编号 = 'PC2'", nullptr, "三行", true, "类2|他的|0|7000"},
+    };
+    for (const auto& c : postMemo) {
+        const QString other = c.other ? QString::fromUtf8(c.other) : QString();
+        const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
+        const QString moreLine = c.moreLine ? QString::fromUtf8(c.moreLine) : QString();
+        const bool refused = c.refused;
+        const QString stored = QString::fromUtf8(c.stored);
+        out << RowCase{c.name,
+                       [](const TestDb& db) {
+                           PostCategories(db);
+                           db.Exec("UPDATE 岗位类别 SET 备注 = ? WHERE 岗位类别编号 = 'PC2'", {QStringLiteral("一行\r\n二行")});
+                       },
+                       [other, typedName, moreLine, refused, stored](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm岗位设置");
+                           Drive::Choose(w, "Combo1", "0001 管理岗");
+                           Drive::ClickItem(w, "List1", "PC2 类2");
+                           const QStringList before = StoredPostCategories(db);
+                           if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+                           if (!typedName.isEmpty()) Drive::Type(w, "txtName", typedName);
+                           if (!moreLine.isEmpty()) TypeNewLine(w, "txtMemo", moreLine);
+                           const QString memo = Drive::Get<QPlainTextEdit>(w, "txtMemo")->toPlainText();
+                           Drive::ClearMessages();
+                           Drive::Click(w, "cmdOk");
+                           QCOMPARE(Drive::Messages(), refused ? QStringList{ChangedMeanwhileText()} : QStringList());
+                           QCOMPARE(JoinedRows(db, "SELECT 岗位类别名称, 备注, 部门主管审批X, CzyDH FROM 岗位类别 WHERE 岗位类别编号 = 'PC2'"),
+                                    QStringList{stored});
+                           if (other.isEmpty() && typedName.isEmpty() && moreLine.isEmpty()) QCOMPARE(StoredPostCategories(db), before);
+                           if (refused) {
+                               QCOMPARE(Drive::Get<QPlainTextEdit>(w, "txtMemo")->toPlainText(), memo);
+                               QVERIFY(EditedRecord::Of(Drive::Get<QListWidget>(w, "List1"))->IsTyped());
+                           }
+                       }};
+    }
     {
         // Group 01 (P1, P2 bound) shown; another then unbinds P2 and binds P3. Here P1 is
         // taken out: the save unbinds P1 only.
