@@ -97,5 +97,6 @@ private:
     qint64 selectedStep_ = 0;                   // ID of the clicked step, 0 when none
     bool panelNew_ = false;                     // the panel edits a new flow
     QString panelFlow_;                         // else the code of the flow it edits
+    QStringList panelRead_;                     // and the departments it showed ticked for that flow
     QString warnedNode_;                        // key of the node the warning refers to
 };
