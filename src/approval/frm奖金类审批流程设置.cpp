@@ -207,11 +207,9 @@ void frm奖金类审批流程设置::SelectFlowRow(int row) {
     ShowFlow(row, &steps);
 }
 
-// The flow of a row becomes current: its rows are highlighted and its steps listed.
-void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
+// The rows of the flow of a row are highlighted, and the row marked as the flow shown.
+void frm奖金类审批流程设置::MarkFlow(int row) {
     const QString code = grid1_->TextMatrix(row, 1);
-    EditedRecord* step = grid2_->Record();
-    keepStep = keepStep && code == currentFlow_ && step->IsTyped();
     const QPalette pal = grid1_->palette();
     grid1_->setRedraw(false);
     for (int r = 1; r < grid1_->Rows(); ++r) {
@@ -223,6 +221,14 @@ void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps,
     }
     grid1_->SetEditedRow(row);
     grid1_->setRedraw(true);
+}
+
+// The flow of a row becomes current: its rows are highlighted and its steps listed.
+void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
+    const QString code = grid1_->TextMatrix(row, 1);
+    EditedRecord* step = grid2_->Record();
+    keepStep = keepStep && code == currentFlow_ && step->IsTyped();
+    MarkFlow(row);
 
     SetEnabled(this, {"Command5", "Command7", "Command6"}, true);
     if (keepStep) {
@@ -321,9 +327,14 @@ void frm奖金类审批流程设置::Command9_Click() {
     const bool isNew = panelNew_;
     const FlowSave saved = SaveFlow(isNew ? QString() : panelFlow_, panelRead_, departments);
     if (saved.result == SaveResult::DepartmentTaken) {
-        // Another flow took the department meanwhile, or the warning was not confirmed.
+        // Another flow took the department meanwhile, or the warning was not confirmed:
+        // the flows are listed as stored now (under the panel), and the warning names the
+        // other flow.
+        const QList<Flow> flows = LoadFlows();
         if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(saved.conflict.department)))
             ShowDuplicateWarning(node, saved.conflict.flow);
+        ShowFlowGrid(flows);
+        if (const int r = FlowRowOf(currentFlow_); r > 0) MarkFlow(r);
         return;
     }
     if (saved.result == SaveResult::NotFound) {

@@ -46,6 +46,7 @@ private:
     // The flow of a row becomes current with the steps read (null: the steps listed stay).
     // keepStep: the flow is shown again after its departments were saved, and a step
     // being typed for it stays as typed.
+    void MarkFlow(int row);
     void ShowFlow(int row, const QList<BonusFlowData::Step>* steps, bool keepStep = false);
     void ShowFlowGrid(const QList<BonusFlowData::Flow>& flows);
     void ShowStepList(const QList<BonusFlowData::Step>& steps);

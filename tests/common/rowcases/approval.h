@@ -1189,6 +1189,18 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|0102 人事部", "JL-000002#2=|0101 财务部"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"0102 人事部", "0101 财务部"}));
          }},
+        {"奖金类审批流程设置: a new flow with 人事部 ticked, another gives 人事部 to JL-000001 meanwhile: 保存 writes nothing, "
+         "the warning names JL-000001 and the flows are read again", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::Click(w, "Command4");
+             Drive::TickNode(w, "TreeView2", "$0102");
+             OtherAdmin(db).Exec("UPDATE 奖金类审批流程设置 SET 提交部门 = '|01 总公司|0102 人事部' WHERE 编号 = 'JL-000001'");
+             Drive::Click(w, "Command9");
+             QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|01 总公司|0102 人事部", "JL-000002#2=|0101 财务部"}));
+             QVERIFY(Drive::Get<QWidget>(w, "Picture2")->isVisible());
+             QCOMPARE(Drive::Text(w, "Label1(8)"), QStringLiteral("0102 人事部已经在JL-000001提交部门之中，不能重复"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"01 总公司", "0102 人事部", "0101 财务部"}));
+         }},
         {"奖金类审批流程设置: 删除流程 of JL-000001, which another deleted meanwhile: said, the flows read again", BonusFlows,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm奖金类审批流程设置");
