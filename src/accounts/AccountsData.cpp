@@ -113,22 +113,35 @@ std::optional<TaxSubject> CategoryTaxSubject(const QString& name) {
                       {name}, [](const Sql::Row& r) { return TaxSubject{r.Text(0), r.Text(1)}; });
 }
 
-CategorySave SaveCategory(const QString& name, const QString& taxSubject, bool create, const QString& linkSubject) {
+CategorySave SaveCategory(const CategoryPanel& p) {
     Sql::Transaction tx;
-    if (create) {
-        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ?"), {name})) return CategorySave::NameTaken;
-        Sql::Execute(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES (?, ?, 0)"), {name, Sql::TextOrNull(taxSubject)});
-    } else if (Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 税额科目 = ? WHERE 类别 = ?"), {Sql::TextOrNull(taxSubject), name}) == 0) {
-        return CategorySave::CategoryMissing;
+    if (p.create) {
+        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ?"), {p.name})) return CategorySave::NameTaken;
+        Sql::Execute(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES (?, ?, 0)"), {p.name, Sql::TextOrNull(p.taxNow)});
+    } else {
+        switch (Sql::UpdateChanged(QStringLiteral("科目类别"), QStringLiteral("类别 = ?"), {p.name},
+                                   {{QStringLiteral("税额科目"), Sql::As::Text, p.taxRead, p.taxNow, Sql::TextOrNull(p.taxNow)}})) {
+        case Sql::Update::Gone: return CategorySave::CategoryMissing;
+        case Sql::Update::ChangedMeanwhile: return CategorySave::ChangedMeanwhile;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
     }
-    if (!linkSubject.isEmpty()
-        && Sql::Execute(QStringLiteral("UPDATE 财务科目 SET 费用类别 = ? WHERE 科目代号 = ?"), {name, linkSubject}) == 0)
-        return CategorySave::SubjectMissing;
+    if (!p.linkSubject.isEmpty()) {
+        switch (Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {p.linkSubject},
+                                   {{QStringLiteral("费用类别"), Sql::As::Text, p.linkRead, p.name}})) {
+        case Sql::Update::Gone: return CategorySave::SubjectMissing;
+        case Sql::Update::ChangedMeanwhile: return CategorySave::ChangedMeanwhile;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
+    }
     tx.Commit();
     return CategorySave::Saved;
 }
 
-bool ClearSubjectCategory(const QString& code) {
-    return Sql::Execute(QStringLiteral("UPDATE 财务科目 SET 费用类别 = NULL WHERE 科目代号 = ?"), {code}) > 0;
+Sql::Update ClearSubjectCategory(const QString& code, const QString& read) {
+    return Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {code},
+                              {{QStringLiteral("费用类别"), Sql::As::Text, read, QString(), Sql::NullText()}});
 }
 }

@@ -83,14 +83,28 @@ std::optional<TaxSubject> CategoryTaxSubject(const QString& name);
 
 enum class CategorySave {
     Saved,
-    CategoryMissing,  // no category has that name (it was renamed or removed meanwhile)
-    NameTaken,        // a new category's name exists already
-    SubjectMissing,   // the subject to link has gone; nothing was written
+    CategoryMissing,   // no category has that name (it was renamed or removed meanwhile)
+    NameTaken,         // a new category's name exists already
+    SubjectMissing,    // the subject to link has gone; nothing was written
+    ChangedMeanwhile,  // another changed the tax subject or the subject's category the user
+                       // changed: nothing was written
 };
-// Writes the category's tax subject (empty gives Null), or with create a new category
-// under that name; then, when linkSubject is not empty, sets that subject's 费用类别 to
-// the category. Both writes happen together or not at all.
-CategorySave SaveCategory(const QString& name, const QString& taxSubject, bool create, const QString& linkSubject);
-// Sets the subject's 费用类别 to Null; false when the subject has gone.
-bool ClearSubjectCategory(const QString& code);
+// What the category panel saves: the category named in its box with the tax subject its
+// box holds, and the subject linked to that category when the panel's category changed.
+struct CategoryPanel {
+    QString name;         // the category
+    QString taxRead;      // the tax subject's code the panel showed for it ("" none)
+    QString taxNow;       // the code its box holds now ("" none)
+    bool create = false;  // a new category of that name, with taxNow
+    QString linkSubject;  // the subject whose 费用类别 becomes the category ("" none)
+    QString linkRead;     // that subject's 费用类别 as the window read it
+};
+// Writes the category's tax subject when the user changed it (empty gives Null), or with
+// create a new category under that name; then, when linkSubject is not empty, sets that
+// subject's 费用类别 to the category. Each is written over what the window read: a value
+// another changed meanwhile refuses the save. Both writes happen together or not at all.
+CategorySave SaveCategory(const CategoryPanel& panel);
+// Sets the subject's 费用类别, read as `read`, to Null: Gone when the subject has gone,
+// ChangedMeanwhile when another gave it another category meanwhile.
+Sql::Update ClearSubjectCategory(const QString& code, const QString& read);
 }

@@ -1,21 +1,25 @@
 #include "accounts/ExpenseCategoryData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace ExpenseCategoryData {
 
+namespace {
+// The categories with their tax subject's name, looked up per category, so that a code
+// stored twice in the chart never lists a category twice.
+const QString kCategorySelect = QStringLiteral(
+    "SELECT c.ID, c.类别, c.终止, c.税额科目,"
+    " (SELECT MIN(s.科目名称) FROM 财务科目 s WHERE s.科目代号 = c.税额科目)"
+    " FROM 科目类别 c");
+Category CategoryOf(const Sql::Row& r) { return Category{r.Long(0), r.Text(1), r.Text(3), r.Text(4), r.Flag(2)}; }
+}
+
 QList<Category> LoadCategories(bool withTerminated) {
-    // The tax subject's name is looked up per category, so a code stored twice in the
-    // chart never lists a category twice.
-    QString sql = QStringLiteral(
-        "SELECT c.ID, c.类别, c.终止, c.税额科目,"
-        " (SELECT MIN(s.科目名称) FROM 财务科目 s WHERE s.科目代号 = c.税额科目)"
-        " FROM 科目类别 c");
+    QString sql = kCategorySelect;
     if (!withTerminated) sql += QStringLiteral(" WHERE COALESCE(c.终止, 0) = 0");
     sql += QStringLiteral(" ORDER BY c.类别, c.ID");
-    return Sql::List(sql, {}, [](const Sql::Row& r) {
-        return Category{r.Long(0), r.Text(1), r.Text(3), r.Text(4), r.Flag(2)};
-    });
+    return Sql::List(sql, {}, CategoryOf);
 }
 
 std::optional<QString> CategoryName(qint64 id) {
@@ -23,23 +27,33 @@ std::optional<QString> CategoryName(qint64 id) {
                       [](const Sql::Row& r) { return r.Text(0); });
 }
 
-SaveResult SaveCategory(qint64 id, const QString& name, const QString& taxCode) {
+std::optional<Category> LoadCategory(qint64 id) {
+    return Sql::First(kCategorySelect + QStringLiteral(" WHERE c.ID = ?"), {id}, CategoryOf);
+}
+
+SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ? AND ID <> ?"), {name, id}))
+    const bool renamed = id == 0 || read.name != now.name;
+    if (renamed && Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ? AND ID <> ?"), {now.name, id}))
         return {SaveOutcome::NameTaken, id};
     if (id == 0) {
         const qint64 newId = Sql::InsertGetId(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目) VALUES (?, ?)"),
-                                              {name, Sql::TextOrNull(taxCode)}, QStringLiteral("ID"));
+                                              {now.name, Sql::TextOrNull(now.taxCode)}, QStringLiteral("ID"));
         tx.Commit();
         return {SaveOutcome::Saved, newId};
     }
-    const std::optional<QString> old = CategoryName(id);
-    if (!old) return {SaveOutcome::NotFound, id};
-    if (Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 类别 = ?, 税额科目 = ? WHERE ID = ?"),
-                     {name, Sql::TextOrNull(taxCode), id}) == 0)
-        return {SaveOutcome::NotFound, id};
-    if (*old != name)
-        Sql::Execute(QStringLiteral("UPDATE 科目类别对应科目 SET 类别 = ? WHERE 类别 = ?"), {name, *old});
+    switch (Sql::UpdateChanged(QStringLiteral("科目类别"), QStringLiteral("ID = ?"), {id},
+                               {{QStringLiteral("类别"), Sql::As::Text, read.name, now.name},
+                                {QStringLiteral("税额科目"), Sql::As::Text, read.taxCode, now.taxCode,
+                                 Sql::TextOrNull(now.taxCode)}})) {
+    case Sql::Update::Gone: return {SaveOutcome::NotFound, id};
+    case Sql::Update::ChangedMeanwhile: return {SaveOutcome::ChangedMeanwhile, id};
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    // The subjects assigned under the name read go with the category to its new name.
+    if (renamed)
+        Sql::Execute(QStringLiteral("UPDATE 科目类别对应科目 SET 类别 = ? WHERE 类别 = ?"), {now.name, read.name});
     tx.Commit();
     return {SaveOutcome::Saved, id};
 }

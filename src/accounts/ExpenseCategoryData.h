@@ -19,20 +19,30 @@ struct Category {
 QList<Category> LoadCategories(bool withTerminated);
 // The stored name of a category; nothing when the row has gone.
 std::optional<QString> CategoryName(qint64 id);
+// One category as stored; nothing when the row has gone.
+std::optional<Category> LoadCategory(qint64 id);
 
+// What a category row holds for its save: the name and the tax subject's code.
+struct Entry {
+    QString name;
+    QString taxCode;  // "" when none
+};
 enum class SaveOutcome {
     Saved,
-    NameTaken,  // another category (terminated ones included) has that name
-    NotFound,   // the category has gone
+    NameTaken,         // another category (terminated ones included) has that name
+    NotFound,          // the category has gone
+    ChangedMeanwhile,  // another changed what the user changed: nothing written
 };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;
     qint64 id = 0;  // the category's ID (the new one after an insert)
 };
-// Stores name and tax subject (empty gives Null): an insert when id is 0, otherwise an
-// update of that row. A new name is carried to the category's assigned subjects in the
-// same transaction.
-SaveResult SaveCategory(qint64 id, const QString& name, const QString& taxCode);
+// Stores a category: an insert of `now` when id is 0 (the tax subject empty gives Null),
+// otherwise the row as the window read it (`read`) saved with what the row holds `now`:
+// only the name or tax subject the user changed is written, and refused when another
+// changed it meanwhile. A name written is checked against every stored category, and
+// carried to the category's assigned subjects, in the same transaction.
+SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now);
 // Sets or clears 终止 of the row; false when no row has that ID.
 bool SetTerminated(qint64 id, bool terminated);
 

@@ -3,6 +3,7 @@
 #include "accounts/ExpenseCategoryData.h"
 #include "accounts/frm会计科目浏览.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -306,25 +307,52 @@ void frm会计科目类别设置::保存类别() {
     }
     const qint64 id = grid1_->RowData(r);
     if (!ReopenConnectionOrSay()) return;
-    const ExpenseCategoryData::SaveResult saved = ExpenseCategoryData::SaveCategory(id, name, CodeOf(grid1_->TextMatrix(r, kTax)));
+    // A stored row is saved over what the grid read for it: a cell the user left as read
+    // keeps what another stored meanwhile.
+    const Cells read = stored_.value(id);
+    const QString tax = grid1_->TextMatrix(r, kTax);
+    const ExpenseCategoryData::SaveResult saved =
+        ExpenseCategoryData::SaveCategory(id, {read.name, CodeOf(read.tax)}, {name, CodeOf(tax)});
     switch (saved.outcome) {
     case ExpenseCategoryData::SaveOutcome::NameTaken:
         MsgBox(name + QStringLiteral("有重复，请输入新的类别"));
         return;
     case ExpenseCategoryData::SaveOutcome::NotFound: return CategoryGone(name);
+    case ExpenseCategoryData::SaveOutcome::ChangedMeanwhile:
+        // Nothing written: the row keeps what was typed, over the category as read.
+        SayChangedMeanwhile(kTip);
+        return;
     case ExpenseCategoryData::SaveOutcome::Saved: break;
     }
-    // The row is stored as it shows.
-    stored_.insert(saved.id, Cells{name, grid1_->TextMatrix(r, kTax)});
     if (id == 0) {
+        // The row is stored as it shows.
+        stored_.insert(saved.id, Cells{name, tax});
         grid1_->setRowData(r, saved.id);
         SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
         SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
         ShowStateAction(r, false);
         AppendCategoryTemplate(false);
         PlaceEditorOnTemplate();
+    } else {
+        // The row shows the category as stored now: what the user saved, and a cell left
+        // as read with what another may have stored in it meanwhile (as saved when it
+        // cannot be read back).
+        stored_.insert(id, Cells{name, tax});
+        GuardedAfterWrite(errorBox, QStringLiteral("已保存！"), [&] { ShowStoredCategory(r, id); });
     }
     MsgBox(QStringLiteral("已保存！"), vbInformation, kTip);
+}
+
+// A stored row read again: its name and tax subject as stored, or the list read again
+// when the category has gone meanwhile.
+void frm会计科目类别设置::ShowStoredCategory(int row, qint64 id) {
+    const std::optional<ExpenseCategoryData::Category> c = ExpenseCategoryData::LoadCategory(id);
+    if (!c || grid1_->RowData(row) != id) return;
+    const Cells cells{c->name, CodeName(c->taxCode, c->taxName)};
+    stored_.insert(id, cells);
+    grid1_->setTextMatrix(row, kName, cells.name);
+    grid1_->setTextMatrix(row, kTax, cells.tax);
+    if (Text1->isVisible() && grid1_->PlacedCell(Text1).row == row) Text1->setText(cells.name);
 }
 
 // A category changed or removed elsewhere: the grid is read again.
@@ -460,8 +488,11 @@ void frm会计科目类别设置::DeleteSubject(int row) {
     if (MsgBox(question, vbYesNo) != vbYes) return;
     if (!ReopenConnectionOrSay()) return;
     if (!ExpenseCategoryData::RemoveAssignedSubject(grid2_->RowData(row))) {
-        // Removed meanwhile: show what is stored now, with a subject picked into the
-        // blank row and not saved still there.
+        // Removed meanwhile: said, then what is stored now is shown, with a subject picked
+        // into the blank row and not saved still there.
+        MsgBox(QStringLiteral("对应科目“") + grid2_->TextMatrix(row, kCode) + QStringLiteral(" ") +
+                   grid2_->TextMatrix(row, kSubjectName) + QStringLiteral("”已不存在!"),
+               vbInformation, kTip);
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
         if (!name) return CategoryGone(panelName_);
         const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(*name);

@@ -65,6 +65,7 @@ private:
     void DeleteSubject(int row);
     void Terminate(bool terminate);
     void CategoryGone(const QString& name);
+    void ShowStoredCategory(int row, qint64 id);
     void AppendCategoryTemplate(bool numbered);
     void PlaceEditorOnTemplate();
     void AppendSubjectTemplate(bool numbered);

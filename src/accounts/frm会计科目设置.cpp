@@ -573,7 +573,10 @@ void frm会计科目设置::SubjectsSaved(const QString& written) {
     else GuardedAfterWrite(errorBox, written, [this] { TaxTreeOutdated(); });
 }
 
+// The tax subject of the category shown, as read: the panel's 保存 writes the tax box
+// only when the user changed it from this.
 void frm会计科目设置::ShowTaxSubject(const AccountsData::TaxSubject& tax) {
+    taxShown_ = tax.code;
     taxSubject_->setText(tax.code.isEmpty() ? QString() : SubjectTree::NodeText(tax.code, tax.name));
 }
 
@@ -655,11 +658,13 @@ void frm会计科目设置::Command4_Click() {
     const QString tax = taxSubject_->text().isEmpty() ? QString() : CodeOf(taxSubject_->text());
     const QString link = name != categoryShown_ ? panelCode_ : QString();
     const bool create = creating_;
-    // The category and the subject's link are written together or not at all, and the
-    // panel changes only with the answer: a write that fails leaves it as it was (a new
-    // name still editable in create mode), ready for 保存 again.
+    // The category and the subject's link are written together or not at all, each over
+    // what the panel read, and the panel changes only with the answer: a write that fails
+    // or is refused leaves it as it was (a new name still editable in create mode), ready
+    // for 保存 again.
     using AccountsData::CategorySave;
-    const CategorySave saved = AccountsData::SaveCategory(name, tax, create, link);
+    const QString linkRead = read_ && read_->code == link ? read_->category : categoryShown_;
+    const CategorySave saved = AccountsData::SaveCategory({name, taxShown_, tax, create, link, linkRead});
     // Answered, create mode is over (also for a name that exists already).
     if (create) SetCreateMode(false);
     switch (saved) {
@@ -669,8 +674,14 @@ void frm会计科目设置::Command4_Click() {
             categoryShown_ = name;
             if (read_ && read_->code == link) read_->category = name;
         }
+        taxShown_ = tax;
         Record()->ClearTyped(kCategoryPart | kTaxPart);
         if (create) GuardedAfterWrite(errorBox, QStringLiteral("费用类别已保存。"), [this] { LoadCategoryList(); });
+        break;
+    case CategorySave::ChangedMeanwhile:
+        // Nothing written: the panel keeps what was chosen (a click on the subject shows
+        // the category and tax subject as stored).
+        SayChangedMeanwhile(kSystemTip);
         break;
     case CategorySave::NameTaken:
         MsgBox(QStringLiteral("新增的费用类别名称已存在,请核对!"), vbInformation, kSystemTip);
@@ -692,11 +703,19 @@ void frm会计科目设置::Command7_Click() {
     if (MsgBox(QStringLiteral("你确定要删除科目【") + name_->text() + QStringLiteral("】的对应费用类别吗?"),
                vbYesNo | vbExclamation, kSystemTip) != vbYes)
         return;
-    if (!AccountsData::ClearSubjectCategory(code)) {
+    const QString read = read_ && read_->code == code ? read_->category : categoryShown_;
+    switch (AccountsData::ClearSubjectCategory(code, read)) {
+    case Sql::Update::Gone:
         // A code being added is not stored yet: there is no category to remove. The
         // subject on show has been removed meanwhile: say so and read the chart again.
         if (code == panelCode_ && !addMode_.On()) SubjectGone(code);
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Another gave the subject another category meanwhile: it stays.
+        SayChangedMeanwhile(kSystemTip);
+        return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
     }
     category_->clear();
     categoryShown_.clear();

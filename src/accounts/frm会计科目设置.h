@@ -83,6 +83,7 @@ private:
     QString panelCode_;        // the subject the category panel belongs to
     QString panelName_;
     QString categoryShown_;    // the category the panel showed for that subject
+    QString taxShown_;         // the tax subject's code the panel showed for the category in its box
     bool creating_ = false;    // a new category is being typed
     bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
     // The parts of the record the tree's boxes show, saved by different buttons: the

@@ -6,6 +6,9 @@
 #include "db/Sql.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
 
 namespace BonusFlowData {
 QString JoinDepartments(const QStringList& departmentTexts) {
@@ -32,44 +35,96 @@ bool FlowExists(const QString& flowCode) {
 }
 }
 
-FlowSave SaveFlow(const QString& flowCode, const QStringList& departmentTexts) {
+FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStringList& now) {
     FlowSave out;
     Sql::Transaction tx;
-    // Each department submits through one flow: compare the codes with every other flow.
+    struct Stored {
+        QString text;  // 提交部门 as stored
+        QStringList departments;
+    };
+    std::optional<Stored> stored;
+    if (!flowCode.isEmpty()) {
+        stored = Sql::First("SELECT 编号, 提交部门 FROM 奖金类审批流程设置 WHERE 编号 = ?", {flowCode},
+                            [](const Sql::Row& r) { return Stored{r.Text(1), SplitDepartments(r.Text(1))}; });
+        if (!stored) {
+            out.result = SaveResult::NotFound;
+            return out;
+        }
+    }
+    const auto codes = [](const QStringList& texts) {
+        QSet<QString> out;
+        for (const QString& t : texts) out.insert(CodeOf(t));
+        return out;
+    };
+    const QSet<QString> readCodes = codes(read), nowCodes = codes(now);
+    const QSet<QString> storedCodes = stored ? codes(stored->departments) : QSet<QString>();
+    QSet<QString> added;
+    for (const QString& c : nowCodes)
+        if (flowCode.isEmpty() || !readCodes.contains(c)) added.insert(c);
+
+    // Each department submits through one flow: a department the user ticked is compared
+    // with every other flow as stored now.
     QHash<QString, QString> owner;  // department code -> flow code
     for (const Flow& f : LoadFlows()) {
         if (!flowCode.isEmpty() && f.code == flowCode) continue;
         for (const QString& d : f.departments) owner.insert(CodeOf(d), f.code);
     }
-    for (const QString& d : departmentTexts) {
+    for (const QString& d : now) {
+        if (!added.contains(CodeOf(d))) continue;
         const auto it = owner.constFind(CodeOf(d));
         if (it == owner.constEnd()) continue;
         out.result = SaveResult::DepartmentTaken;
         out.conflict = {it.key(), it.value()};
         return out;
     }
-    const QVariant departments = Sql::TextOrNull(JoinDepartments(departmentTexts));
+
     if (flowCode.isEmpty()) {
         const NextCode::Code code = NextCode::Next("奖金类审批流程设置", "流水号", "编号", kCodePrefix, kCodeDigits);
         out.id = Sql::InsertGetId("INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES (?, ?, ?)",
-                                  {code.text, departments, code.serial}, "ID");
+                                  {code.text, Sql::TextOrNull(JoinDepartments(now)), code.serial}, "ID");
         out.code = code.text;
-    } else {
-        if (Sql::Execute("UPDATE 奖金类审批流程设置 SET 提交部门 = ? WHERE 编号 = ?", {departments, flowCode}) == 0) {
-            out.result = SaveResult::NotFound;
-            return out;
-        }
-        out.code = flowCode;
+        tx.Commit();
+        return out;
+    }
+    out.code = flowCode;
+    // The user's ticks in the order of the tree (a department kept shows as stored), then
+    // the departments another added meanwhile, in their stored order.
+    QHash<QString, QString> storedText;
+    for (const QString& d : stored->departments) storedText.insert(CodeOf(d), d);
+    QStringList departments;
+    QSet<QString> taken;
+    for (const QString& d : now) {
+        const QString c = CodeOf(d);
+        if (taken.contains(c)) continue;
+        if (added.contains(c) && !storedCodes.contains(c)) departments << d;
+        else if (storedCodes.contains(c)) departments << storedText.value(c);
+        else continue;  // removed by another meanwhile
+        taken.insert(c);
+    }
+    for (const QString& d : stored->departments) {
+        const QString c = CodeOf(d);
+        if (readCodes.contains(c) || nowCodes.contains(c) || taken.contains(c)) continue;
+        departments << d;
+        taken.insert(c);
+    }
+    const QString written = departments == stored->departments ? stored->text : JoinDepartments(departments);
+    switch (Sql::UpdateChanged("奖金类审批流程设置", "编号 = ?", {flowCode},
+                               {{"提交部门", Sql::As::Text, stored->text, written, Sql::TextOrNull(written)}})) {
+    case Sql::Update::Gone: out.result = SaveResult::NotFound; return out;
+    case Sql::Update::ChangedMeanwhile: out.result = SaveResult::ChangedMeanwhile; return out;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
     }
     tx.Commit();
     return out;
 }
 
-void DeleteFlow(qint64 id, const QString& flowCode) {
+bool DeleteFlow(qint64 id, const QString& flowCode) {
     Sql::Transaction tx;
-    Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {id});
+    const bool deleted = Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {id}) > 0;
     Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode});
     tx.Commit();
+    return deleted;
 }
 
 QList<Step> LoadSteps(const QString& flowCode) {

@@ -30,19 +30,28 @@ struct Conflict {
     QString department;  // the department's code
     QString flow;        // the other flow's code
 };
-enum class SaveResult { Saved, DepartmentTaken, NotFound };
+enum class SaveResult {
+    Saved,
+    DepartmentTaken,   // a department the user ticked is listed by another flow: nothing written
+    NotFound,          // the flow no longer exists
+    ChangedMeanwhile,  // another wrote the flow's departments between the read and the write
+};
 struct FlowSave {
     SaveResult result = SaveResult::Saved;
     qint64 id = 0;       // a new flow's ID
     QString code;        // the flow's code (the new code for a new flow)
     Conflict conflict;   // DepartmentTaken: the first department found in another flow
 };
-// Stores the submitting departments of a flow: a new flow when flowCode is empty
-// (given the next free code), else the flow of that code. Refused, with nothing
-// written, when one of the departments (compared by code) is listed by another flow.
-FlowSave SaveFlow(const QString& flowCode, const QStringList& departmentTexts);
-// Deletes a flow and its steps together.
-void DeleteFlow(qint64 id, const QString& flowCode);
+// Stores the submitting departments of a flow: a new flow with the departments `now` when
+// flowCode is empty (given the next free code), else the flow of that code, as the user's
+// difference from the departments the window showed ticked (`read`): those the user
+// ticked are added, those the user unticked removed, compared by code; a department
+// another added or removed meanwhile is left as the other left it. Refused, with nothing
+// written, when a department the user ticked is listed by another flow.
+FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStringList& now);
+// Deletes a flow and its steps together; false when the flow was no longer there (its
+// steps go all the same).
+bool DeleteFlow(qint64 id, const QString& flowCode);
 
 struct Step {
     qint64 id = 0;

@@ -3,6 +3,9 @@
 #include "common/NextCode.h"
 #include "db/Sql.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace SignOffData {
 
 QList<Category> LoadCategories() {
@@ -38,27 +41,23 @@ AddResult AddFlow(Flow& flow) {
     return AddResult::Added;
 }
 
-namespace {
-void MustHit(int changed) {
-    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("该流程已不存在"));
-}
-}
-
 Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp) {
     return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id},
                               {{QStringLiteral("流程名称"), Sql::As::Text, read.name, name},
                                {QStringLiteral("设置日期"), Sql::As::Date, read.setUp, setUp}});
 }
 
-void TerminateFlow(const QString& code, const QDate& end) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 签报流程 SET 终止日期 = ? WHERE 流程代号 = ?"), {Sql::DateValue(end), code}));
+Sql::Update TerminateFlow(const Flow& read, const QDate& end) {
+    return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("流程代号 = ?"), {read.code},
+                              {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, end}});
 }
 
-void DeleteFlow(const QString& code) {
+bool DeleteFlow(const QString& code) {
     Sql::Transaction tx;
-    Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = ?"), {code});
+    const bool deleted = Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = ?"), {code}) > 0;
     Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"), {code});
     tx.Commit();
+    return deleted;
 }
 
 QList<Position> LoadPositions(const QString& deptCode) {
@@ -110,22 +109,61 @@ NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dep
     return out;
 }
 
-void RemoveNode(const QString& flowCode, qint64 id) {
-    Sql::Transaction tx;
-    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = ?"), {id});
-    const QList<qint64> rest = Sql::List(QStringLiteral("SELECT ID FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID"),
-                                         {flowCode}, [](const Sql::Row& r) { return r.Long(0); });
+namespace {
+bool FlowStored(const QString& flowCode) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flowCode});
+}
+// The nodes of a flow as stored now: their IDs and 顺序, in the stored order.
+struct StoredNode {
+    qint64 id;
+    int order;
+};
+QList<StoredNode> StoredNodes(const QString& flowCode) {
+    return Sql::List(QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID"), {flowCode},
+                     [](const Sql::Row& r) { return StoredNode{r.Long(0), r.Int(1)}; });
+}
+// Numbers the nodes 1 … n in the order given, writing only the numbers that change.
+void Number(const QList<StoredNode>& nodes) {
     Sql::Prepared number(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = ? WHERE ID = ?"));
-    for (int i = 0; i < rest.size(); ++i) number.Run({i + 1, rest[i]});
-    tx.Commit();
+    for (int i = 0; i < nodes.size(); ++i)
+        if (nodes[i].order != i + 1) number.Run({i + 1, nodes[i].id});
+}
 }
 
-void SaveOrder(const QList<qint64>& ids) {
-    if (ids.isEmpty()) return;
+NodeRemove RemoveNode(const QString& flowCode, qint64 id) {
     Sql::Transaction tx;
-    Sql::Prepared number(QStringLiteral("UPDATE 签报流程设置 SET 顺序 = ? WHERE ID = ?"));
-    for (int i = 0; i < ids.size(); ++i) number.Run({i + 1, ids[i]});
+    if (!FlowStored(flowCode)) return NodeRemove::FlowGone;
+    if (Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"), {id, flowCode}) == 0)
+        return NodeRemove::NodeGone;
+    Number(StoredNodes(flowCode));
     tx.Commit();
+    return NodeRemove::Removed;
+}
+
+OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& ids) {
+    OrderSave out;
+    Sql::Transaction tx;
+    if (!FlowStored(flowCode)) {
+        out.flowGone = true;
+        return out;
+    }
+    const QList<StoredNode> stored = StoredNodes(flowCode);
+    QHash<qint64, StoredNode> byId;
+    for (const StoredNode& n : stored) byId.insert(n.id, n);
+    QList<StoredNode> ordered;
+    QSet<qint64> placed;
+    for (qint64 id : ids) {
+        const auto it = byId.constFind(id);
+        if (it == byId.constEnd() || placed.contains(id)) continue;  // removed by another meanwhile
+        ordered << *it;
+        placed.insert(id);
+    }
+    for (const StoredNode& n : stored)
+        if (!placed.contains(n.id)) ordered << n;  // added by another meanwhile
+    out.listChanged = placed.size() != stored.size() || placed.size() != QSet<qint64>(ids.cbegin(), ids.cend()).size();
+    Number(ordered);
+    tx.Commit();
+    return out;
 }
 
 }

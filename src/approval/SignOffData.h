@@ -43,10 +43,13 @@ AddResult AddFlow(Flow& flow);
 // its boxes hold now: only what the user changed is written. A changed field that another
 // changed meanwhile refuses the save; a flow no longer stored is Gone.
 Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp);
-// Ends the flow on the given date. A flow that is no longer there is an error.
-void TerminateFlow(const QString& code, const QDate& end);
-// Deletes the flow and all its nodes in one transaction.
-void DeleteFlow(const QString& code);
+// Ends the flow the window read (found by its code) on the given date: Gone when the
+// flow is no longer stored, ChangedMeanwhile (nothing written) when another ended it
+// meanwhile.
+Sql::Update TerminateFlow(const Flow& read, const QDate& end);
+// Deletes the flow and all its nodes in one transaction; false when no flow had the code
+// (nodes left under it go all the same).
+bool DeleteFlow(const QString& code);
 
 // A position that can be made a node: an active position of an active department.
 struct Position {
@@ -80,10 +83,17 @@ struct NodeAdd {
 // Appends a node to a stored flow: after the flow's highest stored 顺序, the flow and the
 // number read together with the insert. FlowGone (nothing written) when no flow has the code.
 NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post);
+enum class NodeRemove { Removed, NodeGone, FlowGone };
 // Deletes the node and numbers the remaining nodes of the flow 1 … n in their stored
-// order, in one transaction.
-void RemoveNode(const QString& flowCode, qint64 id);
-// Stores the nodes in the given order as 1 … n, in one transaction.
-void SaveOrder(const QList<qint64>& ids);
+// order, in one transaction; nothing is written when the flow or the node has gone.
+NodeRemove RemoveNode(const QString& flowCode, qint64 id);
+struct OrderSave {
+    bool flowGone = false;     // the flow is no longer stored: nothing written
+    bool listChanged = false;  // another added or removed nodes of the flow meanwhile
+};
+// Stores the order of a flow's nodes, in one transaction: the nodes listed (`ids`, in the
+// user's order) that are still stored take 1 … k, and the nodes another added meanwhile
+// follow them, in their stored order; only the 顺序 that changes is written.
+OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& ids);
 
 }

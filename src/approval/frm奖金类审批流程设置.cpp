@@ -24,6 +24,7 @@ constexpr int kFlowIdCol = 3;
 constexpr int kStepIdCol = 4;
 const QString kTitleBar = QStringLiteral("background-color: #0a246a; color: white; padding-left: 4px;");
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
+const QString kFlowGone = QStringLiteral("该审批流程已不存在!");
 
 void UntickAll(TreeView* tree) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -206,11 +207,9 @@ void frm奖金类审批流程设置::SelectFlowRow(int row) {
     ShowFlow(row, &steps);
 }
 
-// The flow of a row becomes current: its rows are highlighted and its steps listed.
-void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
+// The rows of the flow of a row are highlighted, and the row marked as the flow shown.
+void frm奖金类审批流程设置::MarkFlow(int row) {
     const QString code = grid1_->TextMatrix(row, 1);
-    EditedRecord* step = grid2_->Record();
-    keepStep = keepStep && code == currentFlow_ && step->IsTyped();
     const QPalette pal = grid1_->palette();
     grid1_->setRedraw(false);
     for (int r = 1; r < grid1_->Rows(); ++r) {
@@ -222,6 +221,14 @@ void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps,
     }
     grid1_->SetEditedRow(row);
     grid1_->setRedraw(true);
+}
+
+// The flow of a row becomes current: its rows are highlighted and its steps listed.
+void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
+    const QString code = grid1_->TextMatrix(row, 1);
+    EditedRecord* step = grid2_->Record();
+    keepStep = keepStep && code == currentFlow_ && step->IsTyped();
+    MarkFlow(row);
 
     SetEnabled(this, {"Command5", "Command7", "Command6"}, true);
     if (keepStep) {
@@ -263,6 +270,7 @@ void frm奖金类审批流程设置::Command4_Click() {
     UntickAll(tree2_);
     panelNew_ = true;
     panelFlow_.clear();
+    panelRead_.clear();
 }
 
 void frm奖金类审批流程设置::Command7_Click() {
@@ -272,13 +280,17 @@ void frm奖金类审批流程设置::Command7_Click() {
     UntickAll(tree2_);
     panelNew_ = false;
     panelFlow_ = currentFlow_;
+    panelRead_.clear();
     // The flow's departments are found by code, so a renamed department stays ticked.
+    // The save writes what the administrator ticks and unticks from these; a department
+    // the tree does not offer stays as stored.
     for (const Flow& f : flows_) {
         if (f.code != currentFlow_) continue;
         for (const QString& d : f.departments) {
             if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(CodeOf(d)))) {
                 tree2_->SetChecked(node, true);
                 tree2_->scrollToItem(node);
+                panelRead_ << node->text(0);
             }
         }
         break;
@@ -313,19 +325,30 @@ void frm奖金类审批流程设置::Command9_Click() {
     QStringList departments;
     for (QTreeWidgetItem* node : deptTree2_->CheckedNodes()) departments << node->text(0);
     const bool isNew = panelNew_;
-    const FlowSave saved = SaveFlow(isNew ? QString() : panelFlow_, departments);
+    const FlowSave saved = SaveFlow(isNew ? QString() : panelFlow_, panelRead_, departments);
     if (saved.result == SaveResult::DepartmentTaken) {
-        // Another flow took the department meanwhile, or the warning was not confirmed.
+        // Another flow took the department meanwhile, or the warning was not confirmed:
+        // the flows are listed as stored now (under the panel), and the warning names the
+        // other flow.
+        const QList<Flow> flows = LoadFlows();
         if (QTreeWidgetItem* node = tree2_->Node(DeptPostTree::DepartmentKey(saved.conflict.department)))
             ShowDuplicateWarning(node, saved.conflict.flow);
+        ShowFlowGrid(flows);
+        if (const int r = FlowRowOf(currentFlow_); r > 0) MarkFlow(r);
         return;
     }
     if (saved.result == SaveResult::NotFound) {
-        // Deleted by another console: the flows as they are now, read first.
+        // Deleted by another console: said, and the flows shown as they are now, read first.
         const QList<Flow> flows = LoadFlows();
+        MsgBox(kFlowGone, vbInformation);
         panel_->hide();
         FlowGone();
         ShowFlowGrid(flows);
+        return;
+    }
+    if (saved.result == SaveResult::ChangedMeanwhile) {
+        // Nothing written: the ticks stay for another 保存.
+        SayChangedMeanwhile();
         return;
     }
     panel_->hide();
@@ -362,9 +385,11 @@ void frm奖金类审批流程设置::Command5_Click() {
     for (const Flow& f : flows_)
         if (f.code == code) id = f.id;
     if (MsgBox(QStringLiteral("确认要删除第 ") + code + QStringLiteral(" 个审批流程？ "), vbYesNo) != vbYes) return;
-    // A delete that fails leaves the flow current, and 删除流程 acts on it again.
-    DeleteFlow(id, code);
+    // A delete that fails leaves the flow current, and 删除流程 acts on it again. A flow
+    // another deleted meanwhile is said.
+    const bool deleted = DeleteFlow(id, code);
     FlowGone();
+    if (!deleted) MsgBox(kFlowGone, vbInformation);
     if (GuardedAfterWrite(errorBox, QStringLiteral("审批流程已删除。"), [this] { 刷新审批流程(); })) return;
     // Deleted but not read again: its rows go all the same.
     QList<Flow> flows = flows_;
@@ -506,8 +531,9 @@ void frm奖金类审批流程设置::Command2_Click() {
         MsgBox(QStringLiteral("请选择岗位"), vbInformation);
         return;
     }
-    if (result == StepResult::FlowGone) {  // deleted by another console: the flows as they are now, read first
+    if (result == StepResult::FlowGone) {  // deleted by another console: said, the flows as they are now, read first
         const QList<Flow> flows = LoadFlows();
+        MsgBox(kFlowGone, vbInformation);
         FlowGone();
         ShowFlowGrid(flows);
         return;

@@ -46,6 +46,7 @@ private:
     // The flow of a row becomes current with the steps read (null: the steps listed stay).
     // keepStep: the flow is shown again after its departments were saved, and a step
     // being typed for it stays as typed.
+    void MarkFlow(int row);
     void ShowFlow(int row, const QList<BonusFlowData::Step>* steps, bool keepStep = false);
     void ShowFlowGrid(const QList<BonusFlowData::Flow>& flows);
     void ShowStepList(const QList<BonusFlowData::Step>& steps);
@@ -97,5 +98,6 @@ private:
     qint64 selectedStep_ = 0;                   // ID of the clicked step, 0 when none
     bool panelNew_ = false;                     // the panel edits a new flow
     QString panelFlow_;                         // else the code of the flow it edits
+    QStringList panelRead_;                     // and the departments it showed ticked for that flow
     QString warnedNode_;                        // key of the node the warning refers to
 };

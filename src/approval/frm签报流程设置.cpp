@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/Hourglass.h"
@@ -24,6 +25,7 @@ REGISTER_SCREEN(frm签报流程设置, ScreenKind::Child);
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFlowGone = QStringLiteral("该流程已不存在");
+const QString kNodeGone = QStringLiteral("该流转节点已不存在");
 constexpr int kIdColumn = 5;
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
@@ -453,11 +455,27 @@ void frm签报流程设置::Command8_Click() {
                    DateText(end) + QStringLiteral("？"),
                vbYesNo) != vbYes)
         return;
-    const QString code = ShownCode();
-    if (code.isEmpty()) return;
-    SignOffData::TerminateFlow(code, end);
+    const int row = grid_->EditedRow();
+    if (row < 0) return;
+    const qint64 id = grid_->TextMatrix(row, kIdColumn).toLongLong();
+    if (!listed_.contains(id)) return;
+    // The flow is ended as it was listed: one removed or ended by another meanwhile is
+    // said, and the flows are read again.
+    switch (SignOffData::TerminateFlow(listed_.value(id), end)) {
+    case Sql::Update::Gone:
+        MsgBox(kFlowGone, vbOKOnly);
+        RelistFlows();
+        return;
+    case Sql::Update::ChangedMeanwhile:
+        SayChangedMeanwhile(QString());
+        RelistFlows();
+        return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     // The end date shows on the row of the flow ended.
-    if (const int row = grid_->EditedRow(); row >= 0) grid_->setTextMatrix(row, 4, DateText(end));
+    listed_[id].ended = end;
+    grid_->setTextMatrix(row, 4, DateText(end));
     ResetEditors();
 }
 
@@ -467,7 +485,12 @@ void frm签报流程设置::Command9_Click() {
         return;
     const QString code = ShownCode();
     if (code.isEmpty()) return;
-    SignOffData::DeleteFlow(code);
+    if (!SignOffData::DeleteFlow(code)) {
+        // Removed by another console meanwhile: said, and the flows read again.
+        MsgBox(kFlowGone, vbOKOnly);
+        RelistFlows();
+        return;
+    }
     if (grid_->Rows() <= grid_->FixedRows() + 1) {
         grid_->setRows(grid_->FixedRows());
         EnterAddMode(true);
@@ -541,7 +564,18 @@ void frm签报流程设置::Command2_Click() {
     // The list is read again afterwards: moves not stored with "OK" go only when agreed.
     if (!nodeOrder_->MayDrop()) return;
     const qint64 id = List2->item(row)->data(Qt::UserRole).toLongLong();
-    SignOffData::RemoveNode(ShownCode(), id);
+    switch (SignOffData::RemoveNode(ShownCode(), id)) {
+    case SignOffData::NodeRemove::FlowGone:
+        MsgBox(kFlowGone, vbOKOnly);
+        RelistFlows();
+        return;
+    case SignOffData::NodeRemove::NodeGone:
+        // Removed by another console meanwhile: said, and the nodes shown as stored now.
+        MsgBox(kNodeGone, vbOKOnly);
+        LoadFlowNodes();
+        return;
+    case SignOffData::NodeRemove::Removed: break;
+    }
     // Removed: the node leaves the list even when the list cannot be read again.
     delete List2->takeItem(row);
     if (row < nodes_.size()) nodes_.removeAt(row);
@@ -570,11 +604,24 @@ void frm签报流程设置::Move(int step) {
 }
 
 // "OK": the listed nodes are stored as 1 … n in list order.
+// Nodes another added meanwhile keep their places after the listed ones, and the list
+// then shows the nodes as stored.
 void frm签报流程设置::Command10_Click() {
     const QList<qint64> ids = ListedOrder();
-    SignOffData::SaveOrder(ids);
+    const QString code = ShownCode();
+    if (code.isEmpty()) {
+        Find<QPushButton>("Command10")->setEnabled(false);
+        return;
+    }
+    const SignOffData::OrderSave saved = SignOffData::SaveOrder(code, ids);
+    if (saved.flowGone) {
+        MsgBox(kFlowGone, vbOKOnly);
+        RelistFlows();
+        return;
+    }
     for (int i = 0; i < nodes_.size(); ++i) nodes_[i].order = i + 1;
     storedOrder_ = ids;
     Find<QPushButton>("Command10")->setEnabled(false);
     nodeOrder_->ClearTyped();
+    if (saved.listChanged) GuardedAfterWrite(errorBox, QStringLiteral("流转节点顺序已保存。"), [this] { LoadFlowNodes(); });
 }

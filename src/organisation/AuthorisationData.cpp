@@ -18,6 +18,22 @@ struct GrantTable {
 };
 constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号"};
 constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
+// The tables a grant is made under, with their code columns.
+constexpr GrantTable kDepartments{"职能部门new", "职能部门编号"};
+constexpr GrantTable kOffices{"设置管理处", "GYD_DH"};
+
+// The codes among those given that no row of the table holds any more (each once, in
+// the order given), read with one query.
+QStringList Missing(const GrantTable& t, const QStringList& codes) {
+    if (codes.isEmpty()) return {};
+    QSet<QString> stored;
+    QSqlQuery q = Sql::Query(QStringLiteral("SELECT %1 FROM %2").arg(t.codeColumn, t.table));
+    while (q.next()) stored.insert(Sql::Text(q.value(0)));
+    QStringList out;
+    for (const QString& c : codes)
+        if (!stored.contains(c) && !out.contains(c)) out << c;
+    return out;
+}
 
 QSet<QString> GrantedCodes(const GrantTable& t, const QString& employeeNo) {
     QSet<QString> codes;
@@ -35,11 +51,19 @@ WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QString
     // and deleted by its key, so that a long list costs no scan per code.
     const QSet<QString> wanted(codes.cbegin(), codes.cend());
     QList<qint64> ids;
+    QSet<QString> found;
     {
         QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
-        while (q.next())
-            if (wanted.contains(Sql::Text(q.value(1)))) ids << q.value(0).toLongLong();
+        while (q.next()) {
+            const QString code = Sql::Text(q.value(1));
+            if (!wanted.contains(code)) continue;
+            ids << q.value(0).toLongLong();
+            found.insert(code);
+        }
     }
+    // The grants another revoked meanwhile: nothing left to remove for them.
+    for (const QString& c : codes)
+        if (!found.contains(c) && !result.gone.contains(c)) result.gone << c;
     Sql::Prepared del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
     for (qint64 id : std::as_const(ids)) del.Run({id});
     tx.Commit();
@@ -98,6 +122,11 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     result.employeeKnown = EmployeeExists(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
+    QStringList toGrant;
+    for (const Department& d : departments)
+        if (!granted.contains(d.code)) toGrant << d.code;
+    result.gone = Missing(kDepartments, toGrant);
+    if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
     for (const Department& d : departments) {
@@ -160,6 +189,11 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     result.employeeKnown = EmployeeExists(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
+    QStringList toGrant;
+    for (const QString& code : officeCodes)
+        if (!granted.contains(code)) toGrant << code;
+    result.gone = Missing(kOffices, toGrant);
+    if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
     for (const QString& code : officeCodes) {

@@ -38,6 +38,10 @@ bool EmployeeExists(const QString& employeeNo);
 struct WriteResult {
     bool employeeKnown = false;  // false: the employee is not in the archive; nothing was written
     int changed = 0;             // rows inserted or deleted
+    // A grant: the departments or offices no longer stored, which it would have granted
+    // (in the order given); when there are any, nothing was written. A revocation: the
+    // codes of which no grant was left to remove (another revoked them meanwhile).
+    QStringList gone;
 };
 
 // ---- departments ----
@@ -58,7 +62,9 @@ struct Department {
 QList<Department> OwnDepartments(const QString& employeeNo);
 
 // Grants the departments to the employee in one transaction. Departments already
-// granted (or named twice) are passed over and keep their stored name and stamp.
+// granted (or named twice) are passed over and keep their stored name and stamp. The
+// employee and the departments are checked as stored, with the inserts: a department
+// another removed meanwhile refuses the batch (WriteResult::gone).
 // Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>& departments,
                              const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());
@@ -87,7 +93,8 @@ struct OfficeGrant {
 QList<OfficeGrant> OfficeGrants(const QString& employeeNo);
 
 // Grants the offices to the employee in one transaction, passing over those already
-// granted. Any failure rolls the whole batch back and throws DbError.
+// granted. An office another removed meanwhile refuses the batch (WriteResult::gone).
+// Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCodes,
                          const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());
 // Removes every grant row of the employee for each office code, in one transaction.

@@ -14,6 +14,7 @@
 #include "common/Session.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QListWidget>
@@ -160,10 +161,18 @@ QString EmployeeFinder::EmployeeForWrite(bool* cleared) {
         if (cleared) *cleared = true;
         return {};
     }
-    const bool known = !chosenNo_.isEmpty() && AuthorisationData::EmployeeExists(chosenNo_);
-    if (!known) {
-        chosenNo_.clear();
+    if (chosenNo_.isEmpty()) {
         MsgBox(QStringLiteral("请选择员工！"), vbInformation, QStringLiteral("系统提示"));
+        text1_->setFocus();
+        return {};
+    }
+    // The employee chosen has left the archive since: said, and no longer chosen (the
+    // screen empties its granted list when cleared is set).
+    if (!AuthorisationData::EmployeeExists(chosenNo_)) {
+        const QString employee = text1_->text();
+        ForgetEmployee();
+        if (cleared) *cleared = true;
+        AuthorisationUi::SayEmployeeGone(employee);
         text1_->setFocus();
         return {};
     }
@@ -338,8 +347,19 @@ void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty)
     for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(state);
 }
 
-void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
-                  int questionIcon, const RevokeFunction& revoke, const std::function<void(const QString&)>& listAgain) {
+void SayEmployeeGone(const QString& employee) {
+    MsgBox(QStringLiteral("员工【") + employee + QStringLiteral("】已不存在！"), vbInformation, QStringLiteral("系统提示"));
+}
+
+void SayGrantedGone(const QString& kind, const QStringList& texts) {
+    QStringList lines;
+    for (const QString& t : texts) lines << kind + QStringLiteral("【") + t + QStringLiteral("】已不存在！");
+    MsgBox(lines.join(QLatin1Char('\n')), vbInformation, QStringLiteral("系统提示"));
+}
+
+void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& kind, const QString& noneTicked,
+                  const QString& question, int questionIcon, const RevokeFunction& revoke,
+                  const std::function<void(const QString&)>& listAgain) {
     const QStringList codes = TickedCodes(grants);
     if (codes.isEmpty()) {
         MsgBox(noneTicked, vbInformation, QStringLiteral("系统提示"));
@@ -350,10 +370,28 @@ void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& no
     const QString no = finder->EmployeeForWrite(&cleared);
     if (cleared) grants->clear();
     if (no.isEmpty()) return;
-    if (!revoke(no, codes).employeeKnown) return;
+    // The texts of the ticked grants, for what is said of those another revoked meanwhile.
+    QHash<QString, QString> texts;
+    for (int i = 0; i < grants->count(); ++i)
+        if (grants->item(i)->checkState() == Qt::Checked) texts.insert(grants->item(i)->data(Qt::UserRole).toString(), grants->item(i)->text());
+    const AuthorisationData::WriteResult revoked = revoke(no, codes);
+    if (!revoked.employeeKnown) {
+        // Removed from the archive since the check: said, and the employee is no longer chosen.
+        const QString employee = finder->Text();
+        finder->ForgetEmployee();
+        grants->clear();
+        SayEmployeeGone(employee);
+        return;
+    }
     if (!GuardedAfterWrite(kErrorBox, QStringLiteral("授权已移除。"), [&] { listAgain(no); })) {
         for (int i = grants->count() - 1; i >= 0; --i)
             if (grants->item(i)->checkState() == Qt::Checked) delete grants->takeItem(i);
+    }
+    if (!revoked.gone.isEmpty()) {
+        QStringList lines;
+        for (const QString& code : revoked.gone)
+            lines << kind + QStringLiteral("【") + texts.value(code, code) + QStringLiteral("】的授权已不存在！");
+        MsgBox(lines.join(QLatin1Char('\n')), vbInformation, QStringLiteral("系统提示"));
     }
 }
 }

@@ -45,8 +45,9 @@ public:
     QString Text() const;
     // The employee a grant or revocation writes for, after the checks every write makes:
     // an empty box asks "请选择员工！"; a box without a blank is emptied (the screen
-    // empties its granted list when cleared is set); a typed employee, or one no longer
-    // in the archive, is refused with "请选择员工！". Empty when the write must stop.
+    // empties its granted list when cleared is set); a typed employee is refused with
+    // "请选择员工！"; an employee chosen and since removed from the archive is said to be
+    // gone, and the box emptied (cleared set). Empty when the write must stop.
     QString EmployeeForWrite(bool* cleared);
 
     // What the screen shows of a choice is read before anything changes: its reader reads
@@ -140,10 +141,18 @@ void ApplySelectAll(QCheckBox* box, QListWidget* list, bool springBackWhenEmpty 
 // The status bar's texts: operator, department and position of the signed-in user, date and time.
 void SetUpOperatorStatusBar(PanelStatusBar* bar);
 
+// Says that the employee a grant or revocation was for is no longer in the archive.
+void SayEmployeeGone(const QString& employee);
+// Says that the departments or offices of a grant are no longer stored ("kind【code
+// name】已不存在！", one line each), with the texts the list showed for them.
+void SayGrantedGone(const QString& kind, const QStringList& texts);
+
 // Revokes the ticked grants of the chosen employee, after the question, through revoke,
 // then lists the employee's grants again through listAgain. A list that cannot be read
-// again says so and goes on without the lines revoked.
+// again says so and goes on without the lines revoked. Grants another revoked meanwhile
+// are said ("kind【code name】的授权已不存在！").
 using RevokeFunction = std::function<AuthorisationData::WriteResult(const QString&, const QStringList&)>;
-void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& noneTicked, const QString& question,
-                  int questionIcon, const RevokeFunction& revoke, const std::function<void(const QString&)>& listAgain);
+void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& kind, const QString& noneTicked,
+                  const QString& question, int questionIcon, const RevokeFunction& revoke,
+                  const std::function<void(const QString&)>& listAgain);
 }

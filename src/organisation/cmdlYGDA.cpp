@@ -21,6 +21,10 @@ QString ArchiveNow() {
 }
 
 const QString kNoEmployee = QStringLiteral("工号为空");
+const QString kNoHistory = QStringLiteral("该员工没有这项记录，没有修改");
+const QString kListTextGone = QStringLiteral("该列表信息已不存在");
+const QString kNoPhoto = QStringLiteral("该员工没有照片");
+QString EmployeeGone(const QString& no) { return QStringLiteral("工号为") + no + QStringLiteral("的员工已不存在"); }
 const QString kEmployeeTable = QStringLiteral("员工档案");
 const QString kPasswordColumn = QStringLiteral("帐号密码");
 }
@@ -52,11 +56,19 @@ bool cmdlYGDA::ArchiveEmployeeSet() {
     return Fail(false, kNoEmployee);
 }
 
+// A write that must find its rows: one that finds none is not done (false, with the
+// reason, and no box: nothing failed).
+bool cmdlYGDA::Hit(bool showMessage, const QString& missing, const std::function<int()>& write) {
+    int changed = 0;
+    if (!Run(showMessage, [&] { changed = write(); })) return false;
+    return changed > 0 || Fail(false, missing);
+}
+
 bool cmdlYGDA::InsertGZJL(const QString& strTime, const QString& strName, const QString& strGZW, const QString& strGLZ,
                           const QString& strZMR) {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公司名称 = ?, 离职原因 = ?, 证明人 = ?, Updatedate = ?"
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公司名称 = ?, 离职原因 = ?, 证明人 = ?, Updatedate = ?"
                      " WHERE 工号 = ?",
                      {strTime, strGZW, strName, strGLZ, strZMR, ArchiveNow(), ArchiveEmployeeNo});
     });
@@ -64,8 +76,8 @@ bool cmdlYGDA::InsertGZJL(const QString& strTime, const QString& strName, const 
 
 bool cmdlYGDA::DeleteGZJL() {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '', 公司名称 = '', 离职原因 = '', 证明人 = '', Updatedate = ?"
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '', 公司名称 = '', 离职原因 = '', 证明人 = '', Updatedate = ?"
                      " WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
@@ -73,16 +85,16 @@ bool cmdlYGDA::DeleteGZJL() {
 
 bool cmdlYGDA::InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL) {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专业 = ?, 学历 = ?, Updatedate = ? WHERE 工号 = ?",
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专业 = ?, 学历 = ?, Updatedate = ? WHERE 工号 = ?",
                      {strTime, strShoocl, strYZY, strYXL, ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
 bool cmdlYGDA::DeleteJYJL() {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '', 专业 = '', 学历 = '', Updatedate = ? WHERE 工号 = ?",
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '', 专业 = '', 学历 = '', Updatedate = ? WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
 }
@@ -90,8 +102,8 @@ bool cmdlYGDA::DeleteJYJL() {
 bool cmdlYGDA::InsertSHGX(const QString& strName, const QString& strGX, const QString& strZY, const QString& strPhone,
                           const QString& strWork, const QString& strAddress) {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 = ?, 工作单位 = ?, 家庭地址 = ?, 联系电话 = ?, Updatedate = ?"
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 = ?, 工作单位 = ?, 家庭地址 = ?, 联系电话 = ?, Updatedate = ?"
                      " WHERE 工号 = ?",
                      {strName, strGX, strZY, strWork, strAddress, strPhone, ArchiveNow(), ArchiveEmployeeNo});
     });
@@ -99,8 +111,8 @@ bool cmdlYGDA::InsertSHGX(const QString& strName, const QString& strGX, const QS
 
 bool cmdlYGDA::DeleteSHGX() {
     if (!ArchiveEmployeeSet()) return false;
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业 = '', 工作单位 = '', 家庭地址 = '', 联系电话 = '',"
+    return Hit(true, kNoHistory, [&] {
+        return Sql::Execute("UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业 = '', 工作单位 = '', 家庭地址 = '', 联系电话 = '',"
                      " Updatedate = ? WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
@@ -113,13 +125,13 @@ bool cmdlYGDA::InsertBJLBXX(const QString& strText, const QString& strIndexText)
 }
 
 bool cmdlYGDA::UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText) {
-    return Run(true, [&] {
-        Sql::Execute("UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index_Text = ? WHERE ID = ?", {strText, strIndexText, intID});
+    return Hit(true, kListTextGone, [&] {
+        return Sql::Execute("UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index_Text = ? WHERE ID = ?", {strText, strIndexText, intID});
     });
 }
 
 bool cmdlYGDA::DeleteBJLBXX(qint64 intID) {
-    return Run(false, [&] { Sql::Execute("DELETE FROM 编辑列表信息 WHERE ID = ?", {intID}); });
+    return Hit(false, kListTextGone, [&] { return Sql::Execute("DELETE FROM 编辑列表信息 WHERE ID = ?", {intID}); });
 }
 
 std::optional<QList<QSqlRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
@@ -146,17 +158,23 @@ bool cmdlYGDA::InsertYGZP(const QString& strGH, QIODevice& rm) {
     if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
     if (!rm.isReadable()) return Fail(true, QStringLiteral("照片数据无法读取"));
     const QByteArray picture = rm.readAll();
-    return Run(true, [&] {
+    // The photo is stored only for an employee the archive holds: never an orphan.
+    bool employed = false;
+    const bool ran = Run(true, [&] {
         Sql::Transaction tx;
+        employed = Sql::Exists("SELECT 1 FROM 员工档案 WHERE 工号 = ?", {strGH});
+        if (!employed) return;
         Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH});
         Sql::Execute("INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)", {strGH, picture});
         tx.Commit();
     });
+    if (ran && !employed) return Fail(true, EmployeeGone(strGH));
+    return ran;
 }
 
 bool cmdlYGDA::DeleteYGZP(const QString& strGH) {
     if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
-    return Run(true, [&] { Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH}); });
+    return Hit(true, kNoPhoto, [&] { return Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH}); });
 }
 
 std::optional<QList<EmployeePhoto>> cmdlYGDA::GetGYZPInfo(const QString& strGH) {

@@ -8,7 +8,9 @@
 // succeeded; LastError() holds the reason of the last failure. Operations that
 // write the archive or the photos also show the database's error text in a
 // message box, as the archive screens always did; the list-text insert and delete
-// and the two readers stay quiet and leave the reporting to the caller.
+// and the two readers stay quiet and leave the reporting to the caller. A change or
+// delete that finds no row to act on (an employee without such history, a list text
+// or photo another removed) is not done: false, with the reason, and no box.
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -52,7 +54,7 @@ public:
 
     // Replaces the employee's photo with the bytes that rm yields from its current
     // position to its end. Delete and insert are one transaction: on failure the
-    // old photo stays.
+    // old photo stays. Refused (with a box) when the archive no longer holds the employee.
     bool InsertYGZP(const QString& strGH, QIODevice& rm);
     bool DeleteYGZP(const QString& strGH);
     // The photos of one employee, or every photo when strGH is empty.
@@ -63,6 +65,7 @@ public:
 
 private:
     bool Run(bool showMessage, const std::function<void()>& work);
+    bool Hit(bool showMessage, const QString& missing, const std::function<int()>& write);
     bool ArchiveEmployeeSet();
     bool Fail(bool showMessage, const QString& reason);
     QString lastError_;

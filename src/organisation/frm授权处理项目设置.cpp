@@ -91,7 +91,8 @@ EmployeeFinder::Shower frm授权处理项目设置::ReadOfferedOffices(const QSt
     QList<CheckListItem> items;
     for (const auto& o : AuthorisationData::OfferedOffices(deptCode))
         items << CheckListItem{CodeName(o.code, o.name), o.code, o.id, false};
-    return [this, items] {
+    return [this, items, deptCode] {
+        offerDept_ = deptCode;
         const QStringList ticked = TickedCodes(list1_);
         FillCheckList(list1_, items);
         for (int i = 0; i < list1_->count(); ++i)
@@ -122,11 +123,33 @@ void frm授权处理项目设置::Command1_Click() {
     const QString no = finder_->EmployeeForWrite(&cleared);
     if (cleared) list2_->clear();
     if (no.isEmpty()) return;
-    if (!AuthorisationData::GrantOffices(no, codes, CurrentUserNo).employeeKnown) return;
+    const AuthorisationData::WriteResult granted = AuthorisationData::GrantOffices(no, codes, CurrentUserNo);
+    if (!granted.employeeKnown) {
+        // Removed from the archive since it was chosen: nothing written.
+        const QString employee = finder_->Text();
+        finder_->ForgetEmployee();
+        list2_->clear();
+        SayEmployeeGone(employee);
+        return;
+    }
+    if (!granted.gone.isEmpty()) {
+        // Offices removed since the offer was read: nothing written, said, and the offer
+        // read again with the ticks of the offices it still lists.
+        QStringList texts;
+        for (const QString& code : granted.gone) {
+            QString text = code;
+            for (int i = 0; i < list1_->count(); ++i)
+                if (list1_->item(i)->data(Qt::UserRole).toString() == code) text = list1_->item(i)->text();
+            texts << text;
+        }
+        SayGrantedGone(QStringLiteral("管理处"), texts);
+        ReadOfferedOffices(offerDept_)();
+        return;
+    }
     GuardedAfterWrite(errorBox, QStringLiteral("管理处已授权。"), [&] { ShowGrants(ReadGrants(no)); });
 }
 
 void frm授权处理项目设置::Command2_Click() {
-    RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的管理处!"), QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbExclamation,
+    RevokeTicked(list2_, finder_, QStringLiteral("管理处"), QStringLiteral("请勾选要移除的管理处!"), QStringLiteral("确认要移除勾选的已授权管理处吗?"), vbExclamation,
                  AuthorisationData::RevokeOffices, [this](const QString& no) { ShowGrants(ReadGrants(no)); });
 }

@@ -32,6 +32,7 @@ private:
     QCheckBox* check1_;       // select all offered offices
     QCheckBox* check2_;       // select all granted offices
     QListWidget* list1_;      // offered offices
+    QString offerDept_;       // the department whose offer list1_ shows
     QListWidget* list2_;      // granted offices
     QPushButton* command1_;   // << 添加
     QPushButton* command2_;   // 移除 >>

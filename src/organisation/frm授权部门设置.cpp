@@ -165,11 +165,44 @@ void frm授权部门设置::Command1_Click() {
     const QString no = finder_->EmployeeForWrite(&cleared);
     if (cleared) list2_->clear();
     if (no.isEmpty()) return;
-    if (!AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo).employeeKnown) return;
+    const AuthorisationData::WriteResult granted = AuthorisationData::GrantDepartments(no, leaves, CurrentUserNo);
+    if (!granted.employeeKnown) {
+        // Removed from the archive since it was chosen: nothing written.
+        const QString employee = finder_->Text();
+        finder_->ForgetEmployee();
+        list2_->clear();
+        list3_->clear();
+        SayEmployeeGone(employee);
+        return;
+    }
+    if (!granted.gone.isEmpty()) {
+        // Departments removed since the tree was read: nothing written, said, and the tree
+        // read again with the ticks of the departments it still shows.
+        QStringList texts;
+        for (const QString& code : granted.gone) {
+            QString text = code;
+            for (const auto& d : leaves)
+                if (d.code == code) text = CodeName(d.code, d.name);
+            texts << text;
+        }
+        SayGrantedGone(QStringLiteral("部门"), texts);
+        ReadCheckTreeAgain();
+        return;
+    }
     GuardedAfterWrite(errorBox, QStringLiteral("部门已授权。"), [&] { ListGrantsAgain(no); });
 }
 
+// The check tree read again as stored now, without the own departments of the employee
+// listed; the ticks stay on the departments it still shows.
+void frm授权部门设置::ReadCheckTreeAgain() {
+    QStringList own;
+    for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
+    QList<DeptPostData::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, own);
+    RebuildCheckTree(own, std::move(departments));
+}
+
 void frm授权部门设置::Command2_Click() {
-    RevokeTicked(list2_, finder_, QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
+    RevokeTicked(list2_, finder_, QStringLiteral("部门"), QStringLiteral("请勾选要移除的部门！"), QStringLiteral("确认要移除勾选的已授权部门吗？"), vbQuestion,
                  AuthorisationData::RevokeDepartments, [this](const QString& no) { ListGrantsAgain(no); });
 }

@@ -29,6 +29,7 @@ private:
     void ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants);
     void ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own);
     void RebuildCheckTree(const QStringList& own, QList<DeptPostData::DepartmentEntry> departments);
+    void ReadCheckTreeAgain();
     // The grants listed again after a grant or revocation.
     void ListGrantsAgain(const QString& employeeNo);
     void Check1_Click();

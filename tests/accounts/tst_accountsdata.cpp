@@ -48,12 +48,58 @@ private slots:
         AccountsFixture::Category("办公费", "100201");
         AccountsFixture::Category("差旅费", "");
         AccountsFixture::SetCategory("6602", "差旅费");
-        QTEST(int(SaveCategory(name, "2221", create, link)), "result");
+        QTEST(int(SaveCategory({name, "100201", "2221", create, link, "差旅费"})), "result");
         QStringList categories;
         for (const auto& r : db.Rows("SELECT 类别, 税额科目 FROM 科目类别 ORDER BY ID"))
             categories << r.value(0).toString() + "=" + r.value(1).toString();
         QTEST(categories.join(","), "categories");
         QTEST(Sql::Scalar("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '6602'").toString(), "linked");
+    }
+
+    // The panel's 保存 and 删除对应类别 after another administrator changed the category's
+    // tax subject or the subject's category: what the user left as shown keeps what the
+    // other stored; what both changed refuses the save, and nothing at all is written.
+    void panelOverAnotherAdministrator_data() {
+        QTest::addColumn<QString>("other");    // the other's change, a statement
+        QTest::addColumn<QString>("tax");      // the tax box at 保存 (the panel showed 100201); "-": 删除对应类别
+        QTest::addColumn<QString>("link");     // the subject linked to 办公费 ("" none)
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");   // 办公费's tax subject / 6602's 费用类别 afterwards
+        const int saved = int(CategorySave::Saved), refused = int(CategorySave::ChangedMeanwhile);
+        const QString taxBy = "UPDATE 科目类别 SET 税额科目 = '2221' WHERE 类别 = '办公费'";
+        const QString linkBy = "UPDATE 财务科目 SET 费用类别 = NULL WHERE 科目代号 = '6602'";
+        QTest::newRow("tax changed by the other, the subject linked by the user")
+            << taxBy << "100201" << "6602" << saved << "2221/办公费";
+        QTest::newRow("tax changed by both") << taxBy << "6602" << "" << refused << "2221/差旅费";
+        QTest::newRow("tax changed by both, with a link: the link is not written either")
+            << taxBy << "6602" << "6602" << refused << "2221/差旅费";
+        QTest::newRow("link removed by the other, tax changed by the user")
+            << linkBy << "6602" << "" << saved << "6602/";
+        QTest::newRow("link removed by the other, another link by the user: the tax is not written either")
+            << linkBy << "6602" << "6602" << refused << "100201/";
+        QTest::newRow("link removed by the other, then by the user") << linkBy << "-" << "" << int(Sql::Update::Saved)
+                                                                    << "100201/";
+        QTest::newRow("link changed by the other, removed by the user")
+            << "UPDATE 财务科目 SET 费用类别 = '办公费' WHERE 科目代号 = '6602'" << "-" << "" << int(Sql::Update::ChangedMeanwhile)
+            << "100201/办公费";
+        QTest::newRow("removed by the user, the subject gone") << "DELETE FROM 财务科目 WHERE 科目代号 = '6602'" << "-" << ""
+                                                               << int(Sql::Update::Gone) << "100201/";
+    }
+    void panelOverAnotherAdministrator() {
+        QFETCH(QString, other);
+        QFETCH(QString, tax);
+        QFETCH(QString, link);
+        TestDb db;
+        AccountsFixture::Subjects("2221 100201 6602");
+        AccountsFixture::Category("办公费", "100201");
+        AccountsFixture::Category("差旅费", "");
+        AccountsFixture::SetCategory("6602", "差旅费");
+        OtherAdmin(db).Exec(other);
+        if (tax == "-") QTEST(int(ClearSubjectCategory("6602", "差旅费")), "result");
+        else QTEST(int(SaveCategory({"办公费", "100201", tax, false, link, "差旅费"})), "result");
+        QTEST(Sql::Text(db.Value("SELECT 税额科目 FROM 科目类别 WHERE 类别 = '办公费'")) + "/" +
+                  Sql::Text(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '6602'")),
+              "stored");
     }
 
     void updateAndDelete() {

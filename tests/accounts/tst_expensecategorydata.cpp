@@ -2,6 +2,7 @@
 // unique over the whole table, a rename takes the assigned subjects along, and a write
 // that fails leaves nothing behind.
 #include "AccountsFixture.h"
+#include "OtherAdmin.h"
 
 #include "accounts/ExpenseCategoryData.h"
 
@@ -33,6 +34,15 @@ QString Assigned(const TestDb& db) {
     return out.join(",");
 }
 const QString kStored = "1=办公费/2221/0,2=差旅费//0,3=旧类//1";
+// A category as the screen read it from the fixture (nothing for a new one).
+Entry ReadOf(qint64 id) {
+    switch (id) {
+    case 1: return {"办公费", "2221"};
+    case 2: return {"差旅费", ""};
+    case 3: return {"旧类", ""};
+    default: return {};
+    }
+}
 const QString kAssigned = "办公费:6602,办公费:660201,差旅费:6602";
 }
 
@@ -68,7 +78,7 @@ private slots:
         QFETCH(QString, tax);
         TestDb db;
         Fixture(db);
-        const SaveResult result = SaveCategory(id, name, tax);
+        const SaveResult result = SaveCategory(id, id == 9 ? Entry{"杂费", ""} : ReadOf(id), {name, tax});
         QTEST(int(result.outcome), "outcome");
         QTEST(Categories(db), "categories");
         QTEST(Assigned(db), "assigned");
@@ -81,10 +91,48 @@ private slots:
         TestDb db;
         Fixture(db);
         db.Exec("CREATE TRIGGER lock_links BEFORE UPDATE ON 科目类别对应科目 BEGIN SELECT RAISE(ABORT, 'locked'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveCategory(1, "办公用品", "2221"));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveCategory(1, ReadOf(1), {"办公用品", "2221"}));
         QCOMPARE(Categories(db), kStored);
         QCOMPARE(Assigned(db), kAssigned);
-        QVERIFY(SaveCategory(1, "办公费", "6602").outcome == SaveOutcome::Saved);  // no rename: the links are not touched
+        QVERIFY(SaveCategory(1, ReadOf(1), {"办公费", "6602"}).outcome == SaveOutcome::Saved);  // no rename: the links are not touched
+    }
+
+    // Another administrator changed 办公费 after the screen read it: a cell the user left
+    // as read keeps what the other stored, a cell both changed refuses the save with
+    // nothing written (the subjects not carried either).
+    void saveOverAnotherAdministrator_data() {
+        QTest::addColumn<QString>("other");  // the other's change of 办公费 (ID 1)
+        QTest::addColumn<QString>("name");   // what the row holds at 保存
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<QString>("assigned");
+        const int saved = int(SaveOutcome::Saved), refused = int(SaveOutcome::ChangedMeanwhile);
+        const QString rest = ",2=差旅费//0,3=旧类//1";
+        QTest::newRow("tax changed by the other, the name by the user")
+            << "税额科目 = '6602'" << "办公用品" << "2221" << saved << "1=办公用品/6602/0" + rest
+            << "办公用品:6602,办公用品:660201,差旅费:6602";
+        QTest::newRow("renamed by the other, the tax by the user")
+            << "类别 = '办公杂费'" << "办公费" << "" << saved << "1=办公杂费//0" + rest << kAssigned;
+        QTest::newRow("tax changed by both") << "税额科目 = '6602'" << "办公费" << "660201" << refused
+                                             << "1=办公费/6602/0" + rest << kAssigned;
+        QTest::newRow("renamed by both") << "类别 = '办公杂费'" << "办公用品" << "6602" << refused
+                                         << "1=办公杂费/2221/0" + rest << kAssigned;
+        QTest::newRow("the same tax set by both") << "税额科目 = '6602'" << "办公费" << "6602" << saved
+                                                  << "1=办公费/6602/0" + rest << kAssigned;
+        QTest::newRow("nothing changed by the user") << "税额科目 = NULL" << "办公费" << "2221" << saved
+                                                     << "1=办公费//0" + rest << kAssigned;
+    }
+    void saveOverAnotherAdministrator() {
+        QFETCH(QString, other);
+        QFETCH(QString, name);
+        QFETCH(QString, tax);
+        TestDb db;
+        Fixture(db);
+        OtherAdmin(db).Exec("UPDATE 科目类别 SET " + other + " WHERE ID = 1");
+        QTEST(int(SaveCategory(1, ReadOf(1), {name, tax}).outcome), "outcome");
+        QTEST(Categories(db), "categories");
+        QTEST(Assigned(db), "assigned");
     }
 
     void terminateById_data() {

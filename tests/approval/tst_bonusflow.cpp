@@ -88,7 +88,8 @@ private slots:
         QVERIFY(!Visible(f, "Picture1"));
         QCOMPARE(f->CurrentFlow(), QStringLiteral("JL-000002"));
 
-        // Editing the first flow ticks its department by code; ticking it again is no duplicate.
+        // Editing the first flow ticks its department by code; ticking it again is no duplicate,
+        // and no change: the department stays as stored.
         Drive::ClickCell(f, "MSFlexGrid1", 1, 2);
         Drive::Click(f, "Command7");
         auto* tree = Drive::Get<TreeView>(f, "TreeView2");
@@ -98,7 +99,7 @@ private slots:
         Drive::TickNode(f, "TreeView2", "$0101");
         QVERIFY(!Visible(f, "Picture2"));
         Drive::Click(f, "Command9");
-        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|01 总公司|0102 人事部"}));
+        QCOMPARE(StoredBonusFlows(fx.db), (QStringList{"JL-000001#1=|0101 旧财务部", "JL-000002#2=|01 总公司|0102 人事部"}));
     }
 
     // Saves whose lists cannot be read again: the box says what was saved. A new flow's
@@ -263,13 +264,13 @@ private slots:
         QVERIFY(!Enabled(f, "Command6") && !Enabled(f, "Command5") && !Enabled(f, "Command7"));
     }
 
-    // A flow deleted by another console meanwhile: its save writes nothing and lists the
+    // A flow deleted by another console meanwhile: its save writes nothing, says so and lists the
     // flows as they are now. When they cannot be read, the screen stays as it was (the
     // panel with its ticks, the step as typed, the flow current) for another try.
     void flowDeletedElsewhere_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("write");
-        QTest::newRow("departments saved") << "departments" << "UPDATE 奖金类审批流程设置";
+        QTest::newRow("departments saved") << "departments" << "SELECT 编号, 提交部门 FROM 奖金类审批流程设置";
         QTest::newRow("step added") << "step" << "SELECT ID FROM 奖金类审批流程设置";
     }
     void flowDeletedElsewhere() {
@@ -308,7 +309,8 @@ private slots:
         else QCOMPARE(Drive::Text(f, "Text1(1)"), QStringLiteral("P2 会计"));
 
         Drive::Click(f, save);
-        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Drive::Messages().size(), 2);
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("该审批流程已不存在!"));
         QVERIFY(!Visible(f, "Picture1"));
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"JL-000002"});
         QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid2")->Rows(), 1);

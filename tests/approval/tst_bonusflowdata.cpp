@@ -46,53 +46,78 @@ private slots:
     void saveFlow_data() {
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("flow");           // "" = a new flow
+        QTest::addColumn<QStringList>("read");       // the departments the panel showed ticked
         QTest::addColumn<QStringList>("departments");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("conflict");       // department@flow
         QTest::addColumn<QStringList>("stored");
         const int saved = int(SaveResult::Saved), taken = int(SaveResult::DepartmentTaken), gone = int(SaveResult::NotFound);
-        QTest::newRow("first flow, no department") << QStringList{} << "" << QStringList{} << saved << ""
+        const QStringList none;
+        QTest::newRow("first flow, no department") << none << "" << none << none << saved << ""
                                                    << QStringList{"JL-000001#1=NULL"};
         QTest::newRow("departments in the given order")
-            << QStringList{} << "" << QStringList{"0102 人事部", "0101 财务部"} << saved << ""
+            << none << "" << none << QStringList{"0102 人事部", "0101 财务部"} << saved << ""
             << QStringList{"JL-000001#1=|0102 人事部|0101 财务部"};
         QTest::newRow("code after the largest serial, bumped past a taken code")
-            << QStringList{"JL-000001#41=", "JL-000042#="} << "" << QStringList{"01 总公司"} << saved << ""
+            << QStringList{"JL-000001#41=", "JL-000042#="} << "" << none << QStringList{"01 总公司"} << saved << ""
             << QStringList{"JL-000001#41=NULL", "JL-000042#NULL=NULL", "JL-000043#43=|01 总公司"};
         QTest::newRow("codes taken one after another")
-            << QStringList{"JL-000001#1=", "JL-000002#=", "JL-000003#="} << "" << QStringList{} << saved << ""
+            << QStringList{"JL-000001#1=", "JL-000002#=", "JL-000003#="} << "" << none << none << saved << ""
             << QStringList{"JL-000001#1=NULL", "JL-000002#NULL=NULL", "JL-000003#NULL=NULL", "JL-000004#4=NULL"};
         QTest::newRow("department of another flow found by code, though renamed")
-            << QStringList{"JL-000001#1=|0101 旧财务部"} << "" << QStringList{"01 总公司", "0101 财务部"} << taken
+            << QStringList{"JL-000001#1=|0101 旧财务部"} << "" << none << QStringList{"01 总公司", "0101 财务部"} << taken
             << "0101@JL-000001" << QStringList{"JL-000001#1=|0101 旧财务部"};
         QTest::newRow("a code that only begins alike is another department")
-            << QStringList{"JL-000001#1=|010 旧部"} << "" << QStringList{"0101 财务部"} << saved << ""
+            << QStringList{"JL-000001#1=|010 旧部"} << "" << none << QStringList{"0101 财务部"} << saved << ""
             << QStringList{"JL-000001#1=|010 旧部", "JL-000002#2=|0101 财务部"};
         QTest::newRow("a flow keeps its own departments")
-            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部", "0102 人事部"} << saved
-            << "" << QStringList{"JL-000001#1=|0101 财务部|0102 人事部"};
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部"}
+            << QStringList{"0101 财务部", "0102 人事部"} << saved << "" << QStringList{"JL-000001#1=|0101 财务部|0102 人事部"};
         QTest::newRow("editing takes another flow's department")
-            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0102 人事部"} << "JL-000002"
+            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0102 人事部"} << "JL-000002" << QStringList{"0102 人事部"}
             << QStringList{"0102 人事部", "0101 财务部"} << taken << "0101@JL-000001"
             << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0102 人事部"};
         QTest::newRow("no department left stores null")
-            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{} << saved << ""
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部"} << none << saved << ""
             << QStringList{"JL-000001#1=NULL"};
-        QTest::newRow("a flow deleted meanwhile") << QStringList{} << "JL-000009" << QStringList{"01 总公司"} << gone << ""
-                                                  << QStringList{};
+        QTest::newRow("a flow deleted meanwhile") << none << "JL-000009" << none << QStringList{"01 总公司"} << gone << ""
+                                                  << none;
         QTest::newRow("a quote in a department name")
-            << QStringList{} << "" << QStringList{"01 O'Brien's"} << saved << "" << QStringList{"JL-000001#1=|01 O'Brien's"};
+            << none << "" << none << QStringList{"01 O'Brien's"} << saved << "" << QStringList{"JL-000001#1=|01 O'Brien's"};
+        // Another administrator changed the flow's departments after the panel showed them.
+        QTest::newRow("a department another added meanwhile stays")
+            << QStringList{"JL-000001#1=|0101 财务部|0102 人事部"} << "JL-000001" << QStringList{"0101 财务部"}
+            << QStringList{"01 总公司", "0101 财务部"} << saved << ""
+            << QStringList{"JL-000001#1=|01 总公司|0101 财务部|0102 人事部"};
+        QTest::newRow("a department another removed meanwhile stays removed")
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部", "0102 人事部"}
+            << QStringList{"01 总公司", "0101 财务部", "0102 人事部"} << saved << ""
+            << QStringList{"JL-000001#1=|01 总公司|0101 财务部"};
+        QTest::newRow("a department unticked goes, another's stays")
+            << QStringList{"JL-000001#1=|0101 财务部|0102 人事部"} << "JL-000001" << QStringList{"0101 财务部"} << none << saved
+            << "" << QStringList{"JL-000001#1=|0102 人事部"};
+        QTest::newRow("a department not offered by the tree stays as stored")
+            << QStringList{"JL-000001#1=|0101 财务部|0199 已撤销部"} << "JL-000001" << QStringList{"0101 财务部"} << none << saved
+            << "" << QStringList{"JL-000001#1=|0199 已撤销部"};
+        QTest::newRow("a department kept is not one the user took from another flow")
+            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0101 财务部"} << "JL-000002" << QStringList{"0101 财务部"}
+            << QStringList{"0101 财务部", "0102 人事部"} << saved << ""
+            << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0101 财务部|0102 人事部"};
+        QTest::newRow("nothing changed writes nothing back")
+            << QStringList{"JL-000001#1=0101 旧名"} << "JL-000001" << QStringList{"0101 财务部"} << QStringList{"0101 财务部"}
+            << saved << "" << QStringList{"JL-000001#1=0101 旧名"};
     }
     void saveFlow() {
         QFETCH(QStringList, existing);
         QFETCH(QString, flow);
+        QFETCH(QStringList, read);
         QFETCH(QStringList, departments);
         QFETCH(int, result);
         QFETCH(QString, conflict);
         QFETCH(QStringList, stored);
         TestDb db;
         LoadBonusFlows(db, existing);
-        const FlowSave s = SaveFlow(flow, departments);
+        const FlowSave s = SaveFlow(flow, read, departments);
         QCOMPARE(int(s.result), result);
         if (s.result == SaveResult::DepartmentTaken) QCOMPARE(s.conflict.department + '@' + s.conflict.flow, conflict);
         QCOMPARE(StoredBonusFlows(db), stored);
@@ -209,8 +234,9 @@ private slots:
         LoadBonusOrg(db);
         const auto ids = LoadSteps(db, "A1 B2");
         const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
-        DeleteFlow(id, kFlow);
+        QVERIFY(DeleteFlow(id, kFlow));
         QCOMPARE(StoredBonusFlows(db), QStringList{kOther + "#2=NULL"});
+        QVERIFY(!DeleteFlow(id, kFlow));  // gone meanwhile: said by the caller
         QCOMPARE(StoredSteps(db, ids, kFlow), QString());
         QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
     }

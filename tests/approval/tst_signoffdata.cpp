@@ -37,7 +37,7 @@ private slots:
         g.code = "D2";
         g.setUp = QDate(2023, 1, 31);
         QCOMPARE(SignOffData::AddFlow(g), SignOffData::AddResult::Added);
-        SignOffData::TerminateFlow("D2", QDate(2024, 12, 1));
+        QCOMPARE(SignOffData::TerminateFlow(g, QDate(2024, 12, 1)), Sql::Update::Saved);
         QCOMPARE(db.Count("签报流程", "设置日期 >= ? AND 设置日期 < ?", {"2024-11-01", "2024-12-01"}), 1);
         QCOMPARE(db.Count("签报流程", "终止日期 = ?", {"2024-12-01"}), 1);
         const QList<SignOffData::Flow> live = SignOffData::LoadFlows("减免签报");
@@ -51,9 +51,12 @@ private slots:
         TestDb db;
         SignOffData::Flow gone;
         gone.id = 42;
+        gone.code = "无";
         QCOMPARE(SignOffData::EditFlow(gone, "无", QDate(2024, 1, 1)), Sql::Update::Gone);
-        QVERIFY_THROWS_EXCEPTION(DbError, SignOffData::TerminateFlow("无", QDate(2024, 1, 1)));
-        SignOffData::DeleteFlow("无");  // deleting what is not there is no error
+        QCOMPARE(SignOffData::TerminateFlow(gone, QDate(2024, 1, 1)), Sql::Update::Gone);
+        QVERIFY(!SignOffData::DeleteFlow("无"));
+        QCOMPARE(SignOffData::RemoveNode("无", 1), SignOffData::NodeRemove::FlowGone);
+        QVERIFY(SignOffData::SaveOrder("无", {1}).flowGone);
     }
 
     // A node whose department or position row is gone is still read, named by its code.
@@ -119,6 +122,71 @@ private slots:
               "outcome");
         const QSqlRecord r = db.Rows("SELECT 流程名称, 设置日期 FROM 签报流程").value(0);
         QTEST(r.isEmpty() ? QString() : r.value(0).toString() + '|' + r.value(1).toString().left(10), "stored");
+    }
+
+    // Ending a flow another ended or removed after the window listed it: nothing written.
+    void terminateOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // 终止日期 afterwards ("-": no flow)
+        QTest::newRow("live as listed") << "" << int(Sql::Update::Saved) << "2024-06-30";
+        QTest::newRow("ended by another") << "UPDATE 签报流程 SET 终止日期 = '2024-01-31'" << int(Sql::Update::ChangedMeanwhile)
+                                          << "2024-01-31";
+        QTest::newRow("removed by another") << "DELETE FROM 签报流程" << int(Sql::Update::Gone) << "-";
+    }
+    void terminateOverWhatWasRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        db.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01')");
+        const SignOffData::Flow read = SignOffData::LoadFlows("减免签报").value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QTEST(int(SignOffData::TerminateFlow(read, QDate(2024, 6, 30))), "outcome");
+        const QList<QSqlRecord> rows = db.Rows("SELECT 终止日期 FROM 签报流程");
+        QTEST(rows.isEmpty() ? QString("-") : rows[0].value(0).toString().left(10), "stored");
+    }
+
+    // "←" and "OK" over nodes another added or removed after the window listed A1 B2 C3:
+    // the other's nodes stay where the other left them, the numbers run 1 … n.
+    void nodesOverAnotherAdministrator_data() {
+        QTest::addColumn<QString>("other");       // the other's statements
+        QTest::addColumn<QString>("action");      // "remove B" or "order C A B"
+        QTest::addColumn<int>("result");          // NodeRemove, or for the order 1 = flow gone, 2 = list changed, 0 = as listed
+        QTest::addColumn<QStringList>("stored");  // the flow's nodes as position:顺序
+        const QString addD = "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'D', 4)";
+        const QString removeA = "DELETE FROM 签报流程设置 WHERE 岗位编号 = 'A'; UPDATE 签报流程设置 SET 顺序 = 顺序 - 1";
+        const QString removeFlow = "DELETE FROM 签报流程; DELETE FROM 签报流程设置";
+        const int removed = int(SignOffData::NodeRemove::Removed);
+        QTest::newRow("remove, as listed") << "" << "remove B" << removed << QStringList{"A:1", "C:2"};
+        QTest::newRow("remove, a node added by another") << addD << "remove B" << removed << QStringList{"A:1", "C:2", "D:3"};
+        QTest::newRow("remove, another removed A") << removeA << "remove B" << removed << QStringList{"C:1"};
+        QTest::newRow("remove, another removed B") << "DELETE FROM 签报流程设置 WHERE 岗位编号 = 'B'" << "remove B"
+                                                   << int(SignOffData::NodeRemove::NodeGone) << QStringList{"A:1", "C:3"};
+        QTest::newRow("remove, the flow removed") << removeFlow << "remove B" << int(SignOffData::NodeRemove::FlowGone)
+                                                  << QStringList{};
+        QTest::newRow("order, as listed") << "" << "order C A B" << 0 << QStringList{"C:1", "A:2", "B:3"};
+        QTest::newRow("order, a node added by another stays last") << addD << "order C A B" << 2
+                                                                   << QStringList{"C:1", "A:2", "B:3", "D:4"};
+        QTest::newRow("order, another removed A") << removeA << "order C A B" << 2 << QStringList{"C:1", "B:2"};
+        QTest::newRow("order, the flow removed") << removeFlow << "order C A B" << 1 << QStringList{};
+    }
+    void nodesOverAnotherAdministrator() {
+        QFETCH(QString, other);
+        QFETCH(QString, action);
+        TestDb db;
+        db.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01')");
+        QHash<QString, qint64> id;
+        for (const QString& p : {"A", "B", "C"}) id.insert(p, SignOffData::AddNode("F1", "减免签报", "2", p).id);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        if (action == "remove B") {
+            QTEST(int(SignOffData::RemoveNode("F1", id["B"])), "result");
+        } else {
+            const SignOffData::OrderSave saved = SignOffData::SaveOrder("F1", {id["C"], id["A"], id["B"]});
+            QTEST(saved.flowGone ? 1 : saved.listChanged ? 2 : 0, "result");
+        }
+        QStringList stored;
+        for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = 'F1' ORDER BY 顺序, ID"))
+            stored << r.value(0).toString() + ':' + r.value(1).toString();
+        QTEST(stored, "stored");
     }
 
     // A node goes after the nodes stored when it is added (another may have added one

@@ -1,5 +1,6 @@
 // Reads and batch writes of the employee-authorisation screens, without widgets.
 #include "AuthFixture.h"
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "db/Sql.h"
@@ -174,6 +175,48 @@ private slots:
         QVERIFY(!RevokeOffices(employee, {"GL01"}).employeeKnown);
         QCOMPARE(db.Count("授权部门"), 1);
         QCOMPARE(db.Count("授权小区"), 1);
+    }
+
+    // A grant under a department or office another removed after the screen listed it:
+    // nothing at all is written, and the ones gone are named.
+    void grantUnderARemovedParent_data() {
+        QTest::addColumn<bool>("offices");
+        QTest::addColumn<QString>("other");       // the other's statement
+        QTest::addColumn<QStringList>("granting");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("granted");  // 1001's grants of that kind afterwards
+        QTest::newRow("a department removed") << false << "DELETE FROM 职能部门new WHERE 职能部门编号 IN ('0201', '010202')"
+                                              << QStringList{"0101", "0201", "010202", "0201"} << QStringList{"0201", "010202"}
+                                              << QStringList{"0102"};
+        QTest::newRow("a department granted before and since removed is passed over")
+            << false << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'" << QStringList{"0101", "0102"} << QStringList{}
+            << QStringList{"0101", "0102"};
+        QTest::newRow("an office removed") << true << "DELETE FROM 设置管理处 WHERE GYD_DH = 'GL04'"
+                                           << QStringList{"GL02", "GL04"} << QStringList{"GL04"} << QStringList{"GL01"};
+        QTest::newRow("an office ended is still there") << true << "UPDATE 设置管理处 SET 终止日期 = '2024-01-01' WHERE GYD_DH = 'GL04'"
+                                                        << QStringList{"GL04"} << QStringList{} << QStringList{"GL01", "GL04"};
+    }
+    void grantUnderARemovedParent() {
+        QFETCH(bool, offices);
+        QFETCH(QString, other);
+        QFETCH(QStringList, granting);
+        TestDb db;
+        LoadAuthFixture(db);
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1001', '0102', '工程部')");
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1001', 'GL01')");
+        OtherAdmin(db).Exec(other);
+        WriteResult r;
+        if (offices) {
+            r = GrantOffices("1001", granting, "8001");
+        } else {
+            QList<Department> departments;
+            for (const QString& code : granting) departments << Department{code, "名" + code};
+            r = GrantDepartments("1001", departments, "8001");
+        }
+        QVERIFY(r.employeeKnown);
+        QTEST(r.gone, "gone");
+        QTEST(offices ? GrantedCodes(db, "授权小区", "管理处代号", "1001") : GrantedCodes(db, "授权部门", "部门代号", "1001"),
+              "granted");
     }
 
     void failingWriteLeavesNoPartialGrant_data() {

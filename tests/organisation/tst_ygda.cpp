@@ -61,6 +61,13 @@ QStringList Repeat(const QStringList& values, int times) {
 }
 
 QByteArray Picture(char fill, int size) { return QByteArray(size, fill); }
+// The stored photos as 工号|bytes in hex.
+QStringList JoinedPhotos(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 工号, 照片 FROM 员工照片 ORDER BY ID"))
+        out << r.value(0).toString() + '|' + QString::fromLatin1(r.value(1).toByteArray().toHex());
+    return out;
+}
 }
 
 class TestYgda : public QObject {
@@ -94,9 +101,11 @@ private slots:
         QCOMPARE(db.Count(c.table, "工号 = '10' AND (Updatedate = 'old' OR Updatedate = '' OR Updatedate IS NULL)"), 0);
         QCOMPARE(db.Count(c.table, "Updatedate = 'old'"), 2);
 
-        // An employee without rows: nothing changes, nothing is shown.
+        // An employee without rows: nothing changes, nothing is shown, and the caller is
+        // told that nothing was written.
         ArchiveEmployeeNo = "77";
-        QVERIFY(c.call(archive));
+        QVERIFY(!c.call(archive));
+        QVERIFY(!archive.LastError().isEmpty());
         QCOMPARE(db.Count(c.table, "Updatedate = 'old'"), 2);
 
         // Without an archive employee the call is refused, even for the row whose number is empty.
@@ -145,9 +154,12 @@ private slots:
         QVERIFY(archive.DeleteBJLBXX(big));
         QCOMPARE(db.Count("编辑列表信息"), 2);
 
-        // Keys that do not exist change nothing and show nothing.
-        QVERIFY(archive.UpdateBJLBXX(999, "z", "z"));
-        QVERIFY(archive.DeleteBJLBXX(999));
+        // Keys that do not exist (another removed the text) change nothing and show
+        // nothing; the caller is told that nothing was written.
+        QVERIFY(!archive.UpdateBJLBXX(999, "z", "z"));
+        QVERIFY(!archive.LastError().isEmpty());
+        QVERIFY(!archive.DeleteBJLBXX(999));
+        QVERIFY(!archive.LastError().isEmpty());
         QCOMPARE(db.Count("编辑列表信息"), 2);
         QCOMPARE(db.Count("编辑列表信息", "NewAdd_Text = 'z'"), 0);
         QVERIFY(DialogHooks::Messages().isEmpty());
@@ -231,6 +243,7 @@ private slots:
 
     void photoIsReplacedReadAndDeleted() {
         TestDb db;
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十'), ('9', '九')");
         cmdlYGDA archive;
         QBuffer first, second, other;
         first.setData(Picture('a', 3000));
@@ -254,10 +267,30 @@ private slots:
         QVERIFY(archive.DeleteYGZP("10"));
         QCOMPARE(db.Count("员工照片"), 1);
         QVERIFY(DialogHooks::Messages().isEmpty());
+        // Deleted again (another removed it meanwhile): not done, nothing shown.
+        QVERIFY(!archive.DeleteYGZP("10"));
+        QVERIFY(!archive.LastError().isEmpty());
+        QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    // A photo is stored only for an employee the archive still holds: never an orphan.
+    void photoOfAnEmployeeGoneIsRefused() {
+        TestDb db;
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十')");
+        db.Exec("INSERT INTO 员工照片 (工号, 照片) VALUES ('77', x'01')");
+        cmdlYGDA archive;
+        QBuffer b;
+        b.setData("abc");
+        b.open(QIODevice::ReadOnly);
+        QVERIFY(!archive.InsertYGZP("77", b));
+        QCOMPARE(archive.LastError(), QString("工号为77的员工已不存在"));
+        QCOMPARE(DialogHooks::Messages(), QStringList{archive.LastError()});
+        QCOMPARE(JoinedPhotos(db), QStringList{"77|01"});
     }
 
     void failedPhotoReplaceKeepsTheOldPhoto() {
         TestDb db;
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十')");
         cmdlYGDA archive;
         QBuffer old;
         old.setData(Picture('o', 100));

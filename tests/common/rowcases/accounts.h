@@ -956,6 +956,79 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
              QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "改名", "6601"}));
          }},
+        {"会计科目类别设置: another gives 办公费 another tax subject, its name typed: 保存 writes the name only and the row "
+         "shows the other's tax subject; a tax subject picked for 差旅费 where another set one: refused, nothing written, "
+         "the pick kept", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             OtherAdmin other(db);
+             other.Exec("UPDATE 科目类别 SET 税额科目 = '6602' WHERE 类别 = '办公费'");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1", "办公用品");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             QCOMPARE(Drive::Messages(), QStringList{"已保存！"});
+             QCOMPARE(StoredCategories(db), (QStringList{"办公用品/6602", "差旅费/"}));
+             QCOMPARE(JoinedRows(db, "SELECT DISTINCT 类别 FROM 科目类别对应科目"), QStringList{"办公用品"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"6602 名6602", " ", ""}));
+
+             other.Exec("UPDATE 科目类别 SET 税额科目 = '2221' WHERE 类别 = '差旅费'");
+             PickTaxSubject(w, 2, "6603");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 4);
+             QCOMPARE(Drive::Messages(), (QStringList{"已保存！", ChangedMeanwhileText()}));
+             QCOMPARE(StoredCategories(db), (QStringList{"办公用品/6602", "差旅费/2221"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"6602 名6602", "6603 名6603", ""}));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"会计科目类别设置: 删除 of 办公费's 6603, which another removed meanwhile: said, the panel read again with the "
+         "subject picked into its blank row kept", Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 3);
+             OtherAdmin(db).Exec("DELETE FROM 科目类别对应科目 WHERE 科目代号 = '6603'");
+             PickPanelSubject(w, "660201");
+             Drive::Answer(vbYes);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 3);
+             QCOMPARE(Drive::Messages(), (QStringList{"确认要删除 6603 名6603 这个对应科目？", "对应科目“6603 名6603”已不存在!"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "660201"}));
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 科目代号 FROM 科目类别对应科目"), QStringList{"办公费|6602"});
+         }},
+        {"会计科目设置: 660101 shown with 办公费, another gives 办公费 a tax subject: the panel's 保存 writes nothing over it; "
+         "差旅费 picked while another gives it a tax subject: 保存 links 660101 and keeps that tax subject; a tax subject "
+         "picked over it: refused, nothing written", ChartWithTwoCategories, [](const TestDb& db) {
+             const auto stored = [&db] { return JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别 ORDER BY ID", "-"); };
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin other(db);
+             other.Exec("UPDATE 科目类别 SET 税额科目 = '6602' WHERE 类别 = '办公费'");
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(stored(), (QStringList{"办公费|6602", "差旅费|-"}));
+
+             Drive::Click(w, "Command5");
+             Drive::DblClickItem(w, "List1", 1);
+             other.Exec("UPDATE 科目类别 SET 税额科目 = '6601' WHERE 类别 = '差旅费'");
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(stored(), (QStringList{"办公费|6602", "差旅费|6601"}));
+             QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("差旅费"));
+
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(stored(), (QStringList{"办公费|6602", "差旅费|6601"}));
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+         }},
+        {"会计科目设置: 删除对应类别 of 660101, whose category another changed meanwhile: refused, the other's category kept",
+         ChartWithTwoCategories, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 费用类别 = '差旅费' WHERE 科目代号 = '660101'");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), ChangedMeanwhileText());
+             QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("差旅费"));
+         }},
     };
     // FP1's remark stored with CR LF: 确定 writes only what was changed here, over FP1 as
     // it was read (another administrator's change in between).

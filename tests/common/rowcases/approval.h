@@ -1115,6 +1115,104 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Messages().last(), EditedRecord::DropQuestion());
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
          }},
+        {"签报流程设置: P2 of SF02 moved up, another adds P3 to SF02 meanwhile: OK stores P2 and P1 first and the other's "
+         "P3 after them, the list read again", SignOffsWithPositions, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::ClickItem(w, "List2", 1);
+             Drive::Click(w, "Command3");
+             OtherAdmin(db).Exec("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称)"
+                                 " VALUES ('SF02', 'D1', 'P3', 3, '减免签报')");
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P2:1", "P1:2", "P3:3"}));
+             QCOMPARE(Drive::Items(w, "List2"), (QStringList{"财务部 P2", "财务部 会计", "财务部 出纳"}));
+             QVERIFY(!Enabled(w, "Command10"));
+         }},
+        {"签报流程设置: ← on SF02's P2, which another removed meanwhile: said, nothing else removed, the nodes read again",
+         SignOffsWithPositions, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             OtherAdmin(db).Exec("DELETE FROM 签报流程设置 WHERE 流程代号 = 'SF02' AND 岗位编号 = 'P2'");
+             Drive::ClickItem(w, "List2", 1);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该流转节点已不存在"});
+             QCOMPARE(SignOffNodes(db, "SF02"), QStringList{"P1:1"});
+             QCOMPARE(Drive::Items(w, "List2"), QStringList{"财务部 会计"});
+         }},
+        {"签报流程设置: 终止 of SF01, which another deleted: said in plain words, the flows read again; 终止 of SF02, which "
+         "another ended: refused, its end date kept; 删除 of a flow another deleted: said", SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin other(db);
+             other.Script("DELETE FROM 签报流程 WHERE 流程代号 = 'SF01'; DELETE FROM 签报流程设置 WHERE 流程代号 = 'SF01'");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command8");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该流程已不存在"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"SF02 乙"});
+             QCOMPARE(db.Count("签报流程", "流程代号 = 'SF01'"), 0);
+
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             other.Exec("UPDATE 签报流程 SET 终止日期 = '2024-03-31' WHERE 流程代号 = 'SF02'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command8");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), ChangedMeanwhileText());
+             QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|2024-03-31"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList());
+
+             other.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('SF03', '丙', '减免签报', '01', '2023-03-01')");
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF03"));
+             other.Exec("DELETE FROM 签报流程 WHERE 流程代号 = 'SF03'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该流程已不存在"));
+         }},
+        {"奖金类审批流程设置: 人事部 ticked for JL-000001, another removes 总公司 from it meanwhile: 保存 adds 人事部 and leaves "
+         "总公司 removed", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Click(w, "Command7");
+             Drive::TickNode(w, "TreeView2", "$0102");
+             OtherAdmin(db).Exec("UPDATE 奖金类审批流程设置 SET 提交部门 = NULL WHERE 编号 = 'JL-000001'");
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|0102 人事部", "JL-000002#2=|0101 财务部"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"0102 人事部", "0101 财务部"}));
+         }},
+        {"奖金类审批流程设置: a new flow with 人事部 ticked, another gives 人事部 to JL-000001 meanwhile: 保存 writes nothing, "
+         "the warning names JL-000001 and the flows are read again", BonusFlows, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::Click(w, "Command4");
+             Drive::TickNode(w, "TreeView2", "$0102");
+             OtherAdmin(db).Exec("UPDATE 奖金类审批流程设置 SET 提交部门 = '|01 总公司|0102 人事部' WHERE 编号 = 'JL-000001'");
+             Drive::Click(w, "Command9");
+             QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|01 总公司|0102 人事部", "JL-000002#2=|0101 财务部"}));
+             QVERIFY(Drive::Get<QWidget>(w, "Picture2")->isVisible());
+             QCOMPARE(Drive::Text(w, "Label1(8)"), QStringLiteral("0102 人事部已经在JL-000001提交部门之中，不能重复"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"01 总公司", "0102 人事部", "0101 财务部"}));
+         }},
+        {"奖金类审批流程设置: 删除流程 of JL-000001, which another deleted meanwhile: said, the flows read again", BonusFlows,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm奖金类审批流程设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             OtherAdmin(db).Exec("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该审批流程已不存在!"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"JL-000002"});
+             QCOMPARE(BonusSteps(db, "JL-000001"), QStringList());
+         }},
     };
     // No path stored: a path typed into the editors is the user's, whether the screen just
     // opened or a new path was begun and cancelled (取消 finds no path to show).

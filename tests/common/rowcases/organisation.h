@@ -1189,5 +1189,82 @@ inline QList<RowCase> OrganisationRowCases() {
                        QCOMPARE(grid->Rows(), 40);
                        QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
                    }};
+    out << RowCase{"授权部门设置: 财务部 and 客服部 ticked for 1002, another removes 客服部 meanwhile: 添加 grants nothing, says "
+                   "so, the tree read again with 财务部 still ticked; 添加 then grants 财务部", LoadAuthFixture,
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       Drive::TickNode(w, "TreeView2", "$0101");
+                       Drive::TickNode(w, "TreeView2", "$0201");
+                       OtherAdmin(db).Exec("DELETE FROM 职能部门new WHERE 职能部门编号 = '0201'");
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(Drive::Messages(), QStringList{"部门【0201 客服部】已不存在！"});
+                       QCOMPARE(db.Count("授权部门"), 0);
+                       auto* tree = Drive::Get<TreeView>(w, "TreeView2");
+                       QVERIFY(!tree->Node("$0201"));
+                       QVERIFY(TreeView::Checked(tree->Node("$0101")));
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(Drive::Messages().size(), 1);
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0101"});
+                       QCOMPARE(Drive::Items(w, "List2"), QStringList{"0101 财务部"});
+                   }};
+    out << RowCase{"授权处理项目设置: GL02 and GL04 ticked for 1002, another deletes GL02 meanwhile: 添加 grants nothing, says "
+                   "so, the offer read again with GL04 still ticked", LoadAuthFixture, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm授权处理项目设置");
+                       Drive::Click(w, "Command4");
+                       Drive::ClickNode(w, "TreeView1", "$0102");
+                       Drive::Click(w, "Command5");
+                       QCOMPARE(Drive::Text(w, "Text1"), QString("1002 李四"));
+                       TickLine(w, "List1", "GL02");
+                       TickLine(w, "List1", "GL04");
+                       OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'");
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(Drive::Messages(), QStringList{"管理处【GL02 二号项目】已不存在！"});
+                       QCOMPARE(db.Count("授权小区"), 0);
+                       QCOMPARE(Drive::Items(w, "List1"), (QStringList{"GL04 四号项目", "GL10 十号项目"}));
+                       QCOMPARE(Drive::Checked(w, "List1"), QStringList{"GL04 四号项目"});
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区"), QStringList{"1002|GL04"});
+                   }};
+    out << RowCase{"授权部门设置 and 授权处理项目设置: the employee chosen, another removes it from the archive: 添加 or 移除 "
+                   "says so, writes nothing and empties the employee box", LoadAuthFixture, [](const TestDb& db) {
+                       db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
+                       db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1003', 'GL04')");
+                       OtherAdmin other(db);
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       Drive::TickNode(w, "TreeView2", "$0101");
+                       other.Exec("DELETE FROM 员工档案 WHERE 工号 = '1002'");
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(Drive::Messages(), QStringList{"员工【1002 李四】已不存在！"});
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0201"});
+                       QCOMPARE(Drive::Text(w, "Text1"), QString());
+                       QCOMPARE(Drive::Items(w, "List2"), QStringList());
+
+                       QWidget* o = Drive::Open("frm授权处理项目设置");
+                       ChooseEmployee(o, "1003", "1003");
+                       TickLine(o, "List2", "GL04");
+                       other.Exec("DELETE FROM 员工档案 WHERE 工号 = '1003'");
+                       Drive::ClearMessages();
+                       Drive::Answer(vbYes);
+                       Drive::Click(o, "Command2");
+                       QCOMPARE(Drive::Messages().value(1), QStringLiteral("员工【1003 王五】已不存在！"));
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区"), QStringList{"1003|GL04"});
+                       QCOMPARE(Drive::Text(o, "Text1"), QString());
+                   }};
+    out << RowCase{"授权部门设置: 1002's grant of 客服部 ticked, another revokes it meanwhile: 移除 says so, the grants read "
+                   "again", LoadAuthFixture, [](const TestDb& db) {
+                       db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
+                       db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       TickLine(w, "List2", "0201");
+                       OtherAdmin(db).Exec("DELETE FROM 授权部门 WHERE 部门代号 = '0201'");
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command2");
+                       QCOMPARE(Drive::Messages(), (QStringList{"确认要移除勾选的已授权部门吗？", "部门【0201 客服部】的授权已不存在！"}));
+                       QCOMPARE(Drive::Items(w, "List2"), QStringList{"0101 财务部"});
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0101"});
+                   }};
     return out;
 }
