@@ -61,18 +61,23 @@ bool DeleteLevel(qint64 id) {
     return true;
 }
 
-Moved MoveLevel(qint64 id, bool up) {
+Moved MoveLevel(qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
     // The order as stored now, levels another added or moved meanwhile included.
     QList<std::pair<qint64, int>> order = Sql::List(
         QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY 序, ID"), {},
         [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
     int at = -1;
-    for (int i = 0; i < order.size(); ++i)
+    bool neighbourStored = false;
+    for (int i = 0; i < order.size(); ++i) {
         if (order[i].first == id) at = i;
-    if (at < 0) return {};
+        if (order[i].first == neighbourId) neighbourStored = true;
+    }
+    if (at < 0 || !neighbourStored) return {Sql::Update::Gone};
+    // The user moves the level past the one the list shows next to it; when another put a
+    // level between them or moved one of them, the move would not be the one asked for.
     const int to = up ? at - 1 : at + 1;
-    if (to < 0 || to >= order.size()) return {true, at + 1};
+    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {Sql::Update::ChangedMeanwhile};
     // The two change places; every level holds its place as its 序 (the two, and besides
     // them only a level whose 序 another left out of line).
     order.swapItemsAt(at, to);
@@ -80,7 +85,7 @@ Moved MoveLevel(qint64 id, bool up) {
     for (int k = 0; k < order.size(); ++k)
         if (order[k].second != k + 1) place.Run({k + 1, order[k].first});
     tx.Commit();
-    return {true, to + 1};
+    return {Sql::Update::Saved, to + 1};
 }
 
 QList<Position> DepartmentPositions(const QString& departmentCode) {

@@ -3,6 +3,8 @@
 // limits and exempt positions, the two urgency time periods (紧急程度时间段设置), and
 // the current positions offered as exempt. Every function runs on the shared
 // connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -43,14 +45,16 @@ LevelSave UpdateLevel(const Level& read, const Level& level);
 // transaction. False when the level was not there.
 bool DeleteLevel(qint64 id);
 struct Moved {
-    bool found = false;  // false: the level is no longer stored, nothing written
-    int position = 0;    // its place in the stored order afterwards, from 1
+    Sql::Update result = Sql::Update::Saved;  // Saved, Gone or ChangedMeanwhile
+    int position = 0;                         // its place in the stored order afterwards, from 1
 };
-// Moves a level one place up or down in the order as stored when it is moved: it and the
-// level stored next to it take their new places (1..n) as their 序 (and so does any other
-// level whose 序 is out of line), in one transaction.
-// A level already first (up) or last (down) stays where it is.
-Moved MoveLevel(qint64 id, bool up);
+// Moves a level one place up or down, past `neighbourId` (the level next to it as the
+// list shows them), in the order as stored when it is moved: the two take their new
+// places (1..n) as their 序 (and so does any other level whose 序 is out of line), in
+// one transaction. Gone when either level is no longer stored; ChangedMeanwhile when the
+// two are no longer next to each other as stored (another moved one or put a level
+// between them). Nothing is written unless Saved.
+Moved MoveLevel(qint64 id, qint64 neighbourId, bool up);
 
 // A current position (终止日期 null) with its department.
 struct Position {

@@ -522,7 +522,8 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
     if (!UrgencyData::DeleteLevel(id.toLongLong())) {
-        // Gone already: show the list as it is now.
+        // Gone already: said, and the list shown as it is now.
+        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
         读取紧急程度设置();
         return;
     }
@@ -545,12 +546,14 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     const int s = index == 0 ? r - 1 : r + 1;
     const QString idR = grid_->TextMatrix(r, kId), idS = grid_->TextMatrix(s, kId);
     if (idR.isEmpty() || idS.isEmpty()) return;
-    // The level moves a place in the order as stored now (levels another added or moved
-    // meanwhile included); the list is then read again, what is typed kept, and the moved
-    // level stays the one edited.
-    const UrgencyData::Moved moved = UrgencyData::MoveLevel(idR.toLongLong(), index == 0);
-    if (!moved.found) {
-        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+    // The level moves past the one shown next to it, in the order as stored now (levels
+    // another added meanwhile included); the list is then read again, what is typed kept,
+    // and the moved level stays the one edited. When another deleted one of the two, or
+    // moved one or put a level between them, nothing moves: it is said and the list read again.
+    const UrgencyData::Moved moved = UrgencyData::MoveLevel(idR.toLongLong(), idS.toLongLong(), index == 0);
+    if (moved.result != Sql::Update::Saved) {
+        if (moved.result == Sql::Update::Gone) MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+        else SayChangedMeanwhile(QString());
         读取紧急程度设置();
         return;
     }

@@ -173,41 +173,55 @@ private slots:
         QCOMPARE(StoredLevels(db).value(0).startsWith("特急") ? StoredLevels(db).value(0) : QString(), stored);
     }
 
-    // A move takes places in the order stored when it is made: a level another added or
-    // moved meanwhile counts.
+    // A move takes places in the order stored when it is made: a level another added
+    // meanwhile counts; a move past a level that is no longer next to it as stored moves
+    // nothing. The list showed 特急, 紧急, 一般.
     void moveDecidedFromWhatIsStored_data() {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("level");
         QTest::addColumn<bool>("up");
-        QTest::addColumn<int>("position");  // the level's place afterwards; 0: gone
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("position");  // the level's place afterwards, when moved
         QTest::addColumn<QStringList>("order");  // the names by 序, then ID
-        QTest::newRow("up") << "" << "紧急" << true << 1 << QStringList{"紧急", "特急", "一般"};
-        QTest::newRow("down past a level another put between")
-            << "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 8, 1)" << "特急" << false << 2
-            << QStringList{"加急", "特急", "紧急", "一般"};
-        QTest::newRow("another moved it first: already last")
-            << "UPDATE XZ紧急程度 SET 序 = 4 WHERE 紧急程度 = '紧急'" << "紧急" << false << 3 << QStringList{"特急", "一般", "紧急"};
-        QTest::newRow("the level another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'" << "紧急" << true << 0
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile), gone = int(Sql::Update::Gone);
+        QTest::newRow("up") << "" << "紧急" << true << saved << 1 << QStringList{"紧急", "特急", "一般"};
+        QTest::newRow("down with a level another added at the end")
+            << "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 8, 4)" << "紧急" << false << saved << 3
+            << QStringList{"特急", "一般", "紧急", "加急"};
+        QTest::newRow("down past a level another put between: refused")
+            << "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 8, 1)" << "特急" << false << meanwhile << 0
+            << QStringList{"特急", "加急", "紧急", "一般"};
+        QTest::newRow("another moved it first: refused")
+            << "UPDATE XZ紧急程度 SET 序 = 4 WHERE 紧急程度 = '紧急'" << "紧急" << false << meanwhile << 0 << QStringList{"特急", "一般", "紧急"};
+        QTest::newRow("the level another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'" << "紧急" << true << gone << 0
                                                    << QStringList{"特急", "一般"};
+        QTest::newRow("the neighbour another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '特急'" << "紧急" << true << gone << 0
+                                                       << QStringList{"紧急", "一般"};
     }
     void moveDecidedFromWhatIsStored() {
         QFETCH(QString, other);
         QFETCH(QString, level);
         QFETCH(bool, up);
+        QFETCH(int, result);
         QFETCH(int, position);
         QFETCH(QStringList, order);
         TestDb db;
         Levels(db);
-        const qint64 id = db.Value("SELECT ID FROM XZ紧急程度 WHERE 紧急程度 = ?", {level}).toLongLong();
+        const QStringList listed{"特急", "紧急", "一般"};
+        const auto idOf = [&db](const QString& name) {
+            return db.Value("SELECT ID FROM XZ紧急程度 WHERE 紧急程度 = ?", {name}).toLongLong();
+        };
+        const qint64 id = idOf(level), neighbour = idOf(listed.value(listed.indexOf(level) + (up ? -1 : 1)));
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
-        const Moved moved = MoveLevel(id, up);
-        QCOMPARE(moved.found, position != 0);
+        const Moved moved = MoveLevel(id, neighbour, up);
+        QCOMPARE(int(moved.result), result);
         QCOMPARE(moved.position, position);
         QStringList names;
         for (const Level& l : LoadLevels()) names << l.name;
         QCOMPARE(names, order);
-        // The places are the numbers: no two levels share one.
-        QCOMPARE(db.Value("SELECT COUNT(DISTINCT 序) FROM XZ紧急程度").toInt(), int(order.size()));
+        // The places are the numbers after a move: no two levels share one.
+        if (moved.result == Sql::Update::Saved)
+            QCOMPARE(db.Value("SELECT COUNT(DISTINCT 序) FROM XZ紧急程度").toInt(), int(order.size()));
     }
 
     // The screen read the two periods (紧急 stored with 8 hours and P1, 一般 missing:

@@ -1580,6 +1580,26 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "一般", "紧急", "加急"}));
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("72"));
          }},
+        {"紧急程度: 一般 moved up past 紧急 while another moved 紧急 first: refused, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             OtherAdmin(db).Exec("UPDATE XZ紧急程度 SET 序 = 0 WHERE 紧急程度 = '紧急'");
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 2);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command8(0)");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 紧急程度, 序 FROM XZ紧急程度 ORDER BY 序, ID"), (QStringList{"紧急|0", "特急|1", "一般|3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"紧急", "特急", "一般"}));
+         }},
+        {"紧急程度: 紧急 deleted after another deleted it: said, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             OtherAdmin(db).Exec("DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要删除紧急?", "该紧急程度已不存在"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "一般"}));
+         }},
         {"时间段: 紧急's hours typed over another's: refused, nothing written, typing kept", Levels, [](const TestDb& db) {
              db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
              QWidget* w = Drive::Open(kPeriods);
