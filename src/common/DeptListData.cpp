@@ -50,6 +50,12 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
                                : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                                      .arg(table, keyColumn, code, Name(t.startDateColumn));
     Sql::Transaction tx;
+    // Rows under a record another removed meanwhile would belong to nothing.
+    if (!t.parentTable.isEmpty() &&
+        !Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Name(t.parentTable), Name(t.parentColumn)), {keyValue})) {
+        out.outcome = Outcome::ParentGone;
+        return out;
+    }
     // How many rows of each code the window read, and how many the list holds now.
     QHash<QString, int> read, stored;
     for (const Pending& p : rows)

@@ -20,6 +20,10 @@ struct Table {
     QString lookupTable = QStringLiteral("职能部门New");   // where the code's name is read
     QString lookupCode = QStringLiteral("职能部门编号");
     QString lookupName = QStringLiteral("职能部门名称");
+    // The record the list belongs to (a document kind, a contract type, a route, a
+    // handler): a save writes only while a row of parentTable has the key in parentColumn.
+    QString parentTable = {};
+    QString parentColumn = {};
 };
 
 struct Entry {
@@ -42,6 +46,7 @@ struct Pending {
 enum class Outcome {
     Saved,             // the user's changes were written
     ChangedMeanwhile,  // a stored row the user gave another code holds another's code now: nothing written
+    ParentGone,        // the record the list belongs to is no longer stored: nothing written
 };
 struct Saved {
     Outcome outcome = Outcome::Saved;
@@ -56,7 +61,9 @@ struct Saved {
 // - a new row is inserted, unless another stored the same code meanwhile (the list holds
 //   more rows of that code than the window read): the other's row stands for it;
 // - a stored row the user left as read is not written.
-// Nothing is written when the key is blank (or, for a whole-number key, not a whole number).
+// The record the list belongs to is checked in the same transaction: when it is gone,
+// nothing is written. Nothing is written when the key is blank (or, for a whole-number
+// key, not a whole number).
 Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today = QDate::currentDate());
 enum class Removal { Deleted, Gone, ChangedMeanwhile };
 // Deletes one stored row, only while it holds the code the window read (empty: whatever it

@@ -272,9 +272,10 @@ void DeptListDialog::Command2_Click() {
         gridRows.append(r);
     }
     const DeptListData::Saved saved = DeptListData::Save(config_.table, Key(), rows);
-    if (saved.outcome == DeptListData::Outcome::ChangedMeanwhile) {
+    if (saved.outcome != DeptListData::Outcome::Saved) {
         // Nothing was written: the list is read again, the entries picked stay picked.
-        SayChangedMeanwhile();
+        if (saved.outcome == DeptListData::Outcome::ParentGone) MsgBox(config_.parentGone);
+        else SayChangedMeanwhile();
         ReadAgainKeepingTyped();
         return;
     }
@@ -301,12 +302,20 @@ void DeptListDialog::Command3_Click() {
     const int r = grid_->Row();
     if (MsgBox(QStringLiteral("确认要删除 ") + grid_->TextMatrix(r, kEntry) + config_.deleteEnding, vbYesNo) != vbYes) return;
     // A stored row goes only while it holds the entry the list read for it; one another
-    // removed already simply leaves the list.
-    if (const qint64 id = grid_->RowData(r); id != 0 &&
-        DeptListData::Delete(config_.table, id, CodeOf(stored_.value(id))) == DeptListData::Removal::ChangedMeanwhile) {
-        SayChangedMeanwhile();
-        ReadAgainKeepingTyped();
-        return;
+    // removed or changed meanwhile is said, and the list is read again.
+    if (const qint64 id = grid_->RowData(r); id != 0) {
+        switch (DeptListData::Delete(config_.table, id, CodeOf(stored_.value(id)))) {
+        case DeptListData::Removal::Deleted: break;
+        case DeptListData::Removal::ChangedMeanwhile:
+            SayChangedMeanwhile();
+            ReadAgainKeepingTyped();
+            return;
+        case DeptListData::Removal::Gone:
+            MsgBox(GoneText());
+            ReadAgainKeepingTyped();
+            SetEnabled(this, {QStringLiteral("Command3")}, false);
+            return;
+        }
     }
     if (grid_->Rows() - grid_->FixedRows() <= 1) ResetGrid();
     else {
@@ -316,6 +325,13 @@ void DeptListDialog::Command3_Click() {
     // The tree goes with a cell button whose row was deleted.
     if (CellButtonRow() < 0) ShowTree(false);
     SetEnabled(this, {QStringLiteral("Command3")}, false);
+}
+
+// "这个使用部门已不存在": the question's own words for the entry.
+QString DeptListDialog::GoneText() const {
+    QString entry = config_.deleteEnding.trimmed();
+    if (entry.endsWith(QStringLiteral("？"))) entry.chop(1);
+    return entry + QStringLiteral("已不存在");
 }
 
 void DeptListDialog::AppendEntry(const QString& codeNameText) {

@@ -54,8 +54,13 @@
 // given another entry, over the entry read for it; the new rows) and reloads: what
 // another administrator added, changed or removed meanwhile stays as the other left it,
 // and a stored row both changed refuses the save (nothing written, said in a box, the
-// list read again with the entries picked kept); "删除" asks, deletes a stored row at once
-// (only while it holds the entry read for it) and drops the row from the grid. Entries picked and not saved yet (a new row's, or a
+// list read again with the entries picked kept); a list whose record (the kind, type,
+// route or handler of the key) another removed meanwhile is not saved either: the
+// configured parentGone says so and the list is read again, the entries picked kept.
+// "删除" asks, deletes a stored row at once (only while it holds the entry read for it)
+// and drops the row from the grid; a row another removed already is said to be gone
+// ("这个使用部门已不存在", in the words of the question) and the list is read again.
+// Entries picked and not saved yet (a new row's, or a
 // stored row's other entry) are the dialog's typing: closing it ("关闭" or the window's
 // close box) asks first whether to drop them.
 #include "common/DeptListData.h"
@@ -83,6 +88,8 @@ struct DeptListConfig {
     int childImage = 2;
     bool treeBelowTitle = false;  // the tree drops down at the grid's left edge, just below the title
     QStringList treeButtons = {QStringLiteral("确定"), QStringLiteral("取消")};
+    // What a save says when the record the list belongs to (table.parentTable) is gone.
+    QString parentGone = {};
 };
 
 class DeptListDialog : public Form {
@@ -136,6 +143,8 @@ private:
     void Command3_Click();
     // Reads the list again, the entries picked and not saved yet kept.
     void ReadAgainKeepingTyped();
+    // What a delete says of a row another removed already.
+    QString GoneText() const;
     bool HasDataRows() const;
     void ResetGrid();
     void PlaceCellButton(int r);

@@ -4,10 +4,6 @@
 
 namespace ContractRouteData {
 namespace {
-void MustHit(int changed, qint64 id) {
-    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("审批（会签）路径（ID=%1）已不存在。").arg(id));
-}
-
 bool NumberTaken(const QString& number) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM 合同会签路径设置 WHERE 路径编号 = ?"), {number});
 }
@@ -24,7 +20,8 @@ QList<Route> LoadRoutes(const QString& typeCode, bool withTerminated) {
     if (!withTerminated) sql += QStringLiteral(" AND 终止日期 IS NULL");
     sql += QStringLiteral(" ORDER BY 路径编号");
     return Sql::List(sql, {typeCode}, [](const Sql::Row& r) {
-        return Route{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Flag(4), r.Flag(5), !r.IsNull(6), !r.IsNull(7), !r.IsNull(8)};
+        return Route{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Flag(4), r.Flag(5), !r.IsNull(6), r.Date(6), !r.IsNull(7), !r.IsNull(8),
+                     r.IsNull(3)};
     });
 }
 
@@ -33,6 +30,8 @@ Added AddRoute(const NewRoute& route, const QString& userNo, const QDate& today)
     if (route.name.trimmed().isEmpty() && route.generate) return {AddResult::NameBlank};
 
     Sql::Transaction tx;
+    // A route of a type another deleted meanwhile would belong to nothing.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = ?"), {route.typeCode})) return {AddResult::TypeGone};
     QString number = route.number;
     qint64 serial = 0;
     if (route.generate) {
@@ -54,24 +53,36 @@ Added AddRoute(const NewRoute& route, const QString& userNo, const QDate& today)
     return {AddResult::Added, id, number};
 }
 
-ChangeResult ChangeRoute(qint64 id, const QString& name, const QString& note, bool single, bool supervisor) {
+ChangeResult ChangeRoute(const Route& read, const QString& name, const QString& note, bool single, bool supervisor) {
     if (name.trimmed().isEmpty()) return ChangeResult::NameBlank;
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同会签路径设置 SET 路径名称 = ?, 路径说明 = ?, 单级流转 = ?, 主管 = ? WHERE ID = ?"),
-                         {name.trimmed(), note.trimmed().isEmpty() ? Sql::NullText() : QVariant(note), single ? 1 : 0, supervisor ? 1 : 0, id}),
-            id);
-    return ChangeResult::Changed;
+    const QString table = QStringLiteral("合同会签路径设置");
+    switch (Sql::UpdateChanged(table, QStringLiteral("ID = ?"), {read.id},
+                               {{QStringLiteral("路径名称"), Sql::As::Trimmed, read.name, name.trimmed()},
+                                // A blank note is stored as null (an empty one read is written so too).
+                                {QStringLiteral("路径说明"), Sql::As::Value, read.noteNull ? QVariant() : QVariant(read.note),
+                                 note.trimmed().isEmpty() ? QVariant() : QVariant(note), note.trimmed().isEmpty() ? Sql::NullText() : QVariant(note)},
+                                {QStringLiteral("单级流转"), Sql::As::Flag, read.single, single, single ? 1 : 0},
+                                {QStringLiteral("主管"), Sql::As::Flag, read.supervisor, supervisor, supervisor ? 1 : 0}})) {
+    case Sql::Update::ChangedMeanwhile: return ChangeResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return ChangeResult::Gone;
+    default: return ChangeResult::Changed;
+    }
 }
 
-void TerminateRoute(qint64 id, const QString& userNo, const QDate& today) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同会签路径设置 SET 终止日期 = ?, 修改日期 = ?, 修改人 = ? WHERE ID = ?"),
-                         {Sql::DateValue(today), Sql::DateValue(today), userNo, id}),
-            id);
+namespace {
+Sql::Update SetEnded(const Route& read, const QDate& ended, const QString& userNo, const QDate& today) {
+    return Sql::UpdateChanged(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, ended}},
+                              {{QStringLiteral("修改日期"), Sql::DateValue(today)}, {QStringLiteral("修改人"), userNo}});
+}
 }
 
-void RestoreRoute(qint64 id, const QString& userNo, const QDate& today) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同会签路径设置 SET 终止日期 = NULL, 修改日期 = ?, 修改人 = ? WHERE ID = ?"),
-                         {Sql::DateValue(today), userNo, id}),
-            id);
+Sql::Update TerminateRoute(const Route& read, const QString& userNo, const QDate& today) {
+    return SetEnded(read, today, userNo, today);
+}
+
+Sql::Update RestoreRoute(const Route& read, const QString& userNo, const QDate& today) {
+    return SetEnded(read, QDate(), userNo, today);
 }
 
 QList<DocumentKind> LoadDocumentKinds() {
@@ -87,10 +98,11 @@ std::optional<DocumentKind> RouteDocument(const QString& routeNo) {
     return kind->second;
 }
 
-void LinkDocument(qint64 id, const DocumentKind& kind) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同会签路径设置 SET 对应行政文件编号 = ?, 对应行政文件名称 = ? WHERE ID = ?"),
-                         {Sql::TextOrNull(kind.code), Sql::TextOrNull(kind.name), id}),
-            id);
+Sql::Update LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind) {
+    const DocumentKind before = read.value_or(DocumentKind{});
+    return Sql::UpdateChanged(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {id},
+                              {{QStringLiteral("对应行政文件编号"), Sql::As::Text, before.code, kind.code, Sql::TextOrNull(kind.code)},
+                               {QStringLiteral("对应行政文件名称"), Sql::As::Text, before.name, kind.name, Sql::TextOrNull(kind.name)}});
 }
 
 }

@@ -3,6 +3,8 @@
 // numbers, names, flags, termination and linked administrative document kind. A
 // route is named by its 路径编号 everywhere else (steps, covered departments, seal).
 // Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -18,8 +20,10 @@ struct Route {
     bool single = false;  // 单级流转
     bool supervisor = false;  // 主管
     bool terminated = false;  // 终止日期 set
+    QDate ended;              // 终止日期 (none for an active route)
     bool hasSeal = false;     // 印章名称 set
     bool hasDocument = false; // 对应行政文件编号 set
+    bool noteNull = false;    // 路径说明 is null (an empty one is not)
 };
 
 // The routes of a contract type by 路径编号; terminated ones only when asked for.
@@ -35,7 +39,7 @@ struct NewRoute {
     bool supervisor = false;
 };
 
-enum class AddResult { Added, NameBlank, NumberBlank, NumberTaken };
+enum class AddResult { Added, NameBlank, NumberBlank, NumberTaken, TypeGone };
 struct Added {
     AddResult result = AddResult::Added;
     qint64 id = 0;
@@ -46,17 +50,25 @@ struct Added {
 // more, the serial raised while a route anywhere has that number; a typed number is
 // stored with serial 0 and must be new. Reading the serial, checking the number and
 // inserting run in one transaction. Refused: a blank name, a blank typed number, a
-// typed number that exists.
+// typed number that exists, a contract type no longer stored.
 Added AddRoute(const NewRoute& route, const QString& userNo, const QDate& today = QDate::currentDate());
 
-enum class ChangeResult { Changed, NameBlank };
-// Writes the trimmed name, the note (null when blank), the two flags of route id;
-// the stamp is left alone. Throws when the route no longer exists.
-ChangeResult ChangeRoute(qint64 id, const QString& name, const QString& note, bool single, bool supervisor);
+enum class ChangeResult {
+    Changed,
+    NameBlank,
+    ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+    Gone,              // the route is no longer stored: nothing written
+};
+// Writes what the user changed of the route `read` (as the window read it): the trimmed
+// name, the note (null when blank), the two flags, each only while it still holds what
+// was read; the stamp is left alone.
+ChangeResult ChangeRoute(const Route& read, const QString& name, const QString& note, bool single, bool supervisor);
 
-// Ends or restores the route id, stamping 修改日期 and 修改人. Throw when it no longer exists.
-void TerminateRoute(qint64 id, const QString& userNo, const QDate& today = QDate::currentDate());
-void RestoreRoute(qint64 id, const QString& userNo, const QDate& today = QDate::currentDate());
+// Ends or restores the route `read`, stamping 修改日期 and 修改人, only while its
+// 终止日期 is still the one the window read (another's termination or restoration
+// meanwhile: ChangedMeanwhile, nothing written; gone: Gone).
+Sql::Update TerminateRoute(const Route& read, const QString& userNo, const QDate& today = QDate::currentDate());
+Sql::Update RestoreRoute(const Route& read, const QString& userNo, const QDate& today = QDate::currentDate());
 
 struct DocumentKind {
     QString code;   // 文件编号
@@ -67,8 +79,8 @@ QList<DocumentKind> LoadDocumentKinds();
 // The kind linked to the route with this number; nothing when the route is missing
 // or has none.
 std::optional<DocumentKind> RouteDocument(const QString& routeNo);
-// Links the route id to a kind, or unlinks it when the code is empty. Throws when the
-// route no longer exists.
-void LinkDocument(qint64 id, const DocumentKind& kind);
+// Links the route id to a kind, or unlinks it when the code is empty, only while the route
+// is still linked as the window read it (`read`: nothing for no kind).
+Sql::Update LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind);
 
 }

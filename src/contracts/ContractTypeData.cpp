@@ -4,9 +4,6 @@
 
 namespace ContractTypeData {
 namespace {
-void MustHit(int changed, qint64 id) {
-    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("合同类型（ID=%1）已不存在。").arg(id));
-}
 QVariant SubjectValue(const std::optional<QString>& subject) {
     return subject ? QVariant(*subject) : Sql::NullText();
 }
@@ -18,7 +15,7 @@ QList<ContractType> LoadContractTypes() {
                        "FROM 合同类型 t LEFT JOIN 财务科目 s ON t.对应科目 = s.科目代号 ORDER BY t.ID"),
         {}, [](const Sql::Row& r) {
             return ContractType{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6),
-                                r.IsNull(7) || r.Flag(7)};
+                                r.IsNull(7) || r.Flag(7), r.IsNull(5)};
         });
 }
 
@@ -33,24 +30,38 @@ AddResult AddContractType(ContractType& type, const std::optional<QString>& subj
     return AddResult::Added;
 }
 
-void UpdateContractType(const ContractType& type, const std::optional<QString>& subject) {
-    const int changed =
-        subject ? Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 合同类型 = ?, 合同类别 = ?, 对应科目 = ?, 字 = ? WHERE ID = ?"),
-                               {type.name, type.category, *subject, type.character, type.id})
-                : Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 合同类型 = ?, 合同类别 = ?, 字 = ? WHERE ID = ?"),
-                               {type.name, type.category, type.character, type.id});
-    MustHit(changed, type.id);
+Sql::Update UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject) {
+    QList<Sql::Field> fields{{QStringLiteral("合同类型"), Sql::As::Trimmed, read.name, type.name},
+                             {QStringLiteral("合同类别"), Sql::As::Trimmed, read.category, type.category},
+                             {QStringLiteral("字"), Sql::As::Trimmed, read.character, type.character}};
+    // The subject is written only when the window holds one (an empty one over a null too).
+    if (subject)
+        fields.append({QStringLiteral("对应科目"), Sql::As::Value, read.subjectNull ? QVariant() : QVariant(read.subject), QVariant(*subject)});
+    return Sql::UpdateChanged(QStringLiteral("合同类型"), QStringLiteral("ID = ?"), {read.id}, fields);
 }
 
-void SetPublic(qint64 id, bool on) {
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 公用 = ? WHERE ID = ?"), {on ? 1 : 0, id}), id);
+Sql::Update SetPublic(const ContractType& read, bool on) {
+    if (read.isPublic == on) {
+        return Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE ID = ?"), {read.id}) ? Sql::Update::Unchanged
+                                                                                               : Sql::Update::Gone;
+    }
+    // One statement checks the flag as read (a null one reads as public) and writes it.
+    const int n = Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 公用 = ? WHERE ID = ? AND "
+                                              "(CASE WHEN 公用 IS NULL OR 公用 <> 0 THEN 1 ELSE 0 END) = ?"),
+                               {on ? 1 : 0, read.id, read.isPublic ? 1 : 0});
+    if (n > 0) return Sql::Update::Saved;
+    const auto stored = Sql::First(QStringLiteral("SELECT 公用 FROM 合同类型 WHERE ID = ?"), {read.id},
+                                   [](const Sql::Row& r) { return r.IsNull(0) || r.Flag(0); });
+    if (!stored) return Sql::Update::Gone;
+    // Another made the same change: the flag is what the user wants.
+    return *stored == on ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
 }
 
 DeleteResult DeleteContractType(qint64 id) {
     Sql::Transaction tx;
     if (Sql::Exists(QStringLiteral("SELECT c.ID FROM 合同信息 c INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"), {id}))
         return DeleteResult::InUse;
-    MustHit(Sql::Execute(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {id}), id);
+    if (Sql::Execute(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {id}) == 0) return DeleteResult::Gone;
     tx.Commit();
     return DeleteResult::Deleted;
 }

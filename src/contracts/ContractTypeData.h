@@ -2,6 +2,8 @@
 // The contract types (合同类型) that the suite's contract programs offer. A type is
 // addressed by its row key ID; its number 合同类型编号 is unique by check and never
 // changes. Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -17,6 +19,7 @@ struct ContractType {
     QString subject;       // 对应科目 (empty for null or empty)
     QString subjectName;   // 财务科目.科目名称 of the subject; empty when not found
     bool isPublic = true;  // 公用; null counts as public
+    bool subjectNull = false;  // 对应科目 is null (an empty one is not)
 };
 
 // Every type with its subject's name, in stored order. Null columns read as empty.
@@ -27,15 +30,18 @@ enum class AddResult { Added, CodeTaken };
 // taken; the test and the insert are one transaction. subject: nullopt keeps 对应科目
 // null. Sets id on success.
 AddResult AddContractType(ContractType& type, const std::optional<QString>& subject);
-// Writes name, category, character and, when given, the subject of the row type.id.
-// Throws when the row no longer exists.
-void UpdateContractType(const ContractType& type, const std::optional<QString>& subject);
-// Writes the public flag of the row id. Throws when the row no longer exists.
-void SetPublic(qint64 id, bool on);
+// Writes what the user changed of the name, category, character and, when given, the
+// subject of the type `read` (as the window read it), each only while it still holds
+// what was read: ChangedMeanwhile when another changed one of them (nothing written),
+// Gone when the type was deleted.
+Sql::Update UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject);
+// Writes the public flag of the type `read` (null counts as public), only while it still
+// holds the flag the window read.
+Sql::Update SetPublic(const ContractType& read, bool on);
 
-enum class DeleteResult { Deleted, InUse };
+enum class DeleteResult { Deleted, InUse, Gone };
 // Deletes the row id unless a contract in 合同信息 carries the type's number; the test
-// and the delete are one transaction. Throws when the row no longer exists.
+// and the delete are one transaction. Gone when the row no longer exists.
 DeleteResult DeleteContractType(qint64 id);
 
 // The types for a tree of types: number, name and category, by category and number.

@@ -50,17 +50,32 @@ qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool 
                             {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");
 }
 
-bool UpdateHandler(qint64 id, const QString& dept, const QString& post, bool draft, bool view) {
-    return Sql::Execute("UPDATE 合同事务处理人 SET 部门 = ?, 岗位 = ?, 起草 = ?, 查看 = ? WHERE ID = ?",
-                        {dept, post, draft ? 1 : 0, view ? 1 : 0, id}) > 0;
+Sql::Update UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view) {
+    return Sql::UpdateChanged("合同事务处理人", "ID = ?", {read.id},
+                              {{"部门", Sql::As::Text, read.dept, dept},
+                               {"岗位", Sql::As::Text, read.post, post},
+                               {"起草", Sql::As::Flag, read.draft, draft, draft ? 1 : 0},
+                               {"查看", Sql::As::Flag, read.view, view, view ? 1 : 0}});
 }
 
-bool EndHandler(qint64 id, const QDate& day) {
-    return Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = ? WHERE ID = ?", {Sql::DateValue(day), id}) > 0;
+namespace {
+// An end or restore that changed no row: the handler is gone, or another already left it
+// the other way.
+Sql::Update NotWritten(qint64 id) {
+    return Sql::Exists("SELECT 1 FROM 合同事务处理人 WHERE ID = ?", {id}) ? Sql::Update::ChangedMeanwhile : Sql::Update::Gone;
+}
 }
 
-bool RestoreHandler(qint64 id) {
-    return Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = NULL WHERE ID = ?", {id}) > 0;
+Sql::Update EndHandler(qint64 id, const QDate& day) {
+    if (Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = ? WHERE ID = ? AND 终止日期 IS NULL", {Sql::DateValue(day), id}) > 0)
+        return Sql::Update::Saved;
+    return NotWritten(id);
+}
+
+Sql::Update RestoreHandler(qint64 id) {
+    if (Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = NULL WHERE ID = ? AND 终止日期 IS NOT NULL", {id}) > 0)
+        return Sql::Update::Saved;
+    return NotWritten(id);
 }
 
 QList<Attribute> LoadAttributes() {

@@ -1,5 +1,7 @@
 #pragma once
 // The contract-affair handlers (合同事务处理人) and the positions their picker offers.
+#include "db/Saving.h"
+
 #include <QDate>
 #include <QList>
 #include <functional>
@@ -26,10 +28,14 @@ void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& 
 
 // Inserts a handler started today; returns its ID.
 qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view);
-// False when no handler has this ID.
-bool UpdateHandler(qint64 id, const QString& dept, const QString& post, bool draft, bool view);
-bool EndHandler(qint64 id, const QDate& day);
-bool RestoreHandler(qint64 id);
+// Writes what the user changed of the handler `read` (its ID, department, position and
+// rights as the window read them), each only while it still holds what was read:
+// ChangedMeanwhile when another changed one of them, Gone when the handler was deleted.
+Sql::Update UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view);
+// Ends an active handler (as the window read it) on `day`, or restores an ended one;
+// ChangedMeanwhile when another ended or restored it meanwhile, Gone when it was deleted.
+Sql::Update EndHandler(qint64 id, const QDate& day);
+Sql::Update RestoreHandler(qint64 id);
 
 struct Attribute {
     QString code, name;  // 岗位属性, 岗位属性名称

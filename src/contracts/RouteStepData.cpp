@@ -4,11 +4,6 @@
 #include "db/Sql.h"
 
 namespace RouteStepData {
-namespace {
-void MustHit(int changed, qint64 id) {
-    if (changed == 0) throw DbError(QStringLiteral("-1"), QStringLiteral("会签环节（ID=%1）已不存在。").arg(id));
-}
-}
 
 QList<Step> LoadSteps(const QString& routeNo) {
     return Sql::List(
@@ -32,6 +27,18 @@ QList<Position> LoadPositions(const QString& deptCode) {
 namespace {
 bool RouteStored(const QString& routeNo) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 合同会签路径设置 WHERE 路径编号 = ?"), {routeNo});
+}
+
+// The route's steps in their order as stored: ID and number.
+QList<std::pair<qint64, int>> StoredOrder(const QString& routeNo) {
+    return Sql::List(QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 WHERE 路径编号 = ? ORDER BY 环节序号, ID"), {routeNo},
+                     [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
+}
+
+qsizetype IndexOf(const QList<std::pair<qint64, int>>& order, qint64 id) {
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (order[i].first == id) return i;
+    return -1;
 }
 }
 
@@ -67,22 +74,45 @@ StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step) 
     return StepSave::Saved;
 }
 
-void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber) {
+StepSave DeleteStep(const QString& routeNo, qint64 id, bool single) {
     Sql::Transaction tx;
-    MustHit(Sql::Execute(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE ID = ?"), {id}), id);
-    if (!following.isEmpty()) {
+    const QList<std::pair<qint64, int>> order = StoredOrder(routeNo);
+    const qsizetype at = IndexOf(order, id);
+    if (at < 0 || Sql::Execute(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE ID = ? AND 路径编号 = ?"), {id, routeNo}) == 0)
+        return StepSave::StepGone;
+    if (!single) {
+        // The steps after it move up a place; every step holds its place as its number
+        // (only a step whose number is out of line is written).
         Sql::Prepared renumber(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
-        int n = firstNumber;
-        for (qint64 step : following) renumber.Run({n++, step});
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            if (k == at) continue;
+            const int place = int(k < at ? k + 1 : k);
+            if (order[k].second != place) renumber.Run({place, order[k].first});
+        }
     }
     tx.Commit();
+    return StepSave::Saved;
 }
 
-void SwapSteps(qint64 first, qint64 second, int firstNumber) {
+Moved MoveStep(const QString& routeNo, qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"), {firstNumber, first}), first);
-    MustHit(Sql::Execute(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"), {firstNumber + 1, second}), second);
+    if (!RouteStored(routeNo)) return {StepSave::RouteGone};
+    const QList<std::pair<qint64, int>> order = StoredOrder(routeNo);
+    const qsizetype at = IndexOf(order, id);
+    if (at < 0 || IndexOf(order, neighbourId) < 0) return {StepSave::StepGone};
+    // The user moves the step past the neighbour the window shows; when another put a
+    // step between them or moved one of them, the move would not be the one asked for.
+    const qsizetype to = up ? at - 1 : at + 1;
+    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {StepSave::ChangedMeanwhile};
+    // The two change places; every step holds its place as its number (the two, and
+    // besides them only a step whose number another left out of line).
+    QList<std::pair<qint64, int>> moved = order;
+    moved.swapItemsAt(at, to);
+    Sql::Prepared place(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
+    for (qsizetype k = 0; k < moved.size(); ++k)
+        if (moved[k].second != int(k + 1)) place.Run({int(k + 1), moved[k].first});
     tx.Commit();
+    return {StepSave::Saved, int(to + 1)};
 }
 
 }

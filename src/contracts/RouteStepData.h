@@ -48,11 +48,22 @@ StepSave AddStep(const QString& routeNo, bool single, Step& step);
 // number: `step` against `read`, the step as the window read it), each only while it
 // still holds what the window read; the route is checked in the same transaction.
 StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step);
-// Deletes the row id and, for a step-by-step route, numbers the steps given in
-// `following` (IDs in list order) from `firstNumber` on; one transaction.
-void DeleteStep(qint64 id, const QList<qint64>& following, int firstNumber);
-// Gives the step `first` the number `firstNumber` and `second` the number
-// `firstNumber` + 1 (a move up or down swaps two neighbours); one transaction.
-void SwapSteps(qint64 first, qint64 second, int firstNumber);
+// Deletes the step id of the route and, for a step-by-step route, numbers the steps that
+// follow it in the route's order as stored (环节序号, then ID; steps another added or
+// moved meanwhile included) by their new places (a step before it whose number is out of
+// line takes its place too); one transaction. StepGone when the step is no longer stored
+// (nothing written).
+StepSave DeleteStep(const QString& routeNo, qint64 id, bool single);
+struct Moved {
+    StepSave result = StepSave::Saved;  // Saved, StepGone, RouteGone or ChangedMeanwhile
+    int number = 0;                     // the step's number afterwards
+};
+// Moves the step id one place up or down, past `neighbourId` (the step next to it as the
+// window shows them), in the route's order as stored: the two take their new places as
+// their numbers (and so does any other step whose number is out of line); one
+// transaction. StepGone when either step is no longer stored; ChangedMeanwhile when the
+// two are no longer next to each other as stored (another moved one or put a step
+// between them). Nothing is written unless Saved.
+Moved MoveStep(const QString& routeNo, qint64 id, qint64 neighbourId, bool up);
 
 }

@@ -24,6 +24,8 @@ std::optional<double> Opt(const Sql::Row& r, int i) {
 }
 
 QVariant Bind(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
+// A number as compared with what is stored: none for null.
+QVariant Compared(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 }
 
 QList<TypeRow> LoadContractTypes() {
@@ -46,22 +48,30 @@ Line FromBoxes(const QString& name, const QString& unit, const QString& quantity
                 CutTrailingBlanks(remark)};
 }
 
-Line InsertLine(const QString& typeCode, Line line, const QString& operatorName) {
+std::optional<Line> InsertLine(const QString& typeCode, Line line, const QString& operatorName) {
+    Sql::Transaction tx;
+    // A line of a type another deleted meanwhile would belong to nothing.
+    if (!Sql::Exists("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = ?", {typeCode})) return std::nullopt;
     line.id = Sql::InsertGetId(
         "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注, Updatedate, CzyDH) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {typeCode, line.name, Sql::TextOrNull(line.unit), Bind(line.quantity), Bind(line.price), Bind(line.amount),
          Sql::TextOrNull(line.remark), Sql::DateTimeValue(QDateTime::currentDateTime()), operatorName},
         "ID");
+    tx.Commit();
     return line;
 }
 
-bool UpdateLine(const Line& line, const QString& operatorName) {
-    return Sql::Execute(
-               "UPDATE 合同类型对应标的模板 SET 标的名称 = ?, 计量单位 = ?, 标的数量 = ?, 标的单价 = ?, 标的金额 = ?, 标的备注 = ?, "
-               "Updatedate = ?, CzyDH = ? WHERE ID = ?",
-               {line.name, Sql::TextOrNull(line.unit), Bind(line.quantity), Bind(line.price), Bind(line.amount),
-                Sql::TextOrNull(line.remark), Sql::DateTimeValue(QDateTime::currentDateTime()), operatorName, line.id}) > 0;
+Sql::Update UpdateLine(const Line& read, const Line& line, const QString& operatorName) {
+    return Sql::UpdateChanged(
+        "合同类型对应标的模板", "ID = ?", {read.id},
+        {{"标的名称", Sql::As::Text, read.name, line.name},
+         {"计量单位", Sql::As::Text, read.unit, line.unit, Sql::TextOrNull(line.unit)},
+         {"标的数量", Sql::As::Value, Compared(read.quantity), Compared(line.quantity), Bind(line.quantity)},
+         {"标的单价", Sql::As::Value, Compared(read.price), Compared(line.price), Bind(line.price)},
+         {"标的金额", Sql::As::Value, Compared(read.amount), Compared(line.amount), Bind(line.amount)},
+         {"标的备注", Sql::As::Text, read.remark, line.remark, Sql::TextOrNull(line.remark)}},
+        {{"Updatedate", Sql::DateTimeValue(QDateTime::currentDateTime())}, {"CzyDH", operatorName}});
 }
 
 bool DeleteLine(qint64 id) { return Sql::Execute("DELETE FROM 合同类型对应标的模板 WHERE ID = ?", {id}) > 0; }

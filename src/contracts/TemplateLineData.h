@@ -1,5 +1,7 @@
 #pragma once
 // The template subject-matter lines of the contract types (合同类型对应标的模板).
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,10 +32,13 @@ QList<Line> LoadTemplateLines(const QString& typeCode);
 Line FromBoxes(const QString& name, const QString& unit, const QString& quantity, const QString& price,
                const QString& amount, const QString& remark);
 
-// Inserts a line of the type; returns it with its new ID.
-Line InsertLine(const QString& typeCode, Line line, const QString& operatorName);
-// Rewrites a line (never its type); false when the line is gone.
-bool UpdateLine(const Line& line, const QString& operatorName);
+// Inserts a line of the type, only while the type is still stored (checked in the same
+// transaction); returns it with its new ID, or nothing when the type is gone.
+std::optional<Line> InsertLine(const QString& typeCode, Line line, const QString& operatorName);
+// Writes what the user changed of the line `read` (as the window read it; never its
+// type), each value only while it still holds what was read, with the stamp:
+// ChangedMeanwhile when another changed one of them, Gone when the line was deleted.
+Sql::Update UpdateLine(const Line& read, const Line& line, const QString& operatorName);
 // Deletes a line; false when it was gone.
 bool DeleteLine(qint64 id);
 

@@ -39,7 +39,7 @@ int TypedRows::Find(int r) const {
 void TypedRows::Track(int r) {
     if (!grid_->Record()->IsTyped()) edited_.clear();
     if (r < grid_->FixedRows() || r >= grid_->Rows() || Find(r) >= 0) return;
-    edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), Cells(r)});
+    edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), Cells(r), Cells(r)});
 }
 
 void TypedRows::UserChanges(int r, const std::function<void()>& change) {
@@ -51,6 +51,11 @@ void TypedRows::UserChanges(int r, const std::function<void()>& change) {
 
 void TypedRows::Saved(int r) {
     edited_.removeIf([r](const Edited& e) { return !e.at.isValid() || e.at.row() == r; });
+}
+
+QStringList TypedRows::ReadOf(int r) const {
+    const int i = Find(r);
+    return i >= 0 ? edited_[i].read : Cells(r);
 }
 
 // The rows that differ from what they showed, each as its ID or place and its cells.
@@ -81,7 +86,7 @@ QList<TypedRows::Row> TypedRows::Take() const {
         const QStringList cells = Cells(r);
         if (cells == edited_[i].shown) continue;
         const qint64 id = Id(r);
-        rows << Row{id, id == 0 && r == grid_->Rows() - 1, cells, edited_[i].shown};
+        rows << Row{id, id == 0 && r == grid_->Rows() - 1, cells, edited_[i].shown, edited_[i].read};
     }
     return rows;
 }
@@ -91,7 +96,7 @@ void TypedRows::PutBack(const QList<Row>& rows, const std::function<int()>& newR
     edited_.clear();
     if (rows.isEmpty()) return;
     const auto fill = [this](int r, const Row& row, const QStringList& shown) {
-        edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), shown});
+        edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), shown, row.read.isEmpty() ? shown : row.read});
         for (int i = 0; i < cols_.size(); ++i) grid_->setTextMatrix(r, cols_[i], row.cells.value(i));
     };
     grid_->Record()->UserChanges(value_, [&] {

@@ -41,6 +41,9 @@ public:
     void UserChanges(int r, const std::function<void()>& change);
     // Row r was saved: what it shows is stored.
     void Saved(int r);
+    // What row r showed before the user first changed it, kept when the rows are read
+    // again (what a save of the row writes over); its cells as they are when untyped.
+    QStringList ReadOf(int r) const;
     // Whether a typed stored row meets test (given its grid row): e.g. a row that a
     // re-read about to leave out (an ended one) would drop.
     bool AnyStored(const std::function<bool(int row)>& test) const;
@@ -50,6 +53,7 @@ public:
         bool last = false;  // the blank last row of a new record
         QStringList cells;  // the typed columns, in the order given
         QStringList shown;  // what a row not stored yet showed before it was typed
+        QStringList read = {};  // what the row showed before the user first changed it
     };
     // The typed rows, in grid order, taken just before the sheet is read again.
     QList<Row> Take() const;
@@ -62,7 +66,8 @@ public:
 private:
     struct Edited {
         QPersistentModelIndex at;  // the row
-        QStringList shown;         // what it showed before the user changed it
+        QStringList shown;         // what it showed before the user changed it (or as read again)
+        QStringList read;          // what it showed before the user first changed it
     };
     qint64 Id(int r) const;
     QStringList Cells(int r) const;

@@ -34,11 +34,14 @@ frm合同事务处理人对应合同类型设置::frm合同事务处理人对应
                                 .startDateColumn = QStringLiteral("开始日期"),
                                 .lookupTable = QStringLiteral("合同类型"),
                                 .lookupCode = QStringLiteral("合同类型编号"),
-                                .lookupName = QStringLiteral("合同类型")},
+                                .lookupName = QStringLiteral("合同类型"),
+                                .parentTable = QStringLiteral("合同事务处理人"),
+                                .parentColumn = QStringLiteral("ID")},
                       .rootImage = 1,
                       .childImage = 2,
                       .treeButtons = {QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("全部付款"),
-                                      QStringLiteral("全部收款"), QStringLiteral("全部其他")}}) {}
+                                      QStringLiteral("全部收款"), QStringLiteral("全部其他")},
+                      .parentGone = QStringLiteral("该合同事务处理人已不存在")}) {}
 
 void frm合同事务处理人对应合同类型设置::LoadTree() { 合同类型列表(); }
 

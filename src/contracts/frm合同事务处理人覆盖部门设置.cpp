@@ -11,4 +11,7 @@ frm合同事务处理人覆盖部门设置::frm合同事务处理人覆盖部门
                                 .keyColumn = QStringLiteral("处理人ID"),
                                 .codeColumn = QStringLiteral("部门"),
                                 .openRowsOnly = true,
-                                .integerKey = true}}) {}
+                                .integerKey = true,
+                                .parentTable = QStringLiteral("合同事务处理人"),
+                                .parentColumn = QStringLiteral("ID")},
+                      .parentGone = QStringLiteral("该合同事务处理人已不存在")}) {}

@@ -223,6 +223,10 @@ void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
         Find<QCheckBox>("Check1")->setChecked(true);
         return;
     }
+    ShowKeepingTyped(lines);
+}
+
+void frm合同事务处理人设置::ShowKeepingTyped(const std::deque<Line>& lines) {
     const QList<TypedRows::Row> typed = typed_->Take();
     ShowLines(lines);
     typed_->PutBack(typed, [this] {
@@ -347,9 +351,28 @@ void frm合同事务处理人设置::保存() {
         MsgBox(QStringLiteral("合同事务处理人不能空"));
         return;
     }
-    HandlerData::UpdateHandler(RowId(r), FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
-                               !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+    // Only what was typed or picked in the row is written, over the handler as the row
+    // showed it before: a value another changed meanwhile refuses the save.
+    const QStringList shown = typed_->ReadOf(r);  // department, position, holder, rights
+    HandlerData::Handler read;
+    read.id = RowId(r);
+    read.dept = FirstWord(shown.value(0));
+    read.post = FirstWord(shown.value(1));
+    read.draft = !shown.value(3).isEmpty();
+    read.view = !shown.value(4).isEmpty();
+    if (Refused(HandlerData::UpdateHandler(read, FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                                           !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty())))
+        return;
     typed_->Saved(r);
+}
+
+bool frm合同事务处理人设置::Refused(Sql::Update outcome) {
+    if (outcome == Sql::Update::Gone) MsgBox(QStringLiteral("该合同事务处理人已不存在"));
+    else if (outcome == Sql::Update::ChangedMeanwhile) SayChangedMeanwhile(QString());
+    else return false;
+    // Nothing was written: the handlers are read again, the rows typed kept.
+    ShowKeepingTyped(ReadLines(Find<QCheckBox>("Check1")->isChecked()));
+    return true;
 }
 
 // The holder is named by the second word of its cell, or by the whole cell ("无",
@@ -364,14 +387,12 @@ QString frm合同事务处理人设置::Confirmation(const QString& verb) const 
 
 bool frm合同事务处理人设置::终止() {
     if (MsgBox(Confirmation(kEndText), vbYesNo) != vbYes) return false;
-    HandlerData::EndHandler(RowId(grid_->Row()), QDate::currentDate());
-    return true;
+    return !Refused(HandlerData::EndHandler(RowId(grid_->Row()), QDate::currentDate()));
 }
 
 bool frm合同事务处理人设置::恢复() {
     if (MsgBox(Confirmation(kRestoreText), vbYesNo) != vbYes) return false;
-    HandlerData::RestoreHandler(RowId(grid_->Row()));
-    return true;
+    return !Refused(HandlerData::RestoreHandler(RowId(grid_->Row())));
 }
 
 // Steps through the rows whose holder contains the search text, from the row after the

@@ -5,6 +5,7 @@
 // departments whose positions are limited by the ticked position attributes; the tree
 // is read and made when it is first opened.
 #include "common/Screens.h"
+#include "db/Saving.h"
 
 #include <QString>
 #include <deque>
@@ -45,6 +46,8 @@ private:
     static std::deque<Line> ReadLines(bool includeEnded);
     void ShowLines(const std::deque<Line>& lines);
     void Check1_Click(bool includeEnded);
+    // The handlers read into the grid, the rows typed and not saved yet put back.
+    void ShowKeepingTyped(const std::deque<Line>& lines);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -58,6 +61,10 @@ private:
     void OpenDialog(const char* screen, const QString& what);
     qint64 RowId(int r) const;
     QString Confirmation(const QString& verb) const;
+    // Says why a write of the current row was refused (another changed or deleted the
+    // handler meanwhile) and reads the list again, what is typed kept. False when the
+    // write went through.
+    bool Refused(Sql::Update outcome);
     void BuildTree();
 
     FlexGrid* grid_ = nullptr;

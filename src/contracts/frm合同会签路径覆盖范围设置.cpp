@@ -10,4 +10,7 @@ frm合同会签路径覆盖范围设置::frm合同会签路径覆盖范围设置
                       .table = {.table = QStringLiteral("合同会签路径覆盖范围"),
                                 .keyColumn = QStringLiteral("合同会签路径编号"),
                                 .codeColumn = QStringLiteral("部门编号"),
-                                .openRowsOnly = true}}) {}
+                                .openRowsOnly = true,
+                                .parentTable = QStringLiteral("合同会签路径设置"),
+                                .parentColumn = QStringLiteral("路径编号")},
+                      .parentGone = QStringLiteral("该会签路径已不存在")}) {}

@@ -366,42 +366,57 @@ void frm合同会签路径详细设置::Command8_Click() {
                    QStringLiteral(" 这个会签环节？"),
                vbYesNo) != vbYes)
         return;
-    // The steps after the deleted one move up a place; a step-by-step route numbers them so.
-    QList<qint64> following;
-    if (!single_)
-        for (int i = r + 1; i < grid_->Rows(); ++i) following << RowId(i);
-    RouteStepData::DeleteStep(id, following, r);
-    if (StepCount() <= 1) grid_->setRows(1);
-    else {
-        grid_->RemoveItem(r);
-        for (int i = r; i < grid_->Rows(); ++i) {
-            grid_->setTextMatrix(i, kSerial, QString::number(i));
-            if (!single_) grid_->setTextMatrix(i, kNumber, QString::number(i));
+    // The steps after the deleted one move up a place in the route's order as stored
+    // (a step another added or moved meanwhile included); a step-by-step route numbers
+    // them so. A step another deleted already is said to be gone.
+    if (RouteStepData::DeleteStep(key_, id, single_) == RouteStepData::StepSave::StepGone)
+        MsgBox(QStringLiteral("该会签环节已不存在"), vbInformation, kSystemTip);
+    // The steps as stored now; when they cannot be read, the deleted one leaves the list.
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("会签环节已删除。"), [this] { LoadRouteSteps(); })) {
+        if (StepCount() <= 1) grid_->setRows(1);
+        else if (RowId(r) == id) {
+            grid_->RemoveItem(r);
+            for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, kSerial, QString::number(i));
         }
     }
     grid_->clearSelection();
     EnterAddMode();
 }
 
-// Moves the step shown one place up or down: the two steps take the numbers of their
-// new places. It stays shown, with what was typed into its boxes and not saved yet.
+// Moves the step shown one place up or down, past the step shown next to it, in the
+// route's order as stored (steps another added meanwhile included): the two steps take
+// the numbers of their new places, and the steps are read again. It stays shown, with
+// what was typed into its boxes and not saved yet. When another deleted one of the two,
+// or moved one or put a step between them, nothing moves: it is said and the steps are
+// read again.
 void frm合同会签路径详细设置::Command32_Click(int index) {
     if (single_ || !HasSteps()) return;
     const int r = grid_->EditedRow();
-    if (RowId(r) == 0) return;
+    const qint64 id = RowId(r);
+    if (id == 0) return;
     const int to = index == 0 ? r - 1 : r + 1;
     if (to < grid_->FixedRows() || to >= grid_->Rows()) return;
-    const int upper = qMin(r, to);
-    RouteStepData::SwapSteps(RowId(upper + 1), RowId(upper), upper);
-    for (int c : {kDept, kPost, kDecision, kId}) {
-        const QString moved = grid_->TextMatrix(r, c);
-        grid_->setTextMatrix(r, c, grid_->TextMatrix(to, c));
-        grid_->setTextMatrix(to, c, moved);
+    const RouteStepData::Moved moved = RouteStepData::MoveStep(key_, id, RowId(to), index == 0);
+    if (moved.result != RouteStepData::StepSave::Saved) {
+        // Nothing moved: said, and the steps read again as stored.
+        if (moved.result == RouteStepData::StepSave::ChangedMeanwhile) SayChangedMeanwhile(kSystemTip);
+        else
+            MsgBox(moved.result == RouteStepData::StepSave::RouteGone ? QStringLiteral("该会签路径已不存在")
+                                                                        : QStringLiteral("该会签环节已不存在"),
+                   vbInformation, kSystemTip);
+        LoadRouteSteps(true);
+        return;
     }
-    grid_->setTextMatrix(upper, kNumber, QString::number(upper));
-    grid_->setTextMatrix(upper + 1, kNumber, QString::number(upper + 1));
-    grid_->MoveEditedRow(to);
-    SelectRow(to);
-    number_->setText(grid_->TextMatrix(to, kNumber));
-    shownRead_.number = to;
+    const bool typed = grid_->Record()->IsTyped();
+    number_->setText(QString::number(moved.number));
+    shownRead_.number = moved.number;
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("会签环节已移动。"), [this] { LoadRouteSteps(true); })) return;
+    const int now = RowOf(id);
+    if (now < 0) return;
+    if (typed) {
+        grid_->MoveEditedRow(now);
+        SelectRow(now);
+    } else {
+        Guard([&] { ShowStep(now); });
+    }
 }

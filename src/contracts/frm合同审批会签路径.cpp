@@ -30,6 +30,7 @@ enum Col {
 const QString kPlaceholder = QStringLiteral("<保存时自动生成>");
 const QString kSetUp = QStringLiteral("设置");
 const QString kNone = QStringLiteral("无");
+const QString kRouteGone = QStringLiteral("该审批（会签）路径已不存在");
 const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kTeal(13, 142, 139), kCyan(0, 255, 255);
 
 // The picture that marks a set seal or document: a green tick.
@@ -207,6 +208,12 @@ void frm合同审批会签路径::Check1_Click() {
 // were typed.
 void frm合同审批会签路径::ShowRoutes(const QList<ContractRouteData::Route>& routes) {
     const QList<TypedRows::Row> typed = typed_->Take();
+    // A route typed in keeps what it was typed over; the others are read anew.
+    QHash<qint64, ContractRouteData::Route> read;
+    for (const ContractRouteData::Route& route : routes) read.insert(route.id, route);
+    for (const TypedRows::Row& row : typed)
+        if (row.id != 0 && read_.contains(row.id) && read.contains(row.id)) read.insert(row.id, read_.value(row.id));
+    read_ = read;
     text1_->setVisible(false);
     grid_->setRedraw(false);
     grid_->setRows(grid_->FixedRows());
@@ -358,22 +365,49 @@ qint64 frm合同审批会签路径::新增路径() {
     case ContractRouteData::AddResult::NumberTaken:
         RefuseAt(QStringLiteral("您输入的路径编号“") + route.number + QStringLiteral("”数据库里已经存在，请输入新的路径编号"), kNumber);
         return 0;
+    case ContractRouteData::AddResult::TypeGone:
+        // Nothing was written; the row keeps what is typed.
+        MsgBox(QStringLiteral("该合同类型已不存在"));
+        刷新路径();
+        return 0;
     case ContractRouteData::AddResult::Added:
         break;
     }
     grid_->setTextMatrix(r, kNumber, added.number);
+    read_.insert(added.id, ContractRouteData::Route{added.id, added.number, route.name, route.note, route.single, route.supervisor});
     return added.id;
 }
 
 int frm合同审批会签路径::修改路径() {
     const int r = grid_->Row();
-    const auto result = ContractRouteData::ChangeRoute(RowId(r), grid_->TextMatrix(r, kName), grid_->TextMatrix(r, kNote),
-                                                       grid_->TextMatrix(r, kSingle) == QStringLiteral("是"),
-                                                       grid_->TextMatrix(r, kSupervisor) == QStringLiteral("要"));
-    if (result == ContractRouteData::ChangeResult::NameBlank) {
+    const qint64 id = RowId(r);
+    if (!read_.contains(id)) return 0;
+    const QString name = grid_->TextMatrix(r, kName), note = grid_->TextMatrix(r, kNote);
+    const bool single = grid_->TextMatrix(r, kSingle) == QStringLiteral("是");
+    const bool supervisor = grid_->TextMatrix(r, kSupervisor) == QStringLiteral("要");
+    // Only what was typed in the row is written, over the route as the user saw it.
+    switch (ContractRouteData::ChangeRoute(read_.value(id), name, note, single, supervisor)) {
+    case ContractRouteData::ChangeResult::NameBlank:
         MsgBox(QStringLiteral("请输入路径名称"));
         return 0;
+    case ContractRouteData::ChangeResult::ChangedMeanwhile:
+        // Nothing was written: the routes are read again, what is typed stays.
+        SayChangedMeanwhile(QString());
+        刷新路径();
+        return 0;
+    case ContractRouteData::ChangeResult::Gone:
+        MsgBox(kRouteGone);
+        刷新路径();
+        return 0;
+    case ContractRouteData::ChangeResult::Changed:
+        break;
     }
+    ContractRouteData::Route& saved = read_[id];
+    saved.name = name.trimmed();
+    saved.note = note.trimmed().isEmpty() ? QString() : note;
+    saved.noteNull = note.trimmed().isEmpty();
+    saved.single = single;
+    saved.supervisor = supervisor;
     return 1;
 }
 
@@ -402,15 +436,29 @@ void frm合同审批会签路径::TerminateOrRestore() {
     const int r = grid_->Row();
     const qint64 id = RowId(r);
     if (id == 0) return;
+    // Ended or restored only over the route as the user saw it: one another ended,
+    // restored or deleted meanwhile is said and the routes are read again.
+    const auto refused = [this](Sql::Update u) {
+        if (u == Sql::Update::Gone) MsgBox(kRouteGone);
+        else if (u == Sql::Update::ChangedMeanwhile) SayChangedMeanwhile(QString());
+        else return false;
+        刷新路径();
+        return true;
+    };
+    if (!read_.contains(id)) return;
     if (grid_->TextMatrix(r, kEnd) == QStringLiteral("终止")) {
         if (MsgBox(QStringLiteral("确认终止这个审批（会签）路径？"), vbYesNo) != vbYes) return;
-        ContractRouteData::TerminateRoute(id, CurrentUserNo);
+        if (refused(ContractRouteData::TerminateRoute(read_.value(id), CurrentUserNo))) return;
+        read_[id].terminated = true;
+        read_[id].ended = QDate::currentDate();
         // Routes that cannot be read again leave the route on show as terminated.
         if (!GuardedAfterWrite(errorBox, QStringLiteral("审批（会签）路径已终止。"), [this] { 刷新路径(); })) PaintEnded(r);
         return;
     }
     if (MsgBox(QStringLiteral("是否希望恢复这个审批（会签）路径？"), vbYesNo) != vbYes) return;
-    ContractRouteData::RestoreRoute(id, CurrentUserNo);
+    if (refused(ContractRouteData::RestoreRoute(read_.value(id), CurrentUserNo))) return;
+    read_[id].terminated = false;
+    read_[id].ended = QDate();
     PaintActiveCells(r);
 }
 
@@ -455,6 +503,7 @@ void frm合同审批会签路径::OpenDocumentPanel() {
     const int r = grid_->Row();
     const auto kind = ContractRouteData::RouteDocument(grid_->TextMatrix(r, kNumber));
     documentRoute_ = RowId(r);
+    documentRead_ = kind;
     grid_->setEnabled(false);
     picture1_->move((width() - picture1_->width()) / 2, (height() - picture1_->height()) / 2);
     picture1_->setVisible(true);
@@ -489,8 +538,16 @@ void frm合同审批会签路径::Command2_Click() {
             kind.name = blank < 0 ? QString() : text.mid(blank + 1);
         }
         // The kind is linked to the route the panel was opened on, wherever the rows
-        // have moved since.
-        ContractRouteData::LinkDocument(documentRoute_, kind);
+        // have moved since, over the link the panel read: one another changed meanwhile,
+        // or a route another deleted, is said and the routes are read again.
+        const Sql::Update linked = ContractRouteData::LinkDocument(documentRoute_, documentRead_, kind);
+        if (linked == Sql::Update::Gone || linked == Sql::Update::ChangedMeanwhile) {
+            if (linked == Sql::Update::Gone) MsgBox(kRouteGone);
+            else SayChangedMeanwhile(QString());
+            CloseDocumentPanel();
+            刷新路径();
+            return;
+        }
         if (!GuardedAfterWrite(errorBox, QStringLiteral("对应行政文件已保存。"), [this] { 刷新路径(); }))
             for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
                 if (RowId(r) == documentRoute_) grid_->setCellPicture(r, kDocument, kind.code.isEmpty() ? QPixmap() : setPicture_);

@@ -21,8 +21,10 @@
 #include "common/Screens.h"
 #include "contracts/ContractRouteData.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <optional>
 
 class FlexGrid;
 class QCheckBox;
@@ -82,6 +84,9 @@ private:
     QListWidget* list1_ = nullptr;
     TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
     qint64 documentRoute_ = 0;    // the route whose document panel is open
+    std::optional<ContractRouteData::DocumentKind> documentRead_;  // its kind, as the panel read it
+    // Each route as the user saw it before typing in its row: what its writes go over.
+    QHash<qint64, ContractRouteData::Route> read_;
     QPixmap setPicture_;          // the picture of Image1
     bool placingEditor_ = false;  // the editor's text is being set by the sheet on opening
 };

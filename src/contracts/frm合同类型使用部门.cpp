@@ -10,7 +10,10 @@ frm合同类型使用部门::frm合同类型使用部门()
                       .prefixCaption = QStringLiteral("合同类型"),
                       .table = {.table = QStringLiteral("合同使用部门设置"),
                                 .keyColumn = QStringLiteral("合同类型编号"),
-                                .codeColumn = QStringLiteral("部门")},
+                                .codeColumn = QStringLiteral("部门"),
+                                .parentTable = QStringLiteral("合同类型"),
+                                .parentColumn = QStringLiteral("合同类型编号")},
                       .rootImage = 1,
                       .childImage = 2,
-                      .treeBelowTitle = true}) {}
+                      .treeBelowTitle = true,
+                      .parentGone = QStringLiteral("该合同类型已不存在")}) {}

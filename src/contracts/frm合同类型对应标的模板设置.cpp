@@ -148,6 +148,24 @@ qint64 frm合同类型对应标的模板设置::LineId(int r) const {
 void frm合同类型对应标的模板设置::LoadContractTypes() {
     const auto types = TemplateLineData::LoadContractTypes();
     const QList<Line> lines = types.isEmpty() ? QList<Line>() : TemplateLineData::LoadTemplateLines(types.first().code);
+    FillTypes(types);
+    if (types.isEmpty()) return;
+    grid2_->setCol(0);
+    ShowType(1, lines);
+}
+
+void frm合同类型对应标的模板设置::RefreshTypes() {
+    const auto types = TemplateLineData::LoadContractTypes();
+    FillTypes(types);
+    grid2_->ClearEditedRow();
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
+        if (grid2_->TextMatrix(r, 1) == typeCode_) {
+            grid2_->SetEditedRow(r);
+            SelectRow(grid2_, r);
+        }
+}
+
+void frm合同类型对应标的模板设置::FillTypes(const QList<TemplateLineData::TypeRow>& types) {
     grid2_->setRedraw(false);
     grid2_->setRows(1);
     grid2_->setRows(1 + int(types.size()));
@@ -159,9 +177,6 @@ void frm合同类型对应标的模板设置::LoadContractTypes() {
         grid2_->setTextMatrix(r, 3, types[i].category);
     }
     grid2_->setRedraw(true);
-    if (types.isEmpty()) return;
-    grid2_->setCol(0);
-    ShowType(1, lines);
 }
 
 void frm合同类型对应标的模板设置::MSFlexGrid2_Click() { ChooseType(grid2_->Row()); }
@@ -188,6 +203,31 @@ void frm合同类型对应标的模板设置::ShowType(int r, const QList<Line>&
 
 void frm合同类型对应标的模板设置::ShowLines(const QList<Line>& lines) {
     ClearBoxes();
+    FillLines(lines);
+    if (lines.isEmpty()) {
+        addMode_.Set(true);
+        return;
+    }
+    grid1_->setCol(0);
+    ShowLine(1);
+}
+
+void frm合同类型对应标的模板设置::RefreshLines() {
+    const QList<Line> lines = TemplateLineData::LoadTemplateLines(typeCode_);
+    const qint64 shown = addMode_.On() ? 0 : shown_.id;
+    FillLines(lines);
+    for (int r = grid1_->FixedRows(); r < grid1_->Rows() && shown != 0; ++r)
+        if (LineId(r) == shown) {
+            grid1_->MoveEditedRow(r);
+            SelectRow(grid1_, r);
+            return;
+        }
+    // The line shown is gone: the boxes keep what is typed, and no line is saved over.
+    if (!addMode_.On()) grid1_->ClearEditedRow();
+}
+
+void frm合同类型对应标的模板设置::FillLines(const QList<Line>& lines) {
+    listed_.clear();
     grid1_->setRedraw(false);
     grid1_->setRows(1);
     grid1_->setRows(1 + int(lines.size()));
@@ -202,14 +242,9 @@ void frm合同类型对应标的模板设置::ShowLines(const QList<Line>& lines
         grid1_->setTextMatrix(r, kAmount, Shown(l.amount));
         grid1_->setTextMatrix(r, kRemark, l.remark);
         grid1_->setTextMatrix(r, kId, QString::number(l.id));
+        listed_.insert(l.id, l);
     }
     grid1_->setRedraw(true);
-    if (lines.isEmpty()) {
-        addMode_.Set(true);
-        return;
-    }
-    grid1_->setCol(0);
-    ShowLine(1);
 }
 
 void frm合同类型对应标的模板设置::MSFlexGrid1_Click() { ShowLine(grid1_->Row()); }
@@ -229,6 +264,7 @@ void frm合同类型对应标的模板设置::ShowLine(int r) {
     boxes_[3]->setText(BoxOf(grid1_->TextMatrix(r, kPrice)));
     boxes_[4]->setText(BoxOf(grid1_->TextMatrix(r, kAmount)));
     boxes_[5]->setText(grid1_->TextMatrix(r, kRemark));
+    shown_ = listed_.value(LineId(r));
     grid1_->SetEditedRow(r);
     SelectRow(grid1_, r);
 }
@@ -261,19 +297,37 @@ void frm合同类型对应标的模板设置::Command2_Click() {
     const bool adding = addMode_.On();
     int r = grid1_->EditedRow();  // the line shown
     if (adding) {
-        line = TemplateLineData::InsertLine(typeCode, line, CurrentUserName);
+        const std::optional<Line> inserted = TemplateLineData::InsertLine(typeCode, line, CurrentUserName);
+        if (!inserted) {
+            // Nothing was written: the boxes keep what is typed, the types are read again.
+            MsgBox(QStringLiteral("该合同类型已不存在"), vbInformation, kTitle);
+            RefreshTypes();
+            return;
+        }
+        line = *inserted;
         r = grid1_->Rows();
         grid1_->setRows(r + 1);
         grid1_->setTextMatrix(r, kSerial, QString::number(r));
         grid1_->setTextMatrix(r, kId, QString::number(line.id));
     } else {
         line.id = LineId(r);
-        if (line.id == 0) return;  // no line is shown
-        if (!TemplateLineData::UpdateLine(line, CurrentUserName)) {
+        if (line.id == 0 || line.id != shown_.id) return;  // no line is shown
+        // Only what the boxes changed is written, over the line as it was shown: a value
+        // another changed meanwhile, or a line another deleted, is said, the typing stays
+        // and the lines are read again.
+        switch (TemplateLineData::UpdateLine(shown_, line, CurrentUserName)) {
+        case Sql::Update::Gone:
             MsgBox(QStringLiteral("这条合同标的模板已不存在，未保存！"), vbInformation, kTitle);
+            RefreshLines();
             return;
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile(kTitle);
+            RefreshLines();
+            return;
+        default: break;
         }
     }
+    listed_.insert(line.id, line);
     grid1_->setTextMatrix(r, kName, line.name);
     grid1_->setTextMatrix(r, kUnit, line.unit);
     grid1_->setTextMatrix(r, kQuantity, Shown(line.quantity));

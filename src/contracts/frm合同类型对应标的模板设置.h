@@ -3,6 +3,8 @@
 // then add, edit or delete its lines one at a time in the frame below the line list.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+
+#include <QHash>
 #include "contracts/TemplateLineData.h"
 
 #include <QList>
@@ -24,6 +26,12 @@ private:
     void ShowType(int r, const QList<TemplateLineData::Line>& lines);
     // The type's lines in the list, the first one shown (add mode when there is none).
     void ShowLines(const QList<TemplateLineData::Line>& lines);
+    void FillLines(const QList<TemplateLineData::Line>& lines);
+    void FillTypes(const QList<TemplateLineData::TypeRow>& types);
+    // Read again after a save refused, what the boxes hold kept: the lines of the type
+    // shown (the line shown found again in its row), or the types.
+    void RefreshLines();
+    void RefreshTypes();
     void MSFlexGrid1_Click();
     // Shows the line of row r in the boxes (add mode when the type has no line).
     void ShowLine(int r);
@@ -40,4 +48,6 @@ private:
     QList<QLineEdit*> boxes_;
     AddMode addMode_;
     QString typeCode_;  // the type shown, whose lines are listed and written
+    QHash<qint64, TemplateLineData::Line> listed_;  // the lines listed, as read
+    TemplateLineData::Line shown_;                  // the line in the boxes, as read (or last saved)
 };

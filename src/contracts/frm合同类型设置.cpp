@@ -37,6 +37,8 @@ QString TrimBlanks(const QString& text) {
 
 QString PublicText(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 
+const QString kTypeGone = QStringLiteral("该合同类型已不存在");
+
 bool Registered(const char* screen) { return Screens::IsRegistered(QString::fromUtf8(screen)); }
 }
 
@@ -160,6 +162,40 @@ void frm合同类型设置::WidenColumns(int r, int lastCol) {
 
 void frm合同类型设置::LoadList() {
     const QList<ContractType> types = ContractTypeData::LoadContractTypes();
+    FillList(types);
+    if (types.isEmpty()) {
+        Command2_Click();
+        return;
+    }
+    ShowType(1);
+}
+
+void frm合同类型设置::RefreshList() {
+    const QList<ContractType> types = ContractTypeData::LoadContractTypes();
+    const bool typed = grid_->Record()->IsTyped();
+    const qint64 shown = addMode_.On() ? 0 : shown_.id;
+    FillList(types);
+    for (int r = grid_->FixedRows(); r < grid_->Rows() && shown != 0; ++r) {
+        if (RowId(r) != shown) continue;
+        if (!typed) {
+            ShowType(r);
+            return;
+        }
+        grid_->MoveEditedRow(r);
+        SelectRow(r);
+        return;
+    }
+    // The type shown is gone (or a new one is typed): the boxes keep what they hold.
+    if (!addMode_.On()) {
+        grid_->ClearEditedRow();
+        shown_ = {};
+        EnableOpeners(false, true);
+    }
+}
+
+void frm合同类型设置::FillList(const QList<ContractType>& types) {
+    listed_.clear();
+    for (const ContractType& t : types) listed_.insert(t.id, t);
     grid_->setRows(1);
     grid_->setRows(1 + int(types.size()));
     for (int i = 0; i < types.size(); ++i) {
@@ -175,11 +211,6 @@ void frm合同类型设置::LoadList() {
         grid_->setTextMatrix(r, kId, QString::number(t.id));
         WidenColumns(r, kPublic);
     }
-    if (types.isEmpty()) {
-        Command2_Click();
-        return;
-    }
-    ShowType(1);
 }
 
 void frm合同类型设置::ClearBoxes() {
@@ -203,6 +234,8 @@ void frm合同类型设置::ShowType(int r) {
     text4_->setText(grid_->TextMatrix(r, kCharacter));
     text3_->setText(grid_->TextMatrix(r, kSubject));
     const bool isPublic = grid_->TextMatrix(r, kPublic) == QStringLiteral("是");
+    shown_ = listed_.value(RowId(r));
+    shown_.isPublic = isPublic;
     SetCheck6(isPublic);
     check6_->setEnabled(true);
     grid_->SetEditedRow(r);
@@ -240,7 +273,27 @@ void frm合同类型设置::Check6_Click() {
         return;
     }
     const int r = grid_->EditedRow();
-    ContractTypeData::SetPublic(RowId(r), on);
+    if (shown_.id != RowId(r)) {
+        SetCheck6(!on);
+        return;
+    }
+    // Written over the flag as read: one another changed meanwhile, or a type another
+    // deleted, is said; the box goes back and the types are read again.
+    switch (ContractTypeData::SetPublic(shown_, on)) {
+    case Sql::Update::Gone:
+        SetCheck6(!on);
+        MsgBox(kTypeGone, vbInformation);
+        RefreshList();
+        return;
+    case Sql::Update::ChangedMeanwhile:
+        SetCheck6(!on);
+        SayChangedMeanwhile(QString());
+        RefreshList();
+        return;
+    default: break;
+    }
+    shown_.isPublic = on;
+    listed_[shown_.id].isPublic = on;
     grid_->setTextMatrix(r, kPublic, PublicText(on));
     EnableOpeners(true, on);
 }
@@ -290,6 +343,10 @@ void frm合同类型设置::Command1_Click() {
         grid_->setTextMatrix(r, kId, QString::number(t.id));
         WidenColumns(r, kSubject);
         // The new type is the one shown: the next save updates it.
+        shown_ = t;
+        shown_.subject = subject.value_or(QString());
+        shown_.subjectNull = !subject;
+        listed_.insert(t.id, shown_);
         grid_->SetEditedRow(r);
         text1_->setEnabled(false);
         text2_->setFocus();
@@ -299,8 +356,29 @@ void frm合同类型设置::Command1_Click() {
     // An update saves the type shown.
     const int r = grid_->EditedRow();
     t.id = RowId(r);
-    if (t.id == 0) return;
-    ContractTypeData::UpdateContractType(t, subject);
+    if (t.id == 0 || t.id != shown_.id) return;
+    // Only what the boxes changed is written, over the type as it was shown: a value
+    // another changed meanwhile, or a type another deleted, is said; the typing stays and
+    // the types are read again.
+    switch (ContractTypeData::UpdateContractType(shown_, t, subject)) {
+    case Sql::Update::Gone:
+        MsgBox(kTypeGone, vbInformation);
+        RefreshList();
+        return;
+    case Sql::Update::ChangedMeanwhile:
+        SayChangedMeanwhile(QString());
+        RefreshList();
+        return;
+    default: break;
+    }
+    shown_.name = t.name;
+    shown_.category = t.category;
+    shown_.character = t.character;
+    if (subject) {
+        shown_.subject = *subject;
+        shown_.subjectNull = false;
+    }
+    listed_.insert(shown_.id, shown_);
     grid_->setTextMatrix(r, kSerial, QString::number(r));
     grid_->setTextMatrix(r, kName, t.name);
     grid_->setTextMatrix(r, kCategory, t.category);
@@ -317,9 +395,15 @@ void frm合同类型设置::Command3_Click() {
     const qint64 id = RowId(r);
     if (id == 0) return;
     if (MsgBox(QStringLiteral("确定要删除吗？"), vbYesNo | vbExclamation) != vbYes) return;
-    if (ContractTypeData::DeleteContractType(id) == ContractTypeData::DeleteResult::InUse) {
+    switch (ContractTypeData::DeleteContractType(id)) {
+    case ContractTypeData::DeleteResult::InUse:
         MsgBox(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"), vbInformation);
         return;
+    case ContractTypeData::DeleteResult::Gone:
+        MsgBox(kTypeGone, vbInformation);
+        RefreshList();
+        return;
+    case ContractTypeData::DeleteResult::Deleted: break;
     }
     if (grid_->Rows() <= 2) {
         grid_->setRows(1);

@@ -8,7 +8,9 @@
 // once its dialog is a registered screen.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "contracts/ContractTypeData.h"
 
+#include <QHash>
 #include <QString>
 
 class FlexGrid;
@@ -28,6 +30,10 @@ public:
 
 private:
     void LoadList();
+    void FillList(const QList<ContractTypeData::ContractType>& types);
+    // Reads the types again after a save or flag refused: the type shown keeps what is
+    // typed and is found again in its row (as stored now when nothing is typed).
+    void RefreshList();
     void ClearBoxes();
     void MSFlexGrid1_Click();
     // Shows the type of row r in the editor (nothing for a row without a saved type).
@@ -53,4 +59,6 @@ private:
     QCheckBox* check6_ = nullptr;
     QPushButton *command11_ = nullptr, *command6_ = nullptr;
     AddMode addMode_;
+    QHash<qint64, ContractTypeData::ContractType> listed_;  // the types listed, as read or written
+    ContractTypeData::ContractType shown_;  // the type in the editor, as read (or last saved)
 };

@@ -3,35 +3,51 @@
 #include "common/Session.h"
 #include "db/Sql.h"
 
-#include <QDateTime>
-
 namespace AttachmentData {
 namespace {
 QString NoBlanks(const QString& s) { return s.trimmed(); }
-QVariant Now() { return Sql::DateTimeValue(QDateTime::currentDateTime()); }
 QVariant Content(const QByteArray& bytes) { return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes); }
 }
 
 QList<Attachment> LoadAttachments(const QString& kindCode) {
-    return Sql::List(QStringLiteral("SELECT ID, 文件编号, 模板标题, 模板文件类型 FROM XZ文件附件模板 WHERE 文件编号 = ? ORDER BY ID"),
-                     {kindCode}, [](const Sql::Row& r) { return Attachment{r.Long(0), r.Text(1), r.Text(2), r.Text(3)}; });
+    return Sql::List(
+        QStringLiteral("SELECT ID, 文件编号, 模板标题, 模板文件类型, Updatedate FROM XZ文件附件模板 WHERE 文件编号 = ? ORDER BY ID"),
+        {kindCode}, [](const Sql::Row& r) { return Attachment{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.DateTime(4)}; });
 }
 
-qint64 AddAttachment(qint64 kindId, const QString& kindCode, const QString& title, const QString& type,
-                     const QByteArray& content) {
-    return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, CzyDH, Updatedate)"
-                                           " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            {kindId, NoBlanks(kindCode), NoBlanks(title), NoBlanks(type), Content(content), CurrentUserNo, Now()},
-                            QStringLiteral("ID"));
+Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title, const QString& type,
+                    const QByteArray& content, const QDateTime& stamp) {
+    Sql::Transaction tx;
+    // A file under a kind another deleted meanwhile would belong to nothing.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE ID = ? AND 文件编号 = ?"), {kindId, NoBlanks(kindCode)}))
+        return {true, 0};
+    const qint64 id = Sql::InsertGetId(
+        QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, CzyDH, Updatedate)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {kindId, NoBlanks(kindCode), NoBlanks(title), NoBlanks(type), Content(content), CurrentUserNo,
+         Sql::DateTimeValue(stamp)},
+        QStringLiteral("ID"));
+    tx.Commit();
+    return {false, id};
 }
 
-bool ReplaceAttachment(qint64 id, const QString& title, const QString& type, const QByteArray& content) {
-    if (content.isEmpty())
-        return Sql::Execute(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, CzyDH = ?, Updatedate = ? WHERE ID = ?"),
-                            {NoBlanks(title), NoBlanks(type), CurrentUserNo, Now(), id}) > 0;
-    return Sql::Execute(QStringLiteral("UPDATE XZ文件附件模板 SET 模板标题 = ?, 模板文件类型 = ?, 模板内容 = ?, CzyDH = ?, Updatedate = ?"
-                                       " WHERE ID = ?"),
-                        {NoBlanks(title), NoBlanks(type), content, CurrentUserNo, Now(), id}) > 0;
+Sql::Update ReplaceAttachment(const Attachment& read, const QString& title, const QString& type, const QByteArray& content,
+                              const QDateTime& stamp) {
+    Sql::Transaction tx;
+    // The stamp is written with every replacement; the row must still hold the one read.
+    const Sql::Update u = Sql::UpdateChanged(QStringLiteral("XZ文件附件模板"), QStringLiteral("ID = ?"), {read.id},
+                                             {{QStringLiteral("模板标题"), Sql::As::Trimmed, read.title, NoBlanks(title)},
+                                              {QStringLiteral("模板文件类型"), Sql::As::Trimmed, read.type, NoBlanks(type)},
+                                              {QStringLiteral("Updatedate"), Sql::As::DateTime, read.stamp, stamp}},
+                                             {{QStringLiteral("CzyDH"), CurrentUserNo}});
+    if (u == Sql::Update::ChangedMeanwhile || u == Sql::Update::Gone) return u;
+    // The row is the one read (written by this save, or stored within the second read,
+    // name and type unchanged): its bytes and stamp follow.
+    if (!content.isEmpty())
+        Sql::Execute(QStringLiteral("UPDATE XZ文件附件模板 SET 模板内容 = ?, CzyDH = ?, Updatedate = ? WHERE ID = ?"),
+                     {content, CurrentUserNo, Sql::DateTimeValue(stamp), read.id});
+    tx.Commit();
+    return Sql::Update::Saved;
 }
 
 std::optional<QByteArray> AttachmentContent(qint64 id) {

@@ -36,7 +36,7 @@ std::optional<Template> LoadTemplate(qint64 kindId) {
     return Sql::First(
         QStringLiteral("SELECT ID, 行政文件ID, 模板标题, 模板文件类型, 模板内容 FROM XZ文件模板 WHERE 行政文件ID = ? ORDER BY ID"),
         {kindId}, [](const Sql::Row& r) {
-            return Template{r.Long(0), r.Long(1), r.Text(2), r.Trimmed(3), DecodeContent(r.Value(4))};
+            return Template{r.Long(0), r.Long(1), r.Text(2), r.Trimmed(3), DecodeContent(r.Value(4)), r.Value(4)};
         });
 }
 
@@ -51,19 +51,33 @@ QList<Picture> LoadPictures(qint64 templateId) {
                      {templateId}, [](const Sql::Row& r) { return Picture{r.Text(0), r.Value(1).toByteArray()}; });
 }
 
-qint64 SaveTemplate(const SaveRequest& request) {
+Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& read) {
     const QByteArray content = EncodeContent(request.content);
     const bool html = request.type == kHtml;
     const QVariant title = request.title.isEmpty() ? Sql::NullText() : QVariant(request.title);
     Sql::Transaction tx;
+    // A template of a kind another deleted meanwhile would belong to nothing.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE ID = ?"), {request.kindId})) return {TemplateSave::KindGone};
     const QVariant stored = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM XZ文件模板 WHERE 行政文件ID = ?"), {request.kindId});
     qint64 id = 0;
-    if (stored.isNull()) {
+    if (!read) {
+        // None was read: a template another stored meanwhile is not written over.
+        if (!stored.isNull()) return {TemplateSave::ChangedMeanwhile};
         id = Sql::InsertGetId(
             QStringLiteral("INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, 模板内容) VALUES (?, ?, ?, ?)"),
             {request.kindId, html ? title : Sql::NullText(), request.type, content}, QStringLiteral("ID"));
     } else {
-        id = stored.toLongLong();
+        id = read->id;
+        // The content is written only over the one the dialog read (or one already as the
+        // user saves it), compared by the database, so that a large content is not read
+        // back; the write that changes nothing holds the row for the rest of the transaction.
+        const bool readNull = read->stored.isNull();
+        if (Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE ID = ? AND 行政文件ID = ?"
+                                        " AND (模板内容 = ? OR 模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
+                         {id, request.kindId, readNull ? QVariant(content) : read->stored, content, readNull ? 1 : 0}) == 0)
+            return {Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND 行政文件ID = ?"), {id, request.kindId})
+                        ? TemplateSave::ChangedMeanwhile
+                        : TemplateSave::Gone};
         if (html && !request.title.isEmpty())
             Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板标题 = ?, 模板文件类型 = ?, 模板内容 = ? WHERE ID = ?"),
                          {request.title, request.type, content, id});
@@ -79,7 +93,7 @@ qint64 SaveTemplate(const SaveRequest& request) {
             insert.Run({id, p.name, p.bytes.isEmpty() ? noBytes : QVariant(p.bytes)});
     }
     tx.Commit();
-    return id;
+    return {TemplateSave::Saved, id};
 }
 
 bool DeleteTemplate(qint64 templateId) {

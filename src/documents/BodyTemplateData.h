@@ -18,6 +18,7 @@ struct Template {
     QString title;    // file name of a cached web page (name and extension)
     QString type;     // kHtml or kRtf
     QString content;  // page body markup or RTF text
+    QVariant stored = {};  // the content column as read (what a save writes over)
 };
 
 struct Picture {
@@ -47,10 +48,23 @@ struct SaveRequest {
     QString content;
     QList<Picture> pictures;  // web pages: one per picture tag; replaces the stored ones
 };
-// Stores the kind's template in one transaction: inserts the row or updates the first
-// one (content, type and, for a web page, title), and replaces its pictures by the
-// request's (none for rich text). Returns the template's ID.
-qint64 SaveTemplate(const SaveRequest& request);
+enum class TemplateSave {
+    Saved,
+    KindGone,          // the kind is no longer stored: nothing written
+    ChangedMeanwhile,  // another stored another template meanwhile: nothing written
+    Gone,              // the template the dialog read was deleted meanwhile: nothing written
+};
+struct Saved {
+    TemplateSave result = TemplateSave::Saved;
+    qint64 id = 0;  // the template's ID when saved
+};
+// Stores the kind's template in one transaction, over the template `read` as the dialog
+// read it (nothing: the kind had none): inserts the row or updates that one (content,
+// type and, for a web page, title), and replaces its pictures by the request's (none for
+// rich text). Decided from what is stored within the transaction: the kind must still be
+// there; a template another stored where none was read, or whose content another changed
+// since it was read (to anything but what the request holds), refuses the save.
+Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& read = std::nullopt);
 
 // Deletes a template and its pictures in one transaction; false when it was gone.
 bool DeleteTemplate(qint64 templateId);

@@ -777,12 +777,38 @@ void FrmXZ文件类型及名称设置::ShowAttachments(const QList<AttachmentDat
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
     grid3_->Record()->ShowNone();
+    FillAttachments(files);
+    if (!files.isEmpty()) grid3_->setRow(grid3_->Rows() - 1);
+}
+
+void FrmXZ文件类型及名称设置::FillAttachments(const QList<AttachmentData::Attachment>& files) {
     ResetGrid(grid3_);
+    listedFiles_.clear();
     grid3_->setRedraw(false);
     grid3_->setRows(1 + int(files.size()));
-    for (int i = 0; i < files.size(); ++i) PutAttachmentRow(i + 1, files[i].id, shownKind_->code, files[i].title, files[i].type);
+    for (int i = 0; i < files.size(); ++i) {
+        PutAttachmentRow(i + 1, files[i].id, shownKind_->code, files[i].title, files[i].type);
+        listedFiles_.insert(files[i].id, files[i]);
+    }
     grid3_->setRedraw(true);
-    if (!files.isEmpty()) grid3_->setRow(grid3_->Rows() - 1);
+}
+
+void FrmXZ文件类型及名称设置::RefreshAttachments() {
+    if (!shownKind_) return;
+    const QList<AttachmentData::Attachment> files = AttachmentData::LoadAttachments(shownKind_->code);
+    const qint64 shown = attachAdd_.On() ? 0 : RowId(grid3_, grid3_->EditedRow());
+    FillAttachments(files);
+    for (int r = grid3_->FixedRows(); r < grid3_->Rows() && shown != 0; ++r)
+        if (RowId(grid3_, r) == shown) {
+            grid3_->MoveEditedRow(r);
+            grid3_->selectRow(r);
+            return;
+        }
+    // The file shown is gone: its boxes keep what is typed, and nothing can be replaced.
+    if (!attachAdd_.On()) {
+        grid3_->ClearEditedRow();
+        SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
+    }
 }
 
 void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
@@ -820,6 +846,7 @@ void FrmXZ文件类型及名称设置::ShowAttachment(int r) {
     }
     text6_->setText(grid3_->TextMatrix(r, kAttTitle));
     combo1_->setEditText(grid3_->TextMatrix(r, kAttType));
+    shownFile_ = listedFiles_.value(RowId(grid3_, r));
     grid3_->SetEditedRow(r);
     grid3_->selectRow(r);
     SetEnabled(this, {"Command9", "Command10", "Command14"}, true);
@@ -852,20 +879,41 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     const QString title = text6_->text().trimmed(), type = combo1_->currentText().trimmed();
     qint64 id = 0;
     int r = grid3_->EditedRow();  // the attachment shown
+    // Whole seconds, so that the stamp kept as read is the one a database rounding its
+    // times stores.
+    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     if (attachAdd_.On()) {
-        id = AttachmentData::AddAttachment(shownKind_->id, shownKind_->code, title, type, content);
+        const AttachmentData::Added added = AttachmentData::AddAttachment(shownKind_->id, shownKind_->code, title, type, content, stamp);
+        if (added.kindGone) {
+            // Nothing was written: what is typed stays for another kind.
+            MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
+            RefreshAttachments();
+            return;
+        }
+        id = added.id;
         r = grid3_->Rows();
         grid3_->setRows(r + 1);
         grid3_->setRow(r);
     } else {
         id = RowId(grid3_, r);
-        if (id == 0) return;
-        if (!AttachmentData::ReplaceAttachment(id, title, type, content)) {
+        if (id == 0 || shownFile_.id != id) return;
+        // Only over the file as the list read it: nothing is written when another replaced
+        // or renamed it meanwhile, or deleted it; the typing stays and the list is read again.
+        switch (AttachmentData::ReplaceAttachment(shownFile_, title, type, content, stamp)) {
+        case Sql::Update::Gone:
             MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
-            LoadAttachments();
+            RefreshAttachments();
             return;
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile();
+            RefreshAttachments();
+            return;
+        default: break;
         }
     }
+    // The row as written is the file as read from now on.
+    listedFiles_.insert(id, {id, shownKind_->code, title, type, stamp});
+    shownFile_ = listedFiles_.value(id);
     PutAttachmentRow(r, id, shownKind_->code, title, type);
     grid3_->selectRow(r);
     // The boxes hold what was stored (a new attachment keeps them for another upload).
@@ -900,7 +948,8 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
     const int r = grid3_->EditedRow();
     const qint64 id = RowId(grid3_, r);
     if (id == 0) return;
-    AttachmentData::DeleteAttachment(id);
+    // One another deleted already is said to be gone.
+    if (!AttachmentData::DeleteAttachment(id)) MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
     // Gone: its row goes, then the list is read again.
     if (grid3_->Rows() - grid3_->FixedRows() < 2) ResetGrid(grid3_);
     else grid3_->RemoveItem(r);

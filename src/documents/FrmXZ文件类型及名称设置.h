@@ -12,6 +12,7 @@
 #include "documents/AttachmentData.h"
 #include "documents/DocumentKindData.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -79,6 +80,10 @@ private:
     // attachments
     void LoadAttachments();
     void ShowAttachments(const QList<AttachmentData::Attachment>& files);
+    // Reads the kind's files again under what is typed: the file shown keeps its boxes
+    // and is found again in its row.
+    void RefreshAttachments();
+    void FillAttachments(const QList<AttachmentData::Attachment>& files);
     void ClearAttachmentInputs();
     void cmdBrowser_Click();
     void Command11_Click();
@@ -115,5 +120,7 @@ private:
     std::optional<DocumentKindData::DocType> shownType_;  // the type whose kinds are listed
     std::optional<DocumentKindData::DocKind> shownKind_;  // the saved kind on show, as read
     DocumentKindData::NumberingRule shownRule_;           // its numbering rule, as read
+    QHash<qint64, AttachmentData::Attachment> listedFiles_;  // the files listed, as read
+    AttachmentData::Attachment shownFile_;                 // the file in the boxes, as read
     bool restoringOption_ = false;  // the routing switch puts the old option back
 };

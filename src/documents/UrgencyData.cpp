@@ -1,6 +1,7 @@
 #include "documents/UrgencyData.h"
 
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -35,11 +36,16 @@ LevelSave AddLevel(Level& level) {
     return LevelSave::Saved;
 }
 
-LevelSave UpdateLevel(const Level& level) {
-    const int n = Sql::Execute(
-        QStringLiteral("UPDATE XZ紧急程度 SET 时限 = ?, 序 = ?, 岗位 = ?, 岗位编号 = ? WHERE ID = ?"),
-        {level.hours, level.order, PostsValue(level.posts), CodesValue(level), level.id});
-    return n == 0 ? LevelSave::NotFound : LevelSave::Saved;
+LevelSave UpdateLevel(const Level& read, const Level& level) {
+    const QString codes = level.posts.isEmpty() ? QString() : level.codes;
+    switch (Sql::UpdateChanged(QStringLiteral("XZ紧急程度"), QStringLiteral("ID = ?"), {read.id},
+                               {{QStringLiteral("时限"), Sql::As::Number, read.hours, level.hours},
+                                {QStringLiteral("岗位"), Sql::As::Text, read.posts, level.posts, PostsValue(level.posts)},
+                                {QStringLiteral("岗位编号"), Sql::As::Text, read.codes, codes, CodesValue(level)}})) {
+    case Sql::Update::Gone: return LevelSave::NotFound;
+    case Sql::Update::ChangedMeanwhile: return LevelSave::ChangedMeanwhile;
+    default: return LevelSave::Saved;
+    }
 }
 
 bool DeleteLevel(qint64 id) {
@@ -55,13 +61,31 @@ bool DeleteLevel(qint64 id) {
     return true;
 }
 
-bool SwapOrder(qint64 firstId, int firstOrder, qint64 secondId, int secondOrder) {
+Moved MoveLevel(qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
-    const QString sql = QStringLiteral("UPDATE XZ紧急程度 SET 序 = ? WHERE ID = ?");
-    if (Sql::Execute(sql, {firstOrder, firstId}) == 0) return false;
-    if (Sql::Execute(sql, {secondOrder, secondId}) == 0) return false;
+    // The order as stored now, levels another added or moved meanwhile included.
+    QList<std::pair<qint64, int>> order = Sql::List(
+        QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY 序, ID"), {},
+        [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
+    int at = -1;
+    bool neighbourStored = false;
+    for (int i = 0; i < order.size(); ++i) {
+        if (order[i].first == id) at = i;
+        if (order[i].first == neighbourId) neighbourStored = true;
+    }
+    if (at < 0 || !neighbourStored) return {Sql::Update::Gone};
+    // The user moves the level past the one the list shows next to it; when another put a
+    // level between them or moved one of them, the move would not be the one asked for.
+    const int to = up ? at - 1 : at + 1;
+    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {Sql::Update::ChangedMeanwhile};
+    // The two change places; every level holds its place as its 序 (the two, and besides
+    // them only a level whose 序 another left out of line).
+    order.swapItemsAt(at, to);
+    Sql::Prepared place(QStringLiteral("UPDATE XZ紧急程度 SET 序 = ? WHERE ID = ?"));
+    for (int k = 0; k < order.size(); ++k)
+        if (order[k].second != k + 1) place.Run({k + 1, order[k].first});
     tx.Commit();
-    return true;
+    return {Sql::Update::Saved, to + 1};
 }
 
 QList<Position> DepartmentPositions(const QString& departmentCode) {
@@ -195,18 +219,26 @@ Periods LoadPeriods() {
     return p;
 }
 
-void SavePeriods(int urgentHours, const QString& urgentPost, int normalHours, const QString& normalPost) {
+bool SavePeriods(const Periods& read, const Periods& now) {
     Sql::Transaction tx;
-    const auto save = [](const QString& name, int hours, const QString& post) {
-        const QVariant postValue = Sql::TextOrNull(post);
-        if (Sql::Execute(QStringLiteral("UPDATE 紧急程度时间段设置 SET 时间长度 = ?, 岗位 = ? WHERE 名称 = ?"),
-                         {hours, postValue, name}) == 0)
-            Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES (?, ?, ?)"),
-                         {name, hours, postValue});
+    const auto save = [](const QString& name, const Period& read, const Period& now) {
+        const QList<Sql::Field> fields{
+            {QStringLiteral("时间长度"), Sql::As::Number, read.hours, now.hours, now.hours.trimmed().toInt()},
+            {QStringLiteral("岗位"), Sql::As::Text, read.post, now.post, Sql::TextOrNull(now.post)}};
+        Sql::Update u = Sql::UpdateChanged(QStringLiteral("紧急程度时间段设置"), QStringLiteral("名称 = ?"), {name}, fields);
+        if (u != Sql::Update::Gone) return u;
+        // A missing row is created with what the window holds, unless another created it
+        // meanwhile: then it is saved over what the window read, as any stored row.
+        if (Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) SELECT ?, ?, ? WHERE NOT EXISTS"
+                                        " (SELECT 1 FROM 紧急程度时间段设置 WHERE 名称 = ?)"),
+                         {name, now.hours.trimmed().toInt(), Sql::TextOrNull(now.post), name}) > 0)
+            return Sql::Update::Saved;
+        return Sql::UpdateChanged(QStringLiteral("紧急程度时间段设置"), QStringLiteral("名称 = ?"), {name}, fields);
     };
-    save(QStringLiteral("紧急"), urgentHours, urgentPost);
-    save(QStringLiteral("一般"), normalHours, normalPost);
+    if (save(QStringLiteral("紧急"), read.urgent, now.urgent) == Sql::Update::ChangedMeanwhile) return false;
+    if (save(QStringLiteral("一般"), read.normal, now.normal) == Sql::Update::ChangedMeanwhile) return false;
     tx.Commit();
+    return true;
 }
 
 }

@@ -3,6 +3,8 @@
 // limits and exempt positions, the two urgency time periods (紧急程度时间段设置), and
 // the current positions offered as exempt. Every function runs on the shared
 // connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -25,20 +27,34 @@ struct Level {
 // Every level, by 序 (then by ID).
 QList<Level> LoadLevels();
 
-enum class LevelSave { Saved, NameTaken, NotFound };
+enum class LevelSave {
+    Saved,
+    NameTaken,
+    NotFound,          // the level is no longer stored: nothing written
+    ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+};
 // Inserts a level at the end of the list (序 = the largest 序 + 1); level.id and
 // level.order receive the stored values. NameTaken: a level of that name exists.
 // Empty posts store Null in both position columns.
 LevelSave AddLevel(Level& level);
-// Saves the hours, the order and the exempt positions of a stored level (its name
-// stays as stored). Empty posts store Null in both position columns.
-LevelSave UpdateLevel(const Level& level);
+// Saves what the user changed of the hours and the exempt positions of the stored level
+// `read` (as the window read it; its name and order stay as stored), each only while it
+// still holds what was read. Empty posts store Null in both position columns.
+LevelSave UpdateLevel(const Level& read, const Level& level);
 // Deletes a level and numbers the remaining levels 1..n in their order, in one
 // transaction. False when the level was not there.
 bool DeleteLevel(qint64 id);
-// Gives two levels their new 序 in one transaction. False (and nothing written) when
-// either is not there any more.
-bool SwapOrder(qint64 firstId, int firstOrder, qint64 secondId, int secondOrder);
+struct Moved {
+    Sql::Update result = Sql::Update::Saved;  // Saved, Gone or ChangedMeanwhile
+    int position = 0;                         // its place in the stored order afterwards, from 1
+};
+// Moves a level one place up or down, past `neighbourId` (the level next to it as the
+// list shows them), in the order as stored when it is moved: the two take their new
+// places (1..n) as their 序 (and so does any other level whose 序 is out of line), in
+// one transaction. Gone when either level is no longer stored; ChangedMeanwhile when the
+// two are no longer next to each other as stored (another moved one or put a level
+// between them). Nothing is written unless Saved.
+Moved MoveLevel(qint64 id, qint64 neighbourId, bool up);
 
 // A current position (终止日期 null) with its department.
 struct Position {
@@ -85,8 +101,11 @@ struct Periods {
 // Reads the rows; a row named "紧急" fills the urgent period, any other the normal one
 // (a later row of a class overwrites an earlier one).
 Periods LoadPeriods();
-// Writes both rows (creating a missing one) in one transaction: 时间长度 and 岗位
-// (Null when post is empty). Other columns are left as they are.
-void SavePeriods(int urgentHours, const QString& urgentPost, int normalHours, const QString& normalPost);
+// Writes what the user changed of both rows (a missing row is created) in one
+// transaction: 时间长度 and 岗位 (Null when post is empty), each only while it still holds
+// what the window read (`read`; a missing row reads as "0" and no post). Other columns
+// are left as they are. False, and nothing written, when another changed a value the
+// user changed.
+bool SavePeriods(const Periods& read, const Periods& now);
 
 }

@@ -32,6 +32,7 @@ namespace {
 using namespace BodyTemplateData;
 
 const QString kBlankQuestion = QStringLiteral("是否建立空白模板？");
+const QString kTemplateGone = QStringLiteral("该文件模板已不存在");
 const QString kNoSelection = QStringLiteral("请选择源代码中的图片路径及文件名");
 const QString kBadSource = QStringLiteral("所选图片路径及文件名有误");
 const QString kNoName = QStringLiteral("请输入图片的名称") + QLatin1Char('\n') + QStringLiteral("【提醒】请修改源代码中的文件名");
@@ -334,6 +335,7 @@ QString frmXZ文件模板设置::PageName() const { return QStringLiteral("模�
 void frmXZ文件模板设置::Form_Open() {
     const auto stored = LoadTemplate(KindId());
     const QList<Picture> pictures = stored && stored->type == kHtml ? LoadPictures(stored->id) : QList<Picture>{};
+    read_ = stored;
     if (!stored) ShowBlankPage();
     else if (stored->type == kHtml) OpenHtml(*stored, pictures, true);
     else OpenRtf(*stored);
@@ -445,14 +447,15 @@ void frmXZ文件模板设置::Command4_Click() {
 void frmXZ文件模板设置::Command1_Click() {
     TemplateCache::Ensure();
     const qint64 kindId = KindId();
-    // Whether a template is stored; its content is read only to show it again.
-    const auto stored = LoadTemplateHead(kindId);
+    // The template the dialog read is the one a save writes over (or deletes).
+    const std::optional<Template>& stored = read_;
     const bool web = WebMode();
     const QString content = web ? 获取网页内容() : RichTextContent();
     if (content.isEmpty()) {
         if (MsgBox(kBlankQuestion, vbYesNo) != vbYes) {
             const auto shown = stored ? LoadTemplate(kindId) : std::nullopt;
             if (!shown) return;
+            read_ = shown;
             const QList<Picture> pictures = shown->type == kHtml ? LoadPictures(shown->id) : QList<Picture>{};
             // Back to what is stored, in its own mode: nothing is typed any more.
             if (shown->type == kHtml) {
@@ -466,7 +469,9 @@ void frmXZ文件模板设置::Command1_Click() {
             return;
         }
         if (stored) {
-            DeleteTemplate(stored->id);
+            // One another deleted already is said to be gone; the dialog is blank either way.
+            if (!DeleteTemplate(stored->id)) MsgBox(kTemplateGone, vbInformation);
+            read_.reset();
             text3_->clear();
             ShowBlankPage();
             record_->ClearTyped();
@@ -491,7 +496,22 @@ void frmXZ文件模板设置::Command1_Click() {
             request.pictures.append(p);
         }
     }
-    SaveTemplate(request);
+    // Over the template as the dialog read it: nothing is written when the kind or the
+    // template is gone, or another stored another template meanwhile; what is typed stays.
+    const Saved saved = SaveTemplate(request, read_);
+    switch (saved.result) {
+    case TemplateSave::KindGone: MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation); return;
+    case TemplateSave::Gone:
+        // What the kind holds now is what the next save writes over; the editor keeps what is typed.
+        MsgBox(kTemplateGone, vbInformation);
+        read_ = LoadTemplate(kindId);
+        return;
+    case TemplateSave::ChangedMeanwhile: SayChangedMeanwhile(); return;
+    case TemplateSave::Saved: break;
+    }
+    Template written{saved.id, kindId, read_ ? read_->title : QString(), request.type, content};
+    if (web && !request.title.isEmpty()) written.title = request.title;
+    read_ = written;
     record_->ClearTyped();
 }
 

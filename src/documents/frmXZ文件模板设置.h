@@ -115,4 +115,7 @@ private:
     // taken in (imported, cleared or its source saved) and the source being edited.
     EditedRecord* record_ = nullptr;
     int page_ = -1;  // the page's markup, as the record's value
+    // The kind's template as the dialog read it (or last stored it): a save writes over
+    // this one only. Nothing: the kind had none.
+    std::optional<BodyTemplateData::Template> read_;
 };

@@ -56,7 +56,7 @@ void frmXZ文件辅助选项设置::Form_Open() { Form_Activate(); }
 void frmXZ文件辅助选项设置::Form_Activate() {
     const QList<KindOptionData::Option> options = KindOptionData::LoadOptions(kind_->text());
     // What is typed stays: the list is read anew under it, the option being edited
-    // selected again (a new option stays new).
+    // selected again when it is still listed (a new option stays new).
     const bool typed = record_->IsTyped();
     const QVariant editing = List1->currentItem() ? List1->currentItem()->data(Qt::UserRole) : QVariant();
     {
@@ -68,7 +68,8 @@ void frmXZ文件辅助选项设置::Form_Activate() {
             if (typed && !addMode_.On() && editing.isValid() && item->data(Qt::UserRole) == editing) List1->setCurrentItem(item);
         }
     }
-    if (typed && (addMode_.On() || List1->currentItem())) return;
+    // What is typed stays in the box, also for an option another deleted meanwhile.
+    if (typed) return;
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         List1_Click();
@@ -81,6 +82,7 @@ void frmXZ文件辅助选项设置::List1_Click() {
     QListWidgetItem* item = List1->currentItem();
     if (!item) return;
     Text2->setText(item->text());
+    shown_ = {item->data(Qt::UserRole).toLongLong(), item->text()};
     addMode_.Set(false);
 }
 
@@ -109,28 +111,44 @@ void frmXZ文件辅助选项设置::Command2_Click() {
         return;
     }
     if (addMode_.On()) {
-        const std::optional<KindOptionData::Option> added = KindOptionData::AddOption(kind_->text(), text);
-        if (!added) {
+        // Whether the kind is still there and the text is new are decided from what is stored.
+        const KindOptionData::Added added = KindOptionData::AddOption(kind_->text(), text);
+        switch (added.result) {
+        case KindOptionData::Addition::Taken:
             MsgBox(text + QStringLiteral(" 已经存在"));
+            Form_Activate();  // the options another added meanwhile show; the new one stays typed
             return;
+        case KindOptionData::Addition::KindGone:
+            MsgBox(QStringLiteral("该文件名称已不存在"));
+            Form_Activate();
+            return;
+        case KindOptionData::Addition::Added: break;
         }
-        auto* item = new QListWidgetItem(added->text, List1);
-        item->setData(Qt::UserRole, added->id);
+        auto* item = new QListWidgetItem(added.option.text, List1);
+        item->setData(Qt::UserRole, added.option.id);
         List1->setCurrentItem(item);
         List1_Click();
         return;
     }
     QListWidgetItem* item = List1->currentItem();
-    if (!item) {
+    if (!item || item->data(Qt::UserRole).toLongLong() != shown_.id) {
         MsgBox(QStringLiteral("请选择要修改的选项"));
         return;
     }
-    const std::optional<KindOptionData::Option> stored = KindOptionData::UpdateOption(item->data(Qt::UserRole).toLongLong(), text);
-    if (!stored) {
+    // Written only over the text the list showed: an option another changed or deleted
+    // meanwhile is not written; the typing stays and the list is read again.
+    switch (KindOptionData::UpdateOption(shown_, text)) {
+    case Sql::Update::Gone:
         MsgBox(QStringLiteral("该选项已不存在"));
         Form_Activate();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        SayChangedMeanwhile();
+        Form_Activate();
+        return;
+    default: break;
     }
-    item->setText(stored->text);
+    shown_.text = text;
+    item->setText(text);
     record_->ClearTyped();
 }

@@ -5,6 +5,7 @@
 // a screen that cannot read them does not open. Options cannot be deleted here.
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "documents/KindOptionData.h"
 
 class EditedRecord;
 class QLineEdit;
@@ -26,4 +27,5 @@ private:
     QListWidget* List1 = nullptr;
     AddMode addMode_;
     EditedRecord* record_ = nullptr;  // the option the boxes show
+    KindOptionData::Option shown_;    // that option as the list read it (or last stored it)
 };

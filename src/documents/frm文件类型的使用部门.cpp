@@ -13,7 +13,10 @@ frm文件类型的使用部门::frm文件类型的使用部门()
                       .deleteEnding = QStringLiteral(" 这个使用部门？"),
                       .table = {.table = QStringLiteral("文件使用部门设置"),
                                 .keyColumn = QStringLiteral("文件编号"),
-                                .codeColumn = QStringLiteral("部门")}}) {}
+                                .codeColumn = QStringLiteral("部门"),
+                                .parentTable = QStringLiteral("XZ文件名称"),
+                                .parentColumn = QStringLiteral("文件编号")},
+                      .parentGone = QStringLiteral("该文件名称已不存在")}) {}
 
 // The dialog opens centred on the screen.
 void frm文件类型的使用部门::Form_Load() {

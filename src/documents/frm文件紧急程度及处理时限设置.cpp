@@ -206,6 +206,7 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         if (const auto it = stored_.constFind(id); it != stored_.constEnd() && !SameCells(Cells(r), *it)) typed.insert(id, Cells(r));
     }
     stored_.clear();
+    QHash<qint64, UrgencyData::Level> read;
     grid_->hide();
     grid_->setRedraw(false);
     grid_->setRows(1);
@@ -220,12 +221,15 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         grid_->setTextMatrix(r, kCodes, l.codes);
         grid_->setTextMatrix(r, kId, QString::number(l.id));
         stored_.insert(l.id, Cells(r));
+        // A level typed in keeps what it was typed over; the others are read anew.
+        read.insert(l.id, typed.contains(l.id) ? read_.value(l.id, l) : l);
         if (const auto kept = typed.constFind(l.id); kept != typed.constEnd()) {
             grid_->setTextMatrix(r, kHours, kept->at(0));
             grid_->setTextMatrix(r, kPosts, kept->at(1));
             grid_->setTextMatrix(r, kCodes, kept->at(2));
         }
     }
+    read_ = read;
     if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     grid_->setRedraw(true);
     grid_->show();
@@ -479,13 +483,29 @@ bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
         return true;
     }
     level.id = grid_->TextMatrix(r, kId).toLongLong();
-    if (UrgencyData::UpdateLevel(level) == UrgencyData::LevelSave::NotFound) {
+    // Only what was typed in the row is written, over the level as the user saw it: a
+    // value another changed meanwhile refuses the save; the list is then read again with
+    // what is typed kept.
+    switch (UrgencyData::UpdateLevel(read_.value(level.id, level), level)) {
+    case UrgencyData::LevelSave::NotFound:
         MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
         读取紧急程度设置();
         return false;
+    case UrgencyData::LevelSave::ChangedMeanwhile:
+        SayChangedMeanwhile(QString());
+        读取紧急程度设置();
+        return false;
+    default: break;
     }
     grid_->setTextMatrix(r, kHours, HoursText(level.hours));
     stored_.insert(level.id, Cells(r));
+    {
+        UrgencyData::Level saved = read_.value(level.id, level);
+        saved.hours = level.hours;
+        saved.posts = level.posts;
+        saved.codes = level.posts.isEmpty() ? QString() : level.codes;
+        read_.insert(level.id, saved);
+    }
     HideEditors();
     return true;
 }
@@ -502,7 +522,8 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
     if (!UrgencyData::DeleteLevel(id.toLongLong())) {
-        // Gone already: show the list as it is now.
+        // Gone already: said, and the list shown as it is now.
+        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
         读取紧急程度设置();
         return;
     }
@@ -525,19 +546,26 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
     const int s = index == 0 ? r - 1 : r + 1;
     const QString idR = grid_->TextMatrix(r, kId), idS = grid_->TextMatrix(s, kId);
     if (idR.isEmpty() || idS.isEmpty()) return;
-    // The level of row s moves to r and the other way round.
-    if (!UrgencyData::SwapOrder(idS.toLongLong(), r, idR.toLongLong(), s)) {
-        MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+    // The level moves past the one shown next to it, in the order as stored now (levels
+    // another added meanwhile included); the list is then read again, what is typed kept,
+    // and the moved level stays the one edited. When another deleted one of the two, or
+    // moved one or put a level between them, nothing moves: it is said and the list read again.
+    const UrgencyData::Moved moved = UrgencyData::MoveLevel(idR.toLongLong(), idS.toLongLong(), index == 0);
+    if (moved.result != Sql::Update::Saved) {
+        if (moved.result == Sql::Update::Gone) MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
+        else SayChangedMeanwhile(QString());
         读取紧急程度设置();
         return;
     }
-    for (int c = kName; c < grid_->Cols(); ++c) {
-        const QString t = grid_->TextMatrix(r, c);
-        grid_->setTextMatrix(r, c, grid_->TextMatrix(s, c));
-        grid_->setTextMatrix(s, c, t);
-    }
-    grid_->setRow(s);
-    CellSteps();
+    const int col = grid_->Col();
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("紧急程度已移动。"), [this] { 读取紧急程度设置(); })) return;
+    for (int i = grid_->FixedRows(); i < grid_->Rows(); ++i)
+        if (grid_->TextMatrix(i, kId) == idR) {
+            grid_->setRow(i);
+            grid_->setCol(col);
+            CellSteps();
+            break;
+        }
 }
 
 // Opens the picker for the row of the button, with the row's positions ticked. The

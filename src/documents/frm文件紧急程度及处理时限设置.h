@@ -85,5 +85,7 @@ private:
     // The cells of each stored level (by ID) as read or saved: a level whose cells differ
     // is typed, and a reload of the list puts back what was typed in it.
     QHash<qint64, QStringList> stored_;
+    // Each stored level as the user saw it before typing in it: what its save writes over.
+    QHash<qint64, UrgencyData::Level> read_;
     int sheet_ = -1;  // the typed cells, as the record's value
 };

@@ -116,6 +116,7 @@ void frm紧急程度时间段设置::Form_Load() {
     const UrgencyData::Periods periods = UrgencyData::LoadPeriods();
     tree_->ReloadDepartments();
     ShowPeriods(periods);
+    read_ = periods;
 }
 
 void frm紧急程度时间段设置::ShowPeriods(const UrgencyData::Periods& p) {
@@ -190,6 +191,17 @@ void frm紧急程度时间段设置::Command1_Click() {
     if (!urgent) return void(Refuse(Text1));
     const std::optional<int> normal = WholeHours(Text2->text());
     if (!normal) return void(Refuse(Text2));
-    UrgencyData::SavePeriods(*urgent, CodeOf(Text3->text()), *normal, CodeOf(Text4->text()));
+    UrgencyData::Periods now = read_;
+    now.urgent.hours = QString::number(*urgent);
+    now.urgent.post = CodeOf(Text3->text());
+    now.normal.hours = QString::number(*normal);
+    now.normal.post = CodeOf(Text4->text());
+    // Only what the user changed is written, over the limits as read: a limit another
+    // changed meanwhile refuses the save, and the boxes keep what is typed.
+    if (!UrgencyData::SavePeriods(read_, now)) {
+        SayChangedMeanwhile(QString());
+        return;
+    }
+    read_ = now;
     record_->ClearTyped();
 }

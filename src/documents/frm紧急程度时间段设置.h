@@ -34,5 +34,6 @@ private:
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr;
     TreeView* TreeView2 = nullptr;
     DeptPostTree* tree_ = nullptr;
+    UrgencyData::Periods read_;  // the limits as read (or last saved): a save writes over these only
     EditedRecord* record_ = nullptr;  // the limits and positions typed and not saved
 };

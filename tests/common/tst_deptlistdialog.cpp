@@ -36,15 +36,20 @@ Member Of(const QString& screen) {
     return {screen, "文件使用部门设置", "文件编号", "部门", "K1", {"D1", "D2"}, "$D1", "D1"};
 }
 
-// The organisation, the contract types T1 甲 … T4 丁, and `rows` stored entries under
-// the key (grants dated 2026-01-05).
+// The organisation, the contract types T1 甲 … T4 丁, the record the list belongs to, and
+// `rows` stored entries under the key (grants dated 2026-01-05).
 void Fixture(const TestDb& db, const Member& m, int rows) {
     ContractsFixture::Organisation(db);
     db.Script(QStringLiteral(
         "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T1', '甲', '付款合同');\n"
         "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T2', '乙', '付款合同');\n"
         "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T3', '丙', '收款合同');\n"
-        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T4', '丁', '其他');\n"));
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T4', '丁', '其他');\n"
+        // The records the lists belong to: the type T7, its route, the handler 1, the kind K1.
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T7', '庚', '其他');\n"
+        "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号, 单级流转) VALUES ('T7-0001', '庚会签', 'T7', 0);\n"
+        "INSERT INTO 合同事务处理人 (ID, 部门, 岗位, 起草, 查看, 开始日期) VALUES (1, 'D1', 'P1', 1, 1, '2026-01-01');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 审批文件, 公用) VALUES ('K1', '发文', '01', '多级', 1, 1);\n"));
     const bool dated = m.table == "合同事务处理人合同类型授权";
     const QString insert = dated ? QStringLiteral("INSERT INTO %1 (%2, %3, 开始日期) VALUES (?, ?, '2026-01-05')")
                                  : QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)");

@@ -2,7 +2,10 @@
 // handler, each opened with the key its opener hands over.
 #include "ContractsFixture.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 
+#include "common/EditedRecord.h"
+#include "common/FlexGrid.h"
 #include "common/KeyedDialog.h"
 #include "common/TreeView.h"
 
@@ -12,20 +15,31 @@ namespace {
 struct Member {
     QString screen, table, keyColumn, codeColumn, key, otherKey, caption, header, ending;
     bool dated;   // rows carry 开始日期 / 终止日期; ended rows are left alone
+    QString parent;      // stores the record a key belongs to (the key bound)
+    QString parentGone;  // removes it again, as another administrator does
+    QString goneText;    // what a save under a removed record says
 };
 
 Member Of(const QString& screen) {
     if (screen == "frm合同类型使用部门")
-        return {screen, "合同使用部门设置", "合同类型编号", "部门", "T7", "T8", "使用部门", "使用部门", " 这个使用部门？", false};
+        return {screen, "合同使用部门设置", "合同类型编号", "部门", "T7", "T8", "使用部门", "使用部门", " 这个使用部门？", false,
+                "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES (?, '采购', '付款合同')",
+                "DELETE FROM 合同类型 WHERE 合同类型编号 = ?", "该合同类型已不存在"};
     if (screen == "frm合同会签路径覆盖范围设置")
-        return {screen, "合同会签路径覆盖范围", "合同会签路径编号", "部门编号", "T7-0001", "T7-0002", "使用部门", "合同所属部门", " 这个使用部门？", true};
-    return {screen, "合同事务处理人覆盖部门", "处理人ID", "部门", "7", "8", "合同所属部门", "合同所属部门", " 这个处理部门？", true};
+        return {screen, "合同会签路径覆盖范围", "合同会签路径编号", "部门编号", "T7-0001", "T7-0002", "使用部门", "合同所属部门", " 这个使用部门？", true,
+                "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES (?, '会签', 'T7')",
+                "DELETE FROM 合同会签路径设置 WHERE 路径编号 = ?", "该会签路径已不存在"};
+    return {screen, "合同事务处理人覆盖部门", "处理人ID", "部门", "7", "8", "合同所属部门", "合同所属部门", " 这个处理部门？", true,
+            "INSERT INTO 合同事务处理人 (ID, 部门, 岗位, 起草, 查看) VALUES (?, 'D1', 'P3', 1, 1)",
+            "DELETE FROM 合同事务处理人 WHERE ID = ?", "该合同事务处理人已不存在"};
 }
 
-// Under the key: D1, a department that no longer exists, and (dated members) an ended
-// D2; under another key: D2.
+// The records of both keys; under the key: D1, a department that no longer exists, and
+// (dated members) an ended D2; under another key: D2.
 void Fixture(const TestDb& db, const Member& m) {
     ContractsFixture::Organisation(db);
+    db.Exec(m.parent, {m.key});
+    db.Exec(m.parent, {m.otherKey});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(m.table, m.keyColumn, m.codeColumn);
     db.Exec(insert, {m.key, "D1"});
     db.Exec(insert, {m.key, "DX"});
@@ -160,6 +174,54 @@ private slots:
         QCOMPARE(Stored(fx.db, m, m.key), (QStringList{"D1", "DX"}));
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), before);
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 0), (QStringList{"1", ""}));
+    }
+
+    // Another administrator removed the record the list belongs to while the dialog showed
+    // it: the save writes nothing (no orphan rows, not the stored row's new department
+    // either), says so, and the list is read again with what was picked kept.
+    void aSaveUnderARecordAnotherRemovedWritesNothing_data() { members(); }
+    void aSaveUnderARecordAnotherRemovedWritesNothing() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m);
+        QWidget* d = OpenList(m, m.key);
+        Drive::ClickCell(d, "MSFlexGrid1", 1, 1);
+        Drive::Click(d, "Command1");
+        Pick(d, "D2");
+        Drive::ClickCell(d, "MSFlexGrid1", 1, 1);
+        Pick(d, "D2");
+        OtherAdmin(fx.db).Exec(m.parentGone, {m.key});
+        OtherAdmin(fx.db).Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'D1')").arg(m.table, m.keyColumn, m.codeColumn), {m.key});
+        Drive::ClearMessages();
+        Drive::Click(d, "Command2");
+        QCOMPARE(Drive::Messages(), QStringList{m.goneText});
+        QCOMPARE(Stored(fx.db, m, m.key), (QStringList{"D1", "DX", "D1"}));
+        // Read again: the other's row shows, the entries picked stay picked.
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"D2 财务", "D1 总部", "D2 财务"}));
+        QVERIFY(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->Record()->IsTyped());
+    }
+
+    // A row another administrator deleted meanwhile: deleting it says it is gone in the
+    // words of the question, and the list is read again (with what the other added).
+    void aRowAnotherDeletedIsSaidOnDelete_data() { members(); }
+    void aRowAnotherDeletedIsSaidOnDelete() {
+        QFETCH(QString, screen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m);
+        QWidget* d = OpenList(m, m.key);
+        OtherAdmin(fx.db).Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 'D1'").arg(m.table, m.codeColumn));
+        OtherAdmin(fx.db).Exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, 'D2')").arg(m.table, m.keyColumn, m.codeColumn), {m.key});
+        Drive::ClickCell(d, "MSFlexGrid1", 1, 1);
+        Drive::Answer(vbYes);
+        Drive::ClearMessages();
+        Drive::Click(d, "Command3");
+        QString gone = m.ending.trimmed();
+        gone.chop(1);
+        QCOMPARE(Drive::Messages(), (QStringList{"确认要删除 D1 总部" + m.ending, gone + "已不存在"}));
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{"D2 财务"});
+        QCOMPARE(Stored(fx.db, m, m.key), (QStringList{"DX", "D2"}));
     }
 
     // The handler's key is a whole number: a tag that is not one lists and saves nothing.

@@ -1,4 +1,6 @@
-// Contract route numbering and writes without widgets.
+// Contract route numbering and writes without widgets, also while another
+// administrator changes the same routes.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "contracts/ContractRouteData.h"
@@ -10,9 +12,12 @@ using namespace ContractRouteData;
 namespace {
 const QDate kToday(2026, 3, 9);
 
-// Routes given as "number:serial" (a trailing "!" marks a terminated route), all of
-// type T7 unless the number starts with another type's code and a dash.
+// The contract types T7 and T8, and routes given as "number:serial" (a trailing "!"
+// marks a terminated route), all of type T7 unless the number starts with another
+// type's code and a dash.
 void Routes(const TestDb& db, const QStringList& routes) {
+    db.Script("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T7', '采购', '付款合同');\n"
+              "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T8', '销售', '收款合同');\n");
     for (const QString& entry : routes) {
         const bool ended = entry.endsWith('!');
         const QString number = entry.section(':', 0, 0);
@@ -97,9 +102,10 @@ private slots:
     // A blank note is stored as an empty text by the insert and as null by a change.
     void blankNote() {
         TestDb db;
+        Routes(db, {});
         const Added a = AddRoute({.typeCode = "T7", .generate = true, .name = "会签", .note = ""}, "8001", kToday);
         QVERIFY(!Row(db, a.id).value("路径说明").isNull());
-        QCOMPARE(ChangeRoute(a.id, " 新名 ", "   ", false, true), ChangeResult::Changed);
+        QCOMPARE(ChangeRoute(LoadRoutes("T7", false).value(0), " 新名 ", "   ", false, true), ChangeResult::Changed);
         const QSqlRecord r = Row(db, a.id);
         QVERIFY(r.value("路径说明").isNull());
         QCOMPARE(r.value("路径名称").toString(), QStringLiteral("新名"));
@@ -107,21 +113,23 @@ private slots:
     }
 
     // A change writes name, note and flags and leaves the stamp; termination and
-    // restoration stamp date and operator; a vanished route throws.
+    // restoration stamp date and operator; a vanished route is said to be gone.
     void changeTerminateRestore() {
         TestDb db;
         Routes(db, {"T7-0001:1"});
         const qint64 id = db.Value("SELECT ID FROM 合同会签路径设置").toLongLong();
-        QCOMPARE(ChangeRoute(id, "  ", "x", true, true), ChangeResult::NameBlank);
+        Route read = LoadRoutes("T7", true).value(0);
+        QCOMPARE(ChangeRoute(read, "  ", "x", true, true), ChangeResult::NameBlank);
         QCOMPARE(Row(db, id).value("路径名称").toString(), QStringLiteral("旧路径"));
-        QCOMPARE(ChangeRoute(id, "新名", " 说明", true, false), ChangeResult::Changed);
+        QCOMPARE(ChangeRoute(read, "新名", " 说明", true, false), ChangeResult::Changed);
         QSqlRecord r = Row(db, id);
         QCOMPARE(r.value("路径说明").toString(), QStringLiteral(" 说明"));
         QCOMPARE(r.value("单级流转").toInt(), 1);
         QCOMPARE(r.value("修改人").toString(), QStringLiteral("OLD"));
         QVERIFY(r.value("修改日期").isNull());
 
-        TerminateRoute(id, "8002", kToday);
+        read = LoadRoutes("T7", true).value(0);
+        QCOMPARE(TerminateRoute(read, "8002", kToday), Sql::Update::Saved);
         r = Row(db, id);
         QCOMPARE(r.value("终止日期").toString().left(10), QStringLiteral("2026-03-09"));
         QCOMPARE(r.value("修改日期").toString().left(10), QStringLiteral("2026-03-09"));
@@ -129,17 +137,76 @@ private slots:
         QCOMPARE(LoadRoutes("T7", false).size(), 0);
         QCOMPARE(LoadRoutes("T7", true).value(0).terminated, true);
 
-        RestoreRoute(id, "8003", kToday.addDays(1));
+        read = LoadRoutes("T7", true).value(0);
+        QCOMPARE(read.ended, kToday);
+        QCOMPARE(RestoreRoute(read, "8003", kToday.addDays(1)), Sql::Update::Saved);
         r = Row(db, id);
         QVERIFY(r.value("终止日期").isNull());
         QCOMPARE(r.value("修改日期").toString().left(10), QStringLiteral("2026-03-10"));
         QCOMPARE(r.value("修改人").toString(), QStringLiteral("8003"));
 
         db.Exec("DELETE FROM 合同会签路径设置");
-        QVERIFY_THROWS_EXCEPTION(DbError, ChangeRoute(id, "名", "", false, false));
-        QVERIFY_THROWS_EXCEPTION(DbError, TerminateRoute(id, "8001"));
-        QVERIFY_THROWS_EXCEPTION(DbError, RestoreRoute(id, "8001"));
-        QVERIFY_THROWS_EXCEPTION(DbError, LinkDocument(id, {"K1", "发文"}));
+        QCOMPARE(ChangeRoute(read, "名", "", false, false), ChangeResult::Gone);
+        QCOMPARE(TerminateRoute(read, "8001"), Sql::Update::Gone);
+        QCOMPARE(RestoreRoute(read, "8001"), Sql::Update::Gone);
+        QCOMPARE(LinkDocument(id, std::nullopt, {"K1", "发文"}), Sql::Update::Gone);
+    }
+
+    // The sheet read route T7-0001 (active, note 旧说明, linked to K1); another changes
+    // it meanwhile; the user's change goes only over what the sheet showed.
+    void writesOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("outcome");  // ChangeResult for a change, Sql::Update otherwise
+        QTest::addColumn<QString>("stored");  // 路径名称|路径说明|单级流转|终止日期|修改人|对应行政文件编号
+        const int changed = int(ChangeResult::Changed), refused = int(ChangeResult::ChangedMeanwhile);
+        QTest::newRow("rename: another's note and flag kept")
+            << "UPDATE 合同会签路径设置 SET 路径说明 = '他的说明', 单级流转 = 1" << "rename" << changed << "新名|他的说明|1|-|OLD|K1";
+        QTest::newRow("rename over another's name: refused")
+            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "rename" << refused << "他名|旧说明|0|-|OLD|K1";
+        QTest::newRow("rename a route another deleted") << "DELETE FROM 合同会签路径设置" << "rename" << int(ChangeResult::Gone) << "";
+        QTest::newRow("terminate: another's name kept")
+            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "terminate" << int(Sql::Update::Saved) << "他名|旧说明|0|2026-03-09|8001|K1";
+        QTest::newRow("terminate a route another terminated: its date kept")
+            << "UPDATE 合同会签路径设置 SET 终止日期 = '2026-02-01', 修改人 = '8009'" << "terminate" << int(Sql::Update::ChangedMeanwhile)
+            << "旧路径|旧说明|0|2026-02-01|8009|K1";
+        QTest::newRow("link over another's link: refused")
+            << "UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'K3', 对应行政文件名称 = '会议'" << "link" << int(Sql::Update::ChangedMeanwhile)
+            << "旧路径|旧说明|0|-|OLD|K3";
+        QTest::newRow("link: another's name kept")
+            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "link" << int(Sql::Update::Saved) << "他名|旧说明|0|-|OLD|K2";
+    }
+    void writesOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(QString, action);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Routes(db, {"T7-0001:1"});
+        db.Exec("UPDATE 合同会签路径设置 SET 路径说明 = '旧说明', 对应行政文件编号 = 'K1', 对应行政文件名称 = '发文'");
+        const Route read = LoadRoutes("T7", true).value(0);
+        const std::optional<DocumentKind> linked = RouteDocument("T7-0001");
+        OtherAdmin(db).Exec(other);
+        int got = -1;
+        if (action == "rename") got = int(ChangeRoute(read, "新名", read.note, read.single, read.supervisor));
+        else if (action == "terminate") got = int(TerminateRoute(read, "8001", kToday));
+        else got = int(LinkDocument(read.id, linked, {"K2", "收文"}));
+        QCOMPARE(got, outcome);
+        QStringList f;
+        const QSqlRecord r = db.Rows("SELECT 路径名称, 路径说明, 单级流转, 终止日期, 修改人, 对应行政文件编号 FROM 合同会签路径设置").value(0);
+        for (int i = 0; i < r.count(); ++i) f << (r.isNull(i) ? "-" : r.value(i).toString().left(10));
+        QCOMPARE(f.join('|'), stored);
+    }
+
+    // A route is added only under a contract type still stored.
+    void aRouteUnderATypeAnotherDeletedIsNotStored() {
+        TestDb db;
+        Routes(db, {});
+        OtherAdmin(db).Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T7'");
+        QCOMPARE(AddRoute({.typeCode = "T7", .generate = true, .name = "会签"}, "8001", kToday).result, AddResult::TypeGone);
+        QCOMPARE(AddRoute({.typeCode = "T7", .generate = false, .number = "特批", .name = "会签"}, "8001", kToday).result,
+                 AddResult::TypeGone);
+        QCOMPARE(db.Count("合同会签路径设置"), 0);
     }
 
     // The database refuses a second route with one number, so a number taken between
@@ -172,10 +239,10 @@ private slots:
         const qint64 id = db.Value("SELECT ID FROM 合同会签路径设置").toLongLong();
         QVERIFY(!RouteDocument("T7-0001"));
         QVERIFY(!RouteDocument("T7-9999"));
-        LinkDocument(id, {"K1", "发文 正式"});
+        QCOMPARE(LinkDocument(id, std::nullopt, {"K1", "发文 正式"}), Sql::Update::Saved);
         QCOMPARE(RouteDocument("T7-0001")->name, QStringLiteral("发文 正式"));
         QCOMPARE(LoadRoutes("T7", false).value(0).hasDocument, true);
-        LinkDocument(id, {});
+        QCOMPARE(LinkDocument(id, RouteDocument("T7-0001"), {}), Sql::Update::Saved);
         QVERIFY(Row(db, id).value("对应行政文件编号").isNull());
         QVERIFY(Row(db, id).value("对应行政文件名称").isNull());
         QVERIFY(!RouteDocument("T7-0001"));

@@ -305,7 +305,7 @@ private slots:
     }
 
     // A change with an empty name is refused and the row stays as edited; a change of
-    // a route removed meanwhile shows the error and keeps the row.
+    // a route removed meanwhile writes nothing, says it is gone and reads the routes again.
     void changeRefused() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -320,8 +320,9 @@ private slots:
         fx.db.Exec("DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'T7-0001'");
         Drive::ClearMessages();
         Drive::ClickCell(d, "MSFlexGrid1", 1, cSave);
-        QCOMPARE(Drive::Messages().size(), 1);
-        QCOMPARE(Drive::GridRow(d, "MSFlexGrid1", 1).value(cName), QStringLiteral("新名"));
+        QCOMPARE(Drive::Messages(), QStringList{"该审批（会签）路径已不存在"});
+        QVERIFY(!Drive::GridColumn(d, "MSFlexGrid1", cNumber).contains(QStringLiteral("T7-0001")));
+        QVERIFY(!Drive::GridColumn(d, "MSFlexGrid1", cName).contains(QStringLiteral("新名")));
         QCOMPARE(fx.db.Count("合同会签路径设置"), 2);
     }
 

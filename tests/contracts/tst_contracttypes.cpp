@@ -251,25 +251,30 @@ private slots:
         QCOMPARE(Drive::Text(f, "Command2"), QString(left.isEmpty() || addMode ? "取消新增" : "新增"));
     }
 
-    // A save or flag write on a type deleted meanwhile fails with the error box and
-    // leaves the grid as it was.
+    // A flag write or a save on a type deleted meanwhile writes nothing, says the type is
+    // gone and reads the types again; what was typed stays in the boxes.
     void failingWriteLeavesGrid() {
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* f = Drive::Open(kScreen);
         Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
-        const QStringList before = Drive::GridRow(f, "MSFlexGrid1", 2);
         fx.db.Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T2'");
+        Drive::ClearMessages();
+        Drive::Click(f, "Check6");
+        QCOMPARE(Drive::Messages(), QStringList{"该合同类型已不存在"});
+        QVERIFY(!Ticked(f));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), (QStringList{"T1", "T3"}));
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
+        fx.db.Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T3'");
         Drive::ClearMessages();
         Drive::Type(f, "Text2", "改名");
         Drive::Answer(vbYes);
         Drive::Click(f, "Command1");
-        QCOMPARE(Drive::Messages().size(), 2);  // the subject question, then the error
-        Drive::Click(f, "Check6");
-        QCOMPARE(Drive::Messages().size(), 3);
-        QVERIFY(!Ticked(f));
-        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 2), before);
-        QCOMPARE(fx.db.Count("合同类型"), 2);
+        QCOMPARE(Drive::Messages().size(), 2);  // the subject question, then the type gone
+        QCOMPARE(Drive::LastMessage(), QStringLiteral("该合同类型已不存在"));
+        QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("改名"));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), QStringList{"T1"});
+        QCOMPARE(fx.db.Count("合同类型"), 1);
     }
 
     // Once their screens exist, the buttons open them keyed with the type on show

@@ -1,7 +1,8 @@
 // The steps of a contract route without widgets, written while another administrator
 // changes the same route: whether the route and the step are still there, whether a
 // position stands on the route already and the number a new step takes are decided from
-// what is stored; an edit writes only what the user changed.
+// what is stored; an edit writes only what the user changed; the numbers a delete or a
+// move gives are the places in the route's order as stored.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
 
@@ -101,6 +102,57 @@ private slots:
         QCOMPARE(int(UpdateStep("R1", read, now)), result);
         QCOMPARE(Stored(db).value(1), step);
         QCOMPARE(Stored(db).value(0), QStringLiteral("R1 D2 P1 0 1"));
+    }
+
+    // The window listed P1 (1) and P2 (2) and acts on one of them after another changed
+    // the route; the numbers are the places in the order stored when it acts, and a move
+    // goes through only while the two are still next to each other as stored.
+    void deleteAndMoveNumberFromWhatIsStored_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("action");  // "delete P1", "up P2", "down P1", …
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("steps");  // "post number" by ID afterwards
+        const QString p3 = "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 3)";
+        const int saved = int(StepSave::Saved);
+        QTest::newRow("a delete renumbers a step another added") << p3 << "delete P1" << false << saved << QStringList{"P2 1", "P3 2"};
+        QTest::newRow("a single-level route keeps its numbers") << p3 << "delete P1" << true << saved << QStringList{"P2 2", "P3 3"};
+        QTest::newRow("a step another deleted is said")
+            << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P1'" << "delete P1" << false << int(StepSave::StepGone) << QStringList{"P2 2"};
+        const int meanwhile = int(StepSave::ChangedMeanwhile);
+        QTest::newRow("a move past a step another put between is refused")
+            << "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 1)" << "down P1" << false
+            << meanwhile << QStringList{"P1 1", "P2 2", "P3 1"};
+        QTest::newRow("another moved P2 first: refused") << "UPDATE 合同类型流转路径设置 SET 环节序号 = 0 WHERE 岗位编号 = 'P2'"
+                                                         << "down P1" << false << meanwhile << QStringList{"P1 1", "P2 0"};
+        QTest::newRow("the neighbour another deleted") << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P1'" << "up P2" << false
+                                                       << int(StepSave::StepGone) << QStringList{"P2 2"};
+        QTest::newRow("moved up: the two take their places, another's step kept")
+            << p3 << "up P2" << false << saved << QStringList{"P1 2", "P2 1", "P3 3"};
+        QTest::newRow("numbers out of line: the two take their places")
+            << "UPDATE 合同类型流转路径设置 SET 环节序号 = 环节序号 + 4" << "down P1" << false << saved << QStringList{"P1 2", "P2 1"};
+        QTest::newRow("the route another deleted") << "DELETE FROM 合同会签路径设置" << "up P2" << false << int(StepSave::RouteGone)
+                                                   << QStringList{"P1 1", "P2 2"};
+    }
+    void deleteAndMoveNumberFromWhatIsStored() {
+        QFETCH(QString, other);
+        QFETCH(QString, action);
+        QFETCH(bool, single);
+        QFETCH(int, result);
+        QFETCH(QStringList, steps);
+        TestDb db;
+        Route(db);
+        OtherAdmin(db).Exec(other);
+        const QString post = action.section(' ', 1);
+        // The IDs the window listed: P1 1, P2 2 (a step deleted by another keeps its ID);
+        // a move passes the other of the two.
+        const qint64 known = post == "P1" ? 1 : 2;
+        const QString verb = action.section(' ', 0, 0);
+        const int got = verb == "delete" ? int(DeleteStep("R1", known, single)) : int(MoveStep("R1", known, 3 - known, verb == "up").result);
+        QCOMPARE(got, result);
+        QStringList stored;
+        for (const QString& row : Stored(db)) stored << row.section(' ', 2, 2) + ' ' + row.section(' ', 4, 4);
+        QCOMPARE(stored, steps);
     }
 };
 

@@ -163,9 +163,9 @@ private slots:
         QCOMPARE(fx.db.Count("合同类型流转路径设置"), 3);
     }
 
-    // A move that meets a step another deleted meanwhile fails with the error box and
-    // leaves the table and the grid as they were. A save of that step says it is gone:
-    // nothing is written, the steps are read again, and what was typed stays in the editor.
+    // A move past a step another deleted meanwhile says it is gone, moves nothing and
+    // reads the steps again. A save of a step another deleted says it is gone: nothing is
+    // written, the steps are read again, and what was typed stays in the editor.
     void stepDeletedMeanwhile() {
         ScreenFixture fx;
         Fixture(fx.db, {1, 2, 3});
@@ -174,18 +174,19 @@ private slots:
         Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
         Drive::ClearMessages();
         Drive::Click(d, "Command32(0)");
-        QCOMPARE(Drive::Messages().size(), 1);
-        QCOMPARE(Stored(fx.db), (QList<int>{1, 3}));
-        QCOMPARE(PostCodes(d), (QStringList{"P1", "P2", "P3"}));
-        Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
-        Drive::Click(d, "Check2");
-        Drive::ClearMessages();
-        Drive::Click(d, "Command9");
         QCOMPARE(Drive::Messages(), QStringList{"该会签环节已不存在"});
         QCOMPARE(Stored(fx.db), (QList<int>{1, 3}));
         QCOMPARE(PostCodes(d), (QStringList{"P1", "P3"}));
+        Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+        Drive::Click(d, "Check2");
+        fx.db.Exec("DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P1'");
+        Drive::ClearMessages();
+        Drive::Click(d, "Command9");
+        QCOMPARE(Drive::Messages(), QStringList{"该会签环节已不存在"});
+        QCOMPARE(Stored(fx.db), (QList<int>{3}));
+        QCOMPARE(PostCodes(d), (QStringList{"P3"}));
         QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D2 财务"));
-        QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P2 出纳 [无]"));
+        QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P1 会计 [张三]"));
         QVERIFY(Drive::Get<QCheckBox>(d, "Check2")->isChecked());
     }
 };

@@ -1,5 +1,7 @@
-// Body templates without widgets: stored form, saving with pictures, the kind's delete,
-// the picture scan, the cache folder's path rule and what a page's pictures may read.
+// Body templates without widgets: stored form, saving with pictures (over the template
+// as the dialog read it, while another administrator changes it), the kind's delete, the
+// picture scan, the cache folder's path rule and what a page's pictures may read.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "documents/BodyTemplateData.h"
@@ -55,11 +57,12 @@ private slots:
         TestDb db;
         const qint64 kind = AddKind(db, QStringLiteral("K1"));
         const qint64 id = SaveTemplate({kind, kHtml, QStringLiteral("p.htm"), QStringLiteral("<img src=\"a\">"),
-                                        {{QStringLiteral("fileimg/a.png"), QByteArray("A")}, {QStringLiteral("x"), {}}}});
+                                        {{QStringLiteral("fileimg/a.png"), QByteArray("A")}, {QStringLiteral("x"), {}}}})
+                              .id;
         QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {id}), 2);
         QCOMPARE(db.Count("XZ文件模板图片", "ImageName = 'x' AND Image IS NULL"), 1);
         // Saved again as rich text: same row, its type and content follow the mode, the pictures go.
-        QCOMPARE(SaveTemplate({kind, kRtf, QString(), QStringLiteral("{\\rtf1 x}"), {}}), id);
+        QCOMPARE(SaveTemplate({kind, kRtf, QString(), QStringLiteral("{\\rtf1 x}"), {}}, LoadTemplate(kind)).id, id);
         const auto t = LoadTemplate(kind);
         QVERIFY(t);
         QCOMPARE(t->type, kRtf);
@@ -69,6 +72,44 @@ private slots:
         QCOMPARE(db.Count("XZ文件模板图片"), 0);
         QVERIFY(DeleteTemplate(id));
         QVERIFY(!LoadTemplate(kind));
+    }
+
+    // The dialog read the kind's template (or none); another changes the kind or the
+    // template meanwhile; the user saves the text 新: written only over what was read.
+    void saveOverWhatWasRead_data() {
+        QTest::addColumn<bool>("readOne");  // a template was stored when the dialog read the kind
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("stored");  // the kind's templates' contents afterwards
+        const int saved = int(TemplateSave::Saved);
+        QTest::newRow("over the template as read") << true << "" << saved << QStringList{"新"};
+        QTest::newRow("another's title kept")
+            << true << "UPDATE XZ文件模板 SET 模板标题 = 'b.htm'" << saved << QStringList{"新"};
+        QTest::newRow("another saved another text: refused")
+            << true << "UPDATE XZ文件模板 SET 模板内容 = X'2D4E'" << int(TemplateSave::ChangedMeanwhile) << QStringList{"中"};
+        QTest::newRow("another saved the same text") << true << "UPDATE XZ文件模板 SET 模板内容 = X'B065'" << saved << QStringList{"新"};
+        QTest::newRow("the template another deleted")
+            << true << "DELETE FROM XZ文件模板" << int(TemplateSave::Gone) << QStringList{};
+        QTest::newRow("none read, another stored one: not written over")
+            << false << "INSERT INTO XZ文件模板 (行政文件ID, 模板文件类型, 模板内容) VALUES (1, 'RTF', X'2D4E')"
+            << int(TemplateSave::ChangedMeanwhile) << QStringList{"中"};
+        QTest::newRow("the kind another deleted")
+            << false << "DELETE FROM XZ文件名称" << int(TemplateSave::KindGone) << QStringList{};
+    }
+    void saveOverWhatWasRead() {
+        QFETCH(bool, readOne);
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        const qint64 kind = AddKind(db, QStringLiteral("K1"));
+        if (readOne) SaveTemplate({kind, kRtf, QString(), QStringLiteral("旧"), {}});
+        const std::optional<Template> read = LoadTemplate(kind);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(SaveTemplate({kind, kRtf, QString(), QStringLiteral("新"), {}}, read).result), result);
+        QStringList contents;
+        for (const QSqlRecord& r : db.Rows("SELECT 模板内容 FROM XZ文件模板 ORDER BY ID")) contents << DecodeContent(r.value(0));
+        QCOMPARE(contents, stored);
     }
 
     void textContentFromScripts() {
@@ -82,8 +123,8 @@ private slots:
         TestDb db;
         const qint64 k1 = AddKind(db, QStringLiteral("K1"));
         const qint64 k2 = AddKind(db, QStringLiteral("K2"));
-        const qint64 t1 = SaveTemplate({k1, kHtml, QStringLiteral("a.htm"), QStringLiteral("x"), {{QStringLiteral("a"), QByteArray("1")}}});
-        const qint64 t2 = SaveTemplate({k2, kHtml, QStringLiteral("b.htm"), QStringLiteral("y"), {{QStringLiteral("b"), QByteArray("2")}}});
+        const qint64 t1 = SaveTemplate({k1, kHtml, QStringLiteral("a.htm"), QStringLiteral("x"), {{QStringLiteral("a"), QByteArray("1")}}}).id;
+        const qint64 t2 = SaveTemplate({k2, kHtml, QStringLiteral("b.htm"), QStringLiteral("y"), {{QStringLiteral("b"), QByteArray("2")}}}).id;
         QCOMPARE(DocumentKindData::DeleteKind(k1), DocumentKindData::KindDelete::Deleted);
         QCOMPARE(db.Count("XZ文件模板", "ID = ?", {t1}), 0);
         QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {t1}), 0);

@@ -292,18 +292,20 @@ private slots:
     // Empty uploads store no content; replacing with an empty file keeps the bytes.
     void attachmentContent() {
         TestDb db;
-        const qint64 empty = AttachmentData::AddAttachment(1, " K1 ", " 空 ", " txt ", QByteArray());
+        db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K1', '发文', '01', '多级')");
+        const qint64 empty = AttachmentData::AddAttachment(1, " K1 ", " 空 ", " txt ", QByteArray()).id;
         QVERIFY(!AttachmentData::AttachmentContent(empty));
         QVERIFY(db.Value("SELECT 模板内容 FROM XZ文件附件模板 WHERE ID = ?", {empty}).isNull());
-        const qint64 full = AttachmentData::AddAttachment(1, "K1", "样本", "doc", QByteArray("abc"));
-        QVERIFY(AttachmentData::ReplaceAttachment(full, "新名", "txt", QByteArray()));
+        const qint64 full = AttachmentData::AddAttachment(1, "K1", "样本", "doc", QByteArray("abc")).id;
+        const AttachmentData::Attachment read = AttachmentData::LoadAttachments("K1").value(1);
+        QCOMPARE(AttachmentData::ReplaceAttachment(read, "新名", "txt", QByteArray()), Sql::Update::Saved);
         QCOMPARE(AttachmentData::AttachmentContent(full).value_or(""), QByteArray("abc"));
         const auto list = AttachmentData::LoadAttachments("K1");
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].title + list[0].type, QStringLiteral("空txt"));
         QCOMPARE(list[1].title + list[1].type, QStringLiteral("新名txt"));
         QVERIFY(AttachmentData::DeleteAttachment(full));
-        QVERIFY(!AttachmentData::ReplaceAttachment(full, "x", "y", QByteArray("z")));
+        QCOMPARE(AttachmentData::ReplaceAttachment(list[1], "x", "y", QByteArray("z")), Sql::Update::Gone);
     }
 
     void viewerTypes_data() {

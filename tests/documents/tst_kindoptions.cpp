@@ -10,12 +10,13 @@
 namespace {
 const QString kScreen = QStringLiteral("frmXZ文件辅助选项设置");
 
-// Kinds K1 (options 会签, 盖章) and K2 (option 回执).
+// Kinds K1 (options 会签, 盖章), K2 (option 回执) and K3 (no option yet).
 void Fixture(const TestDb& db) {
     db.Script(QStringLiteral(
         "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
         "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K1', '发文', '01', '多级');\n"
         "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K2', '通知', '01', '多级');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K3', '纪要', '01', '多级');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '会签');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '盖章');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K2', '回执');\n"));

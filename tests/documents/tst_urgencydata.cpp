@@ -1,6 +1,8 @@
-// The current positions read for the exempt-position picker, without widgets: a
+// Without widgets: the current positions read for the exempt-position picker (a
 // department read whole, the departments of a list of codes read a bounded number of
-// codes per query, and codes put in the database's order.
+// codes per query, and codes put in the database's order), and the levels and time
+// periods saved while another administrator changes them.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
 #include "db/Sql.h"
@@ -22,6 +24,23 @@ void Positions(const TestDb& db, const QStringList& rows) {
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES (?, ?, ?, ?)",
                 {f[0], QStringLiteral("岗") + f[0], f[1], f.value(2) == "ended" ? QVariant("2021-01-01") : QVariant()});
     }
+}
+
+// The levels 特急 (4 hours, exempting 会计/P1), 紧急 (24) and 一般 (72), 序 1 to 3.
+void Levels(const TestDb& db) {
+    db.Script("INSERT INTO XZ紧急程度 (紧急程度, 时限, 岗位, 岗位编号, 序) VALUES ('特急', 4, '会计', 'P1', 1);\n"
+              "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('紧急', 24, 2);\n"
+              "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('一般', 72, 3);\n");
+}
+
+// "name hours posts codes 序" by ID.
+QStringList StoredLevels(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT 紧急程度, 时限, 岗位, 岗位编号, 序 FROM XZ紧急程度 ORDER BY ID"))
+        out << QStringList{r.value(0).toString(), QString::number(r.value(1).toDouble()), r.isNull(2) ? "-" : r.value(2).toString(),
+                           r.isNull(3) ? "-" : r.value(3).toString(), r.value(4).toString()}
+                   .join(' ');
+    return out;
 }
 
 QStringList Codes(const QList<Position>& rows) {
@@ -117,6 +136,129 @@ private slots:
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 终止日期) VALUES (?, 'x', 'D2', '2021-01-01')", {stored.first()});
         tx.Commit();
         QCOMPARE(InCodeOrder(asked), ordered);
+    }
+
+    // The window read 特急; another changes it; the user gives it 8 hours (and clears its
+    // exempt positions, when positions says so).
+    void levelEditOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("positions");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 特急 afterwards
+        QTest::newRow("another's positions and order kept")
+            << "UPDATE XZ紧急程度 SET 岗位 = '出纳', 岗位编号 = 'P2', 序 = 3 WHERE 紧急程度 = '特急'" << false << int(LevelSave::Saved)
+            << "特急 8 出纳 P2 3";
+        QTest::newRow("positions both changed: refused")
+            << "UPDATE XZ紧急程度 SET 岗位 = '出纳', 岗位编号 = 'P2' WHERE 紧急程度 = '特急'" << true << int(LevelSave::ChangedMeanwhile)
+            << "特急 4 出纳 P2 1";
+        QTest::newRow("hours both changed: refused") << "UPDATE XZ紧急程度 SET 时限 = 6 WHERE 紧急程度 = '特急'" << false
+                                                     << int(LevelSave::ChangedMeanwhile) << "特急 6 会计 P1 1";
+        QTest::newRow("cleared positions store nulls") << "" << true << int(LevelSave::Saved) << "特急 8 - - 1";
+        QTest::newRow("the level another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '特急'" << false
+                                                   << int(LevelSave::NotFound) << "";
+    }
+    void levelEditOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, positions);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Levels(db);
+        const Level read = LoadLevels().value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        Level now = read;
+        now.hours = 8;
+        if (positions) now.posts = now.codes = QString();
+        QCOMPARE(int(UpdateLevel(read, now)), result);
+        QCOMPARE(StoredLevels(db).value(0).startsWith("特急") ? StoredLevels(db).value(0) : QString(), stored);
+    }
+
+    // A move takes places in the order stored when it is made: a level another added
+    // meanwhile counts; a move past a level that is no longer next to it as stored moves
+    // nothing. The list showed 特急, 紧急, 一般.
+    void moveDecidedFromWhatIsStored_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("position");  // the level's place afterwards, when moved
+        QTest::addColumn<QStringList>("order");  // the names by 序, then ID
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile), gone = int(Sql::Update::Gone);
+        QTest::newRow("up") << "" << "紧急" << true << saved << 1 << QStringList{"紧急", "特急", "一般"};
+        QTest::newRow("down with a level another added at the end")
+            << "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 8, 4)" << "紧急" << false << saved << 3
+            << QStringList{"特急", "一般", "紧急", "加急"};
+        QTest::newRow("down past a level another put between: refused")
+            << "INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 8, 1)" << "特急" << false << meanwhile << 0
+            << QStringList{"特急", "加急", "紧急", "一般"};
+        QTest::newRow("another moved it first: refused")
+            << "UPDATE XZ紧急程度 SET 序 = 4 WHERE 紧急程度 = '紧急'" << "紧急" << false << meanwhile << 0 << QStringList{"特急", "一般", "紧急"};
+        QTest::newRow("the level another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'" << "紧急" << true << gone << 0
+                                                   << QStringList{"特急", "一般"};
+        QTest::newRow("the neighbour another deleted") << "DELETE FROM XZ紧急程度 WHERE 紧急程度 = '特急'" << "紧急" << true << gone << 0
+                                                       << QStringList{"紧急", "一般"};
+    }
+    void moveDecidedFromWhatIsStored() {
+        QFETCH(QString, other);
+        QFETCH(QString, level);
+        QFETCH(bool, up);
+        QFETCH(int, result);
+        QFETCH(int, position);
+        QFETCH(QStringList, order);
+        TestDb db;
+        Levels(db);
+        const QStringList listed{"特急", "紧急", "一般"};
+        const auto idOf = [&db](const QString& name) {
+            return db.Value("SELECT ID FROM XZ紧急程度 WHERE 紧急程度 = ?", {name}).toLongLong();
+        };
+        const qint64 id = idOf(level), neighbour = idOf(listed.value(listed.indexOf(level) + (up ? -1 : 1)));
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const Moved moved = MoveLevel(id, neighbour, up);
+        QCOMPARE(int(moved.result), result);
+        QCOMPARE(moved.position, position);
+        QStringList names;
+        for (const Level& l : LoadLevels()) names << l.name;
+        QCOMPARE(names, order);
+        // The places are the numbers after a move: no two levels share one.
+        if (moved.result == Sql::Update::Saved)
+            QCOMPARE(db.Value("SELECT COUNT(DISTINCT 序) FROM XZ紧急程度").toInt(), int(order.size()));
+    }
+
+    // The screen read the two periods (紧急 stored with 8 hours and P1, 一般 missing:
+    // "0" and none); another changes them; the user sets 紧急 to 6 hours and 一般 to P2.
+    void periodsOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QStringList>("stored");  // "名称 时间长度 岗位" by 名称
+        QTest::newRow("the missing row is created") << "" << true << QStringList{"一般 0 P2", "紧急 6 P1"};
+        QTest::newRow("another's position of 紧急 kept") << "UPDATE 紧急程度时间段设置 SET 岗位 = 'P3'" << true
+                                                         << QStringList{"一般 0 P2", "紧急 6 P3"};
+        QTest::newRow("another set 紧急's hours: refused, nothing written")
+            << "UPDATE 紧急程度时间段设置 SET 时间长度 = 12" << false << QStringList{"紧急 12 P1"};
+        QTest::newRow("another created 一般 with its hours: the user's position goes over it")
+            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, NULL)" << true
+            << QStringList{"一般 24 P2", "紧急 6 P1"};
+        QTest::newRow("another created 一般 with a position: refused")
+            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, 'P4')" << false
+            << QStringList{"一般 24 P4", "紧急 8 P1"};
+    }
+    void periodsOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, saved);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
+        const Periods read = LoadPeriods();
+        QCOMPARE(read.normal.hours, QStringLiteral("0"));
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        Periods now = read;
+        now.urgent.hours = "6";
+        now.normal.post = "P2";
+        QCOMPARE(SavePeriods(read, now), saved);
+        QStringList rows;
+        for (const QSqlRecord& r : db.Rows("SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY 名称"))
+            rows << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join(' ');
+        QCOMPARE(rows, stored);
     }
 };
 

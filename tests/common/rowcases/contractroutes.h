@@ -640,6 +640,86 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 0 1", "D2 P2 0 1"}));
              QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 2), (QStringList{"P1 会计", "P2 出纳", ""}));
          }},
+        // ---- routes and handlers written while another administrator changes them ----
+        {"合同审批会签路径: rename T7-0001 while another changed its note and flag: theirs kept", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+             Drive::Type(d, "Text1", "新名");
+             OtherAdmin(db).Exec("UPDATE 合同会签路径设置 SET 路径说明 = '他的说明', 单级流转 = 1 WHERE 路径编号 = 'T7-0001'");
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
+             QCOMPARE(JoinedRows(db, "SELECT 路径名称, 路径说明, 单级流转 FROM 合同会签路径设置 WHERE 路径编号 = 'T7-0001'"),
+                      QStringList{"新名|他的说明|1"});
+         }},
+        {"合同审批会签路径: T7-0001's name changed by both: refused, the row keeps what is typed", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cName);
+             Drive::Type(d, "Text1", "新名");
+             OtherAdmin(db).Exec("UPDATE 合同会签路径设置 SET 路径名称 = '他名' WHERE 路径编号 = 'T7-0001'");
+             Drive::ClearMessages();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("他名"));
+             auto* g = Drive::Get<FlexGrid>(d, "MSFlexGrid1");
+             QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cName), QStringLiteral("新名"));
+             QVERIFY(g->Record()->IsTyped());
+             // Saved again, it is still over the name the sheet showed: refused again.
+             Drive::ClearMessages();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("他名"));
+         }},
+        {"合同审批会签路径: terminate a route another terminated: said, its date kept, read again", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             OtherAdmin(db).Exec("UPDATE 合同会签路径设置 SET 终止日期 = '2026-02-01', 修改人 = '8009' WHERE 路径编号 = '特批'");
+             Drive::Answer(vbYes);
+             Drive::ClearMessages();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 7);
+             QCOMPARE(Drive::Messages().value(1), ChangedMeanwhileText());
+             QCOMPARE(Route(db, "修改人", "特批"), QStringLiteral("8009"));
+             QVERIFY(Route(db, "终止日期", "特批").startsWith("2026-02-01"));
+             QCOMPARE(RowOf(d, "特批"), -1);
+         }},
+        {"合同审批会签路径: a route added for a type another deleted: nothing stored, said", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cName);
+             Drive::Type(d, "Text1", "新路径");
+             OtherAdmin(db).Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T7'");
+             Drive::ClearMessages();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cSave);
+             QCOMPARE(Drive::Messages(), QStringList{"该合同类型已不存在"});
+             QCOMPARE(db.Count("合同会签路径设置"), 2);
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->TextMatrix(RowOf(d, ""), cName), QStringLiteral("新路径"));
+         }},
+        {"合同事务处理人: 张三's 起草 turned on while another moved the handler to 经理: the position kept", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3' WHERE 岗位 = 'P1'");
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hSave);
+             QCOMPARE(StoredHandlers(db), (QStringList{"D1 P3 1 1", "D2 P2 0 1"}));
+         }},
+        {"合同事务处理人: 张三's position picked while another moved it: refused, typing kept; ending one another ended: said", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D1");
+             Drive::ClickNode(f, "TreeView1", "*G* E4 P4");
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3' WHERE 岗位 = 'P1'");
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P4 副经理")), hSave);
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredHandlers(db), (QStringList{"D1 P3 0 1", "D2 P2 0 1"}));
+             // Read again, the row keeps the position picked.
+             QVERIFY(HandlerRow(f, QStringLiteral("P4 副经理")) > 0);
+             QVERIFY(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Record()->IsTyped());
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01' WHERE 岗位 = 'P2'");
+             Drive::Answer(vbYes);
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), 7);
+             QCOMPARE(Drive::Messages().value(1), ChangedMeanwhileText());
+             QVERIFY(db.Value("SELECT 终止日期 FROM 合同事务处理人 WHERE 岗位 = 'P2'").toString().startsWith("2026-02-01"));
+             QCOMPARE(HandlerRow(f, QStringLiteral("P2 出纳")), -1);
+         }},
     };
     return cases;
 }

@@ -105,6 +105,10 @@ inline QWidget* OpenSteps() {
     return Drive::Open(kSteps);
 }
 
+// The handler 1 (D2/P1) whose keyed lists the dialogs keep.
+inline void WithHandler(const TestDb& db) {
+    db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P1', 0, 1, '2026-01-01')");
+}
 // A keyed list dialog of a handler, opened as the handler screen opens it.
 inline QWidget* OpenHandlerList(const QString& screen) {
     QWidget* d = Screens::Load(screen);
@@ -876,7 +880,7 @@ inline QList<RowCase> ContractsRowCases() {
          }},
 
         // ---- keyed lists of a handler ----
-        {"覆盖部门: 添加, pick D2, activated again, save", Steps, [](const TestDb& db) {
+        {"覆盖部门: 添加, pick D2, activated again, save", [](const TestDb& db) { Steps(db); WithHandler(db); }, [](const TestDb& db) {
              QWidget* d = OpenHandlerList(QStringLiteral("frm合同事务处理人覆盖部门设置"));
              Drive::Click(d, "Command1");
              Drive::Click(d, "Command5");
@@ -887,7 +891,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::Click(d, "Command2");
              QCOMPARE(JoinedRows(db, "SELECT 处理人ID, 部门 FROM 合同事务处理人覆盖部门"), QStringList{"1|D2"});
          }},
-        {"对应合同类型: 添加, 全部付款, activated again, save", Types, [](const TestDb& db) {
+        {"对应合同类型: 添加, 全部付款, activated again, save", [](const TestDb& db) { Types(db); WithHandler(db); }, [](const TestDb& db) {
              QWidget* d = OpenHandlerList(QStringLiteral("frm合同事务处理人对应合同类型设置"));
              Drive::Click(d, "Command1");
              Drive::Click(d, "Command5");
@@ -972,6 +976,121 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
              QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P1 0 2", "D1 P3 0 3"}));
              QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+         }},
+        {"会签路径详细: delete step 1 while another added a step: every later step renumbered as stored", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             OtherAdmin(db).Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P4', 0, 4)");
+             Drive::ClickCell(d, "MSFlexGrid2", 1, 1);
+             Confirmed(d, "Command8");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P2 0 1", "D1 P3 0 2", "D1 P4 0 3"}));
+             // Read again as stored, the other's step included; a new step is proposed.
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 4), (QStringList{"1", "2", "3"}));
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("4"));
+         }},
+        {"会签路径详细: step 3 moved up past P2 while another moved P1 between them: refused, read again", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             OtherAdmin(db).Exec("UPDATE 合同类型流转路径设置 SET 环节序号 = 3 WHERE 岗位编号 = 'P1'");
+             Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
+             Drive::ClearMessages();
+             Drive::Click(d, "Command32(0)");
+             // As stored: P2 (2), P1 (3), P3 (3): P3 no longer stands below P2, nothing moves.
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 3", "D2 P2 0 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2),
+                      (QStringList{"P2 出纳 [无]", "P1 会计 [张三]", "P3 经理 [李四]"}));
+         }},
+        {"会签路径详细: step 3 moved up while another added a step: places as stored, the other's kept", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             OtherAdmin(db).Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P4', 0, 4)");
+             Drive::ClickCell(d, "MSFlexGrid2", 3, 1);
+             Drive::Click(d, "Command32(0)");
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 3", "D1 P3 0 2", "D1 P4 0 4"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2),
+                      (QStringList{"P1 会计 [张三]", "P3 经理 [李四]", "P2 出纳 [无]", "P4 副经理 [王五]"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P3 经理 [李四]"));
+             QCOMPARE(Drive::Text(d, "Text14"), QStringLiteral("2"));
+         }},
+        {"会签路径详细: a step another deleted, deleted: said, read again", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Exec("DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P2'");
+             Confirmed(d, "Command8");
+             QCOMPARE(Drive::Messages().value(1), QStringLiteral("该会签环节已不存在"));
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 2).size(), 2);
+         }},
+        // ---- contract types and template lines written while another administrator changes them ----
+        {"合同类型: rename T1 while another changed its 字: theirs stays", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE 合同类型 SET 字 = 'WY', 公用 = 0 WHERE 合同类型编号 = 'T1'");
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db).value(0), QStringLiteral("T1 物业管理 收款合同 WY 6001 0"));
+         }},
+        {"合同类型: T1's name changed by both: refused, typing kept, read afresh when dropped", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE 合同类型 SET 合同类型 = '物业', 字 = 'WY' WHERE 合同类型编号 = 'T1'");
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Type(w, "Text4", "GL");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredTypes(db).value(0), QStringLiteral("T1 物业 收款合同 WY 6001 1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业管理"));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             // The list was read again: clicking T1 and dropping the typing shows it as stored.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2).value(0), QStringLiteral("物业"));
+             Drive::Answer(vbOK);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("WY"));
+             Drive::Type(w, "Text2", "物业管理");
+             Drive::Click(w, "Command1");
+             QCOMPARE(StoredTypes(db).value(0), QStringLiteral("T1 物业管理 收款合同 WY 6001 1"));
+         }},
+        {"合同类型: T2 saved after another deleted it: said, typing kept", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::Type(w, "Text2", "采购服务");
+             OtherAdmin(db).Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T2'");
+             Drive::Answer(vbYes);  // no subject
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages().last(), QStringLiteral("该合同类型已不存在"));
+             QCOMPARE(db.Count("合同类型"), 2);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T3"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("采购服务"));
+         }},
+        {"标的模板: a line added to type 2 after another deleted the type: nothing stored, said", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             Drive::Type(w, "Text2(0)", "电梯");
+             OtherAdmin(db).Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = '2'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该合同类型已不存在"});
+             QCOMPARE(db.Count("合同类型对应标的模板"), 2);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"1"});
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("电梯"));
+         }},
+        {"标的模板: 保洁's price typed while another changed its unit: theirs kept; the price both changed: refused", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text2(3)", "3");
+             OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 计量单位 = '次' WHERE 标的名称 = '保洁'");
+             Drive::Click(w, "Command2");
+             QCOMPARE(StoredLines(db).value(0), QStringLiteral("1 保洁 次 1 3 null null"));
+             Drive::Type(w, "Text2(3)", "4");
+             OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 标的单价 = 5 WHERE 标的名称 = '保洁'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredLines(db).value(0), QStringLiteral("1 保洁 次 1 5 null null"));
+             QCOMPARE(Drive::Text(w, "Text2(3)"), QStringLiteral("4"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 4).value(0), QStringLiteral("5.00"));
          }},
     };
 }

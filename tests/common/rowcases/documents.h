@@ -173,6 +173,8 @@ inline QWidget* OpenRoute() {
 // The auxiliary options 会签 and 盖章 of kind K1, and 回执 of K2.
 inline void Options(const TestDb& db) {
     db.Script(QStringLiteral(
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K1', '发文', '01', '多级');\n"
+        "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('K2', '收文', '01', '多级');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '会签');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '盖章');\n"
         "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K2', '回执');\n"));
@@ -1469,6 +1471,146 @@ inline QList<RowCase> DocumentsRowCases() {
              });
              Drive::Click(w, "Command15");
              Drive::Settle();
+         }},
+        {"附件: a file uploaded for K001 after another deleted the kind: nothing stored, said, typing kept", Kinds, [](const TestDb& db) {
+             QTemporaryDir dir;
+             const QString source = FileWith(dir, "new.txt", "third");
+             QWidget* w = ShowK001();
+             Drive::Click(w, "Command11");
+             Drive::Type(w, "Text6", "样本三");
+             Drive::Type(w, "Combo1", "txt");
+             Drive::Type(w, "Text5", source);
+             OtherAdmin(db).Exec("DELETE FROM XZ文件名称 WHERE 文件编号 = 'K001'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+             QCOMPARE(db.Count("XZ文件附件模板"), 2);
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本三"));
+             QCOMPARE(Drive::Text(w, "Command11"), QStringLiteral("取消新增"));
+         }},
+        {"附件: 样本一 replaced after another renamed it: refused, typing kept; gone after another deleted it", Kinds, [](const TestDb& db) {
+             QTemporaryDir dir;
+             const QString source = FileWith(dir, "new.txt", "new bytes");
+             QWidget* w = ShowK001();
+             Drive::ClickCell(w, "MSFlexGrid3", 1, 1);
+             Drive::Type(w, "Text5", source);
+             OtherAdmin(db).Exec("UPDATE XZ文件附件模板 SET 模板标题 = '他的样本', Updatedate = '2026-02-01 09:00:00' WHERE ID = 1");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(TableRows(db, "SELECT 模板标题, 模板内容 FROM XZ文件附件模板 WHERE ID = 1"), QStringList{"他的样本|01"});
+             // The list was read again under what is typed.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 2), (QStringList{"他的样本", "样本二"}));
+             QCOMPARE(Drive::Text(w, "Text6"), QStringLiteral("样本一"));
+             QCOMPARE(Drive::Text(w, "Text5"), source);
+             OtherAdmin(db).Exec("DELETE FROM XZ文件附件模板 WHERE ID = 1");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList{"该附件已不存在"});
+             QCOMPARE(db.Count("XZ文件附件模板"), 1);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 2), QStringList{"样本二"});
+         }},
+        {"文件模板: saved over the template another saved meanwhile: refused, the text kept", Kinds, [](const TestDb& db) {
+             BodyTemplateData::SaveTemplate({1, BodyTemplateData::kRtf, QString(), QStringLiteral("{\\rtf1 旧}"), {}});
+             auto* f = dynamic_cast<Form*>(Screens::Load(kTemplate));
+             QVERIFY(f);
+             f->Tag = QStringLiteral("1");
+             Drive::Open(kTemplate);
+             auto* text = Drive::Get<QTextEdit>(f, "Text3");
+             text->setFocus();
+             QTest::keyClicks(text, QStringLiteral("New"));
+             OtherAdmin(db).Exec("UPDATE XZ文件模板 SET 模板内容 = X'D64E8476' WHERE 行政文件ID = 1");  // 他的
+             Drive::ClearMessages();
+             Drive::Click(f, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(BodyTemplateData::LoadTemplate(1)->content, QStringLiteral("他的"));
+             QVERIFY(text->toPlainText().contains(QStringLiteral("New")));
+             QCOMPARE(db.Count("XZ文件模板"), 1);
+         }},
+        {"辅助选项: 会签 changed by another meanwhile: refused, typing kept, the list read again", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             Drive::Type(f, "Text2", "会签（全部）");
+             OtherAdmin(db).Exec("UPDATE XZ文件辅助选项 SET 选项 = '联签' WHERE 选项 = '会签'");
+             Drive::ClearMessages();
+             Drive::Click(f, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(TableRows(db, "SELECT 选项 FROM XZ文件辅助选项 WHERE 文件编号 = 'K1' ORDER BY ID"), (QStringList{"联签", "盖章"}));
+             QCOMPARE(Drive::Items(f, "List1"), (QStringList{"联签", "盖章"}));
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("会签（全部）"));
+         }},
+        {"辅助选项: an option added for a kind another deleted: nothing stored, said", Options, [](const TestDb& db) {
+             QWidget* f = OpenOptions();
+             Drive::Click(f, "Command1");
+             Drive::Type(f, "Text2", "存档");
+             OtherAdmin(db).Exec("DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'");
+             Drive::ClearMessages();
+             Drive::Click(f, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+             QCOMPARE(db.Count("XZ文件辅助选项", "选项 = '存档'"), 0);
+             QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("存档"));
+         }},
+        {"紧急程度: 特急's hours typed while another changed its exempt positions: theirs kept", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1", "8");
+             OtherAdmin(db).Exec("UPDATE XZ紧急程度 SET 岗位 = '出纳', 岗位编号 = 'P2' WHERE 紧急程度 = '特急'");
+             Drive::Click(w, "Command4");
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 8 P2", "紧急 24 ", "一般 72 "}));
+         }},
+        {"紧急程度: 特急's hours typed over another's hours: refused, typing kept, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1", "8");
+             OtherAdmin(db).Exec("UPDATE XZ紧急程度 SET 时限 = 6, 岗位 = '出纳', 岗位编号 = 'P2' WHERE 紧急程度 = '特急'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 6 P2", "紧急 24 ", "一般 72 "}));
+             // The list was read again; the typed hours stay.
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"8", "24", "72"}));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"紧急程度: 一般 moved up while another added a level after it: places as stored, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             OtherAdmin(db).Exec("INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('加急', 12, 3)");
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 2);
+             Drive::Click(w, "Command8(0)");
+             QCOMPARE(JoinedRows(db, "SELECT 紧急程度, 序 FROM XZ紧急程度 ORDER BY 序, ID"),
+                      (QStringList{"特急|1", "一般|2", "紧急|3", "加急|4"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "一般", "紧急", "加急"}));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("72"));
+         }},
+        {"紧急程度: 一般 moved up past 紧急 while another moved 紧急 first: refused, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             OtherAdmin(db).Exec("UPDATE XZ紧急程度 SET 序 = 0 WHERE 紧急程度 = '紧急'");
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 2);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command8(0)");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 紧急程度, 序 FROM XZ紧急程度 ORDER BY 序, ID"), (QStringList{"紧急|0", "特急|1", "一般|3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"紧急", "特急", "一般"}));
+         }},
+        {"紧急程度: 紧急 deleted after another deleted it: said, the list read again", Levels, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             OtherAdmin(db).Exec("DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要删除紧急?", "该紧急程度已不存在"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "一般"}));
+         }},
+        {"时间段: 紧急's hours typed over another's: refused, nothing written, typing kept", Levels, [](const TestDb& db) {
+             db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
+             QWidget* w = Drive::Open(kPeriods);
+             Drive::Type(w, "Text1", "6");
+             Drive::Type(w, "Text2", "24");
+             OtherAdmin(db).Exec("UPDATE 紧急程度时间段设置 SET 时间长度 = 12");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(JoinedRows(db, "SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置"), QStringList{"紧急|12|P1"});
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("6"));
          }},
     };
 }

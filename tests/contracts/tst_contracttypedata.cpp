@@ -1,0 +1,171 @@
+// Contract types and their subject-matter template lines written without widgets while
+// another administrator changes the same rows: an edit writes only what the user changed,
+// over what the window read; a value both changed refuses it; a row or type gone is said.
+#include "OtherAdmin.h"
+#include "TestSupport.h"
+
+#include "contracts/ContractTypeData.h"
+#include "contracts/TemplateLineData.h"
+
+namespace {
+// Type T1 采购 (付款合同, 字 "采", subject 6601, public left null) and its line 钢材
+// (吨, 2 at 3.5, no amount, remark 现货).
+void Fixture(const TestDb& db) {
+    db.Script("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES ('T1', '采购', '付款合同', '采', '6601');\n"
+              "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的备注, CzyDH) "
+              "VALUES ('T1', '钢材', '吨', 2, 3.5, '现货', '张三');\n");
+}
+
+ContractTypeData::ContractType ReadType() {
+    for (const ContractTypeData::ContractType& t : ContractTypeData::LoadContractTypes())
+        if (t.code == "T1") return t;
+    return {};
+}
+
+QString StoredType(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 合同类型, 合同类别, 字, 对应科目, 公用 FROM 合同类型 WHERE 合同类型编号 = 'T1'").value(0);
+    QStringList f;
+    for (int i = 0; i < r.count(); ++i) f << (r.isNull(i) ? "-" : r.value(i).toString());
+    return f.join('|');
+}
+
+QString StoredLine(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注, CzyDH FROM 合同类型对应标的模板").value(0);
+    QStringList f;
+    for (int i = 0; i < r.count(); ++i) f << (r.isNull(i) ? "-" : r.value(i).toString());
+    return f.join('|');
+}
+}
+
+class TstContractTypeData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // The window read T1; another changes it (or deletes it); the user renames it and
+    // gives it another category, or sets a subject.
+    void typeEditOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("subject");  // the user picked subject 6602 too
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another's character and flag kept")
+            << "UPDATE 合同类型 SET 字 = '购', 公用 = 0" << false << int(Sql::Update::Saved) << "采购合同|其他|购|6601|0";
+        QTest::newRow("another's subject kept when none is picked")
+            << "UPDATE 合同类型 SET 对应科目 = '6609'" << false << int(Sql::Update::Saved) << "采购合同|其他|采|6609|-";
+        QTest::newRow("a subject both changed: refused, nothing written")
+            << "UPDATE 合同类型 SET 对应科目 = '6609'" << true << int(Sql::Update::ChangedMeanwhile) << "采购|付款合同|采|6609|-";
+        QTest::newRow("the name both changed: refused, nothing written")
+            << "UPDATE 合同类型 SET 合同类型 = '外购'" << false << int(Sql::Update::ChangedMeanwhile) << "外购|付款合同|采|6601|-";
+        QTest::newRow("both made the same change") << "UPDATE 合同类型 SET 合同类型 = '采购合同'" << false << int(Sql::Update::Saved)
+                                                   << "采购合同|其他|采|6601|-";
+        QTest::newRow("the type another deleted") << "DELETE FROM 合同类型" << false << int(Sql::Update::Gone) << "";
+    }
+    void typeEditOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, subject);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const ContractTypeData::ContractType read = ReadType();
+        OtherAdmin(db).Exec(other);
+        ContractTypeData::ContractType now = read;
+        now.name = "采购合同";
+        now.category = "其他";
+        const std::optional<QString> picked = subject ? std::optional<QString>("6602") : std::nullopt;
+        QCOMPARE(int(ContractTypeData::UpdateContractType(read, now, picked)), outcome);
+        QCOMPARE(StoredType(db), stored);
+    }
+
+    // The public flag written at once, over the flag as read (a null one reads as public).
+    void publicFlagOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("flag");  // 公用 afterwards
+        QTest::newRow("a null flag cleared") << "" << false << int(Sql::Update::Saved) << "0";
+        QTest::newRow("another stored 1 for the null: still public, cleared") << "UPDATE 合同类型 SET 公用 = 1" << false
+                                                                             << int(Sql::Update::Saved) << "0";
+        QTest::newRow("another cleared it already") << "UPDATE 合同类型 SET 公用 = 0" << false << int(Sql::Update::Saved) << "0";
+        QTest::newRow("the type another deleted") << "DELETE FROM 合同类型" << false << int(Sql::Update::Gone) << "";
+        QTest::newRow("ticked as it reads: nothing written") << "" << true << int(Sql::Update::Unchanged) << "-";
+    }
+    void publicFlagOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, on);
+        QFETCH(int, outcome);
+        QFETCH(QString, flag);
+        TestDb db;
+        Fixture(db);
+        const ContractTypeData::ContractType read = ReadType();
+        QVERIFY(read.isPublic);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(ContractTypeData::SetPublic(read, on)), outcome);
+        QCOMPARE(StoredType(db).section('|', 4), flag);
+    }
+
+    void deletingATypeAnotherDeletedIsSaid() {
+        TestDb db;
+        Fixture(db);
+        const qint64 id = ReadType().id;
+        OtherAdmin(db).Exec("DELETE FROM 合同类型");
+        QCOMPARE(ContractTypeData::DeleteContractType(id), ContractTypeData::DeleteResult::Gone);
+    }
+
+    // A line is added only under a type still stored.
+    void aLineUnderATypeAnotherDeletedIsNotStored() {
+        TestDb db;
+        Fixture(db);
+        OtherAdmin(db).Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T1'");
+        const TemplateLineData::Line line = TemplateLineData::FromBoxes("水泥", "", "", "", "", "");
+        QVERIFY(!TemplateLineData::InsertLine("T1", line, "管理员"));
+        QCOMPARE(db.Count("合同类型对应标的模板"), 1);
+        db.Exec("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T1', '采购', '付款合同')");
+        QVERIFY(TemplateLineData::InsertLine("T1", line, "管理员"));
+        QCOMPARE(db.Count("合同类型对应标的模板"), 2);
+    }
+
+    // The window read line 钢材; another changes it; the user changes its quantity (and
+    // its amount from none to what "abc" means, 0).
+    void lineEditOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another's unit and remark kept")
+            << "UPDATE 合同类型对应标的模板 SET 计量单位 = '千克', 标的备注 = NULL" << int(Sql::Update::Saved) << "钢材|千克|5|3.5|0|-|管理员";
+        QTest::newRow("the quantity both changed: refused")
+            << "UPDATE 合同类型对应标的模板 SET 标的数量 = 4" << int(Sql::Update::ChangedMeanwhile) << "钢材|吨|4|3.5|-|现货|张三";
+        QTest::newRow("an amount another gave where none was: refused")
+            << "UPDATE 合同类型对应标的模板 SET 标的金额 = 7" << int(Sql::Update::ChangedMeanwhile) << "钢材|吨|2|3.5|7|现货|张三";
+        QTest::newRow("the line another deleted") << "DELETE FROM 合同类型对应标的模板" << int(Sql::Update::Gone) << "";
+    }
+    void lineEditOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const TemplateLineData::Line read = TemplateLineData::LoadTemplateLines("T1").value(0);
+        QVERIFY(!read.amount);
+        OtherAdmin(db).Exec(other);
+        TemplateLineData::Line now = TemplateLineData::FromBoxes("钢材", "吨", "5", "3.50", "abc", "现货");
+        now.id = read.id;
+        QCOMPARE(int(TemplateLineData::UpdateLine(read, now, "管理员")), outcome);
+        QCOMPARE(StoredLine(db), stored);
+    }
+
+    // Nothing typed: nothing written, not even the stamp.
+    void aLineSavedAsReadWritesNothing() {
+        TestDb db;
+        Fixture(db);
+        const TemplateLineData::Line read = TemplateLineData::LoadTemplateLines("T1").value(0);
+        TemplateLineData::Line now = TemplateLineData::FromBoxes("钢材", "吨", "2.00", "3.50", "", "现货");
+        now.id = read.id;
+        QCOMPARE(TemplateLineData::UpdateLine(read, now, "管理员"), Sql::Update::Unchanged);
+        QCOMPARE(StoredLine(db), QStringLiteral("钢材|吨|2|3.5|-|现货|张三"));
+    }
+};
+
+QTEST_MAIN(TstContractTypeData)
+#include "tst_contracttypedata.moc"

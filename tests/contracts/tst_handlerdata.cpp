@@ -1,0 +1,96 @@
+// Contract-affair handlers written without widgets while another administrator changes
+// the same handler: an edit writes only what the user changed, over what the window
+// read; ending and restoring go only over the state the window showed.
+#include "ContractsFixture.h"
+#include "OtherAdmin.h"
+
+#include "contracts/HandlerData.h"
+
+namespace {
+// Handler 1: D2/P1 会计, may draft, may not view, active.
+void Fixture(const TestDb& db) {
+    ContractsFixture::Organisation(db);
+    db.Exec("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES ('D2', 'P1', 1, 0, '2026-01-05')");
+}
+
+QString Stored(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 部门, 岗位, 起草, 查看, 终止日期 FROM 合同事务处理人").value(0);
+    QStringList f;
+    for (int i = 0; i < r.count(); ++i) f << (r.isNull(i) ? "-" : r.value(i).toString().left(10));
+    return f.join('|');
+}
+}
+
+class TstHandlerData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::InitEnvironment(); }
+
+    // The window read handler 1; another changes it; the user grants it the view right.
+    void editOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another's position and drafting right kept")
+            << "UPDATE 合同事务处理人 SET 岗位 = 'P2', 起草 = 0" << int(Sql::Update::Saved) << "D2|P2|0|1|-";
+        QTest::newRow("both granted the view right") << "UPDATE 合同事务处理人 SET 查看 = 1" << int(Sql::Update::Saved) << "D2|P1|1|1|-";
+        QTest::newRow("the handler another deleted") << "DELETE FROM 合同事务处理人" << int(Sql::Update::Gone) << "";
+    }
+    void editOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const HandlerData::Handler read = HandlerData::LoadHandlers(true).value(0);
+        OtherAdmin(db).Exec(other);
+        QCOMPARE(int(HandlerData::UpdateHandler(read, read.dept, read.post, read.draft, true)), outcome);
+        QCOMPARE(Stored(db), stored);
+    }
+
+    // The window read handler 1 in D2/P1; another moves it to D1/P3; the user picks D2/P2.
+    void aPositionBothChangedRefusesTheSave() {
+        TestDb db;
+        Fixture(db);
+        const HandlerData::Handler read = HandlerData::LoadHandlers(true).value(0);
+        OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3'");
+        QCOMPARE(HandlerData::UpdateHandler(read, "D2", "P2", false, true), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(Stored(db), QStringLiteral("D1|P3|1|0|-"));
+    }
+
+    // Ending a handler shown active and restoring one shown ended, whatever another did
+    // between the window's read and the user's click.
+    void endAndRestoreOverTheStateShown_data() {
+        QTest::addColumn<QString>("before");  // its end date when the window read it
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("end");        // the user ends it (else restores it)
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("ended");
+        const QString endedByOther = "UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01'";
+        QTest::newRow("ended") << "" << "" << true << int(Sql::Update::Saved) << "2026-03-09";
+        QTest::newRow("another ended it first: its date kept") << "" << endedByOther << true << int(Sql::Update::ChangedMeanwhile)
+                                                               << "2026-02-01";
+        QTest::newRow("restored") << "2026-02-01" << "" << false << int(Sql::Update::Saved) << "-";
+        QTest::newRow("another restored it first") << "2026-02-01" << "UPDATE 合同事务处理人 SET 终止日期 = NULL" << false
+                                                   << int(Sql::Update::ChangedMeanwhile) << "-";
+        QTest::newRow("the handler another deleted") << "" << "DELETE FROM 合同事务处理人" << true << int(Sql::Update::Gone) << "";
+    }
+    void endAndRestoreOverTheStateShown() {
+        QFETCH(QString, before);
+        QFETCH(QString, other);
+        QFETCH(bool, end);
+        QFETCH(int, outcome);
+        QFETCH(QString, ended);
+        TestDb db;
+        Fixture(db);
+        if (!before.isEmpty()) db.Exec("UPDATE 合同事务处理人 SET 终止日期 = ?", {before});
+        const qint64 id = HandlerData::LoadHandlers(true).value(0).id;
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const Sql::Update got = end ? HandlerData::EndHandler(id, QDate(2026, 3, 9)) : HandlerData::RestoreHandler(id);
+        QCOMPARE(int(got), outcome);
+        QCOMPARE(Stored(db).section('|', 4), ended);
+    }
+};
+
+QTEST_MAIN(TstHandlerData)
+#include "tst_handlerdata.moc"
