@@ -154,14 +154,16 @@ Added AddCategory(const QString& name, const QString& note) {
     return {SaveResult::Saved, id};
 }
 
-SaveResult UpdateCategory(qint64 id, const QString& name, const QString& note) {
+SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, const QString& note) {
     Sql::Transaction tx;
     if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整科目类别 WHERE 科目类别 = ? AND ID <> ?"), {name, id}))
         return SaveResult::NameTaken;
-    const int n = Sql::Execute(QStringLiteral("UPDATE 预算调整科目类别 SET 科目类别 = ?, 说明 = ? WHERE ID = ?"),
-                               {name, Sql::TextOrNull(note), id});
+    const SaveResult result = Outcome(Sql::UpdateChanged(
+        QStringLiteral("预算调整科目类别"), QStringLiteral("ID = ?"), {id},
+        {{QStringLiteral("科目类别"), Sql::As::Text, read.name, name},
+         {QStringLiteral("说明"), Sql::As::Lines, read.note, note, Sql::TextOrNull(note)}}));
     tx.Commit();
-    return n > 0 ? SaveResult::Saved : SaveResult::NotFound;
+    return result;
 }
 
 void DeleteCategory(qint64 id) { Sql::Execute(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {id}); }

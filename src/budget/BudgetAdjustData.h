@@ -113,9 +113,11 @@ struct Category {
 QList<Category> LoadCategories();
 // Adds a category; refused (NameTaken) when a category already has the name.
 Added AddCategory(const QString& name, const QString& note);
-// Renames a category and rewrites its note; refused (NameTaken) when another category
-// has the name.
-SaveResult UpdateCategory(qint64 id, const QString& name, const QString& note);
+// Writes what the user changed of a category's name and note over the category as read
+// (a note left alone keeps its line breaks as stored); refused (NameTaken) when another
+// category has the name, ChangedMeanwhile when another changed the same field meanwhile,
+// NotFound when the category is no longer stored.
+SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, const QString& note);
 void DeleteCategory(qint64 id);
 
 }

@@ -348,13 +348,23 @@ void Frm预算计划体系设置::DataToText3(int r) {
 }
 
 void Frm预算计划体系设置::FillSubjectCombos() {
-    if (subjectsFilled_) return;
-    // Filled once; after a failed read (its message shown) the next need tries again.
-    // The boxes keep the code and name they show (typed ones too).
+    if (!subjectsFilled_) ShowSubjects(ReadSubjects());
+}
+
+// Every subject's code and its name, in the order of their keys: entry n of one list
+// belongs to entry n of the other.
+QList<QStringList> Frm预算计划体系设置::ReadSubjects() {
+    return BudgetSystemData::ColumnsValues(QStringLiteral("财务科目"), {QStringLiteral("科目代号"), QStringLiteral("科目名称")},
+                                           QStringLiteral("ID"));
+}
+
+// Filled once; a read that failed left the boxes as they were, and the next need tries
+// again. The boxes keep the code and name they show (typed ones too).
+void Frm预算计划体系设置::ShowSubjects(const QList<QStringList>& values) {
     QComboBox* boxes[] = {Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")};
     const QString texts[] = {boxes[0]->currentText(), boxes[1]->currentText()};
-    subjectsFilled_ = Data().FillComboBoxesFromSQL({boxes[0], boxes[1]}, QStringLiteral("财务科目"),
-                                                   {QStringLiteral("科目代号"), QStringLiteral("科目名称")}, QStringLiteral("ID"));
+    for (int i = 0; i < 2; ++i) FillEntries(boxes[i], values.value(i));
+    subjectsFilled_ = true;
     pairing_ = true;
     for (int i = 0; i < 2; ++i)
         if (boxes[i]->currentText() != texts[i]) ShowStored(boxes[i], texts[i]);

@@ -116,8 +116,7 @@ void Frm预算计划体系设置::SetUpRouteTab() {
 
 // ---- lists ----
 
-void Frm预算计划体系设置::FillCombo10() {
-    QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
+void Frm预算计划体系设置::FillCombo10(QList<BudgetRouteData::Entry> departments) {
     // The box keeps the department it shows (a typed one too), and with it the
     // positions listed below.
     const QString shown = dept_->currentText();
@@ -129,7 +128,7 @@ void Frm预算计划体系设置::FillCombo10() {
 }
 
 void Frm预算计划体系设置::FillDepartments() {
-    if (!departmentsFilled_) FillCombo10();
+    if (!departmentsFilled_) FillCombo10(BudgetRouteData::Departments());
 }
 
 namespace {

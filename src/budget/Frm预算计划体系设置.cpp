@@ -199,16 +199,31 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
                              "Combo7", "Combo8", "Combo9"})
         selectionClears_ << FindControl(this, QString::fromUtf8(name));
-    // The long lists of tabs 1 and 3 are read when the tab is first shown.
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 1) Guard([this] { FillSubjectCombos(); });
-        // The route is read again each time its tab is shown, so that steps another
-        // added or removed meanwhile are seen; what is typed stays.
-        else if (tab == 3) Guard([this] {
-            FillDepartments();
-            if (selectedSystemId_ > 0) LoadRoute();
-        });
-    });
+    // A tab shows only what it has read, whichever way it is reached (下一步, 上一步, a
+    // click on the tab, a key or a wheel notch over the tabs): when its read fails the
+    // tab is put back where it was and the failure said once; the next step to it reads
+    // again.
+    OnEvent(tabs_, &QTabWidget::currentChanged, errorBox, [this](int tab) { ShowTabView(ReadTab(tab)); });
+}
+
+// The long lists of tabs 1 and 3 are read when the tab is first shown; the route of tab
+// 3 each time it is shown, so that steps another added or removed meanwhile are seen.
+Frm预算计划体系设置::TabView Frm预算计划体系设置::ReadTab(int tab) {
+    TabView view;
+    if (tab == 1 && !subjectsFilled_) view.subjects = ReadSubjects();
+    if (tab == 3) {
+        Hourglass hourglass;
+        if (!departmentsFilled_) view.departments = BudgetRouteData::Departments();
+        if (selectedSystemId_ > 0) view.planSteps = BudgetRouteData::LoadRoute(selectedSystemId_);
+    }
+    return view;
+}
+
+// What is typed on the tab stays.
+void Frm预算计划体系设置::ShowTabView(const TabView& view) {
+    if (view.subjects) ShowSubjects(*view.subjects);
+    if (view.departments) FillCombo10(*view.departments);
+    if (view.planSteps) ShowPlanSteps(*view.planSteps);
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {

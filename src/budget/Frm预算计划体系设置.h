@@ -79,6 +79,15 @@ private:
     void ShowSystem(int row);
     SystemView ReadSystem(qint64 id, const QString& code);
     void ShowTab(int tab);
+    // What a tab shows that is read when the tab is shown: the subject boxes of tab 1
+    // (the first time), the department box (the first time) and the steps of tab 3.
+    struct TabView {
+        std::optional<QList<QStringList>> subjects;
+        std::optional<QList<BudgetRouteData::Entry>> departments;
+        std::optional<QList<BudgetRouteData::Step>> planSteps;
+    };
+    TabView ReadTab(int tab);
+    void ShowTabView(const TabView& view);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
     // Text1(i) of the system fields (0 to 4 and 10).
@@ -122,7 +131,8 @@ private:
     void EnableFormulaButtons();
     void FormatGrid3();
     void FillGrid4(const QList<BudgetRouteData::Step>& steps);
-    void FillCombo10();
+    // The department box of tab 3 lists the departments read.
+    void FillCombo10(QList<BudgetRouteData::Entry> departments);
     // The department box of tab 3, unless it is filled already.
     void FillDepartments();
     void FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes, const RouteView& first);
@@ -152,6 +162,8 @@ private:
     void DataToText3(int r);
     // The subject code and name boxes of tab 1, unless they are filled already.
     void FillSubjectCombos();
+    static QList<QStringList> ReadSubjects();
+    void ShowSubjects(const QList<QStringList>& values);
     void ClearItemFields();
     void PairCombos(QComboBox* chosen, QComboBox* partner, int index);
     void Command27_Click(int index);

@@ -3,6 +3,7 @@
 #include "budget/BudgetAdjustData.h"
 #include "budget/BudgetHelpers.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 
@@ -168,26 +169,27 @@ void frm预算调整科目类别设置::Command2_Click() {
         return;
     }
     if (shownId_ <= 0) return;
-    const BudgetAdjustData::SaveResult result = BudgetAdjustData::UpdateCategory(shownId_, name, note);
-    if (result == BudgetAdjustData::SaveResult::NameTaken) {
-        Refuse(taken);
+    int r = grid_->FixedRows();
+    while (r < grid_->Rows() && grid_->TextMatrix(r, kId).toLongLong() != shownId_) ++r;
+    if (r >= grid_->Rows()) return;
+    // Only what the user changed from the category as listed is written.
+    const BudgetAdjustData::Category read{shownId_, grid_->TextMatrix(r, kName), grid_->TextMatrix(r, kNote)};
+    switch (BudgetAdjustData::UpdateCategory(shownId_, read, name, note)) {
+    case BudgetAdjustData::SaveResult::NameTaken: Refuse(taken); return;
+    // Deleted elsewhere since the list was read.
+    case BudgetAdjustData::SaveResult::NotFound:
+        MsgBox(grid_->TextMatrix(r, kName) + QStringLiteral("科目类别已经不存在"));
         return;
+    // What is typed stays, to be saved again.
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    default: break;
     }
-    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r) {
-        if (grid_->TextMatrix(r, kId).toLongLong() != shownId_) continue;
-        if (result == BudgetAdjustData::SaveResult::NotFound) {
-            // Deleted elsewhere since the list was read.
-            MsgBox(grid_->TextMatrix(r, kName) + QStringLiteral("科目类别已经不存在"));
-            return;
-        }
-        grid_->setTextMatrix(r, kName, name);
-        grid_->setTextMatrix(r, kNote, note);
-        FitRow(r);
-        SelectRow(r);
-        // The boxes show what is stored now.
-        grid_->Record()->ClearTyped();
-        return;
-    }
+    grid_->setTextMatrix(r, kName, name);
+    grid_->setTextMatrix(r, kNote, note);
+    FitRow(r);
+    SelectRow(r);
+    // The boxes show what is stored now.
+    grid_->Record()->ClearTyped();
 }
 
 void frm预算调整科目类别设置::Command4_Click() {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
@@ -77,6 +79,27 @@ bool Enabled(QWidget* f, const char* name) { return Drive::Get<QWidget>(f, name)
 QString Text(QWidget* f, const char* name) { return Drive::Text(f, name); }
 void ClickRoute(QWidget* f, const QString& code) {
     Drive::ClickCell(f, "MSFlexGrid6", int(Routes(f).indexOf(code)) + 1, 2);
+}
+// The department 0199, ended, becomes one whose name fails with "integer overflow" on
+// every read (a fault in the stored data, not a held database): 职能部门new is made a
+// view over its rows that computes that name.
+void NameOf0199Overflows(const TestDb& db) {
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES ('0199', '旧部', '2020-01-01')");
+    db.Exec("ALTER TABLE 职能部门new RENAME TO 职能部门rows");
+    db.Exec("CREATE VIEW 职能部门new AS SELECT 职能部门ID, 职能部门编号,"
+            " CASE WHEN 职能部门编号 = '0199' THEN abs(-9223372036854775807 - 1) ELSE 职能部门名称 END AS 职能部门名称,"
+            " 职能部门类别代号, 序号, 显示协调位置, 终止日期 FROM 职能部门rows");
+}
+// What happens while the administrator only looks: the mouse moving over the window,
+// paints, the console's own queued calls and timers, a caret's blink.
+void Idle(QWidget* f) {
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseMove(f, QPoint(20 + 10 * i, 40 + 5 * i));
+        f->repaint();
+        QTimer::singleShot(0, f, [] {});
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(100);
 }
 // Picks a department in the tree (opened and closed by its button) and a position.
 void PickStep(QWidget* f, const QString& dept, const QString& post) {
@@ -610,18 +633,26 @@ private slots:
 
     // A new route whose steps cannot be read back (the steps themselves, or the position
     // names read with them, also when steps of a route deleted before are still stored
-    // under the same code): one box says it was saved; the new route is shown and acted on (保存 edits
-    // it, 删除 asks about it); the steps of the route shown before are gone from the list,
-    // and a step added goes to the new route, after those stored.
+    // under the same code; or a stored step whose department's name fails on every read,
+    // a fault that stays in the data): one box says it was saved, and nothing after it (the
+    // mouse moving, paints, the console's own calls, the window's other actions) says the
+    // failure again; the new route is shown and acted on (保存 edits it, 删除 asks about it);
+    // the steps of the route shown before are gone from the list, and a step added goes to
+    // the new route, after those stored.
     void newRouteWhoseStepsCannotBeRead_data() {
         QTest::addColumn<QString>("refused");        // the table whose reads are refused after the insert
         QTest::addColumn<QStringList>("storedSteps");  // steps stored under N1 before the route is saved
-        QTest::newRow("steps") << "预算调整审批路径" << QStringList();
-        QTest::newRow("position names, a deleted route's step under the code") << "岗位信息new" << QStringList{"1 0101 100"};
+        QTest::addColumn<QString>("failure");        // the database's words, where no read is refused
+        QTest::newRow("steps") << "预算调整审批路径" << QStringList() << QString();
+        QTest::newRow("position names, a deleted route's step under the code") << "岗位信息new" << QStringList{"1 0101 100"}
+                                                                               << QString();
+        QTest::newRow("a deleted route's step whose department name overflows when read")
+            << QString() << QStringList{"1 0199 100"} << QStringLiteral("integer overflow");
     }
     void newRouteWhoseStepsCannotBeRead() {
         QFETCH(QString, refused);
         QFETCH(QStringList, storedSteps);
+        QFETCH(QString, failure);
         ScreenFixture fx;
         Fixture(fx.db);
         for (const QString& s : storedSteps) {
@@ -630,23 +661,37 @@ private slots:
                        {p[0].toInt(), p[1], p[2]});
         }
         auto* f = OpenAt("S");
+        if (!failure.isEmpty()) NameOf0199Overflows(fx.db);
         Drive::Click(f, "Command20(0)");
         Drive::Type(f, "Text7(0)", "N1");
         Drive::Type(f, "Text7(1)", "新");
         Drive::ClearMessages();
         {
-            const ReadsRefused refusal(refused, "INSERT INTO 预算调整审批路径设置");
+            std::optional<ReadsRefused> refusal;
+            if (!refused.isEmpty()) refusal.emplace(refused, "INSERT INTO 预算调整审批路径设置");
+            // The administrator moves the mouse while the box is up.
+            DialogHooks::WhileShown([f] { Idle(f); });
             Drive::Click(f, "Command20(1)");
-            QVERIFY(refusal.Refused() > 0);
+            if (refusal) QVERIFY(refusal->Refused() > 0);
         }
-        QCOMPARE(Drive::Messages().size(), 1);
-        QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "", refused),
-                 qPrintable(Drive::Messages().first()));
+        Idle(f);
+        QVERIFY2(Drive::Messages().size() == 1, qPrintable(Drive::Messages().join("\n--\n")));
+        if (failure.isEmpty())
+            QVERIFY2(SaysSavedButNotReadBack(Drive::Messages().first(), "审批路径已保存。", "", refused),
+                     qPrintable(Drive::Messages().first()));
+        else
+            QCOMPARE(Drive::Messages().first(), QStringLiteral("审批路径已保存。\n但重新读取时出错：\n") + failure);
         QCOMPARE(fx.db.Count("预算调整审批路径设置", "审批路径编号 = 'N1'"), 1);
         QCOMPARE(Text(f, "Command20(0)"), QStringLiteral("新增"));
         QCOMPARE(Text(f, "Text7(0)"), QStringLiteral("N1"));
         QCOMPARE(Drive::Get<FlexGrid>(f, "MSFlexGrid6")->Row(), 4);
         QVERIFY(StepDepts(f).isEmpty());
+        // A second 保存 right after renames the new route, and says nothing.
+        Drive::Type(f, "Text7(1)", "新一");
+        Drive::Click(f, "Command20(1)");
+        QCOMPARE(fx.db.Value("SELECT 审批路径名称 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'N1'").toString(),
+                 QStringLiteral("新一"));
+        QCOMPARE(Drive::Messages().size(), 1);
         Drive::Click(f, "Command25(0)");
         PickStep(f, "0102", "200 人事经理");
         Drive::Click(f, "Command25(1)");
@@ -656,6 +701,8 @@ private slots:
         Drive::Click(f, "Command20(1)");
         QCOMPARE(fx.db.Value("SELECT 审批路径名称 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'N1'").toString(),
                  QStringLiteral("新改"));
+        Idle(f);
+        QVERIFY2(Drive::Messages().size() == 1, qPrintable(Drive::Messages().join("\n--\n")));
         Drive::Answer(vbNo);
         Drive::Click(f, "Command20(3)");
         QCOMPARE(Drive::LastMessage(), QStringLiteral("确认要删除N1号审批路径设置？"));

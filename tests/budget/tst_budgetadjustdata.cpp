@@ -173,12 +173,49 @@ private slots:
         QVERIFY(BudgetAdjustData::AddCategory("乙类", QString()).id > id);
         QCOMPARE(int(BudgetAdjustData::AddCategory("乙类", QString()).result), int(BudgetAdjustData::SaveResult::NameTaken));
         if (!sameRow) BudgetAdjustData::DeleteCategory(id);
-        QCOMPARE(int(BudgetAdjustData::UpdateCategory(id, name, QString())), result);
+        QCOMPARE(int(BudgetAdjustData::UpdateCategory(id, {id, "甲类", "说明"}, name, QString())), result);
         QStringList names;
         for (const BudgetAdjustData::Category& c : BudgetAdjustData::LoadCategories()) names << c.name;
         QStringList expected{result == int(BudgetAdjustData::SaveResult::Saved) ? name : QStringLiteral("甲类"), "乙类"};
         if (!sameRow) expected.removeFirst();
         QCOMPARE(names, expected);
+    }
+
+    // A category saved writes only what the user changed over what the window read: a
+    // note left alone keeps its CR LF; a field another changed meanwhile is kept when the
+    // user did not change it, and refuses the save when the user did.
+    void categorySaveWritesWhatWasTyped_data() {
+        QTest::addColumn<QString>("otherNote");  // the note another administrator stored meanwhile
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedNote");
+        const int saved = int(BudgetAdjustData::SaveResult::Saved);
+        QTest::newRow("nothing typed") << QString() << "甲类" << "一\r\n二" << saved << "甲类" << "一\r\n二";
+        QTest::newRow("nothing typed, the note shown with LF") << QString() << "甲类" << "一\n二" << saved << "甲类"
+                                                                << "一\r\n二";
+        QTest::newRow("name typed, the note changed by another") << "他改" << "甲改" << "一\r\n二" << saved << "甲改"
+                                                                  << "他改";
+        QTest::newRow("note typed, the note changed by another")
+            << "他改" << "甲类" << "我改" << int(BudgetAdjustData::SaveResult::ChangedMeanwhile) << "甲类" << "他改";
+    }
+    void categorySaveWritesWhatWasTyped() {
+        QFETCH(QString, otherNote);
+        QFETCH(QString, name);
+        QFETCH(QString, note);
+        QFETCH(int, result);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedNote);
+        TestDb db;
+        const qint64 id = BudgetAdjustData::AddCategory("甲类", "一\r\n二").id;
+        const BudgetAdjustData::Category read = BudgetAdjustData::LoadCategories().value(0);
+        QCOMPARE(read.note, QStringLiteral("一\r\n二"));
+        if (!otherNote.isEmpty())
+            OtherAdmin(db).Exec("UPDATE 预算调整科目类别 SET 说明 = ?", {otherNote});
+        QCOMPARE(int(BudgetAdjustData::UpdateCategory(id, read, name, note)), result);
+        QCOMPARE(db.Value("SELECT 科目类别 FROM 预算调整科目类别").toString(), storedName);
+        QCOMPARE(db.Value("SELECT 说明 FROM 预算调整科目类别").toString(), storedNote);
     }
 };
 

@@ -4,7 +4,9 @@
 #include "common/EditedRecord.h"
 #include "ReadsRefused.h"
 
+#include "db/Connection.h"
 #include "db/Sql.h"
+#include "shell/DemoData.h"
 #include "suppliers/frm供应商设置.h"
 
 #include <QComboBox>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
@@ -607,6 +611,59 @@ private slots:
         QCOMPARE(Served(fx.db, "B1"), saved);
         QCOMPARE(Served(fx.db, "A1"), (QStringList{"11", "19"}));
         QCOMPARE(Ticked(f), ticked);
+    }
+
+    // On a company of 20,000 departments, once a department is ticked, what changes
+    // nothing (the mouse moving over the window, paints, the console's own queued calls, a
+    // caret's blink) does no work for the ticks: what they mean is asked at most once, to
+    // decide the change, and not again however many such events come. A walk of the tree
+    // per event would ask it on each of them.
+    void idleEventsCostNothingOnALargeCompany() {
+        ScreenFixture fx;
+        DemoData::BulkSize size;
+        size.positions = size.employees = 1000;
+        DemoData::PopulateBulk(DbConnection(), size);
+        fx.db.Exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('A1', '甲供方', '2015-01-01')");
+        auto* f = Open();
+        Choose(f, "A1");
+        Page(f, 3);
+        auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+        QCOMPARE(tree->Count(), size.departments);
+        // The ticks as the page's record compares them, counted each time they are asked.
+        int asked = 0;
+        EditedRecord* ticks = tree->Record();
+        ticks->Watch(tree, [&asked, tree] {
+            ++asked;
+            QStringList ticked;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
+            return QVariant(ticked);
+        }, 2);
+        // The first department without departments under it, down the first branch.
+        QTreeWidgetItem* node = tree->topLevelItem(0);
+        while (node->childCount() > 0) node = node->child(0);
+        const QString leaf = TreeView::Key(node);
+        Drive::Settle();
+        Drive::TickNode(f, "TreeView1", leaf);
+        QVERIFY(TreeView::Checked(tree->Node(leaf)));
+        QVERIFY(ticks->IsTyped());
+        const auto idle = [&] {
+            for (int i = 0; i < 50; ++i) {
+                QTest::mouseMove(tree->viewport(), QPoint(10 + i, 20 + i));
+                f->repaint();
+                QTimer::singleShot(0, f, [] {});  // a queued call of the console
+                QCoreApplication::processEvents();
+            }
+            QTest::qWait(600);  // the caret blinks meanwhile
+        };
+        asked = 0;
+        idle();
+        QVERIFY2(asked <= 1, qPrintable(QString::number(asked)));
+        asked = 0;
+        idle();
+        QCOMPARE(asked, 0);
+        QVERIFY(ticks->IsTyped());
+        QVERIFY(Drive::Messages().isEmpty());
     }
 
     // An insert the database refuses leaves the supplier's rows as they were.

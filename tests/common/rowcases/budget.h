@@ -157,13 +157,18 @@ inline void AdjustRoutesAndT(const TestDb& db) {
     SystemT(db);
 }
 
-// A click on a tab of the budget plan screen.
-inline void ClickTab(QWidget* w, int tab) {
-    auto* tabs = Drive::Get<QTabWidget>(w, "SSTab1");
-    QTabBar* bar = tabs->tabBar();
+// A click on a tab of the budget plan screen, whatever the screen then makes of it (a
+// tab whose lists cannot be read stays where it was).
+inline void PressTab(QWidget* w, int tab) {
+    QTabBar* bar = Drive::Get<QTabWidget>(w, "SSTab1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    QCOMPARE(tabs->currentIndex(), tab);
 }
+// A click on a tab of the budget plan screen, which shows it.
+inline void ClickTab(QWidget* w, int tab) {
+    PressTab(w, tab);
+    QCOMPARE(Drive::Get<QTabWidget>(w, "SSTab1")->currentIndex(), tab);
+}
+inline int CurrentTab(const QWidget* w) { return Drive::Get<QTabWidget>(w, "SSTab1")->currentIndex(); }
 // The systems tab shown, ↓ and ↑ pressed in the systems list (which would show T and
 // S again, each replacing every tab), then the given tab shown again.
 inline void DownUpInTheSystems(QWidget* w, int back) {
@@ -259,6 +264,9 @@ inline QStringList ScreenState(const QWidget* w) {
         }
         state << name + QLatin1Char('=') + value;
     }
+    // By name: a tab shown raises its page above the others, which changes the order of
+    // the children and nothing the user sees.
+    state.sort();
     return state;
 }
 
@@ -490,6 +498,42 @@ inline QList<RowCase> BudgetRowCases() {
         QCOMPARE(db.Count("预算调整审批路径设置", "审批路径编号 = 'TZ01'"), 0);
         QCOMPARE(Route(db, "TZ02"), QStringLiteral("大额 50000 1000 管理费用类 大额说明 "));
     };
+    // The tab pressed on the tab bar.
+    const auto pressTab = [](int tab) { return [tab](QWidget* w) { PressTab(w, tab); }; };
+    // Tab 1 reached again the same way: it lists the chart of accounts, and a new item
+    // picks its subject there.
+    const auto subjectsOffered = [](std::function<void(QWidget*)> again) {
+        return [again](QWidget* w, const TestDb& db) {
+            again(w);
+            QCOMPARE(CurrentTab(w), 1);
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(Drive::Items(w, "Combo3"), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+            QCOMPARE(Drive::Items(w, "Combo4"), (QStringList{"甲", "乙", "丙", "丁", "合计"}));
+            Drive::Click(w, "Command12");
+            Drive::Choose(w, "Combo3", "1004");
+            QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("丁"));
+            Drive::Click(w, "Command10");
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001", "1004"}));
+        };
+    };
+    // Tab 3 reached again the same way: it lists the departments and S's steps, and a
+    // new step picks its department there.
+    const auto routeOffered = [](std::function<void(QWidget*)> again) {
+        return [again](QWidget* w, const TestDb& db) {
+            again(w);
+            QCOMPARE(CurrentTab(w), 3);
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(Drive::Items(w, "Combo10"), (QStringList{"D1 财务部", "D2 办公室"}));
+            QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P3", "P2"}));
+            Drive::Click(w, "Command33");
+            Drive::Choose(w, "Combo10", "D2 办公室");
+            Drive::Choose(w, "Combo11", "P3 主任");
+            Drive::Click(w, "Command35");
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2", "4 D2 P3"}));
+        };
+    };
     // TZ01's first step deleted.
     const auto deleteStepOfTZ01 = [](QWidget* w, const TestDb& db) {
         Drive::Answer(vbYes);
@@ -709,6 +753,17 @@ inline QList<RowCase> BudgetRowCases() {
                   QCOMPARE(Drive::Messages(), QStringList{"确认删除“管理费用类”科目类别?"});
                   QCOMPARE(AllRows(db, "SELECT 科目类别 FROM 预算调整科目类别"), QStringList{"人工成本类"});
               }},
+             // A tab shows only what it has read: under the hold it stays where it was.
+             {"预算明细科目: 下一步 to tab 1 under the hold stays on tab 0; then 下一步 opens it with the subjects to pick",
+              Items, openSystems, click("Command6"), {}, 0, subjectsOffered(click("Command6"))},
+             {"预算明细科目: tab 1 clicked under the hold stays on tab 0; then the click opens it with the subjects to pick",
+              Items, openSystems, pressTab(1), {}, 0, subjectsOffered(pressTab(1))},
+             {"计划审批路径: 下一步 to tab 3 under the hold stays on tab 2; then 下一步 opens it with the departments and "
+              "steps", PlanRoute, openAt(2), click("Command37"), {}, 0, routeOffered(click("Command37"))},
+             {"计划审批路径: 上一步 to tab 3 under the hold stays on tab 4; then 上一步 opens it with the departments and "
+              "steps", PlanRoute, openAt(4), click("Command24"), {}, 0, routeOffered(click("Command24"))},
+             {"计划审批路径: tab 3 clicked under the hold stays on tab 0; then the click opens it with the departments and "
+              "steps", PlanRoute, openSystems, pressTab(3), {}, 0, routeOffered(pressTab(3))},
          })
         held << HeldCase(c);
     // ---- windows opened while another program holds the database ----
@@ -1286,14 +1341,18 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"), QString());
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 10), (QStringList{"", "改过", "", "", ""}));
          }},
-        {"预算明细科目: subjects unread, 新增, type, tab shown again, 确定", Items, [](const TestDb& db) {
+        {"预算明细科目: subjects unreadable, tab 1 stays closed; readable, it opens with them, 新增, type, tab shown "
+         "again, 确定", Items, [](const TestDb& db) {
              QWidget* w = OpenOnTab(0);
              db.Exec("ALTER TABLE 财务科目 RENAME TO 财务科目old");
-             ClickTab(w, 1);
-             QVERIFY(!Drive::Messages().isEmpty());
-             QVERIFY(Drive::Items(w, "Combo3").isEmpty());
+             const QStringList before = ScreenState(w);
+             PressTab(w, 1);
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(ScreenState(w), before);
              db.Exec("ALTER TABLE 财务科目old RENAME TO 财务科目");
              Drive::ClearMessages();
+             ClickTab(w, 1);
+             QCOMPARE(Drive::Items(w, "Combo3").size(), 5);
              Drive::Click(w, "Command12");
              Drive::Type(w, "Combo3", "6602");
              Drive::Type(w, "Combo4", "管理费用");
@@ -1307,13 +1366,18 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001", "6602"}));
              QCOMPARE(Stored(db, "SELECT 科目名称 FROM 预算体系明细表 WHERE 明细科目代号 = '6602'"), QStringLiteral("管理费用"));
          }},
-        {"计划审批路径: departments unread, 新增, type, tab shown again, 确定", PlanRoute, [](const TestDb& db) {
+        {"计划审批路径: departments unreadable, tab 3 stays closed; readable, it opens with them, 新增, type, tab "
+         "shown again, 确定", PlanRoute, [](const TestDb& db) {
              QWidget* w = OpenOnTab(0);
              db.Exec("ALTER TABLE 职能部门new RENAME TO 职能部门old");
-             ClickTab(w, 3);
-             QVERIFY(!Drive::Messages().isEmpty());
+             const QStringList before = ScreenState(w);
+             PressTab(w, 3);
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(ScreenState(w), before);
              db.Exec("ALTER TABLE 职能部门old RENAME TO 职能部门new");
              Drive::ClearMessages();
+             ClickTab(w, 3);
+             QCOMPARE(Drive::Items(w, "Combo10"), (QStringList{"D1 财务部", "D2 办公室"}));
              Drive::Click(w, "Command33");
              Drive::Type(w, "Combo10", "D2 办公室");
              Drive::Type(w, "Combo11", "P3 主任");

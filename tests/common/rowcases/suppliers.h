@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <QtDebug>
@@ -66,6 +69,29 @@ inline void SuppliersServing(const TestDb& db) {
         db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)",
                 {QString::fromUtf8(d), QStringLiteral("部门") + QString::fromUtf8(d)});
     db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0201')");
+}
+// The suppliers and the departments 0101, 0201 and 0202; A1 serves all three.
+inline void SuppliersServingThree(const TestDb& db) {
+    SuppliersServing(db);
+    db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0101')");
+    db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0202')");
+}
+// A click as the user makes it: pressed, the mouse moved a little with the button down,
+// a paint and a queued call of the console meanwhile, released.
+inline void ClickAsTheUser(QWidget* target, const QPoint& at) {
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(at + QPoint(1, 1)), target->mapToGlobal(QPointF(at + QPoint(1, 1))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    target->window()->repaint();
+    QTimer::singleShot(0, target, [] {});
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(1, 1));
+}
+// A click on a page's tab of the supplier screen, whatever the screen then makes of it.
+inline void PressPage(QWidget* w, int page) {
+    QTabBar* bar = Drive::Get<QTabWidget>(w, "SSTab1")->tabBar();
+    ClickAsTheUser(bar, bar->tabRect(page).center());
 }
 inline QStringList ServedBy(const TestDb& db, const char* supplier) {
     return JoinedRows(db, QStringLiteral("SELECT 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = '%1' ORDER BY 职能部门编号")
@@ -163,7 +189,49 @@ inline void ManyCategories(const TestDb& db) {
 
 inline QList<RowCase> SuppliersRowCases() {
     using namespace SuppliersCases;
-    return {
+    // A page shows only what it has read: page 3 reached while another program holds the
+    // database stays where it was (page 2) with one box; once free, the same step shows
+    // the department tree with A1's three ticks.
+    QList<RowCase> pages;
+    const QList<std::pair<const char*, std::function<void(QWidget*)>>> toPage3 = {
+        {"供应商设置 departments: 下一步 to page 3 under the hold stays on page 2, one box; free, 下一步 shows A1's three "
+         "ticks", [](QWidget* w) {
+             auto* next = Drive::Get<QWidget>(w, "Command7");
+             ClickAsTheUser(next, next->rect().center());
+         }},
+        {"供应商设置 departments: page 3's tab clicked under the hold stays on page 2, one box; free, the click shows "
+         "A1's three ticks", [](QWidget* w) { PressPage(w, 3); }},
+    };
+    for (const auto& [name, step] : toPage3)
+        pages << RowCase{name, SuppliersServingThree, [step = step](const TestDb& db) {
+                             QWidget* w = Drive::Open(kRegister);
+                             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                             ShowPage(w, 2);
+                             auto* tabs = Drive::Get<QTabWidget>(w, "SSTab1");
+                             auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+                             Drive::ClearMessages();
+                             {
+                                 DatabaseHeld held(db);
+                                 step(w);
+                             }
+                             Drive::Settle();
+                             QVERIFY2(Drive::Messages().size() == 1, qPrintable(Drive::Messages().join(" | ")));
+                             QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用")),
+                                      qPrintable(Drive::LastMessage()));
+                             QCOMPARE(tabs->currentIndex(), 2);
+                             QCOMPARE(Drive::Text(w, "Text22"), QStringLiteral("A1"));
+                             Drive::ClearMessages();
+                             step(w);
+                             QCOMPARE(tabs->currentIndex(), 3);
+                             QCOMPARE(Drive::Messages(), QStringList());
+                             QCOMPARE(tree->Count(), 3);
+                             QVERIFY(Ticked(w, "$0101") && Ticked(w, "$0201") && Ticked(w, "$0202"));
+                             // Nothing was typed: 确定 keeps the three.
+                             Drive::Click(w, "Command12");
+                             QCOMPARE(Drive::Messages(), QStringList());
+                             QCOMPARE(ServedBy(db, "A1"), (QStringList{"0101", "0201", "0202"}));
+                         }};
+    return pages + QList<RowCase>{
         {"供应商类别设置: name of 01 typed, down, typed, 确定", Categories, [](const TestDb& db) {
              QWidget* w = Drive::Open(kCategories);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
