@@ -188,7 +188,8 @@ QStringList LoadServedDepartments(const QString& supplier) {
     return codes;
 }
 
-ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now) {
+ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now,
+                                 Sql::Difference<QString>* others) {
     const QString code = supplier.trimmed();
     const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
     Sql::Transaction tx;
@@ -207,8 +208,10 @@ ServedSave SaveServedDepartments(const QString& supplier, const QStringList& rea
         if (!remove) remove.emplace(QStringLiteral("DELETE FROM 供方对应部门 WHERE ID = ?"));
         remove->Run({id});
     };
-    for (const QString& department : change.removed)
+    for (const QString& department : change.removed) {
         for (qint64 id : stored.value(department)) removeRow(id);
+        stored.remove(department);
+    }
     for (const QString& department : now) {
         const QList<qint64> rows = stored.value(department);
         for (int i = 1; i < rows.size(); ++i) removeRow(rows[i]);
@@ -219,8 +222,17 @@ ServedSave SaveServedDepartments(const QString& supplier, const QStringList& rea
         if (stored.contains(department)) continue;
         if (!add) add.emplace(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"));
         add->Run({code, department});
+        stored.insert(department, {});
     }
     tx.Commit();
+    if (others) {
+        *others = {};
+        const QSet<QString> ticked(now.cbegin(), now.cend());
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            if (!ticked.contains(it.key())) others->added << it.key();
+        for (const QString& department : ticked)
+            if (!stored.contains(department)) others->removed << department;
+    }
     return ServedSave::Saved;
 }
 

@@ -96,9 +96,12 @@ QStringList LoadServedDepartments(const QString& supplier);
 // loses its row, one the user ticked gets one unless it has one already; the rows of
 // every other department, those another added or removed meanwhile among them, stay
 // as they are. Checks in the same transaction that the supplier is still stored: when
-// it is gone, nothing is written.
+// it is gone, nothing is written. `others`, when given, receives how what is stored once
+// the save is done differs from `now`: the departments another ticked (added) or
+// unticked (removed) meanwhile.
 enum class ServedSave { Saved, SupplierGone };
-ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now);
+ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now,
+                                 Sql::Difference<QString>* others = nullptr);
 
 // ---- all three pages ----
 // What pages 1 to 3 show for a supplier, read together before any of them is shown.

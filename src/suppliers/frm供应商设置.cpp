@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QSet>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -967,28 +968,41 @@ void frm供应商设置::MakeDepartmentTree() {
     ShowTicks(served);
 }
 
-void frm供应商设置::ShowStoredTicks(const QStringList& served) {
+// The page shows the ticks as stored after a save: only the departments another ticked or
+// unticked meanwhile change, so a save among thousands of ticks touches no other node.
+void frm供应商设置::ShowStoredTicks(const QStringList& saved, const Sql::Difference<QString>& others) {
     TreeView* tree = deptTree_->Tree();
-    for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
-    ticksRead_.clear();
-    ShowTicks(served);
+    ticksRead_ = saved;
+    if (!others.removed.isEmpty()) {
+        const QSet<QString> gone(others.removed.cbegin(), others.removed.cend());
+        ticksRead_.removeIf([&](const QString& department) { return gone.contains(department); });
+        for (const QString& department : others.removed)
+            if (QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department)))
+                tree->SetChecked(node, false);
+    }
+    for (const QString& department : others.added) {
+        QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
+        if (!node) continue;
+        ticksRead_ << department;
+        tree->SetChecked(node, true);
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            if (!p->isExpanded()) p->setExpanded(true);
+    }
     ticks_->ClearTyped();
 }
 
 // Stores what the user ticked and unticked since the supplier was shown; departments
-// another ticked or unticked for it meanwhile stay as the other left them.
+// another ticked or unticked for it meanwhile stay as the other left them, and are shown so.
 void frm供应商设置::Command12_Click() {
     const QString code = PageSupplier("Text28");
     if (code.isEmpty()) return;
     MakeDepartmentTree();
     const QStringList ticked = TickedDepartments();
-    if (SupplierPagesData::SaveServedDepartments(code, ticksRead_, ticked) ==
+    Sql::Difference<QString> others;
+    if (SupplierPagesData::SaveServedDepartments(code, ticksRead_, ticked, &others) ==
         SupplierPagesData::ServedSave::SupplierGone) {
         SupplierGone();
         return;
     }
-    ticksRead_ = ticked;
-    ticks_->ClearTyped();
-    GuardedAfterWrite(errorBox, QStringLiteral("对应部门已保存。"),
-                      [&] { ShowStoredTicks(SupplierPagesData::LoadServedDepartments(code)); });
+    ShowStoredTicks(ticked, others);
 }

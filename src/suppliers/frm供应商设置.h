@@ -80,7 +80,7 @@ private:
     void ShowServedDepartments(const QStringList& served);
     void ShowTicks(const QStringList& served);
     // Page 3 shows the ticks as stored now (after its save).
-    void ShowStoredTicks(const QStringList& served);
+    void ShowStoredTicks(const QStringList& saved, const Sql::Difference<QString>& others);
     // The departments ticked on page 3.
     QStringList TickedDepartments() const;
     // Makes the department tree of page 3 the first time it is needed (the page shown,

@@ -614,6 +614,26 @@ inline QList<RowCase> SuppliersRowCases() {
              QVERIFY(Ticked(w, "$0202"));
              QVERIFY(!Ticked(w, "$0201"));
          }},
+        {"供应商设置 departments: 0101 unticked for A1 while another removed 0202 from it: 0201 alone stored, 0202 shown "
+         "unticked; 0201 unticked and saved again: nothing stored, 0202 not stored again", SuppliersServingThree,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             QVERIFY(Ticked(w, "$0202"));
+             OtherAdmin(db).Exec("DELETE FROM 供方对应部门 WHERE 供应商编号 = 'A1' AND 职能部门编号 = '0202'");
+             Drive::TickNode(w, "TreeView1", "$0101", false);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ServedBy(db, "A1"), QStringList{"0201"});
+             QVERIFY(!Ticked(w, "$0202"));
+             QVERIFY(Ticked(w, "$0201"));
+             Drive::TickNode(w, "TreeView1", "$0201", false);
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ServedBy(db, "A1"), QStringList());
+         }},
         {"供应商设置 departments: A1 deleted by another, 0101 ticked, 确定: said, nothing stored, the list read again, "
          "the tick kept", SuppliersServing, [](const TestDb& db) {
              QWidget* w = Drive::Open(kRegister);
