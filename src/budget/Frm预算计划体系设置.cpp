@@ -311,7 +311,16 @@ void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
                                     QItemSelectionModel::ClearAndSelect);
 }
 
-void Frm预算计划体系设置::MSFlexGrid1_Click() { ShowSystem(grid_->Row()); }
+// A click on another system replaces every tab: what is typed there (the system's
+// fields, an item, a formula, a step or a route) is dropped only after the question;
+// 取消 keeps it and the list goes back to the system shown. The system shown clicked
+// again is read afresh as before.
+void Frm预算计划体系设置::MSFlexGrid1_Click() {
+    const int row = grid_->Row();
+    if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
+    if (grid_->TextMatrix(row, kId).toLongLong() != selectedSystemId_ && !EditedRecord::MayDropAllOf(this)) return;
+    ShowSystem(row);
+}
 
 Frm预算计划体系设置::SystemView Frm预算计划体系设置::ReadSystem(qint64 id, const QString& code) {
     Hourglass hourglass;

@@ -230,6 +230,52 @@ inline RowCase TypedBackCase(const TypedBack& c) {
             }};
 }
 
+// Something typed on a tab of system S, then a click on system T of the list: the
+// question comes; 取消 keeps the typing and S, 确定 shows T on every tab.
+struct OtherSystemClicked {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    int tab;
+    const char* list;  // the record clicked on that tab before typing, if any
+    int row;
+    const char* box;
+    const char* typed;
+    const char* shownForT;  // what the box shows for T; null: T's tab keeps the box as a new record
+};
+inline RowCase OtherSystemClickedCase(const OtherSystemClicked& c) {
+    return {c.name, c.fixture, [c](const TestDb& db) {
+                const QStringList before = AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID") +
+                                           ItemRows(db) + AllRows(db, "SELECT * FROM 预算调整审批路径设置 ORDER BY ID");
+                QWidget* w = OpenOnTab(c.tab);
+                if (c.list) Drive::ClickCell(w, c.list, c.row, 1);
+                Drive::Type(w, c.box, c.typed);
+                if (c.tab != 0) ClickTab(w, 0);
+                Drive::Answer(vbCancel);
+                Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+                QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
+                QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+                QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("S"));
+                QCOMPARE(Drive::Text(w, c.box), QString::fromUtf8(c.typed));
+                Drive::ClearMessages();
+                Drive::Answer(vbOK);
+                Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+                QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 2);
+                QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T"));
+                QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("T"));
+                if (c.shownForT) QCOMPARE(Drive::Text(w, c.box), QString::fromUtf8(c.shownForT));
+                // Nothing typed now: back to S without a question.
+                Drive::ClearMessages();
+                Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                QVERIFY(Drive::Messages().isEmpty());
+                QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("S"));
+                QCOMPARE(AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID") + ItemRows(db) +
+                             AllRows(db, "SELECT * FROM 预算调整审批路径设置 ORDER BY ID"),
+                         before);
+            }};
+}
+
 // What the budget screens show: every list (its rows and its current row), box, tick,
 // button caption and enabled state, the tab, the tree's current node.
 inline QStringList ScreenState(const QWidget* w) {
@@ -439,6 +485,15 @@ inline QList<RowCase> BudgetRowCases() {
               type("Text1(0)", {"差旅费类", "管理费用类"}), "Text1(0)", "人工成本类"},
          })
         untyped << TypedBackCase(c);
+    for (const OtherSystemClicked& c : QList<OtherSystemClicked>{
+             {"预算体系: click S, type the name, click T asks: 取消 keeps S, 确定 shows T", ItemsAndT, 0, nullptr, 0,
+              "Text1(1)", "甲体系改", "乙体系"},
+             {"预算明细科目: click 1002, type, click T asks: 取消 keeps S, 确定 shows T", ItemsAndT, 1, "MSFlexGrid2", 2,
+              "Text3(1)", "改过", ""},
+             {"预算调整审批路径: click TZ01, type, click T asks: 取消 keeps S, 确定 shows T", AdjustRoutesAndT, 4,
+              "MSFlexGrid6", 1, "Text7(1)", "小额改", nullptr},
+         })
+        untyped << OtherSystemClickedCase(c);
 
     // ---- the database held by another program ----
     const auto openSystems = [] {
