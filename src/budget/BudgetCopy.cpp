@@ -104,9 +104,21 @@ void Frm预算计划体系设置::Command17_Click() {
     in.control = control_->currentText().trimmed();
     in.note = Find<QLineEdit>(T1(3))->text().trimmed();
     in.start = Find<QLineEdit>(T1(9))->text();
-    const std::optional<BudgetCopyData::Copied> copied = BudgetCopyData::CopySystem(selectedSystemId_, in);
-    if (!copied) {
-        MsgBox(cmdlYSTX::GoneText(), vbInformation, QStringLiteral("系统提示"));
+    const BudgetCopyData::Copied done = BudgetCopyData::CopySystem(selectedSystemId_, in);
+    // Nothing was written: the panel keeps what was typed, and the list is read again to
+    // show the systems as stored now.
+    switch (done.result) {
+    case BudgetCopyData::CopyResult::Copied: break;
+    case BudgetCopyData::CopyResult::SourceGone: SystemGone(); return;
+    case BudgetCopyData::CopyResult::CodeTaken:
+        MsgBox(QStringLiteral("体系编号已存在，请重新输入！"), vbInformation, QStringLiteral("系统提示"));
+        Check1_Click();
+        Find<QLineEdit>(T1(7))->setFocus();
+        return;
+    case BudgetCopyData::CopyResult::NameTaken:
+        MsgBox(QStringLiteral("体系名称已存在，请重新输入！"), vbInformation, QStringLiteral("系统提示"));
+        Check1_Click();
+        Find<QLineEdit>(T1(6))->setFocus();
         return;
     }
 
@@ -114,16 +126,16 @@ void Frm预算计划体系设置::Command17_Click() {
     // showing what was typed, ready to be tried again). The new system joins the end of
     // the list, not selected: the list's current row stays with the system the tabs show
     // (the new row is current only when the list does not show that one); the panel goes.
-    systemsRead_.insert(copied->id, {copied->id, in.code, in.name, in.planWord, in.categoryCode, category.trimmed(),
-                                     in.budgetType, in.control, in.start, QDate(), in.note, copied->parallel, QString(),
-                                     QString()});
+    systemsRead_.insert(done.id, {done.id, in.code, in.name, in.planWord, in.categoryCode, category.trimmed(),
+                                  in.budgetType, in.control, in.start, QDate(), in.note, done.parallel, QString(),
+                                  QString()});
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     const QString cells[] = {QString::number(row - grid_->FixedRows() + 1), in.code, in.name, in.planWord,
                              category.trimmed(), in.budgetType, in.control, in.start, QString(), in.note};
     for (int c = kNo; c <= kNote; ++c) grid_->setTextMatrix(row, c, cells[c]);
-    grid_->setTextMatrix(row, grid_->Cols() - 2, copied->parallel ? QStringLiteral("1") : QStringLiteral("0"));
-    grid_->setTextMatrix(row, grid_->Cols() - 1, QString::number(copied->id));
+    grid_->setTextMatrix(row, grid_->Cols() - 2, done.parallel ? QStringLiteral("1") : QStringLiteral("0"));
+    grid_->setTextMatrix(row, grid_->Cols() - 1, QString::number(done.id));
     if (grid_->EditedRow() < 0) grid_->setRow(row);
     GrowColumns(grid_, row, row, kNo, kEnd);
     copyPanel_->hide();

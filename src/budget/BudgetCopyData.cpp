@@ -1,5 +1,6 @@
 #include "budget/BudgetCopyData.h"
 
+#include "budget/BudgetSystemData.h"
 #include "common/Session.h"
 #include "db/Sql.h"
 
@@ -17,15 +18,28 @@ const QString kItemColumns = QStringLiteral(
 constexpr int kItemColumnCount = 10;
 }
 
-std::optional<Copied> CopySystem(qint64 sourceId, const NewSystem& in) {
+Copied CopySystem(qint64 sourceId, const NewSystem& in) {
     Sql::Transaction tx;
+    Copied out;
     const std::optional<bool> parallel =
         Sql::First(QStringLiteral("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?"), {sourceId},
                    [](const Sql::Row& r) { return r.Flag(0); });
-    if (!parallel) return std::nullopt;
+    if (!parallel) {
+        out.result = CopyResult::SourceGone;
+        return out;
+    }
+    // The code and the name as stored now: another may have taken them since the panel
+    // checked them.
+    if (BudgetSystemData::CodeTaken(in.code, 0)) {
+        out.result = CopyResult::CodeTaken;
+        return out;
+    }
+    if (BudgetSystemData::NameTaken(in.name, 0)) {
+        out.result = CopyResult::NameTaken;
+        return out;
+    }
     const QString stamp = Sql::AuditNow();
 
-    Copied out;
     out.parallel = *parallel;
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型, 预算控制, 备注,"
@@ -81,7 +95,8 @@ std::optional<Copied> CopySystem(qint64 sourceId, const NewSystem& in) {
             "INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"));
         QSet<qint64> done;
         for (const Formula& f : formulas) {
-            if (done.contains(f.itemId)) continue;
+            // Only items copied above: a formula never hangs on no item.
+            if (done.contains(f.itemId) || !placeOfSource.contains(f.itemId)) continue;
             done.insert(f.itemId);
             insert.Run({newIdAt.value(placeOfSource.value(f.itemId)), f.text, f.start, stamp, CurrentUserNo});
             ++out.formulas;

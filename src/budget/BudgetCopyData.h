@@ -9,7 +9,6 @@
 // Every written row carries the operator (CurrentUserNo) and the time. Throws
 // DbError on a database failure.
 #include <QString>
-#include <optional>
 
 namespace BudgetCopyData {
 
@@ -26,7 +25,12 @@ struct NewSystem {
     QString start;
 };
 
+// Copied; nothing written when the source no longer exists, or another took the new
+// code or name by the time the copy runs (decided inside the copy's transaction).
+enum class CopyResult { Copied, SourceGone, CodeTaken, NameTaken };
+
 struct Copied {
+    CopyResult result = CopyResult::Copied;
     qint64 id = 0;
     bool parallel = false;  // taken over from the source
     int items = 0;
@@ -34,7 +38,7 @@ struct Copied {
     int steps = 0;
 };
 
-// Copies system sourceId; nothing when the source no longer exists.
-std::optional<Copied> CopySystem(qint64 sourceId, const NewSystem& in);
+// Copies system sourceId.
+Copied CopySystem(qint64 sourceId, const NewSystem& in);
 
 }

@@ -3,6 +3,7 @@
 // and a failure part-way that leaves nothing behind.
 #include "DatabaseHeld.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "budget/Frm预算计划体系设置.h"
 #include "common/Session.h"
@@ -303,6 +304,50 @@ private slots:
         QCOMPARE(Items(fx.db, id).size(), 4);
         QCOMPARE(Steps(fx.db, id), Steps(fx.db, 1));
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), list + QStringList{"N"});
+    }
+
+    // Another console deletes the source, or takes the new code or name, after the panel
+    // checked them and before the copy writes: nothing is written, the panel keeps what
+    // was typed, the box says why and the list shows the systems as stored now.
+    void copyMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("source deleted") << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'"
+                                        << "该预算体系已不存在！" << QStringList{};
+        QTest::newRow("code taken") << "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('N', '他人体系')"
+                                    << "体系编号已存在，请重新输入！" << QStringList{"S", "N"};
+        QTest::newRow("name taken") << "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('M', '新')"
+                                    << "体系名称已存在，请重新输入！" << QStringList{"S", "M"};
+    }
+    void copyMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        const QStringList children = {"预算体系明细表", "公式表", "预算审核路径设置"};
+        QList<int> before;
+        for (const QString& t : children) before << fx.db.Count(t);
+        auto* f = Open();
+        Select(f, "S");
+        Drive::Click(f, "Command16");
+        Fill(f, "N", "新", "字", "公司本部", "2024-1-1");
+        Drive::ClearMessages();
+        {
+            OtherAdmin admin(fx.db);
+            const auto meanwhile = admin.When("SELECT 平行审批", other);
+            Drive::Click(f, "Command17");
+            QVERIFY(meanwhile->Committed());
+        }
+        QCOMPARE(Drive::Messages(), QStringList{message});
+        QCOMPARE(fx.db.Count("预算体系索引", "体系编号 = 'N' AND 体系名称 = '新'"), 0);
+        QList<int> after;
+        for (const QString& t : children) after << fx.db.Count(t);
+        QCOMPARE(after, before);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), listed);
+        QVERIFY(PanelShown(f));
+        QCOMPARE((QStringList{Drive::Text(f, T1(7)), Drive::Text(f, T1(6))}), (QStringList{"N", "新"}));
     }
 };
 
