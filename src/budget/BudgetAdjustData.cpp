@@ -106,11 +106,18 @@ AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QStri
     return {id, number};
 }
 
-SaveResult UpdateStep(qint64 id, const QString& readDept, const QString& readPost, const QString& deptCode,
-                      const QString& postCode) {
-    return Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ?"), {id},
-                                      {{QStringLiteral("部门编号"), Sql::As::Text, readDept, deptCode},
-                                       {QStringLiteral("岗位编号"), Sql::As::Text, readPost, postCode}}));
+SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDept, const QString& readPost,
+                      const QString& deptCode, const QString& postCode) {
+    Sql::Transaction tx;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {routeCode}))
+        return SaveResult::RouteGone;
+    const SaveResult result =
+        Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ? AND 审批路径编号 = ?"),
+                                   {id, routeCode},
+                                   {{QStringLiteral("部门编号"), Sql::As::Text, readDept, deptCode},
+                                    {QStringLiteral("岗位编号"), Sql::As::Text, readPost, postCode}}));
+    tx.Commit();
+    return result;
 }
 
 SaveResult DeleteStep(qint64 id) {

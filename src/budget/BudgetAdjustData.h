@@ -23,7 +23,7 @@
 
 namespace BudgetAdjustData {
 
-enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound, ChangedMeanwhile };
+enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound, ChangedMeanwhile, RouteGone };
 
 // ---- routes ----
 
@@ -88,10 +88,12 @@ struct AddedStep {
 // in the insert's own transaction, which first finds the route stored (else nothing is
 // written).
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode);
-// Writes the department and position of a step the user changed from what the window
-// read; refused (ChangedMeanwhile) when another changed one of them meanwhile too.
-SaveResult UpdateStep(qint64 id, const QString& readDept, const QString& readPost, const QString& deptCode,
-                      const QString& postCode);
+// Writes the department and position of a step of route routeCode the user changed from
+// what the window read; refused (ChangedMeanwhile) when another changed one of them
+// meanwhile too. Nothing is written when the route is no longer stored (RouteGone, found
+// in the save's own transaction) or the step is gone (NotFound).
+SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDept, const QString& readPost,
+                      const QString& deptCode, const QString& postCode);
 // Deletes a step and moves the later steps of its route down by one (one transaction).
 SaveResult DeleteStep(qint64 id);
 

@@ -653,11 +653,7 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const QString postCode = CodeOf(item);
     const QString postName = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
     const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep(stepRoute_, stepDept_, postCode);
-    if (added.result == BudgetAdjustData::SaveResult::NotFound) {
-        // The route went meanwhile: nothing written, the step typed stays.
-        MsgBox(stepRoute_ + QStringLiteral("号审批路径设置已经不存在"));
-        return;
-    }
+    if (added.result == BudgetAdjustData::SaveResult::NotFound) return RouteGone(stepRoute_);
     const int r = grid5_->Rows();
     grid5_->setRows(r + 1);
     const QString cells[kStepCols] = {QString::number(r - grid5_->FixedRows() + 1), dept, postName, stepDept_, postCode,
@@ -673,6 +669,25 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     treePanel_->hide();
 }
 
+// The route of the steps went meanwhile: nothing was written. Said, and the routes read
+// again: the first is shown with its steps, or, with none left, the tab waits for a
+// first route.
+void Frm预算计划体系设置::RouteGone(const QString& code) {
+    MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
+    const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
+    const RouteView first = routes.isEmpty() ? RouteView() : ReadRoute(routes.first().fields.code);
+    // The step typed has no route left to go to.
+    grid5_->Record()->ShowNone();
+    FillGrid6(routeSystem_, routes, first);
+    if (routes.isEmpty()) {
+        EmptyStepFields();
+        ClearRouteFields();
+        stepAdd_.Set(false);
+        treePanel_->hide();
+        grid5_->Record()->ShowNone();
+    }
+}
+
 // Saves the step the fields show.
 void Frm预算计划体系设置::SaveEdit_LuJing() {
     const int r = ShownStep();
@@ -683,8 +698,10 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     }
     const QString item = combo16_->currentText();
     const QString postCode = CodeOf(item);
-    switch (BudgetAdjustData::UpdateStep(grid5_->TextMatrix(r, kSId).toLongLong(), grid5_->TextMatrix(r, kSDeptCode),
-                                         grid5_->TextMatrix(r, kSPostCode), stepDept_, postCode)) {
+    switch (BudgetAdjustData::UpdateStep(stepRoute_, grid5_->TextMatrix(r, kSId).toLongLong(),
+                                         grid5_->TextMatrix(r, kSDeptCode), grid5_->TextMatrix(r, kSPostCode), stepDept_,
+                                         postCode)) {
+    case BudgetAdjustData::SaveResult::RouteGone: return RouteGone(stepRoute_);
     case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
         return;

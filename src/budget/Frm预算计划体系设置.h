@@ -320,6 +320,7 @@ private:
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();
     void Command25_Click(int index);
+    void RouteGone(const QString& code);
     void SaveAdd_LuJing();
     void SaveEdit_LuJing();
     void Delete_LuJing();

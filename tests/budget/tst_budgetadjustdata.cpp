@@ -53,17 +53,20 @@ private slots:
     // A route or a step under a parent another deleted: nothing written, also when the
     // delete comes as the save begins; a route without steps gets step 1.
     void aParentGone_data() {
-        QTest::addColumn<QString>("what");   // "route" (under system S) or "step" (under route A)
+        // "route" (added under system S), "step" (added under route A) or "step saved" (a
+        // stored step of route A changed; the other deletes the route alone, its steps stay).
+        QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("other");  // the other's delete, "" for none
         QTest::addColumn<bool>("asTheSaveBegins");
         QTest::addColumn<int>("result");
-        for (const char* what : {"route", "step"}) {
+        for (const char* what : {"route", "step", "step saved"}) {
             const QString other = QString::fromUtf8(what) == "route" ? "DELETE FROM 预算体系索引"
                                                                        : "DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'A'";
+            const int gone = int(QString::fromUtf8(what) == "step saved" ? BudgetAdjustData::SaveResult::RouteGone
+                                                                         : BudgetAdjustData::SaveResult::NotFound);
             QTest::addRow("%s, nothing deleted", what) << what << QString() << false << int(BudgetAdjustData::SaveResult::Saved);
-            QTest::addRow("%s, parent deleted", what) << what << other << false << int(BudgetAdjustData::SaveResult::NotFound);
-            QTest::addRow("%s, parent deleted as the save begins", what)
-                << what << other << true << int(BudgetAdjustData::SaveResult::NotFound);
+            QTest::addRow("%s, parent deleted", what) << what << other << false << gone;
+            QTest::addRow("%s, parent deleted as the save begins", what) << what << other << true << gone;
         }
     }
     void aParentGone() {
@@ -74,6 +77,8 @@ private slots:
         TestDb db;
         db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
+        if (what == "step saved")
+            db.Exec("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 1, '01', '100')");
         OtherAdmin admin(db);
         std::unique_ptr<Meanwhile> meanwhile;
         if (!other.isEmpty() && asTheSaveBegins) meanwhile = admin.When("SELECT ID FROM", other);
@@ -83,6 +88,10 @@ private slots:
             const BudgetAdjustData::Added added = BudgetAdjustData::AddRoute("S", {"B", "乙", 100, 0, "全部科目", ""});
             QCOMPARE(int(added.result), result);
             QCOMPARE(db.Count("预算调整审批路径设置"), routes + (result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0));
+        } else if (what == "step saved") {
+            const qint64 id = db.Value("SELECT ID FROM 预算调整审批路径").toLongLong();
+            QCOMPARE(int(BudgetAdjustData::UpdateStep("A", id, "01", "100", "01", "101")), result);
+            QCOMPARE(JoinedStep(db), QString(result == int(BudgetAdjustData::SaveResult::Saved) ? "01|101" : "01|100"));
         } else {
             const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep("A", "01", "100");
             QCOMPARE(int(added.result), result);
@@ -129,7 +138,7 @@ private slots:
         db.Exec("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 1, '01', '100')");
         const BudgetAdjustData::Step step = BudgetAdjustData::LoadSteps("A").value(0);
         OtherAdmin(db).Exec(nameTyped ? "UPDATE 预算调整审批路径 SET 岗位编号 = '102'" : "UPDATE 预算调整审批路径 SET 部门编号 = '02'");
-        QCOMPARE(int(BudgetAdjustData::UpdateStep(step.id, step.deptCode, step.postCode, "01", "101")),
+        QCOMPARE(int(BudgetAdjustData::UpdateStep("A", step.id, step.deptCode, step.postCode, "01", "101")),
                  int(nameTyped ? BudgetAdjustData::SaveResult::ChangedMeanwhile : BudgetAdjustData::SaveResult::Saved));
         QCOMPARE(JoinedStep(db), QString(nameTyped ? "01|102" : "02|101"));
     }

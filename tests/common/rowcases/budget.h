@@ -495,6 +495,38 @@ inline QList<RowCase> BudgetRowCases() {
          })
         untyped << OtherSystemClickedCase(c);
 
+    // A step added or saved under route TZ01 that another console deleted meanwhile (its
+    // steps left behind): nothing written, the box says the route is gone, and the routes
+    // are read again, showing TZ02 with its step.
+    for (const auto& [name, addStep] : QList<std::pair<const char*, bool>>{
+             {"预算调整审批环节: TZ01 deleted by another, a step added: one box, nothing written, the routes read again",
+              true},
+             {"预算调整审批环节: TZ01 deleted by another, step 2 saved: one box, nothing written, the routes read again",
+              false}}) {
+        untyped << RowCase{name, AdjustRoutes, [addStep = addStep](const TestDb& db) {
+                               const QStringList before = AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID");
+                               QWidget* w = OpenOnTab(4);
+                               if (addStep) {
+                                   Drive::Click(w, "Command25(0)");
+                                   Drive::Click(w, "Command22");
+                                   Drive::ClickNode(w, "TreeView1", "$0101");
+                               } else {
+                                   Drive::ClickCell(w, "MSFlexGrid5", 2, 1);
+                               }
+                               Drive::Choose(w, "Combo16", "101 会计");
+                               OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ01'");
+                               Drive::ClearMessages();
+                               Drive::Click(w, "Command25(1)");
+                               QCOMPARE(Drive::Messages(), QStringList{"TZ01号审批路径设置已经不存在"});
+                               QCOMPARE(AllRows(db, "SELECT * FROM 预算调整审批路径 ORDER BY ID"), before);
+                               QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), QStringList{"TZ02"});
+                               QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+                               QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
+                               // Nothing typed is left: the routes move at once.
+                               QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid5")->Record()->IsTyped());
+                           }};
+    }
+
     // ---- the database held by another program ----
     const auto openSystems = [] {
         QWidget* w = Drive::Open(kScreen);
