@@ -288,7 +288,12 @@ std::optional<Frm预算计划体系设置::ItemView> Frm预算计划体系设置
     if (row < grid2_->FixedRows() || row >= grid2_->Rows() || grid2_->TextMatrix(row, kCode).isEmpty()) return {};
     const qint64 id = grid2_->TextMatrix(row, kKey).toLongLong();
     if (id <= 0) return {};
-    return ItemView{id, BudgetItemData::Formula(id)};
+    // The item as stored now, so that what another changed since the list was read shows
+    // before the user edits it.
+    ItemView view{id, BudgetItemData::Formula(id), std::nullopt};
+    if (const QList<BudgetItemData::Item> stored = BudgetItemData::LoadItems(selectedSystemId_, id); !stored.isEmpty())
+        view.stored = stored.first().fields;
+    return view;
 }
 
 void Frm预算计划体系设置::ShowItem(int row) {
@@ -297,6 +302,19 @@ void Frm预算计划体系设置::ShowItem(int row) {
 
 void Frm预算计划体系设置::ShowItem(int row, const ItemView& item) {
     FillSubjectCombos();
+    // The row takes the item as stored now when another changed it since the list was
+    // read, as a save writes it; a save then writes over that. (In insert-row mode the
+    // row shows the item as listed: nothing can be saved there.)
+    if (item.stored && !itemInsert_.On()) {
+        const BudgetItemData::ItemInput listed = ListedItem(row);
+        const BudgetItemData::ItemInput& now = *item.stored;
+        if (now.hasFormula != listed.hasFormula || now.code != listed.code || now.name.trimmed() != listed.name ||
+            now.source != listed.source || now.dataCode != listed.dataCode || now.dataName != listed.dataName ||
+            now.monthly != listed.monthly || now.start != listed.start || now.note != listed.note) {
+            WriteItemRow(row, now);
+            RenderItemRows(row, row);
+        }
+    }
     selectedItemId_ = item.id;
     DataToText3(row);
     Header(8)->setText(grid2_->TextMatrix(row, kCode));

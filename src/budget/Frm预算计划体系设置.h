@@ -64,6 +64,7 @@ private:
     struct ItemView {
         qint64 id = 0;
         QString formula;
+        std::optional<BudgetItemData::ItemInput> stored;  // none when another deleted it
     };
 
     // ---- frame ----

@@ -527,6 +527,40 @@ inline QList<RowCase> BudgetRowCases() {
                            }};
     }
 
+    // Another console changes item 1002's remark before the click on it, or after: the
+    // click shows the remark as stored then; a remark typed over a change the click did
+    // not see is refused, nothing written, the typing kept.
+    for (const auto& [name, beforeClick] : QList<std::pair<const char*, bool>>{
+             {"预算明细科目: 1002's remark changed by another, click 1002 shows it, the remark typed, 修改 saves", true},
+             {"预算明细科目: click 1002, its remark changed by another, the remark typed, 修改 is refused", false}}) {
+        untyped << RowCase{name, Items, [beforeClick = beforeClick](const TestDb& db) {
+                               QWidget* w = OpenOnTab(1);
+                               const auto other = [&db] {
+                                   OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 备注 = '他人备注' WHERE 明细科目代号 = '1002'");
+                               };
+                               if (beforeClick) other();
+                               Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+                               QCOMPARE(Drive::Text(w, "Text3(1)"), beforeClick ? QStringLiteral("他人备注") : QString());
+                               QCOMPARE(Drive::GridRow(w, "MSFlexGrid2", 2).value(10),
+                                        beforeClick ? QStringLiteral("他人备注") : QString());
+                               if (!beforeClick) other();
+                               const QStringList before = ItemRows(db);
+                               Drive::Type(w, "Text3(1)", "我的备注");
+                               Drive::ClearMessages();
+                               Drive::Click(w, "Command11");
+                               if (beforeClick) {
+                                   QVERIFY(Drive::Messages().isEmpty());
+                                   QCOMPARE(Stored(db, "SELECT 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"),
+                                            QStringLiteral("我的备注"));
+                               } else {
+                                   QCOMPARE(Drive::Messages(),
+                                            QStringList{QStringLiteral("该记录已被其他用户修改，本次保存没有执行。")});
+                                   QCOMPARE(ItemRows(db), before);
+                                   QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("我的备注"));
+                               }
+                           }};
+    }
+
     // ---- the database held by another program ----
     const auto openSystems = [] {
         QWidget* w = Drive::Open(kScreen);
