@@ -318,7 +318,8 @@ void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
 void Frm预算计划体系设置::MSFlexGrid1_Click() {
     const int row = grid_->Row();
     if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
-    if (grid_->TextMatrix(row, kId).toLongLong() != selectedSystemId_ && !EditedRecord::MayDropAllOf(this)) return;
+    // Another system, or the one shown read afresh: either drops what is typed, so it asks.
+    if (!EditedRecord::MayDropAllOf(this)) return;
     ShowSystem(row);
 }
 

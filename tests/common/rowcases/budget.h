@@ -1773,7 +1773,7 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("他人的备注"));
          }},
         {"预算体系: S's name typed while another renamed it: one box, nothing written, the typing kept; S clicked "
-         "again shows the other's name", Systems,
+         "again asks, 取消 keeps the typing, 确定 shows the other's name", Systems,
          [](const TestDb& db) {
              QWidget* w = OpenOnTab(0);
              OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 体系名称 = '他人体系' WHERE 体系编号 = 'S'");
@@ -1785,8 +1785,15 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("该记录已被其他用户修改，本次保存没有执行。")});
              QCOMPARE(AllRows(db, "SELECT * FROM 预算体系索引 ORDER BY ID"), before);
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
-             // S clicked again shows it as stored now.
+             // S clicked again asks; 取消 keeps the typing, 确定 shows S as stored now.
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲体系改"));
+             Drive::Answer(vbOK);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Messages(), QStringList(2, EditedRecord::DropQuestion()));
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他人体系"));
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(2), QStringLiteral("他人体系"));
          }},
