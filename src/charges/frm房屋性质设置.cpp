@@ -81,6 +81,8 @@ frm房屋性质设置::frm房屋性质设置() {
     });
     OnEvent(List9, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) {
         if (item && item == ShownItem() && shownByPress_ == List9->indexFromItem(item)) return;
+        // The nature shown read afresh drops what is typed over it: asked first.
+        if (item && item == ShownItem() && !EditedRecord::Of(List9)->MayDrop()) return;
         List9_Click();
     });
     List9->viewport()->installEventFilter(this);

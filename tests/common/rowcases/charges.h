@@ -780,6 +780,23 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(Drive::Text(w, "Text7(1)"), QString());
              QCOMPARE(StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID"), before);
          }},
+        {"房屋性质设置: 01 clicked again while its name is typed asks: 取消 keeps the typing, 确定 shows 01 as stored",
+         HouseNatures, [](const TestDb& db) {
+             const QStringList before = StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID");
+             QWidget* w = Drive::Open("frm房屋性质设置");
+             Drive::ClickItem(w, "List9", 0);
+             Drive::Type(w, "Text7(1)", "住宅楼");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::ClickItem(w, "List9", 0);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("住宅楼"));
+             Drive::Answer(vbOK);
+             Drive::ClickItem(w, "List9", 0);
+             QCOMPARE(Drive::Messages(), QStringList(2, EditedRecord::DropQuestion()));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("住宅"));
+             QCOMPARE(StoredRows(db, "SELECT * FROM FWXZK ORDER BY FWXZ_ID"), before);
+         }},
         {"票据类型设置: 新增 with nothing typed, up shows 01; type, down held, save stores 01", BillTypes,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm票据类型设置");
