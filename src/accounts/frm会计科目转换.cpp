@@ -122,6 +122,8 @@ void frm会计科目转换::ShowConversion(const std::optional<SubjectConversion
         Text4->setPlainText(c->remark);
         shownCode_ = c->code;
         shown_ = *c;
+        // The list knows the entry shown: a click on another one asks while this one is typed.
+        if (const int r = int(codes_.indexOf(c->code)); r >= 0) EditedRecord::Of(List1)->Show(List1->model()->index(r, 0));
     }
     Text1->setReadOnly(true);
     addMode_.Set(false);

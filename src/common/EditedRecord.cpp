@@ -2,6 +2,7 @@
 
 #include "common/Action.h"
 #include "common/Controls.h"
+#include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
 
@@ -12,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -259,6 +261,8 @@ EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObj
         list->installEventFilter(this);
         listFiltered_ = true;
     }
+    // A click on another record of the list is watched on its press (see eventFilter).
+    if (list) list->viewport()->installEventFilter(this);
 }
 
 EditedRecord::~EditedRecord() {
@@ -648,7 +652,31 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
     return !OpensOrCloses(qobject_cast<QAbstractItemView*>(watched), key);
 }
 
+// A click of the mouse on another record of the list than the one shown, while what is
+// typed for it is not saved: asked first, as the keys are held; 取消 and the click does
+// nothing (its release included). A fixed cell of a grid chooses no record.
+bool EditedRecord::ClickAsked(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || new_ || !shown_.isValid() || !IsTyped()) return false;
+    const QModelIndex at = list_->indexAt(mouse->position().toPoint());
+    if (!at.isValid() || SameRow(shown_, at)) return false;
+    if (const auto* grid = qobject_cast<const FlexGrid*>(list_))
+        if (at.row() < grid->FixedRows() || at.column() < grid->FixedCols()) return false;
+    if (MayDrop()) return false;
+    swallowRelease_ = true;
+    return true;
+}
+
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
+    if (list_ && watched == list_->viewport() && ClickAsked(event)) {
+        event->accept();
+        return true;
+    }
     // A list box of the record, or a list or combo box it holds, while the record is
     // typed: the keys that would move its current row or entry (and with it the record
     // shown) are held.

@@ -213,6 +213,7 @@ signals:
     void Typed();
 
 protected:
+    bool ClickAsked(QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -258,6 +259,7 @@ private:
     bool none_ = false;
     bool following_ = false;
     bool listFiltered_ = false;
+    bool swallowRelease_ = false;  // the press of the click was answered 取消
     QList<Watched> watched_;
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;

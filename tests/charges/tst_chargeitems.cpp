@@ -4,6 +4,7 @@
 #include "ChargeItemScreens.h"
 #include "Driver.h"
 
+#include "common/EditedRecord.h"
 #include "common/StatusBar.h"
 
 #include <QLineEdit>
@@ -396,7 +397,10 @@ private slots:
         Drive::Key(w, "Text1(0)", Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text2"));
         QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("8"));
+        // The code typed on the blank row is dropped for item 1 when the user agrees.
+        Drive::Answer(vbOK);
         Drive::ClickCell(w, kGrid, 1, 2);
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         auto* name = Drive::Get<QLineEdit>(w, "Text1(1)");
         QCOMPARE(QApplication::focusWidget(), name);
         QCOMPARE(name->selectedText(), QStringLiteral("住宅物业费"));
@@ -417,7 +421,11 @@ private slots:
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("未保存"));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
 
+        // Item 2 clicked asks before the blank row's typing is dropped.
+        Drive::Answer(vbOK);
         Drive::ClickCell(w, kGrid, 2, 2);
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        Drive::ClearMessages();
         Drive::Type(w, "Text1(1)", "未保存");
         Drive::Click(w, "Option1(0)");
         AwayAndBack(w);

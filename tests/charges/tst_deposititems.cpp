@@ -144,6 +144,7 @@ private slots:
         QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("224102 装修保证金"));
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("装修保证金"));  // the empty name takes the subject's
 
+        Drive::Answer(vbOK);  // the new item's typing dropped for item 1
         Drive::ClickCell(w, kGrid, 1, 2);
         PickSubject(w, "Command4", "2241");
         QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("2241 其他应付款"));

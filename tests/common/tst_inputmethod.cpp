@@ -2,8 +2,8 @@
 // clicked in its list, Chinese text committed after what one of its boxes shows (the
 // composing text, then the commit, from a queued call of the input method, as ibus and
 // fcitx hand it over); then the record is typed, the list's ↓ stays on it and says why,
-// closing the window asks and 取消 keeps the window and the text, and the screen's save
-// stores what was committed.
+// a click on another record asks and 取消 keeps it, closing the window asks and 取消
+// keeps the window and the text, and the screen's save stores what was committed.
 #include "rowcases/RowCase.h"
 
 #include "rowcases/accounts.h"
@@ -18,6 +18,7 @@
 #include "rowcases/suppliers.h"
 
 #include "common/EditedRecord.h"
+#include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 
 namespace {
@@ -82,6 +83,30 @@ std::function<void(const TestDb&)> CommitAndSave(const Committed& c) {
         }
         QCOMPARE(shows(), typed);
         QCOMPARE(Drive::Messages(), QStringList());
+
+        // A click of the mouse on another record of the list asks as well; 取消 keeps the
+        // record shown and what was committed.
+        if (!c.down) {
+            auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
+            const auto* grid = qobject_cast<const FlexGrid*>(list);
+            const int firstRow = grid ? grid->FixedRows() : 0;
+            const int column = grid ? grid->FixedCols() : 0;
+            const QModelIndex shown = list->currentIndex();
+            QModelIndex other;
+            for (int r = firstRow; r < list->model()->rowCount() && !other.isValid(); ++r) {
+                const QModelIndex at = list->model()->index(r, column);
+                if (at.row() != shown.row() || at.parent() != shown.parent()) other = at;
+            }
+            QVERIFY2(other.isValid(), "the list shows another record");
+            list->scrollTo(other);
+            Drive::Answer(vbCancel);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(other).center());
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+            QCOMPARE(shows(), typed);
+            QVERIFY(Typed(w));
+            Drive::ClearMessages();
+        }
 
         // Closing the window asks; 取消 keeps the window and what was committed.
         Drive::ClearMessages();

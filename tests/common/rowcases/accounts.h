@@ -552,7 +552,10 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::ClickNode(w, "TreeView1", "$660101");
              Drive::Click(w, "Command6");
              Drive::DblClickNode(w, "TreeView2", "$6602");
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);  // 660101's picked tax subject dropped for 660102
              Drive::ClickNode(w, "TreeView1", "$660102");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              Drive::ClearMessages();
              Drive::Click(w, "comAdd");
              QVERIFY(Drive::Messages().isEmpty());
