@@ -673,7 +673,9 @@ bool EditedRecord::ClickAsked(QEvent* event) {
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
-    if (list_ && watched == list_->viewport() && ClickAsked(event)) {
+    // The list's viewport, told by its parent alone: while the list is being destroyed no
+    // call on it is safe.
+    if (list_ && watched->parent() == list_ && !held_.contains(watched) && ClickAsked(event)) {
         event->accept();
         return true;
     }
