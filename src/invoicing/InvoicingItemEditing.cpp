@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -204,6 +205,19 @@ bool InvoicingCellEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+QStringList TickedCodes(const QListWidget* list) {
+    QStringList ticked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) ticked << list->item(i)->data(Qt::UserRole).toString();
+    return ticked;
+}
+
+void TickCodes(QListWidget* list, const QStringList& codes) {
+    const QSet<QString> ticked(codes.cbegin(), codes.cend());
+    for (int i = 0; i < list->count(); ++i)
+        if (ticked.contains(list->item(i)->data(Qt::UserRole).toString())) list->item(i)->setCheckState(Qt::Checked);
 }
 
 void PlaceBesideCell(QWidget* panel, FlexGrid* grid, FlexGrid::Cell at) {

@@ -40,6 +40,7 @@
 #include "common/FlexGrid.h"
 
 #include <QList>
+#include <QListWidget>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -190,5 +191,9 @@ private:
 // Places a floating panel beside a cell of the grid: top = (grid height − panel
 // height) / 2, left = grid left + the cell's left + the cell's width + 30 twips.
 void PlaceBesideCell(QWidget* panel, FlexGrid* grid, FlexGrid::Cell at);
+// The office codes (each entry's user data) ticked in the apply panel's list, in its
+// order; and the entries of those codes ticked again once the list is filled anew.
+QStringList TickedCodes(const QListWidget* list);
+void TickCodes(QListWidget* list, const QStringList& codes);
 // Selects and shows the first node, in the tree's order, that the test accepts.
 QTreeWidgetItem* SelectFirstNode(TreeView* tree, const std::function<bool(const QString& text)>& test);

@@ -318,9 +318,7 @@ void frm开票项目设置::ReadApplyListAgain() {
         ReadOfficesAgain();
         return;
     }
-    QStringList ticked;
-    for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->checkState() == Qt::Checked) ticked << List1->item(i)->data(Qt::UserRole).toString();
+    const QStringList ticked = TickedCodes(List1);
     offices_ = offices;
     QStringList entries;
     for (const Office& o : offices_) entries << OfficeEntry(o);
@@ -332,8 +330,7 @@ void frm开票项目设置::ReadApplyListAgain() {
     }
     shownOffice_ = shown;
     FillApplyList(shown);
-    for (int i = 0; i < List1->count(); ++i)
-        if (ticked.contains(List1->item(i)->data(Qt::UserRole).toString())) List1->item(i)->setCheckState(Qt::Checked);
+    TickCodes(List1, ticked);
 }
 
 // ---- editing ----
@@ -500,9 +497,7 @@ void frm开票项目设置::CloseApplyPanel() {
 }
 
 void frm开票项目设置::Command4_Click() {
-    QStringList targets;
-    for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->checkState() == Qt::Checked) targets << List1->item(i)->data(Qt::UserRole).toString();
+    const QStringList targets = TickedCodes(List1);
     if (targets.isEmpty()) {
         MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;

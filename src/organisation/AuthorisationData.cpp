@@ -31,7 +31,10 @@ QStringList Missing(const GrantTable& t, const QStringList& codes) {
     while (q.next()) stored.insert(Sql::Text(q.value(0)));
     QStringList out;
     for (const QString& c : codes)
-        if (!stored.contains(c) && !out.contains(c)) out << c;
+        if (!stored.contains(c)) {
+            out << c;
+            stored.insert(c);  // each once
+        }
     return out;
 }
 

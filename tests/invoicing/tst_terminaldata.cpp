@@ -38,6 +38,22 @@ QString Stored(const TestDb& db, const QString& dept) {
 }
 }
 
+namespace {
+// The row the user types for 工程部 (0102), which has none, under its office as read.
+Terminal NewRowFor0102(const Office& office) {
+    Terminal now;
+    now.deptCode = QStringLiteral("0102");
+    now.deptName = QStringLiteral("工程部");
+    now.officeCode = office.code;
+    now.officeName = office.name;
+    now.paperCode = QStringLiteral("T060");
+    now.orgName = QStringLiteral("工程部");
+    now.bank = office.bank;
+    now.address = office.address;
+    return now;
+}
+}
+
 class TestTerminalData : public QObject {
     Q_OBJECT
 private slots:
@@ -114,15 +130,7 @@ private slots:
                             " 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话) VALUES ('0102', '工程部', 'GL02',"
                             " '二号项目', ?, '', '工程部', '建设银行', '二号路2号')",
                             {othersPaper});
-        Terminal now;
-        now.deptCode = QStringLiteral("0102");
-        now.deptName = QStringLiteral("工程部");
-        now.officeCode = office->code;
-        now.officeName = office->name;
-        now.paperCode = QStringLiteral("T060");
-        now.orgName = QStringLiteral("工程部");
-        now.bank = office->bank;
-        now.address = office->address;
+        Terminal now = NewRowFor0102(*office);
         now.place = QStringLiteral("一楼");
         QCOMPARE(int(SaveTerminal(Terminal{}, now, office, office).result), result);
         QCOMPARE(Stored(db, "0102"), stored);
@@ -135,15 +143,7 @@ private slots:
         Fixture(db);
         const std::optional<Office> office = LoadOffice("0102");
         OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'GL02'");
-        Terminal now;
-        now.deptCode = QStringLiteral("0102");
-        now.deptName = QStringLiteral("工程部");
-        now.officeCode = office->code;
-        now.officeName = office->name;
-        now.paperCode = QStringLiteral("T060");
-        now.orgName = QStringLiteral("工程部");
-        now.bank = office->bank;
-        now.address = office->address;
+        const Terminal now = NewRowFor0102(*office);
         QCOMPARE(SaveTerminal(Terminal{}, now, office, office).result, SaveResult::OfficeGone);
         QCOMPARE(db.Count("开票部门对应开票终端设置", "部门代号 = '0102'"), 0);
     }
