@@ -58,8 +58,30 @@ SaveResult SaveSettings(const Settings& read, const Settings& now) {
             return SaveResult::Saved;
         }
     }
-    // The table's row (all its rows, when another program wrote more than one).
-    switch (Sql::UpdateChanged("开票服务器及纳税人设置", "1 = 1", {}, fields, {{"CzyDH", CurrentUserNo}, {"Updatedate", time}})) {
+    // The row the window showed: the table's first row (it has no key), found by what it
+    // holds now; a second row another program wrote keeps what it holds.
+    QStringList columns;
+    for (const char* c : kColumns) columns << QLatin1Char('[') + QString::fromUtf8(c) + QLatin1Char(']');
+    const auto shown = Sql::First(Sql::SelectText(columns.join(QStringLiteral(", ")), Sql::Locked("开票服务器及纳税人设置"),
+                                                  QStringLiteral("1 = 1")),
+                                  {}, [n = columns.size()](const Sql::Row& r) {
+                                      QVariantList values;
+                                      for (int i = 0; i < n; ++i) values << r.Value(i);
+                                      return values;
+                                  });
+    if (!shown) return SaveResult::Gone;
+    QStringList where;
+    QVariantList key;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (shown->at(i).isNull()) {
+            where << columns[i] + QStringLiteral(" IS NULL");
+        } else {
+            where << columns[i] + QStringLiteral(" = ?");
+            key << shown->at(i);
+        }
+    }
+    switch (Sql::UpdateChanged("开票服务器及纳税人设置", where.join(QStringLiteral(" AND ")), key, fields,
+                               {{"CzyDH", CurrentUserNo}, {"Updatedate", time}})) {
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::Gone;
     default: break;
