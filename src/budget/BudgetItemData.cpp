@@ -39,17 +39,63 @@ struct Active {
     int PlaceOf(qint64 id) const { return int(ids.indexOf(id)) + 1; }  // 0 when not active
 };
 
-Active ReadActive(qint64 systemId) {
+// Read with the rows held to the end of the save's transaction, when `held`: the order
+// a save stores over.
+Active ReadActive(qint64 systemId, bool held = false) {
     Active a;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, 序 FROM 预算体系明细表 WHERE 体系ID = ? AND 终止日期 IS NULL"
-                                            " ORDER BY 序, ID"),
-                             {systemId});
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
+    const QString table = QStringLiteral("预算体系明细表");
+    Sql::Reader r(Sql::SelectText(QStringLiteral("ID, 序"), held ? Sql::Locked(table) : table,
+                                  QStringLiteral("体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID")),
+                  {systemId});
+    while (r.Next()) {
+        const Sql::Row row = r.Current();
+        const qint64 id = row.Long(0);
         a.ids.append(id);
-        a.stored.insert(id, q.isNull(1) ? 0 : q.value(1).toInt());
+        a.stored.insert(id, row.IsNull(1) ? 0 : row.Int(1));
     }
     return a;
+}
+
+// The order to store: the user's moves over the order as stored now (see Inserted).
+struct Merged {
+    bool changedMeanwhile = false;
+    bool listChanged = false;
+    QList<qint64> order;  // every active item, in the order to store
+};
+Merged MergeOrder(const Active& stored, const QList<qint64>& read, const QList<qint64>& shown) {
+    Merged m;
+    const QSet<qint64> storedSet(stored.ids.cbegin(), stored.ids.cend());
+    const QSet<qint64> readSet(read.cbegin(), read.cend());
+    // The items both the window and the database know: as read, as stored, as shown.
+    const auto known = [&](const QList<qint64>& ids) {
+        QList<qint64> out;
+        QSet<qint64> seen;
+        for (qint64 id : ids)
+            if (storedSet.contains(id) && readSet.contains(id) && !seen.contains(id)) {
+                out.append(id);
+                seen.insert(id);
+            }
+        return out;
+    };
+    const QList<qint64> asRead = known(read), asStored = known(stored.ids);
+    QList<qint64> asShown = known(shown);
+    const QSet<qint64> placed(asShown.cbegin(), asShown.cend());
+    for (qint64 id : asStored)
+        if (!placed.contains(id)) asShown.append(id);
+    const bool userMoved = asShown != asRead;
+    m.listChanged = stored.ids != read;
+    // Both moved, to different orders: the user's moves would undo another's unseen.
+    if (userMoved && asStored != asRead && asShown != asStored) {
+        m.changedMeanwhile = true;
+        return m;
+    }
+    // The known items take the places they hold as stored, in the user's order; the
+    // others keep theirs.
+    const QList<qint64>& fill = userMoved ? asShown : asStored;
+    int next = 0;
+    m.order.reserve(stored.ids.size());
+    for (qint64 id : stored.ids) m.order.append(readSet.contains(id) ? fill[next++] : id);
+    return m;
 }
 
 // Rewrites the references of the formulas of the system's active items and of its
@@ -57,9 +103,12 @@ Active ReadActive(qint64 systemId) {
 void RewriteFormulas(qint64 systemId, const Places& places) {
     if (places.isEmpty()) return;
     struct Row { qint64 id; QString text; };
+    // Read held to the end of the save's transaction: a formula another saves meanwhile
+    // is renumbered as stored, never overwritten by a renumbered older text.
     const QList<Row> rows = Sql::List(
-        QStringLiteral("SELECT F.ID, F.公式 FROM 公式表 F INNER JOIN 预算体系明细表 D ON F.体系明细ID = D.ID"
-                       " WHERE D.体系ID = ? AND D.终止日期 IS NULL AND F.公式 IS NOT NULL"),
+        QStringLiteral("SELECT 公式表.ID, 公式表.公式 FROM ") + Sql::Locked(QStringLiteral("公式表")) +
+            QStringLiteral(" INNER JOIN 预算体系明细表 ON 公式表.体系明细ID = 预算体系明细表.ID"
+                           " WHERE 预算体系明细表.体系ID = ? AND 预算体系明细表.终止日期 IS NULL AND 公式表.公式 IS NOT NULL"),
         {systemId}, [](const Sql::Row& r) { return Row{r.Long(0), r.Text(1)}; });
     std::optional<Sql::Prepared> update;
     for (const Row& row : rows) {
@@ -68,33 +117,17 @@ void RewriteFormulas(qint64 systemId, const Places& places) {
         if (!update) update.emplace(QStringLiteral("UPDATE 公式表 SET 公式 = ? WHERE ID = ?"));
         update->Run({text, row.id});
     }
-    const QString profit = Sql::Text(
-        Sql::Scalar(QStringLiteral("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = ?"), {systemId}));
+    const QString profit = Sql::Text(Sql::Scalar(
+        Sql::SelectText(QStringLiteral("利润计算公式"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
+        {systemId}));
     const QString renumbered = BudgetFormula::Renumber(profit, places);
     if (renumbered != profit)
         Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 利润计算公式 = ? WHERE ID = ?"), {renumbered, systemId});
 }
 
-// Gives the active items (before, plus newId when not 0) 序 = their place in the
-// requested order and renumbers the formulas; returns the changed places.
-Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& requested, qint64 newId) {
-    QSet<qint64> active(before.ids.cbegin(), before.ids.cend());
-    if (newId) active.insert(newId);
-    QList<qint64> order;
-    order.reserve(active.size());
-    QSet<qint64> placed;
-    for (qint64 id : requested)
-        if (active.contains(id) && !placed.contains(id)) {
-            order.append(id);
-            placed.insert(id);
-        }
-    for (qint64 id : before.ids)
-        if (!placed.contains(id)) {
-            order.append(id);
-            placed.insert(id);
-        }
-    if (newId && !placed.contains(newId)) order.append(newId);
-
+// Gives the items of `order` 序 = their place and renumbers the formulas of the system;
+// returns the changed places of the active items as they were (before).
+Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& order) {
     Sql::Prepared write(QStringLiteral("UPDATE 预算体系明细表 SET 序 = ? WHERE ID = ?"));
     QHash<qint64, int> newPlace;
     for (int j = 0; j < order.size(); ++j) {
@@ -172,27 +205,45 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
     return Sql::List(kItemSelect + QStringLiteral(" WHERE 体系ID = ? ORDER BY ID"), {systemId}, ReadItem);
 }
 
-Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order) {
+Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& read, const QList<qint64>& order) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
-        Inserted gone;
-        gone.systemGone = true;
-        return gone;
+    Inserted out;
+    if (!Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
+                     {systemId})) {
+        tx.Commit();  // nothing written
+        out.systemGone = true;
+        return out;
     }
-    const Active before = ReadActive(systemId);
+    const Active before = ReadActive(systemId, true);
+    const qsizetype slot = order.indexOf(0);
+    QList<qint64> shown = order;
+    if (slot >= 0) shown.removeAt(slot);
+    Merged merged = MergeOrder(before, read, shown);
+    out.listChanged = merged.listChanged;
+    if (merged.changedMeanwhile) {
+        tx.Commit();  // nothing written
+        out.changedMeanwhile = true;
+        return out;
+    }
     QVariantList params{systemId};
     params << Values(in);
-    Inserted out;
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号, 科目名称, 是否有公式, 数据来源, 对应数据名称,"
                        " 对应数据代号, 月度预算输入方式, 备注, 起始日期, updatedate, CzyDH)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         params, QStringLiteral("ID"));
-    QList<qint64> requested = order;
-    const qsizetype slot = requested.indexOf(0);
-    if (slot >= 0) requested[slot] = out.id;
-    else requested.append(out.id);
-    out.places = StoreOrder(systemId, before, requested, out.id);
+    // The new item goes right after the item shown before it that is still listed.
+    qsizetype at = merged.order.size();
+    if (slot >= 0 && slot < order.size() - 1) {
+        at = 0;
+        for (qsizetype k = slot - 1; k >= 0; --k)
+            if (const qsizetype found = merged.order.indexOf(order[k]); found >= 0) {
+                at = found + 1;
+                break;
+            }
+    }
+    merged.order.insert(at, out.id);
+    out.places = StoreOrder(systemId, before, merged.order);
     tx.Commit();
     return out;
 }
@@ -219,11 +270,16 @@ SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
     return SaveResult::Saved;
 }
 
-Places SaveOrder(qint64 systemId, const QList<qint64>& order) {
+OrderSave SaveOrder(qint64 systemId, const QList<qint64>& read, const QList<qint64>& order) {
     Sql::Transaction tx;
-    const Places places = StoreOrder(systemId, ReadActive(systemId), order, 0);
+    OrderSave out;
+    const Active before = ReadActive(systemId, true);
+    const Merged merged = MergeOrder(before, read, order);
+    out.listChanged = merged.listChanged;
+    out.changedMeanwhile = merged.changedMeanwhile;
+    if (!merged.changedMeanwhile) out.places = StoreOrder(systemId, before, merged.order);
     tx.Commit();
-    return places;
+    return out;
 }
 
 Removal DeleteItem(qint64 id) { return Remove(id, true); }

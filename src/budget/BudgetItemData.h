@@ -62,17 +62,26 @@ QList<Item> LoadActiveItems(qint64 systemId);
 // Every item of a system (itemId 0) or that one item, ended ones included, in key order.
 QList<Item> LoadItems(qint64 systemId, qint64 itemId = 0);
 
+// The order the user gives the items is stored over the order the window read: the
+// user's moves (read → shown) are applied to the order as stored now, an item another
+// added meanwhile keeping its place among them and an item another removed dropping out.
+// When the user moved items and another moved items of the list meanwhile to another
+// order, nothing is stored (ChangedMeanwhile): a move of another's is never undone
+// unseen. With no move of the user's, the stored order stays as it is.
 struct Inserted {
     qint64 id = 0;
     Places places;
-    bool systemGone = false;  // the system is no longer stored: nothing was written
+    bool systemGone = false;        // the system is no longer stored: nothing was written
+    bool changedMeanwhile = false;  // another moved items while the user's moves wait: nothing was written
+    bool listChanged = false;       // the stored list differs from the one read (another added, removed or moved items)
 };
 // Adds an item, once the system is found stored in the same transaction, and stores
-// the order shown: order holds the keys of the listed items
-// as shown with one 0 where the new item stands (no 0: it goes last). Every active
-// item then gets 序 = its place; active items missing from order follow in their
-// stored order; keys that are not active items of the system are passed over.
-Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order);
+// the order shown over the order read (`read`: the keys of the system's active items
+// as the window read them, in that order): `order` holds the keys of the listed items
+// as shown with one 0 where the new item stands; it goes right after the item shown
+// before it (first when it stands first), last when the 0 is last or missing. Every
+// active item then gets 序 = its place.
+Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& read, const QList<qint64>& order);
 
 enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
 // Writes the fields of an item the user changed from what the window read (`read`) to
@@ -80,9 +89,13 @@ enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
 // changed meanwhile that the user changed too refuses the save (nothing written).
 SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now);
 
-// Stores the order shown (as InsertItem, without a new item); returns the places
-// that changed.
-Places SaveOrder(qint64 systemId, const QList<qint64>& order);
+struct OrderSave {
+    bool changedMeanwhile = false;  // another moved items while the user's moves wait: nothing was written
+    bool listChanged = false;       // the stored list differs from the one read
+    Places places;                  // the places that changed
+};
+// Stores the order shown over the order read (as InsertItem, without a new item).
+OrderSave SaveOrder(qint64 systemId, const QList<qint64>& read, const QList<qint64>& order);
 
 enum class RemoveResult { Done, NotFound, Referenced };
 struct Removal {

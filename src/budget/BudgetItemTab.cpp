@@ -198,10 +198,16 @@ void Frm预算计划体系设置::SetUpItemTab() {
 
 void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& items) {
     EndItemModes();
-    grid2_->setRows(grid2_->FixedRows());
-    if (grid3_) grid3_->setRows(grid3_->FixedRows());
     // No item is shown: what the fields hold is no item's.
     grid2_->Record()->ShowNone();
+    FillItemRows(items);
+}
+
+void Frm预算计划体系设置::FillItemRows(const QList<BudgetItemData::Item>& items) {
+    itemsRead_.clear();
+    for (const BudgetItemData::Item& it : items) itemsRead_.append(it.id);
+    grid2_->setRows(grid2_->FixedRows());
+    if (grid3_) grid3_->setRows(grid3_->FixedRows());
     if (items.isEmpty()) return;
     grid2_->setRedraw(false);
     if (grid3_) grid3_->setRedraw(false);
@@ -226,6 +232,37 @@ void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& i
     if (grid3_) grid3_->setRedraw(true);
     grid2_->setRow(grid2_->Rows() - 1);
     if (grid3_) grid3_->setRow(grid3_->Rows() - 1);
+}
+
+void Frm预算计划体系设置::ReloadItems() {
+    const QList<BudgetItemData::Item> items = BudgetItemData::LoadActiveItems(selectedSystemId_);
+    const int first = grid2_->FixedRows();
+    const bool inserting = itemInsert_.On() && insertRow_ >= first && insertRow_ < grid2_->Rows();
+    const qint64 above = inserting && insertRow_ > first ? grid2_->TextMatrix(insertRow_ - 1, kKey).toLongLong() : 0;
+    FillItemRows(items);
+    if (grid3_) FormatGrid3();
+    if (inserting) {
+        const int aboveRow = above ? RowOfItem(above) : -1;
+        const int row = !above ? first : aboveRow >= 0 ? aboveRow + 1 : qMin(insertRow_, grid2_->Rows());
+        grid2_->AddItem(QString(), row);
+        grid2_->setRow(row);
+        insertRow_ = row;
+        grid2_->StartNewRecord(row);
+        return;
+    }
+    if (selectedItemId_ < 1) return;
+    if (const int row = RowOfItem(selectedItemId_); row >= 0) {
+        grid2_->MoveEditedRow(row);
+        SelectRow(grid2_, row, true);
+        return;
+    }
+    // The item shown is no longer listed: the fields show none.
+    ClearItemFields();
+    selectedItemId_ = 0;
+    Header(8)->clear();
+    Header(9)->clear();
+    EnableFormulaButtons();
+    grid2_->Record()->ShowNone();
 }
 
 // Highlights the heading rows among rows firstRow…lastRow (highlighting is only ever
@@ -425,11 +462,22 @@ void Frm预算计划体系设置::Command27_Click(int index) {
     ShowRow(grid2_, other);
 }
 
+// Stores the user's moves over the order as stored. When another moved items since the
+// list was read, nothing is stored: it is said and the list read again as stored (the
+// moves waiting are dropped, the item shown and what is typed for it stay).
 void Frm预算计划体系设置::Command28_Click() {
     if (selectedSystemId_ < 1 || grid2_->Rows() <= grid2_->FixedRows()) return;
-    const BudgetItemData::Places places = BudgetItemData::SaveOrder(selectedSystemId_, ShownItemIds());
+    const BudgetItemData::OrderSave saved = BudgetItemData::SaveOrder(selectedSystemId_, itemsRead_, ShownItemIds());
+    if (saved.changedMeanwhile) {
+        SayChangedMeanwhile(kTitle);
+        ReloadItems();
+        return;
+    }
     NumberItemRows();
-    ApplyPlaces(places);
+    ApplyPlaces(saved.places);
+    itemsRead_ = ShownItemIds();
+    // Items another added, removed or moved meanwhile show as stored.
+    if (saved.listChanged) GuardedAfterWrite(errorBox, QStringLiteral("序号已保存。"), [this] { ReloadItems(); });
 }
 
 void Frm预算计划体系设置::ApplyPlaces(const BudgetItemData::Places& places) {
@@ -546,10 +594,18 @@ void Frm预算计划体系设置::Command10_Click() {
     const bool inserting = itemInsert_.On() && insertRow_ >= grid2_->FixedRows();
     QList<qint64> order = ShownItemIds();
     if (!inserting) order.append(0);
-    const std::optional<BudgetItemData::Inserted> saved = Data().InsertYSJHTXInfo(selectedSystemId_, in, order);
+    const std::optional<BudgetItemData::Inserted> saved = Data().InsertYSJHTXInfo(selectedSystemId_, in, itemsRead_, order);
     if (!saved) return;
     // The system went meanwhile: nothing written, the item typed stays.
     if (saved->systemGone) return SystemGone();
+    // Rows moved here wait to be stored while another moved items: nothing written; said,
+    // and the list read again as stored, the item typed staying (in its blank row after
+    // the item it followed).
+    if (saved->changedMeanwhile) {
+        SayChangedMeanwhile(kTitle);
+        ReloadItems();
+        return;
+    }
 
     int row = insertRow_;
     if (inserting) {
@@ -579,6 +635,9 @@ void Frm预算计划体系设置::Command10_Click() {
     // The new item is not selected: the fields show none.
     itemAdd_.Set(false);
     grid2_->Record()->ShowNone();
+    itemsRead_ = ShownItemIds();
+    // Items another added, removed or moved meanwhile show as stored.
+    if (saved->listChanged) GuardedAfterWrite(errorBox, QStringLiteral("预算项目已保存。"), [this] { ReloadItems(); });
 }
 
 void Frm预算计划体系设置::Command11_Click() {
@@ -617,6 +676,7 @@ void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     const std::optional<BudgetItemData::Places> places =
         deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_);
     if (!places) return;
+    itemsRead_.removeAll(selectedItemId_);
     const int row = RowOfItem(selectedItemId_);
     if (row >= 0) {
         for (FlexGrid* g : {grid2_, grid3_}) {

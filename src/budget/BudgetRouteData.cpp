@@ -53,7 +53,9 @@ std::optional<int> DeleteStep(qint64 id) {
     Sql::Transaction tx;
     struct Row { qint64 systemId; int number; };
     const std::optional<Row> step =
-        Sql::First(QStringLiteral("SELECT 体系ID, 环节序号 FROM 预算审核路径设置 WHERE ID = ?"), {id},
+        Sql::First(Sql::SelectText(QStringLiteral("体系ID, 环节序号"), Sql::Locked(QStringLiteral("预算审核路径设置")),
+                                   QStringLiteral("ID = ?")),
+                   {id},
                    [](const Sql::Row& r) { return Row{r.Long(0), r.Int(1)}; });
     if (!step) return std::nullopt;
     if (Sql::Execute(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = ?"), {id}) < 1) return std::nullopt;
@@ -63,19 +65,37 @@ std::optional<int> DeleteStep(qint64 id) {
     return step->number;
 }
 
-bool SwapSteps(qint64 firstId, qint64 secondId) {
+Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
-    auto numberOf = [](qint64 id) {
-        return Sql::First(QStringLiteral("SELECT 环节序号 FROM 预算审核路径设置 WHERE ID = ?"), {id},
-                          [](const Sql::Row& r) { return r.Value(0); });
-    };
-    const std::optional<QVariant> first = numberOf(firstId);
-    const std::optional<QVariant> second = numberOf(secondId);
-    if (!first || !second) return false;
-    const QString update = QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = ? WHERE ID = ?");
-    if (Sql::Execute(update, {*second, firstId}) < 1 || Sql::Execute(update, {*first, secondId}) < 1) return false;
+    // The route as stored now, steps another added or moved meanwhile included.
+    QList<std::pair<qint64, int>> order = Sql::List(
+        Sql::SelectText(QStringLiteral("ID, 环节序号"), Sql::Locked(QStringLiteral("预算审核路径设置")),
+                        QStringLiteral("体系ID = ? ORDER BY 环节序号, ID")),
+        {systemId}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
+    int at = -1;
+    bool neighbourStored = false;
+    for (int i = 0; i < order.size(); ++i) {
+        if (order[i].first == id) at = i;
+        if (order[i].first == neighbourId) neighbourStored = true;
+    }
+    const int to = up ? at - 1 : at + 1;
+    // The user moves the step past the one the list shows next to it; when another put a
+    // step between them or moved one of them, the move would not be the one asked for.
+    const Sql::Update refused = at < 0 || !neighbourStored ? Sql::Update::Gone
+                                : to < 0 || to >= order.size() || order[to].first != neighbourId ? Sql::Update::ChangedMeanwhile
+                                                                                                   : Sql::Update::Saved;
+    if (refused != Sql::Update::Saved) {
+        tx.Commit();  // nothing written
+        return {refused};
+    }
+    // The two change places; every step holds its place as its number (the two, and
+    // besides them only a step whose number another left out of line).
+    order.swapItemsAt(at, to);
+    Sql::Prepared place(QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = ? WHERE ID = ?"));
+    for (int k = 0; k < order.size(); ++k)
+        if (order[k].second != k + 1) place.Run({k + 1, order[k].first});
     tx.Commit();
-    return true;
+    return {Sql::Update::Saved, to + 1};
 }
 
 bool SetParallel(qint64 systemId, bool parallel) {

@@ -5,11 +5,13 @@
 //
 // Within a system the steps are numbered 1, 2, 3 … in list order. A new step comes
 // last (highest number + 1); deleting a step lowers the numbers of the later steps of
-// its system; a move exchanges the stored numbers of two steps. Each of these is one
-// transaction.
+// its system; a move takes a step past its neighbour as stored and numbers the steps by
+// their places. Each of these is one transaction.
 //
 // Departments (职能部门new) and positions (岗位信息new) are only read; ended ones are
 // offered too. Every function throws DbError on a database failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -55,9 +57,17 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
 // number the deleted step had, nothing when the step no longer exists.
 std::optional<int> DeleteStep(qint64 id);
 
-// Exchanges the stored numbers of two steps; false when either no longer exists
-// (nothing is changed then).
-bool SwapSteps(qint64 firstId, qint64 secondId);
+struct Moved {
+    Sql::Update result = Sql::Update::Saved;  // Saved, Gone or ChangedMeanwhile
+    int position = 0;                         // its place in the stored order afterwards, from 1
+};
+// Moves step `id` of the system one place up or down, past `neighbourId` (the step next
+// to it as the list shows them), in the route as stored when it is moved: the two take
+// their new places (1..n) as their 环节序号 (and so does any other step whose number is
+// out of line), in one transaction. Gone when either step is no longer stored in the
+// system; ChangedMeanwhile when the two are no longer next to each other as stored
+// (another moved one of them or put a step between them). Nothing is written unless Saved.
+Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up);
 
 // Stores the system's parallel-approval flag; false when the system no longer exists.
 bool SetParallel(qint64 systemId, bool parallel);

@@ -1,12 +1,13 @@
 // Tab 3 of the budget plan screen: the approval route of the selected system's plans.
 // The steps are listed in the order of their numbers; a new step comes last, a delete
-// closes the gap and the arrows exchange a step with its neighbour. Every change is
-// written first and shown only when the write went through.
+// closes the gap and the arrows take a step past its neighbour as stored. Every change
+// is written first and shown only when the write went through.
 #include "budget/Frm预算计划体系设置.h"
 
 #include "budget/BudgetHelpers.h"
 #include "budget/BudgetRouteData.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/Helpers.h"
 #include "common/FlexGrid.h"
 #include "common/Hourglass.h"
@@ -324,24 +325,46 @@ void Frm预算计划体系设置::Command32_Click(int index) {
         return;
     }
     if (other >= grid4_->Rows()) return;
+    const qint64 id = grid4_->TextMatrix(row, kStepKey).toLongLong();
+    const qint64 neighbour = grid4_->TextMatrix(other, kStepKey).toLongLong();
     // "↑" stays on its row, which then holds the step from above; "↓" follows the step.
     // What that step shows is read before anything is written.
+    const qint64 shown = index == 1 ? id : neighbour;
     const QList<BudgetRouteData::Entry> posts = ReadPlanStep(grid4_->TextMatrix(index == 1 ? row : other, kDeptCode));
-    if (!BudgetRouteData::SwapSteps(grid4_->TextMatrix(row, kStepKey).toLongLong(),
-                                    grid4_->TextMatrix(other, kStepKey).toLongLong())) {
-        // A step went meanwhile: said, and the route shown as it is now.
+    // The step moves past the one shown next to it, in the route as stored now; when
+    // another moved one of them or put a step between them, nothing moves: it is said,
+    // and the steps are read again with the step shown kept.
+    const BudgetRouteData::Moved moved = BudgetRouteData::MoveStep(selectedSystemId_, id, neighbour, index == 0);
+    if (moved.result == Sql::Update::Gone) {
         MsgBox(kStepGone, vbInformation, kTitle);
         LoadRoute();
         ClearPlanStepFields();
         return;
     }
-    // The numbers stay with the places; the steps change places.
-    for (int c = kDeptName; c < kStepCols; ++c) {
-        const QString t = grid4_->TextMatrix(row, c);
-        grid4_->setTextMatrix(row, c, grid4_->TextMatrix(other, c));
-        grid4_->setTextMatrix(other, c, t);
+    if (moved.result == Sql::Update::ChangedMeanwhile) {
+        SayChangedMeanwhile(kTitle);
+        LoadRoute();
+        return;
     }
-    ShowPlanStep(index == 1 ? other : row, posts);
+    // The steps are read again, as numbered now; when that read fails, the two rows
+    // change places as written.
+    QList<BudgetRouteData::Step> steps;
+    if (GuardedAfterWrite(errorBox, QStringLiteral("审批环节已移动。"),
+                          [&] { steps = BudgetRouteData::LoadRoute(selectedSystemId_); })) {
+        ShowPlanSteps(steps);
+    } else {
+        for (int c = kDeptName; c < kStepCols; ++c) {
+            const QString t = grid4_->TextMatrix(row, c);
+            grid4_->setTextMatrix(row, c, grid4_->TextMatrix(other, c));
+            grid4_->setTextMatrix(other, c, t);
+        }
+    }
+    for (int r = grid4_->FixedRows(); r < grid4_->Rows(); ++r)
+        if (grid4_->TextMatrix(r, kStepKey).toLongLong() == shown) {
+            ShowPlanStep(r, posts);
+            return;
+        }
+    ClearPlanStepFields();
 }
 
 // ---- parallel approval ----

@@ -76,11 +76,11 @@ public:
     using ItemInput = BudgetItemData::ItemInput;
     // Every item of a system (intJHID 0 or less), ended ones included, or that one item.
     std::optional<QList<Item>> GetYSJHTXInfo(qint64 intID, qint64 intJHID);
-    // Adds an item to system intID where the 0 of order stands (see
-    // BudgetItemData::InsertItem) and stores the order; nothing on failure (its
-    // systemGone says when the system is no longer stored).
+    // Adds an item to system intID where the 0 of order stands and stores the order
+    // over the order read (see BudgetItemData::InsertItem); nothing on failure (its
+    // systemGone and changedMeanwhile say when nothing was written).
     std::optional<BudgetItemData::Inserted> InsertYSJHTXInfo(qint64 intID, const ItemInput& in,
-                                                             const QList<qint64>& order);
+                                                             const QList<qint64>& read, const QList<qint64>& order);
     // Writes what the user changed of an item, from what the window read (read); a refusal
     // (the item gone, a field another changed meanwhile) is said and returned; nothing on
     // failure.

@@ -24,9 +24,9 @@ std::optional<QList<cmdlYSTX::Item>> cmdlYSTX::GetYSJHTXInfo(qint64 intID, qint6
 }
 
 std::optional<BudgetItemData::Inserted> cmdlYSTX::InsertYSJHTXInfo(qint64 intID, const ItemInput& in,
-                                                                   const QList<qint64>& order) {
+                                                                   const QList<qint64>& read, const QList<qint64>& order) {
     BudgetItemData::Inserted out;
-    if (!Run([&] { out = BudgetItemData::InsertItem(intID, in, order); })) return std::nullopt;
+    if (!Run([&] { out = BudgetItemData::InsertItem(intID, in, read, order); })) return std::nullopt;
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/SealData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QRandomGenerator>
@@ -119,14 +120,30 @@ AddResult AddSeal(const NewSeal& s, qint64* id, QString* code) {
     return AddResult::Added;
 }
 
-bool UpdateSeal(qint64 id, double height, double width, const QString& dept, const QString& post) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 高度 = ?, 宽度 = ?, 部门 = ?, 岗位 = ? WHERE ID = ?"),
-                        {height, width, dept, post, id}) > 0;
+Sql::Update UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now) {
+    using Sql::As;
+    return Sql::UpdateChanged(QStringLiteral("XZ印章设置"), QStringLiteral("ID = ?"), {id},
+                              {{QStringLiteral("高度"), As::Number, read.height, now.height},
+                               {QStringLiteral("宽度"), As::Number, read.width, now.width},
+                               {QStringLiteral("部门"), As::Text, read.dept, now.dept},
+                               {QStringLiteral("岗位"), As::Text, read.post, now.post}});
 }
 
-bool TerminateSeal(qint64 id, const QDate& day, const QString& reason) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 作废日期 = ?, 作废原因 = ? WHERE ID = ?"),
-                        {Sql::DateValue(day), reason, id}) > 0;
+Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason) {
+    Sql::Transaction tx;
+    const std::optional<bool> inUse =
+        Sql::First(Sql::SelectText(QStringLiteral("作废日期"), Sql::Locked(QStringLiteral("XZ印章设置")), QStringLiteral("ID = ?")),
+                   {id}, [](const Sql::Row& r) { return r.IsNull(0); });
+    if (!inUse || !*inUse) {
+        tx.Commit();  // nothing written
+        return inUse ? Termination::AlreadyTerminated : Termination::Gone;
+    }
+    // Only a seal in use is ended: a date and reason another gave it stay.
+    if (Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 作废日期 = ?, 作废原因 = ? WHERE ID = ? AND 作废日期 IS NULL"),
+                     {Sql::DateValue(day), reason, id}) < 1)
+        return Termination::AlreadyTerminated;
+    tx.Commit();
+    return Termination::Terminated;
 }
 
 QList<Position> PositionsOf(const QString& deptCode) {
@@ -147,10 +164,28 @@ std::optional<QString> StoredSealName(Owner owner, const QString& key) {
                       {key}, [](const Sql::Row& r) { return r.Text(0); });
 }
 
-int SetSealName(Owner owner, const QString& key, const QString& name) {
+SealChoice SetSealName(Owner owner, const QString& key, const QString& read, const QString& name) {
     const OwnerTable t = TableOf(owner);
-    return Sql::Execute(QStringLiteral("UPDATE %1 SET 印章名称 = ? WHERE %2 = ?").arg(QString::fromUtf8(t.table), QString::fromUtf8(t.key)),
-                        {Sql::TextOrNull(name), key});
+    Sql::Transaction tx;
+    // The seal chosen is still in use: held so until the choice is stored.
+    if (!name.isEmpty() &&
+        !Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("XZ印章设置")),
+                                     QStringLiteral("名称 = ? AND 作废日期 IS NULL")),
+                     {name})) {
+        tx.Commit();  // nothing written
+        return SealChoice::SealNotInUse;
+    }
+    const Sql::Update written = Sql::UpdateChanged(
+        QString::fromUtf8(t.table), QString::fromUtf8(t.key) + QStringLiteral(" = ?"), {key},
+        {{QStringLiteral("印章名称"), Sql::As::Text, read, name, Sql::TextOrNull(name)}});
+    tx.Commit();
+    switch (written) {
+    case Sql::Update::Gone: return SealChoice::OwnerGone;
+    case Sql::Update::ChangedMeanwhile: return SealChoice::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return SealChoice::Saved;
 }
 
 }

@@ -3,6 +3,8 @@
 // A seal is addressed by its row ID; kinds and routes refer to it by its unique name.
 // Lists never read the picture bytes: a picture is read alone, when it is shown.
 // Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -66,10 +68,24 @@ enum class AddResult { Added, NameTaken };
 // Inserts the seal with a new unused code, unless its name is taken (checked in the
 // same transaction). id and code receive the new row's values.
 AddResult AddSeal(const NewSeal& seal, qint64* id = nullptr, QString* code = nullptr);
-// Writes size, department and position of a seal; false when the row is gone.
-bool UpdateSeal(qint64 id, double height, double width, const QString& dept, const QString& post);
-// Ends the use of a seal on that day with the reason; false when the row is gone.
-bool TerminateSeal(qint64 id, const QDate& day, const QString& reason);
+// What a save of a seal writes: its size, department and position.
+struct SealEdit {
+    double height = 0, width = 0;
+    QString dept, post;
+};
+// Writes what the user changed of size, department and position (`now`) over the seal
+// as the window read it (`read`): a field left alone keeps what is stored now; a field
+// the user changed that another changed meanwhile refuses the save (ChangedMeanwhile,
+// nothing written); Gone when the seal is no longer stored.
+Sql::Update UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now);
+enum class Termination {
+    Terminated,         // the seal in use ends on that day with the reason
+    AlreadyTerminated,  // another ended it meanwhile: its date and reason stay
+    Gone,               // the seal is no longer stored
+};
+// Ends the use of a seal on that day with the reason, only while it is in use: nothing
+// is written unless Terminated.
+Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason);
 
 // A position of a department, ended or not, with its holder's name ("" when vacant).
 struct Position {
@@ -92,7 +108,15 @@ enum class Owner { DocumentKind, ContractRoute };
 // The seal name stored for the kind (文件编号) or route (路径编号) key: nothing when
 // no row has the key, an empty text when the row has no seal.
 std::optional<QString> StoredSealName(Owner owner, const QString& key);
-// Stores the seal name (null for an empty name); the number of rows written.
-int SetSealName(Owner owner, const QString& key, const QString& name);
+enum class SealChoice {
+    Saved,             // the name is stored (or was already)
+    ChangedMeanwhile,  // another chose another seal for the owner meanwhile
+    OwnerGone,         // no row has the key
+    SealNotInUse,      // no seal in use has the name (terminated or gone meanwhile)
+};
+// Stores the seal name chosen for the owner (null for an empty name) over the name the
+// window read for it (`read`), in one transaction: only a seal still in use, and only
+// while the owner still holds what was read. Nothing is written unless Saved.
+SealChoice SetSealName(Owner owner, const QString& key, const QString& read, const QString& name);
 
 }

@@ -2,6 +2,7 @@
 
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -379,6 +380,7 @@ void frm印章设置::ShowSeal(int row) {
     FillPositions(positions);
     SelectPosition(seal->post);
     shownId_ = id;
+    read_ = {seal->height, seal->width, seal->dept, seal->post};
     addMode_.Set(false);
     text2_->setReadOnly(true);
     picture4_->hide();
@@ -541,27 +543,50 @@ void frm印章设置::SaveNew() {
     grid_->SetEditedRow(row);
     grid_->selectRow(row);
     shownId_ = id;
+    read_ = {seal.height, seal.width, seal.dept, seal.post};
     text2_->setReadOnly(true);
     viewer_->SetPromptVisible(false);
     addMode_.Set(false);
     SetEditorEnabled(true, true, true, false);
 }
 
+// Writes what the user changed of the seal shown over what the editor read: a value
+// another changed meanwhile that the user left alone stays, one both changed refuses the
+// save (the typing stays), a seal another removed is said and the list read again.
 void frm印章设置::SaveEdit() {
     if (!shownId_ || !CheckSizeAndKeeper()) return;
-    double height = 0, width = 0;
-    ReadNumber(text3_, &height);
-    ReadNumber(text4_, &width);
-    if (!UpdateSeal(shownId_, height, width, CodeOf(text5_->text()), CodeOf(text6_->text()))) return;
-    // The editor shows the seal as stored.
+    SealEdit now;
+    ReadNumber(text3_, &now.height);
+    ReadNumber(text4_, &now.width);
+    now.dept = CodeOf(text5_->text());
+    now.post = CodeOf(text6_->text());
+    const qint64 id = shownId_;
+    switch (UpdateSeal(id, read_, now)) {
+    case Sql::Update::Gone:
+        MsgBox(QStringLiteral("该印章已不存在"));
+        印章列表();
+        return;
+    case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    read_ = now;
     grid_->Record()->ClearTyped();
-    const int row = RowOf(shownId_);
+    const int row = RowOf(id);
     if (row < 0) return;
-    grid_->setTextMatrix(row, kColHeight, Number(height));
-    grid_->setTextMatrix(row, kColWidth, Number(width));
+    grid_->setTextMatrix(row, kColHeight, Number(now.height));
+    grid_->setTextMatrix(row, kColWidth, Number(now.width));
     grid_->setTextMatrix(row, kColDept, text5_->text());
     grid_->setTextMatrix(row, kColPost, text6_->text());
     grid_->setTextMatrix(row, kColKeeper, text7_->text());
+    // The row and the editor then show the seal as stored, with what another changed
+    // meanwhile.
+    GuardedAfterWrite(errorBox, QStringLiteral("印章设置已保存。"), [&] {
+        const std::optional<Seal> stored = LoadSeal(id);
+        if (!stored) return;
+        WriteRow(row, grid_->TextMatrix(row, kColNo).toInt(), *stored);
+        ShowSeal(row);
+    });
 }
 
 // ---- termination ----
@@ -582,10 +607,24 @@ void frm印章设置::Command13_Click() {
         MsgBox(QStringLiteral("请输入终止使用原因"));
         return;
     }
-    if (TerminateSeal(shownId_, QDate::currentDate(), reason)) {
+    // Only a seal in use is ended: one another ended meanwhile keeps its date and reason,
+    // and the list shows it as stored.
+    switch (TerminateSeal(shownId_, QDate::currentDate(), reason)) {
+    case Termination::Terminated: {
         const int row = RowOf(shownId_);
         if (row >= 0) PaintTerminated(row, true);
         SetEditorEnabled(true, false, true, true);
+        picture5_->hide();
+        return;
     }
-    picture5_->hide();
+    case Termination::AlreadyTerminated:
+        picture5_->hide();
+        MsgBox(QStringLiteral("该印章已经终止使用，本次操作没有执行。"));
+        break;
+    case Termination::Gone:
+        picture5_->hide();
+        MsgBox(QStringLiteral("该印章已不存在"));
+        break;
+    }
+    印章列表();
 }

@@ -81,6 +81,7 @@ private:
 
     AddMode addMode_;
     qint64 shownId_ = 0;               // the seal in the editor; 0 when none
+    SealData::SealEdit read_;          // what the editor read of it: a save writes over this
     QString deptFilterCode_;           // the department chosen for the query bar
     PanelTarget panelTarget_ = PanelTarget::Editor;
     bool maximisedOnce_ = false;

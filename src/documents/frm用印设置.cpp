@@ -1,5 +1,6 @@
 #include "documents/frm用印设置.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
 #include "documents/FrmXZ文件类型及名称设置.h"
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalBlocker>
 
 REGISTER_SCREEN(frm用印设置, ScreenKind::Separate);
 
@@ -61,9 +63,13 @@ frm用印设置::frm用印设置() {
 }
 
 // The seals in use, by name, after "无"; pictures are read when a seal is chosen.
-void frm用印设置::Form_Load() {
+void frm用印设置::Form_Load() { FillSeals(ActiveSeals()); }
+
+void frm用印设置::FillSeals(const QList<ActiveSeal>& seals) {
+    const QSignalBlocker quiet(list1_);
+    list1_->clear();
     list1_->addItem(QStringLiteral("无"));
-    for (const ActiveSeal& s : ActiveSeals()) {
+    for (const ActiveSeal& s : seals) {
         auto* item = new QListWidgetItem(s.name);
         item->setData(Qt::UserRole, s.id);
         item->setData(Qt::UserRole + 1, s.height);
@@ -143,6 +149,10 @@ void frm用印设置::ReportMissingOwner() {
     MsgBox(QStringLiteral("没有找到") + what.arg(key_) + QStringLiteral("，用印设置没有保存！"), vbExclamation, kTitle);
 }
 
+// The choice is stored only over the seal the dialog read for the owner, and only a seal
+// still in use. When another chose meanwhile, or the seal chosen was ended meanwhile,
+// nothing is stored: it is said, and the dialog shows the seals in use and the owner's
+// seal as stored now, to choose again.
 void frm用印设置::Command1_Click() {
     if (!ownerFound_) {
         ReportMissingOwner();
@@ -150,10 +160,25 @@ void frm用印设置::Command1_Click() {
         return;
     }
     const QString chosen = text1_->text();
-    if (chosen != stored_ && SetSealName(owner_, key_, chosen) == 0) {
-        ReportMissingOwner();
-        Unload();
-        return;
+    if (chosen != stored_) {
+        switch (SetSealName(owner_, key_, stored_, chosen)) {
+        case SealChoice::Saved: break;
+        case SealChoice::OwnerGone:
+            ReportMissingOwner();
+            Unload();
+            return;
+        case SealChoice::ChangedMeanwhile:
+            SayChangedMeanwhile(kTitle);
+            FillSeals(ActiveSeals());
+            ReadKey();
+            return;
+        case SealChoice::SealNotInUse:
+            MsgBox(QStringLiteral("印章“%1”已经停止使用或已不存在，用印设置没有保存，请选择新的印章！").arg(chosen), vbInformation,
+                   kTitle);
+            FillSeals(ActiveSeals());
+            ReadKey();
+            return;
+        }
     }
     MsgBox(Caption() + QStringLiteral("成功！"), vbInformation, kTitle);
     Unload();

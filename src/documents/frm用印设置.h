@@ -39,6 +39,8 @@ protected:
 
 private:
     void ReadKey();
+    // Fills the list with "无" and the seals in use.
+    void FillSeals(const QList<SealData::ActiveSeal>& seals);
     void List1_Click(int index);
     void Command1_Click();
     QString Caption() const;

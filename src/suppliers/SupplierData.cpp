@@ -1,5 +1,6 @@
 #include "suppliers/SupplierData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -120,37 +121,35 @@ QList<Category> LoadCategories() {
                      [](const Sql::Row& r) { return Category{r.Long(0), r.Text(1), r.Text(2), r.Flag(3), r.Flag(4)}; });
 }
 
-CategorySave SaveCategories(const QList<Category>& categories) {
+CategorySave SaveCategories(const QList<Category>& read, const QList<Category>& categories) {
     CategorySave result;
     if (categories.isEmpty()) return result;
     Sql::Transaction tx;
 
-    // The stored codes of the categories being edited, to carry a changed code.
-    QVariantList editedIds;
-    for (const Category& c : categories)
-        if (c.id != 0) editedIds << c.id;
-    QHash<qint64, QString> storedCode;
-    if (!editedIds.isEmpty()) {
-        QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, 供方类别编号 FROM 供方类别 WHERE ID IN (") +
-                                 Sql::Placeholders(int(editedIds.size())) + QLatin1Char(')'), editedIds);
-        while (q.next()) storedCode.insert(q.value(0).toLongLong(), Sql::Text(q.value(1)));
-    }
-
-    QList<QPair<QString, QString>> renamed;  // stored code -> new code
+    using Sql::As;
+    QList<QPair<QString, QString>> renamed;  // code as read -> new code
     for (int i = 0; i < categories.size(); ++i) {
         const Category& c = categories[i];
-        const QVariantList values{c.code, c.name, c.goods ? 1 : 0, c.service ? 1 : 0};
         if (c.id == 0) {
             result.ids << Sql::InsertGetId(
-                QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, ?, ?)"), values, QStringLiteral("ID"));
+                QStringLiteral("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES (?, ?, ?, ?)"),
+                {c.code, c.name, c.goods ? 1 : 0, c.service ? 1 : 0}, QStringLiteral("ID"));
             continue;
         }
-        if (!storedCode.contains(c.id)) return {CategorySave::NotFound, i, {}};
-        Sql::Execute(QStringLiteral("UPDATE 供方类别 SET 供方类别编号 = ?, 类别名称 = ?, 物资 = ?, 服务 = ? WHERE ID = ?"),
-                     values + QVariantList{c.id});
+        const Category& was = read.value(i);
+        // A refusal returns before this transaction commits: nothing of the batch stays.
+        switch (Sql::UpdateChanged(QStringLiteral("供方类别"), QStringLiteral("ID = ?"), {c.id},
+                                   {{QStringLiteral("供方类别编号"), As::Text, was.code, c.code},
+                                    {QStringLiteral("类别名称"), As::Text, was.name, c.name},
+                                    {QStringLiteral("物资"), As::Flag, was.goods, c.goods, c.goods ? 1 : 0},
+                                    {QStringLiteral("服务"), As::Flag, was.service, c.service, c.service ? 1 : 0}})) {
+        case Sql::Update::Gone: return {CategorySave::NotFound, i, {}};
+        case Sql::Update::ChangedMeanwhile: return {CategorySave::ChangedMeanwhile, i, {}};
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
         result.ids << c.id;
-        const QString old = storedCode.value(c.id);
-        if (!old.isEmpty() && old != c.code) renamed.append({old, c.code});
+        if (!was.code.isEmpty() && was.code != c.code) renamed.append({was.code, c.code});
     }
 
     // No code may end up on two categories.
@@ -158,14 +157,15 @@ CategorySave SaveCategories(const QList<Category>& categories) {
     QSet<QString> seen;
     for (const Category& c : categories)
         if (!seen.contains(c.code)) seen.insert(c.code), codes << c.code;
-    const QVariant taken = Sql::Scalar(QStringLiteral("SELECT MIN(供方类别编号) FROM (SELECT 供方类别编号 FROM 供方类别 WHERE 供方类别编号 IN (") +
+    const QVariant taken = Sql::Scalar(QStringLiteral("SELECT MIN(供方类别编号) FROM (SELECT 供方类别编号 FROM ") +
+                                       Sql::Locked(QStringLiteral("供方类别")) + QStringLiteral(" WHERE 供方类别编号 IN (") +
                                        Sql::Placeholders(int(codes.size())) +
                                        QStringLiteral(") GROUP BY 供方类别编号 HAVING COUNT(*) > 1) AS taken"), codes);
     if (taken.isValid() && !taken.isNull()) {
         const QString code = taken.toString();
         // The category that newly took the code, before one that already had it.
         for (int i = 0; i < categories.size(); ++i)
-            if (categories[i].code == code && (categories[i].id == 0 || storedCode.value(categories[i].id) != code))
+            if (categories[i].code == code && (categories[i].id == 0 || read.value(i).code != code))
                 return {CategorySave::CodeTaken, i, {}};
         for (int i = 0; i < categories.size(); ++i)
             if (categories[i].code == code) return {CategorySave::CodeTaken, i, {}};

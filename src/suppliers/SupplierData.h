@@ -87,14 +87,21 @@ struct Category {
 QList<Category> LoadCategories();
 
 struct CategorySave {
-    enum Outcome { Saved, CodeTaken, NotFound } outcome = Saved;
+    enum Outcome {
+        Saved,
+        CodeTaken,
+        NotFound,          // an edited category is no longer stored
+        ChangedMeanwhile,  // a value the user changed of an edited category holds another's value now
+    } outcome = Saved;
     int index = -1;          // the category the outcome is about
     QList<qint64> ids;       // on Saved: the ID of every category given, new ones included
 };
-// Writes the given categories in one transaction: new ones (id 0) are inserted, the
-// others updated. A changed code is carried to the suppliers of that category. Refused
-// (nothing written) when a code ends up on two categories or an edited category no
-// longer exists.
-CategorySave SaveCategories(const QList<Category>& categories);
+// Writes the given categories (`now`) in one transaction: new ones (id 0) are inserted;
+// of the others only what the user changed over what the window read (`read`, at the
+// same places; ignored for new ones) is written, a value another changed meanwhile that
+// the user left alone staying. A code the user changed is carried to the suppliers of
+// that category. Refused, nothing written, when a code ends up on two categories, an
+// edited category no longer exists, or another changed meanwhile a value the user changed.
+CategorySave SaveCategories(const QList<Category>& read, const QList<Category>& now);
 
 }

@@ -1,13 +1,15 @@
 #include "suppliers/frmKC供应商类别设置.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
-#include "suppliers/SupplierData.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QPushButton>
+
+#include <optional>
 
 REGISTER_SCREEN(frmKC供应商类别设置, ScreenKind::Separate);
 
@@ -73,22 +75,47 @@ void frmKC供应商类别设置::Form_Load() {
     // The categories are read before the window shows: when they cannot be read it does
     // not open (one box says why), rather than offering a blank first row as if none were
     // stored.
-    const QList<SupplierData::Category> categories = SupplierData::LoadCategories();
-    grid_->setRedraw(false);
-    grid_->setRows(1 + int(categories.size()));
-    for (int i = 0; i < categories.size(); ++i) {
-        const SupplierData::Category& c = categories[i];
-        const QStringList cells{QString::number(i + 1), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
-        for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(i + 1, col, cells[col]);
-        stored_.insert(c.id, Cells(i + 1));
-    }
-    grid_->setRedraw(true);
-    if (!categories.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    ShowCategories(SupplierData::LoadCategories());
     // With no category yet, the screen starts on a blank first row.
     if (grid_->Rows() == grid_->FixedRows()) {
         AppendBlankRow();
         addMode_.Set(true);
     }
+}
+
+void frmKC供应商类别设置::ShowCategories(const QList<SupplierData::Category>& categories) {
+    QHash<qint64, QStringList> typed;
+    std::optional<QStringList> adding;
+    const int last = grid_->Rows() - 1;
+    for (int r : ChangedRows()) {
+        const qint64 id = grid_->TextMatrix(r, kIdCol).toLongLong();
+        if (id != 0) typed.insert(id, Cells(r));
+    }
+    if (addMode_.On() && last >= grid_->FixedRows() && grid_->TextMatrix(last, kIdCol).isEmpty()) adding = Cells(last);
+    HideEditors();
+    QHash<qint64, QStringList> stored;
+    grid_->setRedraw(false);
+    grid_->setRows(grid_->FixedRows());
+    grid_->setRows(1 + int(categories.size()) + (adding ? 1 : 0));
+    for (int i = 0; i < categories.size(); ++i) {
+        const SupplierData::Category& c = categories[i];
+        const int r = i + 1;
+        const QStringList cells{QString::number(r), c.code, c.name, Flag(c.goods), Flag(c.service), QString::number(c.id)};
+        for (int col = 0; col < cells.size(); ++col) grid_->setTextMatrix(r, col, cells[col]);
+        stored.insert(c.id, Cells(r));
+        if (const auto kept = typed.constFind(c.id); kept != typed.constEnd()) {
+            for (int col = kCodeCol; col <= kServiceCol; ++col) grid_->setTextMatrix(r, col, kept->at(col - kCodeCol));
+            stored.insert(c.id, stored_.value(c.id));
+        }
+    }
+    if (adding) {
+        const int r = grid_->Rows() - 1;
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        for (int col = kCodeCol; col <= kServiceCol; ++col) grid_->setTextMatrix(r, col, adding->at(col - kCodeCol));
+    }
+    stored_ = stored;
+    grid_->setRedraw(true);
+    if (grid_->Rows() > grid_->FixedRows()) grid_->setRow(grid_->Rows() - 1);
 }
 
 void frmKC供应商类别设置::AppendBlankRow() {
@@ -157,6 +184,10 @@ QStringList frmKC供应商类别设置::Cells(int row) const {
             grid_->TextMatrix(row, kServiceCol)};
 }
 
+SupplierData::Category frmKC供应商类别设置::FromCells(qint64 id, const QStringList& cells) {
+    return {id, cells.value(0), cells.value(1), cells.value(2) == kOn, cells.value(3) == kOn};
+}
+
 QList<int> frmKC供应商类别设置::ChangedRows() const {
     static const QStringList blank{QString(), QString(), kOff, kOff};
     QList<int> rows;
@@ -204,7 +235,7 @@ void frmKC供应商类别设置::Command2_Click() {
     if (rows.isEmpty()) return;
 
     const QString taken = QStringLiteral("类别代号已存在，请重新输入！");
-    QList<SupplierData::Category> categories;
+    QList<SupplierData::Category> read, categories;
     for (int r : rows) {
         const QString code = grid_->TextMatrix(r, kCodeCol);
         const QString name = grid_->TextMatrix(r, kNameCol);
@@ -213,19 +244,23 @@ void frmKC供应商类别设置::Command2_Click() {
         if (name.trimmed().isEmpty()) return Refuse(QStringLiteral("请输入类别名称！"), r, kNameCol);
         for (int other = grid_->FixedRows(); other < grid_->Rows(); ++other)
             if (other != r && grid_->TextMatrix(other, kCodeCol) == code) return Refuse(taken, r, kCodeCol);
-        SupplierData::Category c;
-        c.id = grid_->TextMatrix(r, kIdCol).toLongLong();
-        c.code = code;
-        c.name = name;
-        c.goods = grid_->TextMatrix(r, kGoodsCol) == kOn;
-        c.service = grid_->TextMatrix(r, kServiceCol) == kOn;
-        categories << c;
+        const qint64 id = grid_->TextMatrix(r, kIdCol).toLongLong();
+        read << FromCells(id, stored_.value(id));
+        categories << FromCells(id, Cells(r));
     }
-    const SupplierData::CategorySave saved = SupplierData::SaveCategories(categories);
+    // Each edited category is written over what the window read of it: what another
+    // changed meanwhile and the user left alone stays.
+    const SupplierData::CategorySave saved = SupplierData::SaveCategories(read, categories);
     switch (saved.outcome) {
     case SupplierData::CategorySave::CodeTaken: return Refuse(taken, rows[saved.index], kCodeCol);
     case SupplierData::CategorySave::NotFound:
-        MsgBox(QStringLiteral("类别已被删除，请重新打开本窗口。"), vbInformation);
+        // Nothing written: said, and the list read again with what is typed kept.
+        MsgBox(QStringLiteral("代号为%1的类别已不存在，类别列表已重新读取！").arg(read[saved.index].code), vbInformation);
+        ShowCategories(SupplierData::LoadCategories());
+        return;
+    case SupplierData::CategorySave::ChangedMeanwhile:
+        SayChangedMeanwhile(QString());
+        ShowCategories(SupplierData::LoadCategories());
         return;
     case SupplierData::CategorySave::Saved: break;
     }
@@ -235,4 +270,20 @@ void frmKC供应商类别设置::Command2_Click() {
     }
     if (addMode_.On()) addMode_.Set(false);
     grid_->Record()->ClearTyped();
+    // The rows saved show their categories as stored, with what another changed meanwhile.
+    GuardedAfterWrite(errorBox, QStringLiteral("供应商类别已保存。"), [&] {
+        QHash<qint64, SupplierData::Category> stored;
+        for (const SupplierData::Category& c : SupplierData::LoadCategories()) stored.insert(c.id, c);
+        for (int i = 0; i < rows.size(); ++i) {
+            const auto it = stored.constFind(saved.ids[i]);
+            if (it == stored.constEnd()) continue;
+            const QStringList cells{it->code, it->name, Flag(it->goods), Flag(it->service)};
+            for (int col = kCodeCol; col <= kServiceCol; ++col) grid_->setTextMatrix(rows[i], col, cells[col - kCodeCol]);
+            stored_.insert(it->id, cells);
+        }
+        // An editor over a saved cell shows what the cell shows.
+        for (QLineEdit* editor : {codeEditor_, nameEditor_})
+            if (const FlexGrid::Cell at = grid_->PlacedCell(editor); at.IsValid() && rows.contains(at.row))
+                editor->setText(grid_->TextMatrix(at.row, at.col));
+    });
 }

@@ -5,6 +5,8 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
+#include "suppliers/SupplierData.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -24,6 +26,9 @@ private:
     void Text1_KeyEnter();
     void Text2_KeyEnter();
 
+    // Lists the categories read. A row the user typed keeps its cells, and what it was
+    // typed over (a save compares with that); a row being added stays last.
+    void ShowCategories(const QList<SupplierData::Category>& categories);
     void AppendBlankRow();
     // Lays an editor over a cell with the cell's text and shows it.
     void OpenEditor(QLineEdit* editor, int row, int col);
@@ -33,6 +38,8 @@ private:
     void Refuse(const QString& message, int row, int col);
     // The cells of a row that are saved (code, name, the two flags).
     QStringList Cells(int row) const;
+    // A category from such cells.
+    static SupplierData::Category FromCells(qint64 id, const QStringList& cells);
     // The rows whose cells differ from what is stored (a new row from a blank one).
     QList<int> ChangedRows() const;
 

@@ -56,6 +56,8 @@ QList<qint64> Keys(const Fixture& fx, const QStringList& codes) {
     for (const QString& c : codes) keys << (c == "0" ? 0 : fx.id.value(c));
     return keys;
 }
+// The order of S as the fixture stores it: what a window read.
+QList<qint64> AsRead(const Fixture& fx) { return Keys(fx, {"X", "A", "B", "C", "D"}); }
 ItemInput Input(const QString& code) {
     ItemInput in;
     in.code = code;
@@ -139,9 +141,11 @@ private slots:
         TestDb db;
         Fixture fx(db);
         if (action == "order") {
-            SaveOrder(fx.s, Keys(fx, args));
+            const OrderSave saved = SaveOrder(fx.s, AsRead(fx), Keys(fx, args));
+            QVERIFY(!saved.changedMeanwhile && !saved.listChanged);
         } else if (action == "insert") {
-            const Inserted in = InsertItem(fx.s, Input("N"), Keys(fx, args));
+            const Inserted in = InsertItem(fx.s, Input("N"), AsRead(fx), Keys(fx, args));
+            QVERIFY(!in.changedMeanwhile && !in.listChanged);
             QVERIFY(in.id > 0);
             QCOMPARE(db.Value("SELECT 体系ID FROM 预算体系明细表 WHERE ID = ?", {in.id}).toLongLong(), fx.s);
         } else {
@@ -217,8 +221,8 @@ private slots:
         const QList<qint64> reversed = Keys(fx, {"D", "C", "B", "A", "X"});
         bool threw = false;
         try {
-            if (action == "insert") InsertItem(fx.s, Input("N"), Keys(fx, {"0", "X", "A", "B", "C", "D"}));
-            else if (action == "order") SaveOrder(fx.s, reversed);
+            if (action == "insert") InsertItem(fx.s, Input("N"), AsRead(fx), Keys(fx, {"0", "X", "A", "B", "C", "D"}));
+            else if (action == "order") SaveOrder(fx.s, AsRead(fx), reversed);
             else if (action == "delete") DeleteItem(fx.id["X"]);
             else if (action == "stop") StopItem(fx.id["X"]);
             else SaveFormula(fx.id["D"], "R1E");
@@ -227,6 +231,74 @@ private slots:
         }
         QVERIFY(threw);
         QCOMPARE(snapshot(), before);
+    }
+
+    // The order the user gives is stored over the order as stored now: another's move is
+    // never undone unseen (nothing is written when both moved, to different orders, the
+    // formulas included), an item another added keeps its place and one another ended
+    // drops out.
+    void anOrderOverAnother_data() {
+        QTest::addColumn<QString>("action");      // "order" or "insert" (N where the 0 stands)
+        QTest::addColumn<QString>("other");       // committed after the window read X A B C D
+        QTest::addColumn<QStringList>("shown");   // the order the window shows
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("listChanged");
+        QTest::addColumn<QStringList>("listed");  // stored after
+        const QString swapBC = QStringLiteral("UPDATE 预算体系明细表 SET 序 = 7 - 序 WHERE 明细科目代号 IN ('B', 'C')");
+        const QString addM = QStringLiteral("UPDATE 预算体系明细表 SET 序 = 序 + 1 WHERE 序 >= 3 AND 明细科目代号 <> 'Y';"
+                                            "INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号) SELECT ID, 3, 'M' FROM 预算体系索引 WHERE 体系编号 = 'S'");
+        const QString stopX = QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01' WHERE 明细科目代号 = 'X'");
+        const QStringList theirs{"X", "A", "C", "B", "D"};
+        QTest::newRow("B and C swapped by another, A moved") << "order" << swapBC << QStringList{"A", "X", "B", "C", "D"}
+                                                             << true << true << theirs;
+        QTest::newRow("B and C swapped by another, the same move") << "order" << swapBC << theirs << false << true << theirs;
+        QTest::newRow("B and C swapped by another, no move") << "order" << swapBC << QStringList{"X", "A", "B", "C", "D"}
+                                                             << false << true << theirs;
+        QTest::newRow("M added at place 3 by another, A moved") << "order" << addM << QStringList{"A", "X", "B", "C", "D"}
+                                                                << false << true << QStringList{"A", "X", "M", "B", "C", "D"};
+        QTest::newRow("M added by another, D moved up") << "order" << addM << QStringList{"X", "A", "B", "D", "C"}
+                                                        << false << true << QStringList{"X", "A", "M", "B", "D", "C"};
+        QTest::newRow("X ended by another, A moved down") << "order" << stopX << QStringList{"X", "B", "A", "C", "D"}
+                                                          << false << true << QStringList{"B", "A", "C", "D"};
+        QTest::newRow("insert after A over another's swap, A moved") << "insert" << swapBC << QStringList{"A", "X", "0", "B", "C", "D"}
+                                                                     << true << true << theirs;
+        QTest::newRow("insert after A over another's swap, no move") << "insert" << swapBC << QStringList{"X", "A", "0", "B", "C", "D"}
+                                                                     << false << true << QStringList{"X", "A", "N", "C", "B", "D"};
+        QTest::newRow("insert last beside another's M") << "insert" << addM << QStringList{"X", "A", "B", "C", "D", "0"}
+                                                        << false << true << QStringList{"X", "A", "M", "B", "C", "D", "N"};
+        QTest::newRow("insert first, X ended by another") << "insert" << stopX << QStringList{"0", "X", "A", "B", "C", "D"}
+                                                          << false << true << QStringList{"N", "A", "B", "C", "D"};
+    }
+    void anOrderOverAnother() {
+        QFETCH(QString, action);
+        QFETCH(QString, other);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, refused);
+        QFETCH(bool, listChanged);
+        QFETCH(QStringList, listed);
+        TestDb db;
+        Fixture fx(db);
+        OtherAdmin(db).Script(other);
+        const QStringList formulasBefore{FormulaOf(db, fx.id["D"]), FormulaOf(db, fx.id["C"]), Profit(db, fx.s)};
+        const int items = db.Count("预算体系明细表");
+        if (action == "order") {
+            const OrderSave saved = SaveOrder(fx.s, AsRead(fx), Keys(fx, shown));
+            QCOMPARE(saved.changedMeanwhile, refused);
+            QCOMPARE(saved.listChanged, listChanged);
+        } else {
+            const Inserted in = InsertItem(fx.s, Input("N"), AsRead(fx), Keys(fx, shown));
+            QCOMPARE(in.changedMeanwhile, refused);
+            QCOMPARE(in.listChanged, listChanged);
+            QCOMPARE(db.Count("预算体系明细表"), items + (refused ? 0 : 1));
+        }
+        QCOMPARE(Listed(fx.s), listed);
+        if (refused) {
+            QCOMPARE((QStringList{FormulaOf(db, fx.id["D"]), FormulaOf(db, fx.id["C"]), Profit(db, fx.s)}), formulasBefore);
+            return;
+        }
+        for (int i = 0; i < listed.size(); ++i)
+            QCOMPARE(db.Value("SELECT 序 FROM 预算体系明细表 WHERE 体系ID = ? AND 明细科目代号 = ? AND 终止日期 IS NULL",
+                              {fx.s, listed[i]}).toInt(), i + 1);
     }
 
     void itemRecords() {
@@ -272,7 +344,7 @@ private slots:
         Fixture fx(db);
         const int items = db.Count("预算体系明细表");
         OtherAdmin(db).Exec("DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'");
-        QVERIFY(InsertItem(fx.s, Input("N"), Keys(fx, {"X", "A", "B", "C", "D", "0"})).systemGone);
+        QVERIFY(InsertItem(fx.s, Input("N"), AsRead(fx), Keys(fx, {"X", "A", "B", "C", "D", "0"})).systemGone);
         QCOMPARE(db.Count("预算体系明细表"), items);
         const int formulas = db.Count("公式表");
         OtherAdmin(db).Exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = 'A'");

@@ -2,6 +2,9 @@
 // step (number, refusals, add mode), deleting with the renumbering, the moves, the
 // parallel-approval box, and failed writes that leave the route as it was.
 #include "Driver.h"
+#include "SecondConsole.h"
+
+#include "common/Errors.h"
 
 #include "budget/Frm预算计划体系设置.h"
 
@@ -9,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
@@ -293,8 +298,8 @@ private slots:
         QCOMPARE(Shown(f), kRouteA);
     }
 
-    // The arrows exchange the stored numbers of two neighbours; "↑" stays on its row,
-    // "↓" follows the step; at the ends nothing moves.
+    // The arrows take a step past its neighbour, the steps numbered by their places; "↑"
+    // stays on its row, "↓" follows the step; at the ends nothing moves.
     void move_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("button");
@@ -368,12 +373,13 @@ private slots:
     }
 
     // "刷新列表" keeps the step shown on its row as read again, so the arrows still move
-    // it; a step gone meanwhile leaves the fields empty and nothing to move.
+    // it (the steps then numbered by their places); a step gone meanwhile leaves the
+    // fields empty and nothing to move.
     void refreshKeepsTheStepShown_data() {
         QTest::addColumn<int>("row");             // clicked before the step of row 1 goes elsewhere
         QTest::addColumn<QString>("fields");      // after "刷新列表"
         QTest::addColumn<QStringList>("stored");  // after "↓"
-        QTest::newRow("step still there") << 2 << "2|D2 总经理 办公室|P3 总经理|" << QStringList{"2 D9 P9", "3 D2 P3"};
+        QTest::newRow("step still there") << 2 << "2|D2 总经理 办公室|P3 总经理|" << QStringList{"1 D9 P9", "2 D2 P3"};
         QTest::newRow("step gone") << 1 << "|||" << QStringList{"2 D2 P3", "3 D9 P9"};
     }
     void refreshKeepsTheStepShown() {
@@ -441,6 +447,73 @@ private slots:
         Drive::Click(f, "Check2");
         QVERIFY(!box->isChecked());
         QCOMPARE(fx.db.Count("预算体系索引", "平行审批 = 1"), 1);
+    }
+
+    // Two consoles on one database move steps of route A (with a fourth step 4 D1 P2),
+    // one after the other and at once (this one's move held at its check until the
+    // other's move waits for it). This one takes 2 D2 P3 up. A move of the other's past
+    // the neighbour it shows goes through when that neighbour is still next to it as
+    // stored; when this one's move came between, it is refused with the box, nothing
+    // moves, and its list shows the route as stored.
+    void twoConsolesMoveSteps_data() {
+        QTest::addColumn<QString>("theirs");  // the other console's move: row,button
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("theySaid");
+        const QStringList nothing{QString()};
+        const QStringList refused{ChangedMeanwhileText()};
+        const QStringList both{"1 D2 P3", "2 D1 P1", "3 D1 P2", "4 D9 P9"};
+        const QStringList mine{"1 D2 P3", "2 D1 P1", "3 D9 P9", "4 D1 P2"};
+        QTest::newRow("one after the other, 4 up past 3") << "4,0" << false << both << nothing;
+        QTest::newRow("one after the other, 2 up past 1 again") << "2,0" << false << mine << refused;
+        QTest::newRow("at once, 4 up past 3") << "4,0" << true << both << nothing;
+        QTest::newRow("at once, 2 up past 1 again") << "2,0" << true << mine << refused;
+    }
+    void twoConsolesMoveSteps() {
+        QFETCH(QString, theirs);
+        QFETCH(bool, atOnce);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, theySaid);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) VALUES (1, 4, 'D1', 'P2')");
+        auto* f = Open();
+        Select(f, "A");
+        Drive::ClickCell(f, "MSFlexGrid4", 2, 1);
+        SecondConsole other(fx.db, "secondConsole", theirs);
+        QVERIFY2(other.WaitFor("ready"), qPrintable(other.Report()));
+        Drive::ClearMessages();
+        {
+            std::optional<SecondConsole::AtOnce> held;
+            if (atOnce) held.emplace(other, QStringLiteral("SELECT ID, 环节序号 FROM 预算审核路径设置"));
+            Drive::Click(f, "Command32(0)");
+            if (held) QVERIFY2(held->Held(), qPrintable(held->Problem()));
+        }
+        QVERIFY(Drive::Messages().isEmpty());
+        if (!atOnce) other.Tell("go");
+        QVERIFY2(other.Finish(), qPrintable(other.Report()));
+        QCOMPARE(other.Said("said"), theySaid);
+        QCOMPARE(Stored(fx.db, 1), stored);
+        // The other console's list shows the route as stored after its move or refusal.
+        QStringList shown;
+        for (int i = 0; i < stored.size(); ++i) shown << QString::number(i + 1) + " " + stored[i];
+        QCOMPARE(other.Said("shows"), QStringList{shown.join(',')});
+    }
+    // The other console of twoConsolesMoveSteps: route A shown, a step clicked, moved when told.
+    void secondConsole() {
+        SecondConsole::Child child;
+        if (!child.Running()) QSKIP("the second console of twoConsolesMoveSteps");
+        auto* f = Open();
+        Select(f, "A");
+        const QStringList role = child.Role().split(QLatin1Char(','));
+        QCOMPARE(role.size(), 2);
+        Drive::ClickCell(f, "MSFlexGrid4", role[0].toInt(), 1);
+        child.Say("ready");
+        QCOMPARE(child.Hear(), QStringLiteral("go"));
+        Drive::ClearMessages();
+        Drive::Click(f, "Command32(" + role[1] + ")");
+        child.Say("said " + Drive::Messages().join(QLatin1Char('|')));
+        child.Say("shows " + Shown(f).join(QLatin1Char(',')));
     }
 };
 

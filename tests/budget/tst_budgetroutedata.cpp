@@ -64,6 +64,65 @@ private slots:
         }
     }
 
+    // A move takes a step past its neighbour as stored now: refused (nothing written) when
+    // another moved one of the two or put a step between them, Gone when one of them is
+    // no longer stored; the steps then hold their places as numbers. Another system's
+    // steps are not touched.
+    void aMove_data() {
+        QTest::addColumn<QString>("other");       // committed after the window read a b c (1 2 3)
+        QTest::addColumn<QString>("move");        // "step up|down neighbour"
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("stored");  // "number step" of S after
+        QTest::newRow("b up past a") << QString() << "b up a" << int(Sql::Update::Saved) << QStringList{"1 b", "2 a", "3 c"};
+        QTest::newRow("a down past b") << QString() << "a down b" << int(Sql::Update::Saved) << QStringList{"1 b", "2 a", "3 c"};
+        QTest::newRow("a and b swapped by another, b up past a")
+            << "UPDATE 预算审核路径设置 SET 环节序号 = 3 - 环节序号 WHERE 环节序号 IN (1, 2) AND 部门编号 <> 'T'"
+            << "b up a" << int(Sql::Update::ChangedMeanwhile) << QStringList{"1 b", "2 a", "3 c"};
+        QTest::newRow("d put between b and c by another, c up past b")
+            << "UPDATE 预算审核路径设置 SET 环节序号 = 4 WHERE 部门编号 = 'c';"
+               "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号) SELECT ID, 3, 'd' FROM 预算体系索引 WHERE 体系编号 = 'S'"
+            << "c up b" << int(Sql::Update::ChangedMeanwhile) << QStringList{"1 a", "2 b", "3 d", "4 c"};
+        QTest::newRow("d added last by another, c up past b")
+            << "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号) SELECT ID, 4, 'd' FROM 预算体系索引 WHERE 体系编号 = 'S'"
+            << "c up b" << int(Sql::Update::Saved) << QStringList{"1 a", "2 c", "3 b", "4 d"};
+        QTest::newRow("a deleted by another, b up past a") << "DELETE FROM 预算审核路径设置 WHERE 部门编号 = 'a'"
+                                                           << "b up a" << int(Sql::Update::Gone) << QStringList{"2 b", "3 c"};
+        QTest::newRow("numbers out of line, c up past b")
+            << "UPDATE 预算审核路径设置 SET 环节序号 = 环节序号 * 4 WHERE 部门编号 IN ('a', 'b', 'c')"
+            << "c up b" << int(Sql::Update::Saved) << QStringList{"1 a", "2 c", "3 b"};
+        QTest::newRow("the first up") << QString() << "a up b" << int(Sql::Update::ChangedMeanwhile)
+                                      << QStringList{"1 a", "2 b", "3 c"};
+    }
+    void aMove() {
+        QFETCH(QString, other);
+        QFETCH(QString, move);
+        QFETCH(int, result);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        const Fixture fx(db);
+        db.Exec("DELETE FROM 预算审核路径设置");
+        QHash<QString, qint64> id;
+        for (const char* step : {"a", "b", "c"}) {
+            db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号) VALUES (?, ?, ?)",
+                    {fx.s, int(id.size()) + 1, QString::fromUtf8(step)});
+            id.insert(QString::fromUtf8(step), db.Value("SELECT MAX(ID) FROM 预算审核路径设置").toLongLong());
+        }
+        db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号) VALUES (?, 1, 'T')", {fx.t});
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const QStringList m = move.split(' ');
+        const BudgetRouteData::Moved moved = BudgetRouteData::MoveStep(fx.s, id[m[0]], id[m[2]], m[1] == "up");
+        QCOMPARE(int(moved.result), result);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT 环节序号, 部门编号 FROM 预算审核路径设置 WHERE 体系ID = ? ORDER BY 环节序号, ID", {fx.s}))
+            after << r.value(0).toString() + " " + r.value(1).toString();
+        QCOMPARE(after, stored);
+        QCOMPARE(db.Value("SELECT 环节序号 FROM 预算审核路径设置 WHERE 体系ID = ?", {fx.t}).toInt(), 1);
+        // A move reports the step's place afterwards.
+        if (result == int(Sql::Update::Saved))
+            for (int i = 0; i < stored.size(); ++i)
+                if (stored[i].endsWith(QLatin1Char(' ') + m[0])) QCOMPARE(moved.position, i + 1);
+    }
+
     // A system without steps gets step 1; the flag of a system gone is not written.
     void firstStepAndTheFlag() {
         TestDb db;

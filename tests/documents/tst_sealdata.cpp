@@ -1,4 +1,5 @@
 // Seal reads and writes without widgets.
+#include "OtherAdmin.h"
 #include "SealFixture.h"
 
 #include "documents/SealData.h"
@@ -111,8 +112,8 @@ private slots:
         TestDb db;
         SealFixture::All(db);
         const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
-        QVERIFY(UpdateSeal(id, 4.5, 3, "0102", "P2"));
-        QVERIFY(TerminateSeal(id, QDate(2025, 3, 4), "遗失 'x'"));
+        QCOMPARE(UpdateSeal(id, {4, 4, "0101", "P1"}, {4.5, 3, "0102", "P2"}), Sql::Update::Saved);
+        QCOMPARE(TerminateSeal(id, QDate(2025, 3, 4), "遗失 'x'"), Termination::Terminated);
         const Seal s = *LoadSeal(id);
         QCOMPARE(s.height, 4.5);
         QCOMPARE(s.dept, QStringLiteral("0102"));
@@ -120,8 +121,52 @@ private slots:
         QCOMPARE(s.terminated, QDate(2025, 3, 4));
         QCOMPARE(s.reason, QStringLiteral("遗失 'x'"));
         QCOMPARE(db.Count("XZ印章设置", "作废日期 IS NULL"), 1);
-        QVERIFY(!UpdateSeal(9999, 1, 1, "", ""));
-        QVERIFY(!TerminateSeal(9999, QDate::currentDate(), "x"));
+        QCOMPARE(UpdateSeal(9999, {}, {1, 1, "", ""}), Sql::Update::Gone);
+        QCOMPARE(TerminateSeal(9999, QDate::currentDate(), "x"), Termination::Gone);
+    }
+
+    // A save of 公章 (read as 4 × 4, 0101, P1) while another changed it: a value the user
+    // left alone keeps what the other stored; a value both changed refuses the save and
+    // nothing is written; the same change by both is no conflict.
+    void anUpdateOverAnother_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<double>("height");  // the user's; the rest as read
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 高度 宽度 部门 岗位
+        QTest::newRow("宽度 theirs, 高度 mine") << "宽度 = 9" << 5.0 << "0101" << int(Sql::Update::Saved) << "5 9 0101 P1";
+        QTest::newRow("高度 both") << "高度 = 6" << 5.0 << "0101" << int(Sql::Update::ChangedMeanwhile) << "6 4 0101 P1";
+        QTest::newRow("高度 the same by both") << "高度 = 5, 宽度 = 9" << 5.0 << "0101" << int(Sql::Update::Saved) << "5 9 0101 P1";
+        QTest::newRow("部门 theirs, 部门 mine") << "部门 = '0102', 岗位 = 'P2'" << 4.0 << "9999" << int(Sql::Update::ChangedMeanwhile)
+                                            << "4 4 0102 P2";
+        QTest::newRow("岗位 theirs, nothing mine") << "岗位 = 'P3'" << 4.0 << "0101" << int(Sql::Update::Unchanged) << "4 4 0101 P3";
+    }
+    void anUpdateOverAnother() {
+        QFETCH(QString, otherSets);
+        QFETCH(double, height);
+        QFETCH(QString, dept);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        SealFixture::All(db);
+        const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
+        const SealEdit read{4, 4, "0101", "P1"};
+        OtherAdmin(db).Exec("UPDATE XZ印章设置 SET " + otherSets + " WHERE 名称 = '公章'");
+        QCOMPARE(int(UpdateSeal(id, read, {height, 4, dept, "P1"})), result);
+        const Seal s = *LoadSeal(id);
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(s.height).arg(s.width).arg(s.dept, s.post), stored);
+    }
+
+    // A seal is ended only while it is in use: one another ended keeps its date and reason.
+    void terminationOverAnother() {
+        TestDb db;
+        SealFixture::All(db);
+        const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
+        OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE ID = ?", {id});
+        QCOMPARE(TerminateSeal(id, QDate(2025, 3, 4), "遗失"), Termination::AlreadyTerminated);
+        const Seal s = *LoadSeal(id);
+        QCOMPARE(s.terminated, QDate(2024, 5, 6));
+        QCOMPARE(s.reason, QStringLiteral("他人"));
     }
 
     // Positions of a department, ended ones included, with empty holders.
@@ -144,11 +189,47 @@ private slots:
         QCOMPARE(StoredSealName(Owner::DocumentKind, "K1"), std::optional<QString>(QString()));
         QCOMPARE(StoredSealName(Owner::ContractRoute, "T1-0001"), std::optional<QString>("公章"));
         QVERIFY(!StoredSealName(Owner::DocumentKind, "T1-0001"));
-        QCOMPARE(SetSealName(Owner::DocumentKind, "K1", "孤章"), 1);
-        QCOMPARE(SetSealName(Owner::ContractRoute, "T1-0001", ""), 1);
+        QCOMPARE(SetSealName(Owner::DocumentKind, "K1", "", "孤章"), SealChoice::Saved);
+        QCOMPARE(SetSealName(Owner::ContractRoute, "T1-0001", "公章", ""), SealChoice::Saved);
         QVERIFY(db.Value("SELECT 印章名称 FROM 合同会签路径设置").isNull());
         QCOMPARE(db.Value("SELECT 印章名称 FROM XZ文件名称").toString(), QStringLiteral("孤章"));
-        QCOMPARE(SetSealName(Owner::ContractRoute, "nope", "公章"), 0);
+        QCOMPARE(SetSealName(Owner::ContractRoute, "nope", "", "公章"), SealChoice::OwnerGone);
+    }
+
+    // A choice is stored only over the seal the window read for the owner, and only a seal
+    // in use: otherwise nothing is written.
+    void aChoiceOverAnother_data() {
+        QTest::addColumn<QString>("other");   // committed after the window read 公章 for K1
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // K1's 印章名称 after ("-" for null)
+        QTest::newRow("nothing meanwhile") << QString() << "孤章" << int(SealChoice::Saved) << "孤章";
+        QTest::newRow("another chose 孤章 too") << "UPDATE XZ文件名称 SET 印章名称 = '孤章'" << "孤章" << int(SealChoice::Saved)
+                                             << "孤章";
+        QTest::newRow("another chose 孤章, 无 chosen") << "UPDATE XZ文件名称 SET 印章名称 = '孤章'" << ""
+                                                    << int(SealChoice::ChangedMeanwhile) << "孤章";
+        QTest::newRow("another chose none") << "UPDATE XZ文件名称 SET 印章名称 = NULL" << "孤章"
+                                            << int(SealChoice::ChangedMeanwhile) << "-";
+        QTest::newRow("孤章 ended meanwhile") << "UPDATE XZ印章设置 SET 作废日期 = '2024-05-06' WHERE 名称 = '孤章'" << "孤章"
+                                            << int(SealChoice::SealNotInUse) << "公章";
+        QTest::newRow("孤章 removed meanwhile") << "DELETE FROM XZ印章设置 WHERE 名称 = '孤章'" << "孤章"
+                                              << int(SealChoice::SealNotInUse) << "公章";
+        QTest::newRow("财务章 was ended before") << QString() << "财务章" << int(SealChoice::SealNotInUse) << "公章";
+        QTest::newRow("K1 removed meanwhile") << "DELETE FROM XZ文件名称" << "孤章" << int(SealChoice::OwnerGone) << "";
+        QTest::newRow("无 chosen") << QString() << "" << int(SealChoice::Saved) << "-";
+    }
+    void aChoiceOverAnother() {
+        QFETCH(QString, other);
+        QFETCH(QString, chosen);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        SealFixture::All(db);
+        db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 印章名称) VALUES ('K1', '发文', '公章')");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(SetSealName(Owner::DocumentKind, "K1", "公章", chosen)), result);
+        const QVariant now = db.Value("SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'");
+        QCOMPARE(!now.isValid() ? QString() : now.isNull() ? QStringLiteral("-") : now.toString(), stored);
     }
 };
 

@@ -1,6 +1,9 @@
 // The seal register, driven through its controls.
 #include "Driver.h"
 #include "SealFixture.h"
+#include "SecondConsole.h"
+
+#include "common/Errors.h"
 
 #include "documents/SealData.h"
 #include "documents/SealViewer.h"
@@ -13,6 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 const QString kScreen = QStringLiteral("frm印章设置");
@@ -345,6 +350,68 @@ private slots:
             QCOMPARE(frame1->geometry().right() + 1 + 3, frame2->x());   // 45 twips
             QVERIFY(Grid(f)->width() > f->width() - 20);
         }
+    }
+
+    // Two consoles on one database save 公章 one after the other, and at once (this one's
+    // save held at its check until the other's save waits for it): a value the other
+    // changed and this one left alone stays; a value both changed is refused to the one
+    // that saves second, with the box, and nothing of it is written or said as saved.
+    void twoConsolesSaveOneSeal_data() {
+        QTest::addColumn<QString>("theirs");  // what the other console types into 公章: box=text
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QString>("stored");  // 高度|宽度 after both saves
+        QTest::addColumn<QStringList>("theySaid");
+        QTest::addColumn<QString>("theyShow");  // 高度|宽度 in the other console's editor after its save
+        const QStringList nothing{QString()};
+        const QStringList refused{ChangedMeanwhileText()};
+        QTest::newRow("one after the other, 宽度 theirs") << "Text4=9" << false << "5|9" << nothing << "5|9";
+        QTest::newRow("one after the other, 高度 both") << "Text3=6" << false << "5|4" << refused << "6|4";
+        QTest::newRow("at once, 宽度 theirs") << "Text4=9" << true << "5|9" << nothing << "5|9";
+        QTest::newRow("at once, 高度 both") << "Text3=6" << true << "5|4" << refused << "6|4";
+    }
+    void twoConsolesSaveOneSeal() {
+        QFETCH(QString, theirs);
+        QFETCH(bool, atOnce);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, theySaid);
+        QFETCH(QString, theyShow);
+        ScreenFixture fx;
+        SealFixture::All(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
+        SecondConsole other(fx.db, "secondConsole", theirs);
+        QVERIFY2(other.WaitFor("ready"), qPrintable(other.Report()));
+        Drive::Type(f, "Text3", "5");
+        Drive::ClearMessages();
+        {
+            std::optional<SecondConsole::AtOnce> held;
+            if (atOnce) held.emplace(other, QStringLiteral("SELECT [高度] FROM XZ印章设置"));
+            Drive::Click(f, "Command6");
+            if (held) QVERIFY2(held->Held(), qPrintable(held->Problem()));
+        }
+        QVERIFY(Drive::Messages().isEmpty());
+        if (!atOnce) other.Tell("go");
+        QVERIFY2(other.Finish(), qPrintable(other.Report()));
+        QCOMPARE(other.Said("said"), theySaid);
+        QCOMPARE(other.Said("shows"), QStringList{theyShow});
+        const QSqlRecord seal = fx.db.Rows("SELECT 高度, 宽度 FROM XZ印章设置 WHERE 名称 = '公章'").value(0);
+        QCOMPARE(QString::number(seal.value(0).toDouble()) + "|" + QString::number(seal.value(1).toDouble()), stored);
+    }
+    // The other console of twoConsolesSaveOneSeal: 公章 shown, its role typed, saved when told.
+    void secondConsole() {
+        SecondConsole::Child child;
+        if (!child.Running()) QSKIP("the second console of twoConsolesSaveOneSeal");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
+        const QStringList role = child.Role().split(QLatin1Char('='));
+        QCOMPARE(role.size(), 2);
+        Drive::Type(f, role[0], role[1]);
+        child.Say("ready");
+        QCOMPARE(child.Hear(), QStringLiteral("go"));
+        Drive::ClearMessages();
+        Drive::Click(f, "Command6");
+        child.Say("said " + Drive::Messages().join(QLatin1Char('|')));
+        child.Say("shows " + Drive::Text(f, "Text3") + "|" + Drive::Text(f, "Text4"));
     }
 };
 

@@ -366,9 +366,10 @@ private slots:
         QVERIFY(loaded[0].goods && !loaded[0].service);
 
         // 01 and 02 swap codes, a new category with a quote in its code is added.
+        QList<Category> read{loaded[0], loaded[1], Category{}};
         loaded[0].code = "02";
         loaded[1].code = "01";
-        const CategorySave saved = SaveCategories({loaded[0], loaded[1], Category{0, "0'4", "新类", true, true}});
+        const CategorySave saved = SaveCategories(read, {loaded[0], loaded[1], Category{0, "0'4", "新类", true, true}});
         QCOMPARE(saved.outcome, CategorySave::Saved);
         QCOMPARE(saved.ids.size(), 3);
         QVERIFY(saved.ids[2] > 0);
@@ -382,16 +383,68 @@ private slots:
         Category renamed = loaded[3];  // 03 保洁 (ordered by code: 0'4, 01, 02, 03)
         QCOMPARE(renamed.name, QStringLiteral("保洁"));
         Category other = loaded[1];
+        read = {loaded[1], loaded[3]};
         other.name = "改名";
         renamed.code = "01";
-        const CategorySave refused = SaveCategories({other, renamed});
+        const CategorySave refused = SaveCategories(read, {other, renamed});
         QCOMPARE(refused.outcome, CategorySave::CodeTaken);
         QCOMPARE(refused.index, 1);
         QCOMPARE(db.Count("供方类别", "类别名称 = '改名'"), 0);
         QCOMPARE(db.Count("供方类别", "供方类别编号 = '03'"), 1);
 
         db.Exec("DELETE FROM 供方类别 WHERE 供方类别编号 = '03'");
-        QCOMPARE(SaveCategories({renamed}).outcome, CategorySave::NotFound);
+        const CategorySave gone = SaveCategories(read, {other, renamed});
+        QCOMPARE(gone.outcome, CategorySave::NotFound);
+        QCOMPARE(gone.index, 1);
+        QCOMPARE(db.Count("供方类别", "类别名称 = '改名'"), 0);
+    }
+
+    // A category saved while another changed it (01 办公用品, goods, read so): a value the
+    // user left alone keeps what the other stored; a value both changed refuses the whole
+    // save (a category saved with it included); a code changed by the user alone is
+    // carried to its suppliers.
+    void categoriesOverAnother_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<QString>("name");   // the user's name of 01
+        QTest::addColumn<QString>("code");   // the user's code of 01
+        QTest::addColumn<bool>("service");   // the user's 服务 of 01
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("stored");  // code|name|物资|服务 of 01 and 02, and S1's category
+        QTest::newRow("name theirs, 服务 mine") << "类别名称 = '文具'" << "办公用品" << "01" << true << int(CategorySave::Saved)
+                                            << QStringList{"01|文具|1|1", "02|工程维修|1|1", "01"};
+        QTest::newRow("name both") << "类别名称 = '文具'" << "办公耗材" << "01" << false << int(CategorySave::ChangedMeanwhile)
+                                   << QStringList{"01|文具|1|0", "02|工程维修|0|1", "01"};
+        QTest::newRow("the same name by both") << "类别名称 = '办公耗材', 物资 = 0" << "办公耗材" << "01" << false
+                                               << int(CategorySave::Saved) << QStringList{"01|办公耗材|0|0", "02|工程维修|1|1", "01"};
+        QTest::newRow("code mine, name theirs") << "类别名称 = '文具'" << "办公用品" << "11" << false << int(CategorySave::Saved)
+                                                << QStringList{"11|文具|1|0", "02|工程维修|1|1", "11"};
+        QTest::newRow("code both") << "供方类别编号 = '21'" << "办公用品" << "11" << false << int(CategorySave::ChangedMeanwhile)
+                                   << QStringList{"21|办公用品|1|0", "02|工程维修|0|1", "01"};
+    }
+    void categoriesOverAnother() {
+        QFETCH(QString, otherSets);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(bool, service);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        db.Script("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES ('01', '办公用品', 1, 0);\n"
+                  "INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES ('02', '工程维修', 0, 1);\n"
+                  "INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期) VALUES ('S1', '甲', '01', '2020-01-01');\n");
+        const QList<Category> read = LoadCategories();
+        OtherAdmin(db).Exec("UPDATE 供方类别 SET " + otherSets + " WHERE ID = ?", {read[0].id});
+        Category first = read[0], second = read[1];
+        first.name = name;
+        first.code = code;
+        first.service = service;
+        second.goods = true;
+        QCOMPARE(int(SaveCategories(read, {first, second}).outcome), outcome);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT 供方类别编号, 类别名称, 物资, 服务 FROM 供方类别 ORDER BY ID"))
+            after << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()}.join('|');
+        after << db.Value("SELECT 类别 FROM 供方信息").toString();
+        QCOMPARE(after, stored);
     }
 };
 

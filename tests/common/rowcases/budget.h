@@ -4,6 +4,7 @@
 #include "DatabaseHeld.h"
 #include "OtherAdmin.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/TreeView.h"
 
 #include <QApplication>
@@ -1810,6 +1811,99 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Text(w, "Text6"), QString());
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID"), before);
+         }},
+        // ---- moves while another administrator moves the same steps or items ----
+        {"计划审批路径: step 2 moved up after another swapped steps 1 and 2: refused, said, the steps read again",
+         PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 2, 2);
+             OtherAdmin(db).Exec("UPDATE 预算审核路径设置 SET 环节序号 = 3 - 环节序号 WHERE 环节序号 IN (1, 2)");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command32(0)");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D2 P3", "2 D1 P1", "3 D1 P2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P3", "P1", "P2"}));
+             // The step shown stays shown on its row as read now, and moves from there.
+             QCOMPARE(CurrentRow(w, "MSFlexGrid4"), 1);
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+             Drive::Click(w, "Command32(1)");
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2"}));
+         }},
+        {"计划审批路径: step 3 moved up while another added step 4: moved past step 2, the steps read again", PlanRoute,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             Drive::ClickCell(w, "MSFlexGrid4", 3, 2);
+             OtherAdmin(db).Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) SELECT ID, 4, 'D2', 'P3' FROM 预算体系索引");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command32(0)");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D1 P2", "3 D2 P3", "4 D2 P3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P2", "P3", "P3"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 1), (QStringList{"1", "2", "3", "4"}));
+             // "↑" stays on its row, which holds the step from above.
+             QCOMPARE(CurrentRow(w, "MSFlexGrid4"), 3);
+             QCOMPARE(Drive::Text(w, "Combo11"), QStringLiteral("P3 主任"));
+         }},
+        {"预算明细科目: 1002 moved down, 保存序号 after another swapped 1003 and 1004: refused, said, the list read again",
+         Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 序 = 7 - 序 WHERE 序 IN (3, 4)");
+             Drive::Click(w, "Command27(1)");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command28");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1004", "1003", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1004", "1003", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 0), (QStringList{"1", "2", "3", "4", "5"}));
+             // 1002 stays the item shown; moved again over the list as stored, it is stored.
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 2);
+             Drive::Click(w, "Command27(1)");
+             Drive::Click(w, "Command28");
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1004", "1002", "1003", "5001"}));
+         }},
+        {"预算明细科目: 保存序号 without a move after another swapped 1003 and 1004: theirs stays, the list read again",
+         Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 序 = 7 - 序 WHERE 序 IN (3, 4)");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command28");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1004", "1003", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1004", "1003", "5001"}));
+         }},
+        {"预算明细科目: 1002 moved down, 保存序号 while another added 6001 at place 4: both stored", Items,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Script("UPDATE 预算体系明细表 SET 序 = 序 + 1 WHERE 序 >= 4;"
+                                   "INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) SELECT ID, 4, '6001', '主营业务成本' FROM 预算体系索引");
+             Drive::Click(w, "Command27(1)");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command28");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1003", "1002", "6001", "1004", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1003", "1002", "6001", "1004", "5001"}));
+         }},
+        {"预算明细科目: 1002 moved down, a new item added after another swapped 1003 and 1004: refused, the item typed "
+         "kept, the list read again", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             Drive::Click(w, "Command27(1)");
+             OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 序 = 7 - 序 WHERE 序 IN (3, 4)");
+             Drive::Click(w, "Command12");
+             Drive::Type(w, "Combo3", "6401");
+             Drive::Type(w, "Combo4", "其他业务成本");
+             const int items = db.Count("预算体系明细表");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(db.Count("预算体系明细表"), items);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1002", "1004", "1003", "5001"}));
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("6401"));
+             // Saved again over the list as stored, it comes last and their order stays.
+             Drive::Click(w, "Command10");
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1004", "1003", "5001", "6401"}));
          }},
     };
 }

@@ -6,6 +6,7 @@
 #include "ReadsRefused.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/KeyedDialog.h"
 #include "documents/AttachmentViewer.h"
 #include "documents/BodyTemplateData.h"
@@ -235,6 +236,20 @@ inline void Seals(const TestDb& db) {
     db.Script(QStringLiteral(
         "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
         "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 印章名称) VALUES ('K1', '发文', '01', '多级', '公章');\n"));
+}
+// The seals, and 党委章 (0101, P3) in use too.
+inline void ThreeSeals(const TestDb& db) {
+    Seals(db);
+    db.Exec("INSERT INTO XZ印章设置 (编号, 名称, 高度, 宽度, 部门, 岗位, 文件) VALUES ('CCCCCCCCCCCCCCC', '党委章', 4, 4, '0101', 'P3', ?)",
+            {SealFixture::Png(40, 40)});
+}
+// The seal choice of kind K1, shown.
+inline QWidget* ShowSealChoice() {
+    QWidget* d = Screens::Load(QStringLiteral("frm用印设置"));
+    KeyedDialog::SetTag(d, QStringLiteral("K1"));
+    Screens::Show(QStringLiteral("frm用印设置"));
+    Drive::Settle();
+    return d;
 }
 }
 
@@ -1599,6 +1614,95 @@ inline QList<RowCase> DocumentsRowCases() {
              Drive::Click(w, "Command5");
              QCOMPARE(Drive::Messages(), (QStringList{"是否要删除紧急?", "该紧急程度已不存在"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"特急", "一般"}));
+         }},
+        {"印章设置: 公章's 高度 typed while another changed its 宽度: only 高度 written, the seal shown as stored", Seals,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSeals);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 宽度 = 9 WHERE 名称 = '公章'");
+             Drive::Type(w, "Text3", "5");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command6");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(TableRows(db, "SELECT 名称, 高度, 宽度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
+                      (QStringList{"公章|5|9|0101|P1", "财务章|3|3|0102|P2"}));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("9"));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 3), (QStringList{"公章", "5", "9"}));
+             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"印章设置: 公章's 高度 typed over another's: refused, nothing written, typing kept", Seals, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSeals);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 高度 = 6, 部门 = '0102', 岗位 = 'P2' WHERE 名称 = '公章'");
+             Drive::Type(w, "Text3", "5");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(TableRows(db, "SELECT 名称, 高度, 宽度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
+                      (QStringList{"公章|6|4|0102|P2", "财务章|3|3|0102|P2"}));
+             QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("5"));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"印章设置: 公章 saved after another removed it: said, the list read again", Seals, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSeals);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
+             Drive::Type(w, "Text3", "5");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{"该印章已不存在"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
+             QCOMPARE(TableRows(db, "SELECT 名称, 高度 FROM XZ印章设置"), QStringList{"财务章|3"});
+         }},
+        {"印章设置: 终止使用 of 公章 after another ended it: its date and reason kept, said, the list read again", Seals,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSeals);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE 名称 = '公章'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command7");
+             Drive::Type(w, "Text11", "遗失");
+             Drive::Click(w, "Command13");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要停止使用公章这个印章？", "该印章已经终止使用，本次操作没有执行。"}));
+             QCOMPARE(TableRows(db, "SELECT 名称, 作废日期, 作废原因 FROM XZ印章设置 ORDER BY ID"),
+                      (QStringList{"公章|2024-05-06|他人", "财务章|-|-"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
+             QVERIFY(!Drive::Get<QWidget>(w, "Picture5")->isVisible());
+         }},
+        {"用印设置: 党委章 chosen while another gave K1 财务章: refused, said, K1's seal as stored shown", ThreeSeals,
+         [](const TestDb& db) {
+             QWidget* d = ShowSealChoice();
+             QCOMPARE(Drive::Text(d, "Text1"), QStringLiteral("公章"));
+             OtherAdmin(db).Exec("UPDATE XZ文件名称 SET 印章名称 = '财务章' WHERE 文件编号 = 'K1'");
+             Drive::ClickItem(d, "List1", QStringLiteral("党委章"));
+             Drive::ClearMessages();
+             Drive::Click(d, "Command1");
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QStringLiteral("财务章"));
+             QVERIFY(d->isVisible());
+             QCOMPARE(Drive::Text(d, "Text1"), QStringLiteral("财务章"));
+             // Chosen again over what is stored now, it is stored.
+             Drive::ClickItem(d, "List1", QStringLiteral("党委章"));
+             Drive::Click(d, "Command1");
+             Drive::Settle();
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("行政文件用印设置成功！"));
+             QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QStringLiteral("党委章"));
+         }},
+        {"用印设置: 党委章 chosen after another ended its use: refused, said, the seals in use listed again", ThreeSeals,
+         [](const TestDb& db) {
+             QWidget* d = ShowSealChoice();
+             Drive::ClickItem(d, "List1", QStringLiteral("党委章"));
+             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '停用' WHERE 名称 = '党委章'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command1");
+             Drive::Settle();
+             QCOMPARE(Drive::Messages(), QStringList{"印章“党委章”已经停止使用或已不存在，用印设置没有保存，请选择新的印章！"});
+             QCOMPARE(Stored(db, "SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'"), QStringLiteral("公章"));
+             QVERIFY(d->isVisible());
+             QCOMPARE(Drive::Items(d, "List1"), (QStringList{"无", "公章", "财务章"}));
+             QCOMPARE(Drive::Text(d, "Text1"), QStringLiteral("公章"));
          }},
         {"时间段: 紧急's hours typed over another's: refused, nothing written, typing kept", Levels, [](const TestDb& db) {
              db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");

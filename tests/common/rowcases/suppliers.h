@@ -4,6 +4,7 @@
 #include "OtherAdmin.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,10 @@ const QString kRegister = QStringLiteral("frm供应商设置");
 inline void Categories(const TestDb& db) {
     db.Script("INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES ('01', '办公用品', 1, 0);\n"
               "INSERT INTO 供方类别 (供方类别编号, 类别名称, 物资, 服务) VALUES ('02', '工程维修', 0, 1);\n");
+}
+// Each category as stored: "code name goods service".
+inline QStringList CategoryRows(const TestDb& db) {
+    return JoinedRows(db, QStringLiteral("SELECT 供方类别编号, 类别名称, 物资, 服务 FROM 供方类别 ORDER BY ID"));
 }
 inline QStringList StoredCategories(const TestDb& db) {
     QStringList out;
@@ -555,6 +560,51 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Messages(), Asked(1));
              QTRY_VERIFY(!Screens::Get(kCategories));
              QCOMPARE(StoredCategories(db), (QStringList{"01 办公用品", "02 工程维修"}));
+         }},
+        // ---- another administrator writes the same categories meanwhile ----
+        {"供应商类别设置: 物资 of 02 ticked while another renamed 02: the name kept, the row shows it", Categories,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             OtherAdmin(db).Exec("UPDATE 供方类别 SET 类别名称 = '维修工程' WHERE 供方类别编号 = '02'");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 3);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(CategoryRows(db), (QStringList{"01|办公用品|1|0", "02|维修工程|1|1"}));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(1, 4), (QStringList{"02", "维修工程", "●", "●"}));
+             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"供应商类别设置: 02's name typed over another's: refused, nothing written, typing kept, the list read again",
+         Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             OtherAdmin(db).Exec("UPDATE 供方类别 SET 类别名称 = '维修工程' WHERE 供方类别编号 = '02'");
+             OtherAdmin(db).Exec("UPDATE 供方类别 SET 服务 = 1 WHERE 供方类别编号 = '01'");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::Type(w, "Text2", "工程类");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(CategoryRows(db), (QStringList{"01|办公用品|1|1", "02|维修工程|0|1"}));
+             // 01, untouched, shows what is stored now; 02 keeps what was typed.
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"01", "办公用品", "●", "●"}));
+             QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(1, 2), (QStringList{"02", "工程类"}));
+             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+         }},
+        {"供应商类别设置: 02 ticked after another deleted it: said, nothing written, the list read again with 01's typing",
+         Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text2", "办公文具");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 3);
+             OtherAdmin(db).Exec("DELETE FROM 供方类别 WHERE 供方类别编号 = '02'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"代号为02的类别已不存在，类别列表已重新读取！"});
+             QCOMPARE(CategoryRows(db), QStringList{"01|办公用品|1|0"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), QStringList{"办公文具"});
+             // What is typed for 01 is saved by the next 确定.
+             Drive::Click(w, "Command2");
+             QCOMPARE(CategoryRows(db), QStringList{"01|办公文具|1|0"});
          }},
         // ---- another administrator writes the same supplier meanwhile ----
         {"供应商设置: another ends A1 meanwhile; its name typed, 确定: the name stored, A1 stays ended, its CR LF note "
