@@ -265,7 +265,7 @@ private slots:
     void lockIsInsertedOnceThenUpdated() {
         TestDb db;
         Fixture(db);
-        const qint64 id = WriteLock(0, "11", true);
+        const qint64 id = WriteLock("11", true);
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 1);
         QCOMPARE(LoadLock("11").id, id);
         QCOMPARE(int(LoadLock("11").state), int(Lock::Locked));
@@ -276,7 +276,7 @@ private slots:
         const qint64 other = LoadLock("10").id;
         CurrentUserNo = QStringLiteral("8002");
         CurrentUserName = QStringLiteral("别人");
-        QCOMPARE(WriteLock(other, "10", false), other);
+        QCOMPARE(WriteLock("10", false), other);
         const QSqlRecord r = db.Rows("SELECT * FROM 房产信息编辑设定 WHERE ID = ?", {other}).first();
         QCOMPARE(r.value("锁定").toInt(), 0);
         QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8002"));
@@ -294,7 +294,7 @@ private slots:
         Fixture(db);
         const qint64 old = LoadLock("10").id;
         db.Exec("DELETE FROM 房产信息编辑设定 WHERE ID = ?", {old});
-        const qint64 id = WriteLock(old, "10", true);
+        const qint64 id = WriteLock("10", true);
         QVERIFY(id != old);
         QCOMPARE(int(LoadLock("10").state), int(Lock::Locked));
     }
