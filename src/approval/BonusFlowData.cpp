@@ -27,8 +27,8 @@ QList<Flow> LoadFlows() {
 namespace {
 // The position is stored under a department; the position stays so until the save commits.
 bool PositionExists(const QString& position) {
-    return Sql::Exists("SELECT p.岗位代号 FROM " + Sql::Locked("岗位信息new") +
-                           " p INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = ?",
+    return Sql::Exists("SELECT p.岗位代号 FROM " + Sql::Locked("岗位信息new p") +
+                           " INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = ?",
                        {position});
 }
 // The flow is stored, and stays so until the save commits: another console's delete of it

@@ -115,8 +115,8 @@ Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& re
 QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
     QStringList names;
     QSqlQuery q = Sql::Query(
-        QStringLiteral("SELECT D.明细科目代号, D.科目名称, F.公式 FROM ") + Sql::Locked(QStringLiteral("公式表")) +
-            QStringLiteral(" F INNER JOIN 预算体系明细表 D"
+        QStringLiteral("SELECT D.明细科目代号, D.科目名称, F.公式 FROM ") + Sql::Locked(QStringLiteral("公式表 F")) +
+            QStringLiteral(" INNER JOIN 预算体系明细表 D"
                            " ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.ID <> ?"
                            " AND F.公式 IS NOT NULL ORDER BY D.序, D.ID"),
         {systemId, itemId});

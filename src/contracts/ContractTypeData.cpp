@@ -64,8 +64,8 @@ Sql::Update SetPublic(const ContractType& read, bool on) {
 
 DeleteResult DeleteContractType(qint64 id) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT c.ID FROM ") + Sql::Locked(QStringLiteral("合同信息")) + QStringLiteral(" c INNER JOIN ") +
-                        Sql::Locked(QStringLiteral("合同类型")) + QStringLiteral(" t ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"),
+    if (Sql::Exists(QStringLiteral("SELECT c.ID FROM ") + Sql::Locked(QStringLiteral("合同信息 c")) + QStringLiteral(" INNER JOIN ") +
+                        Sql::Locked(QStringLiteral("合同类型 t")) + QStringLiteral(" ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"),
                     {id}))
         return DeleteResult::InUse;
     if (Sql::Execute(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {id}) == 0) return DeleteResult::Gone;

@@ -299,6 +299,24 @@ private slots:
         QCOMPARE(int(LoadLock("10").state), int(Lock::Locked));
     }
 
+    // The lock goes on the office's row as stored when it is written: one another console
+    // stored after the window read none is the one written, never a second row; an office
+    // another deleted gets none.
+    void lockWrittenOverWhatIsStoredThen() {
+        TestDb db;
+        Fixture(db);
+        QCOMPARE(LoadLock("12").id, 0);
+        OtherAdmin(db).Exec("INSERT INTO 房产信息编辑设定 (管理处, 锁定) VALUES ('12', 0)");
+        const qint64 theirs = db.Value("SELECT ID FROM 房产信息编辑设定 WHERE 管理处 = '12'").toLongLong();
+        QCOMPARE(WriteLock("12", true), theirs);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '12'"), 1);
+        QCOMPARE(int(LoadLock("12").state), int(Lock::Locked));
+
+        OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = '11'");
+        QCOMPARE(WriteLock("11", true), 0);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 0);
+    }
+
     void interfaceFlagOfOneOffice() {
         TestDb db;
         Fixture(db);
