@@ -172,7 +172,7 @@ const QList<Check>& Checks() {
          "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) SELECT '01', '北山' WHERE NOT EXISTS (SELECT 1 FROM 设置管理处 WHERE GYD_DH = '01')",
          "added", "code taken", "SELECT COUNT(*) FROM 设置管理处 WHERE GYD_DH = '01'", 1},
         {"contract route position", "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购', 'HT');\n",
-         "FROM 合同类型流转路径设置 WHERE 路径编号 = ? AND 岗位编号",
+         "FROM 合同类型流转路径设置 WHERE 路径编号",
          [] {
              RouteStepData::Step step;
              step.dept = "01";
