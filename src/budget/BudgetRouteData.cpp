@@ -1,6 +1,7 @@
 #include "budget/BudgetRouteData.h"
 
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDate>
@@ -32,12 +33,17 @@ QList<Entry> Posts(const QString& deptCode) {
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note) {
     Sql::Transaction tx;
     Appended out;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
+    // The system and the last step as stored, both held until this save commits: another
+    // console adding a step at the same moment waits and numbers after this one.
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                     {systemId})) {
         out.outcome = Appended::SystemGone;
         return out;
     }
     out.number = NextCode::NextNumber(
-        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"), {systemId}),
+        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
+                        QStringLiteral(" WHERE 体系ID = ?"),
+                    {systemId}),
         QStringLiteral("环节序号"));
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注)"

@@ -45,13 +45,15 @@ SaveResult SaveSettings(const Settings& read, const Settings& now) {
     }
     Sql::Transaction tx;
     if (!read.stored) {
-        // The first row, while the table is still empty.
+        // The first row, while the table is still empty: a second console saving its first
+        // row at the same moment waits, then updates this one.
         QVariantList params = values;
         params << CurrentUserNo << time;
         const int n = Sql::Execute(
             "insert into 开票服务器及纳税人设置 (开票服务器域名, appKey, appSecret, userSalt, UserName, Password, 纳税人识别号,"
             " 纳税人名称, 纳税人地址电话, 纳税人银行账号, 百望云机构代码, CzyDH, Updatedate)"
-            " select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from 开票服务器及纳税人设置)",
+            " select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from " +
+                Sql::Locked("开票服务器及纳税人设置") + ")",
             params);
         if (n > 0) {
             tx.Commit();
