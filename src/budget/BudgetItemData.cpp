@@ -237,10 +237,12 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
     // The new item goes right after the item shown before it that is still listed.
     qsizetype at = merged.order.size();
     if (slot >= 0 && slot < order.size() - 1) {
+        QHash<qint64, qsizetype> place;
+        for (qsizetype k = 0; k < merged.order.size(); ++k) place.insert(merged.order[k], k);
         at = 0;
         for (qsizetype k = slot - 1; k >= 0; --k)
-            if (const qsizetype found = merged.order.indexOf(order[k]); found >= 0) {
-                at = found + 1;
+            if (const auto found = place.constFind(order[k]); found != place.constEnd()) {
+                at = *found + 1;
                 break;
             }
     }

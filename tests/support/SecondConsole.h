@@ -142,7 +142,9 @@ public:
         // The moment came inside this console's transaction, and the other console's save
         // was waiting for it when this one went on.
         bool Held() const { return held_; }
-        QString Problem() const { return problem_; }
+        QString Problem() const {
+            return came_ ? problem_ : QStringLiteral("this console's save never ran \"%1\"").arg(QString::fromUtf8(when_));
+        }
 
     private:
         static int OnStatement(unsigned, void* self, void* stmt, void*) {
