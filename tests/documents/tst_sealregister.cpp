@@ -355,21 +355,30 @@ private slots:
     // Two consoles on one database save 公章 one after the other, and at once (this one's
     // save held at its check until the other's save waits for it): a value the other
     // changed and this one left alone stays; a value both changed is refused to the one
-    // that saves second, with the box, and nothing of it is written or said as saved.
+    // that saves second, with the box, and nothing of it is written or said as saved. A
+    // seal both end is ended once, with the date and reason of the first; the second is
+    // told and its reason is not written.
     void twoConsolesSaveOneSeal_data() {
-        QTest::addColumn<QString>("theirs");  // what the other console types into 公章: box=text
+        QTest::addColumn<QString>("mine");    // what this console does to 公章: box=text, or end=reason
+        QTest::addColumn<QString>("theirs");  // what the other console does, the same way
         QTest::addColumn<bool>("atOnce");
-        QTest::addColumn<QString>("stored");  // 高度|宽度 after both saves
+        QTest::addColumn<QString>("stored");  // 高度|宽度|作废原因 after both saves ("-": none)
         QTest::addColumn<QStringList>("theySaid");
         QTest::addColumn<QString>("theyShow");  // 高度|宽度 in the other console's editor after its save
         const QStringList nothing{QString()};
         const QStringList refused{ChangedMeanwhileText()};
-        QTest::newRow("one after the other, 宽度 theirs") << "Text4=9" << false << "5|9" << nothing << "5|9";
-        QTest::newRow("one after the other, 高度 both") << "Text3=6" << false << "5|4" << refused << "6|4";
-        QTest::newRow("at once, 宽度 theirs") << "Text4=9" << true << "5|9" << nothing << "5|9";
-        QTest::newRow("at once, 高度 both") << "Text3=6" << true << "5|4" << refused << "6|4";
+        const QStringList ended{QStringLiteral("该印章已经终止使用，本次操作没有执行。")};
+        for (const bool atOnce : {false, true}) {
+            const QByteArray when = atOnce ? "at once, " : "one after the other, ";
+            QTest::newRow(when + "宽度 theirs") << "Text3=5" << "Text4=9" << atOnce << "5|9|-" << nothing << "5|9";
+            QTest::newRow(when + "高度 both") << "Text3=5" << "Text3=6" << atOnce << "5|4|-" << refused << "6|4";
+            QTest::newRow(when + "ended by both") << "end=遗失" << "end=他人" << atOnce << "4|4|遗失" << ended << "";
+            QTest::newRow(when + "ended here, 宽度 theirs") << "end=遗失" << "Text4=9" << atOnce << "4|9|遗失" << nothing << "4|9";
+            QTest::newRow(when + "高度 here, ended by them") << "Text3=5" << "end=他人" << atOnce << "5|4|他人" << nothing << "";
+        }
     }
     void twoConsolesSaveOneSeal() {
+        QFETCH(QString, mine);
         QFETCH(QString, theirs);
         QFETCH(bool, atOnce);
         QFETCH(QString, stored);
@@ -381,21 +390,25 @@ private slots:
         Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
         SecondConsole other(fx.db, "secondConsole", theirs);
         QVERIFY2(other.WaitFor("ready"), qPrintable(other.Report()));
-        Drive::Type(f, "Text3", "5");
+        const bool ending = PrepareSave(f, mine);
         Drive::ClearMessages();
         {
             std::optional<SecondConsole::AtOnce> held;
-            if (atOnce) held.emplace(other, QStringLiteral("SELECT [高度] FROM XZ印章设置"));
-            Drive::Click(f, "Command6");
+            if (atOnce)
+                held.emplace(other, ending ? QStringLiteral("SELECT 作废日期 FROM XZ印章设置")
+                                           : QStringLiteral("SELECT [高度] FROM XZ印章设置"));
+            Drive::Click(f, ending ? "Command13" : "Command6");
             if (held) QVERIFY2(held->Held(), qPrintable(held->Problem()));
         }
         QVERIFY(Drive::Messages().isEmpty());
         if (!atOnce) other.Tell("go");
         QVERIFY2(other.Finish(), qPrintable(other.Report()));
         QCOMPARE(other.Said("said"), theySaid);
-        QCOMPARE(other.Said("shows"), QStringList{theyShow});
-        const QSqlRecord seal = fx.db.Rows("SELECT 高度, 宽度 FROM XZ印章设置 WHERE 名称 = '公章'").value(0);
-        QCOMPARE(QString::number(seal.value(0).toDouble()) + "|" + QString::number(seal.value(1).toDouble()), stored);
+        QCOMPARE(other.Said("shows"), theyShow.isEmpty() ? QStringList() : QStringList{theyShow});
+        const QSqlRecord seal = fx.db.Rows("SELECT 高度, 宽度, 作废原因 FROM XZ印章设置 WHERE 名称 = '公章'").value(0);
+        QCOMPARE(QString::number(seal.value(0).toDouble()) + "|" + QString::number(seal.value(1).toDouble()) + "|" +
+                     (seal.value(2).isNull() ? QStringLiteral("-") : seal.value(2).toString()),
+                 stored);
     }
     // The other console of twoConsolesSaveOneSeal: 公章 shown, its role typed, saved when told.
     void secondConsole() {
@@ -403,15 +416,29 @@ private slots:
         if (!child.Running()) QSKIP("the second console of twoConsolesSaveOneSeal");
         QWidget* f = Drive::Open(kScreen);
         Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
-        const QStringList role = child.Role().split(QLatin1Char('='));
-        QCOMPARE(role.size(), 2);
-        Drive::Type(f, role[0], role[1]);
+        const bool ending = PrepareSave(f, child.Role());
         child.Say("ready");
         QCOMPARE(child.Hear(), QStringLiteral("go"));
         Drive::ClearMessages();
-        Drive::Click(f, "Command6");
+        Drive::Click(f, ending ? "Command13" : "Command6");
         child.Say("said " + Drive::Messages().join(QLatin1Char('|')));
-        child.Say("shows " + Drive::Text(f, "Text3") + "|" + Drive::Text(f, "Text4"));
+        if (!ending) child.Say("shows " + Drive::Text(f, "Text3") + "|" + Drive::Text(f, "Text4"));
+    }
+
+private:
+    // Makes ready a save of the seal shown, as `role` says: "box=text" types into the box
+    // (saved by 确定), "end=reason" asks to end the seal's use and types the reason
+    // (saved by its 确定). True for an end.
+    static bool PrepareSave(QWidget* f, const QString& role) {
+        const QStringList parts = role.split(QLatin1Char('='));
+        if (parts.value(0) != QLatin1String("end")) {
+            Drive::Type(f, parts.value(0), parts.value(1));
+            return false;
+        }
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command7");
+        Drive::Type(f, "Text11", parts.value(1));
+        return true;
     }
 };
 

@@ -1670,6 +1670,21 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
              QVERIFY(!Drive::Get<QWidget>(w, "Picture5")->isVisible());
          }},
+        {"印章设置: 终止使用 of 公章 after another removed it: said, nothing written, the list read again", Seals,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSeals);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command7");
+             Drive::Type(w, "Text11", "遗失");
+             Drive::Click(w, "Command13");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要停止使用公章这个印章？", "该印章已不存在"}));
+             QCOMPARE(TableRows(db, "SELECT 名称, 作废日期, 作废原因 FROM XZ印章设置 ORDER BY ID"), QStringList{"财务章|-|-"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
+             QVERIFY(!Drive::Get<QWidget>(w, "Picture5")->isVisible());
+         }},
         {"用印设置: 党委章 chosen while another gave K1 财务章: refused, said, K1's seal as stored shown", ThreeSeals,
          [](const TestDb& db) {
              QWidget* d = ShowSealChoice();
