@@ -172,8 +172,14 @@ Removal Remove(qint64 id, bool deleting) {
         Sql::First(QStringLiteral("SELECT 体系ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
                    {id}, [](const Sql::Row& r) { return r.Long(0); });
     if (!systemId) return out;
-    const Active before = ReadActive(*systemId);
+    // The order held to the commit: the places renumbered are those stored.
+    const Active before = ReadActive(*systemId, true);
     const int place = before.PlaceOf(id);
+    if (!deleting && place == 0) {
+        tx.Commit();  // nothing written
+        out.result = RemoveResult::AlreadyEnded;
+        return out;
+    }
     if (place > 0) {
         out.referrers = Referrers(*systemId, id, place);
         if (!out.referrers.isEmpty()) {
@@ -183,7 +189,8 @@ Removal Remove(qint64 id, bool deleting) {
     }
     const int n = deleting
         ? Sql::Execute(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {id})
-        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"
+                                      " AND 终止日期 IS NULL"),
                        {Sql::DateTimeValue(QDateTime::currentDateTime()), Sql::AuditNow(), CurrentUserNo, id});
     if (n < 1) return out;
     if (place > 0) {

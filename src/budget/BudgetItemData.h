@@ -97,14 +97,20 @@ struct OrderSave {
 // Stores the order shown over the order read (as InsertItem, without a new item).
 OrderSave SaveOrder(qint64 systemId, const QList<qint64>& read, const QList<qint64>& order);
 
-enum class RemoveResult { Done, NotFound, Referenced };
+enum class RemoveResult {
+    Done,
+    NotFound,
+    Referenced,
+    AlreadyEnded,  // a stop of an item another ended meanwhile: its end stays, nothing written
+};
 struct Removal {
     RemoveResult result = RemoveResult::NotFound;
     QStringList referrers;  // "code name" of each item whose formula names it, and "利润计算公式"
     Places places;
 };
 // Deletes the item row (its formula row stays) / ends the item now; refused while a
-// formula of another active item or the system's profit formula refers to it.
+// formula of another active item or the system's profit formula refers to it. Only an
+// item in use is ended: one another ended keeps its date (AlreadyEnded).
 Removal DeleteItem(qint64 id);
 Removal StopItem(qint64 id);
 

@@ -87,6 +87,7 @@ public:
     std::optional<BudgetItemData::SaveResult> UpdateYSJHTXInfo(qint64 intID, const ItemInput& read, const ItemInput& in);
     // Deletes / ends an item and returns the places that moved; nothing when it failed,
     // the item no longer exists or a formula refers to it (the box names the referrers).
+    // An item another ended meanwhile is not ended again: said, and no place moved.
     std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
     std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
     // Replaces an item's formula; false (said) when the item is no longer stored.

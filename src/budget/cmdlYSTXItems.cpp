@@ -45,6 +45,10 @@ std::optional<BudgetItemData::Places> Removed(const BudgetItemData::Removal& r, 
     case BudgetItemData::RemoveResult::Done: return r.places;
     case BudgetItemData::RemoveResult::NotFound: Refuse(cmdlYSTX::ItemGoneText()); break;
     case BudgetItemData::RemoveResult::Referenced: Refuse(cmdlYSTX::ReferencedText(deleting, r.referrers)); break;
+    case BudgetItemData::RemoveResult::AlreadyEnded:
+        // Another ended it meanwhile: its end stays; the item leaves the list as stored.
+        Refuse(QStringLiteral("该预算项目已经终止，本次操作没有执行。"));
+        return r.places;
     }
     return std::nullopt;
 }

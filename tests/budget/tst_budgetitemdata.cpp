@@ -326,6 +326,10 @@ private slots:
         QVERIFY(LoadItems(fx.s, 5000000000LL)[0].end.isValid());
         QVERIFY(!Listed(fx.s).contains("Z "));
         QCOMPARE(LoadItems(fx.s).size(), 6);
+        // Ended by another meanwhile, it is not ended again: the other's date stays.
+        db.Exec("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01' WHERE ID = 5000000000");
+        QCOMPARE(StopItem(5000000000LL).result, RemoveResult::AlreadyEnded);
+        QCOMPARE(db.Value("SELECT 终止日期 FROM 预算体系明细表 WHERE ID = 5000000000").toString(), QStringLiteral("2024-01-01"));
         QCOMPARE(DeleteItem(5000000000LL).result, RemoveResult::Done);
         QCOMPARE(DeleteItem(5000000000LL).result, RemoveResult::NotFound);
         // A deleted item's formula row stays.

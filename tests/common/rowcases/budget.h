@@ -1862,6 +1862,18 @@ inline QList<RowCase> BudgetRowCases() {
              Drive::Click(w, "Command28");
              QCOMPARE(StoredItems(db), (QStringList{"1001", "1004", "1002", "1003", "5001"}));
          }},
+        {"预算明细科目: 终止 of 1002 after another ended it: its date kept, said, the row leaves the list", Items,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01' WHERE 明细科目代号 = '1002'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该预算项目已经终止，本次操作没有执行。"});
+             QCOMPARE(Stored(db, "SELECT 终止日期 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"), QStringLiteral("2024-01-01"));
+             QCOMPARE(StoredItems(db), (QStringList{"1001", "1003", "1004", "5001"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1003", "1004", "5001"}));
+         }},
         {"预算明细科目: 保存序号 without a move after another swapped 1003 and 1004: theirs stays, the list read again",
          Items, [](const TestDb& db) {
              QWidget* w = OpenOnTab(1);
