@@ -39,15 +39,19 @@ struct Active {
     int PlaceOf(qint64 id) const { return int(ids.indexOf(id)) + 1; }  // 0 when not active
 };
 
-Active ReadActive(qint64 systemId) {
+// Read with the rows held to the end of the save's transaction, when `held`: the order
+// a save stores over.
+Active ReadActive(qint64 systemId, bool held = false) {
     Active a;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, 序 FROM 预算体系明细表 WHERE 体系ID = ? AND 终止日期 IS NULL"
-                                            " ORDER BY 序, ID"),
-                             {systemId});
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
+    const QString table = QStringLiteral("预算体系明细表");
+    Sql::Reader r(Sql::SelectText(QStringLiteral("ID, 序"), held ? Sql::Locked(table) : table,
+                                  QStringLiteral("体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID")),
+                  {systemId});
+    while (r.Next()) {
+        const Sql::Row row = r.Current();
+        const qint64 id = row.Long(0);
         a.ids.append(id);
-        a.stored.insert(id, q.isNull(1) ? 0 : q.value(1).toInt());
+        a.stored.insert(id, row.IsNull(1) ? 0 : row.Int(1));
     }
     return a;
 }
@@ -135,14 +139,24 @@ QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
 Removal Remove(qint64 id, bool deleting) {
     Removal out;
     Sql::Transaction tx;
-    const std::optional<qint64> systemId =
-        Sql::First(QStringLiteral("SELECT 体系ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
-                   {id}, [](const Sql::Row& r) { return r.Long(0); });
-    if (!systemId) return out;
-    const Active before = ReadActive(*systemId);
+    struct Stored { qint64 systemId; bool active; };
+    const std::optional<Stored> item = Sql::First(
+        Sql::SelectText(QStringLiteral("体系ID, CASE WHEN 终止日期 IS NULL THEN 1 ELSE 0 END"),
+                        Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ?")),
+        {id}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1) == 1}; });
+    if (!item) return out;
+    // Ended by another meanwhile: its end date and operator stay.
+    if (!deleting && !item->active) {
+        out.result = RemoveResult::EndedMeanwhile;
+        return out;
+    }
+    const qint64 systemId = item->systemId;
+    // The places checked and renumbered are those of the active items as stored, held
+    // until the commit.
+    const Active before = ReadActive(systemId, true);
     const int place = before.PlaceOf(id);
     if (place > 0) {
-        out.referrers = Referrers(*systemId, id, place);
+        out.referrers = Referrers(systemId, id, place);
         if (!out.referrers.isEmpty()) {
             out.result = RemoveResult::Referenced;
             return out;
@@ -150,12 +164,13 @@ Removal Remove(qint64 id, bool deleting) {
     }
     const int n = deleting
         ? Sql::Execute(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {id})
-        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
+        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ?"
+                                     " WHERE ID = ? AND 终止日期 IS NULL"),
                        {Sql::DateTimeValue(QDateTime::currentDateTime()), Sql::AuditNow(), CurrentUserNo, id});
     if (n < 1) return out;
     if (place > 0) {
         for (int i = place; i < before.ids.size(); ++i) out.places.insert(i + 1, i);
-        RewriteFormulas(*systemId, out.places);
+        RewriteFormulas(systemId, out.places);
     }
     tx.Commit();
     out.result = RemoveResult::Done;
@@ -242,17 +257,44 @@ QString Formula(qint64 itemId) {
     return texts.isEmpty() ? QString() : texts.first();
 }
 
-bool SaveFormula(qint64 itemId, const QString& formula) {
+FormulaSave SaveFormula(qint64 itemId, const QString& read, const QString& formula, const QList<qint64>& order) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FormulaSave out;
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
-                     {itemId}))
-        return false;
+    const std::optional<qint64> systemId =
+        Sql::First(Sql::SelectText(QStringLiteral("体系ID"), Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ?")),
+                   {itemId}, [](const Sql::Row& r) { return r.Long(0); });
+    if (!systemId) {
+        out.result = SaveResult::NotFound;
+        return out;
+    }
+    // The places as stored and the item's formula as stored, both held until the commit.
+    const Active stored = ReadActive(*systemId, true);
+    out.orderChanged = stored.ids != order;
+    const QString storedFormula = Sql::Text(Sql::Scalar(
+        Sql::SelectText(QStringLiteral("公式"), Sql::Locked(QStringLiteral("公式表")), QStringLiteral("体系明细ID = ? ORDER BY ID")),
+        {itemId}));
+    // The formula as the window read it, its places followed to the order as stored (a move
+    // of another's renumbers the stored formulas so).
+    const QString readNow = BudgetFormula::Renumber(read, BudgetFormula::PlacesMoved(order, stored.ids));
+    if (storedFormula == formula || formula == read) {
+        // Nothing to write: the same formula stored, or nothing changed by the user.
+        if (formula == read && storedFormula != readNow) out.result = SaveResult::ChangedMeanwhile;
+        tx.Commit();  // nothing written
+        return out;
+    }
+    // Another changed the formula meanwhile, or a place the formula names holds another item
+    // as stored than in the list the user picked it from: nothing written.
+    if (storedFormula != readNow || !BudgetFormula::NamesSameItems(formula, order, stored.ids)) {
+        out.result = SaveResult::ChangedMeanwhile;
+        tx.Commit();  // nothing written
+        return out;
+    }
     Sql::Execute(QStringLiteral("DELETE FROM 公式表 WHERE 体系明细ID = ?"), {itemId});
     Sql::Execute(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
                  {itemId, Sql::TextOrNull(formula), today, Sql::AuditNow(), CurrentUserNo});
     tx.Commit();
-    return true;
+    return out;
 }
 
 }

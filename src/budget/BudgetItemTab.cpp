@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -198,10 +199,16 @@ void Frm预算计划体系设置::SetUpItemTab() {
 
 void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& items) {
     EndItemModes();
-    grid2_->setRows(grid2_->FixedRows());
-    if (grid3_) grid3_->setRows(grid3_->FixedRows());
     // No item is shown: what the fields hold is no item's.
     grid2_->Record()->ShowNone();
+    FillItemRows(items);
+}
+
+void Frm预算计划体系设置::FillItemRows(const QList<BudgetItemData::Item>& items) {
+    itemsRead_.clear();
+    for (const BudgetItemData::Item& it : items) itemsRead_.append(it.id);
+    grid2_->setRows(grid2_->FixedRows());
+    if (grid3_) grid3_->setRows(grid3_->FixedRows());
     if (items.isEmpty()) return;
     grid2_->setRedraw(false);
     if (grid3_) grid3_->setRedraw(false);
@@ -226,6 +233,37 @@ void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& i
     if (grid3_) grid3_->setRedraw(true);
     grid2_->setRow(grid2_->Rows() - 1);
     if (grid3_) grid3_->setRow(grid3_->Rows() - 1);
+}
+
+void Frm预算计划体系设置::ReloadItems() {
+    const QList<BudgetItemData::Item> items = BudgetItemData::LoadActiveItems(selectedSystemId_);
+    const int first = grid2_->FixedRows();
+    const bool inserting = itemInsert_.On() && insertRow_ >= first && insertRow_ < grid2_->Rows();
+    const qint64 above = inserting && insertRow_ > first ? grid2_->TextMatrix(insertRow_ - 1, kKey).toLongLong() : 0;
+    FillItemRows(items);
+    if (grid3_) FormatGrid3();
+    if (inserting) {
+        const int aboveRow = above ? RowOfItem(above) : -1;
+        const int row = !above ? first : aboveRow >= 0 ? aboveRow + 1 : qMin(insertRow_, grid2_->Rows());
+        grid2_->AddItem(QString(), row);
+        grid2_->setRow(row);
+        insertRow_ = row;
+        grid2_->StartNewRecord(row);
+        return;
+    }
+    if (selectedItemId_ < 1) return;
+    if (const int row = RowOfItem(selectedItemId_); row >= 0) {
+        grid2_->MoveEditedRow(row);
+        SelectRow(grid2_, row, true);
+        return;
+    }
+    // The item shown is no longer listed: the fields show none.
+    ClearItemFields();
+    selectedItemId_ = 0;
+    Header(8)->clear();
+    Header(9)->clear();
+    EnableFormulaButtons();
+    grid2_->Record()->ShowNone();
 }
 
 // Highlights the heading rows among rows firstRow…lastRow (highlighting is only ever
@@ -321,6 +359,7 @@ void Frm预算计划体系设置::ShowItem(int row, const ItemView& item) {
     Header(9)->setText(grid2_->TextMatrix(row, kName));
     SelectRow(grid2_, row, true);
     if (QWidget* formula = FindControl(this, QStringLiteral("Text4"))) SetBoxText(formula, item.formula);
+    formulaRead_ = item.formula;
     EnableFormulaButtons();
     itemAdd_.Set(false);
 }
@@ -434,9 +473,24 @@ void Frm预算计划体系设置::Command28_Click() {
 
 void Frm预算计划体系设置::ApplyPlaces(const BudgetItemData::Places& places) {
     if (places.isEmpty()) return;
+    formulaRead_ = BudgetFormula::Renumber(formulaRead_, places);
     if (QWidget* formula = FindControl(this, QStringLiteral("Text4")))
         SetBoxText(formula, BudgetFormula::Renumber(BoxText(formula), places));
     KeepProfitFormula(BudgetFormula::Renumber(profitFormula_, places));
+}
+
+void Frm预算计划体系设置::ReadItemsAgain() {
+    const QList<qint64> before = ItemsByPlace();
+    ReloadItems();
+    ApplyPlaces(BudgetFormula::PlacesMoved(before, ItemsByPlace()));
+}
+
+QList<qint64> Frm预算计划体系设置::ItemsByPlace() const {
+    QMap<int, qint64> byPlace;
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
+        if (const qint64 id = grid2_->TextMatrix(r, kKey).toLongLong(); id > 0)
+            byPlace.insert(grid2_->TextMatrix(r, kNo).toInt(), id);
+    return byPlace.values();
 }
 
 // ---- editing ----
@@ -614,8 +668,11 @@ void Frm预算计划体系设置::Command11_Click() {
 
 void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     if (selectedItemId_ < 1) return;
+    bool endedMeanwhile = false;
     const std::optional<BudgetItemData::Places> places =
-        deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_);
+        deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_, &endedMeanwhile);
+    // Ended by another meanwhile (said): the list is read again as stored, without it.
+    if (endedMeanwhile) ReadItemsAgain();
     if (!places) return;
     const int row = RowOfItem(selectedItemId_);
     if (row >= 0) {

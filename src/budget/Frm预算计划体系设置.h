@@ -129,6 +129,13 @@ private:
 
     // ---- what the other tabs show when a system is selected ----
     void FillGrid2(const QList<BudgetItemData::Item>& items);
+    // The item rows of both lists from the items read (what a save of the order compares
+    // with); the modes and the fields are left as they are.
+    void FillItemRows(const QList<BudgetItemData::Item>& items);
+    // Reads the items again and lists them as stored: the item the fields show stays on
+    // its row with what is typed for it, the blank row of insert-row mode stays after the
+    // item it followed, and what is typed for a new item stays.
+    void ReloadItems();
     void EnableFormulaButtons();
     void FormatGrid3();
     void FillGrid4(const QList<BudgetRouteData::Step>& steps);
@@ -188,6 +195,12 @@ private:
     void NumberItemRows();
     // Renumbers the item references of the formulas the screen shows.
     void ApplyPlaces(const BudgetItemData::Places& places);
+    // After another moved, added or removed items meanwhile: the list read again as stored
+    // (ReloadItems), and the formulas the screen shows renumbered for the places that moved.
+    void ReadItemsAgain();
+    // The keys of the listed items by the number each row shows (the place the list read
+    // or stored it at): the places that the references of a formula name.
+    QList<qint64> ItemsByPlace() const;
 
     // ---- tab 2: formulas ----
     static QList<ControlSpec> FormulaTabControls();
@@ -274,6 +287,9 @@ private:
     AddMode itemAdd_;     // "新增" / "取消新增"
     AddMode itemInsert_;  // "插入一行" / "取消插入"
     int insertRow_ = -1;  // the blank row while insert-row mode is on
+    // The keys of the items as the list last read or stored them, in that order: a save
+    // of the order applies the user's moves over the stored order from this.
+    QList<qint64> itemsRead_;
     bool pairing_ = false;
     bool subjectsFilled_ = false;  // the subject boxes hold the chart of accounts
     // The parts of the item the fields show: its fields (saved by "修改" or "确定"), its
@@ -284,6 +300,8 @@ private:
     QLineEdit* formula_ = nullptr;
     BudgetFormulaEdit::State formulaState_;  // follows the box while it takes part in editing
     bool trackFormula_ = true;
+    // The formula of the item shown as read (or as last stored): what "保存公式" saves over.
+    QString formulaRead_;
 
     // ---- tab 4: adjustment routes and their steps ----
     static QList<ControlSpec> AdjustTabControls();

@@ -45,6 +45,7 @@ std::optional<BudgetItemData::Places> Removed(const BudgetItemData::Removal& r, 
     case BudgetItemData::RemoveResult::Done: return r.places;
     case BudgetItemData::RemoveResult::NotFound: Refuse(cmdlYSTX::ItemGoneText()); break;
     case BudgetItemData::RemoveResult::Referenced: Refuse(cmdlYSTX::ReferencedText(deleting, r.referrers)); break;
+    case BudgetItemData::RemoveResult::EndedMeanwhile: SayChangedMeanwhile(kBox.title); break;
     }
     return std::nullopt;
 }
@@ -56,16 +57,19 @@ std::optional<BudgetItemData::Places> cmdlYSTX::DeleteYSJHTX(qint64 intID) {
     return Removed(r, true);
 }
 
-std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID) {
+std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID, bool* endedMeanwhile) {
     BudgetItemData::Removal r;
     if (!Run([&] { r = BudgetItemData::StopItem(intID); })) return std::nullopt;
+    if (endedMeanwhile) *endedMeanwhile = r.result == BudgetItemData::RemoveResult::EndedMeanwhile;
     return Removed(r, false);
 }
 
-bool cmdlYSTX::InsertFormula(qint64 intJHID, const QString& strFormula) {
-    bool saved = false;
-    if (!Run([&] { saved = BudgetItemData::SaveFormula(intJHID, strFormula); })) return false;
-    if (!saved) Refuse(ItemGoneText());
+std::optional<BudgetItemData::FormulaSave> cmdlYSTX::InsertFormula(qint64 intJHID, const QString& strRead,
+                                                                  const QString& strFormula, const QList<qint64>& order) {
+    BudgetItemData::FormulaSave saved;
+    if (!Run([&] { saved = BudgetItemData::SaveFormula(intJHID, strRead, strFormula, order); })) return std::nullopt;
+    if (saved.result == BudgetItemData::SaveResult::NotFound) Refuse(ItemGoneText());
+    else if (saved.result == BudgetItemData::SaveResult::ChangedMeanwhile) SayChangedMeanwhile(kBox.title);
     return saved;
 }
 
