@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <vector>
@@ -702,8 +701,7 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         return;
     }
     // The rename goes over the node as the tree read it: renamed by another meanwhile, it
-    // is refused; gone, it is said. Either way the tree is read again once the label edit
-    // has ended (the node edited is put back first), showing the node as stored.
+    // is refused (the node keeps the label read); gone, it is said.
     RoleData::NodeChange renamed = RoleData::NodeChange::Gone;
     if (!Guarded({ErrorStyle::Text}, [&] {
             renamed = RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
@@ -715,7 +713,6 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         if (renamed == RoleData::NodeChange::ChangedMeanwhile) SayChangedMeanwhile();
         else MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
         cancel = true;
-        QTimer::singleShot(0, this, [this] { Guarded({ErrorStyle::Text}, [this] { ReadModuleTree(); }); });
         return;
     }
     // The rows below now name the new label; keep the entries in step.
