@@ -139,24 +139,14 @@ QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
 Removal Remove(qint64 id, bool deleting) {
     Removal out;
     Sql::Transaction tx;
-    struct Stored { qint64 systemId; bool active; };
-    const std::optional<Stored> item = Sql::First(
-        Sql::SelectText(QStringLiteral("体系ID, CASE WHEN 终止日期 IS NULL THEN 1 ELSE 0 END"),
-                        Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ?")),
-        {id}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1) == 1}; });
-    if (!item) return out;
-    // Ended by another meanwhile: its end date and operator stay.
-    if (!deleting && !item->active) {
-        out.result = RemoveResult::EndedMeanwhile;
-        return out;
-    }
-    const qint64 systemId = item->systemId;
-    // The places checked and renumbered are those of the active items as stored, held
-    // until the commit.
-    const Active before = ReadActive(systemId, true);
+    const std::optional<qint64> systemId =
+        Sql::First(QStringLiteral("SELECT 体系ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
+                   {id}, [](const Sql::Row& r) { return r.Long(0); });
+    if (!systemId) return out;
+    const Active before = ReadActive(*systemId);
     const int place = before.PlaceOf(id);
     if (place > 0) {
-        out.referrers = Referrers(systemId, id, place);
+        out.referrers = Referrers(*systemId, id, place);
         if (!out.referrers.isEmpty()) {
             out.result = RemoveResult::Referenced;
             return out;
@@ -164,13 +154,12 @@ Removal Remove(qint64 id, bool deleting) {
     }
     const int n = deleting
         ? Sql::Execute(QStringLiteral("DELETE FROM 预算体系明细表 WHERE ID = ?"), {id})
-        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ?"
-                                     " WHERE ID = ? AND 终止日期 IS NULL"),
+        : Sql::Execute(QStringLiteral("UPDATE 预算体系明细表 SET 终止日期 = ?, updatedate = ?, CzyDH = ? WHERE ID = ?"),
                        {Sql::DateTimeValue(QDateTime::currentDateTime()), Sql::AuditNow(), CurrentUserNo, id});
     if (n < 1) return out;
     if (place > 0) {
         for (int i = place; i < before.ids.size(); ++i) out.places.insert(i + 1, i);
-        RewriteFormulas(systemId, out.places);
+        RewriteFormulas(*systemId, out.places);
     }
     tx.Commit();
     out.result = RemoveResult::Done;

@@ -84,20 +84,14 @@ SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now);
 // that changed.
 Places SaveOrder(qint64 systemId, const QList<qint64>& order);
 
-enum class RemoveResult {
-    Done,
-    NotFound,
-    Referenced,
-    EndedMeanwhile,  // an end refused: another ended the item meanwhile (its end stays)
-};
+enum class RemoveResult { Done, NotFound, Referenced };
 struct Removal {
     RemoveResult result = RemoveResult::NotFound;
     QStringList referrers;  // "code name" of each item whose formula names it, and "利润计算公式"
     Places places;
 };
 // Deletes the item row (its formula row stays) / ends the item now; refused while a
-// formula of another active item or the system's profit formula refers to it, and an end
-// refused when another ended the item meanwhile.
+// formula of another active item or the system's profit formula refers to it.
 Removal DeleteItem(qint64 id);
 Removal StopItem(qint64 id);
 

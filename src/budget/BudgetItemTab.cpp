@@ -668,11 +668,8 @@ void Frm预算计划体系设置::Command11_Click() {
 
 void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     if (selectedItemId_ < 1) return;
-    bool endedMeanwhile = false;
     const std::optional<BudgetItemData::Places> places =
-        deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_, &endedMeanwhile);
-    // Ended by another meanwhile (said): the list is read again as stored, without it.
-    if (endedMeanwhile) ReadItemsAgain();
+        deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_);
     if (!places) return;
     const int row = RowOfItem(selectedItemId_);
     if (row >= 0) {

@@ -86,11 +86,9 @@ public:
     // failure.
     std::optional<BudgetItemData::SaveResult> UpdateYSJHTXInfo(qint64 intID, const ItemInput& read, const ItemInput& in);
     // Deletes / ends an item and returns the places that moved; nothing when it failed,
-    // the item no longer exists or a formula refers to it (the box names the referrers),
-    // or (an end) another ended it meanwhile (said as changed meanwhile; endedMeanwhile
-    // then set).
+    // the item no longer exists or a formula refers to it (the box names the referrers).
     std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
-    std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID, bool* endedMeanwhile = nullptr);
+    std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
     // Replaces an item's formula over the one the window read and the list its references
     // were picked from (see BudgetItemData::SaveFormula); a refusal (the item gone, changed
     // meanwhile) is said and returned; nothing on failure.

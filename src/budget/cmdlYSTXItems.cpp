@@ -45,7 +45,6 @@ std::optional<BudgetItemData::Places> Removed(const BudgetItemData::Removal& r, 
     case BudgetItemData::RemoveResult::Done: return r.places;
     case BudgetItemData::RemoveResult::NotFound: Refuse(cmdlYSTX::ItemGoneText()); break;
     case BudgetItemData::RemoveResult::Referenced: Refuse(cmdlYSTX::ReferencedText(deleting, r.referrers)); break;
-    case BudgetItemData::RemoveResult::EndedMeanwhile: SayChangedMeanwhile(kBox.title); break;
     }
     return std::nullopt;
 }
@@ -57,10 +56,9 @@ std::optional<BudgetItemData::Places> cmdlYSTX::DeleteYSJHTX(qint64 intID) {
     return Removed(r, true);
 }
 
-std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID, bool* endedMeanwhile) {
+std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID) {
     BudgetItemData::Removal r;
     if (!Run([&] { r = BudgetItemData::StopItem(intID); })) return std::nullopt;
-    if (endedMeanwhile) *endedMeanwhile = r.result == BudgetItemData::RemoveResult::EndedMeanwhile;
     return Removed(r, false);
 }
 

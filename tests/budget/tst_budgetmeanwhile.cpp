@@ -1,4 +1,4 @@
-// Items, formulas and the profit formula of a budget system saved while another
+// Formulas and the profit formula of a budget system saved while another
 // administrator writes the same system: what the other stored is kept, a save that would
 // undo it or name other items than the user picked is refused, nothing else is.
 #include "OtherAdmin.h"
@@ -101,31 +101,6 @@ private slots:
         QCOMPARE(db.Count("公式表", "体系明细ID = ?", {fx.id["D"]}), 1);
         QCOMPARE(DialogHooks::Messages(),
                  result == int(SaveResult::ChangedMeanwhile) ? QStringList{ChangedMeanwhileText()} : QStringList());
-    }
-
-    // "终止项目" on an item another ended meanwhile: their end date and operator stay, the
-    // refusal is said; an end that another did not make goes through.
-    void anItemEndedByAnotherIsNotEndedAgain() {
-        TestDb db;
-        Fixture fx(db);
-        OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01 10:00:00', CzyDH = 'other',"
-                            " updatedate = '2024/01/01 10:00:00' WHERE 明细科目代号 = 'X'");
-        const QStringList before = {FormulaOf(db, fx.id["D"]), FormulaOf(db, fx.id["C"]), Profit(db, fx.s)};
-        cmdlYSTX data;
-        bool endedMeanwhile = false;
-        QVERIFY(!data.StopYSJHTX(fx.id["X"], &endedMeanwhile));
-        QVERIFY(endedMeanwhile);
-        QCOMPARE(DialogHooks::Messages(), QStringList{ChangedMeanwhileText()});
-        const QSqlRecord x = db.Rows("SELECT 终止日期, CzyDH, updatedate FROM 预算体系明细表 WHERE ID = ?", {fx.id["X"]}).value(0);
-        QCOMPARE(x.value(0).toString().left(16), QStringLiteral("2024-01-01 10:00"));
-        QCOMPARE(x.value(1).toString(), QStringLiteral("other"));
-        QCOMPARE(x.value(2).toString(), QStringLiteral("2024/01/01 10:00:00"));
-        // The formulas stay as the other's end left them (not renumbered a second time).
-        QCOMPARE((QStringList{FormulaOf(db, fx.id["D"]), FormulaOf(db, fx.id["C"]), Profit(db, fx.s)}), before);
-        // Deleting it stays possible.
-        DialogHooks::Clear();
-        QVERIFY(data.DeleteYSJHTX(fx.id["X"]));
-        QVERIFY(DialogHooks::Messages().isEmpty());
     }
 
     // "解析计算公式" on C (the profit formula read "R2E-R4E", the list read X A B C D): the

@@ -1430,7 +1430,7 @@ inline QList<RowCase> BudgetRowCases() {
              GridKey(w, "MSFlexGrid2", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
          }},
-        // ---- formulas, ends and deletes while another administrator writes the same rows ----
+        // ---- formulas and deletes while another administrator writes the same rows ----
         {"编辑公式: 5001's formula changed by another, 保存公式: refused, theirs stays, the typing kept", Items,
          [](const TestDb& db) {
              QWidget* w = OpenOnTab(1);
@@ -1476,20 +1476,6 @@ inline QList<RowCase> BudgetRowCases() {
              Drive::Click(w, "Command43(0)");
              QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
              QCOMPARE(Stored(db, "SELECT 利润计算公式 || '|' || 利润计算对应科目 FROM 预算体系索引"), QStringLiteral("R1E|1001"));
-         }},
-        {"预算明细科目: 终止项目 on 1002, which another ended meanwhile: said, their end stays, the list read again",
-         Items, [](const TestDb& db) {
-             QWidget* w = OpenOnTab(1);
-             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
-             OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01 10:00:00', CzyDH = 'other'"
-                                 " WHERE 明细科目代号 = '1002'");
-             Drive::ClearMessages();
-             Drive::Click(w, "Command9");
-             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
-             QCOMPARE(Stored(db, "SELECT CzyDH || ' ' || 终止日期 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"),
-                      QStringLiteral("other 2024-01-01 10:00:00"));
-             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1001", "1003", "1004", "5001"}));
-             QCOMPARE(Drive::Text(w, "Text2(8)"), QString());
          }},
         {"预算调整科目类别: 删除 of a category another deleted meanwhile: said, the list read again", Categories,
          [](const TestDb& db) {
