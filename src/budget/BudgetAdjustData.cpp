@@ -190,6 +190,6 @@ SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, 
     return result;
 }
 
-void DeleteCategory(qint64 id) { Sql::Execute(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {id}); }
+bool DeleteCategory(qint64 id) { return Sql::Execute(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {id}) > 0; }
 
 }

@@ -120,6 +120,7 @@ Added AddCategory(const QString& name, const QString& note);
 // category has the name, ChangedMeanwhile when another changed the same field meanwhile,
 // NotFound when the category is no longer stored.
 SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, const QString& note);
-void DeleteCategory(qint64 id);
+// Deletes a category; false (nothing deleted) when it is no longer stored.
+bool DeleteCategory(qint64 id);
 
 }

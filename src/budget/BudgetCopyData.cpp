@@ -51,12 +51,15 @@ Copied CopySystem(qint64 sourceId, const NewSystem& in) {
         QStringLiteral("ID"));
 
     // Every source row is read in full before the copies are written, so that no
-    // result stays open while the connection writes.
+    // result stays open while the connection writes; each read holds the rows it read
+    // until the copy commits, so that the items, their formulas and the steps copied are
+    // of one moment (a move of the source's items meanwhile waits for the copy).
     // The items: the source's active items in stored order become 序 1 … n.
     struct SourceItem { qint64 id; QVariantList values; };
     const QList<SourceItem> items = Sql::List(
         QStringLiteral("SELECT ID, ") + kItemColumns +
-            QStringLiteral(" FROM 预算体系明细表 WHERE 体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID"),
+            QStringLiteral(" FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) +
+            QStringLiteral(" WHERE 体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID"),
         {sourceId}, [](const Sql::Row& r) {
             SourceItem item{r.Long(0), {}};
             item.values.reserve(kItemColumnCount);
@@ -83,9 +86,10 @@ Copied CopySystem(qint64 sourceId, const NewSystem& in) {
     if (out.items > 0) {
         struct Formula { qint64 itemId; QVariant text; QVariant start; };
         const QList<Formula> formulas = Sql::List(
-            QStringLiteral("SELECT F.体系明细ID, F.公式, F.起始日期 FROM 公式表 F INNER JOIN 预算体系明细表 D"
-                           " ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.是否有公式 = 1"
-                           " ORDER BY F.ID"),
+            QStringLiteral("SELECT F.体系明细ID, F.公式, F.起始日期 FROM ") + Sql::Locked(QStringLiteral("公式表 F")) +
+                QStringLiteral(" INNER JOIN ") + Sql::Locked(QStringLiteral("预算体系明细表 D")) +
+                QStringLiteral(" ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.是否有公式 = 1"
+                               " ORDER BY F.ID"),
             {sourceId}, [](const Sql::Row& r) { return Formula{r.Long(0), r.Value(1), r.Value(2)}; });
         QHash<int, qint64> newIdAt;
         newIdAt.reserve(out.items);
@@ -106,8 +110,8 @@ Copied CopySystem(qint64 sourceId, const NewSystem& in) {
 
     // The plan approval steps, numbers unchanged.
     const QList<QVariantList> steps = Sql::List(
-        QStringLiteral("SELECT 环节序号, 部门编号, 岗位编号, 起始日期, 备注 FROM 预算审核路径设置"
-                       " WHERE 体系ID = ? ORDER BY 环节序号, ID"),
+        QStringLiteral("SELECT 环节序号, 部门编号, 岗位编号, 起始日期, 备注 FROM ") +
+            Sql::Locked(QStringLiteral("预算审核路径设置")) + QStringLiteral(" WHERE 体系ID = ? ORDER BY 环节序号, ID"),
         {sourceId}, [](const Sql::Row& r) {
             return QVariantList{r.Value(0), r.Value(1), r.Value(2), r.Value(3), r.Value(4)};
         });

@@ -42,4 +42,21 @@ QString Renumber(const QString& formula, const QHash<int, int>& oldToNew) {
     return out;
 }
 
+QHash<int, int> PlacesMoved(const QList<qint64>& before, const QList<qint64>& after) {
+    QHash<qint64, int> placeAfter;
+    placeAfter.reserve(after.size());
+    for (int j = 0; j < after.size(); ++j) placeAfter.insert(after[j], j + 1);
+    QHash<int, int> moved;
+    for (int i = 0; i < before.size(); ++i)
+        if (const auto it = placeAfter.constFind(before[i]); it != placeAfter.constEnd() && *it != i + 1)
+            moved.insert(i + 1, *it);
+    return moved;
+}
+
+bool NamesSameItems(const QString& formula, const QList<qint64>& one, const QList<qint64>& other) {
+    for (const Reference& r : References(formula))
+        if (one.value(r.place - 1, 0) != other.value(r.place - 1, 0)) return false;
+    return true;
+}
+
 }

@@ -29,4 +29,11 @@ bool RefersTo(const QString& formula, int place);
 // new place; other text, and references to places not in the map, stay as written.
 QString Renumber(const QString& formula, const QHash<int, int>& oldToNew);
 
+// Old place → new place of every item (a key; the first is place 1) that both orders hold
+// at different places.
+QHash<int, int> PlacesMoved(const QList<qint64>& before, const QList<qint64>& after);
+// True when every reference of the formula names the same item in both orders (a place
+// beyond the end of a list names no item).
+bool NamesSameItems(const QString& formula, const QList<qint64>& one, const QList<qint64>& other);
+
 }

@@ -11,6 +11,7 @@
 #include "budget/BudgetFormulaData.h"
 #include "budget/BudgetHelpers.h"
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
 #include "common/LeadingNumber.h"
@@ -210,18 +211,31 @@ void Frm预算计划体系设置::Command29_Click(int index) {
 
 void Frm预算计划体系设置::Command30_Click() { SetFormulaText(QString()); }
 
-// Checks the formula; one that passes is stored as the selected item's formula.
+// Checks the formula; one that passes is stored as the selected item's formula, over the
+// formula read and the list its references were picked from. When another moved items
+// meanwhile, the list is read again and the formulas shown follow their items; a refusal
+// (another changed the formula, or a reference would name another item as stored) keeps
+// what is typed.
 void Frm预算计划体系设置::Command31_Click() {
     const QString text = formula_->text();
     const QString trimmed = text.trimmed();
     const BudgetFormula::Problem problem = BudgetFormula::Check(text);
-    if (!problem.ok())
+    if (!problem.ok()) {
         MsgBox(problem.message, vbInformation, kTitle);
-    else if (selectedItemId_ > 0 && Data().InsertFormula(selectedItemId_, trimmed)) {
-        grid2_->Record()->ClearTyped(kItemFormula);
-        MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
+    } else if (selectedItemId_ > 0) {
+        const std::optional<BudgetItemData::FormulaSave> saved =
+            Data().InsertFormula(selectedItemId_, formulaRead_, trimmed, ItemsByPlace());
+        if (saved && saved->result == BudgetItemData::SaveResult::Saved) {
+            formulaRead_ = trimmed;
+            grid2_->Record()->ClearTyped(kItemFormula);
+            MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
+            if (saved->orderChanged) GuardedAfterWrite(errorBox, QStringLiteral("数据已保存！"), [this] { ReadItemsAgain(); });
+        } else if (saved && saved->result == BudgetItemData::SaveResult::ChangedMeanwhile && saved->orderChanged) {
+            ReadItemsAgain();
+        }
     }
-    ShowFormulaState({text, int(trimmed.size()), 0});
+    const QString shown = formula_->text();
+    ShowFormulaState({shown, int(shown.trimmed().size()), 0});
 }
 
 // ---- the item list of the tab ----
@@ -338,30 +352,27 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         return;
     }
     // The total item becomes the selected item, its stored formula shown: it is read
-    // first, with the formulas its expansion names; then what was typed for the item
-    // shown is asked for.
+    // first; then what was typed for the item shown is asked for. The expansion is made
+    // and stored over the items and formulas as stored, in one transaction.
     const std::optional<ItemView> item = ReadItem(row);
     if (!item) return;
-    const QString stored = item->formula;
-    const QList<BudgetFormula::Item> formulas = stored.trimmed().isEmpty()
-                                                    ? QList<BudgetFormula::Item>()
-                                                    : BudgetFormulaData::LoadSystemFormulas(selectedSystemId_);
     if (!GoToItem(row, item)) return;
     Find<QLineEdit>("Text9")->setText(QString::number(row - grid2_->FixedRows() + 1));
-    if (stored.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("科目“%1”没有设置公式，不能解析！").arg(code), vbInformation, kTitle);
+    const QString noFormula = QStringLiteral("科目“%1”没有设置公式，不能解析！").arg(code);
+    if (item->formula.trimmed().isEmpty()) {
+        MsgBox(noFormula, vbInformation, kTitle);
         return;
     }
-    const BudgetFormula::Expansion expansion = BudgetFormula::Expand(stored, formulas);
-    if (!expansion.ok()) {
-        MsgBox(expansion.error, vbInformation, kTitle);
-        return;
+    const BudgetFormulaData::ProfitSave saved =
+        BudgetFormulaData::SaveProfitFormula(selectedSystemId_, item->id, code, profitFormula_, ItemsByPlace());
+    switch (saved.result) {
+    case BudgetFormulaData::SaveResult::Saved: break;
+    case BudgetFormulaData::SaveResult::NotFound: MsgBox(cmdlYSTX::GoneText(), vbInformation, kTitle); return;
+    case BudgetFormulaData::SaveResult::ItemGone: MsgBox(cmdlYSTX::ItemGoneText(), vbInformation, kTitle); return;
+    case BudgetFormulaData::SaveResult::NoFormula: MsgBox(noFormula, vbInformation, kTitle); return;
+    case BudgetFormulaData::SaveResult::NotExpanded: MsgBox(saved.expansion.error, vbInformation, kTitle); return;
+    case BudgetFormulaData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
     }
-    if (BudgetFormulaData::SaveProfitFormula(selectedSystemId_, expansion.text, code) !=
-        BudgetFormulaData::SaveResult::Saved) {
-        MsgBox(cmdlYSTX::GoneText(), vbInformation, kTitle);
-        return;
-    }
-    KeepProfitTotal(expansion.text, code);
+    KeepProfitTotal(saved.expansion.text, code);
     grid_->Record()->ClearTyped(kSystemProfit);
 }

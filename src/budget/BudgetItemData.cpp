@@ -306,17 +306,44 @@ QString Formula(qint64 itemId) {
     return texts.isEmpty() ? QString() : texts.first();
 }
 
-bool SaveFormula(qint64 itemId, const QString& formula) {
+FormulaSave SaveFormula(qint64 itemId, const QString& read, const QString& formula, const QList<qint64>& order) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    FormulaSave out;
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
-                     {itemId}))
-        return false;
+    const std::optional<qint64> systemId =
+        Sql::First(Sql::SelectText(QStringLiteral("体系ID"), Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ?")),
+                   {itemId}, [](const Sql::Row& r) { return r.Long(0); });
+    if (!systemId) {
+        out.result = SaveResult::NotFound;
+        return out;
+    }
+    // The places as stored and the item's formula as stored, both held until the commit.
+    const Active stored = ReadActive(*systemId, true);
+    out.orderChanged = stored.ids != order;
+    const QString storedFormula = Sql::Text(Sql::Scalar(
+        Sql::SelectText(QStringLiteral("公式"), Sql::Locked(QStringLiteral("公式表")), QStringLiteral("体系明细ID = ? ORDER BY ID")),
+        {itemId}));
+    // The formula as the window read it, its places followed to the order as stored (a move
+    // of another's renumbers the stored formulas so).
+    const QString readNow = BudgetFormula::Renumber(read, BudgetFormula::PlacesMoved(order, stored.ids));
+    if (storedFormula == formula || formula == read) {
+        // Nothing to write: the same formula stored, or nothing changed by the user.
+        if (formula == read && storedFormula != readNow) out.result = SaveResult::ChangedMeanwhile;
+        tx.Commit();  // nothing written
+        return out;
+    }
+    // Another changed the formula meanwhile, or a place the formula names holds another item
+    // as stored than in the list the user picked it from: nothing written.
+    if (storedFormula != readNow || !BudgetFormula::NamesSameItems(formula, order, stored.ids)) {
+        out.result = SaveResult::ChangedMeanwhile;
+        tx.Commit();  // nothing written
+        return out;
+    }
     Sql::Execute(QStringLiteral("DELETE FROM 公式表 WHERE 体系明细ID = ?"), {itemId});
     Sql::Execute(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
                  {itemId, Sql::TextOrNull(formula), today, Sql::AuditNow(), CurrentUserNo});
     tx.Commit();
-    return true;
+    return out;
 }
 
 }

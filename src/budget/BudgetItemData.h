@@ -118,8 +118,17 @@ Removal StopItem(qint64 id);
 QStringList Formulas(qint64 itemId);
 // The item's formula ("" when it has none or it is null).
 QString Formula(qint64 itemId);
-// Replaces the item's formula rows by one row (an empty formula is stored as null),
-// in one transaction; false (nothing written) when the item is no longer stored.
-bool SaveFormula(qint64 itemId, const QString& formula);
+// Replaces the item's formula rows by one row (an empty formula is stored as null), in
+// one transaction, over the formula the window read (`read`) and the list the user picked
+// its references from (`order`: the keys of the system's active items, place 1 first).
+// Nothing is written when the item is no longer stored (NotFound), when another changed
+// its formula meanwhile (other than by renumbering it for a move), or when a place the new
+// formula names holds another item as stored (ChangedMeanwhile). The same formula stored
+// already, or one the user left as read, writes nothing (saved, unless another changed it).
+struct FormulaSave {
+    SaveResult result = SaveResult::Saved;
+    bool orderChanged = false;  // the active items as stored differ from `order`
+};
+FormulaSave SaveFormula(qint64 itemId, const QString& read, const QString& formula, const QList<qint64>& order);
 
 }

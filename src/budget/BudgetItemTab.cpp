@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -358,6 +359,7 @@ void Frm预算计划体系设置::ShowItem(int row, const ItemView& item) {
     Header(9)->setText(grid2_->TextMatrix(row, kName));
     SelectRow(grid2_, row, true);
     if (QWidget* formula = FindControl(this, QStringLiteral("Text4"))) SetBoxText(formula, item.formula);
+    formulaRead_ = item.formula;
     EnableFormulaButtons();
     itemAdd_.Set(false);
 }
@@ -482,9 +484,24 @@ void Frm预算计划体系设置::Command28_Click() {
 
 void Frm预算计划体系设置::ApplyPlaces(const BudgetItemData::Places& places) {
     if (places.isEmpty()) return;
+    formulaRead_ = BudgetFormula::Renumber(formulaRead_, places);
     if (QWidget* formula = FindControl(this, QStringLiteral("Text4")))
         SetBoxText(formula, BudgetFormula::Renumber(BoxText(formula), places));
     KeepProfitFormula(BudgetFormula::Renumber(profitFormula_, places));
+}
+
+void Frm预算计划体系设置::ReadItemsAgain() {
+    const QList<qint64> before = ItemsByPlace();
+    ReloadItems();
+    ApplyPlaces(BudgetFormula::PlacesMoved(before, ItemsByPlace()));
+}
+
+QList<qint64> Frm预算计划体系设置::ItemsByPlace() const {
+    QMap<int, qint64> byPlace;
+    for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
+        if (const qint64 id = grid2_->TextMatrix(r, kKey).toLongLong(); id > 0)
+            byPlace.insert(grid2_->TextMatrix(r, kNo).toInt(), id);
+    return byPlace.values();
 }
 
 // ---- editing ----

@@ -195,6 +195,12 @@ private:
     void NumberItemRows();
     // Renumbers the item references of the formulas the screen shows.
     void ApplyPlaces(const BudgetItemData::Places& places);
+    // After another moved, added or removed items meanwhile: the list read again as stored
+    // (ReloadItems), and the formulas the screen shows renumbered for the places that moved.
+    void ReadItemsAgain();
+    // The keys of the listed items by the number each row shows (the place the list read
+    // or stored it at): the places that the references of a formula name.
+    QList<qint64> ItemsByPlace() const;
 
     // ---- tab 2: formulas ----
     static QList<ControlSpec> FormulaTabControls();
@@ -294,6 +300,8 @@ private:
     QLineEdit* formula_ = nullptr;
     BudgetFormulaEdit::State formulaState_;  // follows the box while it takes part in editing
     bool trackFormula_ = true;
+    // The formula of the item shown as read (or as last stored): what "保存公式" saves over.
+    QString formulaRead_;
 
     // ---- tab 4: adjustment routes and their steps ----
     static QList<ControlSpec> AdjustTabControls();

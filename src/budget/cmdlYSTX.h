@@ -90,8 +90,11 @@ public:
     // An item another ended meanwhile is not ended again: said, and no place moved.
     std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
     std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
-    // Replaces an item's formula; false (said) when the item is no longer stored.
-    bool InsertFormula(qint64 intJHID, const QString& strFormula);
+    // Replaces an item's formula over the one the window read and the list its references
+    // were picked from (see BudgetItemData::SaveFormula); a refusal (the item gone, changed
+    // meanwhile) is said and returned; nothing on failure.
+    std::optional<BudgetItemData::FormulaSave> InsertFormula(qint64 intJHID, const QString& strRead,
+                                                             const QString& strFormula, const QList<qint64>& order);
     // The formula texts of an item; nothing on failure.
     std::optional<QStringList> GetFormulaByID(qint64 intID);
 

@@ -66,10 +66,12 @@ std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID) {
     return Removed(r, false);
 }
 
-bool cmdlYSTX::InsertFormula(qint64 intJHID, const QString& strFormula) {
-    bool saved = false;
-    if (!Run([&] { saved = BudgetItemData::SaveFormula(intJHID, strFormula); })) return false;
-    if (!saved) Refuse(ItemGoneText());
+std::optional<BudgetItemData::FormulaSave> cmdlYSTX::InsertFormula(qint64 intJHID, const QString& strRead,
+                                                                  const QString& strFormula, const QList<qint64>& order) {
+    BudgetItemData::FormulaSave saved;
+    if (!Run([&] { saved = BudgetItemData::SaveFormula(intJHID, strRead, strFormula, order); })) return std::nullopt;
+    if (saved.result == BudgetItemData::SaveResult::NotFound) Refuse(ItemGoneText());
+    else if (saved.result == BudgetItemData::SaveResult::ChangedMeanwhile) SayChangedMeanwhile(kBox.title);
     return saved;
 }
 

@@ -72,7 +72,10 @@ void frm预算调整科目类别设置::Form_Load() {
     CentreOnDesktop(this);
     // The list is read before the dialog shows anything: a read that fails keeps the
     // dialog closed (one box says why) rather than opening it empty, in add mode.
-    const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+    FillList(BudgetAdjustData::LoadCategories());
+}
+
+void frm预算调整科目类别设置::FillList(const QList<BudgetAdjustData::Category>& categories) {
     grid_->setRedraw(false);
     grid_->setRows(1 + int(categories.size()));
     for (int i = 0; i < categories.size(); ++i) {
@@ -199,7 +202,16 @@ void frm预算调整科目类别设置::Command4_Click() {
     if (shownId_ <= 0 || r < 0) return;
     if (MsgBox(QStringLiteral("确认删除“") + grid_->TextMatrix(r, kName) + QStringLiteral("”科目类别?"), vbYesNo) != vbYes)
         return;
-    BudgetAdjustData::DeleteCategory(shownId_);
+    if (!BudgetAdjustData::DeleteCategory(shownId_)) {
+        // Deleted elsewhere since the list was read: said, and the list read again as stored.
+        MsgBox(grid_->TextMatrix(r, kName) + QStringLiteral("科目类别已经不存在"));
+        const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
+        shownId_ = 0;
+        grid_->Record()->ShowNone();
+        FillList(categories);
+        EnableButtons();
+        return;
+    }
     shownId_ = 0;
     // The boxes keep the deleted category's texts, which are nobody's now.
     grid_->Record()->ShowNone();

@@ -3,6 +3,7 @@
 // route covers either all subjects or one of these categories. Opened modally from the
 // adjustment-route tab of the budget plan screen, which refills its category box when
 // this dialog closes.
+#include "budget/BudgetAdjustData.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
@@ -16,6 +17,8 @@ public:
     void Form_Load() override;
 
 private:
+    // Lists the categories read (the last one current; none: a new one is begun).
+    void FillList(const QList<BudgetAdjustData::Category>& categories);
     void MSFlexGrid1_Click();
     // Shows the category of row r in the boxes.
     void ShowCategory(int r);

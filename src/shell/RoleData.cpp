@@ -332,12 +332,32 @@ UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, c
     return UnderGroup::Written;
 }
 
-bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
-                      const QString& newText) {
+namespace {
+// The node as stored, held until the change commits: its label (ApplicationModuleID), name
+// and program (Memo, empty when null); none when it is no longer stored.
+struct StoredNode {
+    QString label, name, program;
+};
+std::optional<StoredNode> NodeStored(qint64 uniqueId) {
+    return Sql::First(Sql::SelectText("ApplicationModuleID, Name, Memo", Sql::Locked("ApplicationModule"), "UniqueID = ?"),
+                      {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(2)}; });
+}
+}
+
+NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+                            const QString& newText) {
     Sql::Transaction tx;
-    if (Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?",
-                     {newText, newText, uniqueId}) <= 0)
-        return false;  // deleted meanwhile: its children and grants are not touched
+    // The node as the window read it, compared exactly (a collation of the server may
+    // ignore letter case and trailing blanks): renamed or moved by another meanwhile, or
+    // deleted, its children and grants are not touched.
+    const std::optional<StoredNode> node = NodeStored(uniqueId);
+    if (!node) return NodeChange::Gone;
+    if (node->label != oldLabel || node->name != oldName || node->program != program) {
+        tx.Commit();  // nothing written
+        return NodeChange::ChangedMeanwhile;
+    }
+    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?",
+                 {newText, newText, uniqueId});
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
                  {newText, oldLabel, program});
     if (oldName != newText) {
@@ -349,7 +369,7 @@ bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& o
         Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
     }
     tx.Commit();
-    return true;
+    return NodeChange::Done;
 }
 
 qint64 AddModule(const QString& name) {
@@ -363,14 +383,30 @@ qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QStrin
         {name, name, parentLabel, program}, QStringLiteral("UniqueID"));
 }
 
-void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program) {
+NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program) {
     Sql::Transaction tx;
+    // Only the node as the window read it, and only while no menu item hangs under it as
+    // stored (one another added meanwhile included): the rows looked at stay so until the
+    // delete commits.
+    const std::optional<StoredNode> node = NodeStored(uniqueId);
+    if (!node) return NodeChange::Gone;
+    if (node->name != name || node->program != program) {
+        tx.Commit();  // nothing written
+        return NodeChange::ChangedMeanwhile;
+    }
+    if (Sql::Exists(Sql::SelectText("UniqueID", Sql::Locked("ApplicationModule"),
+                                    "SuperiorModuleID = ? AND COALESCE(Memo, '') = ? AND UniqueID <> ?"),
+                    {node->label, program, uniqueId})) {
+        tx.Commit();  // nothing written
+        return NodeChange::HasChildren;
+    }
     Sql::Execute("DELETE FROM ApplicationModule WHERE UniqueID = ?", {uniqueId});
     Sql::Execute(
         "DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?"
         " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("ApplicationModule") + " WHERE Name = ? AND COALESCE(Memo, '') = ?)",
         {name, program, name, program});
     tx.Commit();
+    return NodeChange::Done;
 }
 
 }

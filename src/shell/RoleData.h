@@ -134,17 +134,26 @@ GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId);
 // written when the group is gone.
 UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
 
+// A change to a node of the module and menu tree, made over the node as the window read
+// it (its label, name and program), compared with the node as stored and held until the
+// change commits.
+enum class NodeChange {
+    Done,
+    Gone,              // the node is no longer stored: nothing written
+    ChangedMeanwhile,  // another renamed it (or moved it to another program) meanwhile: nothing written
+    HasChildren,       // a menu item hangs under the node as stored: nothing deleted
+};
 // Renames a node: its label and name, the superior of the rows below it and the
 // grants made under its old name, all or nothing. A stale grant already held under
 // the new name in the same program is dropped so that each group keeps one row.
-// False, with nothing written, when the node's row no longer exists.
-bool RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
-                      const QString& newText);
+NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
+                            const QString& newText);
 // Adds a module (label, name and program all the given name) and returns its UniqueID.
 qint64 AddModule(const QString& name);
 // Adds a menu item under a node and returns its UniqueID.
 qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program);
-// Deletes a node and, unless another node has the same name in the same program, its grants.
-void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program);
+// Deletes a node with no menu item under it and, unless another node has the same name in
+// the same program, its grants.
+NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program);
 
 }

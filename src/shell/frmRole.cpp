@@ -665,6 +665,15 @@ bool frmRole::LabelTaken(const QString& label, const QString* program, const QTr
     return false;
 }
 
+void frmRole::ReadModuleTree() {
+    const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
+    const int shown = ShownRow();
+    const QList<RoleData::Grant> grants =
+        addMode_.On() || shown < 0 ? QList<RoleData::Grant>() : RoleData::GroupGrants(GroupIds[shown]);
+    BuildModuleTree(rows);
+    权限(grants);
+}
+
 void frmRole::TreeView1_BeforeLabelEdit(QTreeWidgetItem*, bool& cancel) {
     if (MsgBox(QStringLiteral("是否要更改菜单名称？"), vbYesNo) != vbYes) cancel = true;
 }
@@ -691,15 +700,18 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         cancel = true;
         return;
     }
-    bool renamed = false;
+    // The rename goes over the node as the tree read it: renamed by another meanwhile, it
+    // is refused (the node keeps the label read); gone, it is said.
+    RoleData::NodeChange renamed = RoleData::NodeChange::Gone;
     if (!Guarded({ErrorStyle::Text}, [&] {
             renamed = RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
         })) {
         cancel = true;
         return;
     }
-    if (!renamed) {
-        MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
+    if (renamed != RoleData::NodeChange::Done) {
+        if (renamed == RoleData::NodeChange::ChangedMeanwhile) SayChangedMeanwhile();
+        else MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
         cancel = true;
         return;
     }
@@ -737,18 +749,29 @@ void frmRole::TreeView1_MouseUp() {
                 MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
                 return;
             }
+            // Only the node as the tree read it is deleted, and only while no menu item hangs
+            // under it as stored; otherwise nothing is deleted, it is said, and the tree is
+            // read again as stored (an item another added under it shows).
             const ModuleEntry e = ModuleEntries[node];
-            RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo);
+            switch (RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo)) {
+            case RoleData::NodeChange::Done: break;
+            case RoleData::NodeChange::HasChildren:
+                MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
+                ReadModuleTree();
+                return;
+            case RoleData::NodeChange::ChangedMeanwhile:
+                SayChangedMeanwhile();
+                ReadModuleTree();
+                return;
+            case RoleData::NodeChange::Gone:
+                MsgBox(QStringLiteral("删除失败，该菜单项已不存在"), vbInformation);
+                ReadModuleTree();
+                return;
+            }
             // The tree is read again with the grants of the group shown. Until it can be,
             // the tree stands as it was without the node deleted.
-            const bool again = GuardedAfterWrite({ErrorStyle::Text}, QStringLiteral("“") + label + QStringLiteral("”项已删除。"), [&] {
-                const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
-                const int shown = ShownRow();
-                const QList<RoleData::Grant> grants =
-                    addMode_.On() || shown < 0 ? QList<RoleData::Grant>() : RoleData::GroupGrants(GroupIds[shown]);
-                BuildModuleTree(rows);
-                权限(grants);
-            });
+            const bool again = GuardedAfterWrite({ErrorStyle::Text}, QStringLiteral("“") + label + QStringLiteral("”项已删除。"),
+                                                 [&] { ReadModuleTree(); });
             if (!again) {
                 ModuleEntries.remove(node);
                 moduleNodes_.removeAll(node);

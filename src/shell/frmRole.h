@@ -90,6 +90,8 @@ private:
     void TreeView1_MouseUp();
     QTreeWidgetItem* AddModuleNode(QTreeWidgetItem* parent, const ModuleEntry& entry);
     bool LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const;
+    // The tree read again from what is stored, with the grants of the group shown.
+    void ReadModuleTree();
 
     // Group side.
     QGroupBox* Frame1 = nullptr;

@@ -290,10 +290,17 @@ private slots:
         for (const auto& it : items) seen << it.code + "=" + it.formula;
         QCOMPARE(seen, (QStringList{"A=R2E", "B=", "C="}));
 
-        QCOMPARE(BudgetFormulaData::SaveProfitFormula(1, "(R2E)", "A"), BudgetFormulaData::SaveResult::Saved);
-        QCOMPARE(db.Value("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = 1").toString(), QStringLiteral("(R2E)"));
+        // A's formula names B, which has none: the expansion stored is B's place in brackets.
+        const QList<qint64> order{idOf("A").toLongLong(), idOf("B").toLongLong(), idOf("C").toLongLong()};
+        const BudgetFormulaData::ProfitSave saved =
+            BudgetFormulaData::SaveProfitFormula(1, order[0], "A", QString(), order);
+        QCOMPARE(saved.result, BudgetFormulaData::SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT 利润计算公式 FROM 预算体系索引 WHERE ID = 1").toString(), saved.expansion.text);
         QCOMPARE(db.Value("SELECT 利润计算对应科目 FROM 预算体系索引 WHERE ID = 1").toString(), QStringLiteral("A"));
-        QCOMPARE(BudgetFormulaData::SaveProfitFormula(99, "1", "A"), BudgetFormulaData::SaveResult::NotFound);
+        QCOMPARE(BudgetFormulaData::SaveProfitFormula(99, order[0], "A", QString(), order).result,
+                 BudgetFormulaData::SaveResult::NotFound);
+        QCOMPARE(BudgetFormulaData::SaveProfitFormula(1, order[1], "B", saved.expansion.text, order).result,
+                 BudgetFormulaData::SaveResult::NoFormula);
     }
 };
 

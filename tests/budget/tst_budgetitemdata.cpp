@@ -225,7 +225,7 @@ private slots:
             else if (action == "order") SaveOrder(fx.s, AsRead(fx), reversed);
             else if (action == "delete") DeleteItem(fx.id["X"]);
             else if (action == "stop") StopItem(fx.id["X"]);
-            else SaveFormula(fx.id["D"], "R1E");
+            else SaveFormula(fx.id["D"], "R2E+R3E", "R1E", Keys(fx, {"X", "A", "B", "C", "D"}));
         } catch (const DbError&) {
             threw = true;
         }
@@ -353,7 +353,7 @@ private slots:
         const int formulas = db.Count("公式表");
         OtherAdmin(db).Exec("DELETE FROM 预算体系明细表 WHERE 明细科目代号 = 'A'");
         cmdlYSTX data;
-        QVERIFY(!data.InsertFormula(fx.id["A"], "R1E"));
+        QCOMPARE(data.InsertFormula(fx.id["A"], "", "R1E", Keys(fx, {"X", "B", "C", "D"}))->result, SaveResult::NotFound);
         QCOMPARE(DialogHooks::Messages(), QStringList{cmdlYSTX::ItemGoneText()});
         QCOMPARE(db.Count("公式表"), formulas);
     }
@@ -385,10 +385,11 @@ private slots:
         TestDb db;
         Fixture fx(db);
         cmdlYSTX data;
-        QVERIFY(data.InsertFormula(fx.id["A"], "R1E*2"));
-        QVERIFY(data.InsertFormula(fx.id["A"], "R3E"));
+        const QList<qint64> listed = Keys(fx, {"X", "A", "B", "C", "D"});
+        QCOMPARE(data.InsertFormula(fx.id["A"], "", "R1E*2", listed)->result, SaveResult::Saved);
+        QCOMPARE(data.InsertFormula(fx.id["A"], "R1E*2", "R3E", listed)->result, SaveResult::Saved);
         QCOMPARE(*data.GetFormulaByID(fx.id["A"]), QStringList{"R3E"});
-        QVERIFY(data.InsertFormula(fx.id["A"], ""));
+        QCOMPARE(data.InsertFormula(fx.id["A"], "R3E", "", listed)->result, SaveResult::Saved);
         QCOMPARE(db.Count("公式表", "体系明细ID = ?", {fx.id["A"]}), 1);
         QVERIFY(db.Value("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ?", {fx.id["A"]}).isNull());
         QVERIFY(DialogHooks::Messages().isEmpty());

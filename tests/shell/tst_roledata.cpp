@@ -386,7 +386,7 @@ private slots:
         AddGrant(db, "02", "基础设置", app, 0);
         AddGrant(db, "01", "基础设置", "B", 1);
         AddGrant(db, "01", "基础信息设置", app, 0);        // stale row under the new name
-        QVERIFY(RenameModuleNode(menu, "基础设置", "基础设置", app, "基础信息设置"));
+        QCOMPARE(RenameModuleNode(menu, "基础设置", "基础设置", app, "基础信息设置"), NodeChange::Done);
         QCOMPARE(db.Value("SELECT Name FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("基础信息设置"));
         QCOMPARE(db.Value("SELECT ApplicationModuleID FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("基础信息设置"));
         QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = '收费项目设置'").toString(), QString("基础信息设置"));
@@ -410,7 +410,7 @@ private slots:
         const qint64 node = Module(db, "hb201912", "hb201912", app, app);
         AddGrant(db, "01", "hb201912", app, 1);
         AddGrant(db, "02", "hb201912", app, 0);
-        QVERIFY(RenameModuleNode(node, "hb201912", "hb201912", app, "HB201912"));
+        QCOMPARE(RenameModuleNode(node, "hb201912", "hb201912", app, "HB201912"), NodeChange::Done);
         QCOMPARE(db.Count("GroupPrivilege", "FormName = 'HB201912' COLLATE BINARY"), 2);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Popedom = 1"), 1);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '02' AND Popedom = 0"), 1);
@@ -421,7 +421,7 @@ private slots:
         const qint64 mod = Module(db, "Old", "Old", QVariant(), "Old");
         Module(db, "m1", "m1", "Old", "Old");
         Module(db, "m2", "m2", "m1", "Old");
-        QVERIFY(RenameModuleNode(mod, "Old", "Old", "Old", "New"));
+        QCOMPARE(RenameModuleNode(mod, "Old", "Old", "Old", "New"), NodeChange::Done);
         const QStringList shape = Shape(LoadModules());
         QVERIFY2(shape.contains("m1>New") && shape.contains("m2>m1"), qPrintable(shape.join(' ')));
     }
@@ -443,7 +443,7 @@ private slots:
         Module(db, "乙", "乙", "甲", "App");
         AddGrant(db, "01", "甲", "App", 1);
         db.Exec("DELETE FROM ApplicationModule WHERE UniqueID = ?", {menu});   // another console
-        QVERIFY(!RenameModuleNode(menu, "甲", "甲", "App", "丙"));
+        QCOMPARE(RenameModuleNode(menu, "甲", "甲", "App", "丙"), NodeChange::Gone);
         QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = '乙'").toString(), QString("甲"));
         QCOMPARE(db.Count("GroupPrivilege", "FormName = '甲'"), 1);
         QCOMPARE(db.Count("GroupPrivilege", "FormName = '丙'"), 0);

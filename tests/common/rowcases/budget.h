@@ -1430,6 +1430,65 @@ inline QList<RowCase> BudgetRowCases() {
              GridKey(w, "MSFlexGrid2", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("1003"));
          }},
+        // ---- formulas and deletes while another administrator writes the same rows ----
+        {"编辑公式: 5001's formula changed by another, 保存公式: refused, theirs stays, the typing kept", Items,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 5, 2);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R1E"));
+             OtherAdmin(db).Exec("UPDATE 公式表 SET 公式 = 'R2E+R3E'");
+             Drive::Click(w, "Command13(13)");
+             Drive::Click(w, "Command13(0)");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command31");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(TotalFormula(db), QStringLiteral("R2E+R3E"));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R1E+1"));
+         }},
+        {"编辑公式: another swapped 1001 and 1002, 1003 picked, 保存公式: refused (R1E would name 1002), the list read "
+         "again and the formula follows its items; saved again", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 5, 2);
+             Drive::Click(w, "Command7");
+             OtherAdmin(db).Script("UPDATE 预算体系明细表 SET 序 = 3 - 序 WHERE 序 IN (1, 2);"
+                                   "UPDATE 公式表 SET 公式 = 'R4E+R2E'");
+             Drive::Click(w, "Command13(13)");
+             Drive::ClickCell(w, "MSFlexGrid3", 3, 1);
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R1E+R3E"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command31");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R2E"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid3", 1), (QStringList{"1002", "1001", "1003", "1004", "5001"}));
+             QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("R4E+R2E+R3E"));
+             QCOMPARE(Drive::Text(w, "Text2(8)"), QStringLiteral("5001"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command31");
+             QCOMPARE(Drive::Messages(), QStringList{"数据已保存！"});
+             QCOMPARE(TotalFormula(db), QStringLiteral("R4E+R2E+R3E"));
+         }},
+        {"解析计算公式 after another stored another profit formula: refused, theirs stays", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(2);
+             OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 利润计算公式 = 'R1E', 利润计算对应科目 = '1001'");
+             Drive::Type(w, "Text10", "5001");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command43(0)");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(Stored(db, "SELECT 利润计算公式 || '|' || 利润计算对应科目 FROM 预算体系索引"), QStringLiteral("R1E|1001"));
+         }},
+        {"预算调整科目类别: 删除 of a category another deleted meanwhile: said, the list read again", Categories,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("DELETE FROM 预算调整科目类别 WHERE 科目类别 = '管理费用类'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), (QStringList{"确认删除“管理费用类”科目类别?", "管理费用类科目类别已经不存在"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"人工成本类"});
+             QCOMPARE(db.Count("预算调整科目类别"), 1);
+         }},
         // ---- refreshes that keep what was typed ----
         {"预算体系: click S, type, 显示所有体系 ticked, down, 修改", Systems, [](const TestDb& db) {
              QWidget* w = Drive::Open(kScreen);
