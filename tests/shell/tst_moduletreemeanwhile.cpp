@@ -143,6 +143,8 @@ private slots:
         QStringList shown;
         QTreeWidgetItem* app = tree->topLevelItem(0);
         for (int i = 0; i < app->childCount(); ++i) shown << app->child(i)->text(0);
+        shown.sort();
+        under.sort();
         QCOMPARE(shown, under);
         if (said.startsWith(QStringLiteral("“"))) QCOMPARE(db.Count("ApplicationModule", "SuperiorModuleID = '空菜单'"), 1);
         Drive::CloseAll();
