@@ -437,6 +437,9 @@ private slots:
         QTest::newRow("in a text") << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1"
                                    << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1";
         QTest::newRow("no hint") << "SELECT locked FROM T WHERE a = 1" << "SELECT locked FROM T WHERE a = 1";
+        QTest::newRow("a list of values, blanks and a line break before the hint")
+            << "SELECT a FROM T \n\t WITH (UPDLOCK, HOLDLOCK) WHERE a IN (?, ?, ?) AND b <> ' WITH (UPDLOCK)'"
+            << "SELECT a FROM T WHERE a IN (?, ?, ?) AND b <> ' WITH (UPDLOCK)'";
     }
     void lockHintsAreDroppedWhereTheyAreNotKnown() {
         QFETCH(QString, sql);
