@@ -271,8 +271,7 @@ QString WithSqliteFunctions(QStringView s) {
 
 bool TakesLockHints(const QSqlDatabase& db) {
     if (IsSqlite(db) || !db.driver()) return false;
-    const QSqlDriver::DbmsType dbms = db.driver()->dbmsType();
-    return dbms == QSqlDriver::MSSqlServer || dbms == QSqlDriver::Sybase;
+    return db.driver()->dbmsType() == QSqlDriver::MSSqlServer;
 }
 
 QString WithoutLockHints(const QString& sql) {

@@ -385,36 +385,38 @@ private slots:
     }
 
     // A copy to offices of which one was deleted by another administrator after the
-    // window listed them: no office is changed, and the one gone is named.
-    void aCopyToAnOfficeGoneChangesNoOffice() {
-        TestDb db;
-        Offices(db, {"T", "U", "V"});
-        for (const char* office : {"T", "U", "V"}) Store(db, office, "C", "6001", "old");
-        OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
-        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
-        QCOMPARE(outcome.replaced, 0);
-        QCOMPARE(outcome.gone, QStringList{"U"});
-        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+    // window listed them: no office is changed, and the one gone is named. The check is
+    // made inside the copy's transaction, which holds what it checked until it commits:
+    // a delete tried as the copy checks the offices waits for it, the copy writes every
+    // office, and the delete goes through once the copy has committed.
+    void aCopyToAnOfficeGoneChangesNoOffice_data() {
+        QTest::addColumn<bool>("whileCopying");  // deleted as the copy starts, not before it
+        QTest::newRow("deleted before 应用") << false;
+        QTest::newRow("deleted as the copy starts: the delete waits") << true;
     }
-
-    // The offices are checked inside the copy's transaction and held to its commit:
-    // another's delete tried as the copy checks them cannot come between the check and
-    // the writes (it waits); the copy replaces every office, and the delete goes through
-    // once the copy has committed.
-    void anOfficeCannotGoBetweenTheCheckAndTheCopy() {
+    void aCopyToAnOfficeGoneChangesNoOffice() {
+        QFETCH(bool, whileCopying);
         TestDb db;
         Offices(db, {"T", "U", "V"});
         for (const char* office : {"T", "U", "V"}) Store(db, office, "C", "6001", "old");
         const QString gone = QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
         OtherAdmin other(db);
-        const auto meanwhile = other.When("SELECT GYD_DH FROM 设置管理处", gone);
+        std::unique_ptr<Meanwhile> meanwhile;
+        if (whileCopying) meanwhile = other.When("SELECT GYD_DH FROM 设置管理处", gone);
+        else other.Exec(gone);
         const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
-        QVERIFY(meanwhile->Ran());
-        QVERIFY(!meanwhile->Committed());
-        QCOMPARE(outcome.gone, QStringList{});
-        QCOMPARE(outcome.replaced, 3);
-        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
-        QVERIFY(other.TryExec(gone, 2000));
+        if (meanwhile) {
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+            QCOMPARE(outcome.replaced, 3);
+            QVERIFY(outcome.gone.isEmpty());
+            for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
+            QVERIFY(other.TryExec(gone, 2000));
+            return;
+        }
+        QCOMPARE(outcome.replaced, 0);
+        QCOMPARE(outcome.gone, QStringList{"U"});
+        for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
     }
 
     // A copy to thousands of offices, some of which another administrator deleted after
