@@ -496,6 +496,49 @@ private slots:
         QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-1"));
     }
 
+    // A transaction made after another committed, while that one is still in scope, is a
+    // transaction of its own: its writes are undone when it fails or gives up, and a part
+    // of it that gives up spoils it alone, not the next one.
+    void aTransactionAfterACommitIsItsOwn_data() {
+        QTest::addColumn<bool>("fails");  // a failure; else a part of it that gives up
+        QTest::newRow("a failure") << true;
+        QTest::newRow("a part given up") << false;
+    }
+    void aTransactionAfterACommitIsItsOwn() {
+        QFETCH(bool, fails);
+        TestDb db;
+        StoreOffice(db);
+        {
+            Sql::Transaction first;
+            Sql::Execute("UPDATE 设置管理处 SET GYD_Name = '北山'");
+            first.Commit();
+            if (fails) {
+                try {
+                    Sql::Transaction second;
+                    Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-9'");
+                    Sql::Execute("INSERT INTO 设置管理处 (GYD_DH) VALUES (NULL)");
+                    second.Commit();
+                    QFAIL("the insert must fail");
+                } catch (const DbError&) {
+                }
+            } else {
+                Sql::Transaction second;
+                Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-9'");
+                [] {
+                    Sql::Transaction part;
+                    Sql::Execute("UPDATE 设置管理处 SET GYD_Name = '西山'");
+                }();
+                QVERIFY_THROWS_EXCEPTION(DbError, second.Commit());
+            }
+        }
+        QCOMPARE(Stored(db, "GYD_Name"), QStringLiteral("北山"));
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-1"));
+        Sql::Transaction next;
+        Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-2'");
+        next.Commit();
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-2"));
+    }
+
     // The children a user added and removed, whatever another did to the others.
     void differenceOfALists() {
         const auto d = Sql::DifferenceOf<QString>({"PR1", "PR2", "PR3"}, {"PR3", "PR4", "PR1", "PR4"});
