@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 using Bench::Figures;
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
     TestDb db;
     constexpr int kPictures = 100;
     constexpr int kSize = 500 * 1024;
+    db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用)"
+            " VALUES ('K1', '发文', '01', '多级', 1, 0, 1, 1)");
     BodyTemplateData::SaveRequest request;
-    request.kindId = 1;
+    request.kindId = db.Value("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K1'").toLongLong();
     request.type = BodyTemplateData::kHtml;
     request.title = QStringLiteral("模板1.htm");
     for (int i = 0; i < kPictures; ++i) {
@@ -40,8 +43,17 @@ int main(int argc, char** argv) {
         request.pictures.append({name, QByteArray(kSize, char('a' + i % 26))});
     }
     constexpr int kRuns = 5;
+    // Each save is over the template as stored (read untimed before it, as the dialog
+    // read it when it opened); the first one adds it.
     qint64 id = 0;
-    const Figures save = Measure(kRuns, [&] { id = BodyTemplateData::SaveTemplate(request); });
+    std::optional<BodyTemplateData::Template> read;
+    bool savedEach = true;
+    const Figures save = Measure(kRuns, [&] {
+        const BodyTemplateData::Saved saved = BodyTemplateData::SaveTemplate(request, read);
+        savedEach = savedEach && saved.result == BodyTemplateData::TemplateSave::Saved;
+        id = saved.id;
+    }, [&] { read = BodyTemplateData::LoadTemplate(request.kindId); });
+    if (!savedEach) std::printf("unexpected: a save was refused\n");
     const Figures load = Measure(kRuns, [&] {
         const auto t = BodyTemplateData::LoadTemplate(request.kindId);
         const auto pictures = BodyTemplateData::LoadPictures(t->id);

@@ -1,17 +1,23 @@
 // The invoicing-items screen (menu item "增票开票项目设置") on 20,000 subjects, 2,000
 // charge items, 2,000 offices and 36,000 stored settings (2,000 in each of 18 offices):
 // opening the screen (subject tree, offices, item list) and choosing an office (read,
-// merge, grid refresh) next to the bare read of the same rows, and a copy of 2,000
-// settings to 100 offices.
+// merge, grid refresh) next to the bare read of the same rows; saving one changed row
+// of an office with 2,000 settings (保存) next to the bare update of that row and read
+// of the office; a copy of 2,000 settings to 100 offices; and a copy of one setting to
+// the 1,999 other offices (应用到其他项目), 17 of them holding 2,000 settings, next to
+// the bare deletes and inserts of it.
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
 #include "db/Sql.h"
 #include "invoicing/InvoicingItemData.h"
+#include "invoicing/frm开票项目设置New.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +31,19 @@ using Bench::InTurns;
 using Bench::Measure;
 using Bench::Print;
 using Bench::PrintPair;
+
+// The settings the company was written with (BenchData::PopulateOffices): for each of
+// `items` items in each of the first `offices` offices.
+void WriteSettings(int offices, int items) {
+    Sql::Transaction tx;
+    Sql::Prepared setting(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理)"
+                                         " VALUES (?, ?, ?, ?, ?, '6', '免税')"));
+    for (int o = 0; o < offices; ++o)
+        for (int i = 0; i < items; ++i)
+            setting.Run({QStringLiteral("GL%1").arg(o + 1, 4, 10, QLatin1Char('0')), QString::number(i + 1),
+                         QString::number(1001 + (i * 7) % 60), QString::number(3040000 + i), QStringLiteral("税控项目%1").arg(i)});
+    tx.Commit();
+}
 
 void Populate(int items, int offices, int officesWithSettings) {
     Sql::Transaction tx;
@@ -77,6 +96,35 @@ int main(int argc, char** argv) {
     }, [&] { InvoicingItemData::LoadSettings(codes[n++ % 2]); });
     PrintPair("choose an office (read, merge, grid, paint)", choice, read);
 
+    // 保存 with one row changed: the office of the first entry, 2,000 settings; the rate of
+    // its 1,000th row alternates between two values, so that every save changes it.
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    QApplication::processEvents();
+    auto* grid = Find<FlexGrid>(w, "MSFlexGrid1");
+    constexpr int kRow = 1000;
+    const qint64 rowId = grid->TextMatrix(kRow, frm开票项目设置New::kId).toLongLong();
+    DialogHooks::Enable(true);
+    int saves = 0;
+    bool savedEach = true;
+    const auto [save, saveBare] = InTurns(runs + 6, [&] {
+        grid->setTextMatrix(kRow, frm开票项目设置New::kRate, saves++ % 2 ? QStringLiteral("6") : QStringLiteral("9"));
+        DialogHooks::Clear();
+        DialogHooks::QueueAnswer(vbYes);
+        ClickButton(w, QStringLiteral("Command1"));
+        QApplication::processEvents();
+        savedEach = savedEach && DialogHooks::Messages().value(1).contains(QStringLiteral("保存成功"));
+    }, [&] {
+        Sql::Transaction tx;
+        Sql::Execute(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = ? WHERE ID = ?"), {QStringLiteral("6"), rowId});
+        tx.Commit();
+        InvoicingItemData::LoadSettings(codes[0]);
+    });
+    PrintPair("save one changed row of 2,000 (保存)", save, saveBare);
+    std::printf("  (the bare figure is the update of that row and the read of the office)\n");
+    if (!savedEach) std::printf("  unexpected: a save did not say it was saved\n");
+    DialogHooks::Enable(false);
+
     QList<InvoicingItemData::Row> rows;
     for (int i = 0; i < 2000; ++i)
         rows.append({.id = i + 1, .item = QString::number(i + 1), .subject = QStringLiteral("1001"),
@@ -87,5 +135,36 @@ int main(int argc, char** argv) {
     Print("copy 2000 settings to 100 offices (replace each)", copy);
     const Figures one = Measure(3, [&] { InvoicingItemData::ApplyToOffices(rows.mid(0, 1), targets); });
     Print("copy 1 setting to 100 offices (the transactions alone)", one);
+
+    // 应用到其他项目: one setting to every other office (1,999), 17 of which hold 2,000
+    // settings each before every run (written again untimed), as the company was written.
+    QStringList others;
+    for (int i = 2; i <= 2000; ++i) others << QStringLiteral("GL%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QList<InvoicingItemData::Row> first = rows.mid(0, 1);
+    const auto restore = [] {
+        Sql::Transaction tx;
+        Sql::Execute(QStringLiteral("DELETE FROM 税控盘收费项目设置"));
+        tx.Commit();
+        WriteSettings(18, 2000);
+    };
+    QList<double> applied, appliedBare;
+    for (int run = 0; run < runs + 6; ++run) {
+        applied << Measure(1, [&] { InvoicingItemData::ApplyToOffices(first, others); }, restore).best;
+        appliedBare << Measure(1, [&] {
+            Sql::Transaction tx;
+            Sql::Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
+            Sql::Prepared insert(QStringLiteral(
+                "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            const InvoicingItemData::Row& r = first[0];
+            for (const QString& office : others) {
+                remove.Run({office});
+                insert.Run({office, r.item, r.subject, r.skdh, r.skxm, r.rate, Sql::NullText(), Sql::NullText(), Sql::NullText()});
+            }
+            tx.Commit();
+        }, restore).best;
+    }
+    PrintPair("copy 1 setting to the 1,999 other offices", Bench::FromRuns(applied, {}), Bench::FromRuns(appliedBare, {}));
+    std::printf("  (the bare figure is the same deletes (34,000 settings) and inserts alone)\n");
     return 0;
 }

@@ -291,13 +291,21 @@ QString WithoutLockHints(const QString& sql) {
             continue;
         }
         if (s[i].isSpace()) {
-            const QRegularExpressionMatch m = hint.match(sql, i, QRegularExpression::NormalMatch,
-                                                         QRegularExpression::AnchorAtOffsetMatchOption);
-            if (m.hasMatch()) {
-                out += s.sliced(copied, i - copied);
-                i = copied = m.capturedEnd();
-                continue;
+            // The hint is looked for only where a word beginning with W follows the blanks:
+            // a statement with a long IN list of values has a blank before each of them.
+            qsizetype word = i;
+            while (word < s.size() && s[word].isSpace()) ++word;
+            if (word < s.size() && s[word].toUpper() == QLatin1Char('W')) {
+                const QRegularExpressionMatch m = hint.match(sql, i, QRegularExpression::NormalMatch,
+                                                             QRegularExpression::AnchorAtOffsetMatchOption);
+                if (m.hasMatch()) {
+                    out += s.sliced(copied, i - copied);
+                    i = copied = m.capturedEnd();
+                    continue;
+                }
             }
+            i = word;
+            continue;
         }
         ++i;
     }

@@ -568,6 +568,7 @@ namespace {
 struct OpenTransaction {
     int depth = 0;
     bool spoilt = false;
+    quint64 generation = 0;  // which outer transaction: one begun after it ended is another
 };
 QHash<QString, OpenTransaction>& OpenTransactions() {
     static QHash<QString, OpenTransaction> open;
@@ -579,6 +580,7 @@ Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
     OpenTransaction& open = OpenTransactions()[db_.connectionName()];
     if (open.depth > 0) {
         joined_ = true;
+        generation_ = open.generation;
         ++open.depth;
         return;
     }
@@ -593,21 +595,34 @@ Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
     } else if (!db_.transaction()) {
         Raise(ClassifyFailure(db_));
     }
-    open = OpenTransaction{1, false};
+    static quint64 generations = 0;
+    generation_ = ++generations;
+    open = OpenTransaction{1, false, generation_};
 }
 Transaction::~Transaction() {
     OpenTransaction& open = OpenTransactions()[db_.connectionName()];
-    if (open.depth > 0) --open.depth;
+    const bool outerOpen = open.depth > 0 && open.generation == generation_;
     if (joined_) {
+        if (!outerOpen) return;
+        --open.depth;
         // Ended without its commit, by a failure or by a return that gave the save up
         // after some of its writes: the outer one must not commit them.
         if (!done_) open.spoilt = true;
         return;
     }
-    open = OpenTransaction{};
+    // Committed (or given up by its Commit), it was closed there.
     if (done_) return;
+    if (outerOpen) open = OpenTransaction{};
     Running running;
     db_.rollback();
+}
+
+// The transaction is over on its connection from now on: one made after it, also in the
+// same scope, begins its own instead of joining it.
+void Transaction::Close() {
+    done_ = true;
+    OpenTransaction& open = OpenTransactions()[db_.connectionName()];
+    if (open.generation == generation_) open = OpenTransaction{};
 }
 void Transaction::Commit() {
     if (joined_) {
@@ -617,12 +632,12 @@ void Transaction::Commit() {
     const bool spoilt = OpenTransactions().value(db_.connectionName()).spoilt;
     if (ActionState* a = CurrentAction(); a && a->failure) {
         db_.rollback();
-        done_ = true;
+        Close();
         throw *a->failure;
     }
     if (spoilt) {
         db_.rollback();
-        done_ = true;
+        Close();
         throw DbError("-1", QStringLiteral("a part of the transaction failed; nothing was written"));
     }
     Running running;
@@ -630,9 +645,9 @@ void Transaction::Commit() {
         // What the database said, before the rollback speaks on the same connection.
         const DbError failure = ClassifyFailure(db_);
         db_.rollback();
-        done_ = true;
+        Close();
         Raise(failure);
     }
-    done_ = true;
+    Close();
 }
 }

@@ -177,8 +177,8 @@ private:
     int affected_ = 0;
 };
 
-// A transaction that rolls back unless committed. One made while another is open on the
-// same connection joins it: its Commit leaves the commit to the outer one, and when it
+// A transaction that rolls back unless committed. One made while another is open (not yet
+// committed) on the same connection joins it: its Commit leaves the commit to the outer one, and when it
 // ends uncommitted (a failure, or a return that gave its part of the save up), the outer
 // one can no longer commit: its Commit rolls everything back and throws. On the embedded
 // database it takes the database for writing at its start (BEGIN IMMEDIATE), so that what
@@ -192,8 +192,10 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 private:
+    void Close();
     QSqlDatabase db_;
     bool done_ = false;
     bool joined_ = false;
+    quint64 generation_ = 0;
 };
 }

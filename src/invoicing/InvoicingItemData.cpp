@@ -3,6 +3,10 @@
 #include "db/Saving.h"
 #include "db/Sql.h"
 
+#include <QSet>
+#include <type_traits>
+#include <utility>
+
 namespace InvoicingItemData {
 namespace {
 QString NoLineBreaks(QString text) { return text.remove(QStringLiteral("\r\n")); }
@@ -32,6 +36,46 @@ QList<Sql::Field> Fields(const Row& read, const Row& now) {
     };
 }
 
+// Bound values in one statement of a check: SQL Server takes at most 2,100 parameters
+// a statement, and a lock per code read stays below the count at which it would lock
+// the whole table.
+constexpr qsizetype kCodesAStatement = 1000;
+
+// The codes given, each once.
+QStringList Distinct(const QStringList& codes) {
+    QStringList out;
+    QSet<QString> seen;
+    seen.reserve(codes.size());
+    for (const QString& c : codes)
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            out << c;
+        }
+    return out;
+}
+
+// The rows of `table` whose `column` holds one of `codes` (and that meet `where`, with
+// its values `params`, when given: "管理处 = ? AND "), as `columns` of them, read in the
+// save's transaction and held to its commit (Locked): the codes are looked up by the
+// column's index, at most kCodesAStatement a statement, never one statement a code nor
+// the whole table. Table and column names come from the code.
+template <class Map>
+auto RowsAmong(const QString& columns, const QString& table, const QString& where, const QVariantList& params,
+               const QString& column, const QStringList& codes, Map map) {
+    QList<std::decay_t<std::invoke_result_t<Map, const Sql::Row&>>> out;
+    const QStringList unique = Distinct(codes);
+    for (qsizetype at = 0; at < unique.size(); at += kCodesAStatement) {
+        const qsizetype n = qMin(kCodesAStatement, unique.size() - at);
+        QVariantList values = params;
+        for (qsizetype i = at; i < at + n; ++i) values << unique[i];
+        out += Sql::List(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + Sql::Locked(table) +
+                             QStringLiteral(" WHERE ") + where + column + QStringLiteral(" IN (") +
+                             Sql::Placeholders(int(n)) + QStringLiteral(")"),
+                         values, map);
+    }
+    return out;
+}
+
 // Deletes a setting the user emptied, unless another changed one of its cells meanwhile
 // (the check and the delete are one statement). A setting already gone is as the user
 // wants it.
@@ -45,7 +89,9 @@ Sql::Update DeleteEmptied(const QString& office, const Row& read) {
         {read.id, office, cell(read.subject), cell(read.skdh), cell(read.skxm), cell(read.rate), cell(read.special),
          cell(read.constraintCode), cell(read.zeroRate)});
     if (n > 0) return Sql::Update::Saved;
-    return Sql::Exists("SELECT 1 FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ?", {read.id, office})
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("税控盘收费项目设置")) +
+                           QStringLiteral(" WHERE ID = ? AND 管理处 = ?"),
+                       {read.id, office})
                ? Sql::Update::ChangedMeanwhile
                : Sql::Update::Gone;
 }
@@ -62,10 +108,15 @@ Row Changed(const Row& read, const Row& shown, const Row& grid) {
     return r;
 }
 
+bool Edited(const Row& shown, const Row& grid) {
+    return grid.subject != shown.subject || grid.skdh != shown.skdh || grid.skxm != shown.skxm ||
+           grid.rate != shown.rate || grid.special != shown.special || grid.constraintCode != shown.constraintCode ||
+           grid.zeroRate != shown.zeroRate;
+}
+
 bool Differs(const Row& read, const Row& now) {
-    for (const Sql::Field& f : Fields(read, now))
-        if (!Sql::Same(f.as, f.read, f.now)) return true;
-    return false;
+    // The cells as the save compares them (Fields: each a text, a null as empty).
+    return Edited(read, now);
 }
 
 QList<Office> LoadOffices(ListOrder order) {
@@ -168,19 +219,19 @@ int FirstIncompleteRow(const QList<Row>& rows) {
     return -1;
 }
 
-SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QList<Row>& now) {
+SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits) {
     SaveCounts counts;
-    const auto readOf = [&](int i) {
-        if (i < read.size()) return read[i];
-        Row blank;
-        blank.id = now[i].id;
-        blank.item = now[i].item;
-        return blank;
-    };
-    bool changed = false;
-    for (int i = 0; i < now.size() && !changed; ++i) changed = Differs(readOf(i), now[i]);
-    if (!changed) {
-        for (const Row& r : now) counts.ids << r.id;
+    counts.ids.reserve(edits.size());
+    // Each edit compared once: those that come back to what was read write nothing.
+    QList<bool> writes;
+    writes.reserve(edits.size());
+    bool any = false;
+    for (const Edit& e : edits) {
+        writes << Differs(e.read, e.now);
+        any = any || writes.last();
+    }
+    if (!any) {
+        for (const Edit& e : edits) counts.ids << e.now.id;
         return counts;
     }
     const auto refused = [](SaveOutcome outcome, int row) {
@@ -192,13 +243,32 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QLi
     const QString table = QStringLiteral("税控盘收费项目设置");
 
     Sql::Transaction tx;
-    if (!Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {office})) return refused(SaveOutcome::OfficeGone, -1);
-    counts.ids.reserve(now.size());
-    for (int i = 0; i < now.size(); ++i) {
-        const Row r = readOf(i);
-        const Row& n = now[i];
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("设置管理处")) + QStringLiteral(" WHERE GYD_DH = ?"),
+                     {office}))
+        return refused(SaveOutcome::OfficeGone, -1);
+    // The rows the user adds: their charge items still stored, and the office's settings
+    // stored for them by now (another's, added meanwhile), each read once for all of them.
+    QStringList added;
+    for (int k = 0; k < edits.size(); ++k)
+        if (writes[k] && edits[k].now.id == 0 && !edits[k].now.skdh.isEmpty()) added << edits[k].now.item;
+    QSet<QString> items;
+    QHash<QString, qint64> settingOf;  // an item's setting with the highest ID
+    if (!added.isEmpty()) {
+        for (const QString& code : RowsAmong(QStringLiteral("DH"), QStringLiteral("SetupSFXM"), {}, {}, QStringLiteral("DH"), added,
+                                             [](const Sql::Row& r) { return r.Text(0); }))
+            items.insert(code);
+        const auto stored = RowsAmong(QStringLiteral("DH, ID"), table, QStringLiteral("管理处 = ? AND "), {office},
+                                      QStringLiteral("DH"), added,
+                                      [](const Sql::Row& r) { return std::pair(r.Text(0), r.Long(1)); });
+        for (const auto& [item, id] : stored)
+            if (id > settingOf.value(item, 0)) settingOf.insert(item, id);
+    }
+    for (int k = 0; k < edits.size(); ++k) {
+        const Row& r = edits[k].read;
+        const Row& n = edits[k].now;
+        const int row = edits[k].row;
         // A row the user left as read: nothing written, whatever became of its setting.
-        if (!Differs(r, n)) {
+        if (!writes[k]) {
             counts.ids << n.id;
             continue;
         }
@@ -206,7 +276,7 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QLi
             // Emptied: its setting goes. Without a number nothing else is stored.
             if (n.id != 0 && Empty(n)) {
                 switch (DeleteEmptied(office, r)) {
-                case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, i);
+                case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, row);
                 case Sql::Update::Saved: ++counts.deleted; break;
                 default: break;  // deleted meanwhile: as the user wants it
                 }
@@ -219,19 +289,19 @@ SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QLi
         qint64 id = n.id;
         if (id == 0) {
             // A setting the user adds: for an item still stored, and only once per item.
-            if (!Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {n.item})) return refused(SaveOutcome::ItemGone, i);
-            id = Sql::First("SELECT ID FROM 税控盘收费项目设置 WHERE 管理处 = ? AND DH = ? ORDER BY ID DESC", {office, n.item},
-                            [](const Sql::Row& row) { return row.Long(0); })
-                     .value_or(0);
+            if (!items.contains(n.item)) return refused(SaveOutcome::ItemGone, row);
+            id = settingOf.value(n.item, 0);
             if (id == 0) {
-                counts.ids << Sql::InsertGetId(kInsert, InsertValues(office, n), QStringLiteral("ID"));
+                id = Sql::InsertGetId(kInsert, InsertValues(office, n), QStringLiteral("ID"));
+                settingOf.insert(n.item, id);
+                counts.ids << id;
                 ++counts.inserted;
                 continue;
             }
         }
         switch (Sql::UpdateChanged(table, "ID = ? AND 管理处 = ?", {id, office}, Fields(r, n))) {
-        case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, i);
-        case Sql::Update::Gone: return refused(SaveOutcome::SettingGone, i);
+        case Sql::Update::ChangedMeanwhile: return refused(SaveOutcome::ChangedMeanwhile, row);
+        case Sql::Update::Gone: return refused(SaveOutcome::SettingGone, row);
         case Sql::Update::Saved: ++counts.updated; break;
         case Sql::Update::Unchanged: break;
         }
@@ -250,8 +320,12 @@ ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOff
     // them all.
     Sql::Transaction tx;
     ApplyOutcome outcome;
-    for (const QString& office : targetOffices)
-        if (!Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {office})) outcome.gone << office;
+    QSet<QString> offices;
+    for (const QString& code : RowsAmong(QStringLiteral("GYD_DH"), QStringLiteral("设置管理处"), {}, {}, QStringLiteral("GYD_DH"),
+                                         targetOffices, [](const Sql::Row& r) { return r.Text(0); }))
+        offices.insert(code);
+    for (const QString& office : Distinct(targetOffices))
+        if (!offices.contains(office)) outcome.gone << office;
     if (!outcome.gone.isEmpty()) return outcome;
     Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?");
     Sql::Prepared insert(kInsert);

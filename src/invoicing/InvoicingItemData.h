@@ -95,8 +95,20 @@ int FirstIncompleteRow(const QList<Row>& rows);
 // place of a stored Null or of a code that is no subject stays as stored); a cell the
 // user changed gives the grid's value (`grid`).
 Row Changed(const Row& read, const Row& shown, const Row& grid);
+// True when the user changed a cell of the row: the grid's value differs from what it
+// showed. Only such rows go to the save.
+bool Edited(const Row& shown, const Row& grid);
 // True when the save would write something for the row: a cell differs from `read`.
 bool Differs(const Row& read, const Row& now);
+
+// A row the user changed, for the save: its index among the window's rows, the row as
+// the window read it (a row without a setting as blank, with the subject the window shows
+// for it), and the row as the save writes it (Changed).
+struct Edit {
+    int row = -1;
+    Row read;
+    Row now;
+};
 
 // How a save ended. Anything but Saved wrote nothing at all.
 enum class SaveOutcome {
@@ -108,30 +120,32 @@ enum class SaveOutcome {
 };
 struct SaveCounts {
     SaveOutcome outcome = SaveOutcome::Saved;
-    int row = -1;  // the row refused (ChangedMeanwhile, SettingGone, ItemGone)
+    int row = -1;  // the row refused (ChangedMeanwhile, SettingGone, ItemGone): its Edit::row
     int inserted = 0, updated = 0, deleted = 0;
-    QList<qint64> ids;  // for each row given, in order: the ID of its stored row now (0: none)
+    QList<qint64> ids;  // for each edit given, in order: the ID of its stored row now (0: none)
 };
-// Writes the office's rows in one transaction, over what the window read (`read`, one
-// row for each row of `now`: a row without a setting as blank, with the subject the
-// window shows for it). A row the user did not change is not written, whatever another
-// administrator did to its setting meanwhile (changed, or deleted: it stays deleted). A
-// changed row with an ID writes the cells the user changed over what is stored: a cell
-// another changed meanwhile refuses the save (ChangedMeanwhile), a setting deleted
-// meanwhile refuses it too (SettingGone); a row emptied (SKDH, SKXM and the rate) deletes
-// its setting. A row without an ID and with SKDH is added: unless the office stores a
-// setting for its item by now (added by another meanwhile), which it then updates as
-// above, so that an item never gets a second setting. The office, and the charge item
-// of a row added, are checked in the same transaction (OfficeGone, ItemGone). An ID is
-// only ever used together with the office. Check FirstIncompleteRow first.
-SaveCounts SaveSettings(const QString& office, const QList<Row>& read, const QList<Row>& now);
+// Writes the rows the user changed (`edits`, each compared once with what was read) to
+// the office in one transaction, over what the window read; the rows the user left alone
+// are not looked at, whatever another administrator did to their settings meanwhile
+// (changed, or deleted: it stays deleted). An edit that comes back to what was read
+// writes nothing. A changed row with an ID writes the cells the user changed over what is
+// stored: a cell another changed meanwhile refuses the save (ChangedMeanwhile), a setting
+// deleted meanwhile refuses it too (SettingGone); a row emptied (SKDH, SKXM and the rate)
+// deletes its setting. A row without an ID and with SKDH is added: unless the office
+// stores a setting for its item by now (added by another meanwhile), which it then
+// updates as above, so that an item never gets a second setting. The office, the charge
+// items of the rows added and their settings stored by now are read inside the save's
+// transaction and held to its commit (OfficeGone, ItemGone), a few reads for all the rows.
+// An ID is only ever used together with the office. Check FirstIncompleteRow first.
+SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits);
 
 // Replaces the settings of each target office with the rows that have an ID (its rows
 // deleted, the copies inserted), every office in one transaction: a failure at any
 // office rolls them all back and throws, so that no office is changed. The target
-// offices are checked in the same transaction: when one is no longer stored, nothing is
-// written to any of them, and `gone` names those offices. Nothing is done (0 replaced)
-// when no row has an ID.
+// offices are read as stored in the same transaction and held to its commit (a few
+// reads for all of them): when one is no longer stored, nothing is written to any of
+// them, and `gone` names those offices, each once. Nothing is done (0 replaced) when no
+// row has an ID.
 struct ApplyOutcome {
     int replaced = 0;   // the offices whose settings were replaced
     QStringList gone;   // the target offices no longer stored (then nothing was written)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStorageInfo>
 #include <QCheckBox>
 #include <QTreeView>
@@ -377,13 +378,16 @@ void frm开票项目设置::Command1_Click() {
         return;
     }
     if (!ReopenConnectionOrSay()) return;
-    // Only the cells the user changed are written, over what the window read.
-    QList<Row> read, now;
+    // Only the rows the user changed go to the save, and of them only the cells the user
+    // changed are written, over what the window read.
+    QList<Edit> edits;
     for (int i = 0; i < rows.size(); ++i) {
-        read << ReadRow(i);
-        now << Changed(read[i], shownRows_.value(i, read[i]), rows[i]);
+        const Row shown = i < shownRows_.size() ? shownRows_[i] : ReadRow(i);
+        if (!Edited(shown, rows[i])) continue;
+        const Row read = ReadRow(i);
+        edits << Edit{i, read, Changed(read, shown, rows[i])};
     }
-    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, read, now);
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, edits);
     switch (counts.outcome) {
     case SaveOutcome::Saved: break;
     case SaveOutcome::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
@@ -403,22 +407,30 @@ void frm开票项目设置::Command1_Click() {
     }
     // The rows written are the stored rows from now on, also when they cannot be read
     // again (a further save then changes them rather than adding them once more).
-    for (int i = 0; i < counts.ids.size() && i < stored_.size(); ++i) {
-        if (counts.ids[i] == 0) {
-            stored_[i] = Setting{};
-        } else {
-            Setting& s = stored_[i];
-            s.id = counts.ids[i];
-            s.storedSubject = now[i].subject;
-            s.skdh = now[i].skdh;
-            s.skxm = now[i].skxm;
-            s.rate = now[i].rate;
+    // The rows the user left alone show what was read as before.
+    for (int k = 0; k < counts.ids.size() && k < edits.size(); ++k) {
+        const int i = edits[k].row;
+        const qint64 id = counts.ids[k];
+        if (i < stored_.size()) {
+            if (id == 0) {
+                stored_[i] = Setting{};
+            } else {
+                const Row& now = edits[k].now;
+                Setting& s = stored_[i];
+                s.id = id;
+                s.storedSubject = now.subject;
+                s.skdh = now.skdh;
+                s.skxm = now.skxm;
+                s.rate = now.rate;
+            }
         }
-        grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
+        grid_->setTextMatrix(i + 1, kId, id == 0 ? QString() : QString::number(id));
+        if (i < shownRows_.size()) {
+            shownRows_[i] = rows[i];
+            shownRows_[i].id = id;
+            if (id == 0) shownRows_[i] = ReadRow(i);
+        }
     }
-    shownRows_ = GridRows(false);
-    for (int i = 0; i < counts.ids.size() && i < shownRows_.size(); ++i)
-        if (counts.ids[i] == 0) shownRows_[i] = ReadRow(i);
     // Nothing written (no row has an item number or a stored row): the grid is not read
     // again, and what was typed stays typed.
     if (counts.inserted + counts.updated + counts.deleted == 0) return;
@@ -507,9 +519,10 @@ void frm开票项目设置::Command4_Click() {
     if (!outcome.gone.isEmpty()) {
         // Deleted meanwhile: nothing was applied to any project; the panel stays open on
         // the projects stored now.
+        const QSet<QString> gone(outcome.gone.cbegin(), outcome.gone.cend());
         QStringList names;
         for (int i = 0; i < List1->count(); ++i)
-            if (outcome.gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
+            if (gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
         MsgBox(QStringLiteral("项目【%1】已不存在，没有应用到所选项目！").arg(names.join(QStringLiteral("、"))));
         ReadApplyListAgain();
         return;

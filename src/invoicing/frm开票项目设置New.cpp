@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 
@@ -569,11 +570,18 @@ void frm开票项目设置New::Command1_Click() {
         MsgBox(QStringLiteral("第%1行，数据不完整，请核对！").arg(bad + 1), vbInformation, kTitle);
         return;
     }
-    // Only the cells the user changed are written, over what the window read.
-    QList<Row> now;
-    now.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) now << Changed(readRows_.value(i, BlankRow(i)), shownRows_.value(i, BlankRow(i)), rows[i]);
-    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, readRows_, now);
+    // Only the rows the user changed go to the save, and of them only the cells the user
+    // changed are written, over what the window read.
+    const auto readRow = [this](int i) { return i < readRows_.size() ? readRows_[i] : BlankRow(i); };
+    const auto shownRow = [this](int i) { return i < shownRows_.size() ? shownRows_[i] : BlankRow(i); };
+    QList<Edit> edits;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row shown = shownRow(i);
+        if (!Edited(shown, rows[i])) continue;
+        const Row read = readRow(i);
+        edits << Edit{i, read, Changed(read, shown, rows[i])};
+    }
+    const SaveCounts counts = SaveSettings(offices_[shownOffice_].code, edits);
     switch (counts.outcome) {
     case SaveOutcome::Saved: break;
     case SaveOutcome::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
@@ -595,18 +603,21 @@ void frm开票项目设置New::Command1_Click() {
     }
     // The rows written are the stored rows from now on, also when they cannot be read
     // again (a further save then changes them rather than adding them once more).
-    for (int i = 0; i < counts.ids.size(); ++i) {
-        grid_->setTextMatrix(i + 1, kId, counts.ids[i] == 0 ? QString() : QString::number(counts.ids[i]));
-        if (counts.ids[i] == 0) {
-            readRows_[i] = BlankRow(i);
+    // The rows the user left alone show what was read as before.
+    for (int k = 0; k < counts.ids.size() && k < edits.size(); ++k) {
+        const int i = edits[k].row;
+        const qint64 id = counts.ids[k];
+        grid_->setTextMatrix(i + 1, kId, id == 0 ? QString() : QString::number(id));
+        if (i >= readRows_.size() || i >= shownRows_.size()) continue;
+        if (id == 0) {
+            readRows_[i] = shownRows_[i] = BlankRow(i);
         } else {
-            readRows_[i] = now[i];
-            readRows_[i].id = counts.ids[i];
+            readRows_[i] = edits[k].now;
+            readRows_[i].id = id;
+            shownRows_[i] = rows[i];
+            shownRows_[i].id = id;
         }
     }
-    shownRows_ = GridRows();
-    for (int i = 0; i < counts.ids.size(); ++i)
-        if (counts.ids[i] == 0) shownRows_[i] = BlankRow(i);
     // What is stored is what the grid shows from now on. A row the save skipped stores
     // nothing: what was typed into it (a subject or a flag picked) stays on show, typed.
     const InvoicingCellEditor::RowTexts skipped = SkippedTyped(rows);
@@ -662,9 +673,10 @@ void frm开票项目设置New::Command4_Click() {
     if (!outcome.gone.isEmpty()) {
         // Deleted meanwhile: nothing was applied to any office; the panel stays open on
         // the offices stored now.
+        const QSet<QString> gone(outcome.gone.cbegin(), outcome.gone.cend());
         QStringList names;
         for (int i = 0; i < List1->count(); ++i)
-            if (outcome.gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
+            if (gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
         MsgBox(QStringLiteral("管理处【%1】已不存在，税控项目设置没有应用到所选的管理处！").arg(names.join(QStringLiteral("、"))),
                vbInformation, kTitle);
         ReadApplyListAgain();

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "organisation/OrganisationData.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -22,51 +23,81 @@ constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
 constexpr GrantTable kDepartments{"职能部门new", "职能部门编号"};
 constexpr GrantTable kOffices{"设置管理处", "GYD_DH"};
 
+// Bound values in one statement of a check: SQL Server takes at most 2,100 parameters
+// a statement, and a lock per code read stays below the count at which it would lock
+// the whole table.
+constexpr qsizetype kCodesAStatement = 1000;
+
 // The codes among those given that no row of the table holds any more (each once, in
-// the order given), read with one query.
+// the order given), read in the grant's transaction and held to its commit (Locked), so
+// that none can be removed before the grant is written: the codes are looked up by the
+// code column's index, at most kCodesAStatement a statement, never one statement a code
+// nor the whole table.
 QStringList Missing(const GrantTable& t, const QStringList& codes) {
-    if (codes.isEmpty()) return {};
-    QSet<QString> stored;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT %1 FROM %2").arg(t.codeColumn, t.table));
-    while (q.next()) stored.insert(Sql::Text(q.value(0)));
-    QStringList out;
+    QStringList unique;
+    QSet<QString> seen;
     for (const QString& c : codes)
-        if (!stored.contains(c)) {
-            out << c;
-            stored.insert(c);  // each once
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            unique << c;
         }
+    QSet<QString> stored;
+    for (qsizetype at = 0; at < unique.size(); at += kCodesAStatement) {
+        const qsizetype n = qMin(kCodesAStatement, unique.size() - at);
+        const QVariantList values(unique.cbegin() + at, unique.cbegin() + at + n);
+        for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                                 .arg(t.codeColumn, Sql::Locked(t.table), Sql::Placeholders(int(n))),
+                                             values, [](const Sql::Row& r) { return r.Text(0); }))
+            stored.insert(code);
+    }
+    QStringList out;
+    for (const QString& c : unique)
+        if (!stored.contains(c)) out << c;
     return out;
 }
 
+// The employee still in the archive, read in the write's transaction and held to its
+// commit (Locked): the grants are never written for an employee removed meanwhile.
+bool EmployeeStored(const QString& employeeNo) {
+    if (employeeNo.isEmpty()) return false;
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE 工号 = ?").arg(Sql::Locked(QStringLiteral("员工档案"))), {employeeNo});
+}
+
+// The codes the employee is granted, read in the grant's transaction and held to its
+// commit (Locked): another console granting the same employee at the same moment waits,
+// and then finds these, so that no code is granted twice.
 QSet<QString> GrantedCodes(const GrantTable& t, const QString& employeeNo) {
     QSet<QString> codes;
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
-    while (q.next()) codes.insert(Sql::Text(q.value(0)));
+    for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, Sql::Locked(t.table)),
+                                         {employeeNo}, [](const Sql::Row& r) { return r.Text(0); }))
+        codes.insert(code);
     return codes;
 }
 
 WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QStringList& codes) {
     Sql::Transaction tx;
     WriteResult result;
-    result.employeeKnown = EmployeeExists(employeeNo);
+    result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
     // Every row of the employee that holds one of the codes goes, found with one read
-    // and deleted by its key, so that a long list costs no scan per code.
+    // (held to the commit) and deleted by its key, so that a long list costs no scan per
+    // code.
     const QSet<QString> wanted(codes.cbegin(), codes.cend());
     QList<qint64> ids;
     QSet<QString> found;
-    {
-        QSqlQuery q = Sql::Query(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, t.table), {employeeNo});
-        while (q.next()) {
-            const QString code = Sql::Text(q.value(1));
-            if (!wanted.contains(code)) continue;
-            ids << q.value(0).toLongLong();
-            found.insert(code);
-        }
+    const auto rows = Sql::List(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, Sql::Locked(t.table)),
+                                {employeeNo}, [](const Sql::Row& r) { return std::pair(r.Long(0), r.Text(1)); });
+    for (const auto& [id, code] : rows) {
+        if (!wanted.contains(code)) continue;
+        ids << id;
+        found.insert(code);
     }
-    // The grants another revoked meanwhile: nothing left to remove for them.
+    // The grants another revoked meanwhile: nothing left to remove for them, each said once.
     for (const QString& c : codes)
-        if (!found.contains(c) && !result.gone.contains(c)) result.gone << c;
+        if (!found.contains(c)) {
+            result.gone << c;
+            found.insert(c);
+        }
     Sql::Prepared del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
     for (qint64 id : std::as_const(ids)) del.Run({id});
     tx.Commit();
@@ -122,7 +153,7 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
                              const QString& operatorNo, const QDateTime& when) {
     Sql::Transaction tx;
     WriteResult result;
-    result.employeeKnown = EmployeeExists(employeeNo);
+    result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
     QStringList toGrant;
@@ -189,7 +220,7 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
                          const QString& operatorNo, const QDateTime& when) {
     Sql::Transaction tx;
     WriteResult result;
-    result.employeeKnown = EmployeeExists(employeeNo);
+    result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
     QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
     QStringList toGrant;

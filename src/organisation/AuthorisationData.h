@@ -63,8 +63,9 @@ QList<Department> OwnDepartments(const QString& employeeNo);
 
 // Grants the departments to the employee in one transaction. Departments already
 // granted (or named twice) are passed over and keep their stored name and stamp. The
-// employee and the departments are checked as stored, with the inserts: a department
-// another removed meanwhile refuses the batch (WriteResult::gone).
+// employee, the grants already held and the departments are read as stored in the
+// transaction of the inserts and held to its commit (a few reads for the whole batch): a
+// department another removed meanwhile refuses the batch (WriteResult::gone).
 // Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>& departments,
                              const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());
@@ -93,7 +94,8 @@ struct OfficeGrant {
 QList<OfficeGrant> OfficeGrants(const QString& employeeNo);
 
 // Grants the offices to the employee in one transaction, passing over those already
-// granted. An office another removed meanwhile refuses the batch (WriteResult::gone).
+// granted; checked as GrantDepartments checks. An office another removed meanwhile
+// refuses the batch (WriteResult::gone).
 // Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCodes,
                          const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());

@@ -10,6 +10,7 @@
 #include "organisation/EmployeeFinder.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -135,13 +136,10 @@ void frm授权处理项目设置::Command1_Click() {
     if (!granted.gone.isEmpty()) {
         // Offices removed since the offer was read: nothing written, said, and the offer
         // read again with the ticks of the offices it still lists.
+        QHash<QString, QString> offered;
+        for (int i = 0; i < list1_->count(); ++i) offered.insert(list1_->item(i)->data(Qt::UserRole).toString(), list1_->item(i)->text());
         QStringList texts;
-        for (const QString& code : granted.gone) {
-            QString text = code;
-            for (int i = 0; i < list1_->count(); ++i)
-                if (list1_->item(i)->data(Qt::UserRole).toString() == code) text = list1_->item(i)->text();
-            texts << text;
-        }
+        for (const QString& code : granted.gone) texts << offered.value(code, code);
         SayGrantedGone(QStringLiteral("管理处"), texts);
         ReadOfferedOffices(offerDept_)();
         return;

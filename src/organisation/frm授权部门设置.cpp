@@ -10,6 +10,7 @@
 #include "organisation/EmployeeFinder.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -178,13 +179,10 @@ void frm授权部门设置::Command1_Click() {
     if (!granted.gone.isEmpty()) {
         // Departments removed since the tree was read: nothing written, said, and the tree
         // read again with the ticks of the departments it still shows.
+        QHash<QString, QString> ticked;
+        for (const auto& d : leaves) ticked.insert(d.code, CodeName(d.code, d.name));
         QStringList texts;
-        for (const QString& code : granted.gone) {
-            QString text = code;
-            for (const auto& d : leaves)
-                if (d.code == code) text = CodeName(d.code, d.name);
-            texts << text;
-        }
+        for (const QString& code : granted.gone) texts << ticked.value(code, code);
         SayGrantedGone(QStringLiteral("部门"), texts);
         ReadCheckTreeAgain();
         return;

@@ -437,6 +437,9 @@ private slots:
         QTest::newRow("in a text") << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1"
                                    << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1";
         QTest::newRow("no hint") << "SELECT locked FROM T WHERE a = 1" << "SELECT locked FROM T WHERE a = 1";
+        QTest::newRow("a list of values, blanks and a line break before the hint")
+            << "SELECT a FROM T \n\t WITH (UPDLOCK, HOLDLOCK) WHERE a IN (?, ?, ?) AND b <> ' WITH (UPDLOCK)'"
+            << "SELECT a FROM T WHERE a IN (?, ?, ?) AND b <> ' WITH (UPDLOCK)'";
     }
     void lockHintsAreDroppedWhereTheyAreNotKnown() {
         QFETCH(QString, sql);
@@ -491,6 +494,49 @@ private slots:
         }
         QCOMPARE(Stored(db, "GYD_Name"), QStringLiteral("南山"));
         QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-1"));
+    }
+
+    // A transaction made after another committed, while that one is still in scope, is a
+    // transaction of its own: its writes are undone when it fails or gives up, and a part
+    // of it that gives up spoils it alone, not the next one.
+    void aTransactionAfterACommitIsItsOwn_data() {
+        QTest::addColumn<bool>("fails");  // a failure; else a part of it that gives up
+        QTest::newRow("a failure") << true;
+        QTest::newRow("a part given up") << false;
+    }
+    void aTransactionAfterACommitIsItsOwn() {
+        QFETCH(bool, fails);
+        TestDb db;
+        StoreOffice(db);
+        {
+            Sql::Transaction first;
+            Sql::Execute("UPDATE 设置管理处 SET GYD_Name = '北山'");
+            first.Commit();
+            if (fails) {
+                try {
+                    Sql::Transaction second;
+                    Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-9'");
+                    Sql::Execute("INSERT INTO 设置管理处 (GYD_DH) VALUES (NULL)");
+                    second.Commit();
+                    QFAIL("the insert must fail");
+                } catch (const DbError&) {
+                }
+            } else {
+                Sql::Transaction second;
+                Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-9'");
+                [] {
+                    Sql::Transaction part;
+                    Sql::Execute("UPDATE 设置管理处 SET GYD_Name = '西山'");
+                }();
+                QVERIFY_THROWS_EXCEPTION(DbError, second.Commit());
+            }
+        }
+        QCOMPARE(Stored(db, "GYD_Name"), QStringLiteral("北山"));
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-1"));
+        Sql::Transaction next;
+        Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-2'");
+        next.Commit();
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-2"));
     }
 
     // The children a user added and removed, whatever another did to the others.

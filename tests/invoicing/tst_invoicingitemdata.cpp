@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "db/DbError.h"
+#include "db/Sql.h"
 #include "invoicing/InvoicingItemData.h"
 
 using namespace InvoicingItemData;
@@ -76,6 +77,13 @@ QList<Row> ReadRows(const QString& office, const QStringList& items) {
     }
     return rows;
 }
+// Every row given as an edit of the user, the rows left as read among them.
+QList<Edit> EditsOf(const QList<Row>& read, const QList<Row>& now) {
+    QList<Edit> edits;
+    for (int i = 0; i < now.size(); ++i) edits << Edit{i, read.value(i), now[i]};
+    return edits;
+}
+
 // A save of rows with nothing changed meanwhile: what the window read is what is stored.
 SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
     QList<Row> read;
@@ -89,7 +97,7 @@ SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
                 r = Row{s.id, s.item, s.storedSubject, s.skdh, s.skxm, s.rate, s.special, s.constraintCode, s.zeroRate};
         read << r;
     }
-    return SaveSettings(office, read, now);
+    return SaveSettings(office, EditsOf(read, now));
 }
 
 // Refuses every insert of the office 'BAD'.
@@ -290,7 +298,7 @@ private slots:
         if (what.startsWith("rate=")) edited.rate = what.mid(5);
         if (what == "empty") edited.skdh = edited.skxm = edited.rate = QString();
         if (what == "add") edited = Complete(edited.item);
-        const SaveCounts n = SaveSettings("GL01", read, now);
+        const SaveCounts n = SaveSettings("GL01", EditsOf(read, now));
         QCOMPARE(int(n.outcome), outcome);
         QCOMPARE(n.row, row);
         QStringList after;
@@ -327,6 +335,8 @@ private slots:
         const Row n = Changed(r, row(shown[0]), row(grid[0]));
         QCOMPARE(QStringList({n.subject, n.skdh, n.skxm, n.rate, n.special}).join('|'), now);
         QCOMPARE(Differs(r, n), now != read[0]);
+        // Only a row the user changed goes to the save at all.
+        QCOMPARE(Edited(row(shown[0]), row(grid[0])), grid[0] != shown[0]);
     }
 
     void aFailingSaveWritesNothing() {
@@ -377,7 +387,8 @@ private slots:
     // A copy to offices of which one was deleted by another administrator after the
     // window listed them: no office is changed, and the one gone is named. The check is
     // made inside the copy's transaction, which holds what it checked until it commits:
-    // a delete tried as the copy starts waits for it, and the copy writes every office.
+    // a delete tried as the copy checks the offices waits for it, the copy writes every
+    // office, and the delete goes through once the copy has committed.
     void aCopyToAnOfficeGoneChangesNoOffice_data() {
         QTest::addColumn<bool>("whileCopying");  // deleted as the copy starts, not before it
         QTest::newRow("deleted before 应用") << false;
@@ -389,20 +400,110 @@ private slots:
         Offices(db, {"T", "U", "V"});
         for (const char* office : {"T", "U", "V"}) Store(db, office, "C", "6001", "old");
         const QString gone = QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
+        OtherAdmin other(db);
         std::unique_ptr<Meanwhile> meanwhile;
-        if (whileCopying) meanwhile = OtherAdmin(db).When("SELECT 1 FROM 设置管理处", gone);
-        else OtherAdmin(db).Exec(gone);
+        if (whileCopying) meanwhile = other.When("SELECT GYD_DH FROM 设置管理处", gone);
+        else other.Exec(gone);
         const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
         if (meanwhile) {
             QVERIFY(meanwhile->Ran());
             QVERIFY(!meanwhile->Committed());
             QCOMPARE(outcome.replaced, 3);
             QVERIFY(outcome.gone.isEmpty());
+            for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
+            QVERIFY(other.TryExec(gone, 2000));
             return;
         }
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(outcome.gone, QStringList{"U"});
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+    }
+
+    // A copy to thousands of offices, some of which another administrator deleted after
+    // the window listed them (one in each statement of the check, one named twice among
+    // the targets): nothing is written, and each office gone is named once, in the order
+    // of the targets. The offices are read a thousand a statement, never one a target.
+    void aCopyToThousandsOfOfficesNamesEachOneGone() {
+        TestDb db;
+        QStringList targets;
+        for (int i = 1; i <= 2500; ++i) targets << QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+        {
+            Sql::Transaction tx;
+            Sql::Prepared office("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)");
+            for (const QString& code : targets) office.Run({code, code});
+            tx.Commit();
+        }
+        Store(db, "T0001", "C", "6001", "old");
+        OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH IN ('T0002', 'T1500', 'T2500')");
+        targets << QStringLiteral("T1500");
+        int checks = 0;
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* count, void* stmt, void*) {
+            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+            if (text && QByteArray(text).contains("FROM 设置管理处")) ++*static_cast<int*>(count);
+            return 0;
+        }, &checks);
+        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, targets);
+        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QCOMPARE(outcome.gone, QStringList({"T0002", "T1500", "T2500"}));
+        QCOMPARE(outcome.replaced, 0);
+        QCOMPARE(Stored(db, "T0001"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+        QCOMPARE(db.Count("税控盘收费项目设置"), 1);
+        QCOMPARE(checks, 3);
+    }
+
+    // A save that adds settings for thousands of items at once: the items and the
+    // office's settings for them are read a thousand a statement, never one a row. An
+    // item another deleted meanwhile refuses the save at its row; an item another gave a
+    // setting of its own meanwhile refuses it as changed at its row; nothing is written.
+    void aSaveOfThousandsOfRowsChecksThemTogether_data() {
+        QTest::addColumn<QString>("other");  // the other's statement, before the save
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("stored");     // GL01's settings after
+        QTest::newRow("nothing meanwhile: all added") << QString() << int(SaveOutcome::Saved) << -1 << 2500;
+        QTest::newRow("an item of the last statement deleted")
+            << "DELETE FROM SetupSFXM WHERE DH = 'I2400'" << int(SaveOutcome::ItemGone) << 2399 << 0;
+        QTest::newRow("a setting added by the other")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'I1200', '77', '其他', '3')"
+            << int(SaveOutcome::ChangedMeanwhile) << 1199 << 1;
+    }
+    void aSaveOfThousandsOfRowsChecksThemTogether() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(int, row);
+        QFETCH(int, stored);
+        TestDb db;
+        Offices(db, {"GL01"});
+        QList<Edit> edits;
+        {
+            Sql::Transaction tx;
+            Sql::Prepared item("INSERT INTO SetupSFXM (DH, XM) VALUES (?, ?)");
+            for (int i = 1; i <= 2500; ++i) {
+                const QString code = QStringLiteral("I%1").arg(i, 4, 10, QLatin1Char('0'));
+                item.Run({code, code});
+                edits << Edit{i - 1, Row{.item = code}, Complete(code)};
+            }
+            tx.Commit();
+        }
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        int checks = 0;
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* count, void* stmt, void*) {
+            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+            if (text && QByteArray(text).startsWith("SELECT")) ++*static_cast<int*>(count);
+            return 0;
+        }, &checks);
+        const SaveCounts n = SaveSettings("GL01", edits);
+        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QCOMPARE(int(n.outcome), outcome);
+        QCOMPARE(n.row, row);
+        QCOMPARE(db.Count("税控盘收费项目设置", "管理处 = 'GL01'"), stored);
+        if (n.outcome == SaveOutcome::Saved) {
+            QCOMPARE(n.inserted, 2500);
+            QCOMPARE(n.ids.size(), 2500);
+        }
+        // The office, three statements of items, three of settings (and the stored row of
+        // the item another set, read by the update that refuses it).
+        QVERIFY2(checks <= 8, qPrintable(QString::number(checks)));
     }
 };
 

@@ -219,6 +219,81 @@ private slots:
               "granted");
     }
 
+    // A grant of thousands of departments or offices, some of which another removed after
+    // the screen listed them (one in each statement of the check, one ticked twice):
+    // nothing is written, and each one gone is named once, in the order given. The codes
+    // are read a thousand a statement, never one a code nor every code of the table.
+    void grantOfThousandsNamesEachOneGone_data() {
+        QTest::addColumn<bool>("offices");
+        QTest::newRow("departments") << false;
+        QTest::newRow("offices") << true;
+    }
+    void grantOfThousandsNamesEachOneGone() {
+        QFETCH(bool, offices);
+        TestDb db;
+        LoadAuthFixture(db);
+        const QString table = offices ? QStringLiteral("设置管理处") : QStringLiteral("职能部门new");
+        const QString column = offices ? QStringLiteral("GYD_DH") : QStringLiteral("职能部门编号");
+        QStringList codes;
+        for (int i = 1; i <= 2500; ++i) codes << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        {
+            Sql::Transaction tx;
+            Sql::Prepared insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column));
+            for (const QString& code : codes) insert.Run({code});
+            // Codes no grant asks for, which the check does not read.
+            for (int i = 1; i <= 3000; ++i) insert.Run({QStringLiteral("Y%1").arg(i)});
+            tx.Commit();
+        }
+        OtherAdmin(db).Exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN ('X0002', 'X1500', 'X2500')").arg(table, column));
+        codes << QStringLiteral("X1500");
+        // The statements that read the table, and the rows they stepped over in a scan of
+        // the whole table (none: each code is looked up by the index).
+        struct Reads {
+            int statements = 0, scanned = 0;
+        } reads;
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, [](unsigned, void* self, void* p, void*) {
+            auto* stmt = static_cast<sqlite3_stmt*>(p);
+            const QByteArray text = sqlite3_sql(stmt);
+            if (text.startsWith("SELECT") && (text.contains("FROM 设置管理处") || text.contains("FROM 职能部门new"))) {
+                ++static_cast<Reads*>(self)->statements;
+                static_cast<Reads*>(self)->scanned += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+            }
+            return 0;
+        }, &reads);
+        WriteResult r;
+        if (offices) {
+            r = GrantOffices("1001", codes, "8001");
+        } else {
+            QList<Department> departments;
+            for (const QString& code : codes) departments << Department{code, "名" + code};
+            r = GrantDepartments("1001", departments, "8001");
+        }
+        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QVERIFY(r.employeeKnown);
+        QCOMPARE(r.gone, QStringList({"X0002", "X1500", "X2500"}));
+        QCOMPARE(r.changed, 0);
+        QCOMPARE(db.Count("授权部门") + db.Count("授权小区"), 0);
+        QCOMPARE(reads.statements, 3);
+        QCOMPARE(reads.scanned, 0);
+    }
+
+    // The grants another revoked meanwhile are each named once, also among thousands.
+    void revocationNamesEachGrantGoneOnce() {
+        TestDb db;
+        LoadAuthFixture(db);
+        QStringList codes;
+        for (int i = 1; i <= 3000; ++i) codes << QStringLiteral("X%1").arg(i);
+        GrantOffices("1001", {"GL01", "GL02"}, "8001");
+        codes << "GL02" << "X7" << "GL01" << "X7";
+        const WriteResult r = RevokeOffices("1001", codes);
+        QCOMPARE(r.changed, 2);
+        QCOMPARE(r.gone.size(), 3000);
+        QCOMPARE(r.gone.first(), QStringLiteral("X1"));
+        QCOMPARE(r.gone.count(QStringLiteral("X7")), 1);
+        QVERIFY(!r.gone.contains("GL01"));
+        QCOMPARE(db.Count("授权小区"), 0);
+    }
+
     void failingWriteLeavesNoPartialGrant_data() {
         QTest::addColumn<bool>("offices");
         QTest::newRow("departments") << false;
