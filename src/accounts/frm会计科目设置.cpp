@@ -1,6 +1,7 @@
 #include "accounts/frm会计科目设置.h"
 
 #include "accounts/AccountsData.h"
+#include "common/Action.h"
 #include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTime>
-#include <QTimer>
 
 REGISTER_SCREEN(frm会计科目设置, ScreenKind::Child);
 
@@ -472,7 +472,7 @@ void frm会计科目设置::SubjectGone(const QString& code) {
 // read the chart anew (after the key has done its work on the tree).
 void frm会计科目设置::ClickedSubjectGone(const QString& code) {
     NoteOrMsgBox(GoneText(code), vbInformation);
-    if (EditedRecord::FollowingKey()) QTimer::singleShot(0, this, [this] { Guard([this] { ReadChartAgain(); }); });
+    if (EditedRecord::FollowingKey()) RunLater(this, [this] { Guard([this] { ReadChartAgain(); }); });
     else ReadChartAgain();
 }
 

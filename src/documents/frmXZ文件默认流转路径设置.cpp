@@ -1,5 +1,6 @@
 #include "documents/frmXZ文件默认流转路径设置.h"
 
+#include "common/Action.h"
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frmXZ文件默认流转路径设置, ScreenKind::Child);
@@ -144,7 +144,7 @@ void frmXZ文件默认流转路径设置::Form_Open() { Form_Activate(); }
 void frmXZ文件默认流转路径设置::ScheduleActivate() {
     if (activatePending_) return;
     activatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    RunLater(this, [this] {
         activatePending_ = false;
         // A read that fails leaves the screen on the kind it shows: keyed anew by the
         // opener, it is keyed again as it was for that kind (title, arrows, step box).
