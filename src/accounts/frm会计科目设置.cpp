@@ -137,9 +137,12 @@ frm会计科目设置::frm会计科目设置() {
     record->Watch(this, {"Text3(0)"}, kCategoryPart);
     record->Watch(this, {"Text3(1)"}, kTaxPart);
 
-    OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-    // The keys show the subject they reach, as a click on its node does.
+    // The subject chosen in the tree (a click with any button, the subject shown read
+    // afresh, or a key) is shown; while something is typed the tree asks first. With
+    // 新增下级科目 ticked a node chosen is the new subject's parent: what is typed for the
+    // new subject stays, and nothing asks.
     TreeView1->SetFollower([this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    record->SetPicking([this](const QModelIndex&) { return Check1->isChecked(); });
     ::OnClick(Check1, errorBox, [this] { Check1_Click(); });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });

@@ -16,7 +16,6 @@ public:
     void Form_Load() override;
 
 private:
-    void MSFlexGrid1_Click();
     // Shows the category of row r in the boxes.
     void ShowCategory(int r);
     void Command1_Click();

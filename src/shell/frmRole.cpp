@@ -155,14 +155,15 @@ void frmRole::BuildControls() {
         },
         kBindingsPart);
 
-    // A group is shown only once it has been read whole: a read that fails leaves the
+    // The group chosen in the list (a click with any button, the group shown read afresh,
+    // or a key) is shown only once it has been read whole: a read that fails leaves the
     // screen on the group shown, its line selected again; the box shows the description
-    // alone.
-    OnEvent(List1, &QListWidget::itemSelectionChanged, ErrorBox{ErrorStyle::Text}, [this] {
-        if (SelectedRow() >= 0) List1_Click();
+    // alone. While something is typed the list asks first; while a new group is typed a
+    // line chosen is only marked (see ChooseRow).
+    record_->SetFollower([this](const QModelIndex& index) {
+        Guarded(ErrorBox{ErrorStyle::Text}, [&] { ChooseRow(index.row()); });
     });
-    OnEvent(List1, &QListWidget::itemClicked, ErrorBox{ErrorStyle::Text},
-            [this](QListWidgetItem* item) { List1_ClickShown(List1->row(item)); });
+    record_->SetPicking([this](const QModelIndex&) { return addMode_.On(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -285,20 +286,16 @@ void frmRole::LoadGroups(const QList<RoleData::GroupRow>& groups) {
     List1->setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
-void frmRole::List1_Click() {
+void frmRole::ChooseRow(int row) {
+    if (row < 0 || row >= GroupIds.size()) return;
     // While a new group is being typed, picking a line only moves the selection: the
     // typed fields stay, and the picked group is shown when the add is cancelled.
-    if (addMode_.On()) return;
-    const int row = SelectedRow();
-    ShowGroup(row, ReadGroup(row));
-}
-
-// The line of the group shown clicked again while something is typed: once the user
-// agrees to drop the typing, the group is read afresh (after a save refused because
-// another administrator changed the group, this shows what is stored now).
-void frmRole::List1_ClickShown(int row) {
-    if (addMode_.On() || row < 0 || row != ShownRow() || row != SelectedRow() || !record_->IsTyped()) return;
-    if (!record_->MayDrop()) return;
+    if (addMode_.On()) {
+        List1->setCurrentRow(row);
+        return;
+    }
+    // The group shown chosen again is read afresh (after a save refused because another
+    // administrator changed the group, this shows what is stored now).
     ShowGroup(row, ReadGroup(row));
 }
 
@@ -325,6 +322,7 @@ void frmRole::ShowGroup(int row, const RoleData::GroupShown& shown) {
     权限(shown.grants);
     对应岗位(shown.positions);
     record_->Show(List1->model()->index(row, 0));
+    List1->setCurrentRow(row);
 }
 
 // Leaves add mode and shows the selected group again: read first, so that a read that

@@ -75,8 +75,8 @@ private:
     // The group shown is no longer stored: says so and reads the group list again.
     void GroupGone(const QString& message);
 
-    void List1_Click();
-    void List1_ClickShown(int row);
+    // The group of a line chosen by the user (see the list's follower).
+    void ChooseRow(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
