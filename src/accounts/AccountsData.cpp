@@ -1,6 +1,7 @@
 #include "accounts/AccountsData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QRegularExpression>
@@ -48,8 +49,11 @@ QList<SubjectTree::Subject> Chart::Active() const {
     return out;
 }
 
+// In a save's transaction, what it finds stays so until the save commits: another console
+// adding the same code, or deleting the subject, at the same moment waits.
 bool SubjectExists(const QString& code) {
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM 财务科目 WHERE 科目代号 = ?"), {code});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("财务科目")) + QStringLiteral(" WHERE 科目代号 = ?"),
+                       {code});
 }
 
 QString SubjectName(const QString& code) {
@@ -95,7 +99,12 @@ Sql::Update UpdateSubject(const Subject& read, const Subject& now) {
 
 DeleteResult DeleteSubject(const QString& code) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 财务科目 WHERE 上级科目代号 = ? AND 科目代号 <> ?"), {code, code}))
+    // The subject first, then its children, both held until the delete commits: a console
+    // adding a child under it holds them in the same order, and one of the two waits.
+    if (!SubjectExists(code)) return DeleteResult::NotFound;
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("财务科目")) +
+                        QStringLiteral(" WHERE 上级科目代号 = ? AND 科目代号 <> ?"),
+                    {code, code}))
         return DeleteResult::HasChildren;
     if (Sql::Execute(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = ?"), {code}) == 0) return DeleteResult::NotFound;
     tx.Commit();
@@ -116,7 +125,9 @@ std::optional<TaxSubject> CategoryTaxSubject(const QString& name) {
 CategorySave SaveCategory(const CategoryPanel& p) {
     Sql::Transaction tx;
     if (p.create) {
-        if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ?"), {p.name})) return CategorySave::NameTaken;
+        if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("科目类别")) + QStringLiteral(" WHERE 类别 = ?"),
+                        {p.name}))
+            return CategorySave::NameTaken;
         Sql::Execute(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目, 终止) VALUES (?, ?, 0)"), {p.name, Sql::TextOrNull(p.taxNow)});
     } else {
         switch (Sql::UpdateChanged(QStringLiteral("科目类别"), QStringLiteral("类别 = ?"), {p.name},

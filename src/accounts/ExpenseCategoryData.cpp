@@ -34,7 +34,11 @@ std::optional<Category> LoadCategory(qint64 id) {
 SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now) {
     Sql::Transaction tx;
     const bool renamed = id == 0 || read.name != now.name;
-    if (renamed && Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别 WHERE 类别 = ? AND ID <> ?"), {now.name, id}))
+    // Held until the save commits: another console giving a category the same name at the
+    // same moment waits, then finds it taken.
+    if (renamed && Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("科目类别")) +
+                                   QStringLiteral(" WHERE 类别 = ? AND ID <> ?"),
+                               {now.name, id}))
         return {SaveOutcome::NameTaken, id};
     if (id == 0) {
         const qint64 newId = Sql::InsertGetId(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目) VALUES (?, ?)"),
@@ -70,9 +74,16 @@ QList<AssignedSubject> LoadAssignedSubjects(const QString& category) {
 
 AssignResult AssignSubject(qint64 categoryId, const QString& code, const QString& name) {
     Sql::Transaction tx;
-    const std::optional<QString> category = CategoryName(categoryId);
+    // The category and its subjects as stored now, held until the insert commits: another
+    // console's delete or rename of the category, or its assignment of the same subject,
+    // waits for this one.
+    const std::optional<QString> category =
+        Sql::First(QStringLiteral("SELECT 类别 FROM ") + Sql::Locked(QStringLiteral("科目类别")) + QStringLiteral(" WHERE ID = ?"),
+                   {categoryId}, [](const Sql::Row& r) { return r.Text(0); });
     if (!category) return {AssignOutcome::CategoryMissing, 0};
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 科目类别对应科目 WHERE 类别 = ? AND 科目代号 = ?"), {*category, code}))
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("科目类别对应科目")) +
+                        QStringLiteral(" WHERE 类别 = ? AND 科目代号 = ?"),
+                    {*category, code}))
         return {AssignOutcome::CodeTaken, 0};
     const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES (?, ?, ?)"),
                                        {*category, code, name}, QStringLiteral("ID"));

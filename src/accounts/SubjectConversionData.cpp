@@ -23,7 +23,11 @@ std::optional<Conversion> LoadConversion(const QString& code) {
 
 SaveResult AddConversion(const Conversion& c) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {c.code})) return SaveResult::CodeTaken;
+    // Held until the insert commits: another console adding the same code at the same
+    // moment waits, then finds it taken.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("票据科目转换")) + QStringLiteral(" WHERE 发票科目代号 = ?"),
+                    {c.code}))
+        return SaveResult::CodeTaken;
     Sql::Execute(QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
                      QStringLiteral(", CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {c.code, c.name, c.subjectCode, c.subjectName, c.remark, CurrentUserNo, Sql::AuditNow()});

@@ -25,13 +25,16 @@ QList<Flow> LoadFlows() {
 }
 
 namespace {
+// The position is stored under a department; the position stays so until the save commits.
 bool PositionExists(const QString& position) {
-    return Sql::Exists("SELECT p.岗位代号 FROM 岗位信息new p INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号"
-                       " WHERE p.岗位代号 = ?",
+    return Sql::Exists("SELECT p.岗位代号 FROM " + Sql::Locked("岗位信息new p") +
+                           " INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = ?",
                        {position});
 }
+// The flow is stored, and stays so until the save commits: another console's delete of it
+// waits for this save.
 bool FlowExists(const QString& flowCode) {
-    return Sql::Exists("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {flowCode});
+    return Sql::Exists("SELECT ID FROM " + Sql::Locked("奖金类审批流程设置") + " WHERE 编号 = ?", {flowCode});
 }
 }
 
@@ -44,7 +47,7 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
     };
     std::optional<Stored> stored;
     if (!flowCode.isEmpty()) {
-        stored = Sql::First("SELECT 编号, 提交部门 FROM 奖金类审批流程设置 WHERE 编号 = ?", {flowCode},
+        stored = Sql::First("SELECT 编号, 提交部门 FROM " + Sql::Locked("奖金类审批流程设置") + " WHERE 编号 = ?", {flowCode},
                             [](const Sql::Row& r) { return Stored{r.Text(1), SplitDepartments(r.Text(1))}; });
         if (!stored) {
             out.result = SaveResult::NotFound;
@@ -63,9 +66,12 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
         if (flowCode.isEmpty() || !readCodes.contains(c)) added.insert(c);
 
     // Each department submits through one flow: a department the user ticked is compared
-    // with every other flow as stored now.
+    // with every other flow as stored now, and no other console's save can tick it
+    // elsewhere until this one commits.
     QHash<QString, QString> owner;  // department code -> flow code
-    for (const Flow& f : LoadFlows()) {
+    const QList<Flow> flows = Sql::List("SELECT ID, 编号, 提交部门 FROM " + Sql::Locked("奖金类审批流程设置") + " ORDER BY ID", {},
+                                        [](const Sql::Row& r) { return Flow{r.Long(0), r.Text(1), SplitDepartments(r.Text(2))}; });
+    for (const Flow& f : flows) {
         if (!flowCode.isEmpty() && f.code == flowCode) continue;
         for (const QString& d : f.departments) owner.insert(CodeOf(d), f.code);
     }
@@ -161,8 +167,9 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
         out.result = StepResult::PositionUnknown;
         return out;
     }
-    out.number = NextCode::NextNumber(Sql::Scalar("SELECT MAX(序) FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode}),
-                                      QStringLiteral("审批环节的序号"));
+    out.number = NextCode::NextNumber(
+        Sql::Scalar("SELECT MAX(序) FROM " + Sql::Locked("奖金类审批流程详细") + " WHERE 编号 = ?", {flowCode}),
+        QStringLiteral("审批环节的序号"));
     out.id = Sql::InsertGetId("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES (?, ?, ?, ?)",
                               {flowCode, out.number, department, position}, "ID");
     tx.Commit();
@@ -190,7 +197,7 @@ StepResult DeleteStep(qint64 id) {
         QString flow;
         int number;
     };
-    const auto step = Sql::First("SELECT 编号, 序 FROM 奖金类审批流程详细 WHERE ID = ?", {id},
+    const auto step = Sql::First("SELECT 编号, 序 FROM " + Sql::Locked("奖金类审批流程详细") + " WHERE ID = ?", {id},
                                  [](const Sql::Row& r) { return Stored{r.Text(0), r.Int(1)}; });
     if (!step) return StepResult::NotFound;
     Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE ID = ?", {id});
@@ -205,7 +212,8 @@ StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId) {
         qint64 id;
         int number;
     };
-    QList<Stored> steps = Sql::List("SELECT ID, 序 FROM 奖金类审批流程详细 WHERE 编号 = ? ORDER BY 序, ID", {flowCode},
+    QList<Stored> steps = Sql::List("SELECT ID, 序 FROM " + Sql::Locked("奖金类审批流程详细") + " WHERE 编号 = ? ORDER BY 序, ID",
+                                    {flowCode},
                                     [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
     qsizetype a = -1, b = -1;
     for (qsizetype i = 0; i < steps.size(); ++i) {

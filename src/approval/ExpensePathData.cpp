@@ -2,6 +2,7 @@
 
 #include "common/NextCode.h"
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDate>
@@ -156,7 +157,8 @@ std::optional<Path> LoadPath(qint64 id) {
 PathSave InsertPath(const PathFields& fields) {
     PathSave out;
     Sql::Transaction tx;
-    if (Sql::Exists("SELECT ID FROM 报销审批路径设置 WHERE 审批路径代号 = ? AND 终止日期 IS NULL", {fields.code})) {
+    if (Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE 审批路径代号 = ? AND 终止日期 IS NULL",
+                    {fields.code})) {
         out.result = SaveResult::CodeTaken;
         return out;
     }
@@ -191,11 +193,21 @@ Sql::Update UpdatePath(const Path& read, const PathFields& now) {
 }
 
 bool HasLiveSteps(qint64 pathId) {
-    return Sql::Exists("SELECT ID FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId});
+    return Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径") + " WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId});
+}
+
+namespace {
+// The path is stored and live, and stays so until the save commits: another console's
+// delete of it waits, and a step added under it is never left without its path.
+bool LivePathStored(qint64 pathId) {
+    return Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE ID = ? AND 终止日期 IS NULL", {pathId});
+}
 }
 
 DeleteResult DeletePath(qint64 id) {
     Sql::Transaction tx;
+    // The path first, then its steps: a console adding a step holds them in that order too.
+    if (!Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE ID = ?", {id})) return DeleteResult::NotFound;
     if (HasLiveSteps(id)) return DeleteResult::HasSteps;
     if (Sql::Execute("DELETE FROM 报销审批路径设置 WHERE ID = ?", {id}) == 0) return DeleteResult::NotFound;
     tx.Commit();
@@ -217,7 +229,8 @@ QList<Step> LoadSteps(qint64 pathId) {
 
 int NextStepNumber(qint64 pathId) {
     return NextCode::NextNumber(
-        Sql::Scalar("SELECT MAX(审批环节序号) FROM 报销审批路径 WHERE 报销审批ID = ? AND 终止日期 IS NULL", {pathId}),
+        Sql::Scalar("SELECT MAX(审批环节序号) FROM " + Sql::Locked("报销审批路径") + " WHERE 报销审批ID = ? AND 终止日期 IS NULL",
+                    {pathId}),
         QStringLiteral("审批环节序号"));
 }
 
@@ -231,7 +244,7 @@ QList<Post> LoadPosts(const QString& department) {
 StepSave AddStep(qint64 pathId, const StepFields& fields) {
     StepSave out;
     Sql::Transaction tx;
-    if (!Sql::Exists("SELECT ID FROM 报销审批路径设置 WHERE ID = ? AND 终止日期 IS NULL", {pathId})) {
+    if (!LivePathStored(pathId)) {
         out.result = StepResult::PathGone;
         return out;
     }
@@ -268,8 +281,8 @@ struct Stored {
     int number = 0;
 };
 std::optional<Stored> StoredStep(qint64 id, bool liveOnly) {
-    return Sql::First(liveOnly ? "SELECT 报销审批ID, 审批环节序号 FROM 报销审批路径 WHERE ID = ? AND 终止日期 IS NULL"
-                               : "SELECT 报销审批ID, 审批环节序号 FROM 报销审批路径 WHERE ID = ?",
+    return Sql::First("SELECT 报销审批ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") +
+                          (liveOnly ? " WHERE ID = ? AND 终止日期 IS NULL" : " WHERE ID = ?"),
                       {id}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
 }
 }

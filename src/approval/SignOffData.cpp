@@ -1,6 +1,7 @@
 #include "approval/SignOffData.h"
 
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -31,7 +32,9 @@ bool IsValidCode(const QString& code) {
 
 AddResult AddFlow(Flow& flow) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flow.code})) return AddResult::CodeTaken;
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("签报流程")) + QStringLiteral(" WHERE 流程代号 = ?"),
+                    {flow.code}))
+        return AddResult::CodeTaken;
     flow.id = Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期)"
                                               " VALUES (?, ?, ?, ?, ?)"),
                                {flow.code, flow.name, flow.type, flow.category, Sql::DateValue(flow.setUp)},
@@ -91,17 +94,31 @@ QList<Node> LoadNodes(const QString& flowCode) {
         });
 }
 
+namespace {
+// The flow is stored, and stays so until the save commits: another console's delete of it
+// waits for this save (and then takes its nodes with it).
+bool FlowStored(const QString& flowCode) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("签报流程")) +
+                           QStringLiteral(" WHERE 流程代号 = ?"),
+                       {flowCode});
+}
+}
+
 NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post) {
     NodeAdd out;
     Sql::Transaction tx;
     // A node is stored only under a flow that is stored: never an orphan.
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flowCode})) {
+    if (!FlowStored(flowCode)) {
         out.result = NodeResult::FlowGone;
         return out;
     }
-    // The last place comes from the nodes stored now, not from those the window listed.
-    out.order = NextCode::NextNumber(Sql::Scalar(QStringLiteral("SELECT MAX(顺序) FROM 签报流程设置 WHERE 流程代号 = ?"), {flowCode}),
-                                     QStringLiteral("顺序"));
+    // The last place comes from the nodes stored now, not from those the window listed;
+    // another console adding a node at the same moment waits for this one's commit.
+    out.order = NextCode::NextNumber(
+        Sql::Scalar(QStringLiteral("SELECT MAX(顺序) FROM ") + Sql::Locked(QStringLiteral("签报流程设置")) +
+                        QStringLiteral(" WHERE 流程代号 = ?"),
+                    {flowCode}),
+        QStringLiteral("顺序"));
     out.id = Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称)"
                                              " VALUES (?, ?, ?, ?, ?)"),
                               {flowCode, dept, post, out.order, type}, QStringLiteral("ID"));
@@ -110,16 +127,15 @@ NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dep
 }
 
 namespace {
-bool FlowStored(const QString& flowCode) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 签报流程 WHERE 流程代号 = ?"), {flowCode});
-}
 // The nodes of a flow as stored now: their IDs and 顺序, in the stored order.
 struct StoredNode {
     qint64 id;
     int order;
 };
 QList<StoredNode> StoredNodes(const QString& flowCode) {
-    return Sql::List(QStringLiteral("SELECT ID, 顺序 FROM 签报流程设置 WHERE 流程代号 = ? ORDER BY 顺序, ID"), {flowCode},
+    return Sql::List(QStringLiteral("SELECT ID, 顺序 FROM ") + Sql::Locked(QStringLiteral("签报流程设置")) +
+                         QStringLiteral(" WHERE 流程代号 = ? ORDER BY 顺序, ID"),
+                     {flowCode},
                      [](const Sql::Row& r) { return StoredNode{r.Long(0), r.Int(1)}; });
 }
 // Numbers the nodes 1 … n in the order given, writing only the numbers that change.

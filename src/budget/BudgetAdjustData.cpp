@@ -23,12 +23,23 @@ QList<Route> LoadRoutes(const QString& systemCode) {
         });
 }
 
+namespace {
+// The route is stored, and stays so until the save commits: another console's delete of
+// it waits for this save.
+bool RouteStored(const QString& routeCode) {
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
+                           QStringLiteral(" WHERE 审批路径编号 = ?"),
+                       {routeCode});
+}
+}
+
 Added AddRoute(const QString& systemCode, const RouteInput& in) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ?"), {systemCode}))
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) +
+                         QStringLiteral(" WHERE 体系编号 = ?"),
+                     {systemCode}))
         return {SaveResult::NotFound, 0};
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {in.code}))
-        return {SaveResult::CodeTaken, 0};
+    if (RouteStored(in.code)) return {SaveResult::CodeTaken, 0};
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 上限, 下限, 说明, 设置日期, 体系编号, 科目类别)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -94,10 +105,11 @@ QList<Step> LoadSteps(const QString& routeCode) {
 
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {routeCode}))
-        return {0, 0, SaveResult::NotFound};
+    if (!RouteStored(routeCode)) return {0, 0, SaveResult::NotFound};
     const int number = NextCode::NextNumber(
-        Sql::Scalar(QStringLiteral("SELECT MAX(审批序号) FROM 预算调整审批路径 WHERE 审批路径编号 = ?"), {routeCode}),
+        Sql::Scalar(QStringLiteral("SELECT MAX(审批序号) FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径")) +
+                        QStringLiteral(" WHERE 审批路径编号 = ?"),
+                    {routeCode}),
         QStringLiteral("审批序号"));
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
@@ -109,8 +121,7 @@ AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QStri
 SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDept, const QString& readPost,
                       const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?"), {routeCode}))
-        return SaveResult::RouteGone;
+    if (!RouteStored(routeCode)) return SaveResult::RouteGone;
     const SaveResult result =
         Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ? AND 审批路径编号 = ?"),
                                    {id, routeCode},
@@ -127,7 +138,9 @@ SaveResult DeleteStep(qint64 id) {
         int number;
     };
     const std::optional<Place> place =
-        Sql::First(QStringLiteral("SELECT 审批路径编号, 审批序号 FROM 预算调整审批路径 WHERE ID = ?"), {id},
+        Sql::First(QStringLiteral("SELECT 审批路径编号, 审批序号 FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径")) +
+                       QStringLiteral(" WHERE ID = ?"),
+                   {id},
                    [](const Sql::Row& r) { return Place{r.Value(0), r.Int(1)}; });
     if (!place) return SaveResult::NotFound;
     Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE ID = ?"), {id});
@@ -153,7 +166,9 @@ QList<Category> LoadCategories() {
 
 Added AddCategory(const QString& name, const QString& note) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整科目类别 WHERE 科目类别 = ?"), {name}))
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整科目类别")) +
+                        QStringLiteral(" WHERE 科目类别 = ?"),
+                    {name}))
         return {SaveResult::NameTaken, 0};
     const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES (?, ?)"),
                                        {name, Sql::TextOrNull(note)}, QStringLiteral("ID"));
@@ -163,7 +178,9 @@ Added AddCategory(const QString& name, const QString& note) {
 
 SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, const QString& note) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整科目类别 WHERE 科目类别 = ? AND ID <> ?"), {name, id}))
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整科目类别")) +
+                        QStringLiteral(" WHERE 科目类别 = ? AND ID <> ?"),
+                    {name, id}))
         return SaveResult::NameTaken;
     const SaveResult result = Outcome(Sql::UpdateChanged(
         QStringLiteral("预算调整科目类别"), QStringLiteral("ID = ?"), {id},

@@ -2,6 +2,7 @@
 
 #include "budget/BudgetSystemData.h"
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -22,8 +23,8 @@ Copied CopySystem(qint64 sourceId, const NewSystem& in) {
     Sql::Transaction tx;
     Copied out;
     const std::optional<bool> parallel =
-        Sql::First(QStringLiteral("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?"), {sourceId},
-                   [](const Sql::Row& r) { return r.Flag(0); });
+        Sql::First(QStringLiteral("SELECT 平行审批 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                   {sourceId}, [](const Sql::Row& r) { return r.Flag(0); });
     if (!parallel) {
         out.result = CopyResult::SourceGone;
         return out;

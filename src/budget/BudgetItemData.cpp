@@ -115,9 +115,10 @@ Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& re
 QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
     QStringList names;
     QSqlQuery q = Sql::Query(
-        QStringLiteral("SELECT D.明细科目代号, D.科目名称, F.公式 FROM 公式表 F INNER JOIN 预算体系明细表 D"
-                       " ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.ID <> ?"
-                       " AND F.公式 IS NOT NULL ORDER BY D.序, D.ID"),
+        QStringLiteral("SELECT D.明细科目代号, D.科目名称, F.公式 FROM ") + Sql::Locked(QStringLiteral("公式表 F")) +
+            QStringLiteral(" INNER JOIN 预算体系明细表 D"
+                           " ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL AND D.ID <> ?"
+                           " AND F.公式 IS NOT NULL ORDER BY D.序, D.ID"),
         {systemId, itemId});
     while (q.next())
         if (BudgetFormula::RefersTo(Sql::Text(q.value(2)), place)) {
@@ -134,8 +135,9 @@ QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
 Removal Remove(qint64 id, bool deleting) {
     Removal out;
     Sql::Transaction tx;
-    const std::optional<qint64> systemId = Sql::First(
-        QStringLiteral("SELECT 体系ID FROM 预算体系明细表 WHERE ID = ?"), {id}, [](const Sql::Row& r) { return r.Long(0); });
+    const std::optional<qint64> systemId =
+        Sql::First(QStringLiteral("SELECT 体系ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
+                   {id}, [](const Sql::Row& r) { return r.Long(0); });
     if (!systemId) return out;
     const Active before = ReadActive(*systemId);
     const int place = before.PlaceOf(id);
@@ -174,7 +176,8 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
 
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& order) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                     {systemId})) {
         Inserted gone;
         gone.systemGone = true;
         return gone;
@@ -242,7 +245,9 @@ QString Formula(qint64 itemId) {
 bool SaveFormula(qint64 itemId, const QString& formula) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系明细表 WHERE ID = ?"), {itemId})) return false;
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
+                     {itemId}))
+        return false;
     Sql::Execute(QStringLiteral("DELETE FROM 公式表 WHERE 体系明细ID = ?"), {itemId});
     Sql::Execute(QStringLiteral("INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?)"),
                  {itemId, Sql::TextOrNull(formula), today, Sql::AuditNow(), CurrentUserNo});

@@ -1,6 +1,7 @@
 #include "budget/BudgetRouteData.h"
 
 #include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDate>
@@ -32,12 +33,17 @@ QList<Entry> Posts(const QString& deptCode) {
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note) {
     Sql::Transaction tx;
     Appended out;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE ID = ?"), {systemId})) {
+    // The system and the last step as stored, both held until this save commits: another
+    // console adding a step at the same moment waits and numbers after this one.
+    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                     {systemId})) {
         out.outcome = Appended::SystemGone;
         return out;
     }
     out.number = NextCode::NextNumber(
-        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM 预算审核路径设置 WHERE 体系ID = ?"), {systemId}),
+        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
+                        QStringLiteral(" WHERE 体系ID = ?"),
+                    {systemId}),
         QStringLiteral("环节序号"));
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注)"
@@ -53,8 +59,9 @@ std::optional<int> DeleteStep(qint64 id) {
     Sql::Transaction tx;
     struct Row { qint64 systemId; int number; };
     const std::optional<Row> step =
-        Sql::First(QStringLiteral("SELECT 体系ID, 环节序号 FROM 预算审核路径设置 WHERE ID = ?"), {id},
-                   [](const Sql::Row& r) { return Row{r.Long(0), r.Int(1)}; });
+        Sql::First(QStringLiteral("SELECT 体系ID, 环节序号 FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
+                       QStringLiteral(" WHERE ID = ?"),
+                   {id}, [](const Sql::Row& r) { return Row{r.Long(0), r.Int(1)}; });
     if (!step) return std::nullopt;
     if (Sql::Execute(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = ?"), {id}) < 1) return std::nullopt;
     Sql::Execute(QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = 环节序号 - 1 WHERE 体系ID = ? AND 环节序号 > ?"),

@@ -67,11 +67,15 @@ QList<BudgetSystem> LoadSystemList(bool showAll) {
 }
 
 bool CodeTaken(const QString& code, qint64 exceptId) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系编号 = ? AND ID <> ?"), {code, exceptId});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) +
+                           QStringLiteral(" WHERE 体系编号 = ? AND ID <> ?"),
+                       {code, exceptId});
 }
 
 bool NameTaken(const QString& name, qint64 exceptId) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 预算体系索引 WHERE 体系名称 = ? AND ID <> ?"), {name, exceptId});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) +
+                           QStringLiteral(" WHERE 体系名称 = ? AND ID <> ?"),
+                       {name, exceptId});
 }
 
 Inserted InsertSystem(const SystemInput& in) {
@@ -92,8 +96,8 @@ SystemInput AsRead(const BudgetSystem& s) {
 SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& now) {
     Sql::Transaction tx;
     const std::optional<QString> oldCode =
-        Sql::First(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {id},
-                   [](const Sql::Row& r) { return r.Text(0); });
+        Sql::First(QStringLiteral("SELECT 体系编号 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                   {id}, [](const Sql::Row& r) { return r.Text(0); });
     if (!oldCode) return SaveResult::NotFound;
     // A code or name the user changed is checked against what is stored now.
     if (read.code.trimmed() != now.code.trimmed() && CodeTaken(now.code, id)) return SaveResult::CodeTaken;
@@ -138,12 +142,15 @@ SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end) {
 
 DeleteResult DeleteSystem(qint64 id) {
     Sql::Transaction tx;
+    // The system first, then its routes, both held until the delete commits: a console
+    // adding a route under it holds them in the same order, and one of the two waits.
     const std::optional<QString> code =
-        Sql::First(QStringLiteral("SELECT 体系编号 FROM 预算体系索引 WHERE ID = ?"), {id},
-                   [](const Sql::Row& r) { return r.Text(0); });
+        Sql::First(QStringLiteral("SELECT 体系编号 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
+                   {id}, [](const Sql::Row& r) { return r.Text(0); });
     if (!code) return DeleteResult::NotFound;
-    if (!code->isEmpty() &&
-        Sql::Exists(QStringLiteral("SELECT ID FROM 预算调整审批路径设置 WHERE 体系编号 = ?"), {*code}))
+    if (!code->isEmpty() && Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
+                                            QStringLiteral(" WHERE 体系编号 = ?"),
+                                        {*code}))
         return DeleteResult::HasRoutes;
     Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {id});
     tx.Commit();

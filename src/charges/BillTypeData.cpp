@@ -54,7 +54,7 @@ QVariantList Values(const BillType& t) {
 }
 
 bool CodeTaken(const QString& code, qint64 exceptId) {
-    return Sql::Exists("SELECT 1 FROM 票据类型 WHERE 票据类型代号 = ? AND ID <> ?", {code, exceptId});
+    return Sql::Exists("SELECT 1 FROM " + Sql::Locked("票据类型") + " WHERE 票据类型代号 = ? AND ID <> ?", {code, exceptId});
 }
 }
 

@@ -35,7 +35,7 @@ ChargeItem Map(const Sql::Row& r) {
 
 QVariant Optional(const std::optional<QString>& v) { return v ? QVariant(*v) : Sql::NullText(); }
 
-bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {code}); }
+bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM " + Sql::Locked("SetupSFXM") + " WHERE DH = ?", {code}); }
 }
 
 QList<ChargeItem> LoadChargeItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
@@ -88,7 +88,11 @@ SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const C
 
 DeleteResult DeleteChargeItem(const QString& code) {
     Sql::Transaction tx;
-    if (Sql::Exists("SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ?", {code})) return DeleteResult::InUse;
+    // The item first, then the settings that use it, both held until the delete commits: a
+    // console adding a setting for the item holds them in the same order, and one waits.
+    if (!CodeTaken(code)) return DeleteResult::NotFound;
+    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE 收费项目代号 = ?", {code}))
+        return DeleteResult::InUse;
     const int n = Sql::Execute("DELETE FROM SetupSFXM WHERE DH = ?", {code});
     tx.Commit();
     return n > 0 ? DeleteResult::Deleted : DeleteResult::NotFound;

@@ -45,7 +45,7 @@ QString PlusOne(const QString& digits) {
     return s;
 }
 
-bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {code}); }
+bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM " + Sql::Locked("SetupSFXM") + " WHERE DH = ?", {code}); }
 
 QString NextCode(const QStringList& codes) {
     QString highest;

@@ -8,7 +8,7 @@ namespace {
 HouseNature Map(const Sql::Row& r) { return HouseNature{r.Long(0), r.Text(1), r.Text(2)}; }
 
 bool CodeTaken(const QString& code, qint64 exceptId) {
-    return Sql::Exists("SELECT 1 FROM FWXZK WHERE FWXZ_DH = ? AND FWXZ_ID <> ?", {code, exceptId});
+    return Sql::Exists("SELECT 1 FROM " + Sql::Locked("FWXZK") + " WHERE FWXZ_DH = ? AND FWXZ_ID <> ?", {code, exceptId});
 }
 }
 

@@ -101,7 +101,7 @@ std::optional<Office> LoadOffice(qint64 id) {
 
 SaveResult AddOffice(Office& o) {
     Sql::Transaction tx;
-    if (Sql::Exists("SELECT 1 FROM 设置管理处 WHERE GYD_DH = ?", {o.code})) return SaveResult::CodeTaken;
+    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH = ?", {o.code})) return SaveResult::CodeTaken;
     QVariantList params{o.code};
     params << Values(o);
     o.id = Sql::InsertGetId("INSERT INTO 设置管理处 (GYD_DH, " + kWritten.join(", ") + ") VALUES (" +
@@ -173,15 +173,32 @@ LockRow LoadLock(const QString& officeCode) {
     return row.value_or(LockRow{});
 }
 
-qint64 WriteLock(qint64 lockId, const QString& officeCode, bool locked) {
+qint64 WriteLock(const QString& officeCode, bool locked) {
     const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
-    if (lockId != 0 &&
+    Sql::Transaction tx;
+    // The office and its lock row as stored now, both held until the write commits: a
+    // second console writing the lock at the same moment waits and then finds this row,
+    // and an office deleted meanwhile gets no lock row.
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH = ?", {officeCode})) {
+        tx.Commit();
+        return 0;
+    }
+    // The office's row as LoadLock reads it: the one the window showed, or one another
+    // console stored meanwhile.
+    const std::optional<qint64> stored =
+        Sql::First("SELECT ID FROM " + Sql::Locked("房产信息编辑设定") + " WHERE 管理处 = ? ORDER BY ID", {officeCode},
+                   [](const Sql::Row& r) { return r.Long(0); });
+    if (stored) {
         Sql::Execute("UPDATE 房产信息编辑设定 SET 锁定 = ?, CzyDH = ?, UpdateDate = ? WHERE ID = ?",
-                     {locked ? 1 : 0, CurrentUserNo, now, lockId}) > 0)
-        return lockId;
-    return Sql::InsertGetId(
+                     {locked ? 1 : 0, CurrentUserNo, now, *stored});
+        tx.Commit();
+        return *stored;
+    }
+    const qint64 inserted = Sql::InsertGetId(
         "INSERT INTO 房产信息编辑设定 (管理处, 锁定, 日期, 设置人, CzyDH, UpdateDate) VALUES (?, ?, ?, ?, ?, ?)",
         {officeCode, locked ? 1 : 0, now, CurrentUserName, CurrentUserNo, now}, QStringLiteral("ID"));
+    tx.Commit();
+    return inserted;
 }
 
 bool WriteInterfaceCalls(qint64 officeId, bool allowed) {

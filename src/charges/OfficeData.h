@@ -82,9 +82,10 @@ struct LockRow {
     qint64 id = 0;           // 0 when the office has no lock row
 };
 LockRow LoadLock(const QString& officeCode);
-// Stores the lock state: updates the row lockId when it is not 0 (and still there),
-// otherwise inserts the office's row. Returns the row's ID.
-qint64 WriteLock(qint64 lockId, const QString& officeCode, bool locked);
+// Stores the lock state on the office's lock row as stored now (the one LoadLock reads),
+// or inserts it when the office has none. Returns the row's ID, or 0 (nothing written)
+// when the office is no longer stored.
+qint64 WriteLock(const QString& officeCode, bool locked);
 // Sets 接口调用 of the office (0 or 1); false when the office was gone.
 bool WriteInterfaceCalls(qint64 officeId, bool allowed);
 

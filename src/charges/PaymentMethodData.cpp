@@ -36,7 +36,7 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
     // The names stored when it is added, whoever added them. A database that compares
     // texts without case or trailing blanks gives the candidates; the name must be the
     // same exactly.
-    const QList<QString> same = Sql::List("SELECT 收款方式 FROM 收款方式列表 WHERE 收款方式 = ?", {name},
+    const QList<QString> same = Sql::List("SELECT 收款方式 FROM " + Sql::Locked("收款方式列表") + " WHERE 收款方式 = ?", {name},
                                           [](const Sql::Row& r) { return r.Text(0); });
     if (same.contains(name)) return 0;
     QVariantList params{name};

@@ -10,12 +10,15 @@ QString Nature(const QString& nature) { return nature.isEmpty() ? QStringLiteral
 
 // A row without a nature (null, from elsewhere) counts as the empty nature.
 bool Taken(const QString& itemCode, const QString& nature, qint64 exceptId) {
-    return Sql::Exists(
-        "SELECT 1 FROM 收款年月性质对应科目设置 WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ? AND ID <> ?",
-        {itemCode, Nature(nature), exceptId});
+    return Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") +
+                           " WHERE 收费项目代号 = ? AND COALESCE(性质, '') = ? AND ID <> ?",
+                       {itemCode, Nature(nature), exceptId});
 }
 
-bool ItemStored(const QString& itemCode) { return Sql::Exists("SELECT 1 FROM SetupSFXM WHERE DH = ?", {itemCode}); }
+// The charge item is stored, and stays so until the save commits.
+bool ItemStored(const QString& itemCode) {
+    return Sql::Exists("SELECT 1 FROM " + Sql::Locked("SetupSFXM") + " WHERE DH = ?", {itemCode});
+}
 }
 
 QList<Item> LoadItems(const QString& category) {
@@ -60,8 +63,8 @@ SaveResult UpdateMapping(const Mapping& read, const Mapping& now) {
         {"收费项目名称", As::Text, read.storedName, now.storedName},
     };
     Sql::Transaction tx;
-    if (!Sql::Exists("SELECT 1 FROM 收款年月性质对应科目设置 WHERE ID = ?", {read.id})) return SaveResult::NotFound;
     if (!ItemStored(now.itemCode)) return SaveResult::ItemGone;
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE ID = ?", {read.id})) return SaveResult::NotFound;
     // The pair the user changed must be free among the rows stored by now.
     if ((now.itemCode != read.itemCode || now.nature != read.nature) && Taken(now.itemCode, now.nature, read.id))
         return SaveResult::Duplicate;

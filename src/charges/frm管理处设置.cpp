@@ -614,7 +614,12 @@ void frm管理处设置::Check1_Click() {
     const Lock before = lockState_;
     ShowLockState(before);
     const bool locked = before != Lock::Locked;
-    lockId_ = OfficeData::WriteLock(lockId_, shownCode_, locked);
+    const qint64 id = OfficeData::WriteLock(shownCode_, locked);
+    if (id == 0) {
+        MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+        return;
+    }
+    lockId_ = id;
     lockState_ = locked ? Lock::Locked : Lock::Clear;
     ShowLockState(lockState_);
 }

@@ -50,9 +50,12 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
                                : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                                      .arg(table, keyColumn, code, Name(t.startDateColumn));
     Sql::Transaction tx;
-    // Rows under a record another removed meanwhile would belong to nothing.
+    // Rows under a record another removed meanwhile would belong to nothing. The record and
+    // the list as read here stay so until the save commits: another console's delete of
+    // the record, or its save of the same list, waits for this one.
     if (!t.parentTable.isEmpty() &&
-        !Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Name(t.parentTable), Name(t.parentColumn)), {keyValue})) {
+        !Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Sql::Locked(Name(t.parentTable)), Name(t.parentColumn)),
+                     {keyValue})) {
         out.outcome = Outcome::ParentGone;
         return out;
     }
@@ -60,7 +63,8 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
     QHash<QString, int> read, stored;
     for (const Pending& p : rows)
         if (p.id != 0 && !p.code.isEmpty()) ++read[p.read];
-    for (const QString& c : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(code, table, keyColumn) + open, {keyValue},
+    for (const QString& c : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(code, Sql::Locked(table), keyColumn) + open,
+                                      {keyValue},
                                       [](const Sql::Row& r) { return r.Text(0); }))
         ++stored[c];
     // A stored row given another code: written only over the code the window read.

@@ -1,5 +1,6 @@
 #include "common/NextCode.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -42,14 +43,17 @@ QString StartsWithPattern(const QString& prefix) {
 
 Code Next(const QString& table, const QString& serialColumn, const QString& codeColumn, const QString& prefix,
           int digits) {
-    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(serialColumn, table));
+    // Read in the insert's transaction and held until it commits: another console taking
+    // the next code at the same moment waits, then reads this one's.
+    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(serialColumn, Sql::Locked(table)));
     qint64 serial = (max.isValid() && !max.isNull()) ? max.toLongLong() + 1 : 1;
     const QString first = Format(prefix, serial, digits);
     // The codes from the first candidate on, read once: bumping past them needs no
     // further query.
     QSet<QString> taken;
-    const auto codes = Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND %1 >= ?").arg(codeColumn, table),
-                                 {StartsWithPattern(prefix), first}, [](const Sql::Row& r) { return r.Text(0); });
+    const auto codes = Sql::List(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\' AND %1 >= ?").arg(codeColumn, Sql::Locked(table)),
+        {StartsWithPattern(prefix), first}, [](const Sql::Row& r) { return r.Text(0); });
     for (const QString& c : codes) taken.insert(c.toCaseFolded());  // keys may ignore letter case
     QString code = first;
     while (taken.contains(code.toCaseFolded())) code = Format(prefix, ++serial, digits);

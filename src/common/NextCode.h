@@ -8,9 +8,10 @@
 //     ... insert c.text and c.serial ...
 //     tx.Commit();
 //
-// Call it inside the transaction of the insert, and give the code column a unique key,
-// so that two consoles saving at the same moment can never store the same code (the
-// later insert fails and is rolled back).
+// Call it inside the transaction of the insert: it reads the table held until that
+// commits (Sql::Locked), so that two consoles saving at the same moment take two codes,
+// the second after the first's commit. A unique key on the code column stays the last
+// guard against another program.
 #include <QString>
 #include <QVariant>
 

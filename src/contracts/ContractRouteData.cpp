@@ -1,11 +1,13 @@
 #include "contracts/ContractRouteData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace ContractRouteData {
 namespace {
 bool NumberTaken(const QString& number) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 合同会签路径设置 WHERE 路径编号 = ?"), {number});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("合同会签路径设置")) + QStringLiteral(" WHERE 路径编号 = ?"),
+                       {number});
 }
 
 QString FormatNumber(const QString& typeCode, qint64 serial) {
@@ -30,12 +32,18 @@ Added AddRoute(const NewRoute& route, const QString& userNo, const QDate& today)
     if (route.name.trimmed().isEmpty() && route.generate) return {AddResult::NameBlank};
 
     Sql::Transaction tx;
-    // A route of a type another deleted meanwhile would belong to nothing.
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = ?"), {route.typeCode})) return {AddResult::TypeGone};
+    // A route of a type another deleted meanwhile would belong to nothing. The type, the
+    // serial and the numbers read stay so until the insert commits: another console adding
+    // a route at the same moment waits, then takes the next number.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("合同类型")) + QStringLiteral(" WHERE 合同类型编号 = ?"),
+                     {route.typeCode}))
+        return {AddResult::TypeGone};
     QString number = route.number;
     qint64 serial = 0;
     if (route.generate) {
-        const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(LSH) FROM 合同会签路径设置 WHERE 合同类型编号 = ?"), {route.typeCode});
+        const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(LSH) FROM ") + Sql::Locked(QStringLiteral("合同会签路径设置")) +
+                                             QStringLiteral(" WHERE 合同类型编号 = ?"),
+                                         {route.typeCode});
         serial = max.isNull() ? 1 : max.toLongLong() + 1;
         number = FormatNumber(route.typeCode, serial);
         while (NumberTaken(number)) number = FormatNumber(route.typeCode, ++serial);

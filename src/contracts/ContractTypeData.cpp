@@ -1,5 +1,6 @@
 #include "contracts/ContractTypeData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace ContractTypeData {
@@ -21,7 +22,11 @@ QList<ContractType> LoadContractTypes() {
 
 AddResult AddContractType(ContractType& type, const std::optional<QString>& subject) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM 合同类型 WHERE 合同类型编号 = ?"), {type.code})) return AddResult::CodeTaken;
+    // Held until the insert commits: another console adding the same code at the same
+    // moment waits, then finds it taken.
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("合同类型")) + QStringLiteral(" WHERE 合同类型编号 = ?"),
+                    {type.code}))
+        return AddResult::CodeTaken;
     type.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目, 字, 公用) VALUES (?, ?, ?, ?, ?, 1)"),
         {type.code, type.name, type.category, SubjectValue(subject), type.character}, QStringLiteral("ID"));
@@ -59,7 +64,9 @@ Sql::Update SetPublic(const ContractType& read, bool on) {
 
 DeleteResult DeleteContractType(qint64 id) {
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT c.ID FROM 合同信息 c INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"), {id}))
+    if (Sql::Exists(QStringLiteral("SELECT c.ID FROM ") + Sql::Locked(QStringLiteral("合同信息 c")) + QStringLiteral(" INNER JOIN ") +
+                        Sql::Locked(QStringLiteral("合同类型 t")) + QStringLiteral(" ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"),
+                    {id}))
         return DeleteResult::InUse;
     if (Sql::Execute(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {id}) == 0) return DeleteResult::Gone;
     tx.Commit();

@@ -25,13 +25,18 @@ QList<Position> LoadPositions(const QString& deptCode) {
 }
 
 namespace {
+// The route is stored, and stays so until the save commits: another console's delete of
+// it waits for this save.
 bool RouteStored(const QString& routeNo) {
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM 合同会签路径设置 WHERE 路径编号 = ?"), {routeNo});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("合同会签路径设置")) + QStringLiteral(" WHERE 路径编号 = ?"),
+                       {routeNo});
 }
 
-// The route's steps in their order as stored: ID and number.
+// The route's steps in their order as stored: ID and number, held until the save commits.
 QList<std::pair<qint64, int>> StoredOrder(const QString& routeNo) {
-    return Sql::List(QStringLiteral("SELECT ID, 环节序号 FROM 合同类型流转路径设置 WHERE 路径编号 = ? ORDER BY 环节序号, ID"), {routeNo},
+    return Sql::List(QStringLiteral("SELECT ID, 环节序号 FROM ") + Sql::Locked(QStringLiteral("合同类型流转路径设置")) +
+                         QStringLiteral(" WHERE 路径编号 = ? ORDER BY 环节序号, ID"),
+                     {routeNo},
                      [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
 }
 
@@ -45,10 +50,15 @@ qsizetype IndexOf(const QList<std::pair<qint64, int>>& order, qint64 id) {
 StepSave AddStep(const QString& routeNo, bool single, Step& step) {
     Sql::Transaction tx;
     if (!RouteStored(routeNo)) return StepSave::RouteGone;
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型流转路径设置 WHERE 路径编号 = ? AND 岗位编号 = ?"), {routeNo, step.post}))
+    // The route's steps as stored now, held until the save commits: another console adding
+    // the same position, or a step at the same moment, waits and then finds this one.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("合同类型流转路径设置")) +
+                        QStringLiteral(" WHERE 路径编号 = ? AND 岗位编号 = ?"),
+                    {routeNo, step.post}))
         return StepSave::PositionTaken;
     step.number = single ? 0
-                         : Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(环节序号), 0) + 1 FROM 合同类型流转路径设置 WHERE 路径编号 = ?"),
+                         : Sql::Scalar(QStringLiteral("SELECT COALESCE(MAX(环节序号), 0) + 1 FROM ") +
+                                           Sql::Locked(QStringLiteral("合同类型流转路径设置")) + QStringLiteral(" WHERE 路径编号 = ?"),
                                        {routeNo})
                                .toInt();
     step.id = Sql::InsertGetId(

@@ -1,6 +1,7 @@
 #include "contracts/TemplateLineData.h"
 
 #include "common/LeadingNumber.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -51,7 +52,7 @@ Line FromBoxes(const QString& name, const QString& unit, const QString& quantity
 std::optional<Line> InsertLine(const QString& typeCode, Line line, const QString& operatorName) {
     Sql::Transaction tx;
     // A line of a type another deleted meanwhile would belong to nothing.
-    if (!Sql::Exists("SELECT 1 FROM 合同类型 WHERE 合同类型编号 = ?", {typeCode})) return std::nullopt;
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("合同类型") + " WHERE 合同类型编号 = ?", {typeCode})) return std::nullopt;
     line.id = Sql::InsertGetId(
         "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的金额, 标的备注, Updatedate, CzyDH) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -269,9 +269,48 @@ QString WithSqliteFunctions(QStringView s) {
 }
 }
 
+bool TakesLockHints(const QSqlDatabase& db) {
+    if (IsSqlite(db) || !db.driver()) return false;
+    return db.driver()->dbmsType() == QSqlDriver::MSSqlServer;
+}
+
+QString WithoutLockHints(const QString& sql) {
+    if (!sql.contains(QLatin1String("LOCK"), Qt::CaseInsensitive)) return sql;
+    static const QRegularExpression hint(
+        QStringLiteral("\\s+WITH\\s*\\(\\s*(?:UPDLOCK|HOLDLOCK|ROWLOCK|XLOCK|SERIALIZABLE)"
+                       "(?:\\s*,\\s*(?:UPDLOCK|HOLDLOCK|ROWLOCK|XLOCK|SERIALIZABLE))*\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Only outside quoted texts and names.
+    QString out;
+    qsizetype i = 0, copied = 0;
+    const QStringView s(sql);
+    while (i < s.size()) {
+        const qsizetype past = SkipQuoted(s, i);
+        if (past != i) {
+            i = past;
+            continue;
+        }
+        if (s[i].isSpace()) {
+            const QRegularExpressionMatch m = hint.match(sql, i, QRegularExpression::NormalMatch,
+                                                         QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                out += s.sliced(copied, i - copied);
+                i = copied = m.capturedEnd();
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (copied == 0) return sql;
+    out += s.sliced(copied);
+    return out;
+}
+
 QString ForDriver(const QSqlDatabase& db, const QString& sql) {
-    if (!IsSqlite(db) || Callable(db)) return sql;
-    return WithSqliteFunctions(sql);
+    if (TakesLockHints(db)) return sql;
+    const QString text = WithoutLockHints(sql);
+    if (!IsSqlite(db) || Callable(db)) return text;
+    return WithSqliteFunctions(text);
 }
 
 QString Concat(const QSqlDatabase& db, const QStringList& parts) {

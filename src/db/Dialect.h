@@ -40,12 +40,20 @@ sqlite3* DirectSqlite(const QSqlDatabase& db);
 // driver's own SQLite library (unless it is sealed); nothing on SQL Server. (ISNULL is a
 // keyword in SQLite: write COALESCE, which both know.)
 void Prepare(QSqlDatabase& db);
-// The text db runs for sql: unchanged, except on SQLite whose driver's SQLite is sealed,
-// where the functions cannot be registered: there LEN(x) is written length(rtrim(x, ' '))
-// and GETDATE() datetime('now', 'localtime'). CHARINDEX is not written there: SQLite's
-// own functions match letters of other case only in ASCII and would give a wrong
-// position, so a statement that calls it fails ("no such function: CHARINDEX").
+// The text db runs for sql: unchanged on SQL Server. Elsewhere the table hints that hold
+// what a save reads until it commits (WITH (UPDLOCK, HOLDLOCK) after a table name; see
+// db/Saving.h) are dropped: SQLite knows none, and a save's transaction there holds the
+// whole database for writing from its start. On SQLite whose driver's SQLite is sealed,
+// where the functions cannot be registered, LEN(x) is written length(rtrim(x, ' ')) and
+// GETDATE() datetime('now', 'localtime'). CHARINDEX is not written there: SQLite's own
+// functions match letters of other case only in ASCII and would give a wrong position, so
+// a statement that calls it fails ("no such function: CHARINDEX").
 QString ForDriver(const QSqlDatabase& db, const QString& sql);
+// True for a database that takes SQL Server's table hints (SQL Server itself, whatever
+// ODBC driver reaches it).
+bool TakesLockHints(const QSqlDatabase& db);
+// sql without its lock hints (WITH (UPDLOCK, HOLDLOCK) and the like).
+QString WithoutLockHints(const QString& sql);
 
 // String concatenation of SQL expressions: a + b on SQL Server, a || b on SQLite.
 QString Concat(const QSqlDatabase& db, const QStringList& parts);

@@ -107,60 +107,57 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
     QStringList columns;
     for (int i : changed) columns << Bracketed(fields[i].column);
 
-    // What the row holds now, as stored (for the update's own condition) and as the window
-    // reads it (to compare with what it read).
-    QVariantList stored;
+    // The row is read and written in one transaction that holds it from the read to the
+    // commit (on SQL Server an update lock kept to the end; on the embedded database the
+    // transaction holds the database for writing): no other write can come between, so
+    // what is compared here is what the update replaces, whatever form the database
+    // stores it in, and the update needs no condition of its own beyond the key.
+    Transaction tx;
     QList<int> toWrite;
     {
-        Reader r(SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), table, keyWhere), key);
-        if (!r.Next()) return Update::Gone;
+        Reader r(SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Locked(table), keyWhere),
+                 key);
+        if (!r.Next()) {
+            tx.Commit();
+            return Update::Gone;
+        }
         const Row row = r.Current();
         for (int k = 0; k < changed.size(); ++k) {
             const Field& f = fields[changed[k]];
             const QVariant now = ReadAs(f.as, row, k);
-            stored << row.Value(k);
             // Already what the user wants (another made the same change): nothing to write.
             if (Same(f.as, now, f.now)) continue;
-            if (!Same(f.as, now, f.read)) return Update::ChangedMeanwhile;
-            toWrite << k;
+            if (!Same(f.as, now, f.read)) {
+                while (r.Next()) {
+                }
+                tx.Commit();
+                return Update::ChangedMeanwhile;
+            }
+            toWrite << changed[k];
         }
         while (r.Next()) {
         }
     }
-    if (changed.isEmpty()) return Update::Unchanged;
-    if (toWrite.isEmpty()) return Update::Saved;
+    if (changed.isEmpty() || toWrite.isEmpty()) {
+        tx.Commit();
+        return changed.isEmpty() ? Update::Unchanged : Update::Saved;
+    }
 
-    QStringList sets, guards;
+    QStringList sets;
     QVariantList params;
-    for (int k : toWrite) {
-        sets << Bracketed(fields[changed[k]].column) + QStringLiteral(" = ?");
-        params << Written(fields[changed[k]]);
+    for (int i : toWrite) {
+        sets << Bracketed(fields[i].column) + QStringLiteral(" = ?");
+        params << Written(fields[i]);
     }
     for (const auto& [column, value] : stamps) {
         sets << Bracketed(column) + QStringLiteral(" = ?");
         params << value;
     }
     params << key;
-    for (int k : toWrite) {
-        const QString column = Bracketed(fields[changed[k]].column);
-        const QDate day = fields[changed[k]].as == As::Date ? DateTimeOf(stored[k]).date() : QDate();
-        if (stored[k].isNull()) {
-            guards << column + QStringLiteral(" IS NULL");
-        } else if (day.isValid()) {
-            // A date the window shows as its day: the day it holds, whatever time of it
-            // and however the database hands a date-time over.
-            guards << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
-            params << DateValue(day) << DateValue(day.addDays(1));
-        } else {
-            guards << column + QStringLiteral(" = ?");
-            params << stored[k];
-        }
-    }
-    const int n = Execute(UpdateText(table, sets.join(QStringLiteral(", ")),
-                                     QLatin1Char('(') + keyWhere + QStringLiteral(") AND ") + guards.join(QStringLiteral(" AND "))),
-                          params);
-    // Nothing written: a field changed between the read and the update, or the row went.
-    if (n <= 0) return Exists(SelectText(QStringLiteral("1"), table, keyWhere), key) ? Update::ChangedMeanwhile : Update::Gone;
-    return Update::Saved;
+    const int n = Execute(UpdateText(table, sets.join(QStringLiteral(", ")), keyWhere), params);
+    tx.Commit();
+    return n > 0 ? Update::Saved : Update::Gone;
 }
+
+QString Locked(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 }

@@ -5,10 +5,10 @@
 // - A record's update (UpdateChanged) writes the fields whose value the user changed and
 //   leaves the others as they are stored now. A changed field that another changed
 //   meanwhile refuses the save: nothing is written. The check and the write are one
-//   statement's work on both databases.
-// - A write under a parent checks the parent in the same transaction (a plain Exists
-//   inside the save's Transaction); numbers and "already exists" checks are read inside
-//   the save's transaction too, never from the window's list.
+//   transaction that holds the row from the read to the commit, on both databases.
+// - A write under a parent checks the parent in the same transaction (an Exists over
+//   Locked(parent) inside the save's Transaction); numbers and "already exists" checks are
+//   read inside the save's transaction too, the same way, never from the window's list.
 // - A list of children is saved as the user's difference (DifferenceOf): what the user
 //   added and removed; a child another added or removed meanwhile is left as it is.
 #include "db/Sql.h"
@@ -61,11 +61,12 @@ enum class Update {
 // Writes the fields of one row of `table` (found by `keyWhere`, "UniqueID = ?", with
 // `key`) whose `now` differs from what was `read`, and then `stamps` (the audit columns:
 // operator and time), only when some field is written. Each field written must still hold
-// what the window read (or already what the user wants): the row is read, compared with
-// what the window read, and the update's own condition checks that it still holds what
-// was compared, so that no write of another can come between (one statement, whatever
-// the database's isolation). Runs within the caller's transaction when one is open (a
-// record saved with its links). Table and column names come from the code.
+// what the window read (or already what the user wants). The row is read and written in
+// one transaction (the caller's, when one is open: a record saved with its links) that
+// holds it from the read to the commit (Locked), so the comparison made here, in the
+// terms the window reads the column in, is the only one: no other write can come between
+// it and the update, whatever form the database stores the value in. Table and column
+// names come from the code.
 Update UpdateChanged(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields,
                      const QList<QPair<QString, QVariant>>& stamps = {});
 
@@ -97,6 +98,15 @@ template <class T> Difference<T> DifferenceOf(const QList<T>& read, const QList<
 
 // Line breaks as the suite's programs store them (CR LF), from a text typed with LF.
 QString WithCrLf(const QString& text);
+
+// A table named in a save's check, held from the read to the save's commit: on SQL Server
+// "table WITH (UPDLOCK, HOLDLOCK)" (an update lock on the rows read, and on the range where
+// a row would be, kept to the end of the transaction; another console's check waits, its
+// reads do not); elsewhere the hint is dropped when the statement is prepared, the
+// embedded database's save transaction holding the whole database for writing. A check
+// whose answer a save's insert or update relies on (a next number, "already exists", a
+// parent still there) reads its table this way, inside the save's Transaction.
+QString Locked(const QString& table);
 
 // The text of a SELECT or an UPDATE over a table and columns that the code names (never
 // input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE where".

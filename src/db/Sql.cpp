@@ -287,7 +287,7 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
         q_.emplace(Query(sql, params, db));
         return;
     }
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = Dialect::ForDriver(db, sql).toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, &tail);
@@ -346,9 +346,23 @@ QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db)
     return q;
 }
 
+namespace {
+// The rows the statement itself changed. On SQL Server a table's trigger that does not
+// set NOCOUNT sends the counts of its own statements first, each as a result of its own,
+// and the statement's count comes last: the results are stepped to their end.
+int OwnRowCount(QSqlQuery& q) {
+    int n = q.numRowsAffected();
+    if (!q.driver() || q.driver()->dbmsType() == QSqlDriver::SQLite) return n;
+    while (q.nextResult())
+        if (!q.isSelect()) n = q.numRowsAffected();
+    if (q.lastError().isValid()) Throw(q);
+    return n;
+}
+}
+
 int Execute(const QString& sql, const QVariantList& params, QSqlDatabase db) {
     QSqlQuery q = Query(sql, params, db);
-    return q.numRowsAffected();
+    return OwnRowCount(q);
 }
 
 QVariant Scalar(const QString& sql, const QVariantList& params, QSqlDatabase db) {
@@ -544,7 +558,7 @@ void Prepared::Run(const QVariantList& params) {
     Running running;
     for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
     if (!q_.exec()) Throw(q_);
-    const int n = q_.numRowsAffected();
+    const int n = OwnRowCount(q_);
     if (n > 0) affected_ += n;
 }
 
@@ -561,7 +575,7 @@ QHash<QString, OpenTransaction>& OpenTransactions() {
 }
 }
 
-Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))), exceptions_(std::uncaught_exceptions()) {
+Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))) {
     OpenTransaction& open = OpenTransactions()[db_.connectionName()];
     if (open.depth > 0) {
         joined_ = true;
@@ -569,14 +583,25 @@ Transaction::Transaction(QSqlDatabase db) : db_((Start(), Use(db))), exceptions_
         return;
     }
     Running running;
-    if (!db_.transaction()) Raise(ClassifyFailure(db_));
+    if (Dialect::IsSqlite(db_)) {
+        // The embedded database is taken for writing at the start: a save reads what it
+        // checks and then writes, and a second console's save waits (within the bound)
+        // until this one has committed, instead of reading the same and failing at its
+        // first write.
+        QSqlQuery begin(db_);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) Throw(begin);
+    } else if (!db_.transaction()) {
+        Raise(ClassifyFailure(db_));
+    }
     open = OpenTransaction{1, false};
 }
 Transaction::~Transaction() {
     OpenTransaction& open = OpenTransactions()[db_.connectionName()];
     if (open.depth > 0) --open.depth;
     if (joined_) {
-        if (!done_ && std::uncaught_exceptions() > exceptions_) open.spoilt = true;
+        // Ended without its commit, by a failure or by a return that gave the save up
+        // after some of its writes: the outer one must not commit them.
+        if (!done_) open.spoilt = true;
         return;
     }
     open = OpenTransaction{};

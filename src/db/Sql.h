@@ -69,7 +69,8 @@ bool ConnectionLost();
 
 // Prepares, binds and executes; throws DbError on failure. Forward-only.
 QSqlQuery Query(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
-// Executes a statement and returns the number of rows it changed.
+// Executes a statement and returns the number of rows it changed itself (never the
+// count a table's trigger reports for its own statements).
 int Execute(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant Scalar(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = QSqlDatabase());
@@ -177,9 +178,12 @@ private:
 };
 
 // A transaction that rolls back unless committed. One made while another is open on the
-// same connection joins it: its Commit leaves the commit to the outer one, and when a
-// failure (an exception) ends it uncommitted, the outer one can no longer commit: its
-// Commit rolls everything back and throws.
+// same connection joins it: its Commit leaves the commit to the outer one, and when it
+// ends uncommitted (a failure, or a return that gave its part of the save up), the outer
+// one can no longer commit: its Commit rolls everything back and throws. On the embedded
+// database it takes the database for writing at its start (BEGIN IMMEDIATE), so that what
+// a save checks stays so until it commits: another console's save waits for it, within
+// the usual bound, and then reads what this one wrote.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db = QSqlDatabase());
@@ -191,6 +195,5 @@ private:
     QSqlDatabase db_;
     bool done_ = false;
     bool joined_ = false;
-    int exceptions_ = 0;  // exceptions under way when it began
 };
 }

@@ -1,6 +1,7 @@
 #include "documents/AttachmentData.h"
 
 #include "common/Session.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace AttachmentData {
@@ -18,8 +19,11 @@ QList<Attachment> LoadAttachments(const QString& kindCode) {
 Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title, const QString& type,
                     const QByteArray& content, const QDateTime& stamp) {
     Sql::Transaction tx;
-    // A file under a kind another deleted meanwhile would belong to nothing.
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE ID = ? AND 文件编号 = ?"), {kindId, NoBlanks(kindCode)}))
+    // A file under a kind another deleted meanwhile would belong to nothing; the kind stays
+    // stored until the file is, another console's delete of it waiting for this save.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) +
+                         QStringLiteral(" WHERE ID = ? AND 文件编号 = ?"),
+                     {kindId, NoBlanks(kindCode)}))
         return {true, 0};
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, CzyDH, Updatedate)"

@@ -1,5 +1,6 @@
 #include "documents/BodyTemplateData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 #include "documents/DocumentKindData.h"
 
@@ -56,9 +57,15 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
     const bool html = request.type == kHtml;
     const QVariant title = request.title.isEmpty() ? Sql::NullText() : QVariant(request.title);
     Sql::Transaction tx;
-    // A template of a kind another deleted meanwhile would belong to nothing.
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE ID = ?"), {request.kindId})) return {TemplateSave::KindGone};
-    const QVariant stored = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM XZ文件模板 WHERE 行政文件ID = ?"), {request.kindId});
+    // A template of a kind another deleted meanwhile would belong to nothing. The kind and
+    // its template as stored now are held until the save commits: another console saving
+    // the kind's first template at the same moment waits, then finds this one.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE ID = ?"),
+                     {request.kindId}))
+        return {TemplateSave::KindGone};
+    const QVariant stored = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM ") + Sql::Locked(QStringLiteral("XZ文件模板")) +
+                                            QStringLiteral(" WHERE 行政文件ID = ?"),
+                                        {request.kindId});
     qint64 id = 0;
     if (!read) {
         // None was read: a template another stored meanwhile is not written over.

@@ -28,6 +28,18 @@ DocKind KindFrom(const Sql::Row& r) {
 }
 const char* const kKindColumns = "SELECT ID, 文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用 FROM XZ文件名称";
 
+// The kind as stored, held until the save that read it commits: its name and code, which
+// the save's other writes follow, cannot change under it.
+std::optional<DocKind> HeldKind(qint64 id) {
+    return Sql::First(QString::fromUtf8(kKindColumns) + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE ID = ?"), {id}, KindFrom);
+}
+
+// The type's code as stored, held until the save that read it commits.
+QVariant HeldTypeCode(qint64 id) {
+    return Sql::Scalar(QStringLiteral("SELECT 类型编号 FROM ") + Sql::Locked(QStringLiteral("XZ文件类型")) + QStringLiteral(" WHERE ID = ?"),
+                       {id});
+}
+
 QList<Dependent>& DependentList() {
     static QList<Dependent> list;
     return list;
@@ -49,13 +61,13 @@ qint64 AddType(const QString& code, const QString& name) {
 TypeSave UpdateType(qint64 id, const QString& code, const QString& name) {
     const QString newCode = code.trimmed();
     Sql::Transaction tx;
-    const QVariant old = Sql::Scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
+    const QVariant old = HeldTypeCode(id);
     if (!old.isValid()) return TypeSave::NotFound;
     const QString oldCode = Sql::Text(old);
     Sql::Execute(QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"), {newCode, name.trimmed(), id});
     if (oldCode != newCode) {
-        Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ?"
-                                    " AND NOT EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ?)"),
+        Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                         Sql::Locked(QStringLiteral("XZ文件类型")) + QStringLiteral(" WHERE 类型编号 = ?)"),
                      {newCode, oldCode, oldCode});
     }
     tx.Commit();
@@ -64,11 +76,15 @@ TypeSave UpdateType(qint64 id, const QString& code, const QString& name) {
 
 TypeDelete DeleteType(qint64 id) {
     Sql::Transaction tx;
-    const QVariant code = Sql::Scalar(QStringLiteral("SELECT 类型编号 FROM XZ文件类型 WHERE ID = ?"), {id});
+    const QVariant code = HeldTypeCode(id);
     if (!code.isValid()) return TypeDelete::NotFound;
-    const int n = Sql::Execute(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ?"
-                                              " AND (NOT EXISTS (SELECT 1 FROM XZ文件名称 WHERE 文件类型 = ?)"
-                                              " OR EXISTS (SELECT 1 FROM XZ文件类型 WHERE 类型编号 = ? AND ID <> ?))"),
+    // The kinds of the type and the other types of its code, as the delete reads them, are
+    // held until it commits: a kind another console files under the type at the same
+    // moment either waits for the delete or keeps the type.
+    const int n = Sql::Execute(QStringLiteral("DELETE FROM XZ文件类型 WHERE ID = ? AND (NOT EXISTS (SELECT 1 FROM ") +
+                                   Sql::Locked(QStringLiteral("XZ文件名称")) +
+                                   QStringLiteral(" WHERE 文件类型 = ?) OR EXISTS (SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件类型")) +
+                                   QStringLiteral(" WHERE 类型编号 = ? AND ID <> ?))"),
                                {id, Sql::Text(code), Sql::Text(code), id});
     tx.Commit();
     return n > 0 ? TypeDelete::Deleted : TypeDelete::HasKinds;
@@ -88,7 +104,11 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule) {
     kind.code = kind.code.trimmed();
     kind.name = kind.name.trimmed();
     Sql::Transaction tx;
-    if (Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE 文件编号 = ?"), {kind.code})) return KindSave::CodeTaken;
+    // Held until the insert commits: another console adding the same code at the same
+    // moment waits, then finds it taken.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+                    {kind.code}))
+        return KindSave::CodeTaken;
     kind.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -103,7 +123,7 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule) {
 KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& readRule, const NumberingRule& rule) {
     const QString name = kind.name.trimmed();
     Sql::Transaction tx;
-    const auto stored = LoadKind(kind.id);
+    const auto stored = HeldKind(kind.id);
     if (!stored) return KindSave::NotFound;
     const auto flag = [](const char* column, bool was, bool is) {
         return Sql::Field{QString::fromUtf8(column), Sql::As::Flag, was, is, Bit(is)};
@@ -125,7 +145,9 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
     if (stored->name != saved->name) {
         // The rule row follows the kind's new name; a row already kept under the new
         // name takes over and the old one goes.
-        takenOver = Sql::Exists(QStringLiteral("SELECT 1 FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {saved->name, stored->code});
+        takenOver = Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("编码规则")) +
+                                    QStringLiteral(" WHERE 名称 = ? AND 编号 = ?"),
+                                {saved->name, stored->code});
         if (takenOver)
             Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {stored->name, stored->code});
         else
@@ -158,7 +180,7 @@ bool SetShared(qint64 id, bool shared) {
 
 KindDelete DeleteKind(qint64 id) {
     Sql::Transaction tx;
-    const auto kind = LoadKind(id);
+    const auto kind = HeldKind(id);
     if (!kind) return KindDelete::NotFound;
     Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {kind->name, kind->code});
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR 文件编号 = ?"), {id, kind->code});
@@ -195,13 +217,19 @@ NumberingRule LoadRule(const QString& name, const QString& code) {
 
 void SaveRule(const QString& name, const QString& code, const NumberingRule& rule) {
     const QVariantList values{rule.head, rule.digits, Bit(rule.year), Bit(rule.month), Bit(rule.deptShort), name, code};
-    const int n = Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ?, 流水号位数 = ?, 是否含年 = ?, 是否含月 = ?, 是否部门简称 = ?"
-                                              " WHERE 名称 = ? AND 编号 = ?"),
-                               values);
-    if (n == 0)
+    // The kind's rule row as stored now, held until the save commits: two consoles saving
+    // the first rule of a kind at once store one row, the second over the first's.
+    Sql::Transaction tx;
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("编码规则")) + QStringLiteral(" WHERE 名称 = ? AND 编号 = ?"),
+                    {name, code}))
+        Sql::Execute(QStringLiteral("UPDATE 编码规则 SET 文头 = ?, 流水号位数 = ?, 是否含年 = ?, 是否含月 = ?, 是否部门简称 = ?"
+                                    " WHERE 名称 = ? AND 编号 = ?"),
+                     values);
+    else
         Sql::Execute(QStringLiteral("INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月, 是否部门简称, 名称, 编号)"
                                     " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      values);
+    tx.Commit();
 }
 
 // ---- custom-document switch ----
@@ -214,7 +242,12 @@ std::optional<QString> LoadCustomDocuments() {
 void SetCustomDocuments(bool allowed) {
     const QString value = allowed ? kYes : kNo;
     Sql::Transaction tx;
-    if (Sql::Execute(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"), {value, kCustomCode}) == 0)
+    // The switch's row as stored now, held until the write commits: two consoles setting
+    // it at once store one row.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("SystemSetup")) + QStringLiteral(" WHERE Code = ?"),
+                    {kCustomCode}))
+        Sql::Execute(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"), {value, kCustomCode});
+    else
         Sql::Execute(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)"), {kCustomCode, value});
     tx.Commit();
 }

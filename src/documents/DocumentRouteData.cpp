@@ -1,5 +1,7 @@
 #include "documents/DocumentRouteData.h"
 
+#include "common/NextCode.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -15,10 +17,35 @@ int Bit(bool on) { return on ? 1 : 0; }
 
 // The stored number of a step of the kind, or nothing when the step is gone.
 std::optional<int> StoredNumber(qint64 id, const QString& kind) {
-    const QVariant n = Sql::Scalar(QStringLiteral("SELECT COALESCE(环节序号, 0) FROM XZ文件默认流转路径设置 WHERE ID = ? AND 文件编号 = ?"),
+    const QVariant n = Sql::Scalar(QStringLiteral("SELECT COALESCE(环节序号, 0) FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
+                                       QStringLiteral(" WHERE ID = ? AND 文件编号 = ?"),
                                    {id, kind});
     if (!n.isValid()) return std::nullopt;
     return n.toInt();
+}
+
+// The kind is stored, and stays so until the save commits: another console's delete of
+// it (which takes its route along) waits for this save.
+bool KindStored(const QString& kind) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+                       {kind});
+}
+
+// The positions on the kind's route as stored now, held until the save commits: another
+// console adding one of them at the same moment waits, then finds it.
+QSet<QString> PositionsOnRoute(const QString& kind) {
+    QSet<QString> on;
+    for (const QString& post : Sql::List(QStringLiteral("SELECT 岗位编号 FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
+                                             QStringLiteral(" WHERE 文件编号 = ?"),
+                                         {kind}, [](const Sql::Row& r) { return r.Text(0); }))
+        on.insert(post);
+    return on;
+}
+
+qint64 InsertStep(const QString& kind, const StepValues& v) {
+    return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复)"
+                                           " VALUES (?, ?, ?, ?, ?, ?)"),
+                            {kind, v.dept, v.post, v.number, Bit(v.single), Bit(v.reply)}, QStringLiteral("ID"));
 }
 }
 
@@ -47,10 +74,30 @@ void SetHeadApproves(const QString& kind, bool on) {
     Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 部门主管审批 = ? WHERE 文件编号 = ?"), {Bit(on), kind});
 }
 
-qint64 AddStep(const QString& kind, const StepValues& v) {
-    return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复)"
-                                           " VALUES (?, ?, ?, ?, ?, ?)"),
-                            {kind, v.dept, v.post, v.number, Bit(v.single), Bit(v.reply)}, QStringLiteral("ID"));
+StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed) {
+    StepAdd out;
+    Sql::Transaction tx;
+    if (!KindStored(kind)) {
+        out.outcome = StepAdd::KindGone;
+        return out;
+    }
+    if (PositionsOnRoute(kind).contains(v.post)) {
+        out.outcome = StepAdd::PositionTaken;
+        return out;
+    }
+    StepValues stored = v;
+    // The number the window proposed (the steps it listed + 1) follows the steps stored
+    // now, counted the same way.
+    if (numberProposed && !v.single)
+        stored.number = NextCode::NextNumber(Sql::Scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                             Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
+                                                             QStringLiteral(" WHERE 文件编号 = ?"),
+                                                         {kind}),
+                                             QStringLiteral("环节序号"));
+    out.id = InsertStep(kind, stored);
+    out.number = stored.number;
+    tx.Commit();
+    return out;
 }
 
 Sql::Update UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now) {
@@ -69,17 +116,15 @@ QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& 
     QList<qint64> ids;
     if (picked.isEmpty()) return ids;
     Sql::Transaction tx;
-    QSet<QString> onRoute;
-    for (const QVariant& v : Sql::List(QStringLiteral("SELECT 岗位编号 FROM XZ文件默认流转路径设置 WHERE 文件编号 = ?"), {kind},
-                                       [](const Sql::Row& r) { return r.Value(0); }))
-        onRoute.insert(Sql::Text(v));
+    if (!KindStored(kind)) return QList<qint64>(picked.size(), 0);
+    QSet<QString> onRoute = PositionsOnRoute(kind);
     for (const PickedPost& p : picked) {
         if (onRoute.contains(p.post)) {
             ids.append(0);
             continue;
         }
         onRoute.insert(p.post);
-        ids.append(AddStep(kind, StepValues{p.dept, p.post, 0, true, false}));
+        ids.append(InsertStep(kind, StepValues{p.dept, p.post, 0, true, false}));
     }
     tx.Commit();
     return ids;
@@ -128,8 +173,9 @@ void ToSingleLevel(const QString& kind) {
 void ToMultiLevel(const QString& kind) {
     Sql::Transaction tx;
     Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE 文件编号 = ?"), {QStringLiteral("多级"), kind});
-    const QList<qint64> ids = Sql::List(QStringLiteral("SELECT ID FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? ORDER BY ID"), {kind},
-                                        [](const Sql::Row& r) { return r.Long(0); });
+    const QList<qint64> ids = Sql::List(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
+                                            QStringLiteral(" WHERE 文件编号 = ? ORDER BY ID"),
+                                        {kind}, [](const Sql::Row& r) { return r.Long(0); });
     Sql::Prepared number(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
     int n = 0;
     for (qint64 id : ids) number.Run({++n, id});

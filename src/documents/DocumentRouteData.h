@@ -44,8 +44,20 @@ struct StepValues {
     bool single = false;  // 单级流转
     bool reply = false;
 };
-// Inserts a step; returns its ID.
-qint64 AddStep(const QString& kind, const StepValues& v);
+struct StepAdd {
+    enum Outcome {
+        Added,
+        KindGone,       // the kind is no longer stored: nothing written
+        PositionTaken,  // the position is on the kind's route already: nothing written
+    } outcome = Added;
+    qint64 id = 0;
+    int number = 0;  // the number stored
+};
+// Inserts a step, checking in the insert's transaction that the kind is stored and that
+// its route does not hold the position yet. A number the window only proposed from the
+// steps it listed (numberProposed) is decided there on a multi-level step: the steps
+// stored + 1.
+StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed = false);
 // Writes what the user changed of a stored step of the kind: the values of `now` that
 // differ from `read` (the step as the window read it), each only while it still holds
 // what the window read. Gone when the step is not there any more; ChangedMeanwhile
@@ -60,7 +72,8 @@ struct PickedPost {
 // Adds the picked positions as steps numbered 0 (单级流转 1, 需要回复 0), in one
 // transaction. A position already on the route, or picked twice, is added once.
 // Returns the IDs of the new steps, in the order of the picked positions that were
-// added (for each picked position its new ID, or 0 when it was passed over).
+// added (for each picked position its new ID, or 0 when it was passed over); all 0,
+// nothing written, when the kind is no longer stored.
 QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked);
 
 enum class StepChange { Done, NotFound, Refused };

@@ -1,5 +1,6 @@
 #include "documents/KindOptionData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 #include "documents/DocumentKindData.h"
 
@@ -15,9 +16,15 @@ QList<Option> LoadOptions(const QString& kindCode) {
 
 Added AddOption(const QString& kindCode, const QString& text) {
     Sql::Transaction tx;
-    // An option of a kind another deleted meanwhile would belong to nothing.
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件名称 WHERE 文件编号 = ?"), {kindCode})) return {Addition::KindGone};
-    if (Sql::Exists(QStringLiteral("SELECT ID FROM XZ文件辅助选项 WHERE 文件编号 = ? AND 选项 = ?"), {kindCode, text}))
+    // An option of a kind another deleted meanwhile would belong to nothing. The kind and
+    // its options as stored now are held until the insert commits: another console adding
+    // the same option at the same moment waits, then finds it.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+                     {kindCode}))
+        return {Addition::KindGone};
+    if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ文件辅助选项")) +
+                        QStringLiteral(" WHERE 文件编号 = ? AND 选项 = ?"),
+                    {kindCode, text}))
         return {Addition::Taken};
     const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES (?, ?)"),
                                        {kindCode, text}, QStringLiteral("ID"));

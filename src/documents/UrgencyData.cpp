@@ -12,7 +12,13 @@ QVariant PostsValue(const QString& text) { return Sql::TextOrNull(text); }
 // The codes are stored only together with names: without names both are Null.
 QVariant CodesValue(const Level& level) { return level.posts.isEmpty() ? Sql::NullText() : Sql::TextOrNull(level.codes); }
 bool NameTaken(const QString& name) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM XZ紧急程度 WHERE 紧急程度 = ?"), {name});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度")) + QStringLiteral(" WHERE 紧急程度 = ?"),
+                       {name});
+}
+// The levels in their order as stored, held until the save commits.
+QList<std::pair<qint64, int>> StoredOrder() {
+    return Sql::List(QStringLiteral("SELECT ID, 序 FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度")) + QStringLiteral(" ORDER BY 序, ID"),
+                     {}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
 }
 Position PositionRow(const Sql::Row& r) { return Position{r.Text(2), r.Text(1), r.Text(0)}; }
 }
@@ -26,8 +32,11 @@ QList<Level> LoadLevels() {
 
 LevelSave AddLevel(Level& level) {
     Sql::Transaction tx;
+    // The name and the last place as stored, both held until the insert commits: another
+    // console adding a level at the same moment waits, then takes the next place.
     if (NameTaken(level.name)) return LevelSave::NameTaken;
-    const int order = NextCode::NextNumber(Sql::Scalar(QStringLiteral("SELECT MAX(序) FROM XZ紧急程度")), QStringLiteral("序"));
+    const int order = NextCode::NextNumber(
+        Sql::Scalar(QStringLiteral("SELECT MAX(序) FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度"))), QStringLiteral("序"));
     level.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ紧急程度 (序, 紧急程度, 时限, 岗位, 岗位编号) VALUES (?, ?, ?, ?, ?)"),
         {order, level.name, level.hours, PostsValue(level.posts), CodesValue(level)}, QStringLiteral("ID"));
@@ -51,9 +60,7 @@ LevelSave UpdateLevel(const Level& read, const Level& level) {
 bool DeleteLevel(qint64 id) {
     Sql::Transaction tx;
     if (Sql::Execute(QStringLiteral("DELETE FROM XZ紧急程度 WHERE ID = ?"), {id}) == 0) return false;
-    const QList<std::pair<qint64, int>> rest = Sql::List(
-        QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY 序, ID"), {},
-        [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
+    const QList<std::pair<qint64, int>> rest = StoredOrder();
     Sql::Prepared renumber(QStringLiteral("UPDATE XZ紧急程度 SET 序 = ? WHERE ID = ?"));
     for (int i = 0; i < rest.size(); ++i)
         if (rest[i].second != i + 1) renumber.Run({i + 1, rest[i].first});
@@ -64,9 +71,7 @@ bool DeleteLevel(qint64 id) {
 Moved MoveLevel(qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
     // The order as stored now, levels another added or moved meanwhile included.
-    QList<std::pair<qint64, int>> order = Sql::List(
-        QStringLiteral("SELECT ID, 序 FROM XZ紧急程度 ORDER BY 序, ID"), {},
-        [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
+    QList<std::pair<qint64, int>> order = StoredOrder();
     int at = -1;
     bool neighbourStored = false;
     for (int i = 0; i < order.size(); ++i) {
@@ -229,8 +234,10 @@ bool SavePeriods(const Periods& read, const Periods& now) {
         if (u != Sql::Update::Gone) return u;
         // A missing row is created with what the window holds, unless another created it
         // meanwhile: then it is saved over what the window read, as any stored row.
-        if (Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) SELECT ?, ?, ? WHERE NOT EXISTS"
-                                        " (SELECT 1 FROM 紧急程度时间段设置 WHERE 名称 = ?)"),
+        // The check holds the place of the row until the save commits, so that a second
+        // console creating it at the same moment waits and then saves over this one's.
+        if (Sql::Execute(QStringLiteral("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM ") +
+                             Sql::Locked(QStringLiteral("紧急程度时间段设置")) + QStringLiteral(" WHERE 名称 = ?)"),
                          {name, now.hours.trimmed().toInt(), Sql::TextOrNull(now.post), name}) > 0)
             return Sql::Update::Saved;
         return Sql::UpdateChanged(QStringLiteral("紧急程度时间段设置"), QStringLiteral("名称 = ?"), {name}, fields);

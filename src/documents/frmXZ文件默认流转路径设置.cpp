@@ -374,7 +374,9 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
     tree_->SetCheckBoxes(false);
     if (add_ != AddCaption::Cancel) {
         SetAddCaption(AddCaption::Cancel);
-        step_->setText(QString::number(StepCount() + 1));
+        // Proposed: kept as it is, the number is decided when the step is stored.
+        proposedNumber_ = StepCount() + 1;
+        step_->setText(QString::number(proposedNumber_));
         return;
     }
     SetAddCaption(AddCaption::New);
@@ -441,11 +443,24 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
                 return;
             }
     }
-    const StepValues v = ShownValues();
+    StepValues v = ShownValues();
     qint64 id = 0;
     int r = grid_->EditedRow();  // the step shown
     if (adding) {
-        id = AddStep(key_, v);
+        // The kind and the positions on its route are checked as stored, in the insert's
+        // transaction; the proposed number, left as it was, follows the steps stored then.
+        const StepAdd added = AddStep(key_, v, v.number == proposedNumber_);
+        if (added.outcome == StepAdd::PositionTaken) {
+            MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation);
+            LoadSteps();
+            return;
+        }
+        if (added.outcome == StepAdd::KindGone) {
+            MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
+            return;
+        }
+        id = added.id;
+        v.number = added.number;
         r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));

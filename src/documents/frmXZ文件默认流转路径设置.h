@@ -94,6 +94,7 @@ private:
     QString key_;          // the kind's 文件编号, as read at the last activation
     bool single_ = false;  // single-level route (tag of Label1(0) reads 1)
     AddCaption add_ = AddCaption::New;
+    int proposedNumber_ = -1;  // the step number 新增 proposed from the list
     bool saveCancels_ = false;  // Command9 reads "取消" while positions are being chosen
     bool treeBuilt_ = false;
     bool activatePending_ = false;

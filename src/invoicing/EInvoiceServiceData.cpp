@@ -45,21 +45,45 @@ SaveResult SaveSettings(const Settings& read, const Settings& now) {
     }
     Sql::Transaction tx;
     if (!read.stored) {
-        // The first row, while the table is still empty.
+        // The first row, while the table is still empty: a second console saving its first
+        // row at the same moment waits, then updates this one.
         QVariantList params = values;
         params << CurrentUserNo << time;
         const int n = Sql::Execute(
             "insert into 开票服务器及纳税人设置 (开票服务器域名, appKey, appSecret, userSalt, UserName, Password, 纳税人识别号,"
             " 纳税人名称, 纳税人地址电话, 纳税人银行账号, 百望云机构代码, CzyDH, Updatedate)"
-            " select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from 开票服务器及纳税人设置)",
+            " select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from " +
+                Sql::Locked("开票服务器及纳税人设置") + ")",
             params);
         if (n > 0) {
             tx.Commit();
             return SaveResult::Saved;
         }
     }
-    // The table's row (all its rows, when another program wrote more than one).
-    switch (Sql::UpdateChanged("开票服务器及纳税人设置", "1 = 1", {}, fields, {{"CzyDH", CurrentUserNo}, {"Updatedate", time}})) {
+    // The row the window showed: the table's first row (it has no key), found by what it
+    // holds now; a second row another program wrote keeps what it holds.
+    QStringList columns;
+    for (const char* c : kColumns) columns << QLatin1Char('[') + QString::fromUtf8(c) + QLatin1Char(']');
+    const auto shown = Sql::First(Sql::SelectText(columns.join(QStringLiteral(", ")), Sql::Locked("开票服务器及纳税人设置"),
+                                                  QStringLiteral("1 = 1")),
+                                  {}, [n = columns.size()](const Sql::Row& r) {
+                                      QVariantList values;
+                                      for (int i = 0; i < n; ++i) values << r.Value(i);
+                                      return values;
+                                  });
+    if (!shown) return SaveResult::Gone;
+    QStringList where;
+    QVariantList key;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (shown->at(i).isNull()) {
+            where << columns[i] + QStringLiteral(" IS NULL");
+        } else {
+            where << columns[i] + QStringLiteral(" = ?");
+            key << shown->at(i);
+        }
+    }
+    switch (Sql::UpdateChanged("开票服务器及纳税人设置", where.join(QStringLiteral(" AND ")), key, fields,
+                               {{"CzyDH", CurrentUserNo}, {"Updatedate", time}})) {
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::Gone;
     default: break;

@@ -14,8 +14,17 @@ std::optional<Address> Load(const QString& name) {
                       [](const Sql::Row& r) { return Address{r.Long(0), r.Text(1)}; });
 }
 
-qint64 Insert(const QString& name, const QString& value) {
-    return Sql::InsertGetId("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)", {name, value}, "ID");
+std::optional<qint64> Insert(const QString& name, const QString& value) {
+    // Only while no row of the name is stored, checked and written in one transaction that
+    // holds the check: two consoles setting the first address at once store one row.
+    Sql::Transaction tx;
+    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("系统设置表") + " WHERE 名称 = ?", {name})) {
+        tx.Commit();
+        return std::nullopt;
+    }
+    const qint64 id = Sql::InsertGetId("INSERT INTO 系统设置表 (名称, 值) VALUES (?, ?)", {name, value}, "ID");
+    tx.Commit();
+    return id;
 }
 
 UpdateResult Update(qint64 id, const QString& read, const QString& now) {

@@ -14,8 +14,9 @@ struct Address {
 };
 // The first row of the name, or none.
 std::optional<Address> Load(const QString& name);
-// Inserts a row of the name holding the value as typed; returns its ID.
-qint64 Insert(const QString& name, const QString& value);
+// Inserts a row of the name holding the value as typed and returns its ID; nothing (and
+// nothing written) when a row of the name is stored already, another's meanwhile.
+std::optional<qint64> Insert(const QString& name, const QString& value);
 enum class UpdateResult {
     Saved,             // the value changed was written (or it was not changed)
     ChangedMeanwhile,  // another administrator changed the stored value meanwhile: nothing written

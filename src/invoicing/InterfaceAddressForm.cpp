@@ -1,6 +1,7 @@
 #include "invoicing/InterfaceAddressForm.h"
 
 #include "common/EditedRecord.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "invoicing/InterfaceAddressData.h"
 
@@ -82,8 +83,18 @@ void InterfaceAddressForm::Command1_Click() {
 
 // The new row is the one the screen works with from now on, also when the address
 // cannot be read back (a further save then changes it rather than adding another).
+// Another administrator's address stored meanwhile is not doubled: nothing is written,
+// the typing stays, and their row is the one a further save changes.
 void InterfaceAddressForm::InsertAddress(const QString& text) {
-    rowId_ = InterfaceAddressData::Insert(texts_.name, text);
+    const std::optional<qint64> id = InterfaceAddressData::Insert(texts_.name, text);
+    if (!id) {
+        SayChangedMeanwhile(QString());
+        const auto row = InterfaceAddressData::Load(texts_.name);
+        rowId_ = row ? row->id : 0;
+        read_ = row ? row->value : QString();
+        return;
+    }
+    rowId_ = *id;
     read_ = text;
     record_->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("接口地址已保存。"), [this] { LoadAddress(); });

@@ -16,14 +16,16 @@ std::optional<Numbering> LoadNumbering(const QString& office) {
 
 SaveOutcome SaveNumbering(const QString& office, const Numbering& read, qint64 prefix, qint64 start) {
     Sql::Transaction tx;
-    if (Sql::Exists("SELECT GYD_DH FROM 设置管理处 WHERE GYD_DH <> ? AND 编号字 = ?", {office, prefix}))
+    // Held until the save commits: another console giving the same prefix to another
+    // office at the same moment waits, then finds it taken.
+    if (Sql::Exists("SELECT GYD_DH FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH <> ? AND 编号字 = ?", {office, prefix}))
         return {SaveResult::PrefixTaken};
     struct Stored {
         std::optional<qint64> prefix;
         qint64 start = 1;
     };
     const std::optional<Stored> stored =
-        Sql::First("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE GYD_DH = ?", {office}, [](const Sql::Row& r) {
+        Sql::First("SELECT 编号字, 起始编号 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH = ?", {office}, [](const Sql::Row& r) {
             Stored s;
             if (!r.IsNull(0)) s.prefix = r.Long(0);
             if (!r.IsNull(1)) s.start = r.Long(1);

@@ -73,17 +73,18 @@ SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::o
     out.id = read.id;
     if (read.id == 0) {
         // A row for the department another administrator added meanwhile is the one saved.
-        out.id = Sql::First("select ID from 开票部门对应开票终端设置 where 部门代号 = ? order by ID", {now.deptCode},
+        out.id = Sql::First("select ID from " + Sql::Locked(table) + " where 部门代号 = ? order by ID", {now.deptCode},
                             [](const Sql::Row& r) { return r.Long(0); })
                      .value_or(0);
     }
     if (!paper.isEmpty()) {
         // A new row may not take a code that any row holds; a stored row only one that
-        // no other department holds.
+        // no other department holds. Held until the save commits: another console saving
+        // the same code at the same moment waits, then finds this one's.
         const auto holder = out.id == 0
-            ? Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 开票终端代码 = ? order by ID", {paper},
+            ? Sql::First("select 部门名称 from " + Sql::Locked(table) + " where 开票终端代码 = ? order by ID", {paper},
                          [](const Sql::Row& r) { return r.Text(0); })
-            : Sql::First("select 部门名称 from 开票部门对应开票终端设置 where 部门代号 <> ? and 开票终端代码 = ? order by ID",
+            : Sql::First("select 部门名称 from " + Sql::Locked(table) + " where 部门代号 <> ? and 开票终端代码 = ? order by ID",
                          {now.deptCode, paper}, [](const Sql::Row& r) { return r.Text(0); });
         if (holder) {
             out.result = out.id == 0 ? SaveResult::CodeExists : SaveResult::CodeUsedBy;
@@ -96,7 +97,7 @@ SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::o
     const QVariant place = Sql::TextOrNull(now.place.trimmed());
     const QVariant einvoice = Sql::TextOrNull(now.einvoiceCode.trimmed());
     if (out.id == 0) {
-        if (office && !Sql::Exists("select 1 from 设置管理处 where GYD_ID = ?", {office->id})) {
+        if (office && !Sql::Exists("select 1 from " + Sql::Locked("设置管理处") + " where GYD_ID = ?", {office->id})) {
             out.result = SaveResult::OfficeGone;
             return out;
         }

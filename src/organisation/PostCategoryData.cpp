@@ -19,10 +19,14 @@ QList<PostAttribute> LoadPostAttributes() {
 }
 
 QString NextAttributeCode(int& serial) {
-    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(流水号) AS LSH FROM 岗位属性"));
+    // Within AddPostAttribute's transaction the serial and the codes read stay so until it
+    // commits: another console adding an attribute at the same moment waits, then takes
+    // the next code.
+    const QVariant max = Sql::Scalar(QStringLiteral("SELECT MAX(流水号) AS LSH FROM ") + Sql::Locked(QStringLiteral("岗位属性")));
     serial = max.isNull() ? 1 : max.toInt() + 1;
     QString code = FormatAttributeCode(serial);
-    while (Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位属性 WHERE 岗位属性 = ?"), {code})) {
+    while (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位属性")) + QStringLiteral(" WHERE 岗位属性 = ?"),
+                       {code})) {
         ++serial;
         code = FormatAttributeCode(serial);
     }
@@ -48,10 +52,10 @@ bool PostAttributeInUse(const QString& code) {
 }
 
 bool DeletePostAttribute(const QString& code) {
-    // The condition in the statement itself keeps a category from losing its attribute
-    // even when one was given it after the caller looked.
-    return Sql::Execute(QStringLiteral("DELETE FROM 岗位属性 WHERE 岗位属性 = ?"
-                                       " AND NOT EXISTS (SELECT 1 FROM 岗位类别 WHERE 岗位类别.岗位属性 = ?)"),
+    // The condition in the statement itself, holding the categories it read, keeps a
+    // category from losing its attribute even when one was given it after the caller looked.
+    return Sql::Execute(QStringLiteral("DELETE FROM 岗位属性 WHERE 岗位属性 = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                            Sql::Locked(QStringLiteral("岗位类别")) + QStringLiteral(" WHERE 岗位类别.岗位属性 = ?)"),
                         {code, code}) > 0;
 }
 
@@ -83,20 +87,40 @@ std::optional<PostCategory> LoadPostCategory(const QString& code) {
     return c;
 }
 
+namespace {
+// Read in a save's transaction, what these find stays so until it commits: another
+// console adding or renaming a category, or deleting an attribute, at the same moment
+// waits, and then finds what this one wrote.
 bool PostCategoryExists(const QString& code) {
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别编号 = ?"), {code});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位类别")) + QStringLiteral(" WHERE 岗位类别编号 = ?"),
+                       {code});
 }
 
 bool PostCategoryNameTaken(const QString& name, const QString& exceptCode) {
-    if (exceptCode.isEmpty()) return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别名称 = ?"), {name});
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位类别名称 = ? AND 岗位类别编号 <> ?"), {name, exceptCode});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位类别")) +
+                           QStringLiteral(" WHERE 岗位类别名称 = ? AND 岗位类别编号 <> ?"),
+                       {name, exceptCode});
 }
 
-void AddPostCategory(const PostCategory& c) {
+bool PostAttributeStored(const QString& code) {
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位属性")) + QStringLiteral(" WHERE 岗位属性 = ?"),
+                       {code});
+}
+}
+
+AddResult AddPostCategory(const PostCategory& c) {
+    Sql::Transaction tx;
+    // The attribute first, then the categories: a console deleting the attribute holds
+    // them in the same order.
+    if (!c.attribute.isEmpty() && !PostAttributeStored(c.attribute)) return AddResult::AttributeGone;
+    if (PostCategoryExists(c.code)) return AddResult::CodeTaken;
+    if (PostCategoryNameTaken(c.name, c.code)) return AddResult::NameTaken;
     Sql::Execute(QStringLiteral("INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门主管审批L, 部门主管审批X, 非阅处对象,"
                                 " 岗位属性, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {c.code, c.name, Sql::TextOrNull(c.memo), FlagValue(c.approvalHire), FlagValue(c.approvalChange),
                   FlagValue(c.notReader), Sql::TextOrNull(c.attribute), CurrentUserNo, Sql::AuditNow()});
+    tx.Commit();
+    return AddResult::Added;
 }
 
 UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now) {
@@ -109,18 +133,29 @@ UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& no
         {QStringLiteral("部门主管审批X"), As::Flag, read.approvalChange, now.approvalChange, FlagValue(now.approvalChange)},
         {QStringLiteral("非阅处对象"), As::Flag, read.notReader, now.notReader, FlagValue(now.notReader)},
     };
+    Sql::Transaction tx;
+    // A name the user changed is checked against the categories stored now.
+    if (!Sql::Same(Sql::As::Text, read.name, now.name) && PostCategoryNameTaken(now.name, read.code))
+        return UpdateResult::NameTaken;
+    UpdateResult result = UpdateResult::Gone;
     switch (Sql::UpdateChanged(QStringLiteral("岗位类别"), QStringLiteral("岗位类别编号 = ?"), {read.code}, fields,
                                {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}})) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: return UpdateResult::Saved;
-    case Sql::Update::ChangedMeanwhile: return UpdateResult::ChangedMeanwhile;
-    case Sql::Update::Gone: return UpdateResult::Gone;
+    case Sql::Update::Unchanged: result = UpdateResult::Saved; break;
+    case Sql::Update::ChangedMeanwhile: result = UpdateResult::ChangedMeanwhile; break;
+    case Sql::Update::Gone: result = UpdateResult::Gone; break;
     }
-    return UpdateResult::Gone;
+    tx.Commit();
+    return result;
 }
 
-bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode) {
-    return Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位属性 = ? WHERE 岗位类别编号 = ?"), {attributeCode, code}) > 0;
+AttributeSet SetPostCategoryAttribute(const QString& code, const QString& attributeCode) {
+    Sql::Transaction tx;
+    if (!PostAttributeStored(attributeCode)) return AttributeSet::AttributeGone;
+    if (Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位属性 = ? WHERE 岗位类别编号 = ?"), {attributeCode, code}) <= 0)
+        return AttributeSet::CategoryGone;
+    tx.Commit();
+    return AttributeSet::Set;
 }
 
 bool PostCategoryInUse(const QString& code) {
@@ -128,8 +163,8 @@ bool PostCategoryInUse(const QString& code) {
 }
 
 bool DeletePostCategory(const QString& code) {
-    return Sql::Execute(QStringLiteral("DELETE FROM 岗位类别 WHERE 岗位类别编号 = ?"
-                                       " AND NOT EXISTS (SELECT 1 FROM 岗位信息new WHERE 岗位信息new.岗位类别代号 = ?)"),
+    return Sql::Execute(QStringLiteral("DELETE FROM 岗位类别 WHERE 岗位类别编号 = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                            Sql::Locked(QStringLiteral("岗位信息new")) + QStringLiteral(" WHERE 岗位信息new.岗位类别代号 = ?)"),
                         {code, code}) > 0;
 }
 

@@ -47,23 +47,31 @@ struct CategoryLine {
 // The categories of one attribute (withoutAttribute: those without any), in code order.
 QList<CategoryLine> LoadPostCategories(const QString& attributeCode, bool withoutAttribute);
 std::optional<PostCategory> LoadPostCategory(const QString& code);
-bool PostCategoryExists(const QString& code);
-// True when another category (a code other than exceptCode) already has this name.
-bool PostCategoryNameTaken(const QString& name, const QString& exceptCode = QString());
-// Inserts the category with the audit stamp of the session.
-void AddPostCategory(const PostCategory& category);
+enum class AddResult {
+    Added,
+    CodeTaken,      // a category of the code is stored: nothing written
+    NameTaken,      // another category has the name: nothing written
+    AttributeGone,  // the category's attribute is no longer stored: nothing written
+};
+// Inserts the category with the audit stamp of the session, after checking in the same
+// transaction that its attribute is stored and that no category has its code or name.
+AddResult AddPostCategory(const PostCategory& category);
 enum class UpdateResult {
     Saved,             // the fields changed were written (or nothing was changed)
     ChangedMeanwhile,  // a field changed here holds another administrator's value now: nothing written
     Gone,              // the category is no longer stored: nothing written
+    NameTaken,         // the name the user gave is another category's: nothing written
 };
 // Writes into the category `read.code` the name, memo and flags that `now` changed from
 // `read` (the category as the editor read it), with the audit stamp; the attribute is not
 // touched. A field left as read keeps what is stored, a memo stored with CR LF included;
-// a changed memo is written with CR LF (null when emptied).
+// a changed memo is written with CR LF (null when emptied). A name the user changed is
+// checked against the other categories in the same transaction.
 UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now);
-// Gives a category another attribute; nothing else changes (no audit stamp).
-bool SetPostCategoryAttribute(const QString& code, const QString& attributeCode);
+enum class AttributeSet { Set, CategoryGone, AttributeGone };
+// Gives a category another attribute, while that attribute is stored; nothing else
+// changes (no audit stamp).
+AttributeSet SetPostCategoryAttribute(const QString& code, const QString& attributeCode);
 // True while a position of 岗位信息new (current or ended) has the category.
 bool PostCategoryInUse(const QString& code);
 // Deletes the category unless a position has it; false when refused or absent.

@@ -1,5 +1,6 @@
 #include "organisation/PreparerData.h"
 
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 namespace PreparerData {
@@ -20,7 +21,9 @@ QList<PreparerDepartment> LoadPreparerDepartments(const QString& postCode) {
 }
 
 bool IsPreparer(const QString& postCode) {
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 非本部门制单 = 1"), {postCode});
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位信息new")) +
+                           QStringLiteral(" WHERE 岗位代号 = ? AND 非本部门制单 = 1"),
+                       {postCode});
 }
 
 MakeResult MakePreparer(const QString& postCode) {
@@ -46,10 +49,12 @@ bool HasDepartment(const QString& postCode, const QString& deptCode) {
 AddResult AddDepartment(const QString& postCode, const QString& deptCode) {
     // The department goes under a position that is a preparer now, never under one
     // another administrator has ended or deleted meanwhile, and only once: the check and
-    // the insert are one statement.
-    if (Sql::Execute(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) SELECT ?, ?"
-                                    " WHERE EXISTS (SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 非本部门制单 = 1)"
-                                    " AND NOT EXISTS (SELECT 1 FROM 报销部门设置 WHERE 岗位编号 = ? AND 部门编号 = ?)"),
+    // the insert are one statement, which holds what it checked until it is done, so that
+    // another console adding the same department at the same moment waits and finds it.
+    if (Sql::Execute(QStringLiteral("INSERT INTO 报销部门设置 (岗位编号, 部门编号) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM ") +
+                         Sql::Locked(QStringLiteral("岗位信息new")) +
+                         QStringLiteral(" WHERE 岗位代号 = ? AND 非本部门制单 = 1) AND NOT EXISTS (SELECT 1 FROM ") +
+                         Sql::Locked(QStringLiteral("报销部门设置")) + QStringLiteral(" WHERE 岗位编号 = ? AND 部门编号 = ?)"),
                      {postCode, deptCode, postCode, postCode, deptCode}) > 0)
         return AddResult::Added;
     return IsPreparer(postCode) ? AddResult::AlreadyThere : AddResult::PreparerGone;

@@ -50,9 +50,11 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     if (IsBlankType(type)) return SaveResult::BlankType;
 
     Sql::Transaction tx;
-    if (!Sql::Exists("SELECT 1 FROM 岗位信息new WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
+    // The position and the rights as stored now, held until the save commits: another
+    // console saving the same right at the same moment waits, then finds this one.
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("岗位信息new") + " WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
         return SaveResult::PostNotInDept;
-    if (Sql::Exists("SELECT 1 FROM 专项审核权限表 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? AND ID <> ?",
+    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("专项审核权限表") + " WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? AND ID <> ?",
                     {type, deptCode, postCode, id}))
         return SaveResult::Duplicate;
     if (id <= 0) {
@@ -64,7 +66,7 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     const bool deptKept = read.deptCode == deptCode;
     const bool postKept = read.postCode == postCode;
     if (!deptKept || !postKept) {
-        const auto stored = Sql::First("SELECT 部门代号, 岗位代号 FROM 专项审核权限表 WHERE ID = ?", {id},
+        const auto stored = Sql::First("SELECT 部门代号, 岗位代号 FROM " + Sql::Locked("专项审核权限表") + " WHERE ID = ?", {id},
                                        [](const Sql::Row& r) { return RightRead{QString(), r.Text(0), r.Text(1)}; });
         if (!stored) return SaveResult::Gone;
         if ((deptKept && stored->deptCode != read.deptCode) || (postKept && stored->postCode != read.postCode))

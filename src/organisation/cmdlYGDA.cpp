@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/Session.h"
 #include "db/Connection.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 
 #include <QDateTime>
@@ -158,11 +159,13 @@ bool cmdlYGDA::InsertYGZP(const QString& strGH, QIODevice& rm) {
     if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
     if (!rm.isReadable()) return Fail(true, QStringLiteral("照片数据无法读取"));
     const QByteArray picture = rm.readAll();
-    // The photo is stored only for an employee the archive holds: never an orphan.
+    // The photo is stored only for an employee the archive holds: never an orphan. The
+    // employee stays held until the photo is written, so that a second console storing a
+    // photo at the same moment waits and then replaces this one: one photo each.
     bool employed = false;
     const bool ran = Run(true, [&] {
         Sql::Transaction tx;
-        employed = Sql::Exists("SELECT 1 FROM 员工档案 WHERE 工号 = ?", {strGH});
+        employed = Sql::Exists("SELECT 1 FROM " + Sql::Locked("员工档案") + " WHERE 工号 = ?", {strGH});
         if (!employed) return;
         Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH});
         Sql::Execute("INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)", {strGH, picture});

@@ -22,6 +22,8 @@ REGISTER_SCREEN(frm岗位设置, ScreenKind::Separate);
 namespace {
 const QString kProductTitle = QStringLiteral("Quorlan2008版");
 const QString kAutoCode = QStringLiteral("<编号自动生成>");
+// A category saved with an attribute another administrator deleted meanwhile.
+const QString kAttributeGone = QStringLiteral("该岗位属性已不存在，请重新选择！");
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kTextLimit = 50;
@@ -356,14 +358,6 @@ void frm岗位设置::cmdOk_Click() {
             MsgBox(QStringLiteral("请选择对应的岗位属性"));
             return;
         }
-        if (PostCategoryExists(code)) {
-            MsgBox(QStringLiteral("岗位类别编号已经存在,不能新增!"), vbInformation);
-            return;
-        }
-        if (PostCategoryNameTaken(txtName_->text())) {
-            MsgBox(QStringLiteral("岗位类别名称已经存在,不能新增!"), vbInformation);
-            return;
-        }
         PostCategory c;
         c.code = code;
         c.name = txtName_->text();
@@ -372,7 +366,17 @@ void frm岗位设置::cmdOk_Click() {
         c.approvalChange = check3_->isChecked();
         c.notReader = check4_->isChecked();
         c.attribute = attribute;
-        AddPostCategory(c);
+        // The code, the name and the attribute are checked against what is stored, in the
+        // insert's own transaction.
+        switch (AddPostCategory(c)) {
+        case AddResult::Added: break;
+        case AddResult::CodeTaken: MsgBox(QStringLiteral("岗位类别编号已经存在,不能新增!"), vbInformation); return;
+        case AddResult::NameTaken: MsgBox(QStringLiteral("岗位类别名称已经存在,不能新增!"), vbInformation); return;
+        case AddResult::AttributeGone:
+            MsgBox(kAttributeGone, vbInformation);
+            获取性质();
+            return;
+        }
         // A list that cannot be read again says so, and the add ends as after "No".
         const bool listed = GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别信息已经保存。"),
                                               [this] { FillCategoryList(ReadCategoryLines()); });
@@ -391,10 +395,6 @@ void frm岗位设置::cmdOk_Click() {
             MsgBox(QStringLiteral("请选择一条需要修改的数据！"), vbInformation);
             return;
         }
-        if (PostCategoryNameTaken(txtName_->text(), loadedCode_)) {
-            MsgBox(QStringLiteral("岗位类别名称已经存在,不能修改!"), vbInformation);
-            return;
-        }
         // Only what was changed here is written, over the category as it was read: a
         // field left alone keeps what is stored (a description's line breaks included).
         PostCategory c = shown_;
@@ -405,6 +405,7 @@ void frm岗位设置::cmdOk_Click() {
         c.notReader = check4_->isChecked();
         switch (UpdatePostCategory(shown_, c)) {
         case UpdateResult::Saved: break;
+        case UpdateResult::NameTaken: MsgBox(QStringLiteral("岗位类别名称已经存在,不能修改!"), vbInformation); return;
         case UpdateResult::ChangedMeanwhile:
             // Nothing written; what is typed stays, and the list shows what is stored now.
             SayChangedMeanwhile(QString());
@@ -480,7 +481,17 @@ void frm岗位设置::Command7_Click() {
         return;
     }
     if (loadedCode_.isEmpty()) return;
-    PostCategoryData::SetPostCategoryAttribute(loadedCode_, picked);
+    switch (PostCategoryData::SetPostCategoryAttribute(loadedCode_, picked)) {
+    case PostCategoryData::AttributeSet::Set: break;
+    case PostCategoryData::AttributeSet::CategoryGone:
+        MsgBox(QStringLiteral("岗位类别编号为") + loadedCode_ + QStringLiteral("的岗位类别已不存在!"), vbInformation);
+        FillCategoryList(ReadCategoryLines());
+        return;
+    case PostCategoryData::AttributeSet::AttributeGone:
+        MsgBox(kAttributeGone, vbInformation);
+        获取性质();
+        return;
+    }
     record_->ClearTyped(kAttributePart);
     command7_->setEnabled(false);
     GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已调整。"), [this] { ReadCategoriesOfAttribute(); });

@@ -12,12 +12,14 @@
 
 namespace RoleData {
 
+// Inside a save's transaction, the groups read stay so until it commits: another console
+// taking the same number or name at the same moment waits, then finds it taken.
 bool GroupNameTaken(const QString& groupNo, const QString& groupName) {
-    return Sql::Exists("select 1 from [Group] where GroupName=? and GroupID<>?", {groupName, groupNo});
+    return Sql::Exists("select 1 from " + Sql::Locked("[Group]") + " where GroupName=? and GroupID<>?", {groupName, groupNo});
 }
 
 bool GroupIdTaken(const QString& groupNo) {
-    return Sql::Exists("select 1 from [Group] where GroupID=?", {groupNo});
+    return Sql::Exists("select 1 from " + Sql::Locked("[Group]") + " where GroupID=?", {groupNo});
 }
 
 namespace {
@@ -199,7 +201,11 @@ std::optional<PositionLine> PositionForLine(const QString& postCode) {
 }
 
 namespace {
-bool GroupStored(const QString& groupId) { return Sql::Exists("SELECT 1 FROM [Group] WHERE GroupID = ?", {groupId}); }
+// The group is stored, and stays so until the save commits: another console's delete of
+// it waits for this save (and then takes what it wrote under the group with it).
+bool GroupStored(const QString& groupId) {
+    return Sql::Exists("SELECT 1 FROM " + Sql::Locked("[Group]") + " WHERE GroupID = ?", {groupId});
+}
 }
 
 UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now) {
@@ -208,12 +214,15 @@ UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, c
     if (!GroupStored(groupId)) return UnderGroup::GroupGone;
     for (const QString& code : change.removed)
         Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ? AND 岗位代号 = ?", {groupId, code});
-    // A position another administrator bound meanwhile is bound once; each insert finds
-    // the group itself, so that none lands under a group deleted after the check.
+    // A position another administrator bound meanwhile is bound once: the insert finds
+    // their binding, and holds the place of one until the save commits, so that a binding
+    // another console makes at the same moment waits and then finds this one. Each insert
+    // finds the group itself too.
     for (const QString& code : change.added)
         if (Sql::Execute("INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) SELECT ?, ?, 1"
-                         " WHERE EXISTS (SELECT 1 FROM [Group] WHERE GroupID = ?)"
-                         " AND NOT EXISTS (SELECT 1 FROM 岗位权限设置 WHERE 组代号 = ? AND 岗位代号 = ? AND 授权 = 1)",
+                         " WHERE EXISTS (SELECT 1 FROM " + Sql::Locked("[Group]") + " WHERE GroupID = ?)"
+                         " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("岗位权限设置") +
+                             " WHERE 组代号 = ? AND 岗位代号 = ? AND 授权 = 1)",
                          {groupId, code, groupId, groupId, code}) <= 0 &&
             !GroupStored(groupId))
             return UnderGroup::GroupGone;
@@ -308,15 +317,17 @@ GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId) {
 UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
     Sql::Transaction tx;
     if (!GroupStored(groupId)) return UnderGroup::GroupGone;
-    const int n = Sql::Execute(
-        "UPDATE GroupPrivilege SET Popedom = ?, czydh = ?, updatedate = ? WHERE GroupID = ? AND Memo = ? AND FormName = ?",
-        {granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId, program, formName});
-    // A grant row is added only while the group is stored, as the insert itself finds it.
-    if (n <= 0 &&
-        Sql::Execute("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) SELECT ?, ?, ?, ?, ?, ?"
-                     " WHERE EXISTS (SELECT 1 FROM [Group] WHERE GroupID = ?)",
-                     {groupId, formName, program, granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId}) <= 0)
-        return UnderGroup::GroupGone;
+    // The item's grant row as stored now, held until the save commits: two consoles
+    // granting the same item at once write one row, the second over the first's.
+    const bool stored = Sql::Exists("SELECT 1 FROM " + Sql::Locked("GroupPrivilege") + " WHERE GroupID = ? AND Memo = ? AND FormName = ?",
+                                    {groupId, program, formName});
+    if (stored)
+        Sql::Execute(
+            "UPDATE GroupPrivilege SET Popedom = ?, czydh = ?, updatedate = ? WHERE GroupID = ? AND Memo = ? AND FormName = ?",
+            {granted ? 1 : 0, CurrentUserNo, Sql::AuditNow(), groupId, program, formName});
+    else
+        Sql::Execute("INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom, czydh, updatedate) VALUES (?, ?, ?, ?, ?, ?)",
+                     {groupId, formName, program, granted ? 1 : 0, CurrentUserNo, Sql::AuditNow()});
     tx.Commit();
     return UnderGroup::Written;
 }
@@ -357,7 +368,7 @@ void DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& progr
     Sql::Execute("DELETE FROM ApplicationModule WHERE UniqueID = ?", {uniqueId});
     Sql::Execute(
         "DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?"
-        " AND NOT EXISTS (SELECT 1 FROM ApplicationModule WHERE Name = ? AND COALESCE(Memo, '') = ?)",
+        " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("ApplicationModule") + " WHERE Name = ? AND COALESCE(Memo, '') = ?)",
         {name, program, name, program});
     tx.Commit();
 }

@@ -72,7 +72,8 @@ std::optional<Supplier> LoadSupplier(qint64 id) {
 }
 
 bool CodeTaken(const QString& code) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("供方信息")) + QStringLiteral(" WHERE 供应商编号 = ?"),
+                       {code});
 }
 
 std::optional<qint64> InsertSupplier(const SupplierInput& in) {

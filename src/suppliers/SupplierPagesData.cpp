@@ -11,8 +11,11 @@
 namespace SupplierPagesData {
 
 namespace {
+// The supplier is stored, and stays so until the save commits: another console's delete
+// of it waits for this save.
 bool SupplierStored(const QString& code) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("供方信息")) + QStringLiteral(" WHERE 供应商编号 = ?"),
+                       {code});
 }
 
 // A date box holds what was read while it names the same day (or both are empty).
@@ -98,7 +101,9 @@ std::optional<Details> LoadDetails(const QString& supplier) {
 }
 
 bool DetailsStored(const QString& supplier) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM 供方单位基本信息 WHERE 供应商编号 = ?"), {supplier});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("供方单位基本信息")) +
+                           QStringLiteral(" WHERE 供应商编号 = ?"),
+                       {supplier});
 }
 
 DetailsSave InsertDetails(const QString& supplier, const DetailsInput& in) {
@@ -194,12 +199,13 @@ ServedSave SaveServedDepartments(const QString& supplier, const QStringList& rea
     const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
     Sql::Transaction tx;
     if (!SupplierStored(code)) return ServedSave::SupplierGone;
-    // What is stored for the supplier now, read once: a department the user ticked that
-    // another stored meanwhile gets no second row, and one ticked that is stored twice
-    // keeps one row.
+    // What is stored for the supplier now, read once and held until the save commits: a
+    // department the user ticked that another stored meanwhile gets no second row, and one
+    // ticked that is stored twice keeps one row.
     QHash<QString, QList<qint64>> stored;
     {
-        Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY ID"), {code});
+        Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WITH (UPDLOCK, HOLDLOCK) WHERE 供应商编号 = ? ORDER BY ID"),
+                      {code});
         while (r.Next())
             if (!r.Current().IsNull(1)) stored[r.Current().Text(1)].append(r.Current().Long(0));
     }

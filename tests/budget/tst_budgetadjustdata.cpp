@@ -66,7 +66,10 @@ private slots:
                                                                          : BudgetAdjustData::SaveResult::NotFound);
             QTest::addRow("%s, nothing deleted", what) << what << QString() << false << int(BudgetAdjustData::SaveResult::Saved);
             QTest::addRow("%s, parent deleted", what) << what << other << false << gone;
-            QTest::addRow("%s, parent deleted as the save begins", what) << what << other << true << gone;
+            // The save holds what it checks until it commits: another's delete tried at its
+            // check waits for it.
+            QTest::addRow("%s, parent deleted as the save begins: the delete waits", what)
+                << what << other << true << int(BudgetAdjustData::SaveResult::Saved);
         }
     }
     void aParentGone() {
@@ -79,6 +82,7 @@ private slots:
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
         if (what == "step saved")
             db.Exec("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 1, '01', '100')");
+        const qint64 stepId = what == "step saved" ? db.Value("SELECT ID FROM 预算调整审批路径").toLongLong() : 0;
         OtherAdmin admin(db);
         std::unique_ptr<Meanwhile> meanwhile;
         if (!other.isEmpty() && asTheSaveBegins) meanwhile = admin.When("SELECT ID FROM", other);
@@ -89,8 +93,7 @@ private slots:
             QCOMPARE(int(added.result), result);
             QCOMPARE(db.Count("预算调整审批路径设置"), routes + (result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0));
         } else if (what == "step saved") {
-            const qint64 id = db.Value("SELECT ID FROM 预算调整审批路径").toLongLong();
-            QCOMPARE(int(BudgetAdjustData::UpdateStep("A", id, "01", "100", "01", "101")), result);
+            QCOMPARE(int(BudgetAdjustData::UpdateStep("A", stepId, "01", "100", "01", "101")), result);
             QCOMPARE(JoinedStep(db), QString(result == int(BudgetAdjustData::SaveResult::Saved) ? "01|101" : "01|100"));
         } else {
             const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep("A", "01", "100");
@@ -98,7 +101,10 @@ private slots:
             QCOMPARE(added.number, result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0);
             QCOMPARE(db.Count("预算调整审批路径"), result == int(BudgetAdjustData::SaveResult::Saved) ? 1 : 0);
         }
-        if (meanwhile) QVERIFY(meanwhile->Committed());
+        if (meanwhile) {
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+        }
     }
 
     // A route and a step saved over what the window read: a field the user did not

@@ -336,7 +336,8 @@ private slots:
         Drive::ClearMessages();
         {
             OtherAdmin admin(fx.db);
-            const auto meanwhile = admin.When("SELECT 平行审批", other);
+            // Just before the copy takes the database for its writes.
+            const auto meanwhile = admin.When("BEGIN IMMEDIATE", other);
             Drive::Click(f, "Command17");
             QVERIFY(meanwhile->Committed());
         }

@@ -28,14 +28,16 @@ private slots:
     // What another administrator does meanwhile, and what the new step of S gets.
     void aNewStep_data() {
         QTest::addColumn<QString>("other");     // committed before the save, or
-        QTest::addColumn<QString>("between");   // committed between the save's first statement and the next
+        QTest::addColumn<QString>("between");   // tried between the save's first statement and the next
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("number");
         QTest::newRow("nothing") << QString() << QString() << true << 3;
         QTest::newRow("another added step 3") << "INSERT INTO 预算审核路径设置 (体系ID, 环节序号) SELECT ID, 3 FROM 预算体系索引 WHERE 体系编号 = 'S'"
                                               << QString() << true << 4;
         QTest::newRow("another deleted S") << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << QString() << false << 0;
-        QTest::newRow("S deleted as the save begins") << QString() << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << false << 0;
+        // The save holds what it checks until it commits: the delete waits for it.
+        QTest::newRow("S deleted as the save begins: the delete waits")
+            << QString() << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << true << 3;
     }
     void aNewStep() {
         QFETCH(QString, other);
@@ -50,7 +52,10 @@ private slots:
         if (!between.isEmpty()) meanwhile = admin.When("SELECT ID FROM 预算体系索引", between);
         const int before = db.Count("预算审核路径设置");
         const BudgetRouteData::Appended step = BudgetRouteData::AppendStep(fx.s, "D2", "P3", "备注");
-        if (meanwhile) QVERIFY(meanwhile->Committed());
+        if (meanwhile) {
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+        }
         QCOMPARE(step.outcome, written ? BudgetRouteData::Appended::Saved : BudgetRouteData::Appended::SystemGone);
         QCOMPARE(db.Count("预算审核路径设置"), before + (written ? 1 : 0));
         if (written) {

@@ -265,7 +265,7 @@ private slots:
     void lockIsInsertedOnceThenUpdated() {
         TestDb db;
         Fixture(db);
-        const qint64 id = WriteLock(0, "11", true);
+        const qint64 id = WriteLock("11", true);
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 1);
         QCOMPARE(LoadLock("11").id, id);
         QCOMPARE(int(LoadLock("11").state), int(Lock::Locked));
@@ -276,7 +276,7 @@ private slots:
         const qint64 other = LoadLock("10").id;
         CurrentUserNo = QStringLiteral("8002");
         CurrentUserName = QStringLiteral("别人");
-        QCOMPARE(WriteLock(other, "10", false), other);
+        QCOMPARE(WriteLock("10", false), other);
         const QSqlRecord r = db.Rows("SELECT * FROM 房产信息编辑设定 WHERE ID = ?", {other}).first();
         QCOMPARE(r.value("锁定").toInt(), 0);
         QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8002"));
@@ -294,9 +294,27 @@ private slots:
         Fixture(db);
         const qint64 old = LoadLock("10").id;
         db.Exec("DELETE FROM 房产信息编辑设定 WHERE ID = ?", {old});
-        const qint64 id = WriteLock(old, "10", true);
+        const qint64 id = WriteLock("10", true);
         QVERIFY(id != old);
         QCOMPARE(int(LoadLock("10").state), int(Lock::Locked));
+    }
+
+    // The lock goes on the office's row as stored when it is written: one another console
+    // stored after the window read none is the one written, never a second row; an office
+    // another deleted gets none.
+    void lockWrittenOverWhatIsStoredThen() {
+        TestDb db;
+        Fixture(db);
+        QCOMPARE(LoadLock("12").id, 0);
+        OtherAdmin(db).Exec("INSERT INTO 房产信息编辑设定 (管理处, 锁定) VALUES ('12', 0)");
+        const qint64 theirs = db.Value("SELECT ID FROM 房产信息编辑设定 WHERE 管理处 = '12'").toLongLong();
+        QCOMPARE(WriteLock("12", true), theirs);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '12'"), 1);
+        QCOMPARE(int(LoadLock("12").state), int(Lock::Locked));
+
+        OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = '11'");
+        QCOMPARE(WriteLock("11", true), 0);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 0);
     }
 
     void interfaceFlagOfOneOffice() {

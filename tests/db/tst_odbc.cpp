@@ -20,6 +20,8 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+Q_DECLARE_METATYPE(QList<SQLLEN>)
+
 namespace {
 // A call on an ODBC statement as the driver manager received it.
 struct StatementCall {
@@ -42,6 +44,34 @@ void NoteTimeout(SQLHSTMT h, SQLINTEGER attribute, SQLPOINTER value) {
 }
 }
 
+namespace {
+// A table's trigger on SQL Server that does not set NOCOUNT: the counts of its own
+// statements come as results before the statement's own. Given here for the next
+// statement executed: each count stands as a result of its own in front of the real one.
+QList<SQLLEN>& TriggerCounts() {
+    static auto* counts = new QList<SQLLEN>;
+    return *counts;
+}
+SQLHSTMT triggered = nullptr;
+}
+
+extern "C" SQLRETURN SQL_API SQLRowCount(SQLHSTMT h, SQLLEN* count) {
+    static const auto next = DriverManagers<decltype(&SQLRowCount)>("SQLRowCount");
+    if (h == triggered && !TriggerCounts().isEmpty()) {
+        *count = TriggerCounts().first();
+        return SQL_SUCCESS;
+    }
+    return next(h, count);
+}
+extern "C" SQLRETURN SQL_API SQLMoreResults(SQLHSTMT h) {
+    static const auto next = DriverManagers<decltype(&SQLMoreResults)>("SQLMoreResults");
+    if (h == triggered && !TriggerCounts().isEmpty()) {
+        TriggerCounts().removeFirst();
+        return SQL_SUCCESS;
+    }
+    return next(h);
+}
+
 // The program's own SQLSetStmtAttr(W) and SQLExecute stand before the driver manager's,
 // for the console and for Qt's ODBC driver alike: each call is noted, then passed on.
 extern "C" SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT h, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER length) {
@@ -57,6 +87,7 @@ extern "C" SQLRETURN SQL_API SQLSetStmtAttrW(SQLHSTMT h, SQLINTEGER attribute, S
 extern "C" SQLRETURN SQL_API SQLExecute(SQLHSTMT h) {
     static const auto next = DriverManagers<decltype(&SQLExecute)>("SQLExecute");
     Calls() << StatementCall{h, true, 0};
+    if (!TriggerCounts().isEmpty() && !triggered) triggered = h;
     return next(h);
 }
 
@@ -250,6 +281,33 @@ private slots:
     void queryTimeoutSeconds() {
         QFETCH(int, ms);
         QTEST(Odbc::QueryTimeoutSeconds(ms), "seconds");
+    }
+
+    // A statement's rows are its own: the counts a table's trigger sends before them (on
+    // SQL Server, a trigger without NOCOUNT) are stepped past, so an update that wrote
+    // its row is not taken for one that found none, nor the other way round.
+    void rowCountsAreTheStatementsOwn_data() {
+        QTest::addColumn<QList<SQLLEN>>("trigger");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no trigger") << QList<SQLLEN>{} << "01" << 1;
+        QTest::newRow("a trigger wrote nothing, the row written") << QList<SQLLEN>{0} << "01" << 1;
+        QTest::newRow("a trigger wrote 3 rows, none matched") << QList<SQLLEN>{3} << "99" << 0;
+        QTest::newRow("two trigger statements, the row written") << QList<SQLLEN>{0, 7} << "01" << 1;
+    }
+    void rowCountsAreTheStatementsOwn() {
+        QFETCH(QList<SQLLEN>, trigger);
+        QFETCH(QString, where);
+        QFETCH(int, rows);
+        TestDb db;
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', 'a')");
+        ConnectThroughOdbc(db);
+        TriggerCounts() = trigger;
+        triggered = nullptr;
+        const int n = Sql::Execute("UPDATE [Group] SET GroupName = ? WHERE GroupID = ?", {"b", where});
+        triggered = nullptr;
+        QVERIFY(TriggerCounts().isEmpty());
+        QCOMPARE(n, rows);
     }
 
     // The lock time-out is SQL Server's own statement: sent to SQL Server only, never to

@@ -1,14 +1,18 @@
 // A record saved while another administrator changes the same row: only the fields the
 // user changed are written, a field both changed refuses the save with nothing written,
-// a row gone is said as gone, and a change that comes between the read and the write is
-// caught by the update itself. Each case runs on the embedded database and through ODBC,
+// a row gone is said as gone, and no change can come between the read and the write. Each case runs on the embedded database and through ODBC,
 // where the console sends the statements it sends to SQL Server.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
 #include "ThroughOdbc.h"
 
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/Saving.h"
+
+#include <QThread>
+#include <cstring>
+#include <thread>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -89,6 +93,26 @@ QList<Sql::Field> Fields(const Office& read, const Office& now) {
 
 Sql::Update Save(const Office& read, const Office& now) {
     return Sql::UpdateChanged("设置管理处", "GYD_DH = ?", {"01"}, Fields(read, now), {{"czydh", "B"}});
+}
+
+// A column's value as another connection reads it straight from the file.
+QVariant OtherValue(const TestDb& db, const QString& column) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(db.path().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    QVariant v;
+    const QByteArray sql = ("SELECT [" + column + "] FROM 设置管理处 WHERE GYD_DH = '01'").toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        switch (sqlite3_column_type(s, 0)) {
+        case SQLITE_NULL: v = Sql::NullText(); break;
+        case SQLITE_INTEGER: v = qlonglong(sqlite3_column_int64(s, 0)); break;
+        case SQLITE_FLOAT: v = sqlite3_column_double(s, 0); break;
+        default: v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(h);
+    return v;
 }
 
 QString Stored(const TestDb& db, const QString& column) {
@@ -229,38 +253,198 @@ private slots:
         QCOMPARE(db.Count("设置管理处"), 0);
     }
 
-    // The other's write comes between the console's read of the row and its update: the
-    // update's own condition finds the field changed and writes nothing; the row deleted
-    // there is gone.
-    void aChangeBetweenTheReadAndTheWriteIsCaught_data() {
+    // The other's write is tried between the console's read of the row and its update: the
+    // save holds the row from its read to its commit, so the other's write cannot come
+    // between (it waits, and here gives up at once); the save writes what the user typed.
+    void aChangeCannotComeBetweenTheReadAndTheWrite_data() {
         QTest::addColumn<Through>("through");
         QTest::addColumn<QString>("other");
-        QTest::addColumn<int>("outcome");
         for (Through t : {Through::Embedded, Through::Odbc}) {
             const QString on = t == Through::Embedded ? ", embedded" : ", ODBC";
-            QTest::newRow(qPrintable("phone changed" + on))
-                << t << "UPDATE 设置管理处 SET GYD_tel = '0755-9'" << int(Sql::Update::ChangedMeanwhile);
-            QTest::newRow(qPrintable("office deleted" + on)) << t << "DELETE FROM 设置管理处" << int(Sql::Update::Gone);
+            QTest::newRow(qPrintable("phone changed" + on)) << t << "UPDATE 设置管理处 SET GYD_tel = '0755-9'";
+            QTest::newRow(qPrintable("office deleted" + on)) << t << "DELETE FROM 设置管理处";
         }
     }
-    void aChangeBetweenTheReadAndTheWriteIsCaught() {
+    void aChangeCannotComeBetweenTheReadAndTheWrite() {
         QFETCH(Through, through);
         QFETCH(QString, other);
-        QFETCH(int, outcome);
         TestDb db;
         StoreOffice(db);
         Connect(db, through);
         OtherAdmin admin(db);
+        bool tried = false, wrote = false;
+        between = {"UPDATE 设置管理处", [&] {
+                       tried = true;
+                       wrote = admin.TryExec(other, 100);
+                   }};
         std::unique_ptr<Meanwhile> meanwhile;
         if (through == Through::Embedded) meanwhile = admin.When("UPDATE 设置管理处", other);
-        else between = {"UPDATE 设置管理处", [&] { admin.Exec(other); }};
         const Office read;
         Office now = read;
         now.tel = QStringLiteral("0755-2");
-        QCOMPARE(int(Save(read, now)), outcome);
-        if (meanwhile) QVERIFY(meanwhile->Committed());
-        else QVERIFY(!between.write);
-        if (outcome == int(Sql::Update::ChangedMeanwhile)) QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-9"));
+        QCOMPARE(Save(read, now), Sql::Update::Saved);
+        if (meanwhile) {
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+        } else {
+            QVERIFY(tried);
+            QVERIFY(!wrote);
+        }
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-2"));
+        // Once the save has committed, the other's write goes through.
+        QVERIFY(admin.TryExec(other, 2000));
+    }
+
+    // A value stored in any of the forms the suite's programs write is compared as the
+    // window reads it, and nothing else decides: a field nobody else touched is saved, one
+    // another changed refuses the save, the same change made by both is saved.
+    void storedFormsAreComparedAsTheWindowReadsThem_data() {
+        QTest::addColumn<Through>("through");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("as");
+        QTest::addColumn<QVariant>("stored");  // as another program stored it
+        QTest::addColumn<QVariant>("read");    // as the window reads it
+        QTest::addColumn<QVariant>("typed");   // as the user typed it
+        QTest::addColumn<QVariant>("other");   // another's value, stored meanwhile
+        QTest::addColumn<QVariant>("meanwhile");  // what another stored meanwhile: none, `other`, `typed`
+        QTest::addColumn<int>("outcome");
+        struct Form {
+            const char* name;
+            const char* column;
+            Sql::As as;
+            QVariant stored, read, typed, other;
+        };
+        const QDate day(2023, 1, 1), typedDay(2023, 2, 1);
+        const QList<Form> forms = {
+            {"ISO date", "开始日期", Sql::As::Date, "2023-01-01", day, typedDay, "2023-03-01"},
+            {"slash date", "开始日期", Sql::As::Date, "2023/01/01", day, typedDay, "2023/03/01"},
+            {"unpadded date", "开始日期", Sql::As::Date, "2023-1-1", day, typedDay, "2023-3-1"},
+            {"date with a time", "开始日期", Sql::As::Date, "2023/01/01 00:00:00", day, typedDay, "2023/03/01 00:00:00"},
+            {"date-time with ms", "开始日期", Sql::As::DateTime, "2023-01-01 10:20:30.123",
+             QDateTime(day, QTime(10, 20, 30)), QDateTime(typedDay, QTime(8, 0)), "2023-01-01 10:20:31.000"},
+            {"null date", "终止日期", Sql::As::Date, QVariant(), QDate(), typedDay, "2023-03-01"},
+            {"empty text", "GYD_tel", Sql::As::Trimmed, "", "", "0755-2", "0755-9"},
+            {"CR LF text", "管理处基本情况", Sql::As::Lines, "一行\r\n二行", "一行\n二行", "一行\n三行", "四行"},
+            {"trailing blanks", "GYD_Name", Sql::As::Trimmed, "南山  ", "南山", "北山", "东山"},
+            {"float", "结帐差额基数", Sql::As::Number, 0.1, 0.1, 0.25, 0.75},
+            {"money", "结帐差额基数", Sql::As::Number, "1234.50", 1234.5, 99.99, 88.88},
+        };
+        for (Through t : {Through::Embedded, Through::Odbc})
+            for (const Form& f : forms) {
+                const QString on = QString(f.name) + (t == Through::Embedded ? ", embedded" : ", ODBC");
+                QTest::newRow(qPrintable(on + ", left alone"))
+                    << t << f.column << int(f.as) << f.stored << f.read << f.typed << f.other << QVariant()
+                    << int(Sql::Update::Saved);
+                QTest::newRow(qPrintable(on + ", changed by another"))
+                    << t << f.column << int(f.as) << f.stored << f.read << f.typed << f.other << f.other
+                    << int(Sql::Update::ChangedMeanwhile);
+                // The other's same change stored in the form the console writes.
+                QVariant same = f.typed;
+                if (f.as == Sql::As::Date) same = f.typed.toDate().toString("yyyy-MM-dd");
+                if (f.as == Sql::As::DateTime) same = f.typed.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+                if (f.as == Sql::As::Lines) same = Sql::WithCrLf(f.typed.toString());
+                QTest::newRow(qPrintable(on + ", the same change by both"))
+                    << t << f.column << int(f.as) << f.stored << f.read << f.typed << f.other << same
+                    << int(Sql::Update::Saved);
+            }
+    }
+    void storedFormsAreComparedAsTheWindowReadsThem() {
+        QFETCH(Through, through);
+        QFETCH(QString, column);
+        QFETCH(int, as);
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, read);
+        QFETCH(QVariant, typed);
+        QFETCH(QVariant, meanwhile);
+        QFETCH(int, outcome);
+        TestDb db;
+        StoreOffice(db);
+        OtherAdmin admin(db);
+        admin.Exec("UPDATE 设置管理处 SET [" + column + "] = ? WHERE GYD_DH = '01'", {stored});
+        Connect(db, through);
+        if (meanwhile.isValid()) admin.Exec("UPDATE 设置管理处 SET [" + column + "] = ? WHERE GYD_DH = '01'", {meanwhile});
+        const QList<Sql::Field> fields = {{column, Sql::As(as), read, typed}};
+        QCOMPARE(int(Sql::UpdateChanged("设置管理处", "GYD_DH = ?", {"01"}, fields, {{"czydh", "B"}})), outcome);
+        const QVariant now = OtherValue(db, column);
+        if (outcome == int(Sql::Update::ChangedMeanwhile)) {
+            QVERIFY2(Sql::Same(Sql::As(as), now, meanwhile), qPrintable(Sql::Text(now)));
+            QCOMPARE(Sql::Text(OtherValue(db, "czydh")), QStringLiteral("A"));
+        } else {
+            QVERIFY2(Sql::Same(Sql::As(as), now, typed), qPrintable(Sql::Text(now)));
+        }
+    }
+
+    // Two consoles add the next step of one route at the same moment: the second one's
+    // check of the highest number waits for the first one's save, then reads the number
+    // it stored, and the two steps get two numbers.
+    void twoSavesOfANextNumberGetTwoNumbers() {
+        TestDb db;
+        db.Exec("CREATE TABLE 测试步骤 (路径 NVARCHAR(10), 序号 INT)");
+        sqlite3* console = SharedSqlite();
+        QVERIFY(console);
+        struct Hook {
+            QString path;
+            std::thread other;
+            int otherResult = -1;
+        } hook{db.path(), {}, -1};
+        const auto atTheCheck = [](unsigned, void* self, void* stmt, void*) -> int {
+            auto* h = static_cast<Hook*>(self);
+            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+            if (h->other.joinable() || !text || !strstr(text, "MAX(序号)")) return 0;
+            // The other console starts its own save now, while this one is at its check.
+            h->other = std::thread([h] {
+                sqlite3* o = nullptr;
+                sqlite3_open_v2(h->path.toUtf8().constData(), &o, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_busy_timeout(o, 5000);
+                h->otherResult = sqlite3_exec(o,
+                                              "BEGIN IMMEDIATE; INSERT INTO 测试步骤 SELECT 'R1', COALESCE(MAX(序号), 0) + 1 "
+                                              "FROM 测试步骤 WHERE 路径 = 'R1'; COMMIT;",
+                                              nullptr, nullptr, nullptr);
+                sqlite3_close(o);
+            });
+            QThread::msleep(100);  // the other console is at its own check by now
+            return 0;
+        };
+        sqlite3_trace_v2(console, SQLITE_TRACE_STMT, atTheCheck, &hook);
+        int mine = 0;
+        {
+            Sql::Transaction tx;
+            mine = Sql::Scalar("SELECT COALESCE(MAX(序号), 0) + 1 FROM 测试步骤 WITH (UPDLOCK, HOLDLOCK) WHERE 路径 = ?", {"R1"})
+                       .toInt();
+            Sql::Execute("INSERT INTO 测试步骤 (路径, 序号) VALUES (?, ?)", {"R1", mine});
+            tx.Commit();
+        }
+        sqlite3_trace_v2(console, 0, nullptr, nullptr);
+        QVERIFY(hook.other.joinable());
+        hook.other.join();
+        QCOMPARE(hook.otherResult, SQLITE_OK);
+        QCOMPARE(mine, 1);
+        QCOMPARE(db.Value("SELECT MAX(序号) FROM 测试步骤 WHERE 路径 = 'R1'").toInt(), 2);
+        QCOMPARE(db.Count("测试步骤"), 2);
+    }
+
+    // The hints that hold a save's check are SQL Server's: every other database runs the
+    // statement without them; texts and names that merely hold the words keep them.
+    void lockHintsAreDroppedWhereTheyAreNotKnown_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("without");
+        QTest::newRow("a check") << "SELECT MAX(n) FROM T WITH (UPDLOCK, HOLDLOCK) WHERE p = ?"
+                                 << "SELECT MAX(n) FROM T WHERE p = ?";
+        QTest::newRow("spaced, lower case") << "select 1 from [表 1]  with ( holdlock ,updlock )where a = 1"
+                                            << "select 1 from [表 1]where a = 1";
+        QTest::newRow("in a subquery") << "INSERT INTO T (a) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM T WITH (UPDLOCK, HOLDLOCK) WHERE a = ?)"
+                                       << "INSERT INTO T (a) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM T WHERE a = ?)";
+        QTest::newRow("in a text") << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1"
+                                   << "UPDATE T SET memo = ' WITH (UPDLOCK, HOLDLOCK)' WHERE id = 1";
+        QTest::newRow("no hint") << "SELECT locked FROM T WHERE a = 1" << "SELECT locked FROM T WHERE a = 1";
+    }
+    void lockHintsAreDroppedWhereTheyAreNotKnown() {
+        QFETCH(QString, sql);
+        QFETCH(QString, without);
+        QCOMPARE(Dialect::WithoutLockHints(sql), without);
+        TestDb db;
+        QVERIFY(!Dialect::TakesLockHints(DbConnection()));
+        QCOMPARE(Dialect::ForDriver(DbConnection(), sql), without);
     }
 
     // Within a save's transaction that fails later, the update is undone with the rest;
@@ -289,6 +473,24 @@ private slots:
         QCOMPARE(Save(read, now), Sql::Update::Saved);
         tx.Commit();
         QCOMPARE(Stored(db, "GYD_Name"), QStringLiteral("北山"));
+    }
+
+    // A part of a save that gives up after some of its writes (a return, no failure) leaves
+    // its outer transaction unable to commit: nothing of the save is written.
+    void aJoinedTransactionGivenUpSpoilsItsOuterOne() {
+        TestDb db;
+        StoreOffice(db);
+        {
+            Sql::Transaction tx;
+            Sql::Execute("UPDATE 设置管理处 SET GYD_Name = '北山'");
+            [] {
+                Sql::Transaction part;
+                Sql::Execute("UPDATE 设置管理处 SET GYD_tel = '0755-9'");
+            }();
+            QVERIFY_THROWS_EXCEPTION(DbError, tx.Commit());
+        }
+        QCOMPARE(Stored(db, "GYD_Name"), QStringLiteral("南山"));
+        QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-1"));
     }
 
     // The children a user added and removed, whatever another did to the others.

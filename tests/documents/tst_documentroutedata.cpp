@@ -78,6 +78,46 @@ private slots:
         QCOMPARE(Numbers(db), (QList<int>{1, 2, 3}));
     }
 
+    // A step added on the route screen: the kind and the positions on its route are checked
+    // as stored when it is added; the number the screen proposed follows the steps stored
+    // then, a number typed is kept.
+    void addStep_data() {
+        QTest::addColumn<QString>("other");  // another administrator's change after the screen read the route
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<bool>("proposed");  // the box holds the number the screen proposed (3)
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("stored");     // the number stored, when added
+        QTest::addColumn<int>("steps");      // K1's steps afterwards
+        const QString theirs =
+            "INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D', '%1', 3, 0, 0)";
+        QTest::newRow("a new position, the number proposed") << "" << "P7" << true << int(StepAdd::Added) << 3 << 3;
+        QTest::newRow("another's step meanwhile: the number after it") << theirs.arg("P8") << "P7" << true << int(StepAdd::Added) << 4 << 4;
+        QTest::newRow("a number typed is kept") << theirs.arg("P8") << "P7" << false << int(StepAdd::Added) << 3 << 4;
+        QTest::newRow("the position another put on the route meanwhile")
+            << theirs.arg("P7") << "P7" << true << int(StepAdd::PositionTaken) << 0 << 3;
+        QTest::newRow("a position on the route already") << "" << "P1" << true << int(StepAdd::PositionTaken) << 0 << 2;
+        QTest::newRow("the kind deleted meanwhile") << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "P7" << true
+                                                    << int(StepAdd::KindGone) << 0 << 2;
+    }
+    void addStep() {
+        QFETCH(QString, other);
+        QFETCH(QString, post);
+        QFETCH(bool, proposed);
+        QFETCH(int, outcome);
+        QFETCH(int, stored);
+        QFETCH(int, steps);
+        TestDb db;
+        Route(db, {1, 2});
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const StepAdd added = AddStep("K1", StepValues{"D", post, 3, false, true}, proposed);
+        QCOMPARE(int(added.outcome), outcome);
+        QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), steps);
+        if (added.outcome != StepAdd::Added) return;
+        QCOMPARE(added.number, stored);
+        QCOMPARE(db.Value("SELECT 环节序号 FROM XZ文件默认流转路径设置 WHERE ID = ?", {added.id}).toInt(), stored);
+        QCOMPARE(db.Value("SELECT 需要回复 FROM XZ文件默认流转路径设置 WHERE ID = ?", {added.id}).toInt(), 1);
+    }
+
     void singleLevelCommit_data() {
         QTest::addColumn<QStringList>("picked");  // posts, all of department D
         QTest::addColumn<QList<bool>>("added");

@@ -115,6 +115,25 @@ private slots:
         }
     }
 
+    // A first address set while another administrator set theirs since the screen opened
+    // on none: nothing written (one row of the name, theirs), the box says so and the
+    // typing stays; 设置 again writes it over theirs, in place.
+    void aFirstAddressAnotherSetMeanwhile() {
+        ScreenFixture fx;
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        OtherAdmin(fx.db).Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', 'http://theirs')");
+        Drive::Type(s, "Text1", "http://mine");
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = '电子发票接口URL'"), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://theirs"));
+        QCOMPARE(Drive::Get<QPlainTextEdit>(s, "Text1")->toPlainText(), QString("http://mine"));
+        Drive::Click(s, "Command1");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(fx.db.Count("系统设置表", "名称 = '电子发票接口URL'"), 1);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), QString("http://mine"));
+    }
+
     // Several rows of the name: the lowest ID is shown and changed.
     void firstRowIsTheLowestId() {
         ScreenFixture fx;

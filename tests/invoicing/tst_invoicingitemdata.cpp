@@ -376,11 +376,12 @@ private slots:
 
     // A copy to offices of which one was deleted by another administrator after the
     // window listed them: no office is changed, and the one gone is named. The check is
-    // made inside the copy's transaction: an office deleted when the copy starts counts.
+    // made inside the copy's transaction, which holds what it checked until it commits:
+    // a delete tried as the copy starts waits for it, and the copy writes every office.
     void aCopyToAnOfficeGoneChangesNoOffice_data() {
         QTest::addColumn<bool>("whileCopying");  // deleted as the copy starts, not before it
         QTest::newRow("deleted before 应用") << false;
-        QTest::newRow("deleted as the copy starts") << true;
+        QTest::newRow("deleted as the copy starts: the delete waits") << true;
     }
     void aCopyToAnOfficeGoneChangesNoOffice() {
         QFETCH(bool, whileCopying);
@@ -392,7 +393,13 @@ private slots:
         if (whileCopying) meanwhile = OtherAdmin(db).When("SELECT 1 FROM 设置管理处", gone);
         else OtherAdmin(db).Exec(gone);
         const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
-        if (meanwhile) QVERIFY(meanwhile->Committed());
+        if (meanwhile) {
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+            QCOMPARE(outcome.replaced, 3);
+            QVERIFY(outcome.gone.isEmpty());
+            return;
+        }
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(outcome.gone, QStringList{"U"});
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));

@@ -1,5 +1,6 @@
 // Position categories and attributes: the data functions and the screen frm岗位设置.
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
 #include "common/MsgBox.h"
@@ -204,15 +205,24 @@ private slots:
         QTest::addColumn<bool>("attributeChosen");
         QTest::addColumn<QString>("message");  // empty: saved
         QTest::addColumn<int>("icon");
-        QTest::newRow("new") << "03" << "工程类" << "设备维护" << true << "" << 0;
-        QTest::newRow("leading zeros kept apart from 007") << "0007" << "出纳类" << "" << true << "" << 0;
-        QTest::newRow("quotes in code, name and memo") << "Q'1" << "O'Brien \"类\"" << "it's" << true << "" << 0;
-        QTest::newRow("duplicate code") << "007" << "别的名称" << "" << true << "岗位类别编号已经存在,不能新增!" << int(vbInformation);
-        QTest::newRow("duplicate name") << "09" << "管理类" << "" << true << "岗位类别名称已经存在,不能新增!" << int(vbInformation);
-        QTest::newRow("duplicate name of another attribute") << "09" << "临时类" << "" << true << "岗位类别名称已经存在,不能新增!" << int(vbInformation);
-        QTest::newRow("blank code and name: code reported") << "" << "" << "" << true << "岗位类别编号不能为空!" << int(vbInformation);
-        QTest::newRow("blanks only as name") << "09" << "   " << "" << true << "岗位类别名称不能为空!" << int(vbInformation);
-        QTest::newRow("no attribute chosen") << "09" << "其他类" << "" << false << "请选择对应的岗位属性" << 0;
+        QTest::addColumn<QString>("other");  // another administrator's change after the window read
+        QTest::newRow("new") << "03" << "工程类" << "设备维护" << true << "" << 0 << "";
+        QTest::newRow("leading zeros kept apart from 007") << "0007" << "出纳类" << "" << true << "" << 0 << "";
+        QTest::newRow("quotes in code, name and memo") << "Q'1" << "O'Brien \"类\"" << "it's" << true << "" << 0 << "";
+        QTest::newRow("duplicate code") << "007" << "别的名称" << "" << true << "岗位类别编号已经存在,不能新增!" << int(vbInformation) << "";
+        QTest::newRow("duplicate name") << "09" << "管理类" << "" << true << "岗位类别名称已经存在,不能新增!" << int(vbInformation) << "";
+        QTest::newRow("duplicate name of another attribute") << "09" << "临时类" << "" << true << "岗位类别名称已经存在,不能新增!" << int(vbInformation) << "";
+        QTest::newRow("blank code and name: code reported") << "" << "" << "" << true << "岗位类别编号不能为空!" << int(vbInformation) << "";
+        QTest::newRow("blanks only as name") << "09" << "   " << "" << true << "岗位类别名称不能为空!" << int(vbInformation) << "";
+        QTest::newRow("no attribute chosen") << "09" << "其他类" << "" << false << "请选择对应的岗位属性" << 0 << "";
+        QTest::newRow("the code stored by another meanwhile") << "09" << "其他类" << "" << true << "岗位类别编号已经存在,不能新增!"
+                                                              << int(vbInformation)
+                                                              << "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('09', '别的类')";
+        QTest::newRow("the name stored by another meanwhile") << "09" << "其他类" << "" << true << "岗位类别名称已经存在,不能新增!"
+                                                              << int(vbInformation)
+                                                              << "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('10', '其他类')";
+        QTest::newRow("the attribute deleted by another meanwhile") << "09" << "其他类" << "" << true << "该岗位属性已不存在，请重新选择！"
+                                                                    << int(vbInformation) << "DELETE FROM 岗位属性 WHERE 岗位属性 = '0002'";
     }
     void addCategory() {
         QFETCH(QString, code);
@@ -221,6 +231,7 @@ private slots:
         QFETCH(bool, attributeChosen);
         QFETCH(QString, message);
         QFETCH(int, icon);
+        QFETCH(QString, other);
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         Fixture(db);
@@ -234,6 +245,7 @@ private slots:
         Drive::Type(f, "txtNumber", code);
         Drive::Type(f, "txtName", name);
         Drive::Type(f, "txtMemo", memo);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         const int before = db.Count("岗位类别");
         DialogHooks::QueueAnswer(vbNo);
         Drive::Click(f, "cmdOk");

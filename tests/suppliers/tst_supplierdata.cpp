@@ -175,19 +175,26 @@ private slots:
         QCOMPARE(RowOfS1(db).value(3), QStringLiteral("2020-06-30"));
     }
 
-    // A code another stored between the check and the insert: the insert's own
-    // transaction finds it, and nothing is written.
+    // A code another stored after the window's check: the insert's own check, in its
+    // transaction, finds it and nothing is written. Another's insert tried at that check
+    // waits for the save: one supplier S9, the user's.
     void aCodeTakenMeanwhileIsRefusedByTheInsert() {
         TestDb db;
         OtherAdmin admin(db);
         QVERIFY(!CodeTaken("S9"));
-        // The other's write lands before the insert's own check reads.
-        const auto meanwhile = admin.When("SELECT ID FROM 供方信息",
-                                      "INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S9', '他人', '2020-01-01')");
+        const QString theirs = "INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S9', '他人', '2020-01-01')";
+        admin.Exec(theirs);
         QVERIFY(!InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}));
-        QVERIFY(meanwhile->Committed());
         QCOMPARE(db.Count("供方信息"), 1);
         QCOMPARE(db.Value("SELECT 供应商名称 FROM 供方信息").toString(), QStringLiteral("他人"));
+
+        db.Exec("DELETE FROM 供方信息");
+        const auto meanwhile = admin.When("SELECT ID FROM 供方信息", theirs);
+        QVERIFY(InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}));
+        QVERIFY(meanwhile->Ran());
+        QVERIFY(!meanwhile->Committed());
+        QCOMPARE(db.Count("供方信息"), 1);
+        QCOMPARE(db.Value("SELECT 供应商名称 FROM 供方信息").toString(), QStringLiteral("我的"));
     }
 
     // The departments a supplier serves are saved as the user's change of the ticks: the
@@ -233,17 +240,25 @@ private slots:
         QCOMPARE(Served(db, "S1"), stored);
     }
 
-    // A supplier another deleted: none of its departments is stored (no orphans), also
-    // when the delete comes between the window's read and the save's first statement.
+    // A supplier another deleted: none of its departments is stored (no orphans). A
+    // delete tried at the save's check waits for the save, and then takes the supplier.
     void servedDepartmentsOfASupplierGone() {
         TestDb db;
         StoreS1(db);
         OtherAdmin admin(db);
-        const auto meanwhile = admin.When("SELECT ID FROM 供方信息", "DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'");
-        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, {"0101", "0201"}),
+        const QString gone = "DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'";
+        {
+            const auto meanwhile = admin.When("SELECT ID FROM 供方信息", gone);
+            QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, {"0101", "0201"}),
+                     SupplierPagesData::ServedSave::Saved);
+            QVERIFY(meanwhile->Ran());
+            QVERIFY(!meanwhile->Committed());
+        }
+        QCOMPARE(db.Count("供方对应部门"), 2);
+        admin.Exec(gone);
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0101", "0201"}, {"0101", "0201", "0202"}),
                  SupplierPagesData::ServedSave::SupplierGone);
-        QVERIFY(meanwhile->Committed());
-        QCOMPARE(db.Count("供方对应部门"), 0);
+        QCOMPARE(db.Count("供方对应部门", "职能部门编号 = '0202'"), 0);
     }
 
     // A whole tree of departments ticked at once, and unticked again: each department one

@@ -52,6 +52,21 @@ public:
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) qFatal("OtherAdmin: %s\n%s", sqlite3_errmsg(handle_), text.constData());
         return sqlite3_changes(handle_);
     }
+    // Tries one statement, waiting at most `waitMs` for a lock the console holds; true when
+    // it ran and was committed, false when the database stayed held (nothing written).
+    bool TryExec(const QString& sql, int waitMs = 0) const {
+        sqlite3_busy_timeout(handle_, waitMs);
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle_, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+            qFatal("OtherAdmin: %s\n%s", sqlite3_errmsg(handle_), text.constData());
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        sqlite3_busy_timeout(handle_, 2000);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return false;
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) qFatal("OtherAdmin: %s\n%s", sqlite3_errmsg(handle_), text.constData());
+        return true;
+    }
     // Several statements separated by ";", in one transaction of its own.
     void Script(const QString& sql) const {
         const QByteArray text = "BEGIN; " + sql.toUtf8() + "; COMMIT;";
