@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolTip>
@@ -26,6 +28,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <utility>
 #include <optional>
 
 namespace {
@@ -618,8 +621,12 @@ void EditedRecord::ListKeyMoved(const QModelIndex& from, const QModelIndex& to) 
     if (!list) return;
     // The keys stay with the list, wherever the show put the focus.
     if (focused && !list->hasFocus() && list->isVisible() && list->isEnabled()) list->setFocus(Qt::OtherFocusReason);
-    if (anchor.isValid() && list->currentIndex() != anchor)
+    if (anchor.isValid() && list->currentIndex() != anchor) {
+        // Back on the record shown; the list box selects the line its key reached once the
+        // record has followed, so the line is marked again once the key is done.
         list->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::ClearAndSelect);
+        keyAnchor_ = QPersistentModelIndex(anchor);
+    }
 }
 
 QModelIndex EditedRecord::AfterClick(const QModelIndex& current) const {
@@ -713,6 +720,14 @@ QModelIndex EditedRecord::ChosenAt(const QPoint& pos) const {
         const QModelIndex current = list_->currentIndex();
         return current.isValid() && (current.flags() & Qt::ItemIsSelectable) ? current.siblingAtColumn(0) : QModelIndex();
     }
+    if (at.data(Qt::CheckStateRole).isValid()) {
+        // A line's tick box ticks it (what the user types into the list) and chooses nothing.
+        QStyleOptionViewItem opt;
+        opt.initFrom(list_->viewport());
+        opt.rect = list_->visualRect(at);
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        if (list_->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list_).contains(pos)) return {};
+    }
     if (const auto* tree = qobject_cast<const QTreeView*>(list_)) {
         // The branch sign in front of a node opens or closes it and chooses nothing.
         const QRect node = tree->visualRect(at.siblingAtColumn(0));
@@ -777,6 +792,15 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // The list's viewport, told by its parent alone: while the list is being destroyed no
     // call on it is safe. Gestures are watched where the record has a show of its own; a
     // sheet edited in its cells keeps its clicks.
+    // The key that a list box's record put back is done: its line is marked again.
+    if (keyAnchor_.isValid() && list_ &&
+        ((watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                               event->type() == QEvent::FocusOut)) ||
+         watched->parent() == list_)) {
+        const QModelIndex anchor = std::exchange(keyAnchor_, QPersistentModelIndex());
+        if (list_->currentIndex() != anchor || !list_->selectionModel()->isSelected(anchor))
+            list_->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::ClearAndSelect);
+    }
     if (list_ && follower_ && watched->parent() == list_ && !held_.contains(watched)) {
         const QEvent::Type type = event->type();
         // Ctrl and Shift choose as a plain click does (a Ctrl release would take the mark off

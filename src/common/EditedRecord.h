@@ -224,8 +224,9 @@ public:
     static bool FollowingKey();
     // The row (column 0) or node a press at `pos` of the list's viewport chooses: the one
     // under it; for a grid's fixed row (cells that cannot be chosen) the current row, for
-    // its fixed column the row beside it; invalid for the empty part of the list and the
-    // branch sign in front of a tree's node (it opens or closes the node).
+    // its fixed column the row beside it; invalid for the empty part of the list, a line's
+    // tick box (a tick is typing) and the branch sign in front of a tree's node (it opens
+    // or closes the node).
     QModelIndex ChosenAt(const QPoint& pos) const;
 
     // The user moved the list's current row or node from `from` to `to` with a key. Shows
@@ -314,6 +315,7 @@ private:
     bool lastTaken_ = false;       // the latest click was taken: its double click is too
     bool keyOnList_ = false;       // a key of the user is being delivered to the list box
     QPersistentModelIndex keyFrom_;
+    QPersistentModelIndex keyAnchor_;  // the line a key's put-back marks again once it is done
     QList<Watched> watched_;
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;
