@@ -654,13 +654,19 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
     }
 }
 
-bool frmRole::LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const {
-    for (QTreeWidgetItem* node : moduleNodes_) {
-        if (node == except) continue;
-        const ModuleEntry& e = ModuleEntries[node];
-        if (node->text(0) == label && (!program || e.memo == *program)) return true;
-    }
+bool frmRole::ShowsLabel(const QString& label, const QString* program) const {
+    for (QTreeWidgetItem* node : moduleNodes_)
+        if (node->text(0) == label && (!program || ModuleEntries[node].memo == *program)) return true;
     return false;
+}
+
+void frmRole::ReadModuleTree() {
+    const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
+    const int shown = ShownRow();
+    const QList<RoleData::Grant> grants =
+        addMode_.On() || shown < 0 ? QList<RoleData::Grant>() : RoleData::GroupGrants(GroupIds[shown]);
+    BuildModuleTree(rows);
+    权限(grants);
 }
 
 void frmRole::TreeView1_BeforeLabelEdit(QTreeWidgetItem*, bool& cancel) {
@@ -678,9 +684,17 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         cancel = true;
         return;
     }
-    // A module's label is unique in the whole tree, a menu item's within its program.
+    // A module's label is unique in the whole tree, a menu item's within its program, as
+    // stored; the rename checks it again as it is written.
     const bool isModule = !node->parent() && entry.superior.isEmpty();
-    if (LabelTaken(newText, isModule ? nullptr : &entry.memo, node)) {
+    bool taken = false;
+    if (!Guarded({ErrorStyle::Text}, [&] {
+            taken = RoleData::LabelTaken(newText, isModule ? std::nullopt : std::optional(entry.memo), entry.uniqueId);
+        })) {
+        cancel = true;
+        return;
+    }
+    if (taken) {
         MsgBox(newText + QStringLiteral(" 重复，请核对"));
         cancel = true;
         return;
@@ -689,14 +703,17 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         cancel = true;
         return;
     }
-    bool renamed = false;
-    if (!Guarded({ErrorStyle::Text}, [&] {
-            renamed = RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
-        })) {
+    RoleData::NodeChange renamed = RoleData::NodeChange::Gone;
+    if (!Guarded({ErrorStyle::Text}, [&] { renamed = RoleData::RenameModuleNode(entry.uniqueId, newText); })) {
         cancel = true;
         return;
     }
-    if (!renamed) {
+    if (renamed == RoleData::NodeChange::LabelTaken) {
+        MsgBox(newText + QStringLiteral(" 重复，请核对"));
+        cancel = true;
+        return;
+    }
+    if (renamed != RoleData::NodeChange::Done) {
         MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
         cancel = true;
         return;
@@ -731,22 +748,25 @@ void frmRole::TreeView1_MouseUp() {
             if (!node) return;
             const QString label = node->text(0);
             if (MsgBox(QStringLiteral("是否要删除“") + label + QStringLiteral("”项？"), vbYesNo) != vbYes) return;
-            if (node->childCount() > 0) {
-                MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
-                return;
-            }
+            // The node's items are looked for as stored, within the delete.
             const ModuleEntry e = ModuleEntries[node];
-            RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo);
+            switch (RoleData::DeleteModuleNode(e.uniqueId)) {
+            case RoleData::NodeChange::HasChildren:
+                MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
+                // Items another administrator added under it show.
+                if (node->childCount() == 0) ReadModuleTree();
+                return;
+            case RoleData::NodeChange::Gone:
+                MsgBox(QStringLiteral("删除失败，该菜单项已不存在"), vbInformation);
+                ReadModuleTree();
+                return;
+            case RoleData::NodeChange::Done:
+            case RoleData::NodeChange::LabelTaken: break;
+            }
             // The tree is read again with the grants of the group shown. Until it can be,
             // the tree stands as it was without the node deleted.
-            const bool again = GuardedAfterWrite({ErrorStyle::Text}, QStringLiteral("“") + label + QStringLiteral("”项已删除。"), [&] {
-                const QList<RoleData::ModuleRow> rows = RoleData::LoadModules();
-                const int shown = ShownRow();
-                const QList<RoleData::Grant> grants =
-                    addMode_.On() || shown < 0 ? QList<RoleData::Grant>() : RoleData::GroupGrants(GroupIds[shown]);
-                BuildModuleTree(rows);
-                权限(grants);
-            });
+            const bool again = GuardedAfterWrite({ErrorStyle::Text}, QStringLiteral("“") + label + QStringLiteral("”项已删除。"),
+                                                 [&] { ReadModuleTree(); });
             if (!again) {
                 ModuleEntries.remove(node);
                 moduleNodes_.removeAll(node);
@@ -754,27 +774,38 @@ void frmRole::TreeView1_MouseUp() {
             }
             return;
         }
+        // The labels are checked as stored, within the add; a label taken by a node the
+        // window does not show yet (another administrator's) shows it.
         if (MsgBox(QStringLiteral("是否要添加模块？"), vbYesNo) == vbYes) {
             const QString answer = InputBox(QStringLiteral("请输入模块名称"), QStringLiteral("模块编辑"));
             if (answer.trimmed().isEmpty()) return;
-            if (LabelTaken(answer, nullptr, nullptr)) {
+            const RoleData::NodeAdded added = RoleData::AddModule(answer);
+            if (added.change != RoleData::NodeChange::Done) {
                 MsgBox(answer + QStringLiteral(" 重复，请核对"));
+                if (!ShowsLabel(answer, nullptr)) ReadModuleTree();
                 return;
             }
-            const qint64 id = RoleData::AddModule(answer);
-            AddModuleNode(nullptr, {id, answer, answer, answer, QString()});
+            AddModuleNode(nullptr, {added.uniqueId, answer, answer, answer, QString()});
             return;
         }
         if (!node) return;
         const QString answer = InputBox(QStringLiteral("请输入下级菜单项名称"), QStringLiteral("菜单名称编辑"));
         if (answer.trimmed().isEmpty()) return;
         const ModuleEntry parent = ModuleEntries[node];
-        if (LabelTaken(answer, &parent.memo, nullptr)) {
-            MsgBox(answer + QStringLiteral(" 重复，请核对"));
+        const RoleData::NodeAdded added = RoleData::AddMenuItem(answer, parent.uniqueId);
+        switch (added.change) {
+        case RoleData::NodeChange::Gone:
+            MsgBox(QStringLiteral("添加失败，该菜单项已不存在"), vbInformation);
+            ReadModuleTree();
             return;
+        case RoleData::NodeChange::LabelTaken:
+        case RoleData::NodeChange::HasChildren:
+            MsgBox(answer + QStringLiteral(" 重复，请核对"));
+            if (!ShowsLabel(answer, &parent.memo)) ReadModuleTree();
+            return;
+        case RoleData::NodeChange::Done: break;
         }
-        const qint64 id = RoleData::AddMenuItem(answer, node->text(0), parent.memo);
-        AddModuleNode(node, {id, answer, answer, parent.memo, node->text(0)});
+        AddModuleNode(node, {added.uniqueId, answer, answer, parent.memo, added.superior});
         node->setExpanded(true);
     });
 }

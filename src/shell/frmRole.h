@@ -89,7 +89,10 @@ private:
     void TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText, bool& cancel);
     void TreeView1_MouseUp();
     QTreeWidgetItem* AddModuleNode(QTreeWidgetItem* parent, const ModuleEntry& entry);
-    bool LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const;
+    // True when a node of the window's tree has this label (of the program, for a menu item).
+    bool ShowsLabel(const QString& label, const QString* program) const;
+    // The tree read again from what is stored, with the grants of the group shown.
+    void ReadModuleTree();
 
     // Group side.
     QGroupBox* Frame1 = nullptr;
