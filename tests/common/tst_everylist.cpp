@@ -1,7 +1,7 @@
 // Every screen the console registers, opened on the demo database, and every list it
 // shows (grids, list boxes, trees): each gesture of the mouse that could choose a line (a
 // click on another line, a click on the line marked, a grid's fixed row, a right click, a
-// drag from the line marked onto another, a Ctrl+click) is sent to the list, first with
+// drag from the line marked onto another, a Ctrl+click, a Shift+click) is sent to the list, first with
 // nothing typed, then with a box of each of the window's records typed. With nothing
 // typed no gesture asks whether to drop the typing; with something typed a gesture
 // either asks (answered 取消, after which what was typed is still there and still typed)
@@ -133,10 +133,10 @@ QList<std::pair<QPointer<QWidget>, QString>> TypeIntoRecords(QWidget* w) {
     return typed;
 }
 
-enum Gesture { Other, Marked, FixedRow, Right, Drag, Ctrl };
+enum Gesture { Other, Marked, FixedRow, Right, Drag, Ctrl, Shift };
 const char* const kGestures[] = {"a click on another line", "a click on the line marked", "a click on the fixed row",
                                  "a right click on another line", "a drag from the line marked onto another",
-                                 "Ctrl+click on another line"};
+                                 "Ctrl+click on another line", "Shift+click on another line"};
 
 // The gesture on the list, between its line marked (or its first) and another line.
 bool Make(Gesture g, QAbstractItemView* list) {
@@ -160,6 +160,7 @@ bool Make(Gesture g, QAbstractItemView* list) {
     case Right: Drive::ClickAt(list, other, Qt::RightButton); break;
     case Drag: Drive::DragOnto(list, marked, other); break;
     case Ctrl: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ControlModifier); break;
+    case Shift: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ShiftModifier); break;
     }
     Drive::Settle();
     return true;
@@ -218,7 +219,7 @@ private slots:
 
             // Nothing typed: no gesture asks.
             for (const QPointer<QAbstractItemView>& list : Lists(w)) {
-                for (int g = Other; g <= Ctrl; ++g) {
+                for (int g = Other; g <= Shift; ++g) {
                     if (!alive || !list || !list->isVisible()) break;
                     DropTyping(w);
                     Drive::ClearMessages();
@@ -231,7 +232,7 @@ private slots:
 
             // Typed: every gesture asks, or the typing stays as it was.
             for (const QPointer<QAbstractItemView>& list : Lists(w)) {
-                for (int g = Other; g <= Ctrl; ++g) {
+                for (int g = Other; g <= Shift; ++g) {
                     if (!alive || !list || !list->isVisible()) break;
                     DropTyping(w);
                     const QList<std::pair<QPointer<QWidget>, QString>> typed = TypeIntoRecords(w);

@@ -2,8 +2,8 @@
 // tree), and then a gesture of the mouse on that list that would show another record or
 // read the one shown again: a click on another line, a click on the line shown, a click
 // on a grid's fixed row, a right click, a drag from the line shown onto another, a
-// Ctrl+click. Typed over a stored record or typed as a new one, the gesture asks first:
-// 取消 and nothing changes (the boxes, the line the list marks, nothing written); 确定 and
+// Ctrl+click, a Shift+click. Typed over a stored record or typed as a new one, the
+// gesture asks first: 取消 and nothing changes (the boxes, the line the list marks, nothing written); 确定 and
 // the line chosen is shown as a click shows it with nothing typed (nothing written).
 // Where a window keeps a new record typed whatever the click (组策略 while a group is
 // added, the urgency sheet's new level), nothing asks and the typing stays.
@@ -103,10 +103,10 @@ struct Window {
     const char* begin = nullptr;     // the button that begins a new record (none: not cased)
 };
 
-enum Gesture { OtherLine, ShownLine, FixedRow, RightClick, DragFromShown, CtrlClick };
+enum Gesture { OtherLine, ShownLine, FixedRow, RightClick, DragFromShown, CtrlClick, ShiftClick };
 const char* const kGestureNames[] = {"a click on another line", "a click on the line shown", "a click on the fixed row",
                                      "a right click on another line", "a drag from the line shown onto another",
-                                     "Ctrl+click on another line"};
+                                     "Ctrl+click on another line", "Shift+click on another line"};
 
 QWidget* OpenScreen(const QString& screen, std::function<void(QWidget*)> then = {}) {
     QWidget* w = Drive::Open(screen);
@@ -166,6 +166,7 @@ QModelIndex Make(Gesture g, QAbstractItemView* list, const QModelIndex& shown, c
     case RightClick: Drive::ClickAt(list, other, Qt::RightButton); return other;
     case DragFromShown: Drive::DragOnto(list, shown, other); return shown;
     case CtrlClick: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ControlModifier); return other;
+    case ShiftClick: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ShiftModifier); return other;
     }
     return {};
 }
@@ -184,7 +185,7 @@ private slots:
         for (int i = 0; i < windows.size(); ++i) {
             const Window& c = windows[i];
             const bool grid = QByteArray(c.list).contains("Grid");
-            for (int g = OtherLine; g <= CtrlClick; ++g) {
+            for (int g = OtherLine; g <= ShiftClick; ++g) {
                 if (g == FixedRow && !grid) continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2 typed, %3").arg(QString::fromUtf8(c.name), "stored", kGestureNames[g])))
                     << i << g << false;
@@ -265,7 +266,7 @@ private slots:
         auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
         const QPersistentModelIndex shown(LineOf(list, c.shown)), other(LineOf(list, c.other));
         Drive::ClearMessages();
-        for (int g = OtherLine; g <= CtrlClick; ++g) {
+        for (int g = OtherLine; g <= ShiftClick; ++g) {
             if (g == FixedRow && !qobject_cast<FlexGrid*>(list)) continue;
             Drive::ClickAt(list, shown);
             const QModelIndex chosen = Make(Gesture(g), list, shown, other);
@@ -307,7 +308,7 @@ private slots:
     // it is not saved and says nothing once it is.
     void newLevelStaysTypedUntilSaved_data() {
         QTest::addColumn<int>("gesture");
-        for (int g : {int(OtherLine), int(FixedRow), int(RightClick), int(DragFromShown), int(CtrlClick)})
+        for (int g : {int(OtherLine), int(FixedRow), int(RightClick), int(DragFromShown), int(CtrlClick), int(ShiftClick)})
             QTest::newRow(kGestureNames[g]) << g;
     }
     void newLevelStaysTypedUntilSaved() {
