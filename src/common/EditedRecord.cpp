@@ -792,7 +792,8 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // The list's viewport, told by its parent alone: while the list is being destroyed no
     // call on it is safe. Gestures are watched where the record has a show of its own; a
     // sheet edited in its cells keeps its clicks.
-    // The key that a list box's record put back is done: its line is marked again.
+    // The key that a list box's record put back, or the release of a gesture, is done: the
+    // line is marked again.
     if (keyAnchor_.isValid() && list_ &&
         ((watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
                                event->type() == QEvent::FocusOut)) ||
@@ -838,6 +839,11 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonRelease: {
             const bool taken = gesture_ == Gesture::Taken;
+            // A list box or a tree selects the line a drag from a selected line ends on when
+            // the button is released: the line chosen at the press is marked again once the
+            // list has had the release.
+            if (gesture_ == Gesture::Going && !qobject_cast<QTableView*>(list_) && list_->currentIndex().isValid())
+                keyAnchor_ = QPersistentModelIndex(list_->currentIndex());
             if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) gesture_ = Gesture::None;
             if (taken) {
                 event->accept();

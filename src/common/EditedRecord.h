@@ -315,7 +315,7 @@ private:
     bool lastTaken_ = false;       // the latest click was taken: its double click is too
     bool keyOnList_ = false;       // a key of the user is being delivered to the list box
     QPersistentModelIndex keyFrom_;
-    QPersistentModelIndex keyAnchor_;  // the line a key's put-back marks again once it is done
+    QPersistentModelIndex keyAnchor_;  // the line a key's put-back or a release marks again once it is done
     QList<Watched> watched_;
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;

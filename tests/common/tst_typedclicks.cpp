@@ -92,6 +92,14 @@ QModelIndex Marked(QAbstractItemView* list) {
     return at.isValid() ? at.siblingAtColumn(0) : at;
 }
 
+// The rows the list highlights (its selection).
+QList<int> Highlighted(QAbstractItemView* list) {
+    QList<int> rows;
+    for (const QModelIndex& i : list->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row())) rows << i.row();
+    return rows;
+}
+
 // A window whose boxes show a record from one of its lists.
 struct Window {
     const char* name;
@@ -272,6 +280,8 @@ private slots:
             const QModelIndex chosen = Make(Gesture(g), list, shown, other);
             Drive::Settle();
             QCOMPARE(Marked(list), chosen.siblingAtColumn(0));
+            // The line highlighted is the line shown too, never the one a drag ended on.
+            QVERIFY2(Highlighted(list) == QList<int>{chosen.row()}, kGestureNames[g]);
             QVERIFY(!Typed(w));
         }
         QCOMPARE(Drive::Messages(), QStringList());
