@@ -1,6 +1,7 @@
 #include "accounts/frm会计科目设置.h"
 
 #include "accounts/AccountsData.h"
+#include "common/Action.h"
 #include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTime>
-#include <QTimer>
 
 REGISTER_SCREEN(frm会计科目设置, ScreenKind::Child);
 
@@ -137,9 +137,12 @@ frm会计科目设置::frm会计科目设置() {
     record->Watch(this, {"Text3(0)"}, kCategoryPart);
     record->Watch(this, {"Text3(1)"}, kTaxPart);
 
-    OnEvent(TreeView1, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-    // The keys show the subject they reach, as a click on its node does.
+    // The subject chosen in the tree (a click with any button, the subject shown read
+    // afresh, or a key) is shown; while something is typed the tree asks first. With
+    // 新增下级科目 ticked a node chosen is the new subject's parent: what is typed for the
+    // new subject stays, and nothing asks.
     TreeView1->SetFollower([this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    record->SetPicking([this](const QModelIndex&) { return Check1->isChecked(); });
     ::OnClick(Check1, errorBox, [this] { Check1_Click(); });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
@@ -472,7 +475,7 @@ void frm会计科目设置::SubjectGone(const QString& code) {
 // read the chart anew (after the key has done its work on the tree).
 void frm会计科目设置::ClickedSubjectGone(const QString& code) {
     NoteOrMsgBox(GoneText(code), vbInformation);
-    if (EditedRecord::FollowingKey()) QTimer::singleShot(0, this, [this] { Guard([this] { ReadChartAgain(); }); });
+    if (EditedRecord::FollowingKey()) RunLater(this, [this] { Guard([this] { ReadChartAgain(); }); });
     else ReadChartAgain();
 }
 

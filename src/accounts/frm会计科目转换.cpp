@@ -62,16 +62,10 @@ frm会计科目转换::frm会计科目转换() {
     // entries they reach, in add mode too.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"List1"}});
     EditedRecord::Of(List1)->Watch(this, {"Text1", "Text2", "Text3", "Text4"});
-    // An entry is shown once it is selected: a move with the keys selects the entry it
-    // reaches as it becomes current, so the row change shows it; a mouse press makes the
-    // entry current before selecting it, so the click shows it (also the entry already
-    // current). The list taking the focus marks an entry without selecting it: that
-    // shows nothing.
-    // (The row change that shows nothing leaves the choice kept for the click.)
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && List1->item(row)->isSelected()) GuardedChoice(errorBox, List1, [this, row] { List1_Click(row); });
-    });
-    OnEvent(List1, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) { List1_Click(List1->row(item)); });
+    // The entry chosen in the list (a click with any button, the entry shown read afresh,
+    // or a key) is shown once it is read; while something is typed the list asks first.
+    // The list taking the focus marks an entry without choosing it: that shows nothing.
+    EditedRecord::Of(List1)->SetFollower([this](const QModelIndex& index) { Guard([&] { ShowRow(index.row()); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -107,8 +101,8 @@ void frm会计科目转换::LoadList(bool showFirst) {
     ShowConversion(first);
 }
 
-// Shows the stored row of the selected entry, once it is read.
-void frm会计科目转换::List1_Click(int row) {
+// Shows the stored row of an entry of the list, once it is read.
+void frm会计科目转换::ShowRow(int row) {
     if (row < 0 || row >= codes_.size()) return;
     ShowConversion(SubjectConversionData::LoadConversion(codes_[row]));
 }
@@ -122,8 +116,11 @@ void frm会计科目转换::ShowConversion(const std::optional<SubjectConversion
         Text4->setPlainText(c->remark);
         shownCode_ = c->code;
         shown_ = *c;
-        // The list knows the entry shown: a click on another one asks while this one is typed.
-        if (const int r = int(codes_.indexOf(c->code)); r >= 0) EditedRecord::Of(List1)->Show(List1->model()->index(r, 0));
+        // The list knows the entry shown, and marks it.
+        if (const int r = int(codes_.indexOf(c->code)); r >= 0) {
+            EditedRecord::Of(List1)->Show(List1->model()->index(r, 0));
+            List1->setCurrentRow(r);
+        }
     }
     Text1->setReadOnly(true);
     addMode_.Set(false);

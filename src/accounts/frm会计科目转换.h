@@ -23,7 +23,7 @@ private:
     // Lists every invoice subject (read first); showFirst shows the first one as a
     // click on it would.
     void LoadList(bool showFirst);
-    void List1_Click(int row);
+    void ShowRow(int row);
     void ShowConversion(const std::optional<SubjectConversionData::Conversion>& c);
     void Command1_Click();
     void Command2_Click();

@@ -101,8 +101,9 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     deptTree1_->options.positionNodes = DeptPostTree::NoPositionNodes;
     deptTree1_->options.secondTree = tree2_;
 
-    // While a new step is typed the keys of the step list stay on it, and those of the
-    // flow list on the flow it is typed for (a click on another flow still shows that flow).
+    // While a step is typed (a new one, or edits to the one shown) the keys of the step
+    // list stay on it, and those of the flow list on the flow it is typed for; a click on
+    // the flow list (which lists the steps afresh) asks first.
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     // The step is typed where its boxes differ from the step shown, by the administrator's
     // typing or by picks from the department tree and the position list; an edited stored
@@ -112,13 +113,12 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     grid2_->Record()->Watch(this, {"Text1(0)"});
     grid2_->Record()->Watch(position_, [this] { return CodeOf(position_->text().trimmed()); });
 
-    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    // The keys move through the flows and through the steps as clicks on their rows do:
-    // the flow of the current row is the current flow, the boxes show the step of the
-    // current row.
+    // The flow of a row chosen in the flow list (a click with any button, or a key) is the
+    // current flow; the step chosen in the step list (the step shown read afresh) is shown
+    // in the boxes. While something is typed the list asks first.
     grid1_->SetFollower([this](int r) { Guard([&] { SelectFlowRow(r); }); });
     grid2_->SetFollower([this](int r) { Guard([&] { SelectStepRow(r); }); });
+
     OnClick("Command4", [this] { Command4_Click(); });
     OnClick("Command7", [this] { Command7_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
@@ -192,13 +192,6 @@ int frm奖金类审批流程设置::FlowRowOf(const QString& code) const {
     for (int r = 1; r < grid1_->Rows(); ++r)
         if (grid1_->TextMatrix(r, 1) == code) return r;
     return -1;
-}
-
-void frm奖金类审批流程设置::MSFlexGrid1_Click() {
-    if (grid1_->Rows() <= 1) return;
-    const int row = grid1_->MouseRow();
-    if (row < grid1_->FixedRows()) return;
-    SelectFlowRow(row);
 }
 
 // The flow's steps are read first: a read that fails leaves the screen as it was.
@@ -435,13 +428,6 @@ int frm奖金类审批流程设置::StepRowOf(qint64 id) const {
     for (int r = 1; r < grid2_->Rows(); ++r)
         if (StepId(r) == id) return r;
     return -1;
-}
-
-void frm奖金类审批流程设置::MSFlexGrid2_Click() {
-    if (grid2_->Rows() <= 1) return;
-    const int row = grid2_->MouseRow();
-    if (row < grid2_->FixedRows()) return;
-    SelectStepRow(row);
 }
 
 void frm奖金类审批流程设置::SelectStepRow(int row) {

@@ -39,8 +39,6 @@ public:
     QString CurrentFlow() const { return currentFlow_; }
 
 private:
-    void MSFlexGrid1_Click();
-    void MSFlexGrid2_Click();
     // Reads the steps of a row's flow, then makes it the current flow.
     void SelectFlowRow(int row);
     // The flow of a row becomes current with the steps read (null: the steps listed stay).

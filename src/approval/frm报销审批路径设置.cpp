@@ -174,21 +174,14 @@ frm报销审批路径设置::frm报销审批路径设置() {
                                    "Text4"});
     grid2_->Record()->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "Text2"});
 
-    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the paths and through the steps as clicks on their rows do:
-    // the editors show the path, or the step, of the current row.
-    grid1_->SetFollower([this](int r) {
-        Guard([&] { ShowPath(r); });
-        grid1_->setFocus();
-    });
-    grid2_->SetFollower([this](int r) {
-        Guard([&] { ClickStep(r); });
-        grid2_->setFocus();
-    });
+    // The path, or the step, chosen in its list (a click with any button, the one shown
+    // read afresh, or a key) is shown in the editors; while something is typed there (a
+    // step's below its path's) the list asks first.
+    grid1_->SetFollower([this](int r) { Guard([&] { ShowPath(r); }); });
+    grid2_->SetFollower([this](int r) { Guard([&] { ClickStep(r); }); });
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });
-    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     OnClick("comSAdd", [this] { comSAdd_Click(); });
     OnClick("comSSave", [this] { comSSave_Click(); });
     OnClick("comSDel", [this] { comSDel_Click(); });
@@ -331,8 +324,6 @@ void frm报销审批路径设置::RefreshPaths() {
     check1_->setChecked(false);
     ShowEmptyPath();
 }
-
-void frm报销审批路径设置::MSFlexGrid1_Click() { ShowPath(grid1_->Row()); }
 
 void frm报销审批路径设置::FillHeader(const Path& p) {
     code_->setText(p.code);
@@ -700,11 +691,6 @@ void frm报销审批路径设置::FillStepGrid(const QList<Step>& steps) {
 
 // The selected path's steps read again.
 void frm报销审批路径设置::LoadStepGrid() { ShowSteps(ReadSteps(selectedPath_)); }
-
-void frm报销审批路径设置::MSFlexGrid2_Click() {
-    if (grid2_->Rows() <= 1) return;
-    ClickStep(grid2_->Row());
-}
 
 void frm报销审批路径设置::ClickStep(int row) {
     if (grid2_->Rows() <= 1 || row < 1 || row >= grid2_->Rows()) return;

@@ -42,7 +42,6 @@ private:
     void FillPathRow(int row, const ExpensePathData::Path& p);
     void FillHeader(const ExpensePathData::Path& p);
     void GrowColumns(FlexGrid* grid, int row, int lastCol);
-    void MSFlexGrid1_Click();
     void ShowPath(int row);
     void ShowEmptyPath();
     void comAdd_Click();
@@ -69,7 +68,6 @@ private:
     void LoadDepartments();
     void FillPostCombo(const QList<ExpensePathData::Post>& posts);
     QList<ExpensePathData::Post> PostsOfStep(int row) const;
-    void MSFlexGrid2_Click();
     // Reads the positions of a step's department, then shows the step.
     void ClickStep(int row);
     void ShowStep(int row, const QList<ExpensePathData::Post>& posts);

@@ -146,13 +146,10 @@ frm签报流程设置::frm签报流程设置() {
     nodeOrder_->Hold(Combo1);
 
     OnEvent(Combo1, &QComboBox::activated, errorBox, [this] { Combo1_Click(); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the flows as clicks on their rows do: the boxes and the node
-    // panel show the flow of the current row, and the keys stay with the list.
-    grid_->SetFollower([this](int r) {
-        Guard([&] { ShowFlow(r); });
-        grid_->setFocus();
-    });
+    // The flow chosen in the list (a click with any button, the flow shown read afresh, or
+    // a key) is shown in the boxes and the node panel; while the header or the nodes'
+    // order is typed the list asks first.
+    grid_->SetFollower([this](int r) { Guard([&] { ShowFlow(r); }); });
     OnClick("Command7", [this] { Command7_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command8", [this] { Command8_Click(); });
@@ -335,8 +332,6 @@ void frm签报流程设置::RelistFlows() {
     Frame2->setEnabled(false);
 }
 
-void frm签报流程设置::MSFlexGrid1_Click() { ShowFlow(grid_->Row()); }
-
 // The flow's nodes are read first: a read that fails leaves the screen as it was.
 void frm签报流程设置::ShowFlow(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
@@ -364,7 +359,7 @@ void frm签报流程设置::Command7_Click() {
         EnterAddMode(true);
         return;
     }
-    MSFlexGrid1_Click();
+    ShowFlow(grid_->Row());
 }
 
 void frm签报流程设置::Command6_Click() {

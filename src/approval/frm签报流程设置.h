@@ -39,7 +39,6 @@ public:
 private:
     // Flow header.
     void Combo1_Click();
-    void MSFlexGrid1_Click();
     // Shows the flow of a grid row in the header boxes with its nodes; the save, end,
     // delete and the node panel then act on it.
     void ShowFlow(int row);

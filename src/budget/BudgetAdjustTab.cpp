@@ -155,17 +155,16 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     for (int i = 0; i < 4; ++i) OnClick(qPrintable(QStringLiteral("Command20(%1)").arg(i)), [this, i] { Command20_Click(i); });
     for (int i = 0; i < 3; ++i) OnClick(qPrintable(QStringLiteral("Command25(%1)").arg(i)), [this, i] { Command25_Click(i); });
     OnClick("Command22", [this] { Command22_Click(); });
-    OnEvent(grid6_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid6_Click(); });
-    OnEvent(grid5_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid5_Click(); });
-    // The keys move through the routes and through the steps as clicks do: the fields
-    // show the route (with its steps) or the step of the current row.
+    // The route (with its steps) or the step chosen in its list (a click with any button,
+    // the one shown read afresh, or a key) is shown in the fields; while something is
+    // typed the list asks first. Another route replaces the step shown too: the step's
+    // record holds the route list.
+    grid5_->Record()->Hold(grid6_);
     grid6_->SetFollower([this](int r) {
         Guard([&] { ShowRoute(r); });
-        grid6_->setFocus();
     });
     grid5_->SetFollower([this](int r) {
         Guard([&] { ShowAdjustStep(r); });
-        grid5_->setFocus();
     });
     connect(deptTree_, &DeptPostTree::NodeClick, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
@@ -247,8 +246,6 @@ void Frm预算计划体系设置::FillGrid6(const QString& systemCode, const QLi
     }
     ShowRoute(grid6_->FixedRows(), first);
 }
-
-void Frm预算计划体系设置::MSFlexGrid6_Click() { ShowRoute(grid6_->Row()); }
 
 Frm预算计划体系设置::RouteView Frm预算计划体系设置::ReadRoute(const QString& code) {
     RouteView view;
@@ -518,8 +515,6 @@ void Frm预算计划体系设置::ShowRouteSteps(const QString& routeCode, const
     }
     ShowAdjustStep(grid5_->FixedRows(), view.firstStep);
 }
-
-void Frm预算计划体系设置::MSFlexGrid5_Click() { ShowAdjustStep(grid5_->Row()); }
 
 // The department tree is built first (its department's node is picked when it holds
 // it), then the positions are read.

@@ -9,6 +9,7 @@
 #include "budget/Frm预算计划体系设置.h"
 
 #include "budget/BudgetFormulaData.h"
+#include "common/Action.h"
 #include "budget/BudgetHelpers.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -113,7 +113,7 @@ void Frm预算计划体系设置::SetUpFormulaTab() {
         case QEvent::MouseButtonRelease:
             // The click selects its token once the box has placed the caret.
             if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-                QTimer::singleShot(0, formula_, [this] { Text4_Click(); });
+                RunLater(formula_, [this] { Text4_Click(); });
             break;
         default: break;
         }

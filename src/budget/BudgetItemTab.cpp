@@ -170,12 +170,11 @@ void Frm预算计划体系设置::SetUpItemTab() {
     record->Watch(this, {"Combo3", "Combo4", "Combo5", "Combo6", "Combo7", "Combo8", "Combo9", "Text3(0)", "Text3(1)"},
                   kItemFields);
 
-    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    // The keys move through the items as clicks do: the fields show the current item,
-    // and "↑", "↓" and "修改" then act on that item.
+    // The item chosen in the list (a click with any button, the item shown read afresh, or
+    // a key) is shown in the fields, and "↑", "↓" and "修改" then act on that item; while
+    // something is typed the list asks first.
     grid2_->SetFollower([this](int r) {
         Guard([&] { ShowItem(r); });
-        grid2_->setFocus();
     });
     for (const auto& [code, name] : {std::pair{"Combo3", "Combo4"}, {"Combo7", "Combo8"}}) {
         auto* a = Find<QComboBox>(code);
@@ -319,8 +318,6 @@ int Frm预算计划体系设置::RowOfItem(qint64 id) const {
 }
 
 // ---- selecting an item ----
-
-void Frm预算计划体系设置::MSFlexGrid2_Click() { ShowItem(grid2_->Row()); }
 
 std::optional<Frm预算计划体系设置::ItemView> Frm预算计划体系设置::ReadItem(int row) const {
     if (row < grid2_->FixedRows() || row >= grid2_->Rows() || grid2_->TextMatrix(row, kCode).isEmpty()) return {};

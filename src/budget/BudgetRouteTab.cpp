@@ -101,11 +101,10 @@ void Frm预算计划体系设置::SetUpRouteTab() {
     // The positions are read when the administrator chooses a department; showing a step
     // fills both boxes itself.
     OnEvent(dept_, &QComboBox::activated, errorBox, [this] { Combo10_Click(); });
-    OnEvent(grid4_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid4_Click(); });
-    // The keys move through the steps as clicks do: the fields show the current step.
+    // The step chosen in the list (a click with any button, the step shown read afresh, or
+    // a key) is shown in the fields; while something is typed the list asks first.
     grid4_->SetFollower([this](int r) {
         Guard([&] { ShowPlanStep(r); });
-        grid4_->setFocus();
     });
     OnClick("Command32(0)", [this] { Command32_Click(0); });
     OnClick("Command32(1)", [this] { Command32_Click(1); });
@@ -205,8 +204,6 @@ int Frm预算计划体系设置::NextStepNumber() const {
 }
 
 // ---- showing a step ----
-
-void Frm预算计划体系设置::MSFlexGrid4_Click() { ShowPlanStep(grid4_->Row()); }
 
 QList<BudgetRouteData::Entry> Frm预算计划体系设置::ReadPlanStep(const QString& deptCode) {
     FillDepartments();

@@ -172,12 +172,13 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
 
     // The tick stays as it was when the list cannot be read.
     ::OnClick(showAll_, errorBox, [this] { Check1_Click(); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the systems as clicks do: the system of the current row is
-    // selected and shown on every tab.
+    // The system chosen in the list (a click with any button, the system shown read
+    // afresh, or a key) is selected and shown on every tab. It replaces what every tab
+    // shows: while anything is typed there (the system's fields, an item, a formula, a
+    // step or a route) the list asks first, and 取消 keeps it with the list on the system
+    // shown (the tabs' records hold the system list, see below).
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowSystem(r); });
-        grid_->setFocus();
     });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -195,6 +196,8 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     SetUpCopyPanel();
     // Nothing is shown yet: what the fields hold is no system's, item's or route's.
     for (FlexGrid* g : {grid_, grid2_, grid6_, grid5_}) g->Record()->ShowNone();
+    for (EditedRecord* tab : findChildren<EditedRecord*>())
+        if (tab != grid_->Record()) tab->Hold(grid_);
     // The item fields of tabs 1 and 2 that selecting a system empties.
     for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
                              "Combo7", "Combo8", "Combo9"})
@@ -309,18 +312,6 @@ void Frm预算计划体系设置::HighlightRow(int row, bool wholeRow) {
     const int last = wholeRow ? grid_->Cols() - 1 : 0;
     grid_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, last)),
                                     QItemSelectionModel::ClearAndSelect);
-}
-
-// A click on another system replaces every tab: what is typed there (the system's
-// fields, an item, a formula, a step or a route) is dropped only after the question;
-// 取消 keeps it and the list goes back to the system shown. The system shown clicked
-// again is read afresh as before.
-void Frm预算计划体系设置::MSFlexGrid1_Click() {
-    const int row = grid_->Row();
-    if (row < grid_->FixedRows() || row >= grid_->Rows() || grid_->TextMatrix(row, kCode).isEmpty()) return;
-    // Another system, or the one shown read afresh: either drops what is typed, so it asks.
-    if (!EditedRecord::MayDropAllOf(this)) return;
-    ShowSystem(row);
 }
 
 Frm预算计划体系设置::SystemView Frm预算计划体系设置::ReadSystem(qint64 id, const QString& code) {

@@ -73,7 +73,6 @@ private:
     using Lookups = QList<QList<QStringList>>;
     static Lookups ReadLookups();
     void FillCombos(const Lookups& values);
-    void MSFlexGrid1_Click();
     // Selects the system of list row r and loads it into every tab (nothing for a row
     // without a system). Everything the tabs show is read first: a read that fails
     // leaves the screen as it was.
@@ -156,7 +155,6 @@ private:
     static QList<ControlSpec> ItemTabControls();
     void SetUpItemTab();
     void RenderItemRows(int firstRow, int lastRow);
-    void MSFlexGrid2_Click();
     // The item of row r as it is to be shown; nothing for a row without an item.
     std::optional<ItemView> ReadItem(int r) const;
     // Shows the item of row r in the fields and makes it the selected item (nothing for
@@ -233,7 +231,6 @@ private:
     void LoadRoute();
     void ShowPlanSteps(const QList<BudgetRouteData::Step>& steps);
     int NextStepNumber() const;
-    void MSFlexGrid4_Click();
     // The positions of a step's department, read for showing the step (the department
     // box filled first when it is not yet).
     QList<BudgetRouteData::Entry> ReadPlanStep(const QString& deptCode);
@@ -308,7 +305,6 @@ private:
     void SetUpAdjustTab();
     void Command19_Click();
     void Command20_Click(int index);
-    void MSFlexGrid6_Click();
     // What route `code` shows: its steps and its first step.
     RouteView ReadRoute(const QString& code);
     // Shows the route of row r in the fields, with its steps below.
@@ -326,7 +322,6 @@ private:
     void EnableRouteButtons();
     // The steps of the route shown, listed below it.
     void ShowRouteSteps(const QString& routeCode, const RouteView& view);
-    void MSFlexGrid5_Click();
     // What a step of department `deptCode` shows: the tree built and its department's
     // positions.
     AdjustStepView ReadAdjustStep(const QString& deptCode);

@@ -56,11 +56,11 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     // Until a category is shown or begun, what the boxes hold is no category's.
     record->ShowNone();
 
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the categories as clicks do: the boxes show the current one.
+    // The category chosen in the list (a click with any button, a fixed cell reading the
+    // current row again, or a key) is shown in the boxes; while something is typed the
+    // list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowCategory(r); });
-        grid_->setFocus();
     });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -107,8 +107,6 @@ void frm预算调整科目类别设置::SelectRow(int row) {
 }
 
 void frm预算调整科目类别设置::FitRow(int row) { GrowColumns(grid_, row, row, kNo, kNote); }
-
-void frm预算调整科目类别设置::MSFlexGrid1_Click() { ShowCategory(grid_->Row()); }
 
 void frm预算调整科目类别设置::ShowCategory(int r) {
     if (r < grid_->FixedRows() || r >= grid_->Rows()) return;

@@ -19,7 +19,6 @@ public:
 private:
     // Lists the categories read (the last one current; none: a new one is begun).
     void FillList(const QList<BudgetAdjustData::Category>& categories);
-    void MSFlexGrid1_Click();
     // Shows the category of row r in the boxes.
     void ShowCategory(int r);
     void Command1_Click();

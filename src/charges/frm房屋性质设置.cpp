@@ -1,7 +1,6 @@
 #include "charges/frm房屋性质设置.h"
 
 #include "charges/HouseNatureData.h"
-#include "common/Action.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/Helpers.h"
@@ -71,31 +70,13 @@ frm房屋性质设置::frm房屋性质设置() {
     // Until a nature is shown (or a new one begun) the boxes hold no record's values.
     record->ShowNone();
 
-    // A nature is shown as it is chosen (by a key, or by the press of a click) and when it
-    // is clicked. One click reads it once: the release does not read again the nature that
-    // its own press chose and showed; a click on the nature already shown reads it afresh.
-    OnEvent(List9, &QListWidget::itemSelectionChanged, errorBox, [this] {
-        List9_Click();
-        QListWidgetItem* chosen = SelectedItem();
-        if (ConsoleApplication::InClick() && chosen && chosen == ShownItem()) shownByPress_ = List9->indexFromItem(chosen);
-    });
-    OnEvent(List9, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) {
-        if (item && item == ShownItem() && shownByPress_ == List9->indexFromItem(item)) return;
-        // The nature shown read afresh drops what is typed over it: asked first.
-        if (item && item == ShownItem() && !EditedRecord::Of(List9)->MayDrop()) return;
-        List9_Click();
-    });
-    List9->viewport()->installEventFilter(this);
+    // The nature chosen in the list is read and shown: by the press of a click with any
+    // button (one click reads it once; a click on the nature shown reads it afresh) or by
+    // a key. While something is typed the list asks first.
+    record->SetFollower([this](const QModelIndex& index) { Guard([&] { ShowItem(List9->item(index.row())); }); });
     OnClick("Command3D16", [this] { Command3D16_Click(); });
     OnEvent(Find<QPushButton>("SSCommand2"), &QPushButton::clicked, writeBox, [this] { SSCommand2_Click(); });
     OnEvent(Find<QPushButton>("Command3D18"), &QPushButton::clicked, writeBox, [this] { Command3D18_Click(); });
-}
-
-// Each press of the mouse on the list begins a new click (the second press of a double
-// click belongs to the first).
-bool frm房屋性质设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List9->viewport() && event->type() == QEvent::MouseButtonPress) shownByPress_ = QPersistentModelIndex();
-    return Form::eventFilter(watched, event);
 }
 
 void frm房屋性质设置::Form_Load() {
@@ -113,7 +94,7 @@ void frm房屋性质设置::FWXZCL() {
             item->setData(kIdRole, n.id);
         }
     }
-    if (List9->count() > 0) List9->setCurrentRow(0);
+    if (List9->count() > 0) ShowItem(List9->item(0));
 }
 
 void frm房屋性质设置::ReadListAgain() {
@@ -151,14 +132,10 @@ QListWidgetItem* frm房屋性质设置::ShownItem() const {
     return shown.isValid() ? List9->item(shown.row()) : nullptr;
 }
 
-// A nature chosen is read first: one that cannot be read (gone meanwhile, or the
-// database failing) leaves the boxes as they are and the list on the nature they show.
-void frm房屋性质设置::List9_Click() {
-    QListWidgetItem* item = SelectedItem();
+void frm房屋性质设置::ShowItem(QListWidgetItem* item) {
     if (!item) return;
     const std::optional<HouseNature> n = HouseNatureData::LoadHouseNature(item->data(kIdRole).toLongLong());
     if (!n) {
-        const QSignalBlocker quiet(List9);
         List9->setCurrentItem(ShownItem());
         return;
     }
@@ -169,6 +146,7 @@ void frm房屋性质设置::ShowNature(QListWidgetItem* item, const HouseNature&
     read_ = n;
     addMode_.Set(false);
     EditedRecord::Of(List9)->Show(List9->indexFromItem(item));
+    List9->setCurrentItem(item);
     HouseNature shown = n;
     for (QLineEdit* box : Text7)
         if (const QString* field = FieldOf(shown, box->property(kTag).toString())) box->setText(*field);
@@ -219,7 +197,7 @@ void frm房屋性质设置::SSCommand2_Click() {
         // (the boxes keep what was written when it cannot be read back).
         addMode_.Set(false);
         EditedRecord::Of(List9)->Show(List9->indexFromItem(item));
-        GuardedAfterWrite(errorBox, QStringLiteral("房屋性质已保存。"), [this] { List9_Click(); });
+        GuardedAfterWrite(errorBox, QStringLiteral("房屋性质已保存。"), [this, item] { ShowItem(item); });
     } else {
         QListWidgetItem* item = ShownItem();
         if (!item) return;

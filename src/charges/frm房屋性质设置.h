@@ -5,8 +5,6 @@
 #include "common/AddMode.h"
 #include "common/Screens.h"
 
-#include <QPersistentModelIndex>
-
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -22,11 +20,11 @@ public:
     // nature shown stays chosen when it is still stored.
     void ReadListAgain();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void List9_Click();
+    // Reads the nature of an item and shows it; one that cannot be read (gone meanwhile,
+    // or the database failing) leaves the boxes as they are and the list on the nature
+    // they show.
+    void ShowItem(QListWidgetItem* item);
     // Shows a nature read before; the save and the delete then act on it.
     void ShowNature(QListWidgetItem* item, const HouseNatureData::HouseNature& nature);
     void Command3D16_Click();
@@ -41,7 +39,4 @@ private:
     QLineEdit* Text7[2] = {};
     AddMode addMode_;
     HouseNatureData::HouseNature read_;  // the nature shown, as read (or as last saved)
-    // The nature the press of the click under way chose and showed: its release does not
-    // read it again.
-    QPersistentModelIndex shownByPress_;
 };

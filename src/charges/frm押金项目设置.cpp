@@ -131,12 +131,11 @@ frm押金项目设置::frm押金项目设置() {
     // the list until it is saved or another row is clicked.
     editing_.Watch(grid_->Record());
 
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the fields show the item
-    // of the current row, and the keys stay with the list.
+    // The item chosen in the list (a click with any button, a fixed cell reading the
+    // current row again, or a key) is shown in the fields, the keys staying with the list;
+    // while something is typed the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowRow(r); });
-        grid_->setFocus();
     });
     // A sort whose list cannot be read puts the option back over the order shown.
     for (int i = 0; i < 5; ++i) OnEvent(Option3[i], &QRadioButton::clicked, errorBox, [this, i] { Option3_Click(i); });
@@ -158,7 +157,7 @@ void frm押金项目设置::Form_Load() {
     const QList<DepositItem> items = DepositItemData::LoadDepositItems(Order::Code);
     FillList(items, 90, false);
     ShowBlankRow();
-    Grid1_Click();
+    ShowRow(grid_->Row());
     Option4->setChecked(true);
 
     // Coming back from another window shows the current row again.
@@ -167,7 +166,7 @@ void frm押金项目设置::Form_Load() {
 
 void frm押金项目设置::Form_Activate() {
     // What was typed stays as it was left, to be saved.
-    if (!grid_->Record()->IsTyped()) Grid1_Click();
+    if (!grid_->Record()->IsTyped()) ShowRow(grid_->Row());
 }
 
 QString frm押金项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
@@ -225,8 +224,6 @@ void frm押金项目设置::ShowBlankRow() {
 
 // The row selection: the fields show the current row, an item ("修正") or the blank
 // last row with a proposed code ("新增").
-void frm押金项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
-
 // What the row shows is read first (its subjects, the proposed code of the blank row): a
 // read that fails leaves the fields on the row shown before.
 void frm押金项目设置::ShowRow(int r) {

@@ -34,7 +34,6 @@ private:
     // Coming back to the screen from another window shows the current row again, unless
     // something is typed in the fields.
     void Form_Activate();
-    void Grid1_Click();
     // Shows the item of a grid row, or the blank last row with a proposed code, in the
     // fields; the save and the delete then act on it.
     void ShowRow(int row);

@@ -86,12 +86,11 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
     grid_->Record()->Hold(Combo2);
 
     OnEvent(Combo2, &QComboBox::activated, errorBox, [this] { Combo2_Click(); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the editor shows the
-    // mapping of the current row, and the keys stay with the list.
+    // The mapping chosen in the list (a click with any button, or a key) is shown in the
+    // editor, ready to be changed or deleted, the keys staying with the list; while
+    // something is typed the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowRow(r); });
-        grid_->setFocus();
     });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -223,9 +222,6 @@ void frm收款年月性质对应科目设置::SelectRow(int r) {
                                     QItemSelectionModel::ClearAndSelect);
 }
 
-// A row clicked: its mapping in the editor, ready to be changed or deleted.
-void frm收款年月性质对应科目设置::MSFlexGrid1_Click() { ShowRow(grid_->Row()); }
-
 void frm收款年月性质对应科目设置::ShowRow(int r) {
     if (dataRows_ == 0 || r < 1 || r > dataRows_) return;
     grid_->SetEditedRow(r);
@@ -258,7 +254,7 @@ void frm收款年月性质对应科目设置::Command1_Click() {
         if (!grid_->Record()->MayDrop()) return;
         EnterAddMode();
     } else {
-        MSFlexGrid1_Click();
+        ShowRow(grid_->Row());
     }
 }
 

@@ -22,7 +22,6 @@ public:
 
 private:
     void Combo2_Click();
-    void MSFlexGrid1_Click();
     // Shows the mapping of a grid row in the editor; the save and the delete then act on it.
     void ShowRow(int row);
     void Command1_Click();

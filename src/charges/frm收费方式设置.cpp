@@ -92,9 +92,9 @@ frm收费方式设置::frm收费方式设置() {
     Command3->setEnabled(false);
     ApplyFeeState();
 
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    // The keys move through the list as clicks on its rows do: the editor shows the
-    // payment method of the current row.
+    // The payment method chosen in the list (a click with any button, its row read again
+    // when it is the one shown, or a key) is shown in the editor; while something is typed
+    // the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] {
             addMode_.Set(false);
@@ -202,7 +202,7 @@ void frm收费方式设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     TreeView1->hide();
 }
 
-void frm收费方式设置::MSFlexGrid2_Click() {
+void frm收费方式设置::ShowCurrentRow() {
     addMode_.Set(false);
     TreeView1->hide();
     if (grid_->Rows() <= 1) {
@@ -364,7 +364,7 @@ void frm收费方式设置::SFFS_Edit() {
     // The saved payment method becomes the current row, shown in edit mode.
     if (const int r = RowOf(id)) {
         grid_->setRow(r);
-        MSFlexGrid2_Click();
+        ShowCurrentRow();
     } else {
         addMode_.Set(false);
         ClearEditor();

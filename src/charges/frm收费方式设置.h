@@ -36,7 +36,7 @@ private:
     void Check1_Click();
     void Command1_Click();
     void Command4_Click();
-    void MSFlexGrid2_Click();
+    void ShowCurrentRow();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
 
     // The fee fields: editable with their labels while the fee box is ticked.

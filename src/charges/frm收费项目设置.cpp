@@ -150,12 +150,11 @@ frm收费项目设置::frm收费项目设置() {
     // the list until it is saved or another row is clicked.
     editing_.Watch(grid_->Record());
 
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { Grid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the fields show the item
-    // of the current row, and the keys stay with the list.
+    // The item chosen in the list (a click with any button, a fixed cell reading the
+    // current row again, or a key) is shown in the fields, the keys staying with the list;
+    // while something is typed the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowRow(r); });
-        grid_->setFocus();
     });
     // A sort whose list cannot be read puts the option back over the order shown.
     for (int i = 0; i < 5; ++i)
@@ -182,11 +181,11 @@ void frm收费项目设置::Form_Load() {
     FillList(items, 8);
     grid_->setRow(newRow_);
     grid_->scrollTo(grid_->model()->index(newRow_, 0));
-    Grid1_Click();
+    ShowRow(grid_->Row());
     // Coming back from another window shows the current row again, unless something is
     // typed in the fields: that stays as it was left, to be saved.
     OnReturn([this] {
-        if (!grid_->Record()->IsTyped()) Grid1_Click();
+        if (!grid_->Record()->IsTyped()) ShowRow(grid_->Row());
     });
 }
 
@@ -262,8 +261,6 @@ void frm收费项目设置::SelectRow(int r) {
 
 // The row display: the fields show the current row, an item ("修正") or the blank
 // new-item row ("新增").
-void frm收费项目设置::Grid1_Click() { ShowRow(grid_->Row()); }
-
 void frm收费项目设置::ShowRow(int r) {
     if (r < 1 || r >= grid_->Rows()) return;
     editing_.NeedSubjects(grid_->TextMatrix(r, 8), grid_->TextMatrix(r, 5));
@@ -433,7 +430,7 @@ void frm收费项目设置::Command1_Click() {
     }
     grid_->setRow(newRow_);
     grid_->scrollTo(grid_->model()->index(newRow_, 0));
-    Grid1_Click();
+    ShowRow(grid_->Row());
     Text1[0]->setReadOnly(false);
     SetMode(false);
     Command2->setEnabled(false);
@@ -455,5 +452,5 @@ void frm收费项目设置::Command2_Click() {
     Renumber();
     grid_->setRow(newRow_);
     if (newRow_ - grid_->TopRow() > 7) grid_->setTopRow(newRow_ - 7);
-    Grid1_Click();
+    ShowRow(grid_->Row());
 }

@@ -30,7 +30,6 @@ public:
     int NewRow() const { return newRow_; }
 
 private:
-    void Grid1_Click();
     // Shows the item of a grid row, or the blank last row for a new item, in the fields;
     // the save and the delete then act on it.
     void ShowRow(int row);

@@ -200,12 +200,10 @@ frm票据类型设置::frm票据类型设置() {
     record->ShowNone();
     Command3->setEnabled(false);
 
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the fields show the bill
-    // type of the current row, and the keys stay with the list.
+    // The bill type chosen in the list (a click with any button, or a key) is shown in the
+    // fields, the keys staying with the list; while something is typed the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowRow(r); });
-        grid_->setFocus();
     });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
@@ -319,8 +317,6 @@ void frm票据类型设置::EnterForcedAddMode() {
     Command1->setEnabled(false);
     Command2->setEnabled(true);
 }
-
-void frm票据类型设置::MSFlexGrid1_Click() { ShowRow(grid_->Row()); }
 
 void frm票据类型设置::ShowRow(int r) {
     if (r < grid_->FixedRows() || r >= grid_->Rows()) return;

@@ -33,7 +33,6 @@ private:
     BillTypeData::BillType Changed(const BillTypeData::BillType& boxed) const;
     // The fields now show the bill type `t` as stored: what a later save compares with.
     void Shown(const BillTypeData::BillType& t);
-    void MSFlexGrid1_Click();
     // Shows the bill type of a grid row in the fields; the save and the delete then act
     // on it.
     void ShowRow(int row);

@@ -161,9 +161,8 @@ frm管理处设置::frm管理处设置() {
     Grid6->Record()->ShowNone();
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
-    OnEvent(Grid6, &FlexGrid::Click, errorBox, [this] { Grid6_Click(); });
-    // The keys move through the list as clicks on its rows do: the boxes show the office
-    // of the current row.
+    // The office chosen in the list (a click with any button, or a key) is shown in the
+    // boxes; while something is typed the list asks first.
     Grid6->SetFollower([this](int r) { Guard([&] { ShowOffice(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3D20", [this] { Command3D20_Click(); });
@@ -279,11 +278,6 @@ void frm管理处设置::SetBox(int i, const QString& text) {
 
 void frm管理处设置::ClearBoxes() {
     for (int i = 0; i < 20; ++i) SetBox(i, QString());
-}
-
-void frm管理处设置::Grid6_Click() {
-    if (Grid6->Rows() <= Grid6->FixedRows()) return;
-    ShowOffice(Grid6->Row());
 }
 
 void frm管理处设置::ShowOffice(int r) {

@@ -32,7 +32,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Grid6_Click();
     void Command1_Click();
     void Command3D20_Click();
     void Command3D22_Click();

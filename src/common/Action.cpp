@@ -101,6 +101,13 @@ int LoopLevel() {
 }
 }
 
+void RunLater(QObject* context, std::function<void()> call, int delay) {
+    QTimer::singleShot(delay, context, [call = std::move(call)] {
+        const Action action;
+        call();
+    });
+}
+
 ConsoleApplication::ConsoleApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 void ConsoleApplication::AtInputBegin(std::function<void(QWidget*)> call) { InputBeginCalls().append(std::move(call)); }
@@ -153,20 +160,6 @@ bool ConsoleApplication::BeginsInput(const QEvent* event) {
     }
 }
 
-bool ConsoleApplication::RunsCode(const QObject* receiver, const QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MetaCall: return true;
-    case QEvent::Timer: {
-        // The console's timers; a widget's own (a caret's blink, a tip, an automatic
-        // scroll) run no code of the console.
-        if (qobject_cast<const QTimer*>(receiver)) return true;
-        const char* name = receiver->metaObject()->className();
-        return qstrcmp(name, "QSingleShotTimer") == 0;
-    }
-    default: return false;
-    }
-}
-
 bool ConsoleApplication::notify(QObject* receiver, QEvent* event) {
     const auto deliver = [&] {
         try {
@@ -186,10 +179,6 @@ bool ConsoleApplication::notify(QObject* receiver, QEvent* event) {
         // An event sent while an action is under way belongs to it (a failure goes on to
         // the action's own guard).
         if (Sql::CurrentAction()) return QApplication::notify(receiver, event);
-        if (RunsCode(receiver, event)) {
-            const Action action;
-            return deliver();
-        }
         return deliver();
     }
 

@@ -43,16 +43,23 @@ private:
     int openingsAside_ = 0;
 };
 
+// The console's own deferred call: `call` runs once the event loop is back (after `delay`
+// milliseconds), unless `context` has gone by then, as one action and one fill of the
+// console's code (what it writes into boxes that were not typed is what they show). Every
+// call the console puts off goes through here; Qt's own queued calls and timers, and an
+// input method's, are plain events.
+void RunLater(QObject* context, std::function<void()> call, int delay = 0);
+
 // The console's application. What the user does (a key, a mouse button, a wheel notch, an
 // input method's commit, a drop) is typing, whatever event brings it, also when it
 // arrives within another event's delivery; each such event that begins the user's input
 // is one action, and one click (its press, its release and a double click's second press)
 // is one action: a failure of its press is said once and ends its release's handlers too.
-// The console's own timers and queued calls are actions and fills of their own. Any other
-// event (a mouse move, a paint, a hover, a caret's blink, the window system showing or
-// activating a window) is neither: it is delivered as it comes and costs what Qt's own
-// handling costs. A database error that no handler caught is said in a box rather than
-// ending the program.
+// The console's own deferred calls are actions and fills of their own (RunLater). Any
+// other event (a mouse move, a paint, a hover, a caret's blink, the window system showing
+// or activating a window, a queued call or a timer of Qt's own) is neither: it is
+// delivered as it comes and costs what Qt's own handling costs. A database error that no
+// handler caught is said in a box rather than ending the program.
 class ConsoleApplication : public QApplication {
 public:
     ConsoleApplication(int& argc, char** argv);
@@ -62,9 +69,6 @@ public:
     // True for an input event that begins an action of the user (a key or a button pressed,
     // a wheel notch, a commit, a drop), not one that ends it (a release).
     static bool BeginsInput(const QEvent* event);
-    // True for an event by which the console's own code runs: a timer of the console's
-    // (a QTimer, a single-shot timer) or a queued call.
-    static bool RunsCode(const QObject* receiver, const QEvent* event);
     // Called as each of the user's actions begins, with the window it goes to (the choices
     // a failed handler puts back are taken then, in that window).
     static void AtInputBegin(std::function<void(QWidget* window)> call);

@@ -1,10 +1,8 @@
 #include "common/EditedRecord.h"
 
-#include "common/Action.h"
-#include "common/Controls.h"
-#include "common/FlexGrid.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
+#include "db/Sql.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -19,20 +17,39 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QThread>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtDebug>
+
+#include <algorithm>
+#include <utility>
+#include <optional>
 
 namespace {
 // Two indexes of the same row (or node), whatever their columns.
 bool SameRow(const QModelIndex& a, const QModelIndex& b) {
     return a.isValid() && b.isValid() && a.row() == b.row() && a.parent() == b.parent() && a.model() == b.model();
 }
-// Followers running for a key, on any list of any screen.
-int g_followingKey = 0;
+// Shows running that the user agreed to (the list's question answered 确定): the
+// screen's own questions within them are answered already.
+int g_agreed = 0;
+
+// The control of a window with this name (the window itself when it bears it).
+QWidget* Named(const QWidget* form, const QString& name) {
+    if (!form || name.isEmpty()) return nullptr;
+    if (form->objectName() == name) return const_cast<QWidget*>(form);
+    return form->findChild<QWidget*>(name);
+}
+
+bool AgreedToDrop() {
+    return MsgBox(EditedRecord::DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, EditedRecord::DropTitle()) == vbOK;
+}
 
 // What a tree or a list box used as a picker holds: the item chosen and the ticks.
 QVariant PickerValue(const QTreeWidget* tree) {
@@ -258,10 +275,15 @@ EditedRecord* EditedRecord::Of(QAbstractItemView* list) {
 
 EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObject(list), list_(list) {
     if (list && !listReportsKeys) {
+        // A list box: its keys are watched here (held while typed, followed otherwise).
         list->installEventFilter(this);
         listFiltered_ = true;
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& to, const QModelIndex&) {
+                    if (keyOnList_ && InUserInput()) ListKeyMoved(keyFrom_, to);
+                });
     }
-    // A click on another record of the list is watched on its press (see eventFilter).
+    // The mouse's gestures on the list are watched on its viewport (see eventFilter).
     if (list) list->viewport()->installEventFilter(this);
 }
 
@@ -434,6 +456,13 @@ void EditedRecord::UserChanges(int value, const std::function<void()>& change) {
     emit Typed();
 }
 
+QList<QWidget*> EditedRecord::Boxes() const {
+    QList<QWidget*> boxes;
+    for (const Watched& w : watched_)
+        if (w.box) boxes << w.box;
+    return boxes;
+}
+
 int EditedRecord::WatchValue(std::function<QVariant()> value, int part) {
     Watched w;
     w.value = std::move(value);
@@ -445,7 +474,7 @@ int EditedRecord::WatchValue(std::function<QVariant()> value, int part) {
 void EditedRecord::Watch(const QWidget* form, const QStringList& names, int part) {
     QList<QWidget*> boxes;
     for (const QString& name : names) {
-        QWidget* w = FindControl(form, name);
+        QWidget* w = Named(form, name);
         if (!w) qWarning() << "EditedRecord::Watch: no control" << name;
         boxes << w;
     }
@@ -506,7 +535,7 @@ void EditedRecord::Connect(int i, QWidget* b) {
 
 void EditedRecord::Hold(const QWidget* form, const QStringList& names) {
     for (const QString& name : names) {
-        QWidget* w = FindControl(form, name);
+        QWidget* w = Named(form, name);
         if (!w) qWarning() << "EditedRecord::Hold: no control" << name;
         Hold(w);
     }
@@ -534,8 +563,8 @@ QString EditedRecord::DropTitle() { return QStringLiteral("提示"); }
 bool EditedRecord::MayDropAll(const QList<EditedRecord*>& records) {
     bool typed = false;
     for (EditedRecord* r : records) typed = typed || (r && r->IsTyped());
-    if (!typed) return true;
-    if (MsgBox(DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, DropTitle()) != vbOK) return false;
+    if (!typed || g_agreed > 0) return true;
+    if (!AgreedToDrop()) return false;
     for (EditedRecord* r : records)
         if (r) r->ClearTyped();
     return true;
@@ -547,13 +576,13 @@ bool EditedRecord::MayDropAllOf(const QWidget* screen) {
 
 bool EditedRecord::MayDrop(int parts) {
     if (parts == kAllParts) return MayDropAll(QList<EditedRecord*>{this});
-    if (!IsTyped(parts)) return true;
-    if (MsgBox(DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, DropTitle()) != vbOK) return false;
+    if (!IsTyped(parts) || g_agreed > 0) return true;
+    if (!AgreedToDrop()) return false;
     ClearTyped(parts);
     return true;
 }
 
-bool EditedRecord::FollowingKey() { return g_followingKey > 0; }
+bool EditedRecord::FollowingKey() { return NotesForKey::On(); }
 
 QModelIndex EditedRecord::AfterKey(const QModelIndex& from, const QModelIndex& to) {
     if (HoldsKeys()) {
@@ -562,23 +591,42 @@ QModelIndex EditedRecord::AfterKey(const QModelIndex& from, const QModelIndex& t
         if (shown_.isValid()) return shown_;
         return from;
     }
-    if (!SameRow(from, to) && to.isValid() && follower_ && !following_) {
-        following_ = true;
-        ++g_followingKey;
-        // Reset even when the follower throws (a database error shown by its guard).
-        struct Done {
-            EditedRecord* r;
-            ~Done() {
-                r->following_ = false;
-                --g_followingKey;
-            }
-        } done{this};
-        // The follower shows the record as a click's handler would: one action, one fill.
-        const Action action;
-        follower_(to);
-    }
+    if (!SameRow(from, to) && to.isValid()) Follow(to, true);
     if (shown_.isValid() && !SameRow(shown_, to)) return shown_;
     return to;
+}
+
+void EditedRecord::Follow(const QModelIndex& index, bool forKey) {
+    if (!follower_ || following_) return;
+    following_ = true;
+    // What it says in a box with 确定 alone is a note while a key moves the list.
+    std::optional<NotesForKey> notes;
+    if (forKey) notes.emplace();
+    // Reset even when the follower throws (a database error shown by its guard).
+    struct Done {
+        EditedRecord* r;
+        ~Done() { r->following_ = false; }
+    } done{this};
+    // The follower shows the record as a handler would: one action, one fill.
+    const Sql::ActionScope action;
+    const Filling fill;
+    follower_(index);
+}
+
+void EditedRecord::ListKeyMoved(const QModelIndex& from, const QModelIndex& to) {
+    keyOnList_ = false;
+    const QPointer<QAbstractItemView> list(list_);
+    const bool focused = list_->hasFocus();
+    const QModelIndex anchor = AfterKey(from, to);
+    if (!list) return;
+    // The keys stay with the list, wherever the show put the focus.
+    if (focused && !list->hasFocus() && list->isVisible() && list->isEnabled()) list->setFocus(Qt::OtherFocusReason);
+    if (anchor.isValid() && list->currentIndex() != anchor) {
+        // Back on the record shown; the list box selects the line its key reached once the
+        // record has followed, so the line is marked again once the key is done.
+        list->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::ClearAndSelect);
+        keyAnchor_ = QPersistentModelIndex(anchor);
+    }
 }
 
 QModelIndex EditedRecord::AfterClick(const QModelIndex& current) const {
@@ -652,32 +700,160 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
     return !OpensOrCloses(qobject_cast<QAbstractItemView*>(watched), key);
 }
 
-// A click of the mouse on another record of the list than the one shown, while what is
-// typed for it is not saved: asked first, as the keys are held; 取消 and the click does
-// nothing (its release included). A fixed cell of a grid chooses no record.
-bool EditedRecord::ClickAsked(QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && swallowRelease_) {
-        swallowRelease_ = false;
-        return true;
+QList<EditedRecord*> EditedRecord::Replaced() const {
+    QList<EditedRecord*> records{const_cast<EditedRecord*>(this)};
+    if (!list_) return records;
+    for (EditedRecord* r : list_->window()->findChildren<EditedRecord*>())
+        if (r != this && r->held_.contains(list_)) records << r;
+    return records;
+}
+
+QModelIndex EditedRecord::ChosenAt(const QPoint& pos) const {
+    if (!list_) return {};
+    const QModelIndex at = list_->indexAt(pos);
+    if (!at.isValid()) return {};
+    if (!(at.flags() & Qt::ItemIsSelectable)) {
+        // A grid's fixed cell: the fixed column of a row stands for that row; a fixed row
+        // chooses the current row, as the grid's click reads it.
+        const QModelIndex rowEnd = at.siblingAtColumn(at.model()->columnCount(at.parent()) - 1);
+        if (rowEnd.flags() & Qt::ItemIsSelectable) return at.siblingAtColumn(0);
+        const QModelIndex current = list_->currentIndex();
+        return current.isValid() && (current.flags() & Qt::ItemIsSelectable) ? current.siblingAtColumn(0) : QModelIndex();
     }
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || new_ || !shown_.isValid() || !IsTyped()) return false;
-    const QModelIndex at = list_->indexAt(mouse->position().toPoint());
-    if (!at.isValid() || SameRow(shown_, at)) return false;
-    if (const auto* grid = qobject_cast<const FlexGrid*>(list_))
-        if (at.row() < grid->FixedRows() || at.column() < grid->FixedCols()) return false;
-    if (MayDrop()) return false;
-    swallowRelease_ = true;
-    return true;
+    if (at.data(Qt::CheckStateRole).isValid()) {
+        // A line's tick box ticks it (what the user types into the list) and chooses nothing.
+        QStyleOptionViewItem opt;
+        opt.initFrom(list_->viewport());
+        opt.rect = list_->visualRect(at);
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        if (list_->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list_).contains(pos)) return {};
+    }
+    if (const auto* tree = qobject_cast<const QTreeView*>(list_)) {
+        // The branch sign in front of a node opens or closes it and chooses nothing.
+        const QRect node = tree->visualRect(at.siblingAtColumn(0));
+        if (pos.x() < node.left() && pos.x() >= node.left() - tree->indentation() && tree->model()->hasChildren(at.siblingAtColumn(0)) &&
+            (tree->rootIsDecorated() || at.parent().isValid()))
+            return {};
+    }
+    return at.siblingAtColumn(0);
+}
+
+bool EditedRecord::Pressed(const QMouseEvent* mouse, bool doubleClick) {
+    // Kept as a persistent index: the show may read the list anew.
+    const QPersistentModelIndex chosen(ChosenAt(mouse->position().toPoint()));
+    // A press that chooses no record, or the record being typed in its own row: the list
+    // does with it what it does (opens a node, moves within the row).
+    if (!chosen.isValid() || SameRow(newRow_, chosen)) return false;
+    // The second press of a double click chooses what its first press chose.
+    if (doubleClick && SameRow(shown_, chosen)) return false;
+    if (picking_ && picking_(chosen)) {
+        // What is typed stays as it is; the row is only picked.
+        const QPointer<EditedRecord> self(this);
+        Follow(chosen, false);
+        return !self || !list_;
+    }
+    const QList<EditedRecord*> replaced = Replaced();
+    const bool typed = std::any_of(replaced.cbegin(), replaced.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
+    if (typed && !AgreedToDrop()) return true;
+    QList<QPointer<EditedRecord>> holders;
+    for (EditedRecord* r : replaced)
+        if (r != this) holders << r;
+    const QPointer<EditedRecord> self(this);
+    const bool recordBefore = shown_.isValid() || new_;
+    const Sql::ActionScope action;
+    {
+        // What was typed stays typed until the show marks the chosen record shown (a show
+        // whose read fails leaves it typed); questions of the screen's own within the show
+        // are answered.
+        const int agreed = typed ? 1 : 0;
+        g_agreed += agreed;
+        struct Done {
+            int n;
+            ~Done() { g_agreed -= n; }
+        } done{agreed};
+        Follow(chosen, false);
+    }
+    if (!self || !list_) return true;
+    // The show failed (its box said why), or it was refused while a record was shown: the
+    // list stays on the record shown. (A list whose show marks nothing, such as a picker
+    // that writes its choice into a box, moves as the show leaves it.)
+    const Sql::ActionState* state = Sql::CurrentAction();
+    if (state && (state->said || state->failure)) return true;
+    if (recordBefore && !SameRow(shown_, chosen) && !SameRow(newRow_, chosen)) return true;
+    // The chosen record is shown: what the user agreed to drop in the records that hold
+    // the list (their boxes shown afresh with it) is dropped.
+    if (typed)
+        for (const QPointer<EditedRecord>& r : holders)
+            if (r) r->ClearTyped();
+    return false;
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // The list's viewport, told by its parent alone: while the list is being destroyed no
-    // call on it is safe.
-    if (list_ && watched->parent() == list_ && !held_.contains(watched) && ClickAsked(event)) {
-        event->accept();
-        return true;
+    // call on it is safe. Gestures are watched where the record has a show of its own; a
+    // sheet edited in its cells keeps its clicks.
+    // The key that a list box's record put back, or the release of a gesture, is done: the
+    // line is marked again.
+    if (keyAnchor_.isValid() && list_ &&
+        ((watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+                               event->type() == QEvent::FocusOut)) ||
+         watched->parent() == list_)) {
+        const QModelIndex anchor = std::exchange(keyAnchor_, QPersistentModelIndex());
+        if (list_->currentIndex() != anchor || !list_->selectionModel()->isSelected(anchor))
+            list_->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::ClearAndSelect);
+    }
+    if (list_ && follower_ && watched->parent() == list_ && !held_.contains(watched)) {
+        const QEvent::Type type = event->type();
+        // Ctrl and Shift choose as a plain click does (a Ctrl release would take the mark off
+        // the record shown): the record shown stays marked.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease)
+            static_cast<QMouseEvent*>(event)->setModifiers(Qt::NoModifier);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool doubleClick = type == QEvent::MouseButtonDblClick;
+            // A press with no other button held begins a gesture of its own (the release of
+            // one whose question was answered went to the question's box).
+            if (!doubleClick && (mouse->buttons() & ~mouse->button()) == Qt::NoButton) gesture_ = Gesture::None;
+            if (gesture_ == Gesture::Taken || (doubleClick && lastTaken_)) {
+                gesture_ = Gesture::Taken;
+                event->accept();
+                return true;
+            }
+            const bool taken = Pressed(mouse, doubleClick);
+            gesture_ = taken ? Gesture::Taken : Gesture::Going;
+            lastTaken_ = taken;
+            if (taken) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            // A drag with a button held chooses nothing: the press chose.
+            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton && gesture_ != Gesture::None) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            const bool taken = gesture_ == Gesture::Taken;
+            // A list box or a tree selects the line a drag from a selected line ends on when
+            // the button is released: the line chosen at the press is marked again once the
+            // list has had the release.
+            if (gesture_ == Gesture::Going && !qobject_cast<QTableView*>(list_) && list_->currentIndex().isValid())
+                keyAnchor_ = QPersistentModelIndex(list_->currentIndex());
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) gesture_ = Gesture::None;
+            if (taken) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
     }
     // A list box of the record, or a list or combo box it holds, while the record is
     // typed: the keys that would move its current row or entry (and with it the record
@@ -686,6 +862,16 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         NoteKeyHeld(qobject_cast<QWidget*>(watched));
         return true;
+    }
+    // Any other key of the user on a list box: the row it reaches is shown (or the list goes
+    // back to the record shown) once the list has moved.
+    if (listFiltered_ && watched == list_) {
+        if (event->type() == QEvent::KeyPress) {
+            keyOnList_ = true;
+            keyFrom_ = QPersistentModelIndex(list_->currentIndex());
+        } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut) {
+            keyOnList_ = false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

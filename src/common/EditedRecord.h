@@ -18,13 +18,29 @@
 // a line added by a button, a cell written by its editor) goes through UserChanges and
 // stays typed after the fill. Boxes compare what the record means: a date box's blank
 // and no date are one value; a box may be given its own meaning (Watch with a function).
-// - A key that moves the list's current row or node shows the reached record (the
-//   follower), as a click on it would, without the action of any cell.
-// - While the record is typed (a new one, or edits to a stored one) no key moves the
-//   list off it, nor any other list or combo box whose keys would replace the boxes
-//   (Hold), nor a wheel notch over such a combo box: what was typed stays in its boxes,
-//   and the status bar of the window says why, once. With nothing typed no list is
-//   held, even in add mode. In a tree ← and → still open and close nodes.
+// - The record shown changes, or is read again, by one path that the record owns: the
+//   screen's show (SetFollower), which the record calls for whatever the user does to
+//   choose a record in the list: a key that moves its current row or node (arrows, pages,
+//   a typed letter that searches), a press of any mouse button on a row or node (the
+//   record shown included: it is read again), a Ctrl or Shift click, a press on a grid's
+//   fixed row (the record of the current row, as the grid's click reads it). A drag with
+//   the button held chooses nothing more. The record watches its list for that itself
+//   (an event filter over the list and its viewport): the widget need not know it, and a
+//   grid, a tree and a list box follow the same rule. The screen's own handlers of the
+//   list (a grid's Click, a tree's NodeClick) do what a cell or a node does beyond showing
+//   its record, never show it themselves.
+// - While the record is typed (a new record, or edits to a stored one), or a record
+//   that holds the list is (Hold), every such gesture asks first whether to drop what was
+//   typed; 取消 and the gesture does nothing at all (its release, its drag and its double
+//   click included), the list keeps marking the record shown. With nothing typed nothing
+//   asks. A new record's own row is the record being typed: a press there asks nothing.
+//   A list without a show (a sheet edited in its cells) changes no record by a click: its
+//   typing stays typed, and closing the window asks.
+// - While the record is typed no key moves the list off it, nor any other list or combo
+//   box whose keys would replace the boxes (Hold), nor a wheel notch over such a combo
+//   box: what was typed stays in its boxes, and the status bar of the window says why,
+//   once. With nothing typed no list is held, even in add mode. In a tree ← and → still
+//   open and close nodes.
 // - Otherwise, when the reached record is not shown, the current row goes back to the
 //   record shown: the list never marks one row while the boxes show another.
 // - An action of the screen that must replace a typed record asks first (MayDrop), and so
@@ -32,7 +48,6 @@
 // - A key never raises a message box per row or node: a follower that has something to
 //   say notes it in the status bar (NoteOrMsgBox). Database errors are still shown in
 //   their box.
-// A click keeps what the screen's click handler does.
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -44,6 +59,7 @@
 
 class QAbstractItemView;
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 
 class EditedRecord : public QObject {
@@ -56,8 +72,9 @@ public:
     static constexpr int kAllParts = ~0;
 
     // The owner of a list's record, made on first use. A grid and a tree hand their key
-    // moves to it themselves; any other list (a list box) gets an owner that holds its
-    // row-moving keys while the record is typed.
+    // moves to it themselves; any other list (a list box) gets an owner that watches its
+    // keys: it holds those that move the row while the record is typed, and shows the
+    // record of the row they reach through the follower otherwise.
     static EditedRecord* Of(QAbstractItemView* list);
     // For the grid and the tree, which make their own owner and report their key moves.
     explicit EditedRecord(QAbstractItemView* list, bool listReportsKeys);
@@ -96,6 +113,8 @@ public:
     // A box compared by what it means rather than by what it shows (a position picked
     // compared by its code, not by the list's text for it): `meaning` gives that.
     void Watch(QWidget* box, std::function<QVariant()> meaning, int part = kFirstPart);
+    // The boxes watched (of every part), in the order they were named.
+    QList<QWidget*> Boxes() const;
     // A value of the record that no box holds (cells of a sheet, the lines of a list that
     // buttons fill, a picture loaded): compared as a box is, once the user changed it
     // through UserChanges. Returns its handle.
@@ -172,7 +191,9 @@ public:
     // to drop what was typed. True when nothing is typed or the user answers 确定 (the
     // comparison then starts afresh); false for 取消, after which the screen leaves
     // everything as it was. Given parts, it asks only about them (the action replaces
-    // those boxes alone), and 确定 starts only them afresh.
+    // those boxes alone), and 确定 starts only them afresh. Within a show the user agreed
+    // to already (the list's question answered 确定), true without asking again: what
+    // was typed stays typed until the show marks the chosen record shown.
     bool MayDrop(int parts = kAllParts);
     // The same for an action that replaces the boxes of several records at once: asks
     // once when any of them is typed; 确定 starts every one afresh.
@@ -185,12 +206,28 @@ public:
     static QString DropQuestion();
     static QString DropTitle();
 
-    // What the screen does when a key moves the list to another row or node: show its
-    // record as a click would.
+    // The screen's show: what it does to show the record of a row or node of the list
+    // (read it, fill the boxes, and mark it shown with Show, SetEditedRow or
+    // SetEditedNode). The one way the user's gestures change or read again the record
+    // shown: the record calls it, after asking while anything is typed, for a key, a
+    // press of any button, a fixed row of a grid, a Ctrl or Shift click (see above). A
+    // show that does not mark the chosen record shown (its read failed, or the screen
+    // refused it) leaves the list on the record shown, and the gesture does nothing more.
     void SetFollower(std::function<void(const QModelIndex&)> follow) { follower_ = std::move(follow); }
     bool HasFollower() const { return bool(follower_); }
+    // While `picking` says so of the row or node chosen with the mouse, it is only picked:
+    // the screen's show keeps what is typed (it marks the row for later, fills a part of
+    // its own such as a new record's parent, or lists again what the typed record belongs
+    // to), so nothing is asked and the list moves to it.
+    void SetPicking(std::function<bool(const QModelIndex&)> picking) { picking_ = std::move(picking); }
     // True while a follower runs for a key (of any list).
     static bool FollowingKey();
+    // The row (column 0) or node a press at `pos` of the list's viewport chooses: the one
+    // under it; for a grid's fixed row (cells that cannot be chosen) the current row, for
+    // its fixed column the row beside it; invalid for the empty part of the list, a line's
+    // tick box (a tick is typing) and the branch sign in front of a tree's node (it opens
+    // or closes the node).
+    QModelIndex ChosenAt(const QPoint& pos) const;
 
     // The user moved the list's current row or node from `from` to `to` with a key. Shows
     // the reached record through the follower unless the record is typed, and returns
@@ -213,7 +250,6 @@ signals:
     void Typed();
 
 protected:
-    bool ClickAsked(QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -251,6 +287,17 @@ private:
     void OnChange(int i);
     void Connect(int i, QWidget* b);
     bool HeldKey(QObject* watched, QEvent* event) const;
+    // The records whose boxes a show from this list replaces: this one and those that hold
+    // the list (a parent list of theirs).
+    QList<EditedRecord*> Replaced() const;
+    // A press (or a double click's press) on the list's viewport: true when it is taken
+    // (asked and refused, or its show failed) and must reach the list no more.
+    bool Pressed(const QMouseEvent* mouse, bool doubleClick);
+    // Shows the record of `index` through the follower (for a key or a click), as one
+    // action and one fill.
+    void Follow(const QModelIndex& index, bool forKey);
+    // The user's key moved a list box's current row: the record follows or holds it.
+    void ListKeyMoved(const QModelIndex& from, const QModelIndex& to);
 
     QAbstractItemView* list_;
     QPersistentModelIndex shown_;
@@ -259,7 +306,16 @@ private:
     bool none_ = false;
     bool following_ = false;
     bool listFiltered_ = false;
-    bool swallowRelease_ = false;  // the press of the click was answered 取消
+    std::function<bool(const QModelIndex&)> picking_;
+    // The gesture of the mouse on the list under way: none, going on (its drag chooses
+    // nothing more), or taken (asked and refused, or its show failed: the rest of it, up
+    // to its last release and a double click's second press, reaches the list no more).
+    enum class Gesture { None, Going, Taken };
+    Gesture gesture_ = Gesture::None;
+    bool lastTaken_ = false;       // the latest click was taken: its double click is too
+    bool keyOnList_ = false;       // a key of the user is being delivered to the list box
+    QPersistentModelIndex keyFrom_;
+    QPersistentModelIndex keyAnchor_;  // the line a key's put-back or a release marks again once it is done
     QList<Watched> watched_;
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;

@@ -123,7 +123,7 @@ public:
     }
     // After the failure's box: the view finishes its key first.
     void AfterBox() {
-        if (settling_) QMetaObject::invokeMethod(this, [this] { Settle(); }, Qt::QueuedConnection);
+        if (settling_) RunLater(this, [this] { Settle(); });
     }
     void PutBack() {
         const QSignalBlocker block(choice_);

@@ -877,8 +877,8 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
         SetCurrent(idx.row(), idx.column(), true);
     }
     emit Click();
-    // The click's handler shows the clicked row's record, or the current row goes back
-    // to the record the boxes still show.
+    // The record of the clicked row was shown on the press, by the record's own show (see
+    // EditedRecord), or the current row goes back to the record the boxes still show.
     const QModelIndex anchor = record_->AfterClick(model_->index(row_, col_));
     if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
     if (row_ != fromRow || !fixedCell) KeepHighlight();

@@ -199,20 +199,23 @@ public:
     void ClearEditedRow();
     // A new record is typed, in row r of the grid (its own new row) or, r = -1, in the
     // screen's boxes alone. Until it ends (EndNewRecord, SetEditedRow, or the screen's
-    // add mode ending) no key moves the current row off it and no follower runs: what
-    // is typed stays, and no stored record is shown under it. A click keeps what the
-    // screen's click handler does.
+    // add mode ending) no key moves the current row off it and no follower runs while it
+    // is typed: what is typed stays, and no stored record is shown under it; a click on
+    // another row asks first (see EditedRecord).
     void StartNewRecord(int r = -1);
     void EndNewRecord();
     bool TypingNewRecord() const;
-    // What the screen does when the user moves the current row to another data row
-    // other than by clicking it (arrow, page, Home and End keys): show that row's
-    // record as a click on the row would, without the action of any cell (no save, no
-    // tick, no picker). Whenever a record is being edited and the current row has moved
-    // off it by the keyboard or the mouse (the follower did not show the new row, or
-    // there is no follower), the current row goes back to the edited row: the grid
-    // never shows one row as current while the boxes show another. The follower never
-    // takes the keyboard focus from the grid.
+    // The screen's show of a row's record, without the action of any cell (no save, no
+    // tick, no picker): the one way the user's keys (arrow, page, Home and End keys) and
+    // presses (any button on a row, a fixed row for the current row) change or read
+    // again the record shown, asked first while it is typed (see EditedRecord). The
+    // grid's Click then does what the clicked cell does beyond that. Whenever a record is
+    // being edited and the current row has moved off it by the keyboard or the mouse
+    // (the follower did not show the new row, or there is no follower), the current row
+    // goes back to the edited row: the grid never shows one row as current while the
+    // boxes show another. The follower never takes the keyboard focus from the grid for
+    // a key. A grid without one is a sheet edited in its cells: a click moves its
+    // current cell and changes no record.
     void SetFollower(std::function<void(int r)> follow);
     // The owner of the record being edited (shared with the screen's add mode).
     EditedRecord* Record() const { return record_; }

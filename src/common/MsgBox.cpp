@@ -1,7 +1,5 @@
 #include "common/MsgBox.h"
 
-#include "common/EditedRecord.h"
-
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -76,8 +74,15 @@ bool StatusNote(const QString& prompt, QWidget* near) {
 
 int MsgBox(const QString& prompt, int style, const QString& title) { return ShowBox(prompt, style, title); }
 
+namespace {
+int g_notesForKey = 0;
+}
+NotesForKey::NotesForKey() { ++g_notesForKey; }
+NotesForKey::~NotesForKey() { --g_notesForKey; }
+bool NotesForKey::On() { return g_notesForKey > 0; }
+
 int NoteOrMsgBox(const QString& prompt, int style, const QString& title) {
-    if (EditedRecord::FollowingKey() && (style & 0x0F) == vbOKOnly) {
+    if (NotesForKey::On() && (style & 0x0F) == vbOKOnly) {
         StatusNote(prompt);
         return vbOK;
     }

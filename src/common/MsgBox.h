@@ -29,6 +29,16 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // key's follower, see EditedRecord): a box with 确定 alone is then a note in the status
 // bar instead (answered 确定); any other box is shown.
 int NoteOrMsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// While one is alive a key has moved a list and its record is being shown: NoteOrMsgBox
+// says its boxes with 确定 alone as notes.
+class NotesForKey {
+public:
+    NotesForKey();
+    ~NotesForKey();
+    NotesForKey(const NotesForKey&) = delete;
+    NotesForKey& operator=(const NotesForKey&) = delete;
+    static bool On();
+};
 // Says a note in the status bar nearest `near` (default: the widget with the keyboard):
 // the screen's own, else its window's, never another screen's. A note already showing is
 // not said again. False when there is no status bar to say it in.

@@ -108,8 +108,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     record_ = new EditedRecord(this, true);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         emit NodeClick(item);
-        // The click's handler shows the clicked node's record, or the current node goes
-        // back to the record the boxes still show.
+        // The record of the clicked node was shown on the press, by the record's own show
+        // (see EditedRecord), or the current node goes back to the record the boxes still
+        // show.
         BackToEdited();
     });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {

@@ -117,12 +117,13 @@ public:
     // current node and what is typed for it stays.
     void MoveEditedNode(QTreeWidgetItem* item);
     void ClearEditedNode();
-    // What the screen does when the user moves the current node with the keys (arrows,
-    // pages, Home, End, a typed letter): show the reached node's record as a click on it
-    // would. Whenever the boxes show a node's record and the current node has moved off
-    // it (by a key whose node was not shown, or by a click whose handler kept the
-    // record), the current node goes back to it; while a new record is typed no key
-    // moves the tree off it. The follower never takes the keyboard focus from the tree.
+    // The screen's show of a node's record: the one way the user's keys (arrows, pages,
+    // Home, End, a typed letter) and presses (any button on a node) change or read again
+    // the record shown, asked first while it is typed (see EditedRecord). Whenever the
+    // boxes show a node's record and the current node has moved off it (by a key whose
+    // node was not shown, or by a click whose show kept the record), the current node
+    // goes back to it; while a typed record is shown no key moves the tree off it. The
+    // follower never takes the keyboard focus from the tree for a key.
     void SetFollower(std::function<void(QTreeWidgetItem* node)> follow);
     EditedRecord* Record() const { return record_; }
 

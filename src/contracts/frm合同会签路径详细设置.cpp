@@ -96,13 +96,9 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     OnClick("Command8", [this] { Command8_Click(); });
     OnClick("Command32(0)", [this] { Command32_Click(0); });
     OnClick("Command32(1)", [this] { Command32_Click(1); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    // The keys move through the steps as clicks do: the editor shows the current step,
-    // and the keys stay with the list.
-    grid_->SetFollower([this](int r) {
-        Guard([&] { ShowStep(r); });
-        grid_->setFocus();
-    });
+    // The step chosen in the list (a click with any button, the step shown read afresh, or
+    // a key) is shown in the editor; while something is typed the list asks first.
+    grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
 }
 
@@ -259,8 +255,6 @@ Step frm合同会签路径详细设置::EditorStep() const {
     s.number = single_ ? 0 : number_->text().toInt();
     return s;
 }
-
-void frm合同会签路径详细设置::MSFlexGrid2_Click() { ShowStep(grid_->Row()); }
 
 // The positions of the step's department are read first: a read that fails leaves the
 // boxes and the step shown as they were.

@@ -51,7 +51,6 @@ private:
     void SetDepartment(const Department& d);
 
     void LoadRouteSteps(bool again = false);
-    void MSFlexGrid2_Click();
     void Command10_Click();
     void TreeView1_DblClick();
     void Command6_Click();

@@ -87,8 +87,8 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     errorBox = {ErrorStyle::Inline, kTitle, vbInformation};
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1", "MSFlexGrid2"}});
     // The boxes of the line shown. While something typed is not saved the keys stay on
-    // its row, and the type list stays on the type it is typed for (a click still
-    // chooses another type).
+    // its row, and the type list stays on the type it is typed for (a click on another
+    // type asks first).
     grid1_->Record()->Watch(this, {"Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Text2(5)"});
     grid1_->Record()->Hold(grid2_);
     // "新增" over a line whose edits are not saved asks first; "取消新增" drops the new one.
@@ -99,19 +99,11 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Unload(); });
-    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
-    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through each list as clicks on its rows do: the type of the current
-    // row is chosen with its lines, the boxes show the line of the current row, and the
-    // keys stay with the list.
-    grid2_->SetFollower([this](int r) {
-        Guard([&] { ChooseType(r); });
-        grid2_->setFocus();
-    });
-    grid1_->SetFollower([this](int r) {
-        Guard([&] { ShowLine(r); });
-        grid1_->setFocus();
-    });
+    // The type chosen in its list (a click with any button, or a key) is shown with its
+    // lines, the line chosen in its list in the boxes; the one shown chosen again is read
+    // afresh. While something is typed the list asks first.
+    grid2_->SetFollower([this](int r) { Guard([&] { ChooseType(r); }); });
+    grid1_->SetFollower([this](int r) { Guard([&] { ShowLine(r); }); });
 }
 
 void frm合同类型对应标的模板设置::Form_Load() {
@@ -179,8 +171,6 @@ void frm合同类型对应标的模板设置::FillTypes(const QList<TemplateLine
     grid2_->setRedraw(true);
 }
 
-void frm合同类型对应标的模板设置::MSFlexGrid2_Click() { ChooseType(grid2_->Row()); }
-
 // The type's lines are read first: a read that fails leaves the type shown, its labels
 // and its lines as they were.
 void frm合同类型对应标的模板设置::ChooseType(int r) {
@@ -247,8 +237,6 @@ void frm合同类型对应标的模板设置::FillLines(const QList<Line>& lines
     grid1_->setRedraw(true);
 }
 
-void frm合同类型对应标的模板设置::MSFlexGrid1_Click() { ShowLine(grid1_->Row()); }
-
 void frm合同类型对应标的模板设置::ShowLine(int r) {
     ClearBoxes();
     grid1_->ClearEditedRow();
@@ -277,7 +265,7 @@ void frm合同类型对应标的模板设置::Command1_Click() {
         return;
     }
     if (grid1_->Rows() <= 1) return;
-    MSFlexGrid1_Click();
+    ShowLine(grid1_->Row());
 }
 
 void frm合同类型对应标的模板设置::Command2_Click() {

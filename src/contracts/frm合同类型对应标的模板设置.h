@@ -20,7 +20,6 @@ public:
 
 private:
     void LoadContractTypes();
-    void MSFlexGrid2_Click();
     // Chooses the type of row r: its code and name in the labels, its lines in the list.
     void ChooseType(int r);
     void ShowType(int r, const QList<TemplateLineData::Line>& lines);
@@ -32,7 +31,6 @@ private:
     // shown (the line shown found again in its row), or the types.
     void RefreshLines();
     void RefreshTypes();
-    void MSFlexGrid1_Click();
     // Shows the line of row r in the boxes (add mode when the type has no line).
     void ShowLine(int r);
     void Command1_Click();

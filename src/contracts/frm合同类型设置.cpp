@@ -105,13 +105,9 @@ frm合同类型设置::frm合同类型设置() {
     OnClick("Command11", [this] { Command11_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnEvent(check6_, &QCheckBox::clicked, errorBox, [this] { Check6_Click(); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the editor shows the type
-    // of the current row, and the keys stay with the list.
-    grid_->SetFollower([this](int r) {
-        Guard([&] { ShowType(r); });
-        grid_->setFocus();
-    });
+    // The type chosen in the list (a click with any button, the type shown read afresh, or
+    // a key) is shown in the editor; while something is typed the list asks first.
+    grid_->SetFollower([this](int r) { Guard([&] { ShowType(r); }); });
     EnableOpeners(false, true);
 }
 
@@ -221,8 +217,6 @@ void frm合同类型设置::ClearBoxes() {
     combo1_->setCurrentIndex(-1);
 }
 
-void frm合同类型设置::MSFlexGrid1_Click() { ShowType(grid_->Row()); }
-
 void frm合同类型设置::ShowType(int r) {
     ClearBoxes();
     command6_->setEnabled(false);
@@ -259,7 +253,7 @@ void frm合同类型设置::Command2_Click() {
         return;
     }
     addMode_.Set(false);
-    MSFlexGrid1_Click();
+    ShowType(grid_->Row());
     check6_->setEnabled(true);
 }
 

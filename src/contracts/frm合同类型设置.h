@@ -35,7 +35,6 @@ private:
     // typed and is found again in its row (as stored now when nothing is typed).
     void RefreshList();
     void ClearBoxes();
-    void MSFlexGrid1_Click();
     // Shows the type of row r in the editor (nothing for a row without a saved type).
     void ShowType(int r);
     void Command2_Click();

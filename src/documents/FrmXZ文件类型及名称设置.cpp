@@ -179,17 +179,12 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     // The attachment panel reports a failure with the error's description alone.
     attachBox_ = {ErrorStyle::Text, QString(), vbInformation};
 
-    OnEvent(grid1_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through each list as clicks on its rows do: the boxes show the
-    // type, kind or attachment of the current row, and the keys stay with the list.
-    grid1_->SetFollower([this](int r) {
-        Guard([&] { ShowType(r); });
-        grid1_->setFocus();
-    });
-    grid2_->SetFollower([this](int r) {
-        Guard([&] { ShowKind(r); });
-        grid2_->setFocus();
-    });
+    // The type, kind or attachment chosen in its list (a click with any button, the one
+    // shown read afresh, or a key) is shown in the boxes; while something is typed there,
+    // or in a list below it (a kind under a type, an attachment under a kind), the list
+    // asks first.
+    grid1_->SetFollower([this](int r) { Guard([&] { ShowType(r); }); });
+    grid2_->SetFollower([this](int r) { Guard([&] { ShowKind(r); }); });
     grid3_->SetFollower([this](int r) { Guarded(attachBox_, [&] { ShowAttachment(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -197,7 +192,6 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     // The switches write on the administrator's click only; a failed write puts the
     // box back to what is stored.
     ::OnClick(check5_, errorBox, [this] { Check5_Click(); });
-    OnEvent(grid2_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
@@ -224,7 +218,6 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     ::OnClick(Find<QPushButton>("Command10"), attachBox_, [this] { Command10_Click(); });
     ::OnClick(Find<QPushButton>("Command9"), attachBox_, [this] { Command9_Click(); });
     ::OnClick(Find<QPushButton>("Command14"), attachBox_, [this] { Command14_Click(); });
-    OnEvent(grid3_, &FlexGrid::Click, attachBox_, [this] { MSFlexGrid3_Click(); });
 
     SetEnabled(this, {"Command3", "Command4", "Command5", "Command6", "Command9", "Command10", "Command14"}, false);
     kindsFrame_->setEnabled(false);
@@ -274,8 +267,6 @@ qint64 FrmXZ文件类型及名称设置::RowId(const FlexGrid* g, int r) const {
 }
 
 // ---- types ----
-
-void FrmXZ文件类型及名称设置::MSFlexGrid1_Click() { ShowType(grid1_->Row()); }
 
 void FrmXZ文件类型及名称设置::ShowType(int r) {
     // The type's kinds are read first: a read that fails leaves the screen as it was.
@@ -452,8 +443,6 @@ void FrmXZ文件类型及名称设置::ClearKind() {
     shownKind_.reset();
     UpdateOpeners();
 }
-
-void FrmXZ文件类型及名称设置::MSFlexGrid2_Click() { ShowKind(grid2_->Row()); }
 
 void FrmXZ文件类型及名称设置::ShowKind(int r, bool keepAttachments) {
     if (!HasDataRows(grid2_)) return;
@@ -832,8 +821,6 @@ void FrmXZ文件类型及名称设置::Command11_Click() {
         SetEnabled(this, {"Command10", "Command14"}, false);
     }
 }
-
-void FrmXZ文件类型及名称设置::MSFlexGrid3_Click() { ShowAttachment(grid3_->Row()); }
 
 void FrmXZ文件类型及名称设置::ShowAttachment(int r) {
     ClearAttachmentInputs();

@@ -47,7 +47,6 @@ public:
 
 private:
     // types
-    void MSFlexGrid1_Click();
     // Shows the type of row r with its kinds (the next save adds a type when none is left).
     void ShowType(int r);
     void ShowKinds(const QList<DocumentKindData::DocKind>& kinds);
@@ -57,7 +56,6 @@ private:
     void Command3_Click();
     void Check5_Click();
     // kinds
-    void MSFlexGrid2_Click();
     // Shows the kind of row r with its numbering rule and attachments (the attachments
     // as they are when keepAttachments is set: the kind shown was saved).
     void ShowKind(int r, bool keepAttachments = false);
@@ -88,7 +86,6 @@ private:
     void cmdBrowser_Click();
     void Command11_Click();
     void Command10_Click();
-    void MSFlexGrid3_Click();
     // Shows the attachment of row r in the attachment boxes.
     void ShowAttachment(int r);
     void Command14_Click();

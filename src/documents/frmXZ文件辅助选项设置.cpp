@@ -39,10 +39,13 @@ frmXZ文件辅助选项设置::frmXZ文件辅助选项设置() {
     // keys stay on it.
     record_ = EditedRecord::Of(List1);
     record_->Watch(this, {"Text2"});
-    // The option chosen is shown in the box: what is written there is not typed.
-    connect(List1, &QListWidget::currentRowChanged, this, [this] {
-        const EditedRecord::Filling filling;
-        List1_Click();
+    // The option chosen in the list (a click with any button, the option shown again, or
+    // a key) is shown in the box; while something is typed the list asks first.
+    record_->SetFollower([this](const QModelIndex& index) {
+        if (QListWidgetItem* item = List1->item(index.row())) {
+            List1->setCurrentItem(item);
+            List1_Click();
+        }
     });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -84,6 +87,7 @@ void frmXZ文件辅助选项设置::List1_Click() {
     Text2->setText(item->text());
     shown_ = {item->data(Qt::UserRole).toLongLong(), item->text()};
     addMode_.Set(false);
+    record_->Show(List1->indexFromItem(item));
 }
 
 void frmXZ文件辅助选项设置::Command1_Click() {

@@ -1,5 +1,6 @@
 #include "documents/frmXZ文件默认流转路径设置.h"
 
+#include "common/Action.h"
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frmXZ文件默认流转路径设置, ScreenKind::Child);
@@ -99,14 +99,11 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     // The switches write on the administrator's click; a failed write shows the stored value again.
     ::OnClick(check1_, errorBox, [this] { Check1_Click(); });
     ::OnClick(check3_, errorBox, [this] { Check3_Click(); });
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { ShowStep(grid_->Row()); });
-    // The keys move through the steps as clicks do: the boxes show the current step.
-    grid_->SetFollower([this](int r) {
-        Guard([&] { ShowStep(r); });
-        grid_->setFocus();
-    });
+    // The step chosen in the list (a click with any button, the step shown read afresh, or
+    // a key) is shown in the boxes; while something is typed the list asks first.
+    grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
-    // The keys move through the tree as clicks do: a department reached shows its
+    // A department chosen in the tree (a click with any button, or a key) shows its
     // positions the first time, so that they can be reached with the keys as well.
     tree_->SetFollower([this](QTreeWidgetItem* node) {
         if (node && DeptPostTree::IsDepartment(node) && TreeView::Tag(node).isEmpty())
@@ -144,7 +141,7 @@ void frmXZ文件默认流转路径设置::Form_Open() { Form_Activate(); }
 void frmXZ文件默认流转路径设置::ScheduleActivate() {
     if (activatePending_) return;
     activatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    RunLater(this, [this] {
         activatePending_ = false;
         // A read that fails leaves the screen on the kind it shows: keyed anew by the
         // opener, it is keyed again as it was for that kind (title, arrows, step box).

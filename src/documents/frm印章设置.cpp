@@ -195,12 +195,10 @@ frm印章设置::frm印章设置() {
     viewer_->onChoose = [this, picture](const std::function<void()>& show) { grid_->Record()->UserChanges(picture, show); };
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
-    OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through the list as clicks on its rows do: the editor shows the seal
-    // of the current row.
+    // The seal chosen in the list (a click with any button, the seal shown read afresh, or
+    // a key) is shown in the editor; while something is typed the list asks first.
     grid_->SetFollower([this](int r) {
         Guard([&] { ShowSeal(r); });
-        grid_->setFocus();
     });
     // The query reads the list anew: what is typed in the editor is asked about first.
     OnClick("Command12", [this] {
@@ -353,11 +351,6 @@ void frm印章设置::Command5_Click() {
 }
 
 // ---- showing a seal ----
-
-void frm印章设置::MSFlexGrid1_Click() {
-    if (grid_->Rows() <= grid_->FixedRows()) return;
-    ShowSeal(grid_->Row());
-}
 
 void frm印章设置::ShowSeal(int row) {
     const qint64 id = grid_->TextMatrix(row, kColId).toLongLong();

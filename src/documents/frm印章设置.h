@@ -46,7 +46,6 @@ private:
     // The query bar's settings, and the list filled with the seals read for them.
     SealData::Filter QueryFilter() const;
     void ShowSeals(const QList<SealData::Seal>& seals);
-    void MSFlexGrid1_Click();
     void ShowSeal(int row);
     void Command5_Click();
     void Command6_Click();

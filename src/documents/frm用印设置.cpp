@@ -1,6 +1,7 @@
 #include "documents/frm用印设置.h"
 
 #include "common/Errors.h"
+#include "common/EditedRecord.h"
 #include "common/MsgBox.h"
 #include "common/Twips.h"
 #include "documents/FrmXZ文件类型及名称设置.h"
@@ -55,9 +56,10 @@ frm用印设置::frm用印设置() {
     image1_->setScaledContents(true);
 
     errorBox = {ErrorStyle::Text, kTitle};
-    // The seal of the current line is the one chosen, whether the line was clicked or
-    // reached with the keys: the list never marks one seal while the box names another.
-    OnEvent(list1_, &QListWidget::currentRowChanged, errorBox, [this](int row) { List1_Click(row); });
+    // The seal of a line is chosen as the line is (a press of any mouse button, or a key):
+    // its picture is read, then the box names it and the list marks it. A read that fails
+    // leaves the seal chosen before, its line marked; a drag chooses nothing more.
+    EditedRecord::Of(list1_)->SetFollower([this](const QModelIndex& index) { Guard([&] { List1_Click(index.row()); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
 }
@@ -121,10 +123,15 @@ void frm用印设置::ReadKey() {
 
 void frm用印设置::List1_Click(int index) {
     if (index < 0) return;
+    const auto chosen = [&] {
+        EditedRecord::Of(list1_)->Show(list1_->model()->index(index, 0));
+        list1_->setCurrentRow(index);
+    };
     if (index == 0) {
         text1_->clear();
         image1_->clear();
         image1_->hide();
+        chosen();
         return;
     }
     QListWidgetItem* item = list1_->item(index);
@@ -141,6 +148,7 @@ void frm用印设置::List1_Click(int index) {
     if (picture.isNull()) image1_->clear();  // an unreadable picture leaves the preview empty
     else image1_->setPixmap(picture);
     image1_->show();
+    chosen();
 }
 
 void frm用印设置::ReportMissingOwner() {

@@ -96,8 +96,7 @@ frm紧急程度时间段设置::frm紧急程度时间段设置() {
     errorBox = {ErrorStyle::Text, QString(), vbInformation};
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
-    OnEvent(tree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView2_NodeClick(node); });
-    // The keys move through the tree as clicks do: a department reached shows its
+    // A department chosen in the tree (a click with any button, or a key) shows its
     // positions, so that they can be reached with the keys as well.
     TreeView2->SetFollower([this](QTreeWidgetItem* node) { Guard([&] { TreeView2_NodeClick(node); }); });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView2_DblClick(); });

@@ -104,10 +104,10 @@ frm开票部门对应开票终端设置::frm开票部门对应开票终端设置
     // The departments below a node are made when it is first opened (or one of them is
     // looked up by its code).
     deptTree_->options.deferSubtrees = true;
-    OnEvent(deptTree_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-    // The keys move through the tree as clicks on its nodes do: the boxes show the
-    // department of the current node, so that 保存 and 删除 act on the one highlighted.
-    tree_->SetFollower([this](QTreeWidgetItem* node) { Guard([this, node] { TreeView1_NodeClick(node); }); });
+    // The department chosen in the tree (a click with any button, the department shown
+    // read afresh, or a key) is shown in the boxes, so that 保存 and 删除 act on the one
+    // highlighted; while something is typed the tree asks first.
+    tree_->SetFollower([this](QTreeWidgetItem* node) { Guard([this, node] { ShowNode(node); }); });
     // What is typed into the terminal's boxes stays there until it is saved or another
     // department is clicked: the keys in the tree are held meanwhile.
     tree_->Record()->Watch(QList<QWidget*>(std::begin(text1_), std::end(text1_)));
@@ -191,7 +191,7 @@ void frm开票部门对应开票终端设置::Highlight(QTreeWidgetItem* node) {
 
 // A department: its office and its stored row are read first; a read that fails leaves
 // the department shown before as it was, with what was typed for it.
-void frm开票部门对应开票终端设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+void frm开票部门对应开票终端设置::ShowNode(QTreeWidgetItem* node) {
     if (!node) return;
     const QString code = DeptPostTree::Code(node);
     const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);

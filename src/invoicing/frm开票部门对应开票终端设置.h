@@ -27,7 +27,7 @@ public:
 
 private:
     void LoadDepartments();
-    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void ShowNode(QTreeWidgetItem* node);
     // Shows a department read before: its office's data as defaults, then its stored row.
     void ShowDepartment(QTreeWidgetItem* node, const std::optional<TerminalData::Office>& office,
                         const std::optional<TerminalData::Terminal>& row);

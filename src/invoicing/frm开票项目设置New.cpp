@@ -174,10 +174,7 @@ frm开票项目设置New::frm开票项目设置New() {
         Picture5->hide();
     };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
-    // The entry chosen, by a click or by the keys, is the one 确定 writes.
-    connect(TreeView2, &TreeView::NodeClick, this, [this](QTreeWidgetItem* node) {
-        if (node) Text2->setText(node->text(0));
-    });
+    // The entry chosen, by a click with any button or by the keys, is the one 确定 writes.
     TreeView2->SetFollower([this](QTreeWidgetItem* node) {
         if (node) Text2->setText(node->text(0));
     });

@@ -126,8 +126,8 @@ EmployeeFinder::EmployeeFinder(QWidget* screen, QPushButton* grant, QPushButton*
     ::OnClick(Find<QPushButton>(screen, "Command5"), kErrorBox, [this] { ChooseFromPicker(); });
     ::OnClick(Find<QPushButton>(screen, "Command6"), kErrorBox, [this] { ClosePicker(); });
     ::OnClick(command4_, kErrorBox, [this] { TogglePicker(); });
-    OnEvent(treeView1_, &TreeView::NodeClick, kErrorBox, [this](QTreeWidgetItem* node) { DepartmentNodeClicked(node); });
-    // The keys list the employees of the department they reach, as a click on it does.
+    // The department chosen in the tree (a click with any button, or a key) lists its
+    // employees.
     treeView1_->SetFollower([this](QTreeWidgetItem* node) { Guarded(kErrorBox, [&] { DepartmentNodeClicked(node); }); });
 }
 

@@ -138,15 +138,10 @@ frm岗位设置::frm岗位设置() {
     // or the tick back and leaves the list as it was.
     OnEvent(combo1_, &QComboBox::activated, kListErrorBox, [this] { Combo1_Click(); });
     ::OnClick(check1_, kListErrorBox, [this] { Check1_Click(); });
-    // A category is read once per choice: a move with the keys selects the line before
-    // it becomes current, so the row change reads it; a mouse press makes the line
-    // current before selecting it, so the row change reads nothing (List1_Click reads
-    // only a selected line) and the click reads it, also on the line already current.
-    // A read that fails leaves the category shown, its line chosen again.
-    OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this] { List1_Click(); });
-    connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && !filling_ && !ChosenCategory().isEmpty()) GuardedChoice(errorBox, list1_, [this] { List1_Click(); });
-    });
+    // The category chosen in the list is read once per choice (a click with any button,
+    // the category shown read afresh, or a key); while something is typed the list asks
+    // first. A read that fails leaves the category shown, its line chosen again.
+    record_->SetFollower([this](const QModelIndex& index) { Guard([&] { ShowRow(index.row()); }); });
     OnClick("cmdAdd", [this] { cmdAdd_Click(); });
     ::OnClick(Find<QPushButton>("cmdOk"), kSaveErrorBox, [this] { cmdOk_Click(); });
     ::OnClick(Find<QPushButton>("cmdDel"), kSaveErrorBox, [this] { cmdDel_Click(); });
@@ -255,10 +250,13 @@ void frm岗位设置::ReadCategoriesOfAttribute() {
 
 void frm岗位设置::Check1_Click() { FillCategoryList(ReadCategoryLines()); }
 
-void frm岗位设置::List1_Click() {
-    const QString code = ChosenCategory();
-    if (code.isEmpty()) return;
-    if (const auto category = PostCategoryData::LoadPostCategory(code)) ShowCategory(*category);
+void frm岗位设置::ShowRow(int row) {
+    QListWidgetItem* item = list1_->item(row);
+    if (!item) return;
+    if (const auto category = PostCategoryData::LoadPostCategory(item->data(kCodeRole).toString())) {
+        list1_->setCurrentItem(item);
+        ShowCategory(*category);
+    }
 }
 
 void frm岗位设置::ShowCategory(const PostCategoryData::PostCategory& category) {

@@ -33,7 +33,8 @@ private:
     void Combo1_Click();
     void ReadCategoriesOfAttribute();
     void Check1_Click();
-    void List1_Click();
+    // Reads the category of a line of the list and shows it.
+    void ShowRow(int row);
     // The categories List1 lists for the Combo1 choice and Check1, read before the list
     // changes; then filled in.
     QList<PostCategoryData::CategoryLine> ReadCategoryLines() const;

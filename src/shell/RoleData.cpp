@@ -1,6 +1,8 @@
 #include "shell/RoleData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/Session.h"
 #include "db/Saving.h"
@@ -333,78 +335,102 @@ UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, c
 }
 
 namespace {
-// The node as stored, held until the change commits: its label (ApplicationModuleID), name
-// and program (Memo, empty when null); none when it is no longer stored.
+// A node as stored, held until the change commits.
 struct StoredNode {
-    QString label, name, program;
+    QString label;     // ApplicationModuleID
+    QString name;
+    QString program;   // Memo; empty when null
+    bool isModule = false;
 };
 std::optional<StoredNode> NodeStored(qint64 uniqueId) {
-    return Sql::First(Sql::SelectText("ApplicationModuleID, Name, Memo", Sql::Locked("ApplicationModule"), "UniqueID = ?"),
-                      {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(2)}; });
+    return Sql::First("SELECT ApplicationModuleID, Name, SuperiorModuleID, Memo FROM " + Sql::Locked("ApplicationModule") +
+                          " WHERE UniqueID = ?",
+                      {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(3), r.Text(2).isEmpty()}; });
 }
+}
+
+// Labels are told apart exactly, as the tree shows them: the server's comparison (which may
+// ignore letter case and trailing blanks) only finds the candidates.
+bool LabelTaken(const QString& label, const std::optional<QString>& program, qint64 except) {
+    const auto nodes = Sql::List("SELECT UniqueID, ApplicationModuleID, Memo FROM " + Sql::Locked("ApplicationModule") +
+                                     " WHERE ApplicationModuleID = ?",
+                                 {label}, [](const Sql::Row& r) { return std::tuple{r.Long(0), r.Text(1), r.Text(2)}; });
+    return std::any_of(nodes.cbegin(), nodes.cend(), [&](const auto& n) {
+        const auto& [id, nodeLabel, nodeProgram] = n;
+        return id != except && nodeLabel == label && (!program || nodeProgram == *program);
+    });
 }
 
 NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
                             const QString& newText) {
     Sql::Transaction tx;
-    // The node as the window read it, compared exactly (a collation of the server may
-    // ignore letter case and trailing blanks): renamed or moved by another meanwhile, or
-    // deleted, its children and grants are not touched.
+    // The node as the window read it, compared exactly, and the labels as stored now, all
+    // within the rename: renamed or moved by another meanwhile, or deleted, its children
+    // and grants are not touched.
     const std::optional<StoredNode> node = NodeStored(uniqueId);
     if (!node) return NodeChange::Gone;
-    if (node->label != oldLabel || node->name != oldName || node->program != program) {
-        tx.Commit();  // nothing written
-        return NodeChange::ChangedMeanwhile;
-    }
-    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?",
-                 {newText, newText, uniqueId});
+    if (node->label != oldLabel || node->name != oldName || node->program != program) return NodeChange::ChangedMeanwhile;
+    if (LabelTaken(newText, node->isModule ? std::nullopt : std::optional(node->program), uniqueId)) return NodeChange::LabelTaken;
+    Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?", {newText, newText, uniqueId});
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
-                 {newText, oldLabel, program});
-    if (oldName != newText) {
+                 {newText, node->label, node->program});
+    if (node->name != newText) {
         // Under a case-insensitive collation (the server's usual one) a new name that
         // differs only in letter case matches the node's own rows: those are renamed,
         // never dropped.
         Sql::Execute("DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ? AND NOT FormName = ?",
-                     {newText, program, oldName});
-        Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, oldName, program});
+                     {newText, node->program, node->name});
+        Sql::Execute("UPDATE GroupPrivilege SET FormName = ? WHERE FormName = ? AND Memo = ?", {newText, node->name, node->program});
     }
     tx.Commit();
     return NodeChange::Done;
 }
 
-qint64 AddModule(const QString& name) {
-    return Sql::InsertGetId("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)", {name, name, name},
-                            QStringLiteral("UniqueID"));
+NodeAdded AddModule(const QString& name) {
+    Sql::Transaction tx;
+    if (LabelTaken(name, std::nullopt)) return {NodeChange::LabelTaken};
+    const qint64 id = Sql::InsertGetId("INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES (?, ?, ?)",
+                                       {name, name, name}, QStringLiteral("UniqueID"));
+    tx.Commit();
+    return {NodeChange::Done, id, QString()};
 }
 
-qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program) {
-    return Sql::InsertGetId(
+NodeAdded AddMenuItem(const QString& name, qint64 parentId) {
+    Sql::Transaction tx;
+    // The item hangs under its node as stored now (its label, its program), which stays
+    // until the add commits: another console's delete of it waits, then finds the item.
+    const std::optional<StoredNode> parent = NodeStored(parentId);
+    if (!parent) return {NodeChange::Gone};
+    if (LabelTaken(name, parent->program)) return {NodeChange::LabelTaken};
+    const qint64 id = Sql::InsertGetId(
         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (?, ?, ?, ?)",
-        {name, name, parentLabel, program}, QStringLiteral("UniqueID"));
+        {name, name, parent->label, parent->program}, QStringLiteral("UniqueID"));
+    tx.Commit();
+    return {NodeChange::Done, id, parent->label};
 }
 
 NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program) {
     Sql::Transaction tx;
-    // Only the node as the window read it, and only while no menu item hangs under it as
-    // stored (one another added meanwhile included): the rows looked at stay so until the
-    // delete commits.
+    // Only the node as the window read it: renamed or moved by another meanwhile, nothing
+    // is deleted.
     const std::optional<StoredNode> node = NodeStored(uniqueId);
     if (!node) return NodeChange::Gone;
-    if (node->name != name || node->program != program) {
-        tx.Commit();  // nothing written
-        return NodeChange::ChangedMeanwhile;
-    }
-    if (Sql::Exists(Sql::SelectText("UniqueID", Sql::Locked("ApplicationModule"),
-                                    "SuperiorModuleID = ? AND COALESCE(Memo, '') = ? AND UniqueID <> ?"),
-                    {node->label, program, uniqueId})) {
-        tx.Commit();  // nothing written
-        return NodeChange::HasChildren;
-    }
+    if (node->name != name || node->program != program) return NodeChange::ChangedMeanwhile;
+    // A menu item hangs under the first node of its program whose name is its superior:
+    // the node keeps its items unless another node of its name and program would take them.
+    const auto exactly = [&](const QString& column) {
+        return Sql::List("SELECT UniqueID, " + column + ", Memo FROM " + Sql::Locked("ApplicationModule") + " WHERE " + column + " = ?",
+                         {node->name}, [&](const Sql::Row& r) {
+                             return r.Long(0) != uniqueId && r.Text(1) == node->name && r.Text(2) == node->program;
+                         })
+            .contains(true);
+    };
+    if (exactly(QStringLiteral("SuperiorModuleID")) && !exactly(QStringLiteral("Name"))) return NodeChange::HasChildren;
     Sql::Execute("DELETE FROM ApplicationModule WHERE UniqueID = ?", {uniqueId});
     Sql::Execute(
         "DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?"
         " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("ApplicationModule") + " WHERE Name = ? AND COALESCE(Memo, '') = ?)",
-        {name, program, name, program});
+        {node->name, node->program, node->name, node->program});
     tx.Commit();
     return NodeChange::Done;
 }

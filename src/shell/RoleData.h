@@ -134,26 +134,38 @@ GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId);
 // written when the group is gone.
 UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
 
-// A change to a node of the module and menu tree, made over the node as the window read
-// it (its label, name and program), compared with the node as stored and held until the
-// change commits.
+// A change to the module and menu tree, made over the node as the window read it (its
+// label, name and program) and checked against the tree as stored when it is written: the
+// rows the check reads stay so until the change commits, so that another console adding,
+// renaming or deleting a node at the same moment waits, then finds it.
 enum class NodeChange {
     Done,
-    Gone,              // the node is no longer stored: nothing written
-    ChangedMeanwhile,  // another renamed it (or moved it to another program) meanwhile: nothing written
-    HasChildren,       // a menu item hangs under the node as stored: nothing deleted
+    LabelTaken,        // another node has the label (a module's in the whole tree, a menu item's in its program): nothing written
+    HasChildren,       // menu items hang under the node: nothing deleted
+    Gone,              // the node (or the node added under) is no longer stored: nothing written
+    ChangedMeanwhile,  // another renamed the node (or moved it to another program) meanwhile: nothing written
 };
+// True when a stored node other than `except` has exactly this label: any node for a
+// module (`program` none), a node of the program for a menu item.
+bool LabelTaken(const QString& label, const std::optional<QString>& program, qint64 except = 0);
+
 // Renames a node: its label and name, the superior of the rows below it and the
-// grants made under its old name, all or nothing. A stale grant already held under
-// the new name in the same program is dropped so that each group keeps one row.
+// grants made under its old name (as stored), all or nothing. A stale grant already held
+// under the new name in the same program is dropped so that each group keeps one row.
 NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
                             const QString& newText);
-// Adds a module (label, name and program all the given name) and returns its UniqueID.
-qint64 AddModule(const QString& name);
-// Adds a menu item under a node and returns its UniqueID.
-qint64 AddMenuItem(const QString& name, const QString& parentLabel, const QString& program);
-// Deletes a node with no menu item under it and, unless another node has the same name in
-// the same program, its grants.
+// A node added: its UniqueID, and the label of the node it hangs under (a menu item) as
+// stored; the id is 0 unless the change is Done.
+struct NodeAdded {
+    NodeChange change = NodeChange::Done;
+    qint64 uniqueId = 0;
+    QString superior;
+};
+// Adds a module (label, name and program all the given name).
+NodeAdded AddModule(const QString& name);
+// Adds a menu item under a node (its label and program as stored).
+NodeAdded AddMenuItem(const QString& name, qint64 parentId);
+// Deletes a node that no menu item hangs under and, unless another node has the same name
+// in the same program, its grants.
 NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString& program);
-
 }

@@ -155,14 +155,15 @@ void frmRole::BuildControls() {
         },
         kBindingsPart);
 
-    // A group is shown only once it has been read whole: a read that fails leaves the
+    // The group chosen in the list (a click with any button, the group shown read afresh,
+    // or a key) is shown only once it has been read whole: a read that fails leaves the
     // screen on the group shown, its line selected again; the box shows the description
-    // alone.
-    OnEvent(List1, &QListWidget::itemSelectionChanged, ErrorBox{ErrorStyle::Text}, [this] {
-        if (SelectedRow() >= 0) List1_Click();
+    // alone. While something is typed the list asks first; while a new group is typed a
+    // line chosen is only marked (see ChooseRow).
+    record_->SetFollower([this](const QModelIndex& index) {
+        Guarded(ErrorBox{ErrorStyle::Text}, [&] { ChooseRow(index.row()); });
     });
-    OnEvent(List1, &QListWidget::itemClicked, ErrorBox{ErrorStyle::Text},
-            [this](QListWidgetItem* item) { List1_ClickShown(List1->row(item)); });
+    record_->SetPicking([this](const QModelIndex&) { return addMode_.On(); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -285,20 +286,16 @@ void frmRole::LoadGroups(const QList<RoleData::GroupRow>& groups) {
     List1->setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
-void frmRole::List1_Click() {
+void frmRole::ChooseRow(int row) {
+    if (row < 0 || row >= GroupIds.size()) return;
     // While a new group is being typed, picking a line only moves the selection: the
     // typed fields stay, and the picked group is shown when the add is cancelled.
-    if (addMode_.On()) return;
-    const int row = SelectedRow();
-    ShowGroup(row, ReadGroup(row));
-}
-
-// The line of the group shown clicked again while something is typed: once the user
-// agrees to drop the typing, the group is read afresh (after a save refused because
-// another administrator changed the group, this shows what is stored now).
-void frmRole::List1_ClickShown(int row) {
-    if (addMode_.On() || row < 0 || row != ShownRow() || row != SelectedRow() || !record_->IsTyped()) return;
-    if (!record_->MayDrop()) return;
+    if (addMode_.On()) {
+        List1->setCurrentRow(row);
+        return;
+    }
+    // The group shown chosen again is read afresh (after a save refused because another
+    // administrator changed the group, this shows what is stored now).
     ShowGroup(row, ReadGroup(row));
 }
 
@@ -325,6 +322,7 @@ void frmRole::ShowGroup(int row, const RoleData::GroupShown& shown) {
     权限(shown.grants);
     对应岗位(shown.positions);
     record_->Show(List1->model()->index(row, 0));
+    List1->setCurrentRow(row);
 }
 
 // Leaves add mode and shows the selected group again: read first, so that a read that
@@ -656,12 +654,9 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
     }
 }
 
-bool frmRole::LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const {
-    for (QTreeWidgetItem* node : moduleNodes_) {
-        if (node == except) continue;
-        const ModuleEntry& e = ModuleEntries[node];
-        if (node->text(0) == label && (!program || e.memo == *program)) return true;
-    }
+bool frmRole::ShowsLabel(const QString& label, const QString* program) const {
+    for (QTreeWidgetItem* node : moduleNodes_)
+        if (node->text(0) == label && (!program || ModuleEntries[node].memo == *program)) return true;
     return false;
 }
 
@@ -689,9 +684,17 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         cancel = true;
         return;
     }
-    // A module's label is unique in the whole tree, a menu item's within its program.
+    // A module's label is unique in the whole tree, a menu item's within its program, as
+    // stored; the rename checks it again as it is written.
     const bool isModule = !node->parent() && entry.superior.isEmpty();
-    if (LabelTaken(newText, isModule ? nullptr : &entry.memo, node)) {
+    bool taken = false;
+    if (!Guarded({ErrorStyle::Text}, [&] {
+            taken = RoleData::LabelTaken(newText, isModule ? std::nullopt : std::optional(entry.memo), entry.uniqueId);
+        })) {
+        cancel = true;
+        return;
+    }
+    if (taken) {
         MsgBox(newText + QStringLiteral(" 重复，请核对"));
         cancel = true;
         return;
@@ -706,6 +709,11 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
     if (!Guarded({ErrorStyle::Text}, [&] {
             renamed = RoleData::RenameModuleNode(entry.uniqueId, entry.moduleId, entry.name, entry.memo, newText);
         })) {
+        cancel = true;
+        return;
+    }
+    if (renamed == RoleData::NodeChange::LabelTaken) {
+        MsgBox(newText + QStringLiteral(" 重复，请核对"));
         cancel = true;
         return;
     }
@@ -745,19 +753,14 @@ void frmRole::TreeView1_MouseUp() {
             if (!node) return;
             const QString label = node->text(0);
             if (MsgBox(QStringLiteral("是否要删除“") + label + QStringLiteral("”项？"), vbYesNo) != vbYes) return;
-            if (node->childCount() > 0) {
-                MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
-                return;
-            }
             // Only the node as the tree read it is deleted, and only while no menu item hangs
-            // under it as stored; otherwise nothing is deleted, it is said, and the tree is
-            // read again as stored (an item another added under it shows).
+            // under it as stored (one another added meanwhile included).
             const ModuleEntry e = ModuleEntries[node];
             switch (RoleData::DeleteModuleNode(e.uniqueId, e.name, e.memo)) {
-            case RoleData::NodeChange::Done: break;
             case RoleData::NodeChange::HasChildren:
                 MsgBox(QStringLiteral("“") + label + QStringLiteral("”有下级菜单项，不能删除"));
-                ReadModuleTree();
+                // Items another administrator added under it show.
+                if (node->childCount() == 0) ReadModuleTree();
                 return;
             case RoleData::NodeChange::ChangedMeanwhile:
                 SayChangedMeanwhile();
@@ -767,6 +770,8 @@ void frmRole::TreeView1_MouseUp() {
                 MsgBox(QStringLiteral("删除失败，该菜单项已不存在"), vbInformation);
                 ReadModuleTree();
                 return;
+            case RoleData::NodeChange::Done:
+            case RoleData::NodeChange::LabelTaken: break;
             }
             // The tree is read again with the grants of the group shown. Until it can be,
             // the tree stands as it was without the node deleted.
@@ -779,27 +784,38 @@ void frmRole::TreeView1_MouseUp() {
             }
             return;
         }
+        // The labels are checked as stored, within the add; a label taken by a node the
+        // window does not show yet (another administrator's) shows it.
         if (MsgBox(QStringLiteral("是否要添加模块？"), vbYesNo) == vbYes) {
             const QString answer = InputBox(QStringLiteral("请输入模块名称"), QStringLiteral("模块编辑"));
             if (answer.trimmed().isEmpty()) return;
-            if (LabelTaken(answer, nullptr, nullptr)) {
+            const RoleData::NodeAdded added = RoleData::AddModule(answer);
+            if (added.change != RoleData::NodeChange::Done) {
                 MsgBox(answer + QStringLiteral(" 重复，请核对"));
+                if (!ShowsLabel(answer, nullptr)) ReadModuleTree();
                 return;
             }
-            const qint64 id = RoleData::AddModule(answer);
-            AddModuleNode(nullptr, {id, answer, answer, answer, QString()});
+            AddModuleNode(nullptr, {added.uniqueId, answer, answer, answer, QString()});
             return;
         }
         if (!node) return;
         const QString answer = InputBox(QStringLiteral("请输入下级菜单项名称"), QStringLiteral("菜单名称编辑"));
         if (answer.trimmed().isEmpty()) return;
         const ModuleEntry parent = ModuleEntries[node];
-        if (LabelTaken(answer, &parent.memo, nullptr)) {
-            MsgBox(answer + QStringLiteral(" 重复，请核对"));
+        const RoleData::NodeAdded added = RoleData::AddMenuItem(answer, parent.uniqueId);
+        switch (added.change) {
+        case RoleData::NodeChange::Gone:
+            MsgBox(QStringLiteral("添加失败，该菜单项已不存在"), vbInformation);
+            ReadModuleTree();
             return;
+        case RoleData::NodeChange::LabelTaken:
+        case RoleData::NodeChange::HasChildren:
+            MsgBox(answer + QStringLiteral(" 重复，请核对"));
+            if (!ShowsLabel(answer, &parent.memo)) ReadModuleTree();
+            return;
+        case RoleData::NodeChange::Done: break;
         }
-        const qint64 id = RoleData::AddMenuItem(answer, node->text(0), parent.memo);
-        AddModuleNode(node, {id, answer, answer, parent.memo, node->text(0)});
+        AddModuleNode(node, {added.uniqueId, answer, answer, parent.memo, added.superior});
         node->setExpanded(true);
     });
 }

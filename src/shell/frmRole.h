@@ -75,8 +75,8 @@ private:
     // The group shown is no longer stored: says so and reads the group list again.
     void GroupGone(const QString& message);
 
-    void List1_Click();
-    void List1_ClickShown(int row);
+    // The group of a line chosen by the user (see the list's follower).
+    void ChooseRow(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -89,7 +89,8 @@ private:
     void TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText, bool& cancel);
     void TreeView1_MouseUp();
     QTreeWidgetItem* AddModuleNode(QTreeWidgetItem* parent, const ModuleEntry& entry);
-    bool LabelTaken(const QString& label, const QString* program, const QTreeWidgetItem* except) const;
+    // True when a node of the window's tree has this label (of the program, for a menu item).
+    bool ShowsLabel(const QString& label, const QString* program) const;
     // The tree read again from what is stored, with the grants of the group shown.
     void ReadModuleTree();
 

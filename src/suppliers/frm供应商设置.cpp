@@ -275,20 +275,23 @@ frm供应商设置::frm供应商设置() {
     ticksValue_ = ticks_->WatchValue([this] { return QVariant(TickedDepartments()); });
     deptTree_->Tree()->installEventFilter(this);
     deptTree_->Tree()->viewport()->installEventFilter(this);
-    for (EditedRecord* page : {details_, ticks_}) page->Hold(grid_);
+    // Another supplier replaces every page and the service shown: their records hold the
+    // supplier list (its keys held while they are typed, a click on it asks).
+    for (EditedRecord* page : {details_, ticks_, services_->Record()}) page->Hold(grid_);
 
     OnEvent(showTerminated_, &QCheckBox::clicked, errorBox, [this] { Check1_Click(); });
+    // The supplier (the service) chosen in its list, by a click with any button (the one
+    // shown read afresh; the numbering column chooses its row too) or a key, is shown in
+    // the boxes; while something is typed the list asks first. A click puts the focus into
+    // the supplier's name; the keys stay with the list.
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
-    // The keys move through both lists as clicks on their rows do: the boxes show the
-    // supplier (the service) of the current row, and the keys stay with the list.
-    grid_->SetFollower([this](int) { Guard([this] { ChooseCurrentRow(false); }); });
+    grid_->SetFollower([this](int r) { Guard([this, r] { ShowSupplier(r, false); }); });
     services_->SetFollower([this](int r) { Guard([this, r] { ChooseService(r); }); });
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
     OnClick("Command14", [this] { Command14_Click(); });
     OnClick("Command5", [this] { Command5_Click(); });
-    OnEvent(services_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid2_Click(); });
     OnClick("Command10", [this] { Command10_Click(); });
     OnClick("Command9", [this] { Command9_Click(); });
     OnClick("Command8", [this] { Command8_Click(); });
@@ -429,13 +432,9 @@ void frm供应商设置::SetPageHeaders(const QString& code, const QString& name
     for (const char* box : {"Text7", "Text23", "Text29"}) Find<QLineEdit>(box)->setText(name);
 }
 
+// A click on the supplier shown (its show ran on the press) puts the focus into its name.
 void frm供应商设置::MSFlexGrid1_Click() {
-    // A click on the numbering column chooses its row too.
-    if (grid_->MouseRow() < grid_->FixedRows()) return;
-    // The clicked supplier replaces what is typed only when the administrator agrees.
-    if (!MayDropSupplier()) return;
-    if (grid_->MouseRow() != grid_->Row()) grid_->setRow(grid_->MouseRow());
-    ChooseCurrentRow(true);
+    if (grid_->MouseRow() >= grid_->FixedRows() && grid_->MouseRow() == grid_->EditedRow()) name_->setFocus();
 }
 
 void frm供应商设置::ChooseCurrentRow(bool clicked) { ShowSupplier(grid_->Row(), clicked); }
@@ -796,12 +795,6 @@ void frm供应商设置::ShowService(int row) {
         services_->ClearEditedRow();
     }
     SelectRow(services_, row);
-}
-
-void frm供应商设置::MSFlexGrid2_Click() {
-    const int r = services_->MouseRow();
-    if (r < services_->FixedRows() || r >= services_->Rows()) return;
-    ChooseService(r);
 }
 
 // A row of the services list chosen (clicked, or reached with the keys): its service

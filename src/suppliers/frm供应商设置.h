@@ -50,7 +50,6 @@ private:
     // Page 1: company details.
     void Command5_Click();
     // Page 2: services.
-    void MSFlexGrid2_Click();
     void ChooseService(int r);
     void Command10_Click();
     void Command9_Click();

@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList());
     }
 
-    // Moves not stored are lost when another flow is clicked; "OK" stays enabled and then
-    // numbers that flow's nodes.
+    // Moves not stored are lost when another flow is clicked and the question whether to
+    // drop them answered 确定; "OK" stays enabled and then numbers that flow's nodes.
     void movesLostOnReload() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -276,7 +276,10 @@ private slots:
         QWidget* w = OpenFlow(1);
         Drive::ClickItem(w, "List2", 1);
         Drive::Click(w, "Command3");
+        Drive::ClearMessages();
+        Drive::Answer(vbOK);
         Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         QVERIFY(OkEnabled(w));
         Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
         QCOMPARE(Drive::Items(w, "List2"), kF1);

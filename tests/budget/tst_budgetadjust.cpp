@@ -3,6 +3,7 @@
 // with the department tree and the position box, the category dialog and the
 // category box it refills, and what a failed write leaves on screen.
 #include "Driver.h"
+#include "common/Action.h"
 #include "ReadsRefused.h"
 
 #include "budget/Frm预算计划体系设置.h"
@@ -96,7 +97,7 @@ void Idle(QWidget* f) {
     for (int i = 0; i < 20; ++i) {
         QTest::mouseMove(f, QPoint(20 + 10 * i, 40 + 5 * i));
         f->repaint();
-        QTimer::singleShot(0, f, [] {});
+        RunLater(f, [] {});
         QCoreApplication::processEvents();
     }
     QTest::qWait(100);

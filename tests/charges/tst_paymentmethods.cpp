@@ -335,14 +335,20 @@ private slots:
         QCOMPARE(Editor(w), QStringList({"", "", "", "", ""}));
     }
 
-    void anEmptyListOnlyEndsAddMode() {
+    // A click on an empty list chooses no payment method: the new one being typed stays
+    // as it is, and nothing asks.
+    void anEmptyListChoosesNothing() {
         ScreenFixture fx;
         QWidget* w = Drive::Open(kScreen);
         QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Rows(), 1);
         Drive::Click(w, "Command1");
+        Drive::Type(w, "Text1(0)", "POS");
+        Drive::ClearMessages();
         Drive::ClickCell(w, kGrid, 0, 1);
-        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
-        QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3"));
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("POS"));
+        QVERIFY(Enabled(w, "Command2") && !Enabled(w, "Command3"));
     }
 };
 

@@ -4,6 +4,7 @@
 // console waits for the first (the first's check is made inside its save's transaction,
 // which holds the database for writing) and then finds what the first wrote.
 #include "AtTheCheck.h"
+#include "ModuleNodeAsRead.h"
 #include "TestSupport.h"
 
 #include "approval/BonusFlowData.h"
@@ -156,6 +157,25 @@ struct Check {
 
 QString Said(bool ok, const char* yes, const char* no) { return QString::fromUtf8(ok ? yes : no); }
 
+// What a change of the module and menu tree said.
+QString Told(RoleData::NodeChange change) {
+    switch (change) {
+    case RoleData::NodeChange::Done: return QStringLiteral("done");
+    case RoleData::NodeChange::LabelTaken: return QStringLiteral("label taken");
+    case RoleData::NodeChange::HasChildren: return QStringLiteral("has items");
+    case RoleData::NodeChange::Gone: return QStringLiteral("node gone");
+    case RoleData::NodeChange::ChangedMeanwhile: return QStringLiteral("changed meanwhile");
+    }
+    return {};
+}
+// The module App (UniqueID 1) with its item 甲 (2); menu items whose node is not stored.
+const char* const kModules =
+    "INSERT INTO ApplicationModule (UniqueID, ApplicationModuleID, Name, Memo) VALUES (1, 'App', 'App', 'App');\n"
+    "INSERT INTO ApplicationModule (UniqueID, ApplicationModuleID, Name, SuperiorModuleID, Memo) VALUES (2, '甲', '甲', 'App', 'App');\n";
+const char* const kItemsWithoutNode =
+    "SELECT COUNT(*) FROM ApplicationModule c WHERE c.SuperiorModuleID IS NOT NULL AND NOT EXISTS"
+    " (SELECT 1 FROM ApplicationModule p WHERE p.Name = c.SuperiorModuleID AND p.Memo = c.Memo)";
+
 const QList<Check>& Checks() {
     static const QList<Check> list = {
         {"payment method of a name", "", "FROM 收款方式列表 WHERE 收款方式",
@@ -224,6 +244,25 @@ const QList<Check>& Checks() {
          },
          "DELETE FROM 报销审批路径 WHERE 报销审批ID = 1; DELETE FROM 报销审批路径设置 WHERE ID = 1", "added", "path gone",
          "SELECT COUNT(*) FROM 报销审批路径 s WHERE NOT EXISTS (SELECT 1 FROM 报销审批路径设置 p WHERE p.ID = s.报销审批ID)", 0},
+        {"module of a label", kModules, "ApplicationModule WHERE ApplicationModuleID",
+         [] { return Told(RoleData::AddModule("财务").change); },
+         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) SELECT '财务', '财务', '财务'"
+         " WHERE NOT EXISTS (SELECT 1 FROM ApplicationModule WHERE ApplicationModuleID = '财务')",
+         "done", "label taken", "SELECT COUNT(*) FROM ApplicationModule WHERE ApplicationModuleID = '财务'", 1},
+        {"menu item renamed to a label", kModules, "ApplicationModule WHERE ApplicationModuleID",
+         [] { return Told(ModuleNodeAsRead::Rename(2, "乙")); },
+         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) SELECT '乙', '乙', 'App', 'App'"
+         " WHERE NOT EXISTS (SELECT 1 FROM ApplicationModule WHERE ApplicationModuleID = '乙' AND Memo = 'App')",
+         "done", "done", "SELECT COUNT(*) FROM ApplicationModule WHERE ApplicationModuleID = '乙'", 1},
+        {"menu item under a module deleted", kModules, "ApplicationModule WHERE UniqueID",
+         [] { return Told(RoleData::AddMenuItem("乙", 1).change); },
+         "DELETE FROM ApplicationModule WHERE UniqueID = 1; DELETE FROM ApplicationModule WHERE Memo = 'App'", "done", "node gone",
+         kItemsWithoutNode, 0},
+        {"menu item deleted while another is added under it", kModules, "ApplicationModule WHERE SuperiorModuleID",
+         [] { return Told(ModuleNodeAsRead::Delete(2)); },
+         "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo) SELECT '乙', '乙', '甲', 'App'"
+         " WHERE EXISTS (SELECT 1 FROM ApplicationModule WHERE UniqueID = 2)",
+         "done", "node gone", kItemsWithoutNode, 0},
     };
     return list;
 }

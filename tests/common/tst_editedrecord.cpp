@@ -5,6 +5,7 @@
 // over a cell that goes away hands the keys to its grid, and a follower never takes
 // them from its list.
 #include "Driver.h"
+#include "common/Action.h"
 
 #include "common/AddMode.h"
 #include "common/EditedRecord.h"
@@ -156,6 +157,15 @@ void Wheel(QWidget* w, int notches) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+// The gestures of the mouse on a list.
+enum Gesture { LeftOther, LeftShown, RightOther, MiddleOther, CtrlOther, CtrlShown, ShiftOther, DragFromShown, DoubleOther,
+               FixedRow, FixedColumn, kGestureCount };
+const char* const kGestures[] = {"a click on another line", "a click on the line shown", "a right click on another line",
+                                 "a middle click on another line", "Ctrl+click on another line", "Ctrl+click on the line shown",
+                                 "Shift+click on another line", "a drag from the line shown onto another",
+                                 "a double click on another line", "a click on the fixed row",
+                                 "a click on the fixed column of another line"};
+
 const QList<std::pair<const char*, int>> kMovingKeys{
     {"down", Qt::Key_Down},
     {"up", Qt::Key_Up},
@@ -169,6 +179,81 @@ const QList<std::pair<const char*, int>> kMovingKeys{
     {"a letter of the list's rows", Qt::Key_L},
     {"a letter of the tree's nodes", Qt::Key_T},
     {"tab", Qt::Key_Tab},
+};
+
+// A window with one list of records (a grid with a fixed row and column, a list box, or a
+// tree of flat nodes) and the box that shows the record of its line: the record's show
+// reads line i as "N<i>" into the box and marks the line shown.
+struct OneList {
+    enum Kind { Grid, ListBox, Tree };
+    explicit OneList(Kind kind) : kind(kind) {
+        host.resize(420, 300);
+        switch (kind) {
+        case Grid: {
+            auto* g = new FlexGrid(&host);
+            g->setCols(3);
+            g->setRows(1);
+            g->SetHeaders({"序", "代号", "名称"});
+            for (int i = 1; i <= 8; ++i) g->AddItem(QString("%1\tC%1\tN%1").arg(i));
+            g->SetFollower([this, g](int r) {
+                ++shows;
+                name->setText(QString("N%1").arg(r));
+                g->SetEditedRow(r);
+            });
+            list = g;
+            record = g->Record();
+            break;
+        }
+        case ListBox: {
+            auto* l = new QListWidget(&host);
+            for (int i = 0; i < 8; ++i) l->addItem(QString("L%1").arg(i));
+            record = EditedRecord::Of(l);
+            record->SetFollower([this, l](const QModelIndex& i) {
+                ++shows;
+                name->setText(QString("N%1").arg(i.row()));
+                record->Show(i);
+                l->setCurrentRow(i.row());
+            });
+            list = l;
+            break;
+        }
+        case Tree: {
+            auto* t = new TreeView(&host);
+            for (int i = 0; i < 8; ++i) t->AddNode(nullptr, QString("T%1").arg(i), QString("T%1").arg(i));
+            t->SetFollower([this, t](QTreeWidgetItem* n) {
+                ++shows;
+                name->setText(QString("N%1").arg(t->indexOfTopLevelItem(n)));
+                t->SetEditedNode(n);
+            });
+            list = t;
+            record = t->Record();
+            break;
+        }
+        }
+        list->setGeometry(0, 0, 400, 220);
+        name = new QLineEdit(&host);
+        name->setObjectName("Text1");
+        name->setGeometry(0, 230, 200, 24);
+        record->Watch({name});
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
+    // Line i of the list (a grid's row i, its first column of data).
+    QModelIndex Line(int i) const { return list->model()->index(i, kind == Grid ? 1 : 0); }
+    // Shows line i as a click of the user does, with nothing typed.
+    void ShowLine(int i) {
+        Drive::ClickAt(list, Line(i));
+        shows = 0;
+    }
+    // The line the list marks, and the line whose record the boxes show.
+    int Marked() const { return list->currentIndex().row(); }
+    int Shown() const { return record->Shown().isValid() ? record->Shown().row() : -1; }
+    Kind kind;
+    QWidget host;
+    QAbstractItemView* list = nullptr;
+    EditedRecord* record = nullptr;
+    QLineEdit* name = nullptr;
+    int shows = 0;
 };
 
 // A window whose record's meaning counts the questions asked after its own destructor ran.
@@ -228,7 +313,8 @@ private slots:
         s.grid->SetFollower([&](int r) { gridShown << r; s.grid->SetEditedRow(r); });
         s.tree->SetFollower([&](QTreeWidgetItem* n) { treeShown << n; s.tree->SetEditedNode(n); });
         s.Click(20, 1);
-        s.grid->SetEditedRow(20);
+        QCOMPARE(gridShown, QList<int>{20});
+        gridShown.clear();
         s.list->setCurrentRow(4);
         s.tree->SetEditedNode(s.tree->Node("T21"));
         s.combo->setCurrentIndex(1);
@@ -279,6 +365,7 @@ private slots:
         s.grid->SetFollower([&](int r) { gridShown << r; });
         s.Click(20, 1);
         s.grid->SetEditedRow(20);
+        gridShown.clear();
         s.addMode.Set(true);
         s.grid->ClearEditedRow();
         QVERIFY(s.grid->TypingNewRecord());
@@ -363,13 +450,17 @@ private slots:
         QList<int> shown;
         s.grid->SetFollower([&](int r) { shown << r; s.grid->SetEditedRow(r); });
         // The record as the screen shows it.
-        s.name->setText("N3");
-        s.editableCombo->setEditText("乙");
-        s.choice->setCurrentIndex(0);
-        s.memo->setPlainText("memo");
-        s.picker->SelectNode(s.picker->Node("P1"));
+        {
+            const EditedRecord::Filling fill;
+            s.name->setText("N3");
+            s.editableCombo->setEditText("乙");
+            s.choice->setCurrentIndex(0);
+            s.memo->setPlainText("memo");
+            s.picker->SelectNode(s.picker->Node("P1"));
+        }
         s.Click(3, 1);
-        s.grid->SetEditedRow(3);
+        QCOMPARE(shown, QList<int>{3});
+        shown.clear();
         FindControl(&s.host, box)->show();
         const auto change = [&](bool back) {
             if (box == "Text1") Drive::Type(&s.host, box, back ? "N3" : "N3x");
@@ -663,8 +754,7 @@ private slots:
         });
         QObject::connect(s.grid, &FlexGrid::Click, s.grid, [&] { MsgBox(QString("clicked %1").arg(s.grid->Row())); });
         s.Click(3, 1);
-        s.grid->SetEditedRow(3);
-        QCOMPARE(Drive::Messages(), QStringList{"clicked 3"});
+        QCOMPARE(Drive::Messages(), (QStringList{"row 3 has no office", "clicked 3"}));
         DialogHooks::Clear();
         s.Key(s.grid, Qt::Key_Down);
         s.Key(s.grid, Qt::Key_Down);
@@ -679,8 +769,8 @@ private slots:
     }
 
     // A new record in a row of its own: the keys keep to that row (along it they still
-    // move); a click keeps what the screen's click handler does; the save that stores it
-    // makes it the record shown.
+    // move); a click on another row asks first and, agreed to, shows that row; the save
+    // that stores it makes it the record shown.
     void newRowHoldsTheKeys() {
         Screen s;
         int followed = 0;
@@ -707,13 +797,15 @@ private slots:
         s.Key(s.grid, Qt::Key_Up);
         QCOMPARE(s.grid->Row(), fresh + 1);
         QCOMPARE(s.grid->TextMatrix(s.grid->Row(), 0), QString("→"));
-        // A click shows what its handler shows.
-        QObject::connect(s.grid, &FlexGrid::Click, s.grid, [&] { s.grid->SetEditedRow(s.grid->Row()); });
+        // A click on another row asks; 确定 shows it.
+        Drive::Answer(vbOK);
         s.Click(3, 1);
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        QCOMPARE(followed, 1);
         QCOMPARE(s.grid->Row(), 3);
         QVERIFY(!s.grid->TypingNewRecord());
         s.Key(s.grid, Qt::Key_Down);
-        QCOMPARE(followed, 1);
+        QCOMPARE(followed, 2);
         QCOMPARE(s.grid->EditedRow(), 4);
     }
 
@@ -750,11 +842,13 @@ private slots:
         QCOMPARE(seen, asked);
         QVERIFY(s.tree->hasFocus());
 
-        // A click whose handler keeps the record shown leaves the current node there.
+        // A click shows the node clicked, through the same show; one whose show keeps the
+        // record shown leaves the current node there.
         s.tree->SetEditedNode(s.tree->Node("T11"));
         const QRect r = s.tree->visualItemRect(s.tree->Node("T22"));
         QTest::mouseClick(s.tree->viewport(), Qt::LeftButton, {}, r.center());
-        QCOMPARE(TreeView::Key(s.tree->currentItem()), QString("T11"));
+        QCOMPARE(TreeView::Key(s.tree->currentItem()), QString(shows ? "T22" : "T11"));
+        QCOMPARE(seen.last(), QString("T22"));
     }
 
     // A box over a cell that goes away while it has the keys hands them to its grid:
@@ -1036,7 +1130,7 @@ private slots:
             for (int i = 0; i < 50; ++i) {
                 QTest::mouseMove(s.grid->viewport(), QPoint(10 + i, 40));
                 s.host.repaint();
-                QTimer::singleShot(0, [] {});  // a queued call of the console
+                RunLater(qApp, [] {});  // a queued call of the console
                 QCoreApplication::processEvents();
             }
             QTest::qWait(600);  // the caret blinks meanwhile
@@ -1047,6 +1141,178 @@ private slots:
         idle();
         QCOMPARE(asked, 0);
         QVERIFY(record->IsTyped());
+    }
+
+    // Whatever the gesture of the mouse on a list that chooses a record (any button, Ctrl
+    // or Shift, a drag from the line shown, a double click, a grid's fixed row or column),
+    // the record shown changes or is read again only through the record's show, in a grid,
+    // a list box and a tree alike. While the record is typed, stored or new, the gesture
+    // asks first: 取消 and nothing changes (the box, the line marked, the record shown);
+    // 确定 and the chosen line is shown. With nothing typed nothing asks.
+    void gesturesGoThroughTheRecord_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("answer");
+        const char* kinds[] = {"grid", "list box", "tree"};
+        const char* states[] = {"nothing typed", "stored typed", "new typed"};
+        for (int kind = OneList::Grid; kind <= OneList::Tree; ++kind)
+            for (int g = 0; g < kGestureCount; ++g) {
+                if (kind != OneList::Grid && (g == FixedRow || g == FixedColumn)) continue;
+                for (int state = 0; state < 3; ++state)
+                    for (int answer : {int(vbCancel), int(vbOK)}) {
+                        if (state == 0 && answer == vbOK) continue;
+                        QTest::newRow(qPrintable(QString("%1, %2, %3%4").arg(kinds[kind], kGestures[g], states[state],
+                                                                              state == 0 ? "" : answer == vbOK ? ", 确定" : ", 取消")))
+                            << kind << g << state << answer;
+                    }
+            }
+    }
+    void gesturesGoThroughTheRecord() {
+        QFETCH(int, kind);
+        QFETCH(int, gesture);
+        QFETCH(int, state);
+        QFETCH(int, answer);
+        OneList s(static_cast<OneList::Kind>(kind));
+        const int first = kind == OneList::Grid ? 1 : 0;
+        const int shown = first + 1, other = first + 4;
+        s.ShowLine(shown);
+        QCOMPARE(s.Shown(), shown);
+        if (state == 2) {
+            // 新增: the boxes show a new record, the list still marks the line shown before.
+            s.record->ClearShown();
+            s.record->StartNew();
+        }
+        if (state != 0) Drive::Type(&s.host, "Text1", "typed");
+        QCOMPARE(s.record->IsTyped(), state != 0);
+        const QString before = s.name->text();
+        DialogHooks::Clear();
+        Drive::Answer(answer);
+
+        int chosen = other;
+        switch (gesture) {
+        case LeftOther: Drive::ClickAt(s.list, s.Line(other)); break;
+        case LeftShown: Drive::ClickAt(s.list, s.Line(shown)); chosen = shown; break;
+        case RightOther: Drive::ClickAt(s.list, s.Line(other), Qt::RightButton); break;
+        case MiddleOther: Drive::ClickAt(s.list, s.Line(other), Qt::MiddleButton); break;
+        case CtrlOther: Drive::ClickAt(s.list, s.Line(other), Qt::LeftButton, Qt::ControlModifier); break;
+        case CtrlShown: Drive::ClickAt(s.list, s.Line(shown), Qt::LeftButton, Qt::ControlModifier); chosen = shown; break;
+        case ShiftOther: Drive::ClickAt(s.list, s.Line(other), Qt::LeftButton, Qt::ShiftModifier); break;
+        case DragFromShown: Drive::DragOnto(s.list, s.Line(shown), s.Line(other)); chosen = shown; break;
+        case DoubleOther: {
+            const QPoint at = Drive::PointOf(s.list, s.Line(other));
+            QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(s.list->viewport(), Qt::LeftButton, {}, at);
+            break;
+        }
+        case FixedRow: Drive::ClickAt(s.list, s.list->model()->index(0, 1)); chosen = shown; break;
+        case FixedColumn: Drive::ClickAt(s.list, s.list->model()->index(other, 0)); break;
+        }
+        Drive::Settle();
+
+        if (state == 0) {
+            QCOMPARE(Drive::Messages(), QStringList());
+            QCOMPARE(s.shows, 1);
+        } else {
+            QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        }
+        if (state != 0 && answer == vbCancel) {
+            QCOMPARE(s.shows, 0);
+            QCOMPARE(s.name->text(), before);
+            QVERIFY(s.record->IsTyped());
+            QCOMPARE(s.Shown(), state == 2 ? -1 : shown);
+            QCOMPARE(s.record->IsNew(), state == 2);
+            QCOMPARE(s.Marked(), shown);
+            return;
+        }
+        QCOMPARE(s.shows, 1);
+        QCOMPARE(s.Shown(), chosen);
+        QCOMPARE(s.Marked(), chosen);
+        QCOMPARE(s.name->text(), QString("N%1").arg(chosen));
+        QVERIFY(!s.record->IsTyped());
+        QVERIFY(!s.record->IsNew());
+    }
+
+    // The question a press raises is a window of its own: the release of that press goes
+    // to it, not to the list. The next press, with any button, is a gesture of its own and
+    // asks again.
+    void aReleaseTheQuestionTookLeavesTheNextPressAsking() {
+        OneList s(OneList::Grid);
+        s.ShowLine(2);
+        Drive::Type(&s.host, "Text1", "typed");
+        DialogHooks::Clear();
+        Drive::Answer(vbCancel);
+        QTest::mousePress(s.list->viewport(), Qt::LeftButton, {}, Drive::PointOf(s.list, s.Line(5)));
+        QTest::mouseRelease(s.name, Qt::LeftButton);  // in the question's window
+        Drive::Answer(vbCancel);
+        Drive::ClickAt(s.list, s.Line(4), Qt::RightButton);
+        Drive::Answer(vbOK);
+        Drive::ClickAt(s.list, s.Line(3));
+        QCOMPARE(Drive::Messages(), QStringList(3, EditedRecord::DropQuestion()));
+        QCOMPARE(s.Shown(), 3);
+        QCOMPARE(s.name->text(), QString("N3"));
+    }
+
+    // A sheet edited in its cells (a list without a show) changes no record by a click:
+    // the typing stays typed and nothing asks. The branch sign of a tree's node opens and
+    // closes it, and chooses nothing.
+    void clicksThatChooseNoRecord() {
+        OneList sheet(OneList::Grid);
+        sheet.ShowLine(2);
+        sheet.record->SetFollower({});
+        Drive::Type(&sheet.host, "Text1", "typed");
+        DialogHooks::Clear();
+        Drive::ClickAt(sheet.list, sheet.Line(5));
+        Drive::ClickAt(sheet.list, sheet.Line(5), Qt::RightButton);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(sheet.name->text(), QString("typed"));
+        QVERIFY(sheet.record->IsTyped());
+
+        OneList s(OneList::Tree);
+        auto* tree = qobject_cast<TreeView*>(s.list);
+        tree->AddNode(tree->Node("T3"), "T31", "T31");
+        s.ShowLine(1);
+        Drive::Type(&s.host, "Text1", "typed");
+        DialogHooks::Clear();
+        QTreeWidgetItem* branch = tree->Node("T3");
+        QVERIFY(!branch->isExpanded());
+        const QRect node = tree->visualItemRect(branch);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(node.left() - tree->indentation() / 2, node.center().y()));
+        QVERIFY(branch->isExpanded());
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(s.Shown(), 1);
+        QCOMPARE(s.Marked(), 1);
+        QCOMPARE(s.shows, 0);
+        QVERIFY(s.record->IsTyped());
+    }
+
+    // A record that holds another list (its parent list) is asked about by that list's
+    // gestures too: a click on another parent asks while the child is typed.
+    void aHeldListAsksForTheRecordHoldingIt() {
+        OneList parent(OneList::ListBox);
+        parent.ShowLine(1);
+        auto* child = new QLineEdit(&parent.host);
+        child->setObjectName("Text2");
+        child->setGeometry(210, 230, 100, 24);
+        child->show();
+        auto* childRecord = new EditedRecord(nullptr, true);
+        childRecord->setParent(&parent.host);
+        childRecord->Watch({child});
+        childRecord->Hold(parent.list);
+        Drive::Type(&parent.host, "Text2", "typed");
+        DialogHooks::Clear();
+        Drive::Answer(vbCancel);
+        Drive::ClickAt(parent.list, parent.Line(4));
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        QCOMPARE(parent.Marked(), 1);
+        QCOMPARE(parent.shows, 0);
+        QVERIFY(childRecord->IsTyped());
+        DialogHooks::Clear();
+        Drive::Answer(vbOK);
+        Drive::ClickAt(parent.list, parent.Line(4));
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        QCOMPARE(parent.Shown(), 4);
+        QVERIFY(!childRecord->IsTyped());
     }
 
     // A wheel notch over a held combo box while the record is typed is held, and says why

@@ -118,6 +118,9 @@ private slots:
         if (follower == 2) l.grid->SetFollower([&](int r) { asked << r; });
         l.Click(3, 2);
         l.grid->SetEditedRow(3);
+        // The click showed row 3 through the follower; what follows is the keys'.
+        asked.clear();
+        shown = -1;
         QSignalSpy clicks(l.grid, &FlexGrid::Click);
         l.grid->setFocus();
         QTest::keyClick(l.grid, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));

@@ -705,6 +705,75 @@ INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E
         QCOMPARE(s.db.Count("GroupPrivilege", "GroupID = '01' AND FormName = '系统权限设置' AND Popedom = 1"), 1);
     }
 
+    // The tree's changes are checked against what is stored, not against the window's
+    // tree: another administrator's module, item or delete, made after the window read its
+    // tree, refuses the add or the delete with its message, and the tree is read again
+    // (the group's ticks kept); a label the window still shows after another renamed the
+    // node is free.
+    void treeChangesCheckedAsStored_data() {
+        QTest::addColumn<QString>("other");      // another administrator's statement
+        QTest::addColumn<QString>("node");       // the node right-clicked
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("said");       // the last message
+        QTest::addColumn<QString>("shows");      // a node the tree shows afterwards
+        QTest::addColumn<QString>("count");      // rows of ApplicationModule that …
+        QTest::addColumn<int>("rows");           // … number this
+        QTest::newRow("module of a label another added")
+            << "INSERT INTO ApplicationModule (ApplicationModuleID, Name, Memo) VALUES ('Contracts', 'Contracts', 'Contracts')"
+            << QString() << QList<int>{vbYes, vbYes} << "Contracts" << "Contracts 重复，请核对" << "Contracts"
+            << "ApplicationModuleID = 'Contracts'" << 1;
+        QTest::newRow("item of a label another added")
+            << "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo)"
+               " VALUES ('报表', '报表', '组策略', 'TarnwickConsole')"
+            << "TarnwickConsole/系统权限设置" << QList<int>{vbYes, vbNo} << "报表" << "报表 重复，请核对"
+            << "TarnwickConsole/系统权限设置/组策略/报表" << "ApplicationModuleID = '报表'" << 1;
+        QTest::newRow("item under a node another deleted")
+            << "DELETE FROM ApplicationModule WHERE Name = '组策略'" << "TarnwickConsole/系统权限设置/组策略"
+            << QList<int>{vbYes, vbNo} << "报表" << "添加失败，该菜单项已不存在" << "TarnwickConsole/系统权限设置"
+            << "ApplicationModuleID IN ('报表', '组策略')" << 0;
+        QTest::newRow("delete of a node another added an item under")
+            << "INSERT INTO ApplicationModule (ApplicationModuleID, Name, SuperiorModuleID, Memo)"
+               " VALUES ('报表', '报表', '组策略', 'TarnwickConsole')"
+            << "TarnwickConsole/系统权限设置/组策略" << QList<int>{vbNo, vbYes} << QString()
+            << "“组策略”有下级菜单项，不能删除" << "TarnwickConsole/系统权限设置/组策略/报表"
+            << "ApplicationModuleID IN ('报表', '组策略')" << 2;
+        QTest::newRow("delete of a node another deleted")
+            << "DELETE FROM ApplicationModule WHERE Name = '组策略'" << "TarnwickConsole/系统权限设置/组策略"
+            << QList<int>{vbNo, vbYes} << QString() << "删除失败，该菜单项已不存在" << "TarnwickConsole/系统权限设置"
+            << "ApplicationModuleID = '组策略'" << 0;
+        QTest::newRow("module of the label of a node another renamed")
+            << "UPDATE ApplicationModule SET ApplicationModuleID = 'Invoices', Name = 'Invoices', Memo = 'Invoices'"
+               " WHERE Name = 'Billing'"
+            << QString() << QList<int>{vbYes, vbYes} << "Billing" << QString() << "Billing"
+            << "ApplicationModuleID = 'Billing'" << 1;
+    }
+    void treeChangesCheckedAsStored() {
+        QFETCH(QString, other);
+        QFETCH(QString, node);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, input);
+        QFETCH(QString, said);
+        QFETCH(QString, shows);
+        QFETCH(QString, count);
+        QFETCH(int, rows);
+        Screen s;
+        s.select("01");
+        const QStringList ticked = s.ticked();
+        s.db.Exec(other);   // another console
+        DialogHooks::Clear();
+        for (int a : answers) DialogHooks::QueueAnswer(a);
+        if (!input.isEmpty()) DialogHooks::QueueInput(input);
+        QTreeWidgetItem* n = node.isEmpty() ? nullptr : s.node(node);
+        QVERIFY(node.isEmpty() || n);
+        s.rightClick(n);
+        if (said.isEmpty()) QCOMPARE(DialogHooks::Messages().size(), answers.size());
+        else QCOMPARE(LastMessage(), said);
+        QVERIFY2(s.node(shows), qPrintable(shows));
+        QCOMPARE(s.db.Count("ApplicationModule", count), rows);
+        QCOMPARE(s.ticked(), ticked);
+    }
+
     void demoTreeHangsTogether() {
         Screen s([](const TestDb& db) { db.LoadDemo(); });
         QCOMPARE(s.tree1()->topLevelItemCount(), 1);

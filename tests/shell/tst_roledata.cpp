@@ -1,5 +1,6 @@
 // Data access of the permission groups, their bound positions, the module and menu
 // tree and the menu grants.
+#include "ModuleNodeAsRead.h"
 #include "OtherAdmin.h"
 #include "QueryPlans.h"
 #include "TestSupport.h"
@@ -432,7 +433,7 @@ private slots:
         Module(db, "乙", "乙", "甲", "App");
         AddGrant(db, "01", "甲", "App", 1);
         db.Exec("CREATE TRIGGER no_rename BEFORE UPDATE ON GroupPrivilege BEGIN SELECT RAISE(ABORT, 'locked'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, RenameModuleNode(menu, "甲", "甲", "App", "丙"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ModuleNodeAsRead::Rename(menu, "丙"));
         QCOMPARE(db.Value("SELECT Name FROM ApplicationModule WHERE UniqueID = ?", {menu}).toString(), QString("甲"));
         QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE Name = '乙'").toString(), QString("甲"));
     }
@@ -451,17 +452,17 @@ private slots:
 
     void addAndDeleteNodes() {
         TestDb db;
-        const qint64 mod = AddModule("Billing");
+        const qint64 mod = AddModule("Billing").uniqueId;
         QCOMPARE(db.Value("SELECT Memo FROM ApplicationModule WHERE UniqueID = ?", {mod}).toString(), QString("Billing"));
         QVERIFY(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE UniqueID = ?", {mod}).isNull());
-        const qint64 item = AddMenuItem("收费", "Billing", "Billing");
+        const qint64 item = AddMenuItem("收费", mod).uniqueId;
         QCOMPARE(db.Value("SELECT SuperiorModuleID FROM ApplicationModule WHERE UniqueID = ?", {item}).toString(), QString("Billing"));
         QVERIFY(Shape(LoadModules()).contains("收费>Billing"));
         Module(db, "收费", "收费", "X", "Other");
         AddGrant(db, "01", "收费", "Billing", 1);
         AddGrant(db, "02", "收费", "Billing", 0);
         AddGrant(db, "01", "收费", "Other", 1);
-        DeleteModuleNode(item, "收费", "Billing");
+        QCOMPARE(ModuleNodeAsRead::Delete(item), NodeChange::Done);
         QCOMPARE(db.Count("ApplicationModule", "UniqueID = ?", {item}), 0);
         QCOMPARE(db.Count("GroupPrivilege", "Memo = 'Billing'"), 0);
         QCOMPARE(db.Count("GroupPrivilege", "Memo = 'Other'"), 1);
@@ -472,8 +473,66 @@ private slots:
         const qint64 a = Module(db, "收费", "收费", "App", "App");
         Module(db, "收费", "收费", "App", "App");
         AddGrant(db, "01", "收费", "App", 1);
-        DeleteModuleNode(a, "收费", "App");
+        QCOMPARE(ModuleNodeAsRead::Delete(a), NodeChange::Done);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
+    }
+
+    // The tree's changes are checked against the rows stored, whatever a window shows:
+    // a module's label is unique in the whole tree and a menu item's in its program (told
+    // apart exactly), a node keeps its items unless a node of its name and program would
+    // take them, and nothing is written under a node no longer stored. The tree is App
+    // (甲 under it, 乙 under 甲) and the module B; `change` is made, and `stored` is the tree
+    // afterwards (label>superior, program).
+    void treeChangesCheckedAsStored_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("stored");
+        const QStringList before = [] { QStringList s{"App>-,App", "B>-,B", "甲>App,App", "乙>甲,App"}; s.sort(); return s; }();
+        const auto with = [&](const QStringList& more) { QStringList s = before + more; s.sort(); return s; };
+        QTest::newRow("module of a menu item's label") << "module 乙" << int(NodeChange::LabelTaken) << before;
+        QTest::newRow("module of a label in another letter case") << "module app" << int(NodeChange::Done) << with({"app>-,app"});
+        QTest::newRow("menu item of a label in its program") << "item 甲 under App" << int(NodeChange::LabelTaken) << before;
+        QTest::newRow("menu item of a label of another program") << "item 甲 under B" << int(NodeChange::Done)
+                                                                 << with({"甲>B,B"});
+        QTest::newRow("menu item under a node deleted") << "item 丙 under gone" << int(NodeChange::Gone) << before;
+        QTest::newRow("rename to a label of its program") << "rename 乙 甲" << int(NodeChange::LabelTaken) << before;
+        QTest::newRow("rename of a module to a label of another program") << "rename B 甲" << int(NodeChange::LabelTaken)
+                                                                            << before;
+        QTest::newRow("delete of a node with an item") << "delete 甲" << int(NodeChange::HasChildren) << before;
+        // A second 甲 of App stays, and 乙 under it.
+        QTest::newRow("delete of a node whose twin takes its item") << "twin, delete 甲" << int(NodeChange::Done) << before;
+        QTest::newRow("delete of a leaf") << "delete 乙" << int(NodeChange::Done) << QStringList{"App>-,App", "B>-,B", "甲>App,App"};
+        QTest::newRow("delete of a node deleted") << "delete gone" << int(NodeChange::Gone) << before;
+    }
+    void treeChangesCheckedAsStored() {
+        QFETCH(QString, change);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        QHash<QString, qint64> id;
+        id["App"] = Module(db, "App", "App", QVariant(), "App");
+        id["B"] = Module(db, "B", "B", QVariant(), "B");
+        id["甲"] = Module(db, "甲", "甲", "App", "App");
+        id["乙"] = Module(db, "乙", "乙", "甲", "App");
+        id["gone"] = Module(db, "丁", "丁", "App", "App");
+        db.Exec("DELETE FROM ApplicationModule WHERE UniqueID = ?", {id["gone"]});   // another console
+        QStringList words = change.split(' ');
+        if (words.first() == "twin,") {
+            Module(db, "甲", "甲", "App", "App");
+            words.removeFirst();
+        }
+        NodeChange done = NodeChange::Done;
+        if (words[0] == "module") done = AddModule(words[1]).change;
+        else if (words[0] == "item") done = AddMenuItem(words[1], id[words[3]]).change;
+        else if (words[0] == "rename") done = ModuleNodeAsRead::Rename(id[words[1]], words[2]);
+        else done = ModuleNodeAsRead::Delete(id[words[1]]);
+        QCOMPARE(int(done), outcome);
+        QStringList rows;
+        for (const QSqlRecord& r : db.Rows("SELECT ApplicationModuleID, SuperiorModuleID, Memo FROM ApplicationModule"))
+            rows << r.value(0).toString() + '>' + (r.value(1).isNull() ? QString("-") : r.value(1).toString()) + ',' +
+                        r.value(2).toString();
+        rows.sort();
+        QCOMPARE(rows, stored);
     }
 
     // ---- another administrator at the same time ----

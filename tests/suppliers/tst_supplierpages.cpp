@@ -1,6 +1,7 @@
 // Pages 1 to 3 of the supplier register frm供应商设置: a supplier's company details,
 // its services and the departments it serves, as the administrator uses them.
 #include "Driver.h"
+#include "common/Action.h"
 #include "common/EditedRecord.h"
 #include "ReadsRefused.h"
 
@@ -651,7 +652,7 @@ private slots:
             for (int i = 0; i < 50; ++i) {
                 QTest::mouseMove(tree->viewport(), QPoint(10 + i, 20 + i));
                 f->repaint();
-                QTimer::singleShot(0, f, [] {});  // a queued call of the console
+                RunLater(f, [] {});  // a queued call of the console
                 QCoreApplication::processEvents();
             }
             QTest::qWait(600);  // the caret blinks meanwhile

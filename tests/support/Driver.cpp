@@ -10,11 +10,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
 namespace Drive {
@@ -230,6 +232,34 @@ void TickNode(const QWidget* root, const QString& tree, const QString& key, bool
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, CheckBoxRect(t, t->visualItemRect(item)).center());
     if (reported.isEmpty() && TreeView::Checked(item) != on)
         Fail(QStringLiteral("the tick box of node %1 did not react").arg(key));
+}
+
+QPoint PointOf(QAbstractItemView* list, const QModelIndex& at) {
+    if (auto* tree = qobject_cast<QTreeView*>(list))
+        for (QModelIndex p = at.parent(); p.isValid(); p = p.parent()) tree->expand(p);
+    list->scrollTo(at);
+    return list->visualRect(at).center();
+}
+
+void ClickAt(QAbstractItemView* list, const QModelIndex& at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    if (!list || !at.isValid()) return Fail(QStringLiteral("no line to click"));
+    QTest::mouseClick(list->viewport(), button, mods, PointOf(list, at));
+}
+
+void DragOnto(QAbstractItemView* list, const QModelIndex& from, const QModelIndex& to) {
+    if (!list || !from.isValid() || !to.isValid()) return Fail(QStringLiteral("no lines to drag between"));
+    QWidget* v = list->viewport();
+    const QPoint start = PointOf(list, from);
+    QTest::mousePress(v, Qt::LeftButton, {}, start);
+    // The mouse goes to the other line with the button held, in a few steps as a hand
+    // moves it (the line may have been scrolled into view meanwhile).
+    const QPoint end = list->visualRect(to).center();
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint p = start + (end - start) * i / 4;
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), v->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v, &move);
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, {}, end);
 }
 
 QString Text(const QWidget* root, const QString& name) {

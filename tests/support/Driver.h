@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+class QAbstractItemView;
 class QComboBox;
 class QListWidget;
 
@@ -55,6 +56,15 @@ void ClickNode(const QWidget* root, const QString& tree, const QString& key);
 void DblClickNode(const QWidget* root, const QString& tree, const QString& key);
 // Ticks or unticks a node by clicking its tick box.
 void TickNode(const QWidget* root, const QString& tree, const QString& key, bool on = true);
+// Gestures on a line of any list (a grid's cell, a list box's line, a tree's node; its
+// parents opened and the line scrolled into view first), at the middle of the line:
+// a click with any button and modifiers (Ctrl+click, a right click), and a drag: pressed
+// on one line, moved with the button held onto another, released there.
+void ClickAt(QAbstractItemView* list, const QModelIndex& at, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = Qt::NoModifier);
+void DragOnto(QAbstractItemView* list, const QModelIndex& from, const QModelIndex& to);
+// Where ClickAt presses in the list's viewport.
+QPoint PointOf(QAbstractItemView* list, const QModelIndex& at);
 
 // What the screen shows.
 QString Text(const QWidget* root, const QString& name);        // text box, label, button, combo

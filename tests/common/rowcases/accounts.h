@@ -873,10 +873,12 @@ inline QList<RowCase> AccountsRowCases() {
              QVERIFY(Drive::Get<QCheckBox>(w, "Check6")->isChecked());
              Drive::Key(w, "TreeView1", Qt::Key_Down);
              QCOMPARE(CurrentNode(w), QString("$660101"));
+             // A click on it asks before the typing goes; 确定 shows it as stored.
+             Drive::Answer(vbOK);
              Drive::ClickNode(w, "TreeView1", "$660101");
              QCOMPARE(SubjectBoxes(w), (QStringList{"660101", "他名", "6601"}));
              QCOMPARE(Drive::Text(w, "Text1(3)"), QString("他人备注"));
-             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(Drive::Messages(), (QStringList{ChangedMeanwhileText(), EditedRecord::DropQuestion()}));
          }},
         {"会计科目设置: 新增下级科目 of 6602, another deletes 6602, 确定: nothing stored, said, the tree read again, the new "
          "subject kept for another parent", Chart, [](const TestDb& db) {

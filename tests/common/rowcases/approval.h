@@ -1007,7 +1007,11 @@ inline QList<RowCase> ApprovalRowCases() {
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(CurrentRow(w, "MSFlexGrid1"), 1);
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("A1"));
+             // A click on A1 asks before the typing goes; 确定 shows it as stored.
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("他名"));
              QCOMPARE(Drive::Text(w, "Text1(3)"), QStringLiteral("150.00"));
              QCOMPARE(Drive::Text(w, "Text1(4)"), QString());
@@ -1068,7 +1072,11 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("我名"));
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+             // A click on SF01 asks before the typing goes; 确定 shows it as stored.
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
              Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("他名"));
          }},
         {"签报流程设置: SF02 shown, another adds a node to it: → stores the new node after it; SF01 deleted by another: → "

@@ -1327,7 +1327,11 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(Drive::GridColumn(w, "Grid6", 2), (QStringList{"一号楼", "二号"}));
              QVERIFY(GridKeyHeld(w, "Grid6"));
              QCOMPARE(Drive::Get<FlexGrid>(w, "Grid6")->Row(), 1);
+             // A click on 01 asks before the typing goes; 确定 shows it as stored.
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
              Drive::ClickCell(w, "Grid6", 1, 2);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(Drive::Text(w, "Text9(4)"), QStringLiteral("0755-9"));
              QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("一号楼"));
          }},
@@ -1428,7 +1432,11 @@ inline QList<RowCase> ChargesRowCases() {
              // The list is read again: the other's rate shows, on the payment method still typed.
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 3), (QStringList{"", "", "0.008"}));
              QVERIFY(GridKeyHeld(w, "MSFlexGrid2", Qt::Key_Up));
+             // A click on POS机 asks before the typing goes; 确定 shows it as stored.
+             Drive::ClearMessages();
+             Drive::Answer(vbOK);
              Drive::ClickCell(w, "MSFlexGrid2", 3, 1);
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("0.008"));
              QCOMPARE(Drive::Text(w, "Text1(3)"), QString());
          }},

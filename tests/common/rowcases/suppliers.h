@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "common/Action.h"
 #include "DatabaseHeld.h"
 #include "OtherAdmin.h"
 
@@ -89,7 +90,7 @@ inline void ClickAsTheUser(QWidget* target, const QPoint& at) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drag);
     target->window()->repaint();
-    QTimer::singleShot(0, target, [] {});
+    RunLater(target, [] {});
     QCoreApplication::processEvents();
     QTest::mouseRelease(target, Qt::LeftButton, {}, at + QPoint(1, 1));
 }
