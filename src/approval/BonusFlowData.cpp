@@ -128,7 +128,11 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
 bool DeleteFlow(qint64 id, const QString& flowCode) {
     Sql::Transaction tx;
     const bool deleted = Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {id}) > 0;
-    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ?", {flowCode});
+    // The steps go with the flow, but never those of a flow stored under the code now (a
+    // new flow that took the code of one another deleted meanwhile).
+    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ? AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("奖金类审批流程设置") +
+                     " WHERE 编号 = ?)",
+                 {flowCode, flowCode});
     tx.Commit();
     return deleted;
 }
@@ -206,21 +210,32 @@ StepResult DeleteStep(qint64 id) {
     return StepResult::Saved;
 }
 
-StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId) {
+StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId, bool up) {
     Sql::Transaction tx;
     struct Stored {
         qint64 id;
         int number;
+        bool listed;  // the window lists it (its position is stored under a department)
     };
-    QList<Stored> steps = Sql::List("SELECT ID, 序 FROM " + Sql::Locked("奖金类审批流程详细") + " WHERE 编号 = ? ORDER BY 序, ID",
-                                    {flowCode},
-                                    [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
+    // The flow's steps in their stored order, held until the save commits.
+    QList<Stored> steps = Sql::List(
+        "SELECT s.ID, s.序, CASE WHEN EXISTS (SELECT 1 FROM 岗位信息new p INNER JOIN 职能部门new d"
+        " ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = s.岗位) THEN 1 ELSE 0 END FROM " +
+            Sql::Locked("奖金类审批流程详细 s") + " WHERE s.编号 = ? ORDER BY s.序, s.ID",
+        {flowCode}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1), r.Int(2) != 0}; });
     qsizetype a = -1, b = -1;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         if (steps[i].id == stepId) a = i;
         if (steps[i].id == otherId) b = i;
     }
     if (a < 0 || b < 0 || a == b) return StepResult::NotFound;
+    // The user moves the step past the one the list shows next to it: the next listed step
+    // on that side as stored. When another moved one of them or put a step between them,
+    // the move would not be the one asked for.
+    qsizetype next = a;
+    do next += up ? -1 : 1;
+    while (next >= 0 && next < steps.size() && !steps[next].listed);
+    if (next != b) return StepResult::ChangedMeanwhile;
     steps.swapItemsAt(a, b);
     Sql::Prepared renumber("UPDATE 奖金类审批流程详细 SET 序 = ? WHERE ID = ?");
     for (qsizetype i = 0; i < steps.size(); ++i)

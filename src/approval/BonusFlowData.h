@@ -50,7 +50,8 @@ struct FlowSave {
 // written, when a department the user ticked is listed by another flow.
 FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStringList& now);
 // Deletes a flow and its steps together; false when the flow was no longer there (its
-// steps go all the same).
+// steps go all the same, unless a flow is stored under its code now: a new flow's steps
+// stay).
 bool DeleteFlow(qint64 id, const QString& flowCode);
 
 struct Step {
@@ -94,7 +95,10 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
 StepResult UpdateStep(const Step& read, const QString& department, const QString& position);
 // Deletes a step; the later steps of its flow move up one place by their stored numbers.
 StepResult DeleteStep(qint64 id);
-// Exchanges the places of two steps of a flow, then numbers all steps of the flow
-// 1 … n in their stored order. NotFound when either step is not in the flow.
-StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId);
+// Moves a step one place up or down past otherId, the step the window lists next to it,
+// then numbers all steps of the flow 1 … n in their stored order. NotFound when either
+// step is not in the flow; ChangedMeanwhile (nothing written) when otherId is no longer
+// the listed step next to it on that side as stored (another moved one of them, or put a
+// step between them).
+StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId, bool up);
 }

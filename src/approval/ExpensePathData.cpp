@@ -298,16 +298,31 @@ StepResult DeleteStep(qint64 id) {
     return StepResult::Saved;
 }
 
-StepResult SwapSteps(qint64 id, qint64 otherId) {
+StepResult SwapSteps(qint64 id, qint64 otherId, bool up) {
     if (id == otherId) return StepResult::NotFound;
     Sql::Transaction tx;
     const auto a = StoredStep(id, true);
-    const auto b = StoredStep(otherId, true);
-    if (!a || !b || a->path != b->path) return StepResult::NotFound;
+    if (!a) return StepResult::NotFound;
+    // The path's live steps in their stored order, held until the save commits.
+    struct Live {
+        qint64 id;
+        int number;
+    };
+    const QList<Live> steps = Sql::List("SELECT ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") +
+                                            " WHERE 报销审批ID = ? AND 终止日期 IS NULL ORDER BY 审批环节序号, ID",
+                                        {a->path}, [](const Sql::Row& r) { return Live{r.Long(0), r.Int(1)}; });
+    qsizetype at = -1, other = -1;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (steps[i].id == id) at = i;
+        if (steps[i].id == otherId) other = i;
+    }
+    if (at < 0 || other < 0) return StepResult::NotFound;
+    // The user moves the step past the one the list shows next to it; when another moved
+    // one of them or put a step between them, the move would not be the one asked for.
+    if (other != (up ? at - 1 : at + 1)) return StepResult::ChangedMeanwhile;
     Sql::Prepared renumber("UPDATE 报销审批路径 SET 审批环节序号 = ? WHERE ID = ?");
-    renumber.Run({b->number, id});
-    renumber.Run({a->number, otherId});
-    if (renumber.Affected() != 2) return StepResult::NotFound;
+    renumber.Run({steps[other].number, id});
+    renumber.Run({steps[at].number, otherId});
     tx.Commit();
     return StepResult::Saved;
 }

@@ -130,7 +130,7 @@ struct StepFields {
     QString department;
     QString position;
 };
-enum class StepResult { Saved, PathGone, NotFound };
+enum class StepResult { Saved, PathGone, NotFound, ChangedMeanwhile };
 struct StepSave {
     StepResult result = StepResult::Saved;
     qint64 id = 0;
@@ -146,7 +146,10 @@ Sql::Update UpdateStep(const Step& read, const StepFields& now);
 // Deletes a step and lowers by one the number of every later step of its path, ended
 // ones included, together. NotFound when the step is gone.
 StepResult DeleteStep(qint64 id);
-// Exchanges the stored numbers of two live steps of one path, together. NotFound
-// when either is not a live step or they belong to different paths.
-StepResult SwapSteps(qint64 id, qint64 otherId);
+// Moves a live step one place up or down past otherId, the step the window lists next
+// to it: the two exchange their stored numbers, together. NotFound when either is not a
+// live step of the path; ChangedMeanwhile (nothing written) when otherId is no longer the
+// live step next to it on that side as stored (another moved one of them, or put a step
+// between them).
+StepResult SwapSteps(qint64 id, qint64 otherId, bool up);
 }

@@ -156,7 +156,7 @@ NodeRemove RemoveNode(const QString& flowCode, qint64 id) {
     return NodeRemove::Removed;
 }
 
-OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& ids) {
+OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids) {
     OrderSave out;
     Sql::Transaction tx;
     if (!FlowStored(flowCode)) {
@@ -164,19 +164,44 @@ OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& ids) {
         return out;
     }
     const QList<StoredNode> stored = StoredNodes(flowCode);
+    QList<qint64> storedIds;
+    storedIds.reserve(stored.size());
+    for (const StoredNode& n : stored) storedIds << n.id;
+    const QSet<qint64> storedSet(storedIds.cbegin(), storedIds.cend());
+    const QSet<qint64> readSet(read.cbegin(), read.cend());
+    // The nodes both the window and the database know: as read, as stored, as the user
+    // left them (a node the list lost is put back where it is stored).
+    const auto known = [&](const QList<qint64>& list) {
+        QList<qint64> out;
+        QSet<qint64> seen;
+        for (qint64 id : list)
+            if (storedSet.contains(id) && readSet.contains(id) && !seen.contains(id)) {
+                out << id;
+                seen.insert(id);
+            }
+        return out;
+    };
+    const QList<qint64> asRead = known(read), asStored = known(storedIds);
+    QList<qint64> asShown = known(ids);
+    const QSet<qint64> placed(asShown.cbegin(), asShown.cend());
+    for (qint64 id : asStored)
+        if (!placed.contains(id)) asShown << id;
+    out.listChanged = storedIds != read;
+    const bool userMoved = asShown != asRead;
+    // Both moved, to different orders: the user's moves would undo another's unseen.
+    if (userMoved && asStored != asRead && asShown != asStored) {
+        out.changedMeanwhile = true;
+        return out;
+    }
+    // The known nodes take the places they hold as stored, in the user's order; nodes
+    // another added meanwhile keep theirs.
+    const QList<qint64>& fill = userMoved ? asShown : asStored;
     QHash<qint64, StoredNode> byId;
     for (const StoredNode& n : stored) byId.insert(n.id, n);
     QList<StoredNode> ordered;
-    QSet<qint64> placed;
-    for (qint64 id : ids) {
-        const auto it = byId.constFind(id);
-        if (it == byId.constEnd() || placed.contains(id)) continue;  // removed by another meanwhile
-        ordered << *it;
-        placed.insert(id);
-    }
-    for (const StoredNode& n : stored)
-        if (!placed.contains(n.id)) ordered << n;  // added by another meanwhile
-    out.listChanged = placed.size() != stored.size() || placed.size() != QSet<qint64>(ids.cbegin(), ids.cend()).size();
+    ordered.reserve(stored.size());
+    qsizetype next = 0;
+    for (const StoredNode& n : stored) ordered << (readSet.contains(n.id) ? byId.value(fill[next++]) : n);
     Number(ordered);
     tx.Commit();
     return out;

@@ -88,12 +88,16 @@ enum class NodeRemove { Removed, NodeGone, FlowGone };
 // order, in one transaction; nothing is written when the flow or the node has gone.
 NodeRemove RemoveNode(const QString& flowCode, qint64 id);
 struct OrderSave {
-    bool flowGone = false;     // the flow is no longer stored: nothing written
-    bool listChanged = false;  // another added or removed nodes of the flow meanwhile
+    bool flowGone = false;          // the flow is no longer stored: nothing written
+    bool changedMeanwhile = false;  // the user and another both moved nodes: nothing written
+    bool listChanged = false;       // the stored order is not the one the window read
 };
-// Stores the order of a flow's nodes, in one transaction: the nodes listed (`ids`, in the
-// user's order) that are still stored take 1 … k, and the nodes another added meanwhile
-// follow them, in their stored order; only the 顺序 that changes is written.
-OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& ids);
+// Stores the user's moves of a flow's nodes over their stored order, in one transaction:
+// `read` is the order the window read, `ids` the order the user left. The nodes the window
+// and the database both know take the places they hold as stored, in the user's order;
+// nodes another added meanwhile keep their places; only the 顺序 that changes is written.
+// When another moved nodes meanwhile and the user moved them to another order, nothing is
+// written (changedMeanwhile).
+OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids);
 
 }

@@ -593,7 +593,16 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
     // The moved step is shown again as stored: its typed boxes go only when agreed.
     if (!grid2_->Record()->MayDrop()) return;
     const qint64 moved = selectedStep_;
-    SwapSteps(currentFlow_, moved, StepId(other));
+    const StepResult result = SwapSteps(currentFlow_, moved, StepId(other), up);
+    if (result == StepResult::ChangedMeanwhile || result == StepResult::NotFound) {
+        // Nothing moved: another moved or removed one of the two meanwhile. Said, and the
+        // flow's steps are read again as they are now, the step shown as stored.
+        if (result == StepResult::NotFound) MsgBox(kStepGone, vbInformation);
+        else SayChangedMeanwhile();
+        RefreshSteps();
+        if (const int now = StepRowOf(moved); now > 0) SelectStepRow(now);
+        return;
+    }
     if (GuardedAfterWrite(errorBox, QStringLiteral("审批环节已保存。"), [this] { 刷新审批环节(currentFlow_); })) {
         const int now = StepRowOf(moved);
         if (now > 0) SelectStepRow(now);

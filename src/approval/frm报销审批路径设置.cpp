@@ -896,7 +896,14 @@ void frm报销审批路径设置::MoveStep(bool up) {
         showMoved();
         return;
     }
-    SwapSteps(moved, StepId(other));
+    if (const StepResult result = SwapSteps(moved, StepId(other), up); result != StepResult::Saved) {
+        // Nothing moved: another moved or removed one of the two meanwhile. Said, and the
+        // steps are read again as they are now, the moved one shown as stored.
+        if (result == StepResult::ChangedMeanwhile) SayChangedMeanwhile();
+        else MsgBox(kStepGone, vbInformation);
+        showMoved();
+        return;
+    }
     if (GuardedAfterWrite({ErrorStyle::Text, kSystemTitle}, QStringLiteral("审批环节顺序已保存。"), showMoved)) return;
     // Stored but not read again: the two steps change places in the list, each row
     // keeping its number, and the moved step stays shown.

@@ -608,10 +608,18 @@ void frm签报流程设置::Command10_Click() {
         Find<QPushButton>("Command10")->setEnabled(false);
         return;
     }
-    const SignOffData::OrderSave saved = SignOffData::SaveOrder(code, ids);
+    // The user's moves over the order as stored now: refused when another moved nodes
+    // meanwhile; said, and the nodes are listed as stored.
+    const SignOffData::OrderSave saved = SignOffData::SaveOrder(code, storedOrder_, ids);
     if (saved.flowGone) {
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
+        return;
+    }
+    if (saved.changedMeanwhile) {
+        SayChangedMeanwhile(QString());
+        LoadFlowNodes();
+        Find<QPushButton>("Command10")->setEnabled(false);
         return;
     }
     for (int i = 0; i < nodes_.size(); ++i) nodes_[i].order = i + 1;

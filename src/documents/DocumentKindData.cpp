@@ -58,14 +58,22 @@ qint64 AddType(const QString& code, const QString& name) {
                             {code.trimmed(), name.trimmed()}, QStringLiteral("ID"));
 }
 
-TypeSave UpdateType(qint64 id, const QString& code, const QString& name) {
+TypeSave UpdateType(const DocType& read, const QString& code, const QString& name) {
     const QString newCode = code.trimmed();
     Sql::Transaction tx;
-    const QVariant old = HeldTypeCode(id);
+    const QVariant old = HeldTypeCode(read.id);
     if (!old.isValid()) return TypeSave::NotFound;
     const QString oldCode = Sql::Text(old);
-    Sql::Execute(QStringLiteral("UPDATE XZ文件类型 SET 类型编号 = ?, 类型名称 = ? WHERE ID = ?"), {newCode, name.trimmed(), id});
-    if (oldCode != newCode) {
+    switch (Sql::UpdateChanged(QStringLiteral("XZ文件类型"), QStringLiteral("ID = ?"), {read.id},
+                               {{QStringLiteral("类型编号"), Sql::As::Trimmed, read.code, newCode},
+                                {QStringLiteral("类型名称"), Sql::As::Trimmed, read.name, name.trimmed()}})) {
+    case Sql::Update::Gone: return TypeSave::NotFound;
+    case Sql::Update::ChangedMeanwhile: return TypeSave::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    // The kinds follow a code the user changed (the code stored was the one read).
+    if (!Sql::Same(Sql::As::Trimmed, read.code, newCode) && oldCode != newCode) {
         Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 文件类型 = ? WHERE 文件类型 = ? AND NOT EXISTS (SELECT 1 FROM ") +
                          Sql::Locked(QStringLiteral("XZ文件类型")) + QStringLiteral(" WHERE 类型编号 = ?)"),
                      {newCode, oldCode, oldCode});
@@ -128,6 +136,8 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
     const auto flag = [](const char* column, bool was, bool is) {
         return Sql::Field{QString::fromUtf8(column), Sql::As::Flag, was, is, Bit(is)};
     };
+    // 设置日期 is stamped when the save changes the kind or its rule.
+    const QVariant stamp = Sql::DateTimeValue(QDateTime::currentDateTime());
     const Sql::Update kindSaved = Sql::UpdateChanged(
         QStringLiteral("XZ文件名称"), QStringLiteral("ID = ?"), {kind.id},
         {{QStringLiteral("文件名称"), Sql::As::Trimmed, read.name, name},
@@ -135,10 +145,11 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
          flag("是否公告", read.announcement, kind.announcement),
          flag("是否通知", read.notice, kind.notice),
          flag("审批文件", read.approval, kind.approval),
-         flag("公用", read.shared, kind.shared)});
+         flag("公用", read.shared, kind.shared)},
+        {{QStringLiteral("设置日期"), stamp}});
     if (kindSaved == Sql::Update::Gone) return KindSave::NotFound;
     if (kindSaved == Sql::Update::ChangedMeanwhile) return KindSave::ChangedMeanwhile;
-    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 设置日期 = ? WHERE ID = ?"), {Sql::DateTimeValue(QDateTime::currentDateTime()), kind.id});
+    bool ruleWritten = false;
     const auto saved = LoadKind(kind.id);
     if (!saved) return KindSave::NotFound;
     bool takenOver = false;
@@ -157,6 +168,7 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
     // over under the new name was not read by the window and takes the rule as shown.
     if (takenOver) {
         SaveRule(saved->name, saved->code, rule);
+        ruleWritten = true;
     } else {
         switch (Sql::UpdateChanged(QStringLiteral("编码规则"), QStringLiteral("名称 = ? AND 编号 = ?"), {saved->name, saved->code},
                                    {{QStringLiteral("文头"), Sql::As::Text, readRule.head, rule.head},
@@ -165,10 +177,13 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
                                     flag("是否含月", readRule.month, rule.month),
                                     flag("是否部门简称", readRule.deptShort, rule.deptShort)})) {
         case Sql::Update::ChangedMeanwhile: return KindSave::ChangedMeanwhile;
-        case Sql::Update::Gone: SaveRule(saved->name, saved->code, rule); break;
-        default: break;
+        case Sql::Update::Gone: SaveRule(saved->name, saved->code, rule); ruleWritten = true; break;
+        case Sql::Update::Saved: ruleWritten = true; break;
+        case Sql::Update::Unchanged: break;
         }
     }
+    if (ruleWritten && kindSaved == Sql::Update::Unchanged)
+        Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 设置日期 = ? WHERE ID = ?"), {stamp, kind.id});
     tx.Commit();
     kind = *saved;
     return KindSave::Saved;

@@ -40,10 +40,14 @@ struct NumberingRule {
 QList<DocType> LoadTypes();
 // Inserts a type; returns its ID.
 qint64 AddType(const QString& code, const QString& name);
-enum class TypeSave { Saved, NotFound };
-// Saves code and name. A changed code is carried into the kinds of the type in the
-// same transaction, unless another type still has the old code (the kinds stay with it).
-TypeSave UpdateType(qint64 id, const QString& code, const QString& name);
+enum class TypeSave { Saved, NotFound, ChangedMeanwhile };
+// Saves what the user changed of the type `read` (found by its ID; code and name as the
+// window read them): a box left as read keeps what is stored (another's change
+// included); a box the user changed that another changed meanwhile refuses the save
+// (ChangedMeanwhile, nothing written). A code the user changed is carried into the kinds
+// of the type in the same transaction, unless another type still has the old code (the
+// kinds stay with it).
+TypeSave UpdateType(const DocType& read, const QString& code, const QString& name);
 enum class TypeDelete { Deleted, HasKinds, NotFound };
 // Deletes a type unless kinds hang on its code (and no other type carries that code).
 TypeDelete DeleteType(qint64 id);
@@ -58,8 +62,8 @@ enum class KindSave { Saved, CodeTaken, NotFound, ChangedMeanwhile };
 KindSave AddKind(DocKind& kind, const NumberingRule& rule);
 // Saves what the user changed of a stored kind kind.id (name and flags: `kind` against
 // `read`, the kind as the window read it) and of its numbering rule (`rule` against
-// `readRule`), in one transaction; code and type stay as stored, and every save stamps
-// 设置日期. A field the user did not change keeps what is stored (another's change
+// `readRule`), in one transaction; code and type stay as stored, and a save that changes
+// the kind or its rule stamps 设置日期. A field the user did not change keeps what is stored (another's change
 // included); a field the user changed that another changed meanwhile refuses the save
 // (ChangedMeanwhile, nothing written). A renamed kind takes its rule row along. kind
 // receives the stored row.

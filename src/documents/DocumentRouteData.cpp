@@ -144,13 +144,27 @@ StepChange DeleteStep(qint64 id, const QString& kind) {
 
 StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up) {
     Sql::Transaction tx;
-    const std::optional<int> n = StoredNumber(id, kind);
-    if (!n || !StoredNumber(neighbourId, kind)) return StepChange::NotFound;
-    if (up && *n < 2) return StepChange::Refused;
-    const int moved = up ? *n - 1 : *n + 1;
+    // The kind's steps in their stored order (as the window lists them), held until the
+    // save commits.
+    const QList<std::pair<qint64, int>> order =
+        Sql::List(QStringLiteral("SELECT ID, COALESCE(环节序号, 0) FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
+                      QStringLiteral(" WHERE 文件编号 = ? ORDER BY 环节序号, ID"),
+                  {kind}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.Int(1)); });
+    qsizetype at = -1, other = -1;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i].first == id) at = i;
+        if (order[i].first == neighbourId) other = i;
+    }
+    if (at < 0 || other < 0 || at == other) return StepChange::NotFound;
+    // The user moves the step past the neighbour the list shows next to it; when another
+    // moved one of them or put a step between them, the move would not be the one asked for.
+    if (other != (up ? at - 1 : at + 1)) return StepChange::ChangedMeanwhile;
+    const int n = order[at].second;
+    if (up && n < 2) return StepChange::Refused;
+    const int moved = up ? n - 1 : n + 1;
     const QString sql = QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?");
     Sql::Execute(sql, {moved, id});
-    Sql::Execute(sql, {*n, neighbourId});
+    Sql::Execute(sql, {n, neighbourId});
     tx.Commit();
     return StepChange::Done;
 }
@@ -163,15 +177,30 @@ int CountMultiLevelSteps(const QString& kind) {
     return Sql::Scalar(QStringLiteral("SELECT COUNT(*) FROM XZ文件默认流转路径设置 WHERE 文件编号 = ? AND 环节序号 > 0"), {kind}).toInt();
 }
 
-void ToSingleLevel(const QString& kind) {
+namespace {
+// The kind's 流程类型 as stored, held until the conversion commits: Saved when it is still
+// the one the window showed (`shown`), else why the conversion is not made.
+Sql::Update FlowStillShown(const QString& kind, const QString& shown) {
+    const std::optional<QVariant> stored =
+        Sql::First(QStringLiteral("SELECT 流程类型 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+                   {kind}, [](const Sql::Row& r) { return Sql::ReadAs(Sql::As::Trimmed, r, 0); });
+    if (!stored) return Sql::Update::Gone;
+    return Sql::Same(Sql::As::Trimmed, *stored, shown) ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+}
+}
+
+Sql::Update ToSingleLevel(const QString& kind, const QString& shownFlow) {
     Sql::Transaction tx;
+    if (const Sql::Update still = FlowStillShown(kind, shownFlow); still != Sql::Update::Saved) return still;
     Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE 文件编号 = ?"), {QStringLiteral("单级"), kind});
     Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE 文件编号 = ?"), {kind});
     tx.Commit();
+    return Sql::Update::Saved;
 }
 
-void ToMultiLevel(const QString& kind) {
+Sql::Update ToMultiLevel(const QString& kind, const QString& shownFlow) {
     Sql::Transaction tx;
+    if (const Sql::Update still = FlowStillShown(kind, shownFlow); still != Sql::Update::Saved) return still;
     Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 流程类型 = ? WHERE 文件编号 = ?"), {QStringLiteral("多级"), kind});
     const QList<qint64> ids = Sql::List(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
                                             QStringLiteral(" WHERE 文件编号 = ? ORDER BY ID"),
@@ -180,6 +209,7 @@ void ToMultiLevel(const QString& kind) {
     int n = 0;
     for (qint64 id : ids) number.Run({++n, id});
     tx.Commit();
+    return Sql::Update::Saved;
 }
 
 }

@@ -76,7 +76,7 @@ struct PickedPost {
 // nothing written, when the kind is no longer stored.
 QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked);
 
-enum class StepChange { Done, NotFound, Refused };
+enum class StepChange { Done, NotFound, Refused, ChangedMeanwhile };
 // Deletes a step of the kind and closes the gap it leaves: the steps numbered above
 // its stored number move down by one (nothing moves for a step numbered 0). One
 // transaction.
@@ -84,16 +84,22 @@ StepChange DeleteStep(qint64 id, const QString& kind);
 // Moves a step of a multi-level route one place up or down past its neighbour in the
 // list: up, the step takes its stored number n − 1 and the neighbour n; down, the
 // neighbour takes n and the step n + 1. One transaction. Refused when moving up would
-// number a step below 1.
+// number a step below 1; ChangedMeanwhile (nothing written) when the neighbour is no
+// longer the step next to it on that side as stored (another moved one of them, or put a
+// step between them).
 StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up);
 
 // ---- single-level / multi-level switch of a kind ----
 // Steps of the kind numbered 0 (single-level), or numbered above 0 (multi-level).
 int CountSingleLevelSteps(const QString& kind);
 int CountMultiLevelSteps(const QString& kind);
-// Stores 流程类型 "单级" and numbers every step 0; one transaction.
-void ToSingleLevel(const QString& kind);
+// Stores 流程类型 "单级" and numbers every step 0; one transaction. Made only while the
+// kind's stored 流程类型 is the one the window showed (shownFlow, compared trimmed):
+// ChangedMeanwhile when another changed it (converted the route, perhaps ordered its
+// steps) meanwhile, Gone when the kind is no longer stored; nothing written then.
+Sql::Update ToSingleLevel(const QString& kind, const QString& shownFlow);
 // Stores 流程类型 "多级" and numbers the steps 1, 2, 3, … in ID order; one transaction.
-void ToMultiLevel(const QString& kind);
+// Made only while the stored 流程类型 is shownFlow, as ToSingleLevel.
+Sql::Update ToMultiLevel(const QString& kind, const QString& shownFlow);
 
 }

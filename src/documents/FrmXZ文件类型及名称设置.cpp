@@ -345,9 +345,15 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     } else {
         id = RowId(grid1_, r);
         if (id == 0) return;
-        if (UpdateType(id, code, name) == TypeSave::NotFound) {
-            MsgBox(QStringLiteral("该文件类型已不存在"));
-            return;
+        // Only what the boxes changed is written, over the type as it was read. A save
+        // refused keeps what is typed; a click on the type reads it as stored.
+        const DocType read = shownType_ && shownType_->id == id
+                                 ? *shownType_
+                                 : DocType{id, grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
+        switch (UpdateType(read, code, name)) {
+        case TypeSave::NotFound: MsgBox(QStringLiteral("该文件类型已不存在")); return;
+        case TypeSave::ChangedMeanwhile: SayChangedMeanwhile(); return;
+        case TypeSave::Saved: break;
         }
     }
     grid1_->setTextMatrix(r, kTypeCode, code);
@@ -578,7 +584,15 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
 void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!shownKind_ || kindsAdd_.On()) return;
     const int r = grid2_->EditedRow();
-    DeleteKind(shownKind_->id);
+    if (DeleteKind(shownKind_->id) == KindDelete::NotFound) {
+        // Another deleted it meanwhile: said, and the type's kinds are read again.
+        MsgBox(QStringLiteral("该文件名称已不存在"));
+        const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
+        ClearKind();
+        grid2_->Record()->ShowNone();
+        ShowKinds(kinds);
+        return;
+    }
     // Gone: no kind is shown until the one that becomes current has been read.
     if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
     else if (r >= 0) grid2_->RemoveItem(r);
@@ -631,24 +645,33 @@ void FrmXZ文件类型及名称设置::Option1_Click(int index) {
         restoringOption_ = false;
         return;
     }
-    if (toMulti) {
-        单级改多级();
-        OpenRoute();
-    } else {
-        多级改单级();
+    // The route is converted only while the kind's routing is stored as shown: one another
+    // converted (and perhaps ordered) while the question was open is said, nothing is
+    // written, and the option shown before is selected again.
+    const Sql::Update converted = toMulti ? 单级改多级() : 多级改单级();
+    if (converted == Sql::Update::Saved) {
+        if (toMulti) OpenRoute();
+        return;
     }
+    if (converted == Sql::Update::Gone) MsgBox(QStringLiteral("该文件名称已不存在"));
+    else SayChangedMeanwhile();
+    restoringOption_ = true;
+    option1_[toMulti ? 1 : 0]->setChecked(true);
+    restoringOption_ = false;
 }
 
-void FrmXZ文件类型及名称设置::多级改单级() {
-    if (!shownKind_) return;
-    DocumentRouteData::ToSingleLevel(shownKind_->code);
-    SetFlowCell(kSingle);
+Sql::Update FrmXZ文件类型及名称设置::多级改单级() {
+    if (!shownKind_) return Sql::Update::Unchanged;
+    const Sql::Update converted = DocumentRouteData::ToSingleLevel(shownKind_->code, shownKind_->flow);
+    if (converted == Sql::Update::Saved) SetFlowCell(kSingle);
+    return converted;
 }
 
-void FrmXZ文件类型及名称设置::单级改多级() {
-    if (!shownKind_) return;
-    DocumentRouteData::ToMultiLevel(shownKind_->code);
-    SetFlowCell(kMulti);
+Sql::Update FrmXZ文件类型及名称设置::单级改多级() {
+    if (!shownKind_) return Sql::Update::Unchanged;
+    const Sql::Update converted = DocumentRouteData::ToMultiLevel(shownKind_->code, shownKind_->flow);
+    if (converted == Sql::Update::Saved) SetFlowCell(kMulti);
+    return converted;
 }
 
 // The kinds grid's row of the kind on show gets its new routing.

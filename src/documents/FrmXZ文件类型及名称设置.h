@@ -9,6 +9,7 @@
 #include "common/AddMode.h"
 #include "common/KeyedDialog.h"
 #include "common/Screens.h"
+#include "db/Saving.h"
 #include "documents/AttachmentData.h"
 #include "documents/DocumentKindData.h"
 
@@ -36,8 +37,9 @@ public:
     // Converts the saved kind on show, with its default route, to a single level (every
     // step numbered 0) or to several levels (steps numbered 1, 2, … in the order they
     // were added), at once and in one transaction.
-    void 多级改单级();
-    void 单级改多级();
+    // Convert the route of the kind shown; Saved once stored (see DocumentRouteData).
+    Sql::Update 多级改单级();
+    Sql::Update 单级改多级();
 
     // Names of the screens the kind's buttons open.
     static const char* const kRouteScreen;

@@ -76,12 +76,16 @@ QByteArray LoadPicture(qint64 id) {
     return Sql::Scalar(QStringLiteral("SELECT 文件 FROM XZ印章设置 WHERE ID = ?"), {id}).toByteArray();
 }
 
+// Read in the add's transaction, what these find stays so until it commits: another
+// console adding a seal of the same name or code at the same moment waits, then finds it.
 bool NameTaken(const QString& name) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM XZ印章设置 WHERE 名称 = ?"), {name});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ印章设置")) + QStringLiteral(" WHERE 名称 = ?"),
+                       {name});
 }
 
 bool CodeTaken(const QString& code) {
-    return Sql::Exists(QStringLiteral("SELECT ID FROM XZ印章设置 WHERE 编号 = ?"), {code});
+    return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ印章设置")) + QStringLiteral(" WHERE 编号 = ?"),
+                       {code});
 }
 
 QString RandomCode() {

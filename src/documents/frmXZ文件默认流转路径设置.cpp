@@ -530,8 +530,12 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     // What is typed for the step stays with it: nothing moves past the first or last
     // step, and the moved step keeps its typed department, position and reply.
     if (typed && !canMove) return;
-    if (!canMove || MoveStep(RowId(r), RowId(other), key_, up) != StepChange::Done) {
+    const StepChange moved = canMove ? MoveStep(RowId(r), RowId(other), key_, up) : StepChange::Refused;
+    if (moved != StepChange::Done) {
         // Nothing moved: the list is read again, and no step is shown unless one is typed.
+        // A step another removed or moved meanwhile is said first.
+        if (moved == StepChange::NotFound) MsgBox(QStringLiteral("该流转环节已不存在"), vbInformation);
+        else if (moved == StepChange::ChangedMeanwhile) SayChangedMeanwhile();
         LoadSteps();
         if (!typed) {
             ClearBoxes();

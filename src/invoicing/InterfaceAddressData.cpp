@@ -37,8 +37,16 @@ UpdateResult Update(qint64 id, const QString& read, const QString& now) {
     return UpdateResult::Gone;
 }
 
-bool Remove(qint64 id) {
-    return Sql::Execute("DELETE FROM 系统设置表 WHERE ID = ?", {id}) > 0;
+UpdateResult Remove(qint64 id, const QString& read) {
+    // The value as stored, held until the delete commits, compared as the screen reads it.
+    Sql::Transaction tx;
+    const std::optional<QVariant> stored = Sql::First("SELECT 值 FROM " + Sql::Locked("系统设置表") + " WHERE ID = ?", {id},
+                                                      [](const Sql::Row& r) { return Sql::ReadAs(Sql::As::Lines, r, 0); });
+    if (!stored) return UpdateResult::Gone;
+    if (!Sql::Same(Sql::As::Lines, *stored, read)) return UpdateResult::ChangedMeanwhile;
+    Sql::Execute("DELETE FROM 系统设置表 WHERE ID = ?", {id});
+    tx.Commit();
+    return UpdateResult::Saved;
 }
 
 }

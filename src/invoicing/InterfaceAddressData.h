@@ -26,7 +26,9 @@ enum class UpdateResult {
 // read it), compared whatever its line breaks; a value left as read keeps what is stored,
 // CR LF included, and a changed one is written with CR LF.
 UpdateResult Update(qint64 id, const QString& read, const QString& now);
-// Deletes the row; false when it was already gone.
-bool Remove(qint64 id);
+// Deletes the row while it holds the value the screen read (`read`, compared whatever its
+// line breaks): Saved when deleted, Gone when it was already gone, ChangedMeanwhile
+// (nothing deleted) when another changed the address meanwhile.
+UpdateResult Remove(qint64 id, const QString& read);
 
 }

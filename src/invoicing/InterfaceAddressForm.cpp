@@ -54,7 +54,12 @@ void InterfaceAddressForm::Command1_Click() {
                 LoadAddress();
                 return;
             }
-            InterfaceAddressData::Remove(rowId_);
+            // Only the address read is deleted: one another changed meanwhile stays, and
+            // the emptied box stays typed.
+            if (InterfaceAddressData::Remove(rowId_, read_) == InterfaceAddressData::UpdateResult::ChangedMeanwhile) {
+                SayChangedMeanwhile(QString());
+                return;
+            }
             rowId_ = 0;
             record_->ClearTyped();
             return;

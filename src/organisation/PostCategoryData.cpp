@@ -43,8 +43,9 @@ QString AddPostAttribute(const QString& name, int* serialOut) {
     return code;
 }
 
-bool RenamePostAttribute(const QString& code, const QString& name) {
-    return Sql::Execute(QStringLiteral("UPDATE 岗位属性 SET 岗位属性名称 = ? WHERE 岗位属性 = ?"), {name, code}) > 0;
+Sql::Update RenamePostAttribute(const QString& code, const QString& readName, const QString& name) {
+    return Sql::UpdateChanged(QStringLiteral("岗位属性"), QStringLiteral("岗位属性 = ?"), {code},
+                              {{QStringLiteral("岗位属性名称"), Sql::As::Text, readName, name}});
 }
 
 bool PostAttributeInUse(const QString& code) {
@@ -149,11 +150,18 @@ UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& no
     return result;
 }
 
-AttributeSet SetPostCategoryAttribute(const QString& code, const QString& attributeCode) {
+AttributeSet SetPostCategoryAttribute(const QString& code, const QString& readAttribute, const QString& attributeCode) {
     Sql::Transaction tx;
     if (!PostAttributeStored(attributeCode)) return AttributeSet::AttributeGone;
-    if (Sql::Execute(QStringLiteral("UPDATE 岗位类别 SET 岗位属性 = ? WHERE 岗位类别编号 = ?"), {attributeCode, code}) <= 0)
-        return AttributeSet::CategoryGone;
+    // Over the attribute the window showed: one another gave the category meanwhile is
+    // not replaced unseen.
+    switch (Sql::UpdateChanged(QStringLiteral("岗位类别"), QStringLiteral("岗位类别编号 = ?"), {code},
+                               {{QStringLiteral("岗位属性"), Sql::As::Text, readAttribute, attributeCode}})) {
+    case Sql::Update::Gone: return AttributeSet::CategoryGone;
+    case Sql::Update::ChangedMeanwhile: return AttributeSet::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     tx.Commit();
     return AttributeSet::Set;
 }

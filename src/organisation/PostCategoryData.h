@@ -2,6 +2,8 @@
 // Position categories (岗位类别) and the position attributes that group them (岗位属性).
 // Codes are carried as text throughout: a code with leading zeros keeps them.
 // Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -32,8 +34,10 @@ QString NextAttributeCode(int& serial);
 // Adds an attribute under the next free code (read and insert in one transaction);
 // returns the code.
 QString AddPostAttribute(const QString& name, int* serialOut = nullptr);
-// Renames an attribute; false when no such attribute exists.
-bool RenamePostAttribute(const QString& code, const QString& name);
+// Renames an attribute over the name the window read (readName): Gone when no such
+// attribute exists, ChangedMeanwhile (nothing written) when another renamed it meanwhile
+// to a name other than the user's.
+Sql::Update RenamePostAttribute(const QString& code, const QString& readName, const QString& name);
 // True while some position category has the attribute.
 bool PostAttributeInUse(const QString& code);
 // Deletes the attribute unless a category has it; false when refused or absent.
@@ -68,10 +72,16 @@ enum class UpdateResult {
 // a changed memo is written with CR LF (null when emptied). A name the user changed is
 // checked against the other categories in the same transaction.
 UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now);
-enum class AttributeSet { Set, CategoryGone, AttributeGone };
-// Gives a category another attribute, while that attribute is stored; nothing else
-// changes (no audit stamp).
-AttributeSet SetPostCategoryAttribute(const QString& code, const QString& attributeCode);
+enum class AttributeSet {
+    Set,
+    CategoryGone,
+    AttributeGone,
+    ChangedMeanwhile,  // another gave the category another attribute meanwhile: nothing written
+};
+// Gives a category another attribute, while that attribute is stored, over the attribute
+// the window showed it with (readAttribute, "" for none); nothing else changes (no audit
+// stamp).
+AttributeSet SetPostCategoryAttribute(const QString& code, const QString& readAttribute, const QString& attributeCode);
 // True while a position of 岗位信息new (current or ended) has the category.
 bool PostCategoryInUse(const QString& code);
 // Deletes the category unless a position has it; false when refused or absent.

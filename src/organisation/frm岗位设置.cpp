@@ -481,8 +481,14 @@ void frm岗位设置::Command7_Click() {
         return;
     }
     if (loadedCode_.isEmpty()) return;
-    switch (PostCategoryData::SetPostCategoryAttribute(loadedCode_, picked)) {
+    switch (PostCategoryData::SetPostCategoryAttribute(loadedCode_, shown_.attribute, picked)) {
     case PostCategoryData::AttributeSet::Set: break;
+    case PostCategoryData::AttributeSet::ChangedMeanwhile:
+        // Another gave the category another attribute meanwhile: nothing written, the
+        // pick stays, and the list shows what is stored now.
+        SayChangedMeanwhile(QString());
+        FillCategoryList(ReadCategoryLines());
+        return;
     case PostCategoryData::AttributeSet::CategoryGone:
         MsgBox(QStringLiteral("岗位类别编号为") + loadedCode_ + QStringLiteral("的岗位类别已不存在!"), vbInformation);
         FillCategoryList(ReadCategoryLines());
@@ -492,6 +498,7 @@ void frm岗位设置::Command7_Click() {
         获取性质();
         return;
     }
+    shown_.attribute = picked;
     record_->ClearTyped(kAttributePart);
     command7_->setEnabled(false);
     GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已调整。"), [this] { ReadCategoriesOfAttribute(); });
@@ -501,8 +508,9 @@ void frm岗位设置::Command7_Click() {
 
 void frm岗位设置::FillAttributeEditorFromCombo() {
     attributeCode_ = ChosenAttribute();
+    attributeRead_ = combo1_->currentData(kNameRole).toString();
     text1_0_->setText(attributeCode_);
-    text1_1_->setText(combo1_->currentData(kNameRole).toString());
+    text1_1_->setText(attributeRead_);
 }
 
 void frm岗位设置::Command1_Click() {
@@ -555,7 +563,22 @@ void frm岗位设置::Command3_Click() {
         text1_0_->setText(code);
     } else {
         if (attributeCode_.isEmpty()) return;
-        PostCategoryData::RenamePostAttribute(attributeCode_, name);
+        // Only over the name as read: nothing is written when another renamed it or
+        // deleted it meanwhile; that is said, the typing stays, and the attributes are
+        // read again.
+        switch (PostCategoryData::RenamePostAttribute(attributeCode_, attributeRead_, name)) {
+        case Sql::Update::Gone:
+            MsgBox(kAttributeGone, vbInformation);
+            获取性质();
+            return;
+        case Sql::Update::ChangedMeanwhile:
+            SayChangedMeanwhile(QString());
+            获取性质();
+            return;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
+        attributeRead_ = name;
     }
     attributeRecord_->ClearTyped();
     if (!GuardedAfterWrite(errorBox, QStringLiteral("岗位属性已保存。"), [this] { 获取性质(); })) {

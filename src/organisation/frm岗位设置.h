@@ -92,6 +92,7 @@ private:
     QString memoShown_;           // txtMemo's text as last accepted (loaded or typed)
     AddMode attributeAddMode_;    // attribute editor: adding a new attribute
     QString attributeCode_;       // attribute shown in the attribute editor
+    QString attributeRead_;       // its name as read: what a rename changes
     EditedRecord* attributeRecord_ = nullptr;  // the attribute editor's name, as typed
     int filling_ = 0;             // lists being refilled: selection signals are not acted on
     int comboShown_ = -1;         // the Combo1 entry whose categories List1 lists

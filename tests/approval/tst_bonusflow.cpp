@@ -2,10 +2,12 @@
 // submitting-department panel with its duplicate warning, the step pickers, step
 // numbers through add, move and delete, and saves that fail.
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 #include "tst_bonusfixture.h"
 
 #include "approval/frm奖金类审批流程设置.h"
+#include "common/Errors.h"
 #include "db/Sql.h"
 
 #include <QLabel>
@@ -189,6 +191,30 @@ private slots:
         QCOMPARE(Drive::LastMessage(), message);
         QCOMPARE(fx.db.Count("奖金类审批流程详细"), 0);
         QCOMPARE(Drive::Text(f, "Command6"), QStringLiteral("取消"));  // still adding
+    }
+
+    // Another console moved the steps after the list was read: ↓ on the first step, whose
+    // neighbour is no longer the one shown, writes nothing; the box says so and the list
+    // shows the steps as stored, the step still shown.
+    void aMovePastANeighbourMovedMeanwhileIsRefused() {
+        ScreenFixture fx;
+        LoadBonusOrg(fx.db);
+        LoadBonusFlows(fx.db, {"JL-000001#1="});
+        Steps(fx.db, "JL-000001", {"1:01:P1", "2:0101:P2", "3:0102:P4"});
+        auto* f = Drive::Open<frm奖金类审批流程设置>("frm奖金类审批流程设置");
+        QVERIFY(f);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 1);
+        Drive::ClickCell(f, "MSFlexGrid2", 1, 1);
+        OtherAdmin(fx.db).Script("UPDATE 奖金类审批流程详细 SET 序 = 5 - 序 WHERE 岗位 IN ('P2', 'P4')");
+        Drive::Click(f, "Command8(0)");  // down
+        QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+        QCOMPARE(StoredSteps(fx.db, "JL-000001"), (QStringList{"1:01:P1", "2:0102:P4", "3:0101:P2"}));
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid2", 2), (QStringList{"P1 总经理", "P4 人事专员", "P2 会计"}));
+        QCOMPARE(Drive::Text(f, "Text1(2)"), QStringLiteral("1"));
+        // The list now shows the stored order: the move goes past the neighbour shown.
+        Drive::Click(f, "Command8(0)");
+        QCOMPARE(StoredSteps(fx.db, "JL-000001"), (QStringList{"1:0102:P4", "2:01:P1", "3:0101:P2"}));
+        QCOMPARE(Drive::Messages().size(), 1);
     }
 
     void stepsAddedMovedAndDeletedByStoredNumber() {

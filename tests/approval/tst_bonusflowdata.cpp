@@ -139,7 +139,7 @@ private slots:
 
     void stepNumbers_data() {
         QTest::addColumn<QString>("steps");
-        QTest::addColumn<QString>("action");  // "add", "del B", "swap B C"
+        QTest::addColumn<QString>("action");  // "add", "del B", "down B C" (B past C), "up C B"
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("after");
         const int ok = int(StepResult::Saved), notFound = int(StepResult::NotFound);
@@ -150,10 +150,12 @@ private slots:
         QTest::newRow("delete renumbers by stored number") << "A1 B3 C5" << "del B" << ok << "A1 C4";
         QTest::newRow("delete the last") << "A1 B2" << "del B" << ok << "A1";
         QTest::newRow("delete a step deleted meanwhile") << "A1 B2" << "del Z" << notFound << "A1 B2";
-        QTest::newRow("swap two neighbours") << "A1 B2 C3 D4" << "swap B C" << ok << "A1 C2 B3 D4";
-        QTest::newRow("swap across a step that is not listed") << "A1 H2 B3" << "swap A B" << ok << "B1 H2 A3";
-        QTest::newRow("swap numbers the flow 1 to n") << "A1 B1 C4" << "swap B C" << ok << "A1 C2 B3";
-        QTest::newRow("swap with a step of another flow") << "A1 B2" << "swap A X" << notFound << "A1 B2";
+        QTest::newRow("down past the next") << "A1 B2 C3 D4" << "down B C" << ok << "A1 C2 B3 D4";
+        QTest::newRow("up past the previous") << "A1 B2 C3 D4" << "up C B" << ok << "A1 C2 B3 D4";
+        QTest::newRow("down across a step that is not listed") << "A1 H2 B3" << "down A B" << ok << "B1 H2 A3";
+        QTest::newRow("up across a step that is not listed") << "A1 H2 B3" << "up B A" << ok << "B1 H2 A3";
+        QTest::newRow("a move numbers the flow 1 to n") << "A1 B1 C4" << "down B C" << ok << "A1 C2 B3";
+        QTest::newRow("past a step of another flow") << "A1 B2" << "down A X" << notFound << "A1 B2";
     }
     void stepNumbers() {
         QFETCH(QString, steps);
@@ -172,7 +174,7 @@ private slots:
         } else if (a[0] == "del") {
             r = DeleteStep(ids.value(a[1], 999999));
         } else {
-            r = SwapSteps(kFlow, ids.value(a[1]), ids.value(a[2]));
+            r = SwapSteps(kFlow, ids.value(a[1]), ids.value(a[2]), a[0] == "up");
         }
         QCOMPARE(int(r), result);
         QCOMPARE(StoredSteps(db, ids, kFlow), after);
@@ -227,6 +229,62 @@ private slots:
         const QSqlRecord r = db.Rows("SELECT 部门, 岗位 FROM 奖金类审批流程详细 WHERE ID = ?", {read.id}).value(0);
         QTEST(r.isEmpty() ? QString() : r.value(0).toString() + '|' + r.value(1).toString(), "stored");
         QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+
+    // The window lists A B C; another console changes the flow's steps before the user's
+    // move. The step moves only past the one the list shows next to it, as it is stored
+    // now; otherwise nothing is written.
+    void moveOverWhatIsStored_data() {
+        QTest::addColumn<QString>("otherDoes");  // the other's statements, letters for the step IDs
+        QTest::addColumn<QString>("move");       // "down A B": A past B as the window shows them
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("after");
+        const int ok = int(StepResult::Saved), meanwhile = int(StepResult::ChangedMeanwhile),
+                  gone = int(StepResult::NotFound);
+        const QString bDown = "UPDATE 奖金类审批流程详细 SET 序 = 3 WHERE ID = {B}; UPDATE 奖金类审批流程详细 SET 序 = 2 WHERE ID = {C}";
+        QTest::newRow("the other moved the neighbour away") << bDown << "down A B" << meanwhile << "A1 C2 B3";
+        QTest::newRow("the other moved the neighbour past it") << bDown << "up C B" << meanwhile << "A1 C2 B3";
+        QTest::newRow("the other's move, then the same one") << bDown << "down B C" << meanwhile << "A1 C2 B3";
+        QTest::newRow("a step put between them")
+            << "UPDATE 奖金类审批流程详细 SET 序 = 序 + 1 WHERE ID IN ({B}, {C}); INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位)"
+               " VALUES ('JL-000001', 2, '01', 'P1')"
+            << "down A B" << meanwhile << "A1 N2 B3 C4";
+        QTest::newRow("a step added at the end") << "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 4, '01', 'P1')"
+                                                 << "down A B" << ok << "B1 A2 C3 N4";
+        QTest::newRow("another step removed") << "DELETE FROM 奖金类审批流程详细 WHERE ID = {C}" << "down A B" << ok << "B1 A2";
+        QTest::newRow("a position changed, no move") << "UPDATE 奖金类审批流程详细 SET 岗位 = 'P4' WHERE ID = {B}" << "down A B" << ok
+                                                     << "B1 A2 C3";
+        QTest::newRow("the neighbour removed") << "DELETE FROM 奖金类审批流程详细 WHERE ID = {B}" << "down A B" << gone << "A1 C3";
+    }
+    void moveOverWhatIsStored() {
+        QFETCH(QString, otherDoes);
+        QFETCH(QString, move);
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 B2 C3");
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) otherDoes.replace('{' + it.key() + '}', QString::number(it.value()));
+        OtherAdmin other(db);
+        other.Script(otherDoes);
+        const QStringList m = move.split(' ');
+        QTEST(int(SwapSteps(kFlow, ids.value(m[1]), ids.value(m[2]), m[0] == "up")), "result");
+        QTEST(StoredSteps(db, ids, kFlow), "after");
+        QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+
+    // Another console deleted the flow and added a new one, which took its code: the
+    // user's delete of the flow listed finds it gone and leaves the new flow's steps.
+    void deleteFlowGoneMeanwhileLeavesANewFlowsSteps() {
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 B2");
+        const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
+        OtherAdmin other(db);
+        other.Script("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'; DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001';"
+                     " INSERT INTO 奖金类审批流程设置 (编号, 流水号) VALUES ('JL-000001', 1);"
+                     " INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 1, '01', 'P1')");
+        QVERIFY(!DeleteFlow(id, kFlow));
+        QCOMPARE(StoredSteps(db, ids, kFlow), QStringLiteral("N1"));
+        QCOMPARE(StoredBonusFlows(db), (QStringList{kFlow + "#1=NULL", kOther + "#2=NULL"}));
     }
 
     void deleteFlowTakesItsStepsOnly() {

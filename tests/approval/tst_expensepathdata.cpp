@@ -280,10 +280,56 @@ private slots:
         AddExpensePath(db, "B:02:办公费:0:1", 2);
         AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3x:0101:P2"});
         AddExpenseSteps(db, 2, {"10:1:01:P1"});
-        QCOMPARE(SwapSteps(1, other), swapped ? StepResult::Saved : StepResult::NotFound);
+        QCOMPARE(SwapSteps(1, other, false), swapped ? StepResult::Saved : StepResult::NotFound);
         QCOMPARE(StoredStepNumbers(db, 1),
                  swapped ? QStringList({"1=2", "2=1", "3=3"}) : QStringList({"1=1", "2=2", "3=3"}));
         QCOMPARE(StoredStepNumbers(db, 2), QStringList({"10=1"}));
+    }
+
+    // The window lists steps 1 2 3 (IDs, numbered 1 2 3); another console changes the path's
+    // steps before the user's move. The step moves only past the one the list shows next
+    // to it, as stored now; otherwise nothing is written.
+    void moveOverWhatIsStored_data() {
+        QTest::addColumn<QString>("otherDoes");
+        QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("past");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("after");
+        const int ok = int(StepResult::Saved), meanwhile = int(StepResult::ChangedMeanwhile), gone = int(StepResult::NotFound);
+        const QString swap23 = "UPDATE 报销审批路径 SET 审批环节序号 = 5 - 审批环节序号 WHERE ID IN (2, 3)";
+        QTest::newRow("the other moved the neighbour away")
+            << swap23 << qint64(1) << qint64(2) << false << meanwhile << QStringList{"1=1", "2=3", "3=2"};
+        QTest::newRow("the other moved the neighbour past it")
+            << swap23 << qint64(3) << qint64(2) << true << meanwhile << QStringList{"1=1", "2=3", "3=2"};
+        QTest::newRow("a step put between them")
+            << "UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 + 1 WHERE ID IN (2, 3); INSERT INTO 报销审批路径"
+               " (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (4, 1, 2, '01', 'P3')"
+            << qint64(1) << qint64(2) << false << meanwhile << QStringList{"1=1", "2=3", "3=4", "4=2"};
+        QTest::newRow("a step added at the end")
+            << "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (4, 1, 4, '01', 'P3')" << qint64(1)
+            << qint64(2) << false << ok << QStringList{"1=2", "2=1", "3=3", "4=4"};
+        QTest::newRow("numbers typed anew, the order kept")
+            << "UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 * 10" << qint64(2) << qint64(1) << true << ok
+            << QStringList{"1=20", "2=10", "3=30"};
+        QTest::newRow("another step ended") << "UPDATE 报销审批路径 SET 终止日期 = '2024-05-01' WHERE ID = 3" << qint64(1)
+                                            << qint64(2) << false << ok << QStringList{"1=2", "2=1", "3=3"};
+        QTest::newRow("the neighbour ended") << "UPDATE 报销审批路径 SET 终止日期 = '2024-05-01' WHERE ID = 2" << qint64(1)
+                                             << qint64(2) << false << gone << QStringList{"1=1", "2=2", "3=3"};
+    }
+    void moveOverWhatIsStored() {
+        QFETCH(QString, otherDoes);
+        QFETCH(qint64, moved);
+        QFETCH(qint64, past);
+        QFETCH(bool, up);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3"});
+        OtherAdmin other(db);
+        other.Script(otherDoes);
+        QTEST(int(SwapSteps(moved, past, up)), "result");
+        QTEST(StoredStepNumbers(db, 1), "after");
     }
 
     // A delete lowers the later numbers of its path, ended steps too, and no other path's.
@@ -315,7 +361,7 @@ private slots:
         db.Exec("CREATE TRIGGER 锁定 BEFORE UPDATE ON 报销审批路径 WHEN OLD.ID = 2 BEGIN SELECT RAISE(ABORT, 'locked'); END");
         bool failed = false;
         try {
-            if (move) SwapSteps(1, 2);
+            if (move) SwapSteps(1, 2, false);
             else DeleteStep(1);
         } catch (const DbError&) {
             failed = true;

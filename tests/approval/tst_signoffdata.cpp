@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(SignOffData::TerminateFlow(gone, QDate(2024, 1, 1)), Sql::Update::Gone);
         QVERIFY(!SignOffData::DeleteFlow("无"));
         QCOMPARE(SignOffData::RemoveNode("无", 1), SignOffData::NodeRemove::FlowGone);
-        QVERIFY(SignOffData::SaveOrder("无", {1}).flowGone);
+        QVERIFY(SignOffData::SaveOrder("无", {1}, {1}).flowGone);
     }
 
     // A node whose department or position row is gone is still read, named by its code.
@@ -150,7 +150,8 @@ private slots:
     void nodesOverAnotherAdministrator_data() {
         QTest::addColumn<QString>("other");       // the other's statements
         QTest::addColumn<QString>("action");      // "remove B" or "order C A B"
-        QTest::addColumn<int>("result");          // NodeRemove, or for the order 1 = flow gone, 2 = list changed, 0 = as listed
+        QTest::addColumn<int>("result");          // NodeRemove, or for the order 1 = flow gone, 2 = list changed, 0 = as listed,
+                                                  // 3 = both moved: refused
         QTest::addColumn<QStringList>("stored");  // the flow's nodes as position:顺序
         const QString addD = "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'D', 4)";
         const QString removeA = "DELETE FROM 签报流程设置 WHERE 岗位编号 = 'A'; UPDATE 签报流程设置 SET 顺序 = 顺序 - 1";
@@ -168,6 +169,18 @@ private slots:
                                                                    << QStringList{"C:1", "A:2", "B:3", "D:4"};
         QTest::newRow("order, another removed A") << removeA << "order C A B" << 2 << QStringList{"C:1", "B:2"};
         QTest::newRow("order, the flow removed") << removeFlow << "order C A B" << 1 << QStringList{};
+        // The user's moves over the stored order: refused when another moved nodes to an
+        // order other than the user's.
+        const QString swapAB = "UPDATE 签报流程设置 SET 顺序 = 3 - 顺序 WHERE 岗位编号 IN ('A', 'B')";
+        QTest::newRow("order, another moved nodes") << swapAB << "order C A B" << 3 << QStringList{"B:1", "A:2", "C:3"};
+        QTest::newRow("order, another made the same order")
+            << "UPDATE 签报流程设置 SET 顺序 = CASE 岗位编号 WHEN 'C' THEN 1 WHEN 'A' THEN 2 ELSE 3 END" << "order C A B" << 2
+            << QStringList{"C:1", "A:2", "B:3"};
+        QTest::newRow("order left as read, another moved nodes") << swapAB << "order A B C" << 2 << QStringList{"B:1", "A:2", "C:3"};
+        QTest::newRow("order, another moved nodes and added one")
+            << swapAB + "; " + addD << "order A C B" << 3 << QStringList{"B:1", "A:2", "C:3", "D:4"};
+        QTest::newRow("order, a node added by another, the user's moves kept")
+            << addD << "order B A C" << 2 << QStringList{"B:1", "A:2", "C:3", "D:4"};
     }
     void nodesOverAnotherAdministrator() {
         QFETCH(QString, other);
@@ -180,8 +193,10 @@ private slots:
         if (action == "remove B") {
             QTEST(int(SignOffData::RemoveNode("F1", id["B"])), "result");
         } else {
-            const SignOffData::OrderSave saved = SignOffData::SaveOrder("F1", {id["C"], id["A"], id["B"]});
-            QTEST(saved.flowGone ? 1 : saved.listChanged ? 2 : 0, "result");
+            QList<qint64> order;
+            for (const QString& p : action.split(' ').mid(1)) order << id[p];
+            const SignOffData::OrderSave saved = SignOffData::SaveOrder("F1", {id["A"], id["B"], id["C"]}, order);
+            QTEST(saved.flowGone ? 1 : saved.changedMeanwhile ? 3 : saved.listChanged ? 2 : 0, "result");
         }
         QStringList stored;
         for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = 'F1' ORDER BY 顺序, ID"))

@@ -3,6 +3,7 @@
 // subject pickers, and saving and deleting that reach the selected deposit item only.
 #include "ChargeItemScreens.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "common/StatusBar.h"
 
@@ -341,6 +342,22 @@ private slots:
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Messages(), QStringList({"该押金项目已不存在！"}));
         QCOMPARE(fx.db.Value("SELECT XM FROM SetupSFXM WHERE DH = '9'").toString(), QStringLiteral("装修押金"));
+        QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", ""}));
+        QCOMPARE(Mode(w), QStringLiteral("新增"));
+    }
+
+    // An item another administrator deleted after the list was read: the delete says it is
+    // gone and the list is read again (the other items stay).
+    void aDeleteOfAVanishedItemSaysSoAndReloads() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::ClickCell(w, kGrid, 1, 2);
+        OtherAdmin(fx.db).Exec("DELETE FROM SetupSFXM WHERE DH = '9'");
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command2");
+        QCOMPARE(Drive::Messages(), QStringList({"您确定要删除【9】押金项目吗？", "该押金项目已不存在！"}));
+        QCOMPARE(fx.db.Count("SetupSFXM"), 2);
         QCOMPARE(Drive::GridColumn(w, kGrid, 1), QStringList({"10", ""}));
         QCOMPARE(Mode(w), QStringLiteral("新增"));
     }

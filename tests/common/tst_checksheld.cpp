@@ -18,6 +18,7 @@
 #include "contracts/RouteStepData.h"
 #include "documents/DocumentRouteData.h"
 #include "documents/KindOptionData.h"
+#include "documents/SealData.h"
 #include "documents/UrgencyData.h"
 #include "organisation/PostCategoryData.h"
 #include "shell/RoleData.h"
@@ -191,6 +192,13 @@ const QList<Check>& Checks() {
          },
          "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) SELECT '01', '北山' WHERE NOT EXISTS (SELECT 1 FROM 设置管理处 WHERE GYD_DH = '01')",
          "added", "code taken", "SELECT COUNT(*) FROM 设置管理处 WHERE GYD_DH = '01'", 1},
+        {"seal of a name", "", "FROM XZ印章设置 WHERE 名称",
+         [] {
+             return Said(SealData::AddSeal(SealData::NewSeal{"党委章", 4, 4, "01", "P1", {}}) == SealData::AddResult::Added, "added",
+                         "name taken");
+         },
+         "INSERT INTO XZ印章设置 (编号, 名称) SELECT 'S2', '党委章' WHERE NOT EXISTS (SELECT 1 FROM XZ印章设置 WHERE 名称 = '党委章')",
+         "added", "name taken", "SELECT COUNT(*) FROM XZ印章设置 WHERE 名称 = '党委章'", 1},
         {"contract route position", "INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购', 'HT');\n",
          "FROM 合同类型流转路径设置 WHERE 路径编号",
          [] {

@@ -56,11 +56,51 @@ private slots:
         TestDb db;
         Fixture(db);
         if (otherTypeKeepsOldCode) db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '重复')"));
-        QCOMPARE(UpdateType(TypeId(db, "01"), QStringLiteral(" 09 "), QStringLiteral(" 公文 ")), TypeSave::Saved);
+        QCOMPARE(UpdateType(DocType{TypeId(db, "01"), "01", "公文"}, QStringLiteral(" 09 "), QStringLiteral(" 公文 ")), TypeSave::Saved);
         QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), kindTypeAfter);
         QCOMPARE(db.Count("XZ文件类型", "类型编号 = '09' AND 类型名称 = '公文'"), 1);
         QCOMPARE(db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K2'").toString(), QStringLiteral("02"));
-        QCOMPARE(UpdateType(999, "x", "y"), TypeSave::NotFound);
+        QCOMPARE(UpdateType(DocType{999, "x", "y"}, "x", "z"), TypeSave::NotFound);
+    }
+
+    // A type saved while another administrator changed it: a box left as read keeps what
+    // the other stored, a box both changed refuses the save (nothing written, the kinds
+    // stay under their code), a type deleted meanwhile is gone.
+    void typeSavedOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");  // the other's change to type 01 公文
+        QTest::addColumn<QString>("code");   // the boxes as the user leaves them
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 类型编号 类型名称 of the type, the type of kind K1
+        const QString renamed = "UPDATE XZ文件类型 SET 类型名称 = '行政公文' WHERE 类型编号 = '01'";
+        QTest::newRow("another's name kept, the user's code written")
+            << renamed << "09" << "公文" << int(TypeSave::Saved) << "09 行政公文 09";
+        QTest::newRow("another's code kept, the user's name written")
+            << "UPDATE XZ文件类型 SET 类型编号 = '07' WHERE 类型编号 = '01'" << "01" << "新名" << int(TypeSave::Saved) << "07 新名 01";
+        QTest::newRow("both renamed it: refused") << renamed << "01" << "公文类" << int(TypeSave::ChangedMeanwhile)
+                                                  << "01 行政公文 01";
+        QTest::newRow("the same name by both") << renamed << "01" << "行政公文" << int(TypeSave::Saved) << "01 行政公文 01";
+        QTest::newRow("both changed the code: refused, the kinds stay")
+            << "UPDATE XZ文件类型 SET 类型编号 = '07' WHERE 类型编号 = '01'" << "09" << "公文" << int(TypeSave::ChangedMeanwhile)
+            << "07 公文 01";
+        QTest::newRow("deleted by another") << "DELETE FROM XZ文件类型 WHERE 类型编号 = '01'" << "09" << "公文"
+                                            << int(TypeSave::NotFound) << " 01";
+    }
+    void typeSavedOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = TypeId(db, "01");
+        const DocType read = LoadTypes().value(0);
+        QCOMPARE(read.id, id);
+        OtherAdmin(db).Exec(other);
+        QTEST(int(UpdateType(read, code, name)), "result");
+        const QSqlRecord r = db.Rows("SELECT 类型编号, 类型名称 FROM XZ文件类型 WHERE ID = ?", {id}).value(0);
+        QTEST((r.isEmpty() ? QString() : r.value(0).toString() + ' ' + r.value(1).toString()) + ' ' +
+                  db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(),
+              "stored");
     }
 
     void deleteType_data() {
@@ -162,26 +202,30 @@ private slots:
         QTest::addColumn<QString>("user");    // what the user changes of what the window read
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("stored");  // name flow 公告 通知 审批 公用 | head digits year month dept
+        QTest::addColumn<bool>("stamped");    // 设置日期 written by this save
         QTest::newRow("another's 审批文件 kept, the user's name written")
             << "UPDATE XZ文件名称 SET 审批文件 = 0 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::Saved)
-            << "新名 多级 1 0 0 1 | 司发 4 1 0 0";
+            << "新名 多级 1 0 0 1 | 司发 4 1 0 0" << true;
         QTest::newRow("another's routing kept, the user's 审批文件 written")
             << "UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'" << "approval" << int(KindSave::Saved)
-            << "发文 单级 1 0 0 1 | 司发 4 1 0 0";
+            << "发文 单级 1 0 0 1 | 司发 4 1 0 0" << true;
         QTest::newRow("another's digits kept, the rule follows the user's name")
             << "UPDATE 编码规则 SET 流水号位数 = 8 WHERE 编号 = 'K1'" << "name" << int(KindSave::Saved)
-            << "新名 多级 1 0 1 1 | 司发 8 1 0 0";
+            << "新名 多级 1 0 1 1 | 司发 8 1 0 0" << true;
         QTest::newRow("the same change made by both")
             << "UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'" << "flow" << int(KindSave::Saved)
-            << "发文 单级 1 0 1 1 | 司发 4 1 0 0";
+            << "发文 单级 1 0 1 1 | 司发 4 1 0 0" << false;
         QTest::newRow("both renamed it: refused")
             << "UPDATE XZ文件名称 SET 文件名称 = '他名' WHERE 文件编号 = 'K1'" << "name" << int(KindSave::ChangedMeanwhile)
-            << "他名 多级 1 0 1 1 | 司发 4 1 0 0";
+            << "他名 多级 1 0 1 1 | 司发 4 1 0 0" << false;
         QTest::newRow("both changed the head: refused, the name not written either")
             << "UPDATE 编码规则 SET 文头 = '他发' WHERE 编号 = 'K1'" << "name and head" << int(KindSave::ChangedMeanwhile)
-            << "发文 多级 1 0 1 1 | 他发 4 1 0 0";
+            << "发文 多级 1 0 1 1 | 他发 4 1 0 0" << false;
+        QTest::newRow("nothing changed") << "UPDATE XZ文件名称 SET 审批文件 = 0 WHERE 文件编号 = 'K1'" << "" << int(KindSave::Saved)
+                                         << "发文 多级 1 0 0 1 | 司发 4 1 0 0" << false;
+        QTest::newRow("only the rule changed") << "" << "head" << int(KindSave::Saved) << "发文 多级 1 0 1 1 | 我发 4 1 0 0" << true;
         QTest::newRow("deleted by another")
-            << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::NotFound) << "";
+            << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::NotFound) << "" << false;
     }
     void kindSavedOverWhatWasRead() {
         QFETCH(QString, other);
@@ -199,7 +243,7 @@ private slots:
         if (user == "approval") now.approval = false;
         if (user == "flow") now.flow = QStringLiteral("单级");
         if (user.endsWith("head")) nowRule.head = QStringLiteral("我发");
-        OtherAdmin(db).Exec(other);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         QCOMPARE(int(UpdateKind(read, now, readRule, nowRule)), result);
         const QList<QSqlRecord> kind = db.Rows("SELECT k.文件名称, k.流程类型, k.是否公告, k.是否通知, k.审批文件, k.公用, r.文头, r.流水号位数,"
                                                " r.是否含年, r.是否含月, r.是否部门简称, k.设置日期 FROM XZ文件名称 k"
@@ -210,8 +254,10 @@ private slots:
         for (int i = 0; i < 11; ++i) f << kind[0].value(i).toString();
         f.insert(6, "|");
         QCOMPARE(f.join(' '), stored);
-        // Every save stamps its time; a refused one writes nothing.
-        QCOMPARE(kind[0].value(11).toString().startsWith("2020-01-01"), result != int(KindSave::Saved));
+        // A save that changes the kind or its rule stamps its time; one that writes nothing
+        // (refused, or nothing left to change) leaves the stamp.
+        QFETCH(bool, stamped);
+        QCOMPARE(kind[0].value(11).toString().startsWith("2020-01-01"), !stamped);
         if (result == int(KindSave::Saved)) QCOMPARE(now.name, kind[0].value(0).toString());  // the window gets the stored row
     }
 

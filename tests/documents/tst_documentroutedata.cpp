@@ -69,6 +69,45 @@ private slots:
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K2' AND 环节序号 = 5"), 1);
     }
 
+    // The screen lists K1's steps 1 2 3 (IDs, numbered 1 2 3); another console changes the
+    // route before the user's move. A step moves only past the neighbour the screen shows
+    // next to it, as stored now; otherwise nothing is written.
+    void moveOverWhatIsStored_data() {
+        QTest::addColumn<QString>("otherDoes");
+        QTest::addColumn<QString>("action");  // "up", "down"
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("neighbour");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("result");
+        const QString up3 = "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE ID IN (2, 3)";
+        const int done = int(StepChange::Done), meanwhile = int(StepChange::ChangedMeanwhile);
+        QTest::newRow("the other moved the neighbour away") << up3 << "down" << 1 << 2 << QList<int>{1, 3, 2} << meanwhile;
+        QTest::newRow("the other moved the neighbour past it") << up3 << "up" << 3 << 2 << QList<int>{1, 3, 2} << meanwhile;
+        QTest::newRow("a step put between them")
+            << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 环节序号 + 1 WHERE ID IN (2, 3); INSERT INTO XZ文件默认流转路径设置"
+               " (ID, 文件编号, 部门编号, 岗位编号, 环节序号) VALUES (10, 'K1', 'D', 'P4', 2)"
+            << "down" << 1 << 2 << QList<int>{1, 3, 4, 2} << meanwhile;
+        QTest::newRow("a step added at the end")
+            << "INSERT INTO XZ文件默认流转路径设置 (ID, 文件编号, 部门编号, 岗位编号, 环节序号) VALUES (10, 'K1', 'D', 'P4', 4)" << "down"
+            << 1 << 2 << QList<int>{2, 1, 3, 4} << done;
+        QTest::newRow("two steps of one number, the order kept")
+            << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 1 WHERE ID = 2" << "down" << 1 << 2 << QList<int>{2, 1, 3} << done;
+        QTest::newRow("the neighbour removed") << "DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2" << "down" << 1 << 2
+                                               << QList<int>{1, 3} << int(StepChange::NotFound);
+    }
+    void moveOverWhatIsStored() {
+        QFETCH(QString, otherDoes);
+        QFETCH(QString, action);
+        QFETCH(int, step);
+        QFETCH(int, neighbour);
+        TestDb db;
+        Route(db, {1, 2, 3});
+        OtherAdmin other(db);
+        other.Script(otherDoes);
+        QTEST(int(MoveStep(step, neighbour, "K1", action == "up")), "result");
+        QTEST(Numbers(db), "after");
+    }
+
     // A failing renumbering rolls the delete back: the step stays.
     void failingRenumberingKeepsStep() {
         TestDb db;
@@ -160,13 +199,53 @@ private slots:
         TestDb db;
         Route(db, {0, 0, 0});
         db.Exec("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 0 WHERE ID = 3");
-        ToMultiLevel("K1");
+        QCOMPARE(ToMultiLevel("K1", "多级"), Sql::Update::Saved);
         QCOMPARE(Numbers(db), (QList<int>{1, 2, 3}));
         QCOMPARE(db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), QStringLiteral("多级"));
-        ToSingleLevel("K1");
+        QCOMPARE(ToSingleLevel("K1", "多级"), Sql::Update::Saved);
         QCOMPARE(Numbers(db), (QList<int>{0, 0, 0}));
         QCOMPARE(db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), QStringLiteral("单级"));
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K2' AND 环节序号 = 5"), 1);
+    }
+
+    // The screen showed the kind's routing and asked whether to convert its route; another
+    // console changed the routing while the question was open. The conversion is made
+    // only over the routing shown: otherwise nothing is written (the other's order of the
+    // steps stays).
+    void conversionOverTheRoutingShown_data() {
+        QTest::addColumn<bool>("toMulti");
+        QTest::addColumn<QString>("shown");      // 流程类型 as the screen read it
+        QTest::addColumn<QString>("otherDoes");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QString>("flow");
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile);
+        const QString convertedAndOrdered = "UPDATE XZ文件名称 SET 流程类型 = '多级' WHERE 文件编号 = 'K1';"
+                                            " UPDATE XZ文件默认流转路径设置 SET 环节序号 = 4 - ID WHERE 文件编号 = 'K1'";
+        QTest::newRow("to multi-level, as shown") << true << "单级" << "" << saved << QList<int>{1, 2, 3} << "多级";
+        QTest::newRow("to multi-level, shown with blanks") << true << "单级 " << "" << saved << QList<int>{1, 2, 3} << "多级";
+        QTest::newRow("to multi-level, another converted and ordered")
+            << true << "单级" << convertedAndOrdered << meanwhile << QList<int>{3, 2, 1} << "多级";
+        QTest::newRow("to single-level, another converted back")
+            << false << "多级" << "UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'" << meanwhile << QList<int>{0, 0, 0}
+            << "单级";
+        QTest::newRow("to single-level, as shown")
+            << false << "多级" << "UPDATE XZ文件名称 SET 流程类型 = '多级' WHERE 文件编号 = 'K1'" << saved << QList<int>{0, 0, 0} << "单级";
+        QTest::newRow("the kind deleted") << true << "单级" << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << int(Sql::Update::Gone)
+                                          << QList<int>{0, 0, 0} << "";
+    }
+    void conversionOverTheRoutingShown() {
+        QFETCH(bool, toMulti);
+        QFETCH(QString, shown);
+        QFETCH(QString, otherDoes);
+        TestDb db;
+        Route(db, {0, 0, 0});
+        db.Exec("UPDATE XZ文件名称 SET 流程类型 = '单级' WHERE 文件编号 = 'K1'");
+        OtherAdmin other(db);
+        if (!otherDoes.isEmpty()) other.Script(otherDoes);
+        QTEST(int(toMulti ? ToMultiLevel("K1", shown) : ToSingleLevel("K1", shown)), "result");
+        QTEST(Numbers(db), "after");
+        QTEST(db.Value("SELECT 流程类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(), "flow");
     }
 
     // Deleting a kind takes its route and its usage departments along.

@@ -115,6 +115,37 @@ private slots:
         }
     }
 
+    // The box emptied and the delete confirmed while another administrator changed or
+    // deleted the address: only the address the screen read is deleted (compared whatever
+    // its line breaks); another's new address stays, refused with the box that says so.
+    void emptiedDeletesOnlyTheAddressRead_data() {
+        QTest::addColumn<QString>("other");  // the other's statement after the screen read the address
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");  // the row afterwards; null: none
+        const QString update = "UPDATE 系统设置表 SET 值 = '%1' WHERE 名称 = '电子发票接口URL'";
+        QTest::newRow("as read: deleted") << QString() << false << QString();
+        QTest::newRow("another's address: refused, theirs stays") << update.arg("http://theirs") << true << "http://theirs";
+        QTest::newRow("only the line breaks differ: deleted") << update.arg("http://a\nhttp://b") << false << QString();
+        QTest::newRow("deleted by another") << "DELETE FROM 系统设置表 WHERE 名称 = '电子发票接口URL'" << false << QString();
+    }
+    void emptiedDeletesOnlyTheAddressRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', ?)", {QStringLiteral("http://a\r\nhttp://b")});
+        QWidget* s = Drive::Open("frm电子发票接口设置");
+        if (!other.isEmpty()) OtherAdmin(fx.db).Exec(other);
+        Drive::Type(s, "Text1", "");
+        Drive::Answer(vbYes);
+        Drive::Click(s, "Command1");
+        QStringList said{QStringLiteral("确认要删除电子发票接口URL设置？")};
+        if (refused) said << ChangedMeanwhileText();
+        QCOMPARE(Drive::Messages(), said);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), stored.isNull() ? QString() : stored);
+        QCOMPARE(fx.db.Count("系统设置表"), stored.isNull() ? 0 : 1);
+    }
+
     // A first address set while another administrator set theirs since the screen opened
     // on none: nothing written (one row of the name, theirs), the box says so and the
     // typing stays; 设置 again writes it over theirs, in place.

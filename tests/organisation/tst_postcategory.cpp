@@ -3,6 +3,7 @@
 #include "OtherAdmin.h"
 #include "ReadsRefused.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/StatusBar.h"
 #include "common/Session.h"
@@ -448,6 +449,62 @@ private slots:
         QCOMPARE(Drive::Items(f, "List1"), QStringList{"01 管理类"});
         QVERIFY(!Drive::Get<QPushButton>(f, "Command7")->isEnabled());
         QVERIFY(!Drive::Get<QPushButton>(f, "cmdOk")->isEnabled());
+    }
+
+    // Another administrator changed the attribute or the category after the screen read
+    // it: a rename or an attribute change over what another stored meanwhile is refused
+    // (said, nothing written, the lists read again); the same change by both is saved; a
+    // rename of an attribute deleted meanwhile is said as gone, never as saved.
+    void changedMeanwhile_data() {
+        QTest::addColumn<QString>("action");  // "rename" 0002 to 营销岗, "attribute" of 007 to 0002
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");  // the attribute's name, or the category's attribute
+        const QString meanwhile = ChangedMeanwhileText();
+        QTest::newRow("rename over another's") << "rename" << "UPDATE 岗位属性 SET 岗位属性名称 = '销售岗' WHERE 岗位属性 = '0002'"
+                                               << meanwhile << "销售岗";
+        QTest::newRow("rename, the same name by both")
+            << "rename" << "UPDATE 岗位属性 SET 岗位属性名称 = '营销岗' WHERE 岗位属性 = '0002'" << "" << "营销岗";
+        QTest::newRow("rename of one deleted") << "rename" << "DELETE FROM 岗位属性 WHERE 岗位属性 = '0002'"
+                                               << "该岗位属性已不存在，请重新选择！" << "";
+        QTest::newRow("attribute over another's") << "attribute" << "UPDATE 岗位类别 SET 岗位属性 = NULL WHERE 岗位类别编号 = '007'"
+                                                  << meanwhile << "";
+        QTest::newRow("attribute, the same by both")
+            << "attribute" << "UPDATE 岗位类别 SET 岗位属性 = '0002' WHERE 岗位类别编号 = '007'" << "" << "0002";
+        QTest::newRow("attribute, the category's name changed") << "attribute"
+                                                                << "UPDATE 岗位类别 SET 岗位类别名称 = '财会类' WHERE 岗位类别编号 = '007'"
+                                                                << "" << "0002";
+    }
+    void changedMeanwhile() {
+        QFETCH(QString, action);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        Fixture(db);
+        QWidget* f = Open();
+        if (action == "rename") {
+            ChooseAttribute(f, "0002");
+            Drive::Click(f, "Command1");
+            Drive::Type(f, "Text1(1)", "营销岗");
+        } else {
+            ChooseAttribute(f, "0001");
+            ChooseCategory(f, "007");
+            Drive::Click(f, "Command6");
+            Drive::ClickItem(f, "List2", 1);
+        }
+        OtherAdmin(db).Exec(other);
+        Drive::Click(f, action == "rename" ? "Command3" : "Command7");
+        QCOMPARE(DialogHooks::Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (action == "rename") {
+            QTEST(db.Value("SELECT 岗位属性名称 FROM 岗位属性 WHERE 岗位属性 = '0002'").toString(), "stored");
+            // The attributes as stored now are listed; a refused name stays typed.
+            QCOMPARE(Drive::Items(f, "Combo1").size(), db.Count("岗位属性"));
+            if (!message.isEmpty()) QCOMPARE(Drive::Get<QLineEdit>(f, "Text1(1)")->text(), QString("营销岗"));
+        } else {
+            QTEST(db.Value("SELECT 岗位属性 FROM 岗位类别 WHERE 岗位类别编号 = '007'").toString(), "stored");
+            if (!message.isEmpty()) QCOMPARE(Drive::Get<QLineEdit>(f, "Text2")->text(), QString("0002 业务岗"));
+        }
     }
 
     void changeAttributeNeedsOne() {
