@@ -1,5 +1,6 @@
 #include "shell/frmRole.h"
 
+#include "common/Action.h"
 #include "common/DeptPostTree.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
@@ -721,6 +722,9 @@ void frmRole::TreeView1_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         if (renamed == RoleData::NodeChange::ChangedMeanwhile) SayChangedMeanwhile();
         else MsgBox(QStringLiteral("修改失败，该菜单项已不存在"), vbInformation);
         cancel = true;
+        // The tree is read again as stored once the label edit has ended: the edit still
+        // holds its node now.
+        RunLater(this, [this] { Guarded({ErrorStyle::Text}, [this] { ReadModuleTree(); }); });
         return;
     }
     // The rows below now name the new label; keep the entries in step.

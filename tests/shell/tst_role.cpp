@@ -3,6 +3,7 @@
 #include "Driver.h"
 #include "ReadsRefused.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/StatusBar.h"
@@ -624,15 +625,33 @@ INSERT INTO 员工档案 (工号, 姓名, 帐号密码, 岗位编号) VALUES ('E
         QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础信息设置'"), 1);
     }
 
-    void renameOfNodeDeletedElsewhereIsRefused() {
+    // A rename of a node another console deleted or renamed meanwhile writes nothing, is
+    // said, and once the edit has ended the tree is read again as stored.
+    void renameOfNodeChangedElsewhereIsRefused_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("shownAfter");  // the node as stored after, or empty: none
+        QTest::newRow("deleted") << "DELETE FROM ApplicationModule WHERE Name = '基础信息设置'"
+                                 << "修改失败，该菜单项已不存在" << "";
+        QTest::newRow("renamed")
+            << "UPDATE ApplicationModule SET Name = '他名', ApplicationModuleID = '他名' WHERE Name = '基础信息设置'"
+            << ChangedMeanwhileText() << "TarnwickConsole/他名";
+    }
+    void renameOfNodeChangedElsewhereIsRefused() {
+        QFETCH(QString, other);
+        QFETCH(QString, said);
+        QFETCH(QString, shownAfter);
         Screen s;
         QTreeWidgetItem* n = s.node("TarnwickConsole/基础信息设置");
-        s.db.Exec("DELETE FROM ApplicationModule WHERE Name = '基础信息设置'");   // another console
+        s.db.Exec(other);   // another console
         DialogHooks::QueueAnswer(vbYes);
         DialogHooks::QueueAnswer(vbYes);
         s.editLabel(n, "基础设置");
-        QCOMPARE(LastMessage(), QString("修改失败，该菜单项已不存在"));
-        QCOMPARE(n->text(0), QString("基础信息设置"));
+        QCOMPARE(LastMessage(), said);
+        QTRY_VERIFY(!s.node("TarnwickConsole/基础信息设置"));
+        QVERIFY(!s.node("TarnwickConsole/基础设置"));
+        if (!shownAfter.isEmpty()) QVERIFY(s.node(shownAfter));
+        QCOMPARE(s.db.Count("ApplicationModule", "Name = '基础设置'"), 0);
         QCOMPARE(s.db.Count("ApplicationModule", "SuperiorModuleID = '基础设置'"), 0);
         QCOMPARE(s.db.Count("GroupPrivilege", "FormName = '基础设置'"), 0);
     }
