@@ -2,6 +2,7 @@
 
 #include "common/NextCode.h"
 #include "db/Saving.h"
+#include "db/OrderOverStored.h"
 #include "db/Sql.h"
 
 #include <QHash>
@@ -166,42 +167,20 @@ OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& read, const QL
     const QList<StoredNode> stored = StoredNodes(flowCode);
     QList<qint64> storedIds;
     storedIds.reserve(stored.size());
-    for (const StoredNode& n : stored) storedIds << n.id;
-    const QSet<qint64> storedSet(storedIds.cbegin(), storedIds.cend());
-    const QSet<qint64> readSet(read.cbegin(), read.cend());
-    // The nodes both the window and the database know: as read, as stored, as the user
-    // left them (a node the list lost is put back where it is stored).
-    const auto known = [&](const QList<qint64>& list) {
-        QList<qint64> out;
-        QSet<qint64> seen;
-        for (qint64 id : list)
-            if (storedSet.contains(id) && readSet.contains(id) && !seen.contains(id)) {
-                out << id;
-                seen.insert(id);
-            }
-        return out;
-    };
-    const QList<qint64> asRead = known(read), asStored = known(storedIds);
-    QList<qint64> asShown = known(ids);
-    const QSet<qint64> placed(asShown.cbegin(), asShown.cend());
-    for (qint64 id : asStored)
-        if (!placed.contains(id)) asShown << id;
+    QHash<qint64, StoredNode> byId;
+    for (const StoredNode& n : stored) {
+        storedIds << n.id;
+        byId.insert(n.id, n);
+    }
     out.listChanged = storedIds != read;
-    const bool userMoved = asShown != asRead;
-    // Both moved, to different orders: the user's moves would undo another's unseen.
-    if (userMoved && asStored != asRead && asShown != asStored) {
+    const Sql::StoredOrder order = Sql::OrderOverStored(storedIds, read, ids);
+    if (order.changedMeanwhile) {
         out.changedMeanwhile = true;
         return out;
     }
-    // The known nodes take the places they hold as stored, in the user's order; nodes
-    // another added meanwhile keep theirs.
-    const QList<qint64>& fill = userMoved ? asShown : asStored;
-    QHash<qint64, StoredNode> byId;
-    for (const StoredNode& n : stored) byId.insert(n.id, n);
     QList<StoredNode> ordered;
     ordered.reserve(stored.size());
-    qsizetype next = 0;
-    for (const StoredNode& n : stored) ordered << (readSet.contains(n.id) ? byId.value(fill[next++]) : n);
+    for (qint64 id : order.order) ordered << byId.value(id);
     Number(ordered);
     tx.Commit();
     return out;

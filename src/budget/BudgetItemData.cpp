@@ -3,6 +3,7 @@
 #include "budget/BudgetFormula.h"
 #include "common/Session.h"
 #include "db/Saving.h"
+#include "db/OrderOverStored.h"
 #include "db/Sql.h"
 
 #include <QSet>
@@ -63,39 +64,8 @@ struct Merged {
     QList<qint64> order;  // every active item, in the order to store
 };
 Merged MergeOrder(const Active& stored, const QList<qint64>& read, const QList<qint64>& shown) {
-    Merged m;
-    const QSet<qint64> storedSet(stored.ids.cbegin(), stored.ids.cend());
-    const QSet<qint64> readSet(read.cbegin(), read.cend());
-    // The items both the window and the database know: as read, as stored, as shown.
-    const auto known = [&](const QList<qint64>& ids) {
-        QList<qint64> out;
-        QSet<qint64> seen;
-        for (qint64 id : ids)
-            if (storedSet.contains(id) && readSet.contains(id) && !seen.contains(id)) {
-                out.append(id);
-                seen.insert(id);
-            }
-        return out;
-    };
-    const QList<qint64> asRead = known(read), asStored = known(stored.ids);
-    QList<qint64> asShown = known(shown);
-    const QSet<qint64> placed(asShown.cbegin(), asShown.cend());
-    for (qint64 id : asStored)
-        if (!placed.contains(id)) asShown.append(id);
-    const bool userMoved = asShown != asRead;
-    m.listChanged = stored.ids != read;
-    // Both moved, to different orders: the user's moves would undo another's unseen.
-    if (userMoved && asStored != asRead && asShown != asStored) {
-        m.changedMeanwhile = true;
-        return m;
-    }
-    // The known items take the places they hold as stored, in the user's order; the
-    // others keep theirs.
-    const QList<qint64>& fill = userMoved ? asShown : asStored;
-    int next = 0;
-    m.order.reserve(stored.ids.size());
-    for (qint64 id : stored.ids) m.order.append(readSet.contains(id) ? fill[next++] : id);
-    return m;
+    const Sql::StoredOrder o = Sql::OrderOverStored(stored.ids, read, shown);
+    return {o.changedMeanwhile, stored.ids != read, o.order};
 }
 
 // Rewrites the references of the formulas of the system's active items and of its
