@@ -201,6 +201,37 @@ int Bind(sqlite3_stmt* s, int at, const QVariant& v) {
     }
 }
 
+// One statement prepared on the connection's own handle, with the text its database
+// runs; throws as QSqlQuery's prepare fails (nothing to run, several statements).
+sqlite3_stmt* PrepareDirect(sqlite3* h, const QSqlDatabase& db, const QString& sql) {
+    const QByteArray text = Dialect::ForDriver(db, sql).toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, &tail);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, &sqlite3_finalize);
+    if (rc != SQLITE_OK) ThrowSqlite(h, rc);
+    if (!stmt) throw DbError("-1", QStringLiteral("No query"));
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+        throw DbError("-1", QStringLiteral("Unable to execute multiple statements at a time"));
+    return owned.release();
+}
+
+// Binds the values in order, one for each of the statement's parameters.
+void BindAll(sqlite3_stmt* s, const QVariantList& params) {
+    if (sqlite3_bind_parameter_count(s) != params.size()) throw DbError("-1", QStringLiteral("Parameter count mismatch"));
+    for (int k = 0; k < params.size(); ++k)
+        if (const int rc = Bind(s, k + 1, params[k]); rc != SQLITE_OK) ThrowSqlite(sqlite3_db_handle(s), rc);
+}
+
+// A failed step: the statement's own error, read before it is reset.
+[[noreturn]] void ThrowStep(sqlite3_stmt* s, int rc) {
+    sqlite3* h = sqlite3_db_handle(s);
+    const int code = sqlite3_extended_errcode(h);
+    const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
+    sqlite3_reset(s);
+    Raise(DbError(QString::number(code ? code : rc), why, DbError::OfSqlite(code ? code : rc)));
+}
+
 // A cell of the current row, or null for a column the statement does not have. The
 // connection is used from one thread only, so its values are read in place.
 sqlite3_value* Cell(sqlite3_stmt* s, int i) {
@@ -287,18 +318,8 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
         q_.emplace(Query(sql, params, db));
         return;
     }
-    const QByteArray text = Dialect::ForDriver(db, sql).toUtf8();
-    const char* tail = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, &tail);
-    s_.reset(stmt);
-    if (rc != SQLITE_OK) ThrowSqlite(h, rc);
-    if (!s_) throw DbError("-1", QStringLiteral("No query"));
-    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
-        throw DbError("-1", QStringLiteral("Unable to execute multiple statements at a time"));
-    if (sqlite3_bind_parameter_count(stmt) != params.size()) throw DbError("-1", QStringLiteral("Parameter count mismatch"));
-    for (int k = 0; k < params.size(); ++k)
-        if ((rc = Bind(stmt, k + 1, params[k])) != SQLITE_OK) ThrowSqlite(h, rc);
+    s_.reset(PrepareDirect(h, db, sql));
+    BindAll(s_.get(), params);
     // Run up to the first row now, as QSqlQuery::exec does.
     first_ = Step();
 }
@@ -325,12 +346,7 @@ bool Reader::Step() {
     if (rc == SQLITE_ROW) return true;
     done_ = true;
     if (rc == SQLITE_DONE) return false;
-    // A failed step: the statement's own error, read before it is reset.
-    sqlite3* h = sqlite3_db_handle(s_.get());
-    const int code = sqlite3_extended_errcode(h);
-    const QString why = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
-    sqlite3_reset(s_.get());
-    Raise(DbError(QString::number(code ? code : rc), why, DbError::OfSqlite(code ? code : rc)));
+    ThrowStep(s_.get(), rc);
 }
 
 QSqlQuery Query(const QString& sql, const QVariantList& params, QSqlDatabase db) {
@@ -548,18 +564,40 @@ QVariant DateTimeValue(const QDateTime& dt) {
 QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-Prepared::Prepared(const QString& sql, QSqlDatabase db) : q_((Start(), Use(db))) {
+void Prepared::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
+Prepared::Prepared(const QString& sql, QSqlDatabase db) {
+    Start();
     Running running;
-    PrepareStatement(q_, Use(db), sql);
+    db = Use(db);
+    sqlite3* h = db.isOpen() ? Dialect::DirectSqlite(db) : nullptr;
+    if (!h) {
+        q_.emplace(db);
+        PrepareStatement(*q_, db, sql);
+        return;
+    }
+    s_.reset(PrepareDirect(h, db, sql));
 }
 
 void Prepared::Run(const QVariantList& params) {
     Start();
     Running running;
-    for (int i = 0; i < params.size(); ++i) q_.bindValue(i, params[i]);
-    if (!q_.exec()) Throw(q_);
-    const int n = OwnRowCount(q_);
-    if (n > 0) affected_ += n;
+    if (!s_) {
+        for (int i = 0; i < params.size(); ++i) q_->bindValue(i, params[i]);
+        if (!q_->exec()) Throw(*q_);
+        const int n = OwnRowCount(*q_);
+        if (n > 0) affected_ += n;
+        return;
+    }
+    sqlite3_stmt* s = s_.get();
+    sqlite3_reset(s);
+    BindAll(s, params);
+    // A statement that gives rows (a RETURNING clause) is run to its end.
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) ThrowStep(s, rc);
+    affected_ += sqlite3_changes(sqlite3_db_handle(s));
+    sqlite3_reset(s);
 }
 
 namespace {

@@ -165,6 +165,9 @@ QString AuditNow();                        // current time as "yyyy/MM/dd HH:mm:
 QString Text(const QVariant& v);           // a column as text; null -> empty
 
 // One statement prepared once and run for many rows (inside a transaction, for speed).
+// On the embedded database, when Qt's driver runs on the console's own SQLite, the
+// statement runs on the connection's own handle with the values bound exactly as
+// QSqlQuery binds them (as Reader does); otherwise it is a QSqlQuery.
 class Prepared {
 public:
     explicit Prepared(const QString& sql, QSqlDatabase db = QSqlDatabase());
@@ -173,7 +176,11 @@ public:
     // Rows changed by all runs so far.
     int Affected() const { return affected_; }
 private:
-    QSqlQuery q_;
+    struct Finalize {
+        void operator()(::sqlite3_stmt* s) const;
+    };
+    std::optional<QSqlQuery> q_;
+    std::unique_ptr<::sqlite3_stmt, Finalize> s_;
     int affected_ = 0;
 };
 

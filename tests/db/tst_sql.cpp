@@ -362,6 +362,66 @@ private slots:
         QVERIFY(!r.Next());
     }
 
+    // A prepared statement stores every value as a QSqlQuery on the same connection does
+    // (the same stored type and text), run after run.
+    void preparedStoresAsQuery_data() { readerAgreesWithQuery_data(); }
+    void preparedStoresAsQuery() {
+        QFETCH(QVariant, bound);
+        TestDb db;
+        db.Exec("CREATE TABLE bound (k INTEGER, v)");
+        Sql::Execute("INSERT INTO bound (k, v) VALUES (?, ?)", {1, bound});
+        Sql::Prepared p("INSERT INTO bound (k, v) VALUES (?, ?)");
+        p.Run({2, bound});
+        p.Run({3, bound});
+        QCOMPARE(p.Affected(), 2);
+        const QString read = "SELECT typeof(v), quote(v) FROM bound WHERE k = ?";
+        for (int k : {2, 3}) {
+            QCOMPARE(db.Value(read, {k}).toString(), db.Value(read, {1}).toString());
+            QCOMPARE(db.Value("SELECT quote(v) FROM bound WHERE k = ?", {k}).toString(),
+                     db.Value("SELECT quote(v) FROM bound WHERE k = ?", {1}).toString());
+        }
+    }
+
+    // Each failed run throws with the database's own words and writes nothing; the
+    // statement serves the next run. Rows a trigger writes are not counted as the
+    // statement's own.
+    void preparedRunsThrowAndCountTheirOwnRows() {
+        TestDb db;
+        db.Exec("CREATE TABLE coded (code TEXT NOT NULL UNIQUE, name TEXT)");
+        db.Exec("CREATE TABLE logged (code TEXT)");
+        db.Exec("CREATE TRIGGER log_coded AFTER UPDATE ON coded BEGIN "
+                "INSERT INTO logged (code) VALUES (NEW.code); INSERT INTO logged (code) VALUES (OLD.code); END");
+        Sql::Prepared insert("INSERT INTO coded (code, name) VALUES (?, ?)");
+        insert.Run({"A", "甲"});
+        const QList<std::pair<QVariantList, QString>> failures{
+            {{"A", "again"}, "UNIQUE"},
+            {{Sql::NullText(), "none"}, "NOT NULL"},
+        };
+        for (const auto& [params, words] : failures) {
+            try {
+                insert.Run(params);
+                QFAIL(qPrintable("the run must throw: " + words));
+            } catch (const DbError& e) {
+                QVERIFY2(e.description.contains(words, Qt::CaseInsensitive), qPrintable(e.description));
+            }
+        }
+        if (Dialect::DirectSqlite(DbConnection())) {
+            // On the connection's own handle a run with too few or too many values is refused.
+            QVERIFY_THROWS_EXCEPTION(DbError, insert.Run({"B"}));
+            QVERIFY_THROWS_EXCEPTION(DbError, insert.Run({"B", "b", "c"}));
+        }
+        insert.Run({"B", "乙"});
+        QCOMPARE(insert.Affected(), 2);
+        QCOMPARE(db.Count("coded"), 2);
+        Sql::Prepared rename("UPDATE coded SET name = ? WHERE code = ?");
+        rename.Run({"丙", "B"});
+        rename.Run({"丁", "none"});
+        QCOMPARE(rename.Affected(), 1);
+        QCOMPARE(db.Count("logged"), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::Prepared("INSERT INTO missing_table VALUES (?)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::Prepared("INSERT INTO coded (code) VALUES (?); DELETE FROM coded"));
+    }
+
     void readerStepsEveryRowInOrder() {
         TestDb db;
         for (int k = 0; k < 300; ++k)
