@@ -28,32 +28,36 @@ constexpr GrantTable kOffices{"设置管理处", "GYD_DH"};
 // the whole table.
 constexpr qsizetype kCodesAStatement = 1000;
 
-// The codes among those given that no row of the table holds any more (each once, in
-// the order given), read in the grant's transaction and held to its commit (Locked), so
+// The codes among those given (each once) that no row of the table holds any more, in
+// the order given, read in the grant's transaction and held to its commit (Locked), so
 // that none can be removed before the grant is written: the codes are looked up by the
 // code column's index, at most kCodesAStatement a statement, never one statement a code
-// nor the whole table.
+// nor the whole table. A statement counts the codes it finds; only when one is short
+// are its codes read to name those gone.
 QStringList Missing(const GrantTable& t, const QStringList& codes) {
-    QStringList unique;
-    QSet<QString> seen;
-    for (const QString& c : codes)
-        if (!seen.contains(c)) {
-            seen.insert(c);
-            unique << c;
-        }
-    QSet<QString> stored;
-    for (qsizetype at = 0; at < unique.size(); at += kCodesAStatement) {
-        const qsizetype n = qMin(kCodesAStatement, unique.size() - at);
-        const QVariantList values(unique.cbegin() + at, unique.cbegin() + at + n);
-        for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
-                                                 .arg(t.codeColumn, Sql::Locked(t.table), Sql::Placeholders(int(n))),
-                                             values, [](const Sql::Row& r) { return r.Text(0); }))
-            stored.insert(code);
-    }
     QStringList out;
-    for (const QString& c : unique)
-        if (!stored.contains(c)) out << c;
+    for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {
+        const qsizetype n = qMin(kCodesAStatement, codes.size() - at);
+        const QVariantList values(codes.cbegin() + at, codes.cbegin() + at + n);
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(Sql::Locked(t.table), t.codeColumn, Sql::Placeholders(int(n)));
+        const auto found = Sql::List(QStringLiteral("SELECT COUNT(DISTINCT %1)").arg(t.codeColumn) + where, values,
+                                     [](const Sql::Row& r) { return r.Long(0); });
+        if (found.value(0) == n) continue;
+        QSet<QString> stored;
+        for (const QString& code : Sql::List(QStringLiteral("SELECT %1").arg(t.codeColumn) + where, values,
+                                             [](const Sql::Row& r) { return r.Text(0); }))
+            stored.insert(code);
+        for (qsizetype k = at; k < at + n; ++k)
+            if (!stored.contains(codes[k])) out << codes[k];
+    }
     return out;
+}
+
+// Whether the code was not in the set yet; it is now.
+bool Added(QSet<QString>& set, const QString& code) {
+    const qsizetype before = set.size();
+    set.insert(code);
+    return set.size() != before;
 }
 
 // The employee still in the archive, read in the write's transaction and held to its
@@ -155,20 +159,21 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     WriteResult result;
     result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
+    // The departments not granted yet, each once, in the order given.
     QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
-    QStringList toGrant;
+    QList<const Department*> toGrant;
+    QStringList codes;
     for (const Department& d : departments)
-        if (!granted.contains(d.code)) toGrant << d.code;
-    result.gone = Missing(kDepartments, toGrant);
+        if (Added(granted, d.code)) {
+            toGrant << &d;
+            codes << d.code;
+        }
+    result.gone = Missing(kDepartments, codes);
     if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
-    for (const Department& d : departments) {
-        if (granted.contains(d.code)) continue;
-        insert.Run({employeeNo, d.code, d.name, operatorNo, stamp});
-        granted.insert(d.code);
-        ++result.changed;
-    }
+    for (const Department* d : std::as_const(toGrant)) insert.Run({employeeNo, d->code, d->name, operatorNo, stamp});
+    result.changed = int(toGrant.size());
     tx.Commit();
     return result;
 }
@@ -222,20 +227,17 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     WriteResult result;
     result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
+    // The offices not granted yet, each once, in the order given.
     QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
     QStringList toGrant;
     for (const QString& code : officeCodes)
-        if (!granted.contains(code)) toGrant << code;
+        if (Added(granted, code)) toGrant << code;
     result.gone = Missing(kOffices, toGrant);
     if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
-    for (const QString& code : officeCodes) {
-        if (granted.contains(code)) continue;
-        insert.Run({employeeNo, code, operatorNo, stamp});
-        granted.insert(code);
-        ++result.changed;
-    }
+    for (const QString& code : std::as_const(toGrant)) insert.Run({employeeNo, code, operatorNo, stamp});
+    result.changed = int(toGrant.size());
     tx.Commit();
     return result;
 }

@@ -310,13 +310,16 @@ void SetTreeOptions(DeptPostTree* tree) {
 void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
     list->setUpdatesEnabled(false);
     list->clear();
+    // Each item is made whole before it joins the list, so that the list hears of it
+    // once, not once for every setting.
     for (const CheckListItem& i : items) {
-        auto* item = new QListWidgetItem(i.text, list);
+        auto* item = new QListWidgetItem(i.text);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, i.code);
         item->setData(Qt::UserRole + 1, i.id);
         if (i.dimmed) item->setForeground(QColor(Qt::darkGray));
+        list->addItem(item);
     }
     if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     list->setUpdatesEnabled(true);
