@@ -251,7 +251,7 @@ private slots:
         struct Reads {
             int statements = 0, scanned = 0;
         } reads;
-        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, [](unsigned, void* self, void* p, void*) {
+        const auto trace = [](unsigned, void* self, void* p, void*) {
             auto* stmt = static_cast<sqlite3_stmt*>(p);
             const QByteArray text = sqlite3_sql(stmt);
             if (text.startsWith("SELECT") && (text.contains("FROM 设置管理处") || text.contains("FROM 职能部门new"))) {
@@ -259,7 +259,8 @@ private slots:
                 static_cast<Reads*>(self)->scanned += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
             }
             return 0;
-        }, &reads);
+        };
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
         WriteResult r;
         if (offices) {
             r = GrantOffices("1001", codes, "8001");
@@ -273,6 +274,26 @@ private slots:
         QCOMPARE(r.gone, QStringList({"X0002", "X1500", "X2500"}));
         QCOMPARE(r.changed, 0);
         QCOMPARE(db.Count("授权部门") + db.Count("授权小区"), 0);
+        // Three statements count the codes, a thousand at most each; each of the three
+        // comes out short, so its codes are read once more to name the ones gone.
+        QCOMPARE(reads.statements, 6);
+        QCOMPARE(reads.scanned, 0);
+
+        // Granted again without those: the three counts find every code, and all are written.
+        for (const QString& gone : r.gone) codes.removeAll(gone);
+        reads = {};
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
+        if (offices) {
+            r = GrantOffices("1001", codes, "8001");
+        } else {
+            QList<Department> departments;
+            for (const QString& code : codes) departments << Department{code, "名" + code};
+            r = GrantDepartments("1001", departments, "8001");
+        }
+        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QVERIFY(r.gone.isEmpty());
+        QCOMPARE(r.changed, 2497);
+        QCOMPARE(db.Count("授权部门") + db.Count("授权小区"), 2497);
         QCOMPARE(reads.statements, 3);
         QCOMPARE(reads.scanned, 0);
     }
