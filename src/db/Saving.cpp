@@ -1,6 +1,7 @@
 #include "db/Saving.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace Sql {
 namespace {
@@ -160,4 +161,27 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
 }
 
 QString Locked(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
+
+QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes) {
+    constexpr qsizetype kCodesAStatement = 1000;
+    QStringList gone;
+    QSet<QString> named;
+    for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {
+        const qsizetype n = qMin(kCodesAStatement, codes.size() - at);
+        const QVariantList values(codes.cbegin() + at, codes.cbegin() + at + n);
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(Locked(table), column, Placeholders(int(n)));
+        const auto counted = List(QStringLiteral("SELECT COUNT(DISTINCT %1)").arg(column) + where, values,
+                                  [](const Row& r) { return r.Long(0); });
+        if (counted.value(0) == n) continue;
+        QSet<QString> stored;
+        for (const QString& code : List(QStringLiteral("SELECT %1").arg(column) + where, values, [](const Row& r) { return r.Text(0); }))
+            stored.insert(code);
+        for (qsizetype k = at; k < at + n; ++k)
+            if (!stored.contains(codes[k]) && !named.contains(codes[k])) {
+                named.insert(codes[k]);
+                gone << codes[k];
+            }
+    }
+    return gone;
+}
 }

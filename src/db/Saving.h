@@ -108,6 +108,16 @@ QString WithCrLf(const QString& text);
 // parent still there) reads its table this way, inside the save's Transaction.
 QString Locked(const QString& table);
 
+// The codes among those given that no row of `table` holds in `column` any more (each
+// once, in the order given), read inside the save's Transaction and held to its commit
+// (Locked), so that none can be removed before the save writes under them. The codes are
+// counted by the column's index, at most 1,000 a statement (SQL Server takes 2,100 values
+// a statement, and a lock per code read stays below the count at which it would lock the
+// whole table), never one statement a code nor the whole table; only a statement that
+// finds fewer codes than it asked for (or was given one twice) is read again, by code, to
+// name those gone. Table and column come from the code, never from input.
+QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes);
+
 // The text of a SELECT or an UPDATE over a table and columns that the code names (never
 // input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE where".
 QString SelectText(const QString& columns, const QString& table, const QString& where);

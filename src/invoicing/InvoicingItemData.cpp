@@ -320,12 +320,7 @@ ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOff
     // them all.
     Sql::Transaction tx;
     ApplyOutcome outcome;
-    QSet<QString> offices;
-    for (const QString& code : RowsAmong(QStringLiteral("GYD_DH"), QStringLiteral("设置管理处"), {}, {}, QStringLiteral("GYD_DH"),
-                                         targetOffices, [](const Sql::Row& r) { return r.Text(0); }))
-        offices.insert(code);
-    for (const QString& office : Distinct(targetOffices))
-        if (!offices.contains(office)) outcome.gone << office;
+    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targetOffices);
     if (!outcome.gone.isEmpty()) return outcome;
     Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?");
     Sql::Prepared insert(kInsert);

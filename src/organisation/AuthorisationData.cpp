@@ -19,39 +19,6 @@ struct GrantTable {
 };
 constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号"};
 constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
-// The tables a grant is made under, with their code columns.
-constexpr GrantTable kDepartments{"职能部门new", "职能部门编号"};
-constexpr GrantTable kOffices{"设置管理处", "GYD_DH"};
-
-// Bound values in one statement of a check: SQL Server takes at most 2,100 parameters
-// a statement, and a lock per code read stays below the count at which it would lock
-// the whole table.
-constexpr qsizetype kCodesAStatement = 1000;
-
-// The codes among those given (each once) that no row of the table holds any more, in
-// the order given, read in the grant's transaction and held to its commit (Locked), so
-// that none can be removed before the grant is written: the codes are looked up by the
-// code column's index, at most kCodesAStatement a statement, never one statement a code
-// nor the whole table. A statement counts the codes it finds; only when one is short
-// are its codes read to name those gone.
-QStringList Missing(const GrantTable& t, const QStringList& codes) {
-    QStringList out;
-    for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {
-        const qsizetype n = qMin(kCodesAStatement, codes.size() - at);
-        const QVariantList values(codes.cbegin() + at, codes.cbegin() + at + n);
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(Sql::Locked(t.table), t.codeColumn, Sql::Placeholders(int(n)));
-        const auto found = Sql::List(QStringLiteral("SELECT COUNT(DISTINCT %1)").arg(t.codeColumn) + where, values,
-                                     [](const Sql::Row& r) { return r.Long(0); });
-        if (found.value(0) == n) continue;
-        QSet<QString> stored;
-        for (const QString& code : Sql::List(QStringLiteral("SELECT %1").arg(t.codeColumn) + where, values,
-                                             [](const Sql::Row& r) { return r.Text(0); }))
-            stored.insert(code);
-        for (qsizetype k = at; k < at + n; ++k)
-            if (!stored.contains(codes[k])) out << codes[k];
-    }
-    return out;
-}
 
 // Whether the code was not in the set yet; it is now.
 bool Added(QSet<QString>& set, const QString& code) {
@@ -168,7 +135,7 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
             toGrant << &d;
             codes << d.code;
         }
-    result.gone = Missing(kDepartments, codes);
+    result.gone = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), codes);
     if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);
@@ -232,7 +199,7 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     QStringList toGrant;
     for (const QString& code : officeCodes)
         if (Added(granted, code)) toGrant << code;
-    result.gone = Missing(kOffices, toGrant);
+    result.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), toGrant);
     if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);

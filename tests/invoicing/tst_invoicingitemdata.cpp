@@ -402,7 +402,7 @@ private slots:
         const QString gone = QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
         OtherAdmin other(db);
         std::unique_ptr<Meanwhile> meanwhile;
-        if (whileCopying) meanwhile = other.When("SELECT GYD_DH FROM 设置管理处", gone);
+        if (whileCopying) meanwhile = other.When("SELECT COUNT(DISTINCT GYD_DH) FROM 设置管理处", gone);
         else other.Exec(gone);
         const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
         if (meanwhile) {
@@ -448,7 +448,9 @@ private slots:
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(Stored(db, "T0001"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
         QCOMPARE(db.Count("税控盘收费项目设置"), 1);
-        QCOMPARE(checks, 3);
+        // Three statements count the offices, a thousand at most each; each comes out
+        // short, so its offices are read once more to name the ones gone.
+        QCOMPARE(checks, 6);
     }
 
     // A save that adds settings for thousands of items at once: the items and the
