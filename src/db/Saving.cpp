@@ -169,12 +169,13 @@ QStringList CodesNotStored(const QString& table, const QString& column, const QS
     for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {
         const qsizetype n = qMin(kCodesAStatement, codes.size() - at);
         const QVariantList values(codes.cbegin() + at, codes.cbegin() + at + n);
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(Locked(table), column, Placeholders(int(n)));
-        const auto counted = List(QStringLiteral("SELECT COUNT(DISTINCT %1)").arg(column) + where, values,
-                                  [](const Row& r) { return r.Long(0); });
+        const QString list = Placeholders(int(n));
+        const auto counted = Sql::List(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %1 IN (%3)").arg(column, Sql::Locked(table), list),
+                                  values, [](const Row& r) { return r.Long(0); });
         if (counted.value(0) == n) continue;
         QSet<QString> stored;
-        for (const QString& code : List(QStringLiteral("SELECT %1").arg(column) + where, values, [](const Row& r) { return r.Text(0); }))
+        for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(column, Sql::Locked(table), list), values,
+                                        [](const Row& r) { return r.Text(0); }))
             stored.insert(code);
         for (qsizetype k = at; k < at + n; ++k)
             if (!stored.contains(codes[k]) && !named.contains(codes[k])) {
