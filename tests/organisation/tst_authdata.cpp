@@ -260,16 +260,22 @@ private slots:
             }
             return 0;
         };
-        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
-        WriteResult r;
-        if (offices) {
-            r = GrantOffices("1001", codes, "8001");
-        } else {
-            QList<Department> departments;
-            for (const QString& code : codes) departments << Department{code, "名" + code};
-            r = GrantDepartments("1001", departments, "8001");
-        }
-        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        // The grant of the codes, its reads of the table counted.
+        const auto grant = [&] {
+            reads = {};
+            sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
+            WriteResult r;
+            if (offices) {
+                r = GrantOffices("1001", codes, "8001");
+            } else {
+                QList<Department> departments;
+                for (const QString& code : codes) departments << Department{code, "名" + code};
+                r = GrantDepartments("1001", departments, "8001");
+            }
+            sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+            return r;
+        };
+        WriteResult r = grant();
         QVERIFY(r.employeeKnown);
         QCOMPARE(r.gone, QStringList({"X0002", "X1500", "X2500"}));
         QCOMPARE(r.changed, 0);
@@ -281,16 +287,7 @@ private slots:
 
         // Granted again without those: the three counts find every code, and all are written.
         for (const QString& gone : r.gone) codes.removeAll(gone);
-        reads = {};
-        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
-        if (offices) {
-            r = GrantOffices("1001", codes, "8001");
-        } else {
-            QList<Department> departments;
-            for (const QString& code : codes) departments << Department{code, "名" + code};
-            r = GrantDepartments("1001", departments, "8001");
-        }
-        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        r = grant();
         QVERIFY(r.gone.isEmpty());
         QCOMPARE(r.changed, 2497);
         QCOMPARE(db.Count("授权部门") + db.Count("授权小区"), 2497);
