@@ -203,17 +203,17 @@ int Bind(sqlite3_stmt* s, int at, const QVariant& v) {
 
 // One statement prepared on the connection's own handle, with the text its database
 // runs; throws as QSqlQuery's prepare fails (nothing to run, several statements).
-sqlite3_stmt* PrepareDirect(sqlite3* h, const QSqlDatabase& db, const QString& sql) {
+Statement PrepareDirect(sqlite3* h, const QSqlDatabase& db, const QString& sql) {
     const QByteArray text = Dialect::ForDriver(db, sql).toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt, &tail);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, &sqlite3_finalize);
+    Statement owned(stmt);
     if (rc != SQLITE_OK) ThrowSqlite(h, rc);
     if (!stmt) throw DbError("-1", QStringLiteral("No query"));
     if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
         throw DbError("-1", QStringLiteral("Unable to execute multiple statements at a time"));
-    return owned.release();
+    return owned;
 }
 
 // Binds the values in order, one for each of the statement's parameters.
@@ -306,7 +306,7 @@ void WatchWaits(const QSqlDatabase& db) {
     if (sqlite3* h = Dialect::DirectSqlite(db)) sqlite3_busy_handler(h, &OnBusy, nullptr);
 }
 
-void Reader::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+void FinalizeStatement::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 
 Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) {
     Start();
@@ -318,7 +318,7 @@ Reader::Reader(const QString& sql, const QVariantList& params, QSqlDatabase db) 
         q_.emplace(Query(sql, params, db));
         return;
     }
-    s_.reset(PrepareDirect(h, db, sql));
+    s_ = PrepareDirect(h, db, sql);
     BindAll(s_.get(), params);
     // Run up to the first row now, as QSqlQuery::exec does.
     first_ = Step();
@@ -564,8 +564,6 @@ QVariant DateTimeValue(const QDateTime& dt) {
 QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-void Prepared::Finalize::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-
 Prepared::Prepared(const QString& sql, QSqlDatabase db) {
     Start();
     Running running;
@@ -576,7 +574,7 @@ Prepared::Prepared(const QString& sql, QSqlDatabase db) {
         PrepareStatement(*q_, db, sql);
         return;
     }
-    s_.reset(PrepareDirect(h, db, sql));
+    s_ = PrepareDirect(h, db, sql);
 }
 
 void Prepared::Run(const QVariantList& params) {

@@ -111,6 +111,12 @@ private:
     ::sqlite3_stmt* s_ = nullptr;
 };
 
+// A statement prepared on the embedded database's own handle, finalized with its owner.
+struct FinalizeStatement {
+    void operator()(::sqlite3_stmt* s) const;
+};
+using Statement = std::unique_ptr<::sqlite3_stmt, FinalizeStatement>;
+
 // A forward-only read of a SELECT: Reader r(sql, params); while (r.Next()) use(r.Current());
 // The statement runs, up to its first row, when the reader is made: a read that cannot
 // start (a locked database, a missing table) throws there, before the caller has changed
@@ -126,12 +132,9 @@ public:
     bool Next();
     Row Current() const { return s_ ? Row(s_.get()) : Row(*q_); }
 private:
-    struct Finalize {
-        void operator()(::sqlite3_stmt* s) const;
-    };
     bool Step();
     std::optional<QSqlQuery> q_;
-    std::unique_ptr<::sqlite3_stmt, Finalize> s_;
+    Statement s_;
     bool first_ = false;  // the first row, stepped when the reader was made, not handed out yet
     bool done_ = false;   // stepped to its end or failed: a further step would run it again
 };
@@ -176,17 +179,14 @@ public:
     // Rows changed by all runs so far.
     int Affected() const { return affected_; }
 private:
-    struct Finalize {
-        void operator()(::sqlite3_stmt* s) const;
-    };
     std::optional<QSqlQuery> q_;
-    std::unique_ptr<::sqlite3_stmt, Finalize> s_;
+    Statement s_;
     int affected_ = 0;
 };
 
-// A transaction that rolls back unless committed. One made while another is open (not yet
-// committed) on the same connection joins it: its Commit leaves the commit to the outer one, and when it
-// ends uncommitted (a failure, or a return that gave its part of the save up), the outer
+// A transaction that rolls back unless committed. One made while another is open (not
+// yet committed) on the same connection joins it: its Commit leaves the commit to the
+// outer one, and when it ends uncommitted (a failure, or a return that gave its part of the save up), the outer
 // one can no longer commit: its Commit rolls everything back and throws. On the embedded
 // database it takes the database for writing at its start (BEGIN IMMEDIATE), so that what
 // a save checks stays so until it commits: another console's save waits for it, within

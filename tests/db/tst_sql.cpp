@@ -374,12 +374,9 @@ private slots:
         p.Run({2, bound});
         p.Run({3, bound});
         QCOMPARE(p.Affected(), 2);
-        const QString read = "SELECT typeof(v), quote(v) FROM bound WHERE k = ?";
-        for (int k : {2, 3}) {
-            QCOMPARE(db.Value(read, {k}).toString(), db.Value(read, {1}).toString());
-            QCOMPARE(db.Value("SELECT quote(v) FROM bound WHERE k = ?", {k}).toString(),
-                     db.Value("SELECT quote(v) FROM bound WHERE k = ?", {1}).toString());
-        }
+        // The stored type and the stored value as SQL text, of each run and of QSqlQuery's.
+        const QString read = "SELECT typeof(v) || ' ' || quote(v) FROM bound WHERE k = ?";
+        for (int k : {2, 3}) QCOMPARE(db.Value(read, {k}).toString(), db.Value(read, {1}).toString());
     }
 
     // Each failed run throws with the database's own words and writes nothing; the
