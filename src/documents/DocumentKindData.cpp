@@ -58,7 +58,7 @@ qint64 AddType(const QString& code, const QString& name) {
                             {code.trimmed(), name.trimmed()}, QStringLiteral("ID"));
 }
 
-TypeSave UpdateType(const DocType& read, const QString& code, const QString& name) {
+TypeSave UpdateType(const DocType& read, const QString& code, const QString& name, DocType* stored) {
     const QString newCode = code.trimmed();
     Sql::Transaction tx;
     const QVariant old = HeldTypeCode(read.id);
@@ -78,7 +78,12 @@ TypeSave UpdateType(const DocType& read, const QString& code, const QString& nam
                          Sql::Locked(QStringLiteral("XZ文件类型")) + QStringLiteral(" WHERE 类型编号 = ?)"),
                      {newCode, oldCode, oldCode});
     }
+    std::optional<DocType> now;
+    if (stored)
+        now = Sql::First(QStringLiteral("SELECT ID, 类型编号, 类型名称 FROM XZ文件类型 WHERE ID = ?"), {read.id},
+                         [](const Sql::Row& r) { return DocType{r.Long(0), r.Text(1), r.Text(2)}; });
     tx.Commit();
+    if (stored && now) *stored = *now;
     return TypeSave::Saved;
 }
 

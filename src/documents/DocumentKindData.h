@@ -46,8 +46,8 @@ enum class TypeSave { Saved, NotFound, ChangedMeanwhile };
 // included); a box the user changed that another changed meanwhile refuses the save
 // (ChangedMeanwhile, nothing written). A code the user changed is carried into the kinds
 // of the type in the same transaction, unless another type still has the old code (the
-// kinds stay with it).
-TypeSave UpdateType(const DocType& read, const QString& code, const QString& name);
+// kinds stay with it). Saved: `stored`, when given, gets the type as stored now.
+TypeSave UpdateType(const DocType& read, const QString& code, const QString& name, DocType* stored = nullptr);
 enum class TypeDelete { Deleted, HasKinds, NotFound };
 // Deletes a type unless kinds hang on its code (and no other type carries that code).
 TypeDelete DeleteType(qint64 id);

@@ -328,7 +328,7 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         text2_->setFocus();
         return;
     }
-    const QString code = text1_->text().trimmed(), name = text2_->text().trimmed();
+    QString code = text1_->text().trimmed(), name = text2_->text().trimmed();
     // A kind or an attachment typed under the type shown stays: saving the type shown
     // then keeps the kinds listed as they are, and a new type (whose kinds would be
     // listed instead) asks first.
@@ -350,11 +350,15 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
         const DocType read = shownType_ && shownType_->id == id
                                  ? *shownType_
                                  : DocType{id, grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
-        switch (UpdateType(read, code, name)) {
+        DocType stored{id, code, name};
+        switch (UpdateType(read, code, name, &stored)) {
         case TypeSave::NotFound: MsgBox(QStringLiteral("该文件类型已不存在")); return;
         case TypeSave::ChangedMeanwhile: SayChangedMeanwhile(); return;
         case TypeSave::Saved: break;
         }
+        // Shown as stored: a box the user left as read shows what another stored meanwhile.
+        code = stored.code;
+        name = stored.name;
     }
     grid1_->setTextMatrix(r, kTypeCode, code);
     grid1_->setTextMatrix(r, kTypeName, name);

@@ -96,8 +96,14 @@ private slots:
         const DocType read = LoadTypes().value(0);
         QCOMPARE(read.id, id);
         OtherAdmin(db).Exec(other);
-        QTEST(int(UpdateType(read, code, name)), "result");
+        DocType now;
+        QTEST(int(UpdateType(read, code, name, &now)), "result");
         const QSqlRecord r = db.Rows("SELECT 类型编号, 类型名称 FROM XZ文件类型 WHERE ID = ?", {id}).value(0);
+        // A type saved is handed back as stored, another's change included.
+        QFETCH(int, result);
+        if (result == int(TypeSave::Saved))
+            QCOMPARE(QString::number(now.id) + ' ' + now.code + ' ' + now.name,
+                     QString::number(id) + ' ' + r.value(0).toString() + ' ' + r.value(1).toString());
         QTEST((r.isEmpty() ? QString() : r.value(0).toString() + ' ' + r.value(1).toString()) + ' ' +
                   db.Value("SELECT 文件类型 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(),
               "stored");

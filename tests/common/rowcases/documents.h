@@ -273,6 +273,19 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"01", "02", "03"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"行政公文", "通知公告", "备用"}));
          }},
+        {"文件类型: 01's code typed while another renamed it: theirs kept, the type shown as stored", Kinds,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kKinds);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin(db).Exec("UPDATE XZ文件类型 SET 类型名称 = '行政文件' WHERE 类型编号 = '01'");
+             Drive::Type(w, "Text1", "09");
+             Drive::Click(w, "Command2");
+             QCOMPARE(Stored(db, "SELECT 类型名称 FROM XZ文件类型 WHERE 类型编号 = '09'"), QStringLiteral("行政文件"));
+             QCOMPARE(db.Count("XZ文件名称", "文件类型 = '09'"), 2);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("09"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("行政文件"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"行政文件", "通知", "备用"}));
+         }},
         {"文件类型: click 02, PageDown, delete", Kinds, [](const TestDb& db) {
              QWidget* w = Drive::Open(kKinds);
              Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
