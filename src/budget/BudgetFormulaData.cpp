@@ -4,50 +4,41 @@
 #include "db/Saving.h"
 #include "db/Sql.h"
 
-#include <QSqlQuery>
-
 namespace BudgetFormulaData {
 
 namespace {
-// The active items of a system in stored order, with their keys, from a read of
-// "D.ID, D.明细科目代号, D.科目名称, F.公式" ordered by D.序, D.ID, F.ID.
+// The active items of a system in stored order, with their keys and each item's first
+// formula; read with the rows held to the end of the save's transaction, when `held`.
 struct SystemFormulas {
     QList<qint64> ids;
     QList<BudgetFormula::Item> items;
 };
-SystemFormulas Gather(QSqlQuery& q) {
+SystemFormulas ReadSystemFormulas(qint64 systemId, bool held = false) {
+    const QString items = QStringLiteral("预算体系明细表 D"), formulas = QStringLiteral("公式表 F");
+    struct Row { qint64 id; BudgetFormula::Item item; };
+    const QList<Row> rows = Sql::List(
+        QStringLiteral("SELECT D.ID, D.明细科目代号, D.科目名称, F.公式 FROM ") + (held ? Sql::Locked(items) : items) +
+            QStringLiteral(" LEFT JOIN ") + (held ? Sql::Locked(formulas) : formulas) +
+            QStringLiteral(" ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL ORDER BY D.序, D.ID, F.ID"),
+        {systemId}, [](const Sql::Row& r) { return Row{r.Long(0), {r.Text(1), r.Text(2), r.Text(3)}}; });
     SystemFormulas out;
-    while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        if (!out.ids.isEmpty() && id == out.ids.last()) continue;  // an item's first formula row counts
-        out.ids.append(id);
-        out.items.append({Sql::Text(q.value(1)), Sql::Text(q.value(2)), Sql::Text(q.value(3))});
+    for (const Row& row : rows) {
+        if (!out.ids.isEmpty() && row.id == out.ids.last()) continue;  // an item's first formula row counts
+        out.ids.append(row.id);
+        out.items.append(row.item);
     }
-    q.finish();  // no result stays open while the save writes
     return out;
 }
 }
 
-QList<BudgetFormula::Item> LoadSystemFormulas(qint64 systemId) {
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT D.ID, D.明细科目代号, D.科目名称, F.公式 FROM 预算体系明细表 D"
-                                            " LEFT JOIN 公式表 F ON F.体系明细ID = D.ID"
-                                            " WHERE D.体系ID = ? AND D.终止日期 IS NULL ORDER BY D.序, D.ID, F.ID"),
-                             {systemId});
-    return Gather(q).items;
-}
+QList<BudgetFormula::Item> LoadSystemFormulas(qint64 systemId) { return ReadSystemFormulas(systemId).items; }
 
 ProfitSave SaveProfitFormula(qint64 systemId, qint64 itemId, const QString& subjectCode, const QString& read,
                              const QList<qint64>& order) {
     ProfitSave out;
     Sql::Transaction tx;
     // The items and their formulas first, then the system, as the saves of items hold them.
-    QSqlQuery q = Sql::Query(QStringLiteral("SELECT D.ID, D.明细科目代号, D.科目名称, F.公式 FROM ") +
-                                 Sql::Locked(QStringLiteral("预算体系明细表 D")) + QStringLiteral(" LEFT JOIN ") +
-                                 Sql::Locked(QStringLiteral("公式表 F")) +
-                                 QStringLiteral(" ON F.体系明细ID = D.ID WHERE D.体系ID = ? AND D.终止日期 IS NULL"
-                                                " ORDER BY D.序, D.ID, F.ID"),
-                             {systemId});
-    const SystemFormulas now = Gather(q);
+    const SystemFormulas now = ReadSystemFormulas(systemId, true);
     const std::optional<QString> stored =
         Sql::First(Sql::SelectText(QStringLiteral("利润计算公式"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
                    {systemId}, [](const Sql::Row& r) { return r.Text(0); });

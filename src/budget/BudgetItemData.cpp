@@ -96,19 +96,13 @@ void RewriteFormulas(qint64 systemId, const Places& places) {
 }
 
 // Gives the items of `order` 序 = their place and renumbers the formulas of the system;
-// returns the changed places of the active items as they were (before).
+// returns the changed places of the active items as they were (before), every one of
+// which `order` holds.
 Places StoreOrder(qint64 systemId, const Active& before, const QList<qint64>& order) {
     Sql::Prepared write(QStringLiteral("UPDATE 预算体系明细表 SET 序 = ? WHERE ID = ?"));
-    QHash<qint64, int> newPlace;
-    for (int j = 0; j < order.size(); ++j) {
-        newPlace.insert(order[j], j + 1);
+    for (int j = 0; j < order.size(); ++j)
         if (before.stored.value(order[j], 0) != j + 1) write.Run({j + 1, order[j]});
-    }
-    Places places;
-    for (int i = 0; i < before.ids.size(); ++i) {
-        const int to = newPlace.value(before.ids[i]);
-        if (to != i + 1) places.insert(i + 1, to);
-    }
+    const Places places = BudgetFormula::PlacesMoved(before.ids, order);
     RewriteFormulas(systemId, places);
     return places;
 }
