@@ -251,6 +251,30 @@ inline QWidget* ShowSealChoice() {
     Drive::Settle();
     return d;
 }
+// 公章 shown in the seal register, another's change committed, then saved by 确定 with
+// its 高度 typed 5. The register.
+inline QWidget* SaveSealHeightAfter(const TestDb& db, const char* others) {
+    QWidget* w = Drive::Open(kSeals);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+    OtherAdmin(db).Exec(others);
+    Drive::Type(w, "Text3", "5");
+    Drive::ClearMessages();
+    Drive::Click(w, "Command6");
+    return w;
+}
+// 公章 shown in the seal register, another's change committed, then its use ended (Yes to
+// the question, reason 遗失, 确定). The register.
+inline QWidget* EndSealAfter(const TestDb& db, const char* others) {
+    QWidget* w = Drive::Open(kSeals);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+    OtherAdmin(db).Exec(others);
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command7");
+    Drive::Type(w, "Text11", "遗失");
+    Drive::Click(w, "Command13");
+    return w;
+}
 }
 
 inline QList<RowCase> DocumentsRowCases() {
@@ -1630,12 +1654,7 @@ inline QList<RowCase> DocumentsRowCases() {
          }},
         {"印章设置: 公章's 高度 typed while another changed its 宽度: only 高度 written, the seal shown as stored", Seals,
          [](const TestDb& db) {
-             QWidget* w = Drive::Open(kSeals);
-             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 宽度 = 9 WHERE 名称 = '公章'");
-             Drive::Type(w, "Text3", "5");
-             Drive::ClearMessages();
-             Drive::Click(w, "Command6");
+             QWidget* w = SaveSealHeightAfter(db, "UPDATE XZ印章设置 SET 宽度 = 9 WHERE 名称 = '公章'");
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(TableRows(db, "SELECT 名称, 高度, 宽度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
                       (QStringList{"公章|5|9|0101|P1", "财务章|3|3|0102|P2"}));
@@ -1644,12 +1663,7 @@ inline QList<RowCase> DocumentsRowCases() {
              QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
          }},
         {"印章设置: 公章's 高度 typed over another's: refused, nothing written, typing kept", Seals, [](const TestDb& db) {
-             QWidget* w = Drive::Open(kSeals);
-             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 高度 = 6, 部门 = '0102', 岗位 = 'P2' WHERE 名称 = '公章'");
-             Drive::Type(w, "Text3", "5");
-             Drive::ClearMessages();
-             Drive::Click(w, "Command6");
+             QWidget* w = SaveSealHeightAfter(db, "UPDATE XZ印章设置 SET 高度 = 6, 部门 = '0102', 岗位 = 'P2' WHERE 名称 = '公章'");
              QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
              QCOMPARE(TableRows(db, "SELECT 名称, 高度, 宽度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
                       (QStringList{"公章|6|4|0102|P2", "财务章|3|3|0102|P2"}));
@@ -1657,26 +1671,14 @@ inline QList<RowCase> DocumentsRowCases() {
              QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
          }},
         {"印章设置: 公章 saved after another removed it: said, the list read again", Seals, [](const TestDb& db) {
-             QWidget* w = Drive::Open(kSeals);
-             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-             OtherAdmin(db).Exec("DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
-             Drive::Type(w, "Text3", "5");
-             Drive::ClearMessages();
-             Drive::Click(w, "Command6");
+             QWidget* w = SaveSealHeightAfter(db, "DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
              QCOMPARE(Drive::Messages(), QStringList{"该印章已不存在"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
              QCOMPARE(TableRows(db, "SELECT 名称, 高度 FROM XZ印章设置"), QStringList{"财务章|3"});
          }},
         {"印章设置: 终止使用 of 公章 after another ended it: its date and reason kept, said, the list read again", Seals,
          [](const TestDb& db) {
-             QWidget* w = Drive::Open(kSeals);
-             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-             OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE 名称 = '公章'");
-             Drive::ClearMessages();
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command7");
-             Drive::Type(w, "Text11", "遗失");
-             Drive::Click(w, "Command13");
+             QWidget* w = EndSealAfter(db, "UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE 名称 = '公章'");
              QCOMPARE(Drive::Messages(), (QStringList{"是否要停止使用公章这个印章？", "该印章已经终止使用，本次操作没有执行。"}));
              QCOMPARE(TableRows(db, "SELECT 名称, 作废日期, 作废原因 FROM XZ印章设置 ORDER BY ID"),
                       (QStringList{"公章|2024-05-06|他人", "财务章|-|-"}));
@@ -1685,14 +1687,7 @@ inline QList<RowCase> DocumentsRowCases() {
          }},
         {"印章设置: 终止使用 of 公章 after another removed it: said, nothing written, the list read again", Seals,
          [](const TestDb& db) {
-             QWidget* w = Drive::Open(kSeals);
-             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-             OtherAdmin(db).Exec("DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
-             Drive::ClearMessages();
-             Drive::Answer(vbYes);
-             Drive::Click(w, "Command7");
-             Drive::Type(w, "Text11", "遗失");
-             Drive::Click(w, "Command13");
+             QWidget* w = EndSealAfter(db, "DELETE FROM XZ印章设置 WHERE 名称 = '公章'");
              QCOMPARE(Drive::Messages(), (QStringList{"是否要停止使用公章这个印章？", "该印章已不存在"}));
              QCOMPARE(TableRows(db, "SELECT 名称, 作废日期, 作废原因 FROM XZ印章设置 ORDER BY ID"), QStringList{"财务章|-|-"});
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
