@@ -1,6 +1,7 @@
 #include "budget/BudgetRouteData.h"
 
 #include "common/NextCode.h"
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
 
@@ -73,35 +74,23 @@ std::optional<int> DeleteStep(qint64 id) {
 
 Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
-    // The route as stored now, steps another added or moved meanwhile included.
-    QList<std::pair<qint64, int>> order = Sql::List(
-        Sql::SelectText(QStringLiteral("ID, 环节序号"), Sql::Locked(QStringLiteral("预算审核路径设置")),
-                        QStringLiteral("体系ID = ? ORDER BY 环节序号, ID")),
-        {systemId}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
-    int at = -1;
-    bool neighbourStored = false;
-    for (int i = 0; i < order.size(); ++i) {
-        if (order[i].first == id) at = i;
-        if (order[i].first == neighbourId) neighbourStored = true;
-    }
-    const int to = up ? at - 1 : at + 1;
-    // The user moves the step past the one the list shows next to it; when another put a
-    // step between them or moved one of them, the move would not be the one asked for.
-    const Sql::Update refused = at < 0 || !neighbourStored ? Sql::Update::Gone
-                                : to < 0 || to >= order.size() || order[to].first != neighbourId ? Sql::Update::ChangedMeanwhile
-                                                                                                   : Sql::Update::Saved;
-    if (refused != Sql::Update::Saved) {
+    // The route as stored now, steps another added or moved meanwhile included. The user
+    // moves the step past the one the list shows next to it; when another put a step
+    // between them or moved one of them, the move would not be the one asked for.
+    const Sql::PlaceMove move = Sql::MoveOnePlace(
+        Sql::List(Sql::SelectText(QStringLiteral("ID, 环节序号"), Sql::Locked(QStringLiteral("预算审核路径设置")),
+                                  QStringLiteral("体系ID = ? ORDER BY 环节序号, ID")),
+                  {systemId}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); }),
+        id, neighbourId, up);
+    if (move.outcome != Sql::PlaceMove::Moved) {
         tx.Commit();  // nothing written
-        return {refused};
+        return {move.outcome == Sql::PlaceMove::Gone ? Sql::Update::Gone : Sql::Update::ChangedMeanwhile};
     }
-    // The two change places; every step holds its place as its number (the two, and
-    // besides them only a step whose number another left out of line).
-    order.swapItemsAt(at, to);
+    // Every step holds its place as its number.
     Sql::Prepared place(QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = ? WHERE ID = ?"));
-    for (int k = 0; k < order.size(); ++k)
-        if (order[k].second != k + 1) place.Run({k + 1, order[k].first});
+    for (const auto& [step, number] : move.renumber) place.Run({number, step});
     tx.Commit();
-    return {Sql::Update::Saved, to + 1};
+    return {Sql::Update::Saved, move.place};
 }
 
 bool SetParallel(qint64 systemId, bool parallel) {

@@ -1,5 +1,6 @@
 #include "contracts/RouteStepData.h"
 
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
 
@@ -107,22 +108,17 @@ StepSave DeleteStep(const QString& routeNo, qint64 id, bool single) {
 Moved MoveStep(const QString& routeNo, qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
     if (!RouteStored(routeNo)) return {StepSave::RouteGone};
-    const QList<std::pair<qint64, int>> order = StoredOrder(routeNo);
-    const qsizetype at = IndexOf(order, id);
-    if (at < 0 || IndexOf(order, neighbourId) < 0) return {StepSave::StepGone};
-    // The user moves the step past the neighbour the window shows; when another put a
-    // step between them or moved one of them, the move would not be the one asked for.
-    const qsizetype to = up ? at - 1 : at + 1;
-    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {StepSave::ChangedMeanwhile};
-    // The two change places; every step holds its place as its number (the two, and
-    // besides them only a step whose number another left out of line).
-    QList<std::pair<qint64, int>> moved = order;
-    moved.swapItemsAt(at, to);
+    // The user moves the step past the neighbour the window shows, in the route's order as
+    // stored now; when another put a step between them or moved one of them, the move
+    // would not be the one asked for.
+    const Sql::PlaceMove move = Sql::MoveOnePlace(StoredOrder(routeNo), id, neighbourId, up);
+    if (move.outcome == Sql::PlaceMove::Gone) return {StepSave::StepGone};
+    if (move.outcome == Sql::PlaceMove::NotNext) return {StepSave::ChangedMeanwhile};
+    // Every step holds its place as its number.
     Sql::Prepared place(QStringLiteral("UPDATE 合同类型流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
-    for (qsizetype k = 0; k < moved.size(); ++k)
-        if (moved[k].second != int(k + 1)) place.Run({int(k + 1), moved[k].first});
+    for (const auto& [step, number] : move.renumber) place.Run({number, step});
     tx.Commit();
-    return {StepSave::Saved, int(to + 1)};
+    return {StepSave::Saved, move.place};
 }
 
 }

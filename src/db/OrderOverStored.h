@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <utility>
 
 namespace Sql {
 
@@ -47,6 +48,35 @@ inline StoredOrder OrderOverStored(const QList<qint64>& stored, const QList<qint
     out.order.reserve(stored.size());
     for (qint64 id : stored) out.order.append(readSet.contains(id) ? fill[next++] : id);
     return out;
+}
+
+// A record moved one place up or down a list kept in order by a stored number, past the
+// record the list shows next to it, over the order as stored now (each record's ID and
+// stored number, in that order, another's additions and moves included).
+struct PlaceMove {
+    enum Outcome { Moved, Gone, NotNext } outcome = Moved;  // Gone: either record is no longer stored;
+                                                            // NotNext: another put a record between
+                                                            // them or moved one of them
+    int place = 0;                          // the record's place afterwards, from 1
+    QList<std::pair<qint64, int>> renumber;  // (ID, number) of each record whose stored number is
+                                            // not its place after the move: the two, and besides
+                                            // them only a record another left out of line
+};
+inline PlaceMove MoveOnePlace(QList<std::pair<qint64, int>> order, qint64 id, qint64 neighbourId, bool up) {
+    qsizetype at = -1;
+    bool neighbourStored = false;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order[i].first == id) at = i;
+        if (order[i].first == neighbourId) neighbourStored = true;
+    }
+    if (at < 0 || !neighbourStored) return {PlaceMove::Gone};
+    const qsizetype to = up ? at - 1 : at + 1;
+    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {PlaceMove::NotNext};
+    order.swapItemsAt(at, to);
+    PlaceMove move{PlaceMove::Moved, int(to + 1), {}};
+    for (qsizetype k = 0; k < order.size(); ++k)
+        if (order[k].second != int(k + 1)) move.renumber.append({order[k].first, int(k + 1)});
+    return move;
 }
 
 }

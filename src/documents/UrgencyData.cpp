@@ -1,6 +1,7 @@
 #include "documents/UrgencyData.h"
 
 #include "common/NextCode.h"
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
 
@@ -70,27 +71,17 @@ bool DeleteLevel(qint64 id) {
 
 Moved MoveLevel(qint64 id, qint64 neighbourId, bool up) {
     Sql::Transaction tx;
-    // The order as stored now, levels another added or moved meanwhile included.
-    QList<std::pair<qint64, int>> order = StoredOrder();
-    int at = -1;
-    bool neighbourStored = false;
-    for (int i = 0; i < order.size(); ++i) {
-        if (order[i].first == id) at = i;
-        if (order[i].first == neighbourId) neighbourStored = true;
-    }
-    if (at < 0 || !neighbourStored) return {Sql::Update::Gone};
-    // The user moves the level past the one the list shows next to it; when another put a
-    // level between them or moved one of them, the move would not be the one asked for.
-    const int to = up ? at - 1 : at + 1;
-    if (to < 0 || to >= order.size() || order[to].first != neighbourId) return {Sql::Update::ChangedMeanwhile};
-    // The two change places; every level holds its place as its 序 (the two, and besides
-    // them only a level whose 序 another left out of line).
-    order.swapItemsAt(at, to);
+    // The user moves the level past the one the list shows next to it, in the order as
+    // stored now; when another put a level between them or moved one of them, the move
+    // would not be the one asked for.
+    const Sql::PlaceMove move = Sql::MoveOnePlace(StoredOrder(), id, neighbourId, up);
+    if (move.outcome == Sql::PlaceMove::Gone) return {Sql::Update::Gone};
+    if (move.outcome == Sql::PlaceMove::NotNext) return {Sql::Update::ChangedMeanwhile};
+    // Every level holds its place as its 序.
     Sql::Prepared place(QStringLiteral("UPDATE XZ紧急程度 SET 序 = ? WHERE ID = ?"));
-    for (int k = 0; k < order.size(); ++k)
-        if (order[k].second != k + 1) place.Run({k + 1, order[k].first});
+    for (const auto& [level, number] : move.renumber) place.Run({number, level});
     tx.Commit();
-    return {Sql::Update::Saved, to + 1};
+    return {Sql::Update::Saved, move.place};
 }
 
 QList<Position> DepartmentPositions(const QString& departmentCode) {
