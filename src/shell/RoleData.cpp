@@ -347,18 +347,24 @@ std::optional<StoredNode> NodeStored(qint64 uniqueId) {
                           " WHERE UniqueID = ?",
                       {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(3), r.Text(2).isEmpty()}; });
 }
+
+// True when a stored node other than `except` holds exactly `value` in `column` (one of
+// the node's own columns, named by the code), of `program` when one is given. Values are
+// told apart exactly, as the tree shows them: the server's comparison (which may ignore
+// letter case and trailing blanks) only finds the candidates.
+bool StoredExactly(const QString& column, const QString& value, const std::optional<QString>& program, qint64 except) {
+    const auto nodes = Sql::List("SELECT UniqueID, " + column + ", Memo FROM " + Sql::Locked("ApplicationModule") + " WHERE " +
+                                     column + " = ?",
+                                 {value}, [](const Sql::Row& r) { return std::tuple{r.Long(0), r.Text(1), r.Text(2)}; });
+    return std::any_of(nodes.cbegin(), nodes.cend(), [&](const auto& n) {
+        const auto& [id, nodeValue, nodeProgram] = n;
+        return id != except && nodeValue == value && (!program || nodeProgram == *program);
+    });
+}
 }
 
-// Labels are told apart exactly, as the tree shows them: the server's comparison (which may
-// ignore letter case and trailing blanks) only finds the candidates.
 bool LabelTaken(const QString& label, const std::optional<QString>& program, qint64 except) {
-    const auto nodes = Sql::List("SELECT UniqueID, ApplicationModuleID, Memo FROM " + Sql::Locked("ApplicationModule") +
-                                     " WHERE ApplicationModuleID = ?",
-                                 {label}, [](const Sql::Row& r) { return std::tuple{r.Long(0), r.Text(1), r.Text(2)}; });
-    return std::any_of(nodes.cbegin(), nodes.cend(), [&](const auto& n) {
-        const auto& [id, nodeLabel, nodeProgram] = n;
-        return id != except && nodeLabel == label && (!program || nodeProgram == *program);
-    });
+    return StoredExactly(QStringLiteral("ApplicationModuleID"), label, program, except);
 }
 
 NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QString& oldName, const QString& program,
@@ -418,14 +424,9 @@ NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString&
     if (node->name != name || node->program != program) return NodeChange::ChangedMeanwhile;
     // A menu item hangs under the first node of its program whose name is its superior:
     // the node keeps its items unless another node of its name and program would take them.
-    const auto exactly = [&](const QString& column) {
-        return Sql::List("SELECT UniqueID, " + column + ", Memo FROM " + Sql::Locked("ApplicationModule") + " WHERE " + column + " = ?",
-                         {node->name}, [&](const Sql::Row& r) {
-                             return r.Long(0) != uniqueId && r.Text(1) == node->name && r.Text(2) == node->program;
-                         })
-            .contains(true);
-    };
-    if (exactly(QStringLiteral("SuperiorModuleID")) && !exactly(QStringLiteral("Name"))) return NodeChange::HasChildren;
+    if (StoredExactly(QStringLiteral("SuperiorModuleID"), node->name, node->program, uniqueId) &&
+        !StoredExactly(QStringLiteral("Name"), node->name, node->program, uniqueId))
+        return NodeChange::HasChildren;
     Sql::Execute("DELETE FROM ApplicationModule WHERE UniqueID = ?", {uniqueId});
     Sql::Execute(
         "DELETE FROM GroupPrivilege WHERE FormName = ? AND Memo = ?"

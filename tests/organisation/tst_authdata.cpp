@@ -25,6 +25,13 @@ QStringList GrantedCodes(const TestDb& db, const QString& table, const QString& 
         out << r.value(0).toString();
     return out;
 }
+// Grants the codes to employee 1001, as offices or as departments (each named 名<code>).
+WriteResult Grant(bool offices, const QStringList& codes) {
+    if (offices) return GrantOffices("1001", codes, "8001");
+    QList<Department> departments;
+    for (const QString& code : codes) departments << Department{code, "名" + code};
+    return GrantDepartments("1001", departments, "8001");
+}
 }
 
 class TestAuthData : public QObject {
@@ -205,14 +212,7 @@ private slots:
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1001', '0102', '工程部')");
         db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1001', 'GL01')");
         OtherAdmin(db).Exec(other);
-        WriteResult r;
-        if (offices) {
-            r = GrantOffices("1001", granting, "8001");
-        } else {
-            QList<Department> departments;
-            for (const QString& code : granting) departments << Department{code, "名" + code};
-            r = GrantDepartments("1001", departments, "8001");
-        }
+        const WriteResult r = Grant(offices, granting);
         QVERIFY(r.employeeKnown);
         QTEST(r.gone, "gone");
         QTEST(offices ? GrantedCodes(db, "授权小区", "管理处代号", "1001") : GrantedCodes(db, "授权部门", "部门代号", "1001"),
@@ -264,14 +264,7 @@ private slots:
         const auto grant = [&] {
             reads = {};
             sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &reads);
-            WriteResult r;
-            if (offices) {
-                r = GrantOffices("1001", codes, "8001");
-            } else {
-                QList<Department> departments;
-                for (const QString& code : codes) departments << Department{code, "名" + code};
-                r = GrantDepartments("1001", departments, "8001");
-            }
+            const WriteResult r = Grant(offices, codes);
             sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
             return r;
         };
