@@ -29,10 +29,6 @@ namespace {
 // which another screen opens with its grid.
 const QStringList kNotSwept = {"frmLogin", "frmToExcel"};
 
-bool Typed(const QWidget* w) {
-    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
-    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
-}
 void DropTyping(const QWidget* w) {
     for (EditedRecord* r : w->findChildren<EditedRecord*>()) r->ClearTyped();
 }
@@ -239,7 +235,7 @@ private slots:
                                  qPrintable(Where(screen, list, g) + (asked ? QStringLiteral(", answered 取消,") : QString()) +
                                             QStringLiteral(" replaced what was typed in ") + box->objectName()));
                     }
-                    QVERIFY2(Typed(w), qPrintable(Where(screen, list, g) + QStringLiteral(" dropped the typing")));
+                    QVERIFY2(Drive::Typed(w), qPrintable(Where(screen, list, g) + QStringLiteral(" dropped the typing")));
                     DialogHooks::Clear();
                 }
             }

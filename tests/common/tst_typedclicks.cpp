@@ -31,12 +31,6 @@
 #include <QTabWidget>
 
 namespace {
-// Whether any record of the window holds what the user typed.
-bool Typed(const QWidget* w) {
-    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
-    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
-}
-
 // What the window's boxes show: every text box, combo box, tick, option and date in view,
 // by name (the editors of a list's cells are its own).
 QStringList Boxes(const QWidget* w) {
@@ -218,7 +212,7 @@ private slots:
         if (isNew) Drive::Click(w, QString::fromUtf8(c.begin));
         const QString box = QString::fromUtf8(c.box);
         Drive::Type(w, box, Drive::Text(w, box) + QStringLiteral("改"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         const QStringList typed = Boxes(w);
         const QModelIndex marked = Marked(list);
         const QStringList stored = Everything(fx.db);
@@ -231,7 +225,7 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         QCOMPARE(Boxes(w), typed);
         QCOMPARE(Marked(list), marked);
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(Everything(fx.db), stored);
 
         // 确定: the line chosen is shown, as a click shows it with nothing typed.
@@ -242,7 +236,7 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         QCOMPARE(Boxes(w), chosen == QModelIndex(other) ? otherShows : shownShows);
         QCOMPARE(Marked(list), chosen.siblingAtColumn(0));
-        QVERIFY(!Typed(w));
+        QVERIFY(!Drive::Typed(w));
         QCOMPARE(Everything(fx.db), stored);
     }
 
@@ -270,7 +264,7 @@ private slots:
             QCOMPARE(Marked(list), chosen.siblingAtColumn(0));
             // The line highlighted is the line shown too, never the one a drag ended on.
             QVERIFY2(Highlighted(list) == QList<int>{chosen.row()}, Drive::GestureName(g));
-            QVERIFY(!Typed(w));
+            QVERIFY(!Drive::Typed(w));
         }
         QCOMPARE(Drive::Messages(), QStringList());
     }
@@ -287,7 +281,7 @@ private slots:
         Drive::Click(w, "Command1");
         Drive::Type(w, "Text1", "03");
         Drive::Type(w, "Text2", "新组");
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         Drive::ClearMessages();
         Drive::ClickAt(list, list->model()->index(1, 0));
         QCOMPARE(Marked(list).row(), 1);
@@ -297,7 +291,7 @@ private slots:
         QCOMPARE(Marked(list).row(), 0);
         QCOMPARE(Drive::Messages(), QStringList());
         QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新组"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
     }
 
@@ -319,12 +313,12 @@ private slots:
         const int fresh = grid->Rows() - 1;
         Drive::Type(w, "Text1", QStringLiteral("加急"));
         QCOMPARE(grid->TextMatrix(fresh, 1), QStringLiteral("加急"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         Drive::ClearMessages();
         Drive::MakeGesture(Drive::Gesture(gesture), grid, grid->model()->index(fresh, 1), grid->model()->index(1, 1));
         Drive::Settle();
         QCOMPARE(Drive::Messages(), QStringList());
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(grid->TextMatrix(fresh, 1), QStringLiteral("加急"));
         QCOMPARE(grid->Row(), fresh);
         QCOMPARE(DocumentsCases::StoredLevels(fx.db).size(), 3);
@@ -344,7 +338,7 @@ private slots:
         Drive::Settle();
         QCOMPARE(DocumentsCases::StoredLevels(fx.db).size(), 4);
         QVERIFY(DocumentsCases::StoredLevels(fx.db).last().startsWith(QStringLiteral("加急 0")));
-        QVERIFY(!Typed(w));
+        QVERIFY(!Drive::Typed(w));
         Drive::ClearMessages();
         Drive::Click(w, "Command6");
         Drive::Settle();

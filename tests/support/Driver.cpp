@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace Drive {
 namespace {
 void Fail(const QString& what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); }
@@ -312,6 +314,11 @@ QString Text(const QWidget* root, const QString& name) {
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (w) return w->windowTitle();
     return QString();
+}
+
+bool Typed(const QWidget* window) {
+    const QList<EditedRecord*> records = window->findChildren<EditedRecord*>();
+    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
 }
 
 QStringList Items(const QWidget* root, const QString& name) {

@@ -94,6 +94,8 @@ QModelIndex MakeGesture(Gesture g, QAbstractItemView* list, const QModelIndex& s
 QString Text(const QWidget* root, const QString& name);        // text box, label, button, combo
 QStringList Items(const QWidget* root, const QString& name);   // list or combo lines
 QStringList Checked(const QWidget* root, const QString& list); // ticked list lines
+// Whether any record of the window (EditedRecord) holds what the user typed.
+bool Typed(const QWidget* window);
 QStringList GridRow(const QWidget* root, const QString& grid, int row);
 QStringList GridColumn(const QWidget* root, const QString& grid, int col); // rows below the fixed rows
 // The children of a node (top-level nodes when parentKey is empty): their texts or keys.
