@@ -41,7 +41,6 @@ class TestBonusFlow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
-    void cleanup() { Drive::CloseAll(); }
 
     void flowGridRowsAndClick() {
         ScreenFixture fx;

@@ -35,7 +35,6 @@ class TestExpensePath : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
-    void cleanup() { Drive::CloseAll(); }
 
     // Live headers of existing categories, grouped by category, every other group shaded.
     void pathListAndBands() {

@@ -157,15 +157,6 @@ void Wheel(QWidget* w, int notches) {
     QCoreApplication::sendEvent(w, &e);
 }
 
-// The gestures of the mouse on a list.
-enum Gesture { LeftOther, LeftShown, RightOther, MiddleOther, CtrlOther, CtrlShown, ShiftOther, DragFromShown, DoubleOther,
-               FixedRow, FixedColumn, kGestureCount };
-const char* const kGestures[] = {"a click on another line", "a click on the line shown", "a right click on another line",
-                                 "a middle click on another line", "Ctrl+click on another line", "Ctrl+click on the line shown",
-                                 "Shift+click on another line", "a drag from the line shown onto another",
-                                 "a double click on another line", "a click on the fixed row",
-                                 "a click on the fixed column of another line"};
-
 const QList<std::pair<const char*, int>> kMovingKeys{
     {"down", Qt::Key_Down},
     {"up", Qt::Key_Up},
@@ -1157,14 +1148,14 @@ private slots:
         const char* kinds[] = {"grid", "list box", "tree"};
         const char* states[] = {"nothing typed", "stored typed", "new typed"};
         for (int kind = OneList::Grid; kind <= OneList::Tree; ++kind)
-            for (int g = 0; g < kGestureCount; ++g) {
-                if (kind != OneList::Grid && (g == FixedRow || g == FixedColumn)) continue;
+            for (Drive::Gesture g : Drive::kGestures) {
+                if (kind != OneList::Grid && (g == Drive::Gesture::FixedRow || g == Drive::Gesture::FixedColumn)) continue;
                 for (int state = 0; state < 3; ++state)
                     for (int answer : {int(vbCancel), int(vbOK)}) {
                         if (state == 0 && answer == vbOK) continue;
-                        QTest::newRow(qPrintable(QString("%1, %2, %3%4").arg(kinds[kind], kGestures[g], states[state],
+                        QTest::newRow(qPrintable(QString("%1, %2, %3%4").arg(kinds[kind], Drive::GestureName(g), states[state],
                                                                               state == 0 ? "" : answer == vbOK ? ", 确定" : ", 取消")))
-                            << kind << g << state << answer;
+                            << kind << int(g) << state << answer;
                     }
             }
     }
@@ -1189,25 +1180,7 @@ private slots:
         DialogHooks::Clear();
         Drive::Answer(answer);
 
-        int chosen = other;
-        switch (gesture) {
-        case LeftOther: Drive::ClickAt(s.list, s.Line(other)); break;
-        case LeftShown: Drive::ClickAt(s.list, s.Line(shown)); chosen = shown; break;
-        case RightOther: Drive::ClickAt(s.list, s.Line(other), Qt::RightButton); break;
-        case MiddleOther: Drive::ClickAt(s.list, s.Line(other), Qt::MiddleButton); break;
-        case CtrlOther: Drive::ClickAt(s.list, s.Line(other), Qt::LeftButton, Qt::ControlModifier); break;
-        case CtrlShown: Drive::ClickAt(s.list, s.Line(shown), Qt::LeftButton, Qt::ControlModifier); chosen = shown; break;
-        case ShiftOther: Drive::ClickAt(s.list, s.Line(other), Qt::LeftButton, Qt::ShiftModifier); break;
-        case DragFromShown: Drive::DragOnto(s.list, s.Line(shown), s.Line(other)); chosen = shown; break;
-        case DoubleOther: {
-            const QPoint at = Drive::PointOf(s.list, s.Line(other));
-            QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(s.list->viewport(), Qt::LeftButton, {}, at);
-            break;
-        }
-        case FixedRow: Drive::ClickAt(s.list, s.list->model()->index(0, 1)); chosen = shown; break;
-        case FixedColumn: Drive::ClickAt(s.list, s.list->model()->index(other, 0)); break;
-        }
+        const int chosen = Drive::MakeGesture(Drive::Gesture(gesture), s.list, s.Line(shown), s.Line(other)).row();
         Drive::Settle();
 
         if (state == 0) {

@@ -29,10 +29,6 @@ namespace {
 // which another screen opens with its grid.
 const QStringList kNotSwept = {"frmLogin", "frmToExcel"};
 
-bool Typed(const QWidget* w) {
-    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
-    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
-}
 void DropTyping(const QWidget* w) {
     for (EditedRecord* r : w->findChildren<EditedRecord*>()) r->ClearTyped();
 }
@@ -133,12 +129,13 @@ QList<std::pair<QPointer<QWidget>, QString>> TypeIntoRecords(QWidget* w) {
     return typed;
 }
 
-enum Gesture { Other, Marked, FixedRow, Right, Drag, Ctrl, Shift };
-const char* const kGestures[] = {"a click on another line", "a click on the line marked", "a click on the fixed row",
-                                 "a right click on another line", "a drag from the line marked onto another",
-                                 "Ctrl+click on another line", "Shift+click on another line"};
+using Drive::Gesture;
+// The gestures sent to each list.
+const Gesture kSent[] = {Gesture::OtherLine, Gesture::ShownLine, Gesture::FixedRow, Gesture::RightClick,
+                         Gesture::DragFromShown, Gesture::CtrlOther, Gesture::ShiftOther};
 
-// The gesture on the list, between its line marked (or its first) and another line.
+// The gesture on the list, between its line marked (or its first), as the line shown, and
+// another line.
 bool Make(Gesture g, QAbstractItemView* list) {
     const QList<QModelIndex> lines = Lines(list);
     if (lines.size() < 2) return false;
@@ -148,26 +145,17 @@ bool Make(Gesture g, QAbstractItemView* list) {
     QModelIndex other;
     for (const QModelIndex& l : lines)
         if (l != marked) other = l;
-    switch (g) {
-    case Other: Drive::ClickAt(list, other); break;
-    case Marked: Drive::ClickAt(list, marked); break;
-    case FixedRow: {
+    if (g == Gesture::FixedRow) {
         auto* grid = qobject_cast<FlexGrid*>(list);
         if (!grid || grid->FixedRows() == 0) return false;
-        Drive::ClickAt(list, list->model()->index(0, marked.column()));
-        break;
     }
-    case Right: Drive::ClickAt(list, other, Qt::RightButton); break;
-    case Drag: Drive::DragOnto(list, marked, other); break;
-    case Ctrl: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ControlModifier); break;
-    case Shift: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ShiftModifier); break;
-    }
+    Drive::MakeGesture(g, list, marked, other);
     Drive::Settle();
     return true;
 }
 
 QString Where(const QString& screen, const QAbstractItemView* list, Gesture g) {
-    return QStringLiteral("%1, %2: %3").arg(screen, list ? list->objectName() : QStringLiteral("?"), kGestures[g]);
+    return QStringLiteral("%1, %2: %3").arg(screen, list ? list->objectName() : QStringLiteral("?"), Drive::GestureName(g));
 }
 }
 
@@ -219,35 +207,35 @@ private slots:
 
             // Nothing typed: no gesture asks.
             for (const QPointer<QAbstractItemView>& list : Lists(w)) {
-                for (int g = Other; g <= Shift; ++g) {
+                for (Gesture g : kSent) {
                     if (!alive || !list || !list->isVisible()) break;
                     DropTyping(w);
                     Drive::ClearMessages();
-                    Make(Gesture(g), list);
+                    Make(g, list);
                     QVERIFY2(!Drive::Messages().contains(EditedRecord::DropQuestion()),
-                             qPrintable(Where(screen, list, Gesture(g)) + QStringLiteral(" asked with nothing typed")));
+                             qPrintable(Where(screen, list, g) + QStringLiteral(" asked with nothing typed")));
                 }
             }
             if (!alive) break;
 
             // Typed: every gesture asks, or the typing stays as it was.
             for (const QPointer<QAbstractItemView>& list : Lists(w)) {
-                for (int g = Other; g <= Shift; ++g) {
+                for (Gesture g : kSent) {
                     if (!alive || !list || !list->isVisible()) break;
                     DropTyping(w);
                     const QList<std::pair<QPointer<QWidget>, QString>> typed = TypeIntoRecords(w);
                     if (typed.isEmpty()) break;
                     Drive::ClearMessages();
                     Drive::Answer(vbCancel);
-                    if (!Make(Gesture(g), list)) continue;
+                    if (!Make(g, list)) continue;
                     const bool asked = Drive::Messages().contains(EditedRecord::DropQuestion());
                     for (const auto& [box, text] : typed) {
                         if (!box) continue;
                         QVERIFY2(TextOf(box) == text,
-                                 qPrintable(Where(screen, list, Gesture(g)) + (asked ? QStringLiteral(", answered 取消,") : QString()) +
+                                 qPrintable(Where(screen, list, g) + (asked ? QStringLiteral(", answered 取消,") : QString()) +
                                             QStringLiteral(" replaced what was typed in ") + box->objectName()));
                     }
-                    QVERIFY2(Typed(w), qPrintable(Where(screen, list, Gesture(g)) + QStringLiteral(" dropped the typing")));
+                    QVERIFY2(Drive::Typed(w), qPrintable(Where(screen, list, g) + QStringLiteral(" dropped the typing")));
                     DialogHooks::Clear();
                 }
             }

@@ -34,12 +34,6 @@ std::function<QString(const TestDb&)> StoredBy(const char* sql) {
     return [sql](const TestDb& db) { return db.Value(QString::fromUtf8(sql)).toString(); };
 }
 
-// Whether any record of the window holds what the user typed.
-bool Typed(const QWidget* w) {
-    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
-    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
-}
-
 // A screen, the record it shows, the box the text goes into and how it is saved.
 struct Committed {
     QString screen;
@@ -62,14 +56,14 @@ std::function<void(const TestDb&)> CommitAndSave(const Committed& c) {
         QWidget* w = c.open ? c.open() : Drive::Open(c.screen);
         QVERIFY(w);
         c.show(w);
-        QVERIFY2(!Typed(w), "nothing is typed before the commit");
+        QVERIFY2(!Drive::Typed(w), "nothing is typed before the commit");
         const QString before = c.stored(db);
         const QString typed = Drive::Text(w, QString::fromUtf8(c.box)) + c.text;
         const auto shows = [&] { return c.shows ? c.shows(w) : Drive::Text(w, QString::fromUtf8(c.box)); };
 
         CommitThroughInputMethod(Drive::Get<QWidget>(w, QString::fromUtf8(c.box)), c.text);
         QCOMPARE(shows(), typed);
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
 
         Drive::ClearMessages();
         if (c.down) {
@@ -104,7 +98,7 @@ std::function<void(const TestDb&)> CommitAndSave(const Committed& c) {
             Drive::Settle();
             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
             QCOMPARE(shows(), typed);
-            QVERIFY(Typed(w));
+            QVERIFY(Drive::Typed(w));
             Drive::ClearMessages();
         }
 
@@ -123,7 +117,7 @@ std::function<void(const TestDb&)> CommitAndSave(const Committed& c) {
 
         c.save(w);
         QCOMPARE(c.stored(db), c.saved);
-        QVERIFY2(!Typed(w), "what was saved is no longer typed");
+        QVERIFY2(!Drive::Typed(w), "what was saved is no longer typed");
     };
 }
 

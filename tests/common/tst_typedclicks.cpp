@@ -31,12 +31,6 @@
 #include <QTabWidget>
 
 namespace {
-// Whether any record of the window holds what the user typed.
-bool Typed(const QWidget* w) {
-    const QList<EditedRecord*> records = w->findChildren<EditedRecord*>();
-    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
-}
-
 // What the window's boxes show: every text box, combo box, tick, option and date in view,
 // by name (the editors of a list's cells are its own).
 QStringList Boxes(const QWidget* w) {
@@ -111,10 +105,9 @@ struct Window {
     const char* begin = nullptr;     // the button that begins a new record (none: not cased)
 };
 
-enum Gesture { OtherLine, ShownLine, FixedRow, RightClick, DragFromShown, CtrlClick, ShiftClick };
-const char* const kGestureNames[] = {"a click on another line", "a click on the line shown", "a click on the fixed row",
-                                     "a right click on another line", "a drag from the line shown onto another",
-                                     "Ctrl+click on another line", "Shift+click on another line"};
+using enum Drive::Gesture;
+// The gestures each window is tried with.
+const Drive::Gesture kTried[] = {OtherLine, ShownLine, FixedRow, RightClick, DragFromShown, CtrlOther, ShiftOther};
 
 QWidget* OpenScreen(const QString& screen, std::function<void(QWidget*)> then = {}) {
     QWidget* w = Drive::Open(screen);
@@ -165,19 +158,6 @@ QList<Window> Windows() {
     };
 }
 
-// The gesture on the list; the line it chooses.
-QModelIndex Make(Gesture g, QAbstractItemView* list, const QModelIndex& shown, const QModelIndex& other) {
-    switch (g) {
-    case OtherLine: Drive::ClickAt(list, other); return other;
-    case ShownLine: Drive::ClickAt(list, shown); return shown;
-    case FixedRow: Drive::ClickAt(list, list->model()->index(0, shown.column())); return shown;
-    case RightClick: Drive::ClickAt(list, other, Qt::RightButton); return other;
-    case DragFromShown: Drive::DragOnto(list, shown, other); return shown;
-    case CtrlClick: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ControlModifier); return other;
-    case ShiftClick: Drive::ClickAt(list, other, Qt::LeftButton, Qt::ShiftModifier); return other;
-    }
-    return {};
-}
 }
 
 class TestTypedClicks : public QObject {
@@ -193,15 +173,17 @@ private slots:
         for (int i = 0; i < windows.size(); ++i) {
             const Window& c = windows[i];
             const bool grid = QByteArray(c.list).contains("Grid");
-            for (int g = OtherLine; g <= ShiftClick; ++g) {
+            for (Drive::Gesture g : kTried) {
                 if (g == FixedRow && !grid) continue;
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2 typed, %3").arg(QString::fromUtf8(c.name), "stored", kGestureNames[g])))
-                    << i << g << false;
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1: %2 typed, %3").arg(QString::fromUtf8(c.name), "stored", Drive::GestureName(g))))
+                    << i << int(g) << false;
             }
             if (c.begin)
-                for (int g : {int(OtherLine), int(ShownLine), int(RightClick)})
-                    QTest::newRow(qPrintable(QStringLiteral("%1: %2 typed, %3").arg(QString::fromUtf8(c.name), "new", kGestureNames[g])))
-                        << i << g << true;
+                for (Drive::Gesture g : {OtherLine, ShownLine, RightClick})
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1: %2 typed, %3").arg(QString::fromUtf8(c.name), "new", Drive::GestureName(g))))
+                        << i << int(g) << true;
         }
     }
     void typedRecordAsksWhateverTheGesture() {
@@ -230,7 +212,7 @@ private slots:
         if (isNew) Drive::Click(w, QString::fromUtf8(c.begin));
         const QString box = QString::fromUtf8(c.box);
         Drive::Type(w, box, Drive::Text(w, box) + QStringLiteral("改"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         const QStringList typed = Boxes(w);
         const QModelIndex marked = Marked(list);
         const QStringList stored = Everything(fx.db);
@@ -238,23 +220,23 @@ private slots:
         // 取消: nothing changes.
         Drive::ClearMessages();
         Drive::Answer(vbCancel);
-        Make(Gesture(gesture), list, shown, other);
+        Drive::MakeGesture(Drive::Gesture(gesture), list, shown, other);
         Drive::Settle();
         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         QCOMPARE(Boxes(w), typed);
         QCOMPARE(Marked(list), marked);
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(Everything(fx.db), stored);
 
         // 确定: the line chosen is shown, as a click shows it with nothing typed.
         Drive::ClearMessages();
         Drive::Answer(vbOK);
-        const QModelIndex chosen = Make(Gesture(gesture), list, shown, other);
+        const QModelIndex chosen = Drive::MakeGesture(Drive::Gesture(gesture), list, shown, other);
         Drive::Settle();
         QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
         QCOMPARE(Boxes(w), chosen == QModelIndex(other) ? otherShows : shownShows);
         QCOMPARE(Marked(list), chosen.siblingAtColumn(0));
-        QVERIFY(!Typed(w));
+        QVERIFY(!Drive::Typed(w));
         QCOMPARE(Everything(fx.db), stored);
     }
 
@@ -274,15 +256,15 @@ private slots:
         auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
         const QPersistentModelIndex shown(LineOf(list, c.shown)), other(LineOf(list, c.other));
         Drive::ClearMessages();
-        for (int g = OtherLine; g <= ShiftClick; ++g) {
+        for (Drive::Gesture g : kTried) {
             if (g == FixedRow && !qobject_cast<FlexGrid*>(list)) continue;
             Drive::ClickAt(list, shown);
-            const QModelIndex chosen = Make(Gesture(g), list, shown, other);
+            const QModelIndex chosen = Drive::MakeGesture(g, list, shown, other);
             Drive::Settle();
             QCOMPARE(Marked(list), chosen.siblingAtColumn(0));
             // The line highlighted is the line shown too, never the one a drag ended on.
-            QVERIFY2(Highlighted(list) == QList<int>{chosen.row()}, kGestureNames[g]);
-            QVERIFY(!Typed(w));
+            QVERIFY2(Highlighted(list) == QList<int>{chosen.row()}, Drive::GestureName(g));
+            QVERIFY(!Drive::Typed(w));
         }
         QCOMPARE(Drive::Messages(), QStringList());
     }
@@ -299,7 +281,7 @@ private slots:
         Drive::Click(w, "Command1");
         Drive::Type(w, "Text1", "03");
         Drive::Type(w, "Text2", "新组");
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         Drive::ClearMessages();
         Drive::ClickAt(list, list->model()->index(1, 0));
         QCOMPARE(Marked(list).row(), 1);
@@ -309,7 +291,7 @@ private slots:
         QCOMPARE(Marked(list).row(), 0);
         QCOMPARE(Drive::Messages(), QStringList());
         QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新组"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
     }
 
@@ -318,8 +300,8 @@ private slots:
     // it is not saved and says nothing once it is.
     void newLevelStaysTypedUntilSaved_data() {
         QTest::addColumn<int>("gesture");
-        for (int g : {int(OtherLine), int(FixedRow), int(RightClick), int(DragFromShown), int(CtrlClick), int(ShiftClick)})
-            QTest::newRow(kGestureNames[g]) << g;
+        for (Drive::Gesture g : {OtherLine, FixedRow, RightClick, DragFromShown, CtrlOther, ShiftOther})
+            QTest::newRow(Drive::GestureName(g)) << int(g);
     }
     void newLevelStaysTypedUntilSaved() {
         QFETCH(int, gesture);
@@ -331,12 +313,12 @@ private slots:
         const int fresh = grid->Rows() - 1;
         Drive::Type(w, "Text1", QStringLiteral("加急"));
         QCOMPARE(grid->TextMatrix(fresh, 1), QStringLiteral("加急"));
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         Drive::ClearMessages();
-        Make(Gesture(gesture), grid, grid->model()->index(fresh, 1), grid->model()->index(1, 1));
+        Drive::MakeGesture(Drive::Gesture(gesture), grid, grid->model()->index(fresh, 1), grid->model()->index(1, 1));
         Drive::Settle();
         QCOMPARE(Drive::Messages(), QStringList());
-        QVERIFY(Typed(w));
+        QVERIFY(Drive::Typed(w));
         QCOMPARE(grid->TextMatrix(fresh, 1), QStringLiteral("加急"));
         QCOMPARE(grid->Row(), fresh);
         QCOMPARE(DocumentsCases::StoredLevels(fx.db).size(), 3);
@@ -356,7 +338,7 @@ private slots:
         Drive::Settle();
         QCOMPARE(DocumentsCases::StoredLevels(fx.db).size(), 4);
         QVERIFY(DocumentsCases::StoredLevels(fx.db).last().startsWith(QStringLiteral("加急 0")));
-        QVERIFY(!Typed(w));
+        QVERIFY(!Drive::Typed(w));
         Drive::ClearMessages();
         Drive::Click(w, "Command6");
         Drive::Settle();

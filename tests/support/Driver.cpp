@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace Drive {
 namespace {
 void Fail(const QString& what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); }
@@ -262,6 +264,47 @@ void DragOnto(QAbstractItemView* list, const QModelIndex& from, const QModelInde
     QTest::mouseRelease(v, Qt::LeftButton, {}, end);
 }
 
+const char* GestureName(Gesture g) {
+    switch (g) {
+    case Gesture::OtherLine: return "a click on another line";
+    case Gesture::ShownLine: return "a click on the line shown";
+    case Gesture::RightClick: return "a right click on another line";
+    case Gesture::MiddleClick: return "a middle click on another line";
+    case Gesture::CtrlOther: return "Ctrl+click on another line";
+    case Gesture::CtrlShown: return "Ctrl+click on the line shown";
+    case Gesture::ShiftOther: return "Shift+click on another line";
+    case Gesture::DragFromShown: return "a drag from the line shown onto another";
+    case Gesture::DoubleOther: return "a double click on another line";
+    case Gesture::FixedRow: return "a click on the fixed row";
+    case Gesture::FixedColumn: return "a click on the fixed column of another line";
+    }
+    return "";
+}
+
+QModelIndex MakeGesture(Gesture g, QAbstractItemView* list, const QModelIndex& shown, const QModelIndex& other) {
+    switch (g) {
+    case Gesture::OtherLine: ClickAt(list, other); return other;
+    case Gesture::ShownLine: ClickAt(list, shown); return shown;
+    case Gesture::RightClick: ClickAt(list, other, Qt::RightButton); return other;
+    case Gesture::MiddleClick: ClickAt(list, other, Qt::MiddleButton); return other;
+    case Gesture::CtrlOther: ClickAt(list, other, Qt::LeftButton, Qt::ControlModifier); return other;
+    case Gesture::CtrlShown: ClickAt(list, shown, Qt::LeftButton, Qt::ControlModifier); return shown;
+    case Gesture::ShiftOther: ClickAt(list, other, Qt::LeftButton, Qt::ShiftModifier); return other;
+    case Gesture::DragFromShown: DragOnto(list, shown, other); return shown;
+    case Gesture::DoubleOther: {
+        if (!list || !other.isValid()) break;
+        const QPoint at = PointOf(list, other);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        return other;
+    }
+    case Gesture::FixedRow: ClickAt(list, list->model()->index(0, shown.column())); return shown;
+    case Gesture::FixedColumn: ClickAt(list, list->model()->index(other.row(), 0)); return other;
+    }
+    Fail(QStringLiteral("no line to click"));
+    return {};
+}
+
 QString Text(const QWidget* root, const QString& name) {
     QWidget* w = Get<QWidget>(root, name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -271,6 +314,11 @@ QString Text(const QWidget* root, const QString& name) {
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
     if (w) return w->windowTitle();
     return QString();
+}
+
+bool Typed(const QWidget* window) {
+    const QList<EditedRecord*> records = window->findChildren<EditedRecord*>();
+    return std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
 }
 
 QStringList Items(const QWidget* root, const QString& name) {

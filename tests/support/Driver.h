@@ -65,11 +65,37 @@ void ClickAt(QAbstractItemView* list, const QModelIndex& at, Qt::MouseButton but
 void DragOnto(QAbstractItemView* list, const QModelIndex& from, const QModelIndex& to);
 // Where ClickAt presses in the list's viewport.
 QPoint PointOf(QAbstractItemView* list, const QModelIndex& at);
+// The gestures of the mouse that could choose a line of a list, made between the line the
+// list shows and another line.
+enum class Gesture {
+    OtherLine,      // a click on another line
+    ShownLine,      // a click on the line shown
+    RightClick,     // a right click on another line
+    MiddleClick,    // a middle click on another line
+    CtrlOther,      // Ctrl+click on another line
+    CtrlShown,      // Ctrl+click on the line shown
+    ShiftOther,     // Shift+click on another line
+    DragFromShown,  // a drag from the line shown onto another
+    DoubleOther,    // a double click on another line
+    FixedRow,       // a click on a grid's fixed row, in the column of the line shown
+    FixedColumn,    // a click on a grid's fixed column, in the row of the other line
+};
+// Every gesture, in the order above.
+inline constexpr Gesture kGestures[] = {Gesture::OtherLine, Gesture::ShownLine, Gesture::RightClick, Gesture::MiddleClick,
+                                        Gesture::CtrlOther, Gesture::CtrlShown, Gesture::ShiftOther, Gesture::DragFromShown,
+                                        Gesture::DoubleOther, Gesture::FixedRow, Gesture::FixedColumn};
+// The gesture in words, as the comments above say it.
+const char* GestureName(Gesture g);
+// Makes the gesture on the list; the line it chooses (the line shown for a drag and a
+// fixed row).
+QModelIndex MakeGesture(Gesture g, QAbstractItemView* list, const QModelIndex& shown, const QModelIndex& other);
 
 // What the screen shows.
 QString Text(const QWidget* root, const QString& name);        // text box, label, button, combo
 QStringList Items(const QWidget* root, const QString& name);   // list or combo lines
 QStringList Checked(const QWidget* root, const QString& list); // ticked list lines
+// Whether any record of the window (EditedRecord) holds what the user typed.
+bool Typed(const QWidget* window);
 QStringList GridRow(const QWidget* root, const QString& grid, int row);
 QStringList GridColumn(const QWidget* root, const QString& grid, int col); // rows below the fixed rows
 // The children of a node (top-level nodes when parentKey is empty): their texts or keys.
