@@ -453,6 +453,46 @@ private slots:
         QCOMPARE(checks, 6);
     }
 
+    // A copy to thousands of offices, one of them named twice (in two statements' share of
+    // the offices), and an office stored twice: each office ends with one copy of each row
+    // with its values (Null cells included), an office not named keeps its own, and the
+    // writes are a few statements for all the offices, never some for each.
+    void aCopyToThousandsOfOfficesWritesEachOnce() {
+        TestDb db;
+        QStringList targets;
+        for (int i = 1; i <= 2500; ++i) targets << QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+        {
+            Sql::Transaction tx;
+            Sql::Prepared office("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)");
+            for (const QString& code : targets) office.Run({code, code});
+            office.Run({QStringLiteral("T0002"), QStringLiteral("又一个")});
+            office.Run({QStringLiteral("KEEP"), QStringLiteral("不动")});
+            tx.Commit();
+        }
+        for (const char* office : {"T0001", "T2500", "KEEP"}) Store(db, office, "C", "6001", "old");
+        targets << QStringLiteral("T0002");
+        Row special = Complete("B", 2);
+        special.subject.clear();
+        special.special = QStringLiteral("免税");
+        special.zeroRate = QStringLiteral("1");
+        int writes = 0;
+        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* count, void* stmt, void*) {
+            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+            if (text && QByteArray(text).contains("税控盘收费项目设置")) ++*static_cast<int*>(count);
+            return 0;
+        }, &writes);
+        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), special}, targets);
+        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QCOMPARE(outcome.replaced, 2501);
+        QVERIFY(outcome.gone.isEmpty());
+        const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:Null:301:服务:6:免税:Null:1"};
+        for (const char* office : {"T0001", "T0002", "T1000", "T1001", "T2500"}) QCOMPARE(Stored(db, office), copied);
+        QCOMPARE(db.Count("税控盘收费项目设置"), 2 * 2500 + 1);
+        QCOMPARE(Stored(db, "KEEP"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+        // A thousand offices a statement: a delete and an insert of each row for each share.
+        QCOMPARE(writes, 3 * 3);
+    }
+
     // A save that adds settings for thousands of items at once: the items and the
     // office's settings for them are read a thousand a statement, never one a row. An
     // item another deleted meanwhile refuses the save at its row; an item another gave a
