@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
     AccountsData::Subject stored = AccountsData::LoadSubject(bareCode).value().subject;
     int saves = 0;
     Drive::Type(editor, "Text1(1)", QStringLiteral("科目%1名").arg(saves % 2));
+    QString saved;  // the name of the last click
     const auto [save, saveBare] = Bench::InTurns(runs + 8, [&] {
+        saved = Drive::Text(editor, "Text1(1)");
         Drive::Click(editor, "comSave");
         QApplication::processEvents();
     }, [&] {
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     const QString shownInPicker = Drive::Get<TreeView>(editor, "TreeView2")->Node(SubjectTree::Key(code))->text(0);
     PrintPair("确定 on 会计科目设置 with the tax-subject picker open (a rename)", save, saveBare);
     std::printf("  (the bare figure is the save of the subject alone: read, compare, update)\n");
-    if (!pickerOpen || !shownInPicker.endsWith(Drive::Text(editor, "Text1(1)")) || !DialogHooks::Messages().isEmpty())
+    if (!pickerOpen || !shownInPicker.endsWith(saved) || !DialogHooks::Messages().isEmpty())
         std::printf("  unexpected: picker open %d, picker shows %s, boxes: %s\n", int(pickerOpen), qPrintable(shownInPicker),
                     qPrintable(DialogHooks::Messages().join('|')));
     return 0;
