@@ -1,7 +1,8 @@
 // The employee grants on a large company (20,000 departments, 100,000 positions and
 // employees, 2,000 offices): 添加 of 4,096 ticked departments on 员工授权部门设置 (the
 // grant and the granted list read again), next to the bare insert of the same grant rows
-// and read of the list; then the grants alone, 4,096 departments and 1,000 offices at
+// and read of the list; 添加 of 1,000 ticked offices on 员工授权管理处设置 likewise; then
+// the grants alone, 4,096 departments and 1,000 offices at
 // once, each next to the bare insert of the same rows in one transaction (what the grant
 // adds to it: the employee's check, the grants already held and the departments or
 // offices found as stored).
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QListWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <functional>
@@ -106,6 +108,43 @@ int main(int argc, char** argv) {
         std::printf("  unexpected: %d departments listed, boxes: %s\n", int(listed), qPrintable(DialogHooks::Messages().join('|')));
     Drive::CloseAll();
 
+    // 添加 on the office screen: the same employee chosen, every other office of the
+    // offer ticked (1,000 of the 2,000), the button clicked.
+    const auto clearOffices = [&] { Sql::Execute(QStringLiteral("DELETE FROM 授权小区 WHERE 工号 = ?"), {employee}); };
+    QWidget* o = Drive::Open("frm授权处理项目设置");
+    if (!o) {
+        std::printf("the office screen did not open\n");
+        return 1;
+    }
+    Drive::Type(o, "Text1", employee);
+    Drive::Click(o, "Command7");
+    Drive::DblClickCell(o, "MSFlexGrid2", 1, 1);
+    auto* offer = Drive::Get<QListWidget>(o, "List1");
+    QStringList tickedOffices;
+    for (int i = 0; i < offer->count(); i += 2) {
+        offer->item(i)->setCheckState(Qt::Checked);
+        tickedOffices << offer->item(i)->data(Qt::UserRole).toString();
+    }
+    DialogHooks::Clear();
+    const auto [addOffices, addOfficesBare] = Alternating(runs, [&] {
+        Drive::Click(o, "Command1");
+        QApplication::processEvents();
+    }, [&] {
+        Sql::Transaction tx;
+        Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
+        const QVariant stamp = Sql::DateTimeValue(when);
+        for (const QString& code : std::as_const(tickedOffices)) insert.Run({employee, code, QStringLiteral("8001"), stamp});
+        tx.Commit();
+        (void)AuthorisationData::OfficeGrants(employee);
+    }, clearOffices);
+    const qsizetype officesListed = Drive::Items(o, "List2").size();
+    PrintPair("添加 of 1,000 ticked offices (员工授权管理处设置)", addOffices, addOfficesBare);
+    std::printf("  (the bare figure is the insert of the same rows and the read of the granted list)\n");
+    if (officesListed != tickedOffices.size() || !DialogHooks::Messages().isEmpty())
+        std::printf("  unexpected: %d offices listed of %d, boxes: %s\n", int(officesListed), int(tickedOffices.size()),
+                    qPrintable(DialogHooks::Messages().join('|')));
+    Drive::CloseAll();
+
     // The grants alone.
     int granted = 0;
     const auto [grant, bareGrant] = Alternating(runs, [&] {
@@ -117,7 +156,6 @@ int main(int argc, char** argv) {
 
     QStringList offices;
     for (int i = 1; i <= 2000; i += 2) offices << OfficeCode(i);
-    const auto clearOffices = [&] { Sql::Execute(QStringLiteral("DELETE FROM 授权小区 WHERE 工号 = ?"), {employee}); };
     const auto [grantOffices, bareOffices] = Alternating(runs, [&] {
         granted = AuthorisationData::GrantOffices(employee, offices, QStringLiteral("8001"), when).changed;
     }, [&] {

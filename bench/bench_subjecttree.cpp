@@ -1,12 +1,16 @@
 // Subject tree on a large chart of accounts (20,000 subjects, five levels): the bare
 // read of the subject rows, the tree build into a shown tree view, the opening of the
 // chart-of-accounts editor (both of its subject trees and the category list) and of the
-// subject picker from the contract-type screen, each next to the bare read of its rows.
+// subject picker from the contract-type screen, each next to the bare read of its rows;
+// and "确定" on the editor with its tax-subject picker open (a subject renamed), next to
+// the bare save of the subject.
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "Driver.h"
 #include "TestSupport.h"
 
 #include "accounts/AccountsData.h"
+#include "common/MsgBox.h"
 #include "common/Screens.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
@@ -84,5 +88,44 @@ int main(int argc, char** argv) {
         QMetaObject::invokeMethod(types->findChild<QObject*>(QStringLiteral("Command5")), "click");
     }, {}, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     PrintPair("open the subject picker from 合同类型设置 (Command5)", Bench::FromRuns(shown, whole), read);
+    types->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // "确定" with the tax-subject picker open: a subject of the fourth level renamed, its
+    // name alternating between two (typed untimed before each click); the bare figure is
+    // the save of the subject alone (its row read, compared and updated in a transaction).
+    DialogHooks::Enable(true);
+    // The bare save renames another subject of the same level, so that the screen's own
+    // save never meets a change it did not make.
+    const QString code = Sql::Scalar(QStringLiteral("SELECT MIN(科目代号) FROM 财务科目 WHERE LENGTH(科目代号) = 10 AND 终止日期 IS NULL")).toString();
+    const QString bareCode = Sql::Scalar(QStringLiteral("SELECT MAX(科目代号) FROM 财务科目 WHERE LENGTH(科目代号) = 10 AND 终止日期 IS NULL")).toString();
+    QWidget* editor = Drive::Open("frm会计科目设置");
+    Drive::ClickNode(editor, "TreeView1", SubjectTree::Key(code));
+    Drive::Click(editor, "Command6");
+    const bool pickerOpen = Drive::Get<QWidget>(editor, "TreeView2")->isVisible();
+    AccountsData::Subject stored = AccountsData::LoadSubject(bareCode).value().subject;
+    int saves = 0;
+    Drive::Type(editor, "Text1(1)", QStringLiteral("科目%1名").arg(saves % 2));
+    QString saved;  // the name of the last click
+    const auto [save, saveBare] = Bench::InTurns(runs + 8, [&] {
+        saved = Drive::Text(editor, "Text1(1)");
+        Drive::Click(editor, "comSave");
+        QApplication::processEvents();
+    }, [&] {
+        AccountsData::Subject now = stored;
+        now.name = QStringLiteral("科目%1改").arg(saves % 2);
+        AccountsData::UpdateSubject(stored, now);
+        stored = now;
+    }, [&] {
+        // Untimed: the name for the next click.
+        ++saves;
+        Drive::Type(editor, "Text1(1)", QStringLiteral("科目%1名").arg(saves % 2));
+    });
+    const QString shownInPicker = Drive::Get<TreeView>(editor, "TreeView2")->Node(SubjectTree::Key(code))->text(0);
+    PrintPair("确定 on 会计科目设置 with the tax-subject picker open (a rename)", save, saveBare);
+    std::printf("  (the bare figure is the save of the subject alone: read, compare, update)\n");
+    if (!pickerOpen || !shownInPicker.endsWith(saved) || !DialogHooks::Messages().isEmpty())
+        std::printf("  unexpected: picker open %d, picker shows %s, boxes: %s\n", int(pickerOpen), qPrintable(shownInPicker),
+                    qPrintable(DialogHooks::Messages().join('|')));
     return 0;
 }

@@ -394,11 +394,15 @@ void frm会计科目设置::SaveEdit(const QString& code) {
     }
     read_ = now;
     if (panelSaved) categoryShown_ = now.category;
-    node->setText(0, SubjectTree::NodeText(code, name_->text()));
+    const QString text = SubjectTree::NodeText(code, name_->text());
+    node->setText(0, text);
     // The save wrote the boxes and the panel's category; a tax subject chosen in the
     // panel waits for the panel's 保存.
     Record()->ClearTyped(kSubjectBoxes | (panelSaved ? kCategoryPart : 0));
-    SubjectsSaved(QStringLiteral("会计科目已保存。"));
+    // The picker lists the subject when it has not ended; its code and parent stay.
+    SubjectsSaved([&] {
+        if (QTreeWidgetItem* listed = TreeView2->Node(SubjectTree::Key(code))) listed->setText(0, text);
+    });
 }
 
 void frm会计科目设置::SaveNew(const QString& code) {
@@ -451,7 +455,8 @@ void frm会计科目设置::SaveNew(const QString& code) {
         addMode_.Set(false);
     }
     code_->setFocus();
-    SubjectsSaved(QStringLiteral("会计科目信息已经保存完毕。"));
+    // A new subject has not ended: the picker lists it.
+    SubjectsSaved([&] { SubjectTree::AddInOrder(TreeView2, {code, s.name, s.parent}); });
 }
 
 // A subject that another console removed, found by a save or a delete: say so and read
@@ -523,6 +528,7 @@ void frm会计科目设置::comDel_Click() {
     case AccountsData::DeleteResult::Deleted: break;
     }
     TreeView1->Remove(node);
+    SubjectsSaved([&] { TreeView2->Remove(SubjectTree::Key(code)); });
     selectedCode_.clear();
     addMode_.Set(false);
     ShowNoSubject();
@@ -533,7 +539,6 @@ void frm会计科目设置::comDel_Click() {
             ShowSubject(first);
             TreeView1->SelectNode(first);
         }
-        SubjectsSaved(QString());
     });
     if (shown) MsgBox(deleted, vbInformation);
 }
@@ -567,13 +572,15 @@ void frm会计科目设置::TaxTreeOutdated() {
 }
 
 // After a subject is saved or deleted the rows read with the subject tree are out of
-// date: the tax-subject picker reads the subjects again. Should that read fail, the box
-// says what was written (`written`, unless the caller says it) and the picker is read
-// when next opened.
-void frm会计科目设置::SubjectsSaved(const QString& written) {
+// date. The tax-subject picker, when open, changes the one subject saved as the
+// subject tree does (`inPicker`, which reads nothing): like the subject tree, it shows
+// the chart as this screen last read it with this screen's own saves. Subjects another
+// console changed meanwhile come when the picker is next opened: it reads the subjects
+// again then.
+void frm会计科目设置::SubjectsSaved(const std::function<void()>& inPicker) {
     chart_.reset();
-    if (written.isEmpty()) TaxTreeOutdated();
-    else GuardedAfterWrite(errorBox, written, [this] { TaxTreeOutdated(); });
+    activeTreeStale_ = true;
+    if (!TreeView2->isHidden()) inPicker();
 }
 
 // The tax subject of the category shown, as read: the panel's 保存 writes the tax box

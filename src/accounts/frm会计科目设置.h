@@ -9,6 +9,7 @@
 #include "common/Screens.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -52,7 +53,7 @@ private:
     void LoadCategoryList();
     void LoadActiveSubjectTree();
     void TaxTreeOutdated();
-    void SubjectsSaved(const QString& written);
+    void SubjectsSaved(const std::function<void()>& inPicker);
     void FillPanel(const QString& code, const QString& name, const QString& category, const AccountsData::TaxSubject& tax);
     void ShowTaxSubject(const AccountsData::TaxSubject& tax);
     void Command5_Click();

@@ -248,6 +248,45 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
     return problems;
 }
 
+namespace {
+// The order of the rows a tree is built from: "len(科目代号), 科目代号".
+bool Before(const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+}
+
+QTreeWidgetItem* AddInOrder(TreeView* tree, const Subject& s, const BuildOptions& options) {
+    if (!tree || tree->Node(Key(s.code))) return nullptr;
+    QTreeWidgetItem* parent = s.parent.isEmpty() ? nullptr : tree->Node(Key(s.parent));
+    if (!s.parent.isEmpty() && !parent && options.unreached == Unreached::LeftOut) return nullptr;
+    // Its children are made first (the node's own may wait), then the place is found by halves.
+    if (parent) tree->FillChildren(parent);
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    auto child = [&](int i) { return parent ? parent->child(i) : tree->topLevelItem(i); };
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (Before(Code(child(mid)), s.code)) low = mid + 1;
+        else high = mid;
+    }
+    QTreeWidgetItem* node = tree->AddNode(parent, Key(s.code), NodeText(s.code, s.name), parent ? options.childImage : kImage);
+    if (!node) return nullptr;
+    if (low < count) {  // added last: moved to its place
+        if (parent) parent->insertChild(low, parent->takeChild(count));
+        else tree->insertTopLevelItem(low, tree->takeTopLevelItem(count));
+    }
+    TreeView::SetTag(node, s.parent);
+    if (options.unreached == Unreached::TopLevel) {
+        // Orphans until now, in the order of the top level, which is theirs below it.
+        QList<QTreeWidgetItem*> orphans;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* top = tree->topLevelItem(i); top != node && TreeView::Tag(top) == s.code) orphans << top;
+        for (QTreeWidgetItem* orphan : std::as_const(orphans)) {
+            tree->MoveNode(orphan, node);
+            tree->SetNodeImage(orphan, options.childImage);
+        }
+    }
+    return node;
+}
+
 Problems Load(TreeView* tree, Filter filter, const BuildOptions& options) {
     const QList<Subject> rows = SubjectTreeData::ReadSubjects(filter);
     if (tree) tree->ClearNodes();

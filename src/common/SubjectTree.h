@@ -89,6 +89,12 @@ struct BuildOptions {
 // tree is not added again and counts as a duplicate). The nodes are made apart from the
 // view and shown in one step. Picture "1" gets a folder icon unless the tree has its own.
 Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options = {});
+// Adds the node of one subject just stored where a build of the rows read now would put
+// it: under its parent's node, among the children in the order of the build; at the top
+// level when the tree has no node for the parent (with Unreached::LeftOut it is left
+// out then: nullptr). Subjects at the top level because no subject had their parent
+// code move under the new node. nullptr when the key is in the tree already.
+QTreeWidgetItem* AddInOrder(TreeView* tree, const Subject& s, const BuildOptions& options = {});
 // Reads the subjects, then empties the tree and builds.
 Problems Load(TreeView* tree, Filter filter, const BuildOptions& options = {});
 

@@ -15,10 +15,13 @@ const QString kInsert = QStringLiteral(
     "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-QVariantList InsertValues(const QString& office, const Row& r) {
-    return {office, r.item, Sql::TextOrNull(r.subject), r.skdh, r.skxm, r.rate,
+// A row's values in the order of the columns after 管理处.
+QVariantList RowValues(const Row& r) {
+    return {r.item, Sql::TextOrNull(r.subject), r.skdh, r.skxm, r.rate,
             Sql::TextOrNull(r.special), Sql::TextOrNull(r.constraintCode), Sql::TextOrNull(r.zeroRate)};
 }
+
+QVariantList InsertValues(const QString& office, const Row& r) { return QVariantList{office} + RowValues(r); }
 
 bool Empty(const Row& r) { return r.skdh.isEmpty() && r.skxm.isEmpty() && r.rate.isEmpty(); }
 
@@ -322,11 +325,21 @@ ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOff
     ApplyOutcome outcome;
     outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targetOffices);
     if (!outcome.gone.isEmpty()) return outcome;
-    Sql::Prepared remove("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?");
-    Sql::Prepared insert(kInsert);
-    for (const QString& office : targetOffices) {
-        remove.Run({office});
-        for (const Row& r : stored) insert.Run(InsertValues(office, r));
+    // A few statements for all the offices: each group of offices has its settings
+    // deleted in one statement and each row copied to all of them in one more (the row's
+    // values bound once, the offices taken from the office table, a code listed twice
+    // getting one copy). A group stays well below the 2,100 values a statement that SQL
+    // Server takes.
+    constexpr qsizetype kOfficesAStatement = 1000;
+    for (qsizetype at = 0; at < targetOffices.size(); at += kOfficesAStatement) {
+        const qsizetype n = qMin(kOfficesAStatement, targetOffices.size() - at);
+        const QVariantList offices(targetOffices.cbegin() + at, targetOffices.cbegin() + at + n);
+        const QString list = Sql::Placeholders(int(n));
+        Sql::Execute(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN (%1)").arg(list), offices);
+        Sql::Prepared insert(QStringLiteral(
+            "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识)"
+            " SELECT DISTINCT GYD_DH, ?, ?, ?, ?, ?, ?, ?, ? FROM 设置管理处 WHERE GYD_DH IN (%1)").arg(list));
+        for (const Row& r : stored) insert.Run(RowValues(r) + offices);
     }
     tx.Commit();
     outcome.replaced = int(targetOffices.size());

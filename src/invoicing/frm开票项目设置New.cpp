@@ -795,12 +795,14 @@ void frm开票项目设置New::ExportItems(const QString& chosenPath, const QStr
     const auto hideProgress = qScopeGuard([this] { ProgressBar1->hide(); });
     // Painted at once; the events that wait run after the export, on the grid it wrote.
     ProgressBar1->repaint();
-    // The lines are read from the grid as they are written, the bar advancing with them.
+    // The lines are read from the grid as they are written, the bar advancing with them
+    // once every hundredth of the rows and at the last (each move paints it at once).
     const int fixed = grid_->FixedRows();
+    const int step = qMax(1, rows / 100);
     report.rowCount = rows - fixed;
-    report.row = [this, n, fixed](int i) {
+    report.row = [this, n, fixed, step, rows](int i) {
         const int r = fixed + i;
-        ProgressBar1->setValue(r);
+        if (r % step == 0 || r == rows - 1) ProgressBar1->setValue(r);
         QStringList line;
         line.reserve(n);
         for (int c = 0; c < n; ++c) line << grid_->TextMatrix(r, c);

@@ -39,6 +39,9 @@ frm授权处理项目设置::frm授权处理项目设置() {
     check2_ = Find<QCheckBox>("Check2");
     list1_ = Find<QListWidget>("List1");
     list2_ = Find<QListWidget>("List2");
+    // Every line of the granted list is one line of text with its box: the list takes the
+    // height of one for all, so that thousands of grants are not measured line by line.
+    list2_->setUniformItemSizes(true);
     command1_ = Find<QPushButton>("Command1");
     command2_ = Find<QPushButton>("Command2");
     statusBar1_ = Find<PanelStatusBar>("StatusBar1");

@@ -41,6 +41,9 @@ frm授权部门设置::frm授权部门设置() {
     check1_ = Find<QCheckBox>("Check1");
     check2_ = Find<QCheckBox>("Check2");
     list2_ = Find<QListWidget>("List2");
+    // Every line of the granted list is one line of text with its box: the list takes the
+    // height of one for all, so that thousands of grants are not measured line by line.
+    list2_->setUniformItemSizes(true);
     list3_ = Find<QListWidget>("List3");
     treeView2_ = Find<TreeView>("TreeView2");
     command1_ = Find<QPushButton>("Command1");

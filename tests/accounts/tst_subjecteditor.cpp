@@ -246,6 +246,60 @@ private slots:
         QVERIFY(!picker->isVisible());
     }
 
+    // The picker open while subjects are saved changes the one subject saved, where a read
+    // of the chart would put it: a new subject among its siblings in code order, taking
+    // below it the subjects listed at the top level for want of it. What another console
+    // changed meanwhile comes when the picker is next opened, which reads the chart again.
+    void openTaxPickerChangesTheSavedSubject() {
+        ScreenFixture fx;
+        AccountsFixture::Subjects("1001 1002 100202>1002 100203>1002 6602 100301>1003 1003010>100301");
+        QWidget* f = Drive::Open(kScreen);
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::Click(f, "Command6");
+        auto* picker = Drive::Get<TreeView>(f, "TreeView2");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView2"), QStringList({"$1001", "$1002", "$6602", "$100301"}));
+        fx.db.Exec("UPDATE 财务科目 SET 科目名称 = '别处改名' WHERE 科目代号 = '1001'");
+
+        // A child put before its siblings, its parent's children never opened.
+        Drive::ClickNode(f, "TreeView1", "$1002");
+        Drive::Click(f, "Check1");
+        Drive::Type(f, "Text1(0)", "100201");
+        Drive::Type(f, "Text1(1)", "工商银行");
+        Drive::Answer(vbNo);
+        Drive::Click(f, "comSave");
+        QVERIFY(picker->isVisible());
+        QCOMPARE(Drive::NodeKeys(f, "TreeView2", "$1002"), QStringList({"$100201", "$100202", "$100203"}));
+        QCOMPARE(picker->Node("$100201")->text(0), QString("100201 工商银行"));
+        // A class whose code the subjects at the top level named as their parent.
+        Drive::Click(f, "comAdd");
+        Drive::Type(f, "Text1(0)", "1003");
+        Drive::Type(f, "Text1(1)", "存放中央银行款项");
+        Drive::Answer(vbNo);
+        Drive::Click(f, "comSave");
+        picker->Node("$100301")->setExpanded(true);
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"),
+                 QStringList({"$1001", "$1002", "  $100201", "  $100202", "  $100203", "$1003", "  $100301", "    $1003010", "$6602"}));
+        // A rename, and a delete.
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::Type(f, "Text1(1)", "管理费用");
+        Drive::Click(f, "comSave");
+        QCOMPARE(picker->Node("$6602")->text(0), QString("6602 管理费用"));
+        Drive::ClickNode(f, "TreeView1", "$100203");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "comDel");
+        QVERIFY(!picker->Node("$100203"));
+        QCOMPARE(picker->Node("$1001")->text(0), QString("1001 名1001"));
+
+        // Closed and opened again: read as stored now.
+        Drive::Click(f, "Command6");
+        Drive::Click(f, "Command6");
+        QCOMPARE(picker->Node("$1001")->text(0), QString("1001 别处改名"));
+        for (const char* key : {"$1001", "$1002", "$1003", "$100301"}) picker->Node(key)->setExpanded(true);
+        QCOMPARE(Drive::TreeShape(f, "TreeView2"),
+                 QStringList({"$1001", "$1002", "  $100201", "  $100202", "$1003", "  $100301", "    $1003010", "$6602"}));
+        QCOMPARE(Drive::Messages().filter("已不存在"), QStringList());
+    }
+
     // A row that another console removed: the edit or delete says so and reloads.
     void vanishedSubject_data() {
         QTest::addColumn<QString>("button");

@@ -9,6 +9,8 @@
 #include "db/Sql.h"
 #include "invoicing/InvoicingItemData.h"
 
+#include <functional>
+
 using namespace InvoicingItemData;
 
 namespace {
@@ -104,6 +106,34 @@ SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
 // Offices stored, by their codes.
 void Offices(const TestDb& db, const QStringList& codes) {
     for (const QString& code : codes) db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)", {code, code});
+}
+
+// Offices T0001 … T2500 stored, in one transaction; their codes.
+QStringList ThousandsOfOffices() {
+    QStringList codes;
+    for (int i = 1; i <= 2500; ++i) codes << QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+    Sql::Transaction tx;
+    Sql::Prepared office("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)");
+    for (const QString& code : codes) office.Run({code, code});
+    tx.Commit();
+    return codes;
+}
+
+// The statements run by `run` whose text names `table`.
+int StatementsNaming(const char* table, const std::function<void()>& run) {
+    struct Count {
+        QByteArray table;
+        int n = 0;
+    } count{table};
+    sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* c, void* stmt, void*) {
+        auto* counted = static_cast<Count*>(c);
+        const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (text && QByteArray(text).contains(counted->table)) ++counted->n;
+        return 0;
+    }, &count);
+    run();
+    sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+    return count.n;
 }
 
 void RefuseOffice(const TestDb& db, const QString& office) {
@@ -425,25 +455,12 @@ private slots:
     // of the targets. The offices are read a thousand a statement, never one a target.
     void aCopyToThousandsOfOfficesNamesEachOneGone() {
         TestDb db;
-        QStringList targets;
-        for (int i = 1; i <= 2500; ++i) targets << QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
-        {
-            Sql::Transaction tx;
-            Sql::Prepared office("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)");
-            for (const QString& code : targets) office.Run({code, code});
-            tx.Commit();
-        }
+        QStringList targets = ThousandsOfOffices();
         Store(db, "T0001", "C", "6001", "old");
         OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH IN ('T0002', 'T1500', 'T2500')");
         targets << QStringLiteral("T1500");
-        int checks = 0;
-        sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* count, void* stmt, void*) {
-            const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
-            if (text && QByteArray(text).contains("FROM 设置管理处")) ++*static_cast<int*>(count);
-            return 0;
-        }, &checks);
-        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, targets);
-        sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        ApplyOutcome outcome;
+        const int checks = StatementsNaming("FROM 设置管理处", [&] { outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, targets); });
         QCOMPARE(outcome.gone, QStringList({"T0002", "T1500", "T2500"}));
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(Stored(db, "T0001"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
@@ -451,6 +468,32 @@ private slots:
         // Three statements count the offices, a thousand at most each; each comes out
         // short, so its offices are read once more to name the ones gone.
         QCOMPARE(checks, 6);
+    }
+
+    // A copy to thousands of offices, one of them named twice (in two statements' share of
+    // the offices), and an office stored twice: each office ends with one copy of each row
+    // with its values (Null cells included), an office not named keeps its own, and the
+    // writes are a few statements for all the offices, never some for each.
+    void aCopyToThousandsOfOfficesWritesEachOnce() {
+        TestDb db;
+        QStringList targets = ThousandsOfOffices();
+        Offices(db, {"T0002", "KEEP"});
+        for (const char* office : {"T0001", "T2500", "KEEP"}) Store(db, office, "C", "6001", "old");
+        targets << QStringLiteral("T0002");
+        Row special = Complete("B", 2);
+        special.subject.clear();
+        special.special = QStringLiteral("免税");
+        special.zeroRate = QStringLiteral("1");
+        ApplyOutcome outcome;
+        const int writes = StatementsNaming("税控盘收费项目设置", [&] { outcome = ApplyToOffices({Complete("A", 1), special}, targets); });
+        QCOMPARE(outcome.replaced, 2501);
+        QVERIFY(outcome.gone.isEmpty());
+        const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:Null:301:服务:6:免税:Null:1"};
+        for (const char* office : {"T0001", "T0002", "T1000", "T1001", "T2500"}) QCOMPARE(Stored(db, office), copied);
+        QCOMPARE(db.Count("税控盘收费项目设置"), 2 * 2500 + 1);
+        QCOMPARE(Stored(db, "KEEP"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+        // A thousand offices a statement: a delete and an insert of each row for each share.
+        QCOMPARE(writes, 3 * 3);
     }
 
     // A save that adds settings for thousands of items at once: the items and the
