@@ -195,8 +195,8 @@ private slots:
         QCOMPARE(Text(&deferred), Text(&whole));
     }
 
-    // The department query reaches each department's latest link and superior from an
-    // index alone, whatever the order.
+    // The department query (after the stamp that tells whether to read) reaches each
+    // department's latest link and superior from an index alone, whatever the order.
     void departmentReadLooksUpNoRowPerRow_data() {
         QTest::addColumn<int>("order");
         QTest::newRow("serial") << int(DeptPostTree::BySerial);
@@ -210,7 +210,7 @@ private slots:
         Org("1 11", "11>1");
         QueryPlans plans;
         QCOMPARE(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)).size(), 2);
-        QCOMPARE(plans.Statements().size(), 1);
+        QCOMPARE(plans.Statements().size(), 2);  // the organisation's stamp, then the departments
         QCOMPARE(plans.RowLookups(), QStringList{});
     }
 
