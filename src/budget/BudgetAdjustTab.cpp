@@ -7,6 +7,7 @@
 #include "budget/BudgetAdjustData.h"
 #include "budget/BudgetHelpers.h"
 #include "common/DeptPostTree.h"
+#include "common/Hourglass.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/FlexGrid.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 namespace {
 // Columns of the route list.
@@ -458,12 +460,33 @@ void Frm预算计划体系设置::DeleteSetup() {
 
 // ---- steps ----
 
-// The department tree is built once, when it is first needed: when its panel opens or
-// a listed step shows its department. Nothing shows it before.
+// The department tree is built once, when tab 4 is first shown (ReadAdjustTab), or when
+// it is first needed there. Nothing shows it before.
 void Frm预算计划体系设置::LoadDepartments() {
     if (departmentsLoaded_) return;
     deptTree_->LoadDepartments();
     departmentsLoaded_ = true;
+}
+
+// The first time tab 4 is shown: its departments, and the positions of the department of
+// the step shown (when it is one of them).
+void Frm预算计划体系设置::ReadAdjustTab(TabView& view) {
+    if (departmentsLoaded_) return;
+    Hourglass hourglass;
+    view.adjustDepartments = DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    if (!stepWaiting_ || stepDept_.isEmpty()) return;
+    const auto& rows = *view.adjustDepartments;
+    view.waitingStep.inTree =
+        std::any_of(rows.cbegin(), rows.cend(), [this](const DeptPostData::DepartmentEntry& e) { return e.code == stepDept_; });
+    if (view.waitingStep.inTree) view.waitingStep.positions = BudgetAdjustData::LoadPositions(stepDept_);
+}
+
+void Frm预算计划体系设置::ShowAdjustTab(const TabView& view) {
+    deptTree_->LoadDepartments(*view.adjustDepartments);
+    departmentsLoaded_ = true;
+    const int r = ShownStep();
+    if (stepWaiting_ && r >= 0 && grid5_->TextMatrix(r, kSDeptCode) == stepDept_) ShowStepPlace(r, view.waitingStep);
+    stepWaiting_ = false;
 }
 
 int Frm预算计划体系设置::ShownStep() const {
@@ -520,6 +543,11 @@ void Frm预算计划体系设置::ShowRouteSteps(const QString& routeCode, const
 // it), then the positions are read.
 Frm预算计划体系设置::AdjustStepView Frm预算计划体系设置::ReadAdjustStep(const QString& deptCode) {
     AdjustStepView view;
+    if (!departmentsLoaded_ && tabs_->currentIndex() != 4) {
+        // The tree is made when its tab is first shown: the step waits for it.
+        view.waiting = true;
+        return view;
+    }
     LoadDepartments();
     view.inTree = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(deptCode)) != nullptr;
     if (view.inTree) view.positions = BudgetAdjustData::LoadPositions(deptCode);
@@ -536,6 +564,15 @@ void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& vi
     Find<QLineEdit>(T8(0))->setText(QString::number(r - grid5_->FixedRows() + 1));
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
+    stepWaiting_ = view.waiting;
+    if (view.waiting) combo16_->clear();
+    else ShowStepPlace(r, view);
+    stepShown_ = true;
+    stepAdd_.Set(false);
+    SelectWholeRow(grid5_, r);
+}
+
+void Frm预算计划体系设置::ShowStepPlace(int r, const AdjustStepView& view) {
     QTreeWidgetItem* node = view.inTree ? deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_)) : nullptr;
     if (node) {
         deptTree_->Tree()->SelectNode(node);
@@ -547,9 +584,6 @@ void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& vi
     const QString post = grid5_->TextMatrix(r, kSPostCode) + QLatin1Char(' ') + grid5_->TextMatrix(r, kSPost);
     const int item = combo16_->findText(post, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (item >= 0) combo16_->setCurrentIndex(item);
-    stepShown_ = true;
-    stepAdd_.Set(false);
-    SelectWholeRow(grid5_, r);
 }
 
 void Frm预算计划体系设置::ShowStepDepartment(QTreeWidgetItem* node, const QList<BudgetAdjustData::Position>& positions) {

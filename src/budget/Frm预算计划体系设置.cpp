@@ -209,8 +209,9 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     OnEvent(tabs_, &QTabWidget::currentChanged, errorBox, [this](int tab) { ShowTabView(ReadTab(tab)); });
 }
 
-// The long lists of tabs 1 and 3 are read when the tab is first shown; the route of tab
-// 3 each time it is shown, so that steps another added or removed meanwhile are seen.
+// The long lists of tabs 1 and 3 and the department tree of tab 4 are read when the tab
+// is first shown; the route of tab 3 each time it is shown, so that steps another added
+// or removed meanwhile are seen.
 Frm预算计划体系设置::TabView Frm预算计划体系设置::ReadTab(int tab) {
     TabView view;
     if (tab == 1 && !subjectsFilled_) view.subjects = ReadSubjects();
@@ -219,6 +220,7 @@ Frm预算计划体系设置::TabView Frm预算计划体系设置::ReadTab(int ta
         if (!departmentsFilled_) view.departments = BudgetRouteData::Departments();
         if (selectedSystemId_ > 0) view.planSteps = BudgetRouteData::LoadRoute(selectedSystemId_);
     }
+    if (tab == 4) ReadAdjustTab(view);
     return view;
 }
 
@@ -227,6 +229,7 @@ void Frm预算计划体系设置::ShowTabView(const TabView& view) {
     if (view.subjects) ShowSubjects(*view.subjects);
     if (view.departments) FillCombo10(*view.departments);
     if (view.planSteps) ShowPlanSteps(*view.planSteps);
+    if (view.adjustDepartments) ShowAdjustTab(view);
 }
 
 cmdlYSTX& Frm预算计划体系设置::Data() {

@@ -4,6 +4,7 @@
 // system that tabs 1 to 4 (detail items, formulas, plan approval route, adjustment
 // routes) work on.
 #include "budget/BudgetAdjustData.h"
+#include "common/DeptPostTreeData.h"
 #include "budget/BudgetFormulaEdit.h"
 #include "budget/BudgetFormulaParser.h"
 #include "budget/BudgetHelpers.h"
@@ -45,6 +46,9 @@ private:
     struct AdjustStepView {
         bool inTree = false;
         QList<BudgetAdjustData::Position> positions;
+        // The tree is not made yet (tab 4 never shown): the department and its positions
+        // are read when the tab is first shown.
+        bool waiting = false;
     };
     // An adjustment route: its steps, and what its first step shows.
     struct RouteView {
@@ -85,9 +89,14 @@ private:
         std::optional<QList<QStringList>> subjects;
         std::optional<QList<BudgetRouteData::Entry>> departments;
         std::optional<QList<BudgetRouteData::Step>> planSteps;
+        // Tab 4 the first time: the departments of its tree, and the step shown.
+        std::optional<QList<DeptPostData::DepartmentEntry>> adjustDepartments;
+        AdjustStepView waitingStep;
     };
     TabView ReadTab(int tab);
     void ShowTabView(const TabView& view);
+    void ReadAdjustTab(TabView& view);
+    void ShowAdjustTab(const TabView& view);
     // Text2(i) of the tab headers.
     QLineEdit* Header(int i) const;
     // Text1(i) of the system fields (0 to 4 and 10).
@@ -328,6 +337,8 @@ private:
     // Shows the step of row r in the step fields.
     void ShowAdjustStep(int r);
     void ShowAdjustStep(int r, const AdjustStepView& view);
+    // The step's department picked in the tree and its positions offered.
+    void ShowStepPlace(int r, const AdjustStepView& view);
     // The department picked for the step: its node's text and its positions.
     void ShowStepDepartment(QTreeWidgetItem* node, const QList<BudgetAdjustData::Position>& positions);
     void Command22_Click();
@@ -351,6 +362,7 @@ private:
     QWidget* treePanel_ = nullptr;
     DeptPostTree* deptTree_ = nullptr;
     bool departmentsLoaded_ = false;
+    bool stepWaiting_ = false;  // the step shown waits for the tree for its department
     AddMode routeAdd_;    // "新增" / "取消"
     AddMode stepAdd_;     // "新增" / "取消"
     QString routeSystem_; // the code of the system whose routes are listed

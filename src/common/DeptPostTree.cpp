@@ -79,8 +79,9 @@ void DeptPostTree::PrepareTree(TreeView* tree, bool checkBoxes) {
 
 // A department occurs once in the build: the first row of a code wins. Children are
 // indexed by superior, each list in list order. Linear in the number of rows.
-void DeptPostTree::IndexChildren() {
-    Index& x = *index_;
+void DeptPostTree::IndexChildren() { IndexRows(departments_, *index_); }
+
+void DeptPostTree::IndexRows(const QList<DepartmentEntry>& departments_, Index& x) {
     const int n = int(departments_.size());
     x.unique.clear();
     x.roots.clear();
@@ -246,7 +247,126 @@ void DeptPostTree::LoadDepartments(QList<DepartmentEntry> rows) {
     Build(std::move(rows));
 }
 
+void DeptPostTree::ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded) {
+    if (!tree_) return;
+    failure_.reset();
+    qsizetype shown = 0;
+    for (int p : placed_)
+        if (p != -2) ++shown;
+    // The same rows (a shared read gives the very same list) on a tree nobody else built since.
+    const bool same = !placed_.empty() && rows == shownRows_ && shown == tree_->Count();
+    if (!same) {
+        shownRows_ = rows;
+        if (options.cleanNames)
+            for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
+        departments_ = std::move(rows);
+        IndexChildren();
+    }
+    std::vector<char> out(size_t(departments_.size()), 0);
+    for (const QString& code : excluded)
+        if (const auto at = index_->row.constFind(code); at != index_->row.constEnd()) out[size_t(*at)] = 1;
+    std::vector<int> parent, order;
+    Place(out, !excluded.isEmpty(), parent, order);
+    if (!same || !MoveInPlace(parent, order)) BuildPlaced(parent, order);
+    placed_ = std::move(parent);
+}
+
+// As a build places them: without exclusions the departments without a superior, each
+// with its subtree; with them, every department in list order that is not placed yet,
+// with its subtree (Build, AddSubtrees). Linear.
+void DeptPostTree::Place(const std::vector<char>& out, bool anyOut, std::vector<int>& parent, std::vector<int>& order) const {
+    const Index& x = *index_;
+    parent.assign(x.superior.size(), -2);
+    order.clear();
+    order.reserve(x.unique.size());
+    std::vector<std::pair<int, int>> stack;  // a row and the position of its next child in kids
+    for (int root : anyOut ? x.unique : x.roots) {
+        if (out[size_t(root)] || parent[size_t(root)] != -2) continue;
+        parent[size_t(root)] = -1;
+        order.push_back(root);
+        stack.assign(1, {root, x.start[size_t(root)]});
+        while (!stack.empty()) {
+            const int r = stack.back().first;
+            const int next = stack.back().second;
+            if (next >= x.start[size_t(r) + 1]) {
+                stack.pop_back();
+                continue;
+            }
+            ++stack.back().second;
+            const int kid = x.kids[size_t(next)];
+            if (out[size_t(kid)] || parent[size_t(kid)] != -2) continue;
+            parent[size_t(kid)] = r;
+            order.push_back(kid);
+            stack.push_back({kid, x.start[size_t(kid)]});
+        }
+    }
+}
+
+bool DeptPostTree::MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order) {
+    const Index& x = *index_;
+    const auto nodeOf = [&](int r) { return tree_->MadeNode(DepartmentKey(departments_[r].code)); };
+    // Siblings stand in list order: the place of row r among the children of p.
+    const auto placeOf = [&](QTreeWidgetItem* p, int r) {
+        int lo = 0, hi = p ? p->childCount() : tree_->topLevelItemCount();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const QTreeWidgetItem* c = p ? p->child(mid) : tree_->topLevelItem(mid);
+            if (x.row.value(Code(c), -1) < r) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    };
+    for (int r : order) {
+        const int was = placed_[size_t(r)], now = parent[size_t(r)];
+        if (was == now) continue;
+        QTreeWidgetItem* p = now < 0 ? nullptr : nodeOf(now);
+        if (now >= 0 && !p) return false;
+        const QString image = ImageKey(now < 0 ? options.rootImage : options.childImage);
+        if (was == -2) {
+            const QString key = DepartmentKey(departments_[r].code);
+            if (!tree_->AddNode(p, key, DepartmentText(departments_[r]), image, placeOf(p, r))) return false;
+            added_.append(key);
+            continue;
+        }
+        QTreeWidgetItem* node = nodeOf(r);
+        if (!node || !tree_->MoveNode(node, p, placeOf(p, r))) return false;
+        if ((was < 0) != (now < 0)) tree_->SetNodeImage(node, image);
+    }
+    // What is left below a department that goes is going too.
+    for (size_t r = 0; r < parent.size(); ++r)
+        if (placed_[r] != -2 && parent[r] == -2)
+            if (QTreeWidgetItem* node = nodeOf(int(r))) tree_->Remove(node);
+    return true;
+}
+
+void DeptPostTree::BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order) {
+    QStringList ticked;
+    for (const QTreeWidgetItem* node : tree_->TickedNodes())
+        if (TreeView::Checked(node)) ticked << TreeView::Key(node);
+    tree_->ClearNodes();
+    added_.clear();
+    PrepareTree(tree_, options.checkBoxes);
+    tree_->ReserveKeys(int(order.size()));
+    added_.reserve(qsizetype(order.size()));
+    {
+        std::vector<QTreeWidgetItem*> nodes(parent.size(), nullptr);
+        const QString rootImage = ImageKey(options.rootImage), childImage = ImageKey(options.childImage);
+        TreeView::Batch batch(tree_);
+        for (int r : order) {
+            const int p = parent[size_t(r)];
+            const QString key = DepartmentKey(departments_[r].code);
+            nodes[size_t(r)] = batch.Add(p < 0 ? nullptr : nodes[size_t(p)], key, DepartmentText(departments_[r]),
+                                         p < 0 ? rootImage : childImage);
+            if (nodes[size_t(r)]) added_.append(key);
+        }
+    }
+    for (const QString& key : std::as_const(ticked))
+        if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+    if (options.expandFirstNode && tree_->Count() >= 2 && tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
+}
+
 bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
+    placed_.clear();
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
     departments_ = std::move(rows);

@@ -48,6 +48,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/DeptPostTreeData.h"
 #include "common/TreeView.h"
@@ -127,6 +128,16 @@ public:
     // screen's mouse pointer back to the default. A read that fails leaves the tree as
     // it was (and throws, or gives false with Failure() set, as LoadDepartments does).
     bool ReloadDepartments();
+    // The tree (alone: no second tree, nothing deferred) showing the departments of rows
+    // (DeptPostData::ReadDepartments without exclusions, with the options' rule and order)
+    // but the excluded codes, each where a build with those excludedDepartments places it
+    // (none excluded: where a whole build places it). When the tree last showed the same
+    // rows through this call, it changes in place: only the departments whose place
+    // changes move (with what is below them), the excluded ones go, the ones no longer
+    // excluded come back unticked, and every other node keeps its tick and whether it is
+    // open. Otherwise it is emptied and built anew, the ticks kept on the departments it
+    // still shows. Departments() then gives rows, the excluded ones included.
+    void ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded);
     // The database error of the last build whose OpenSuperior department query failed;
     // empty after a build that read its departments.
     const std::optional<DbError>& Failure() const { return failure_; }
@@ -178,7 +189,15 @@ private:
     void OnNodeClick(QTreeWidgetItem* node);
     void OnNodeCheck(QTreeWidgetItem* node);
     void PrepareTree(TreeView* tree, bool checkBoxes);
+    struct Index;                                    // children of each department
     void IndexChildren();
+    static void IndexRows(const QList<DepartmentEntry>& rows, Index& x);
+    // Where each row of the list stands when the rows marked out are left out: its
+    // parent's row, -1 at the top, -2 not shown; and the rows shown, each after its parent.
+    void Place(const std::vector<char>& out, bool anyOut, std::vector<int>& parent, std::vector<int>& order) const;
+    // The tree moved from placed_ to parent in place; false when a move is refused.
+    bool MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order);
+    void BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order);
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
     void CountBelow();
@@ -188,9 +207,10 @@ private:
 
     QPointer<TreeView> tree_;
     QList<DepartmentEntry> departments_;
-    struct Index;                                    // children of each department
     std::unique_ptr<Index> index_;
     QStringList added_;
     bool filler_ = false;  // this instance makes the tree's waiting departments
     std::optional<DbError> failure_;
+    QList<DepartmentEntry> shownRows_;  // the rows of the last ShowExcluding, as given
+    std::vector<int> placed_;           // where each of them stands (see Place); empty after any other build
 };

@@ -1,6 +1,12 @@
 #include "common/DeptPostTreeData.h"
 
+#include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/Sql.h"
+
+#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace DeptPostData {
 namespace {
@@ -19,20 +25,6 @@ QString OrderClause(SuperiorRule rule, DepartmentOrder order) {
     case ByCodeLength: break;
     }
     return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,") + superior;
-}
-
-// " and 职能部门new.职能部门编号 not in (?,?,...)" with one bound value per distinct code.
-QString ExclusionClause(const QStringList& excluded, QVariantList& params) {
-    if (excluded.isEmpty()) return QString();
-    QStringList marks;
-    QStringList seen;
-    for (const QString& code : excluded) {
-        if (seen.contains(code)) continue;
-        seen << code;
-        marks << QStringLiteral("?");
-        params << code;
-    }
-    return QStringLiteral(" and 职能部门new.职能部门编号 not in (") + marks.join(',') + QStringLiteral(")");
 }
 
 QString PositionSelect(bool withHolder) {
@@ -64,9 +56,9 @@ QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& para
 }
 }
 
-QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
-                                                     const QStringList& excluded) {
-    QVariantList params;
+namespace {
+// The departments as stored now, read.
+QList<DepartmentEntry> ReadStored(SuperiorRule rule, DepartmentOrder order) {
     QString sql;
     if (rule == LatestSuperior) {
         // Each department with the link rows of its latest start (several when they tie,
@@ -86,9 +78,8 @@ QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
             " where 职能部门new.终止日期 is null"
             " and 上级部门new.终止日期 is null");
     }
-    sql += ExclusionClause(excluded, params);
     sql += OrderClause(rule, order);
-    Sql::Reader q(sql, params);
+    Sql::Reader q(sql);
     QList<DepartmentEntry> rows;
     while (q.Next()) {
         const Sql::Row row = q.Current();
@@ -100,6 +91,72 @@ QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
     }
     return rows;
 }
+
+// What tells whether the organisation may have changed since a read, in one small
+// statement: the departments and their superior links counted; on SQLite the database's
+// own counters besides (a commit by any other connection, a change of its tables, a row
+// written through this connection: any of them counts as a change), on SQL Server a
+// checksum of the columns the read takes from each table.
+struct Stamp {
+    QString database;  // the connection it was read on
+    QVariantList values;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp ReadStamp() {
+    QSqlDatabase db = DbConnection();
+    Stamp stamp;
+    stamp.database = db.databaseName() + QLatin1Char('\x1f') + QString::number(quintptr(db.driver()));
+    const bool sqlite = Dialect::IsSqlite(db);
+    const QString sql =
+        sqlite
+            ? QStringLiteral("select (select count(*) from 职能部门new), (select count(*) from 上级部门new),"
+                             " (select data_version from pragma_data_version), (select schema_version from pragma_schema_version),"
+                             " total_changes()")
+            : QStringLiteral("select (select count(*) from 职能部门new), (select count(*) from 上级部门new),"
+                             " (select checksum_agg(binary_checksum(职能部门编号, 职能部门名称, 终止日期)) from 职能部门new),"
+                             " (select checksum_agg(binary_checksum(职能部门编号, 上级部门编号, 起始日期, 终止日期)) from 上级部门new)");
+    Sql::Reader r(sql);
+    if (r.Next())
+        for (int i = 0; i < (sqlite ? 5 : 4); ++i) stamp.values << r.Current().Value(i);
+    return stamp;
+}
+
+// The last read of each rule and order, with the stamp read just before it.
+struct Shared {
+    SuperiorRule rule;
+    DepartmentOrder order;
+    Stamp stamp;
+    QList<DepartmentEntry> rows;
+};
+std::vector<Shared>& SharedReads() {
+    static std::vector<Shared> reads;
+    return reads;
+}
+}
+
+QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order, const QStringList& excluded) {
+    if (rule == OpenSuperior) order = ByCodeLength;
+    // The stamp is read first: a change made between it and the read is read again the
+    // next time.
+    Stamp stamp = ReadStamp();
+    std::vector<Shared>& reads = SharedReads();
+    auto at = std::find_if(reads.begin(), reads.end(), [&](const Shared& r) { return r.rule == rule && r.order == order; });
+    if (at == reads.end() || at->stamp != stamp) {
+        QList<DepartmentEntry> rows = ReadStored(rule, order);
+        if (at == reads.end()) at = reads.insert(reads.end(), Shared{rule, order, std::move(stamp), std::move(rows)});
+        else *at = Shared{rule, order, std::move(stamp), std::move(rows)};
+    }
+    if (excluded.isEmpty()) return at->rows;
+    const QSet<QString> left(excluded.cbegin(), excluded.cend());
+    QList<DepartmentEntry> rows;
+    rows.reserve(at->rows.size());
+    for (const DepartmentEntry& e : at->rows)
+        if (!left.contains(e.code)) rows.append(e);
+    return rows;
+}
+
+void ForgetSharedDepartments() { SharedReads().clear(); }
 
 QList<PositionRow> ReadPositions(const QString& departmentCode, bool withHolder) {
     const QString sql = PositionSelect(withHolder) +

@@ -23,6 +23,7 @@ struct DepartmentEntry {
     QString code;
     QString name;       // cleaned when the tree asks for clean names; null gives ""
     QString superior;   // "" when the department has no superior
+    bool operator==(const DepartmentEntry&) const = default;
 };
 }
 // Rows of text only: a list of tens of thousands of them grows in place, without a copy
@@ -33,8 +34,20 @@ namespace DeptPostData {
 // The active departments with their current superior under the rule, in the order
 // asked for (OpenSuperior always by the code's length, then the code), leaving out the
 // excluded codes. Names are as stored (null gives ""); a null superior gives "".
+//
+// The read is shared by every tree of the run (the pickers and department trees of all
+// windows): each call first reads a stamp of the organisation in one small statement
+// (the departments and superior links counted; on SQLite the database's change counters,
+// so that any commit of another connection, any change of its tables and any row this
+// connection wrote count as a change; on SQL Server a checksum of each table's rows) and
+// reads the departments again only when the stamp differs from the one read before the
+// last read of that rule and order. A tree therefore never shows a department list older
+// than the last change stored before it asked. Exclusions are left out of the shared
+// rows, in their order. A failed stamp or read throws DbError and keeps the shared read.
 QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
                                       const QStringList& excluded = {});
+// Drops the shared reads (the next call of each rule and order reads the departments).
+void ForgetSharedDepartments();
 
 struct PositionRow {
     QString department;  // 职能部门编号

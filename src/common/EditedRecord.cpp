@@ -55,8 +55,12 @@ bool AgreedToDrop() {
 QVariant PickerValue(const QTreeWidget* tree) {
     QStringList ticked;
     if (const auto* keyed = qobject_cast<const TreeView*>(tree)) {
-        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
-            if ((*it)->checkState(0) != Qt::Unchecked) ticked << TreeView::Key(*it) + QLatin1Char('=') + QString::number((*it)->checkState(0));
+        // The tree keeps its ticked nodes: a tree of tens of thousands of nodes is not
+        // walked for a few ticks. They compare in the order of their keys.
+        ticked.reserve(keyed->TickedNodes().size());
+        for (const QTreeWidgetItem* node : keyed->TickedNodes())
+            ticked << TreeView::Key(node) + QLatin1Char('=') + QString::number(node->checkState(0));
+        ticked.sort();
         return QVariantList{TreeView::Key(keyed->currentItem()), ticked};
     }
     for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)

@@ -14,12 +14,14 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
 constexpr int kTickRole = Qt::UserRole + 3;  // the tick last seen, to tell a tick from other changes
 
+}
+
 // A node of the tree keeps its key, tag, last-seen tick, picture and tick box in members
 // of its own; only its text goes into the item's list of values. Every value in that
 // list costs the node an allocation or a growth of the list, and making a tree of tens
 // of thousands of nodes is mostly that. The text keeps the list one column long, which
 // the item needs to report its changes.
-class KeyedNode : public QTreeWidgetItem {
+class TreeView::KeyedNode : public QTreeWidgetItem {
 public:
     // A node as the tree makes it: its key, its picture when it has one, and an empty
     // tick box when the tree shows them.
@@ -30,6 +32,11 @@ public:
             check_ = int(Qt::Unchecked);
             tick_ = 0;
         }
+    }
+
+    // A node deleted on its own (not by Remove or ClearNodes) leaves the ticked nodes.
+    ~KeyedNode() override {
+        if (auto* tree = qobject_cast<TreeView*>(treeWidget())) tree->NoteTick(this, false);
     }
 
     QVariant data(int column, int role) const override {
@@ -58,17 +65,20 @@ public:
         case kTagRole: tag_ = value.isValid() ? value.toString() : QString(); break;
         case kTickRole: tick_ = value.isValid() ? char(value.toBool()) : char(-1); break;
         case Qt::DecorationRole: decoration_ = value; break;
-        default: check_ = value; break;
+        default:
+            check_ = value;
+            if (auto* tree = qobject_cast<TreeView*>(treeWidget())) tree->NoteTick(this, Ticked());
+            break;
         }
         emitDataChanged();
     }
 
 private:
+    bool Ticked() const { return check_.isValid() && check_.toInt() != int(Qt::Unchecked); }
     QString key_, tag_;
     QVariant decoration_, check_;
     char tick_ = -1;  // -1 not yet seen
 };
-}
 
 TreeView::~TreeView() {
     emit Destroying();
@@ -179,6 +189,11 @@ void TreeView::FitColumn() {
     if (width > 0 && width != columnWidth(0)) setColumnWidth(0, width);
 }
 
+void TreeView::NoteTick(QTreeWidgetItem* item, bool on) {
+    if (on) ticked_.insert(item);
+    else ticked_.remove(item);
+}
+
 void TreeView::RememberTick(QTreeWidgetItem* item, bool on) {
     ++quiet_;
     item->setData(0, kTickRole, on);
@@ -199,15 +214,22 @@ QTreeWidgetItem* TreeView::MakeNode(const QString& key, const QString& text, con
     return item;
 }
 
-QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
+QTreeWidgetItem* TreeView::AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image,
+                                   int index) {
     if (parent && !deferred_.isEmpty()) FillChildren(parent);  // its waiting children come first
     QTreeWidgetItem* item = MakeNode(key, text, image);
     if (!item) return nullptr;
     ++quiet_;
-    if (parent) parent->addChild(item);
-    else addTopLevelItem(item);
+    Insert(item, parent, index);
     --quiet_;
     return item;
+}
+
+void TreeView::Insert(QTreeWidgetItem* item, QTreeWidgetItem* parent, int index) {
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    if (index < 0 || index > count) index = count;
+    if (parent) parent->insertChild(index, item);
+    else insertTopLevelItem(index, item);
 }
 
 QTreeWidgetItem* TreeView::Batch::Add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
@@ -311,6 +333,7 @@ QTreeWidgetItem* TreeView::Add(const QString& relativeKey, TreeRelationship rel,
 void TreeView::Forget(QTreeWidgetItem* item) {
     const QString key = Key(item);
     if (!key.isEmpty() && keys_.value(key) == item) keys_.remove(key);
+    ticked_.remove(item);
     if (const auto waiting = deferred_.constFind(item); waiting != deferred_.constEnd()) {
         waiting_ -= *waiting;
         deferred_.erase(waiting);
@@ -327,13 +350,14 @@ void TreeView::Remove(QTreeWidgetItem* item) {
 
 void TreeView::ClearNodes() {
     keys_.clear();
+    ticked_.clear();
     deferred_.clear();
     waiting_ = 0;
     editing_ = nullptr;
     clear();
 }
 
-bool TreeView::MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent) {
+bool TreeView::MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent, int index) {
     if (!item) return false;
     for (QTreeWidgetItem* p = newParent; p; p = p->parent())
         if (p == item) return false;
@@ -341,8 +365,7 @@ bool TreeView::MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent) {
     const bool expanded = item->isExpanded();
     if (QTreeWidgetItem* old = item->parent()) old->removeChild(item);
     else takeTopLevelItem(indexOfTopLevelItem(item));
-    if (newParent) newParent->addChild(item);
-    else addTopLevelItem(item);
+    Insert(item, newParent, index);
     item->setExpanded(expanded);
     --quiet_;
     return true;

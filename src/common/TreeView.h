@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
@@ -23,8 +24,10 @@ public:
     // already used or the relative node does not exist (nothing is added then).
     QTreeWidgetItem* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
                          const QString& text, const QString& image = QString());
-    // Adds a child (or a top-level node when parent is null) without a key lookup.
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image = QString());
+    // Adds a child (or a top-level node when parent is null) without a key lookup, as the
+    // last child or at `index` among the children.
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image = QString(),
+                             int index = -1);
     // The node of a key. A key that a node with waiting children will add (see
     // DeferChildren) is found as well: those children are made first.
     QTreeWidgetItem* Node(const QString& key) const;
@@ -77,9 +80,10 @@ public:
     void DeferChildren(QTreeWidgetItem* node, int count);
     // Makes the waiting children of node now (nothing when none wait).
     void FillChildren(QTreeWidgetItem* node);
-    // Moves a node with its subtree under newParent (top level when null). Refused
-    // (false) when newParent is the node itself or lies below it.
-    bool MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent);
+    // Moves a node with its subtree under newParent (top level when null), as its last
+    // child or at `index` among its children. Refused (false) when newParent is the node
+    // itself or lies below it.
+    bool MoveNode(QTreeWidgetItem* item, QTreeWidgetItem* newParent, int index = -1);
 
     static QString Key(const QTreeWidgetItem* item);
     static QString Tag(const QTreeWidgetItem* item);
@@ -97,6 +101,10 @@ public:
     static bool Checked(const QTreeWidgetItem* item) { return item && item->checkState(0) == Qt::Checked; }
     // Sets a tick without raising NodeCheck.
     void SetChecked(QTreeWidgetItem* item, bool on);
+    // The nodes whose box is ticked (or partly ticked), in no order: kept as each tick
+    // changes (the user's, SetChecked's or a cascade's), so that finding them walks no
+    // node of the tree.
+    const QSet<QTreeWidgetItem*>& TickedNodes() const { return ticked_; }
 
     // Label editing by the user: F2, or a second click on the label of the selected
     // node that is not part of a double click (the edit starts once the double-click
@@ -148,7 +156,11 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    class KeyedNode;  // a node made by the tree: key, tag and tick in members of its own
     void Forget(QTreeWidgetItem* item);
+    void NoteTick(QTreeWidgetItem* item, bool on);
+    // Puts a node that is in no tree under parent (the top level when null) at index (last when -1).
+    void Insert(QTreeWidgetItem* item, QTreeWidgetItem* parent, int index);
     // A node with its key, text, image and check box, not yet in the view; its key is taken.
     QTreeWidgetItem* MakeNode(const QString& key, const QString& text, const QString& image);
     void RememberTick(QTreeWidgetItem* item, bool on);
@@ -157,6 +169,7 @@ private:
     void BackToEdited();
     EditedRecord* record_;
     QHash<QString, QTreeWidgetItem*> keys_;
+    QSet<QTreeWidgetItem*> ticked_;  // the ticked nodes
     // Nodes whose children wait, with the number of them; waiting_ is their sum.
     QHash<const QTreeWidgetItem*, int> deferred_;
     int waiting_ = 0;

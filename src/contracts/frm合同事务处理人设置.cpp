@@ -12,6 +12,7 @@
 #include "contracts/TypedRows.h"
 #include "organisation/EditPostCategories.h"
 
+#include <algorithm>
 #include <deque>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -37,6 +38,10 @@ const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kWhite(255, 255, 255), kGreen(52
 
 // The text before the first blank, and the word after it.
 QString FirstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
+QStringView FirstWordView(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return QStringView(text).left(blank < 0 ? text.size() : blank);
+}
 QString SecondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
 bool IsPositionKey(const QString& key) { return key.startsWith(QStringLiteral("*G*")); }
@@ -173,15 +178,21 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
     MSFlexGrid1_Click();
 }
 
-void frm合同事务处理人设置::列表(bool includeEnded) { ShowLines(ReadLines(includeEnded)); }
+// The grid reloaded: every handler read again (a read that fails leaves the list as it
+// was), shown with or without the ended ones.
+void frm合同事务处理人设置::列表(bool includeEnded) {
+    lines_ = ReadLines();
+    ShowLines(includeEnded);
+}
 
 // Every handler is read before the grid changes: a read that fails leaves the list as it
-// was, and drawn. What is kept of each is only the texts its row shows, which the grid
-// then shares rather than copies, in small blocks that the heap reuses (one block for ten
-// thousand handlers would be fresh pages at every reading).
-std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置::ReadLines(bool includeEnded) {
+// was, and drawn. The ended ones are read too, so that "显示已终止处理人" shows or leaves
+// them out without reading again. What is kept of each is only the texts its row shows,
+// which the grid then shares rather than copies, in small blocks that the heap reuses (one
+// block for ten thousand handlers would be fresh pages at every reading).
+std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置::ReadLines() {
     std::deque<Line> lines;
-    HandlerData::ReadHandlers(includeEnded, [&lines](const HandlerData::Handler& h) {
+    HandlerData::ReadHandlers(true, [&lines](const HandlerData::Handler& h) {
         lines.push_back({h.dept % QLatin1Char(' ') % h.deptName, h.post % QLatin1Char(' ') % h.postName,
                       h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone,
                       QString::number(h.id), h.draft, h.view, h.ended});
@@ -189,14 +200,19 @@ std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置:
     return lines;
 }
 
-void frm合同事务处理人设置::ShowLines(const std::deque<Line>& lines) {
+void frm合同事务处理人设置::ShowLines(bool includeEnded) {
     text1_->hide();
     command1_->hide();
+    int shown = 0;
+    for (const Line& h : lines_)
+        if (includeEnded || !h.ended) ++shown;
     grid_->setRedraw(false);
     grid_->setRows(1);
-    grid_->setRows(1 + int(lines.size()));
-    for (int r = 1; r <= int(lines.size()); ++r) {
-        const Line& h = lines[size_t(r - 1)];
+    grid_->setRows(1 + shown);
+    int r = 0;
+    for (const Line& h : lines_) {
+        if (!includeEnded && h.ended) continue;
+        ++r;
         grid_->setTextMatrix(r, kSerial, QString::number(r));
         grid_->setTextMatrix(r, kDept, h.dept);
         grid_->setTextMatrix(r, kPost, h.post);
@@ -212,23 +228,27 @@ void frm合同事务处理人设置::ShowLines(const std::deque<Line>& lines) {
     GoTo(grid_->Rows() - 1, kDept);
 }
 
-// The list read again with or without the ended handlers; the rows typed and not saved
-// yet are put back as they were typed, and the editor stands on the blank last row. A
-// list that cannot be read stays as it was, and so does the tick.
+// The handlers shown again with or without the ended ones, as read with the window's own
+// writes since; the rows typed and not saved yet are put back as they were typed, and the
+// editor stands on the blank last row.
 void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
-    const std::deque<Line> lines = ReadLines(includeEnded);
     // Ended handlers leave the list: typing in one of them goes only when agreed.
     if (!includeEnded && typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == kRestoreText; }) &&
         !grid_->Record()->MayDrop()) {
         Find<QCheckBox>("Check1")->setChecked(true);
         return;
     }
-    ShowKeepingTyped(lines);
+    ShowKeepingTyped(includeEnded);
 }
 
-void frm合同事务处理人设置::ShowKeepingTyped(const std::deque<Line>& lines) {
+void frm合同事务处理人设置::ReadAgainKeepingTyped() {
+    lines_ = ReadLines();
+    ShowKeepingTyped(Find<QCheckBox>("Check1")->isChecked());
+}
+
+void frm合同事务处理人设置::ShowKeepingTyped(bool includeEnded) {
     const QList<TypedRows::Row> typed = typed_->Take();
-    ShowLines(lines);
+    ShowLines(includeEnded);
     typed_->PutBack(typed, [this] {
         // A row not stored yet goes just above the blank last row.
         const int r = grid_->Rows() - 1;
@@ -238,6 +258,26 @@ void frm合同事务处理人设置::ShowKeepingTyped(const std::deque<Line>& li
         return r;
     });
     if (!typed.isEmpty()) GoTo(grid_->Rows() - 1, kDept);
+}
+
+// A handler the window wrote takes the place a reading would give it: among the handlers
+// of its department, after those read before it.
+void frm合同事务处理人设置::KeepRow(int r) {
+    const QString id = grid_->TextMatrix(r, kId);
+    if (id.isEmpty()) return;
+    Line line{grid_->TextMatrix(r, kDept), grid_->TextMatrix(r, kPost), grid_->TextMatrix(r, kHolder), id,
+              !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty(),
+              grid_->TextMatrix(r, kEnd) == kRestoreText};
+    const auto at = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.id == id; });
+    if (at != lines_.end() && FirstWordView(at->dept) == FirstWordView(line.dept)) {
+        *at = std::move(line);
+        return;
+    }
+    if (at != lines_.end()) lines_.erase(at);
+    const QStringView dept = FirstWordView(line.dept);
+    const auto place =
+        std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return dept.compare(FirstWordView(l.dept)) < 0; });
+    lines_.insert(place, std::move(line));
 }
 
 void frm合同事务处理人设置::MSFlexGrid1_Click() {
@@ -259,14 +299,19 @@ void frm合同事务处理人设置::MSFlexGrid1_Click() {
             if (id != 0) {
                 grid_->setTextMatrix(r, kId, QString::number(id));
                 SetActive(r);
+                KeepRow(r);
             }
             AppendTemplate();
             GoTo(grid_->Rows() - 1, kDept);
         } else if (c == kEnd) {
             if (grid_->Text() == kEndText) {
-                if (终止()) SetEnded(r);
+                if (终止()) {
+                    SetEnded(r);
+                    KeepRow(r);
+                }
             } else if (恢复()) {
                 SetActive(r);
+                KeepRow(r);
             }
         } else if (c == kCover) {
             OpenDialog("frm合同事务处理人覆盖部门设置", QStringLiteral("的合同事务处理部门范围"));
@@ -364,6 +409,7 @@ void frm合同事务处理人设置::保存() {
                                            !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty())))
         return;
     typed_->Saved(r);
+    KeepRow(r);
 }
 
 bool frm合同事务处理人设置::Refused(Sql::Update outcome) {
@@ -371,7 +417,7 @@ bool frm合同事务处理人设置::Refused(Sql::Update outcome) {
     else if (outcome == Sql::Update::ChangedMeanwhile) SayChangedMeanwhile(QString());
     else return false;
     // Nothing was written: the handlers are read again, the rows typed kept.
-    ShowKeepingTyped(ReadLines(Find<QCheckBox>("Check1")->isChecked()));
+    ReadAgainKeepingTyped();
     return true;
 }
 

@@ -43,11 +43,17 @@ private:
         QString dept, post, holder, id;
         bool draft, view, ended;
     };
-    static std::deque<Line> ReadLines(bool includeEnded);
-    void ShowLines(const std::deque<Line>& lines);
+    // Every handler, the ended ones included, in department order.
+    static std::deque<Line> ReadLines();
+    // The handlers read (lines_), the ended ones only when asked for.
+    void ShowLines(bool includeEnded);
+    // The handlers read again, shown as the tick asks; what is typed kept.
+    void ReadAgainKeepingTyped();
+    // What row r shows now is stored: the handlers read take it, in department order.
+    void KeepRow(int r);
     void Check1_Click(bool includeEnded);
     // The handlers read into the grid, the rows typed and not saved yet put back.
-    void ShowKeepingTyped(const std::deque<Line>& lines);
+    void ShowKeepingTyped(bool includeEnded);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -75,6 +81,9 @@ private:
     QListWidget* list1_ = nullptr;
     DeptPostTree* depts_ = nullptr;
     TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
+    // The handlers as read (the ended ones included) with the window's own writes since:
+    // the tick of "显示已终止处理人" shows them again without a read.
+    std::deque<Line> lines_;
     int searchStart_ = 1;
     bool treeBuilt_ = false;  // the picker's departments are made (at its first opening)
 };

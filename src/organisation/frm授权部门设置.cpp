@@ -91,7 +91,13 @@ void frm授权部门设置::Form_Load() {
     command2_->setEnabled(true);
     // The departments are read before the screen opens: a read that fails keeps it
     // closed, and one box says why.
-    LoadDepartmentTree(checkTree_);
+    checkTree_->ShowExcluding(ReadCheckTreeDepartments(), {});
+}
+
+// Every department of the check tree: the read shared with the picker's tree (and with
+// the trees of other windows), read again when the organisation changed.
+QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartments() const {
+    return DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order);
 }
 
 EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder::Choice& choice) {
@@ -99,15 +105,14 @@ EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder:
     const QList<AuthorisationData::Department> own = AuthorisationData::OwnDepartments(choice.employeeNo);
     QStringList ownCodes;
     for (const auto& d : own) ownCodes << d.code;
-    // The check tree is made again without the employee's own departments; those below
-    // them stand at the top level with their subtrees.
+    // The check tree shows every department but the employee's own; those below them
+    // stand at the top level with their subtrees.
     QList<DeptPostData::DepartmentEntry> departments;
-    if (!own.isEmpty())
-        departments = DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, ownCodes);
+    if (!own.isEmpty()) departments = ReadCheckTreeDepartments();
     return [=, this] {
         ShowGrants(grants);
         ShowOwnDepartments(choice.text, own);
-        if (!own.isEmpty()) RebuildCheckTree(ownCodes, departments);
+        if (!own.isEmpty()) checkTree_->ShowExcluding(departments, ownCodes);
     };
 }
 
@@ -133,18 +138,6 @@ void frm授权部门设置::ShowOwnDepartments(const QString& employee, const QL
         auto* item = new QListWidgetItem(CodeName(d.code, d.name), list3_);
         item->setData(Qt::UserRole, d.code);
     }
-}
-
-// The departments ticked and not granted yet stay ticked where the tree still shows them.
-void frm授权部门设置::RebuildCheckTree(const QStringList& own, QList<DeptPostData::DepartmentEntry> departments) {
-    QStringList ticked;
-    for (QTreeWidgetItemIterator it(treeView2_); *it; ++it)
-        if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
-    treeView2_->ClearNodes();
-    checkTree_->options.excludedDepartments = own;
-    checkTree_->LoadDepartments(std::move(departments));
-    for (const QString& key : std::as_const(ticked))
-        if (QTreeWidgetItem* node = treeView2_->Node(key)) treeView2_->SetChecked(node, true);
 }
 
 void frm授权部门设置::Check1_Click() {
@@ -198,9 +191,7 @@ void frm授权部门设置::Command1_Click() {
 void frm授权部门设置::ReadCheckTreeAgain() {
     QStringList own;
     for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
-    QList<DeptPostData::DepartmentEntry> departments =
-        DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, own);
-    RebuildCheckTree(own, std::move(departments));
+    checkTree_->ShowExcluding(ReadCheckTreeDepartments(), own);
 }
 
 void frm授权部门设置::Command2_Click() {

@@ -28,7 +28,7 @@ private:
     EmployeeFinder::Shower ReadEmployee(const EmployeeFinder::Choice& choice);
     void ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants);
     void ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own);
-    void RebuildCheckTree(const QStringList& own, QList<DeptPostData::DepartmentEntry> departments);
+    QList<DeptPostData::DepartmentEntry> ReadCheckTreeDepartments() const;
     void ReadCheckTreeAgain();
     // The grants listed again after a grant or revocation.
     void ListGrantsAgain(const QString& employeeNo);

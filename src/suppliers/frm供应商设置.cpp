@@ -424,7 +424,8 @@ void frm供应商设置::ClearPages() {
     ticksRead_.clear();
     if (!deptTreeMade_) return;
     TreeView* tree = deptTree_->Tree();
-    for (QTreeWidgetItem* node : deptTree_->CheckedNodes()) tree->SetChecked(node, false);
+    const QSet<QTreeWidgetItem*> ticked = tree->TickedNodes();
+    for (QTreeWidgetItem* node : ticked) tree->SetChecked(node, false);
 }
 
 void frm供应商设置::SetPageHeaders(const QString& code, const QString& name) {
@@ -929,11 +930,16 @@ void frm供应商设置::ShowServedDepartments(const QStringList& served) {
     ShowTicks(served);
 }
 
+// The departments ticked, by code: the tree keeps them as they are ticked, so that
+// neither the save nor the comparison with the ticks shown walks its nodes.
 QStringList frm供应商设置::TickedDepartments() const {
     QStringList ticked;
     if (!deptTreeMade_) return ticked;
-    for (QTreeWidgetItem* node : deptTree_->CheckedNodes())
-        if (DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);
+    const QSet<QTreeWidgetItem*>& nodes = deptTree_->Tree()->TickedNodes();
+    ticked.reserve(nodes.size());
+    for (const QTreeWidgetItem* node : nodes)
+        if (TreeView::Checked(node) && DeptPostTree::IsDepartment(node)) ticked << DeptPostTree::Code(node);
+    ticked.sort();
     return ticked;
 }
 

@@ -2,6 +2,7 @@
 // ordering, name cleaning, exclusion, positions, second tree and cascading ticks.
 #include "DatabaseHeld.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "QueryPlans.h"
 
 #include "common/DeptPostTree.h"
@@ -10,6 +11,7 @@
 #include "db/Sql.h"
 
 #include <QRegularExpression>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 // Departments: "code" or "code!" (ended), blank separated; named "名" + code, category "01".
@@ -193,8 +195,8 @@ private slots:
         QCOMPARE(Text(&deferred), Text(&whole));
     }
 
-    // The department query reaches each department's latest link and superior from an
-    // index alone, whatever the order.
+    // The department query (after the stamp that tells whether to read) reaches each
+    // department's latest link and superior from an index alone, whatever the order.
     void departmentReadLooksUpNoRowPerRow_data() {
         QTest::addColumn<int>("order");
         QTest::newRow("serial") << int(DeptPostTree::BySerial);
@@ -208,7 +210,7 @@ private slots:
         Org("1 11", "11>1");
         QueryPlans plans;
         QCOMPARE(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)).size(), 2);
-        QCOMPARE(plans.Statements().size(), 1);
+        QCOMPARE(plans.Statements().size(), 2);  // the organisation's stamp, then the departments
         QCOMPARE(plans.RowLookups(), QStringList{});
     }
 
@@ -307,6 +309,126 @@ private slots:
         tree.options.excludedDepartments = excluded;
         QVERIFY(tree.LoadDepartments());
         QCOMPARE(Text(&view), expected);
+    }
+
+    // A tree shown without one set of departments after another (an employee chosen after
+    // another) changes in place: it reads as a build with those exclusions, the nodes that
+    // stay keep their ticks and whether they are open, the ones back come unticked. Rows
+    // read anew (another changed the organisation) build it again, ticks kept by key.
+    void exclusionChangedInPlace_data() {
+        QTest::addColumn<QStringList>("steps");  // the exclusions of each step, comma separated
+        QTest::newRow("one after another") << QStringList{"", "11", "1", "11,66", "Z", "12,1111", ""};
+        QTest::newRow("a circle's member and back") << QStringList{"55", "66", "", "55,66,77"};
+        QTest::newRow("all of a chain") << QStringList{"1,11,111", "1111", "1,11,111,1111,12"};
+    }
+    void exclusionChangedInPlace() {
+        QFETCH(QStringList, steps);
+        TestDb db;
+        Org("1 2 11 12 111 1111 55 66 77", "11>1;12>1;111>11;1111>111;55>66;66>55;77>99");
+        const auto options = [](DeptPostTree& t) {
+            t.options.superiorRule = DeptPostTree::OpenSuperior;
+            t.options.cleanNames = true;
+            t.options.childImage = 2;
+            t.options.checkBoxes = true;
+        };
+        TreeView view;
+        DeptPostTree tree(&view);
+        options(tree);
+        for (const QString& step : steps) {
+            const QStringList excluded = step.split(',', Qt::SkipEmptyParts);
+            // $2 stays in every step: ticked and open, it keeps both.
+            QTreeWidgetItem* kept = view.MadeNode("$2");
+            if (kept) {
+                view.SetChecked(kept, true);
+                kept->setExpanded(true);
+            }
+            const QSet<QTreeWidgetItem*> ticked = view.TickedNodes();
+            tree.ShowExcluding(DeptPostData::ReadDepartments(DeptPostData::OpenSuperior, DeptPostData::ByCodeLength), excluded);
+            TreeView fresh;
+            DeptPostTree built(&fresh);
+            options(built);
+            built.options.excludedDepartments = excluded;
+            QVERIFY(built.LoadDepartments());
+            QCOMPARE(Text(&view), Text(&fresh));
+            QCOMPARE(view.Count(), fresh.Count());
+            // Each node has the picture the build gives it (a top-level one, or another).
+            const auto rootPicture = [](const TreeView& t, const QTreeWidgetItem* n) {
+                return n->icon(0).cacheKey() == t.topLevelItem(0)->icon(0).cacheKey();
+            };
+            for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+                QCOMPARE(rootPicture(view, *it), rootPicture(fresh, fresh.Node(TreeView::Key(*it))));
+                QVERIFY2(TreeView::Checked(*it) == ticked.contains(*it), qPrintable(TreeView::Key(*it)));
+            }
+            if (kept) {
+                QCOMPARE(view.MadeNode("$2"), kept);
+                QVERIFY(kept->isExpanded());
+            }
+        }
+        // Another console adds a department and renames one: the rows differ, the tree is
+        // built again with them, the tick on $2 kept.
+        OtherAdmin other(db);
+        other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号) VALUES ('3', '三部', '01')");
+        other.Exec("UPDATE 职能部门new SET 职能部门名称 = '改名' WHERE 职能部门编号 = '2'");
+        tree.ShowExcluding(DeptPostData::ReadDepartments(DeptPostData::OpenSuperior, DeptPostData::ByCodeLength), {"11"});
+        QVERIFY(view.Exists("$3"));
+        QCOMPARE(view.Node("$2")->text(0), QStringLiteral("2 改名"));
+        QVERIFY(TreeView::Checked(view.Node("$2")));
+        QVERIFY(!view.Exists("$11"));
+    }
+
+    // The department read is shared: read again only when the organisation changed, by
+    // another console or through this connection; what is left out is left out of the
+    // shared rows in their order.
+    void sharedReadFollowsEveryChange() {
+        TestDb db;
+        Org("1 2 11 12", "11>1;12>1");
+        const auto read = [] { return DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode); };
+        const auto of = [](const QList<DeptPostData::DepartmentEntry>& rows, const QString& code) {
+            for (const auto& e : rows)
+                if (e.code == code) return e;
+            return DeptPostData::DepartmentEntry{};
+        };
+        const QList<DeptPostData::DepartmentEntry> first = read();
+        QCOMPARE(first.size(), 4);
+        QCOMPARE(read().constData(), first.constData());  // nothing changed: not read again
+        OtherAdmin other(db);
+        other.Exec("UPDATE 职能部门new SET 职能部门名称 = '别名' WHERE 职能部门编号 = '12'");  // same count
+        QCOMPARE(of(read(), "12").name, QStringLiteral("别名"));
+        Sql::Execute("UPDATE 上级部门new SET 上级部门编号 = '2' WHERE 职能部门编号 = '12'");
+        QCOMPARE(of(read(), "12").superior, QStringLiteral("2"));
+        const auto without = DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode, {"11", "1"});
+        QCOMPARE(without.size(), 2);
+        QCOMPARE(without.first().code, QStringLiteral("12"));
+        QCOMPARE(without.last().code, QStringLiteral("2"));
+        // Another database (the next test's) never gets these rows.
+        TestDb other2;
+        QCOMPARE(read().size(), 0);
+    }
+
+    // The tree keeps its ticked nodes as every tick changes: the user's (passed down), a
+    // tick set by the code, a node removed, the tree emptied.
+    void tickedNodesFollowEveryTick() {
+        TestDb db;
+        Org("1 11 111 12 2", "11>1;111>11;12>1");
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.checkBoxes = true;
+        tree.options.cascadeChecks = true;
+        tree.LoadDepartments();
+        const auto walked = [&] {
+            const QList<QTreeWidgetItem*> nodes = tree.CheckedNodes();
+            return QSet<QTreeWidgetItem*>(nodes.cbegin(), nodes.cend());
+        };
+        UserCheck(view.Node("$1"), true);
+        QCOMPARE(view.TickedNodes().size(), 4);
+        QCOMPARE(view.TickedNodes(), walked());
+        UserCheck(view.Node("$11"), false);
+        view.SetChecked(view.Node("$2"), true);
+        QCOMPARE(view.TickedNodes(), walked());
+        view.Remove("$1");
+        QCOMPARE(view.TickedNodes(), QSet<QTreeWidgetItem*>{view.Node("$2")});
+        view.ClearNodes();
+        QVERIFY(view.TickedNodes().isEmpty());
     }
 
     void positionsOnFirstClick_data() {

@@ -1,4 +1,5 @@
-// The contract-affair handler list when its read fails: the list stays as it was, drawn.
+// The contract-affair handler list: read when the window opens, shown with or without the
+// ended handlers without reading again.
 #include "ContractsFixture.h"
 #include "Driver.h"
 
@@ -64,17 +65,16 @@ class TstHandlerListReads : public QObject {
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
 
-    // The ended handlers are asked for and the read fails: the box tells why, the list
-    // keeps every row it had (the template row last), drawn; the next read fills it.
-    void failedReadLeavesTheListAsItWas_data() {
+    // The list is read when the window opens, the ended handlers with it: ticking and
+    // clearing "显示已终止处理人" reads nothing, so neither a database another program
+    // holds nor a read that would fail stops it.
+    void tickReadsNothing_data() {
         QTest::addColumn<bool>("atStart");
-        QTest::addColumn<QString>("why");
-        QTest::newRow("write lock held elsewhere") << true << "locked";
-        QTest::newRow("fails after two rows") << false << "interrupt";
+        QTest::newRow("write lock held elsewhere") << true;
+        QTest::newRow("a read would fail after two rows") << false;
     }
-    void failedReadLeavesTheListAsItWas() {
+    void tickReadsNothing() {
         QFETCH(bool, atStart);
-        QFETCH(QString, why);
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* f = Drive::Open(kScreen);
@@ -85,17 +85,15 @@ private slots:
             FailingRead failing(fx.db, atStart);
             Drive::ClearMessages();
             Drive::Click(f, "Check1");
-            QVERIFY2(Drive::LastMessage().contains(why), qPrintable(Drive::LastMessage()));
+            QCOMPARE(Drive::Messages(), QStringList{});
+            QCOMPARE(g->Rows(), 1 + 4 + 1);
+            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));
+            Drive::Click(f, "Check1");
+            QCOMPARE(Drive::Messages(), QStringList{});
         }
         QCOMPARE(AllRows(f), before);
         QVERIFY(g->updatesEnabled());
-        // The tick is as it was too: the list it describes is the one shown.
         QVERIFY(!Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
-        // Read again, the list shows the ended handler too.
-        Drive::Click(f, "Check1");
-        QCOMPARE(g->Rows(), 1 + 4 + 1);
-        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));
-        QVERIFY(g->updatesEnabled());
     }
 };
 

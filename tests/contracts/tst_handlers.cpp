@@ -173,6 +173,41 @@ private slots:
         QCOMPARE(Grid(f)->Row(), r + 1);
     }
 
+    // "显示已终止处理人" lists the handlers read with what the window wrote since, as a
+    // reading lists them: a handler ended goes when the box is cleared, a new one stands
+    // among its department's, a changed one shows its change.
+    void tickListsWhatTheWindowWrote() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* f = Drive::Open(kScreen);
+        const auto rows = [&] {
+            QList<QStringList> all;
+            for (int i = 1; i < LastRow(f); ++i) all << Drive::GridRow(f, "MSFlexGrid1", i);
+            return all;
+        };
+        const int r = LastRow(f);
+        Pick(f, "D2", "*G* E4 P5");
+        Drive::ClickCell(f, "MSFlexGrid1", r, 6);
+        Drive::Answer(vbYes);
+        Drive::ClickCell(f, "MSFlexGrid1", 1, 7);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 4);
+        Drive::Key(f, "Text1", Qt::Key_Up);
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 6);
+        Drive::Click(f, "Check1");
+        const QList<QStringList> withEnded = rows();
+        QCOMPARE(withEnded.size(), 4);
+        Drive::Click(f, "Check1");
+        const QList<QStringList> active = rows();
+        QCOMPARE(active.size(), 2);
+        QCOMPARE(active.at(0).mid(1, 5), (QStringList{"D2 财务", "P2 出纳", "无", "有", "有"}));
+        QCOMPARE(active.at(1).mid(1, 3), (QStringList{"D2 财务", "P5 出纳主管", "E4 王五"}));
+        Drive::CloseAll();
+        f = Drive::Open(kScreen);
+        QCOMPARE(rows(), active);
+        Drive::Click(f, "Check1");
+        QCOMPARE(rows(), withEnded);
+    }
+
     // Ending and restoring: the question, the answers, and the row after each.
     void endAndRestore_data() {
         QTest::addColumn<int>("row");
