@@ -156,7 +156,6 @@ QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
     return rows;
 }
 
-void ForgetSharedDepartments() { SharedReads().clear(); }
 
 QList<PositionRow> ReadPositions(const QString& departmentCode, bool withHolder) {
     const QString sql = PositionSelect(withHolder) +

@@ -46,8 +46,6 @@ namespace DeptPostData {
 // rows, in their order. A failed stamp or read throws DbError and keeps the shared read.
 QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
                                       const QStringList& excluded = {});
-// Drops the shared reads (the next call of each rule and order reads the departments).
-void ForgetSharedDepartments();
 
 struct PositionRow {
     QString department;  // 职能部门编号
