@@ -459,6 +459,9 @@ void FlexGrid::RefreshMerges() {
 void FlexGrid::AddItem(const QString& tabText, int index) {
     const int at = (index < 0 || index > Rows()) ? Rows() : index;
     model_->InsertRow(at);
+    // A row added before the current cell moves it down with its row: Row follows it.
+    const QModelIndex current = currentIndex();
+    if (at <= row_ && current.isValid() && current.row() >= FixedRows() && current.row() != row_) row_ = current.row();
     const QStringList parts = tabText.split('\t');
     for (int c = 0; c < parts.size() && c < Cols(); ++c) {
         model_->SetText(at, c, parts[c]);
