@@ -9,7 +9,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -233,34 +235,34 @@ EditedRecord::FillFrame* EditedRecord::CurrentFill() {
     return !f.isEmpty() && f.last().level == level ? &f.last() : nullptr;
 }
 
-EditedRecord::Filling::Filling(Frame own) {
+BoxesFilling::BoxesFilling(Frame own) {
     Contexts().append(Context{false, LoopLevel()});
-    if (FillFrame* f = CurrentFill(); f && own == Joined) {
+    if (EditedRecord::FillFrame* f = EditedRecord::CurrentFill(); f && own == Joined) {
         ++f->depth;
         return;
     }
     // What is typed as the fill begins stays typed, whatever the fill writes over it: the
     // items changed since their last decision are decided now, before its code writes.
-    DecidePending();
-    FillFrame frame;
+    EditedRecord::DecidePending();
+    EditedRecord::FillFrame frame;
     frame.level = LoopLevel();
     frame.depth = 1;
-    Fills().append(frame);
+    EditedRecord::Fills().append(frame);
 }
 
-EditedRecord::Filling::~Filling() {
+BoxesFilling::~BoxesFilling() {
     PopContext(false);
-    FillFrame* f = CurrentFill();
+    EditedRecord::FillFrame* f = EditedRecord::CurrentFill();
     if (!f || --f->depth > 0) return;
-    const QHash<const EditedRecord*, QHash<int, InFill>> items = f->items;
-    Fills().removeLast();
+    const QHash<const EditedRecord*, QHash<int, EditedRecord::InFill>> items = f->items;
+    EditedRecord::Fills().removeLast();
     // What the code wrote into boxes that were not typed is what they show; a box typed
     // and written over stays typed as it now compares.
     for (auto r = items.cbegin(); r != items.cend(); ++r) {
         auto* record = const_cast<EditedRecord*>(r.key());
         if (BeingTakenDown(record)) continue;
         for (auto it = r->cbegin(); it != r->cend(); ++it) {
-            const InFill& state = it.value();
+            const EditedRecord::InFill& state = it.value();
             if (!state.codeInFill) continue;
             if (!state.typedAtFill && !state.userInFill && !record->watched_[it.key()].userChanging) record->Retake(it.key());
             else record->MarkPending(it.key());
@@ -277,18 +279,24 @@ EditedRecord* EditedRecord::Of(QAbstractItemView* list) {
     return new EditedRecord(list, false);
 }
 
-EditedRecord::EditedRecord(QAbstractItemView* list, bool listReportsKeys) : QObject(list), list_(list) {
-    if (list && !listReportsKeys) {
-        // A list box: its keys are watched here (held while typed, followed otherwise).
+EditedRecord::EditedRecord(QAbstractItemView* list, bool keysFree) : QObject(list), list_(list) {
+    if (!list) return;
+    if (!keysFree) {
+        // The list's keys and an input method's commits are watched here (held while typed,
+        // followed otherwise), whatever the list: a list box, a grid or a tree.
         list->installEventFilter(this);
         listFiltered_ = true;
+        listBox_ = qobject_cast<QListView*>(list) != nullptr;
         connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& to, const QModelIndex&) {
                     if (keyOnList_ && InUserInput()) ListKeyMoved(keyFrom_, to);
                 });
     }
     // The mouse's gestures on the list are watched on its viewport (see eventFilter).
-    if (list) list->viewport()->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // A click that the screen has handled (a line's tick box, a node's branch sign, a show
+    // that kept the record): the list goes back to the record the boxes still show.
+    connect(list, &QAbstractItemView::clicked, this, [this] { BackToShown(); });
 }
 
 EditedRecord::~EditedRecord() {
@@ -625,12 +633,25 @@ void EditedRecord::ListKeyMoved(const QModelIndex& from, const QModelIndex& to) 
     if (!list) return;
     // The keys stay with the list, wherever the show put the focus.
     if (focused && !list->hasFocus() && list->isVisible() && list->isEnabled()) list->setFocus(Qt::OtherFocusReason);
-    if (anchor.isValid() && list->currentIndex() != anchor) {
-        // Back on the record shown; the list box selects the line its key reached once the
-        // record has followed, so the line is marked again once the key is done.
-        list->selectionModel()->setCurrentIndex(anchor, QItemSelectionModel::ClearAndSelect);
-        keyAnchor_ = QPersistentModelIndex(anchor);
-    }
+    MarkAgain(anchor);
+}
+
+void EditedRecord::MarkAgain(const QModelIndex& anchor) {
+    const QModelIndex current = list_->currentIndex();
+    if (!anchor.isValid() || SameRow(current, anchor)) return;
+    // Back on the record shown, in the column the user is in (a grid's row is its cells);
+    // a list box selects the line its key reached once the record has followed, so the line
+    // is marked again once the key is done.
+    const QModelIndex cell = current.isValid() && current.parent() == anchor.parent() &&
+                                     (anchor.siblingAtColumn(current.column()).flags() & Qt::ItemIsSelectable)
+                                 ? anchor.siblingAtColumn(current.column())
+                                 : anchor;
+    list_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    keyAnchor_ = QPersistentModelIndex(cell);
+}
+
+void EditedRecord::BackToShown() {
+    if (list_ && follower_) MarkAgain(AfterClick(list_->currentIndex()));
 }
 
 QModelIndex EditedRecord::AfterClick(const QModelIndex& current) const {
@@ -678,12 +699,28 @@ bool EditedRecord::OpensOrCloses(const QAbstractItemView* tree, const QKeyEvent*
     return e->key() == Qt::Key_Left ? open && hasChildren : hasChildren && !open;
 }
 
-bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
+QString EditedRecord::SearchedFor(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::InputMethod) return {};
+    const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+    if (text.isEmpty()) return {};
+    // A closed combo box that takes no typing searches its entries.
+    if (auto* combo = qobject_cast<QComboBox*>(watched)) return combo->isEditable() ? QString() : text;
+    // A list searches its lines, unless a key would open a cell's editor (the text is then
+    // the cell's; an editor already open has the keys and the commits itself).
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || (view->editTriggers() & QAbstractItemView::AnyKeyPressed)) return {};
+    return text;
+}
+
+bool EditedRecord::HeldInput(QObject* watched, QEvent* event) const {
     if (event->type() == QEvent::Wheel) {
         // The wheel over a closed combo box steps its entry; over a list it only scrolls.
         auto* combo = qobject_cast<QComboBox*>(watched);
         return combo && !combo->view()->isVisible();
     }
+    // Text committed by an input method is typed letters: a list or closed combo box
+    // searches for it.
+    if (event->type() == QEvent::InputMethod) return !SearchedFor(watched, event).isEmpty();
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (auto* combo = qobject_cast<QComboBox*>(watched)) {
@@ -696,11 +733,16 @@ bool EditedRecord::HeldKey(QObject* watched, QEvent* event) const {
         }
         return MovesRow(key);
     }
+    const bool grid = qobject_cast<QTableView*>(watched) != nullptr;
+    // In the record's own grid Home and End alone keep to the row and still move along it.
+    if (grid && watched == list_ && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+        !(key->modifiers() & Qt::ControlModifier))
+        return false;
     if (MovesRow(key)) return true;
     // In a list box ← and → move too; in a tree they move unless they only open or close
     // the node; in a grid they keep to the row.
     const bool sideways = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
-    if (!sideways || qobject_cast<QTableView*>(watched)) return false;
+    if (!sideways || grid) return false;
     return !OpensOrCloses(qobject_cast<QAbstractItemView*>(watched), key);
 }
 
@@ -800,7 +842,7 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // line is marked again.
     if (keyAnchor_.isValid() && list_ &&
         ((watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
-                               event->type() == QEvent::FocusOut)) ||
+                               event->type() == QEvent::InputMethod || event->type() == QEvent::FocusOut)) ||
          watched->parent() == list_)) {
         const QModelIndex anchor = std::exchange(keyAnchor_, QPersistentModelIndex());
         if (list_->currentIndex() != anchor || !list_->selectionModel()->isSelected(anchor))
@@ -859,22 +901,32 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    // A list box of the record, or a list or combo box it holds, while the record is
-    // typed: the keys that would move its current row or entry (and with it the record
-    // shown) are held.
-    if (((listFiltered_ && watched == list_) || held_.contains(watched)) && HeldKey(watched, event) && IsTyped()) {
+    // The record's list, or a list or combo box it holds, while the record is typed: the
+    // keys that would move its current row or entry (and with it the record shown), and an
+    // input method's commit that would search it, are held.
+    const bool own = listFiltered_ && watched == list_;
+    if ((own || held_.contains(watched)) && HeldInput(watched, event) && (own ? HoldsKeys() : IsTyped())) {
         event->accept();
         NoteKeyHeld(qobject_cast<QWidget*>(watched));
         return true;
     }
-    // Any other key of the user on a list box: the row it reaches is shown (or the list goes
-    // back to the record shown) once the list has moved.
-    if (listFiltered_ && watched == list_) {
+    // Any other key of the user on the list, or text an input method commits there (the
+    // same letters typed by keys: the list searches its lines for them): the row it reaches
+    // is shown (or the list goes back to the record shown) once the list has moved.
+    if (own) {
         if (event->type() == QEvent::KeyPress) {
             keyOnList_ = true;
             keyFrom_ = QPersistentModelIndex(list_->currentIndex());
         } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut) {
             keyOnList_ = false;
+        } else if (const QString text = SearchedFor(watched, event); !text.isEmpty()) {
+            const QPointer<EditedRecord> self(this);
+            keyOnList_ = true;
+            keyFrom_ = QPersistentModelIndex(list_->currentIndex());
+            list_->keyboardSearch(text);
+            if (self) keyOnList_ = false;
+            event->ignore();
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -48,6 +48,8 @@
 // - A key never raises a message box per row or node: a follower that has something to
 //   say notes it in the status bar (NoteOrMsgBox). Database errors are still shown in
 //   their box.
+#include "common/Filling.h"
+
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -71,13 +73,14 @@ public:
     static constexpr int kFirstPart = 1;
     static constexpr int kAllParts = ~0;
 
-    // The owner of a list's record, made on first use. A grid and a tree hand their key
-    // moves to it themselves; any other list (a list box) gets an owner that watches its
-    // keys: it holds those that move the row while the record is typed, and shows the
-    // record of the row they reach through the follower otherwise.
+    // The owner of a list's record (a list box, a grid or a tree), made on first use. It
+    // watches the list's keys and an input method's commits there: it holds those that
+    // move the row while the record is typed, and shows the record of the row they reach
+    // through the follower otherwise.
     static EditedRecord* Of(QAbstractItemView* list);
-    // For the grid and the tree, which make their own owner and report their key moves.
-    explicit EditedRecord(QAbstractItemView* list, bool listReportsKeys);
+    // An owner of its own: of the boxes of a window without a list (list null), or of a
+    // list whose own keys stay free (keysFree: only its clicks are watched).
+    explicit EditedRecord(QAbstractItemView* list, bool keysFree);
     ~EditedRecord() override;
 
     // The row (column 0) or node of the stored record shown; invalid when none is shown.
@@ -125,23 +128,9 @@ public:
     void UserChanges(QWidget* box, const std::function<void()>& change);
     void UserChanges(int value, const std::function<void()>& change);
 
-    // The screen's code fills boxes (shows a record, fills a list, puts a default in a
-    // box): while one is alive, what it writes into boxes that were not typed is what they
-    // show once it ends. Every handler connected through the frame (OnClick, OnEvent,
-    // Guard), a window's opening and every event that is not the user's input already run
-    // inside one; code that fills boxes from elsewhere makes its own. Fills nest; a window
-    // run modally meanwhile fills on its own.
-    class Filling {
-    public:
-        // Joined: within a fill already under way, part of it (what it wrote is taken
-        // when that one ends). Own: a fill of its own even then (a window opened from a
-        // handler: what its opening wrote is what it shows before its first event).
-        enum Frame { Joined, Own };
-        explicit Filling(Frame frame = Joined);
-        ~Filling();
-        Filling(const Filling&) = delete;
-        Filling& operator=(const Filling&) = delete;
-    };
+    // The screen's code fills boxes (see common/Filling.h): while one is alive, what it
+    // writes into boxes that were not typed is what they show once it ends.
+    using Filling = BoxesFilling;
     // Called at the end of every outermost fill (the choices put back on a failure take
     // what the screen shows then).
     static void AfterEveryFill(std::function<void()> call);
@@ -181,7 +170,7 @@ public:
     // key there would replace it (the list's follower fills the boxes, the record has a
     // new row of its own, or the list is a list box). A sheet edited in its cells, with
     // no follower, keeps its keys. The lists it holds are held whenever it is typed.
-    bool HoldsKeys() const { return (follower_ || newRow_.isValid() || listFiltered_) && IsTyped(); }
+    bool HoldsKeys() const { return (follower_ || newRow_.isValid() || listBox_) && IsTyped(); }
     // A key was held because the record is typed: the window's status bar says why
     // (once while it shows), or a tip at the list where the window has no status bar.
     static void NoteKeyHeld(QWidget* list);
@@ -268,6 +257,7 @@ private:
         bool pending = false;
         int userChanging = 0;              // the code changes it for the user (UserChanges)
     };
+    friend class BoxesFilling;
     struct FillFrame;
     static QList<FillFrame>& Fills();
     static FillFrame* CurrentFill();
@@ -286,7 +276,12 @@ private:
     InFill* Tag(int i);
     void OnChange(int i);
     void Connect(int i, QWidget* b);
-    bool HeldKey(QObject* watched, QEvent* event) const;
+    // A key, a wheel notch or an input method's commit that would move a list or a combo
+    // box's entry, held while the record is typed.
+    bool HeldInput(QObject* watched, QEvent* event) const;
+    // The text an input method commits into a list or a closed combo box, which searches
+    // it for the text; empty for any other event.
+    static QString SearchedFor(QObject* watched, QEvent* event);
     // The records whose boxes a show from this list replaces: this one and those that hold
     // the list (a parent list of theirs).
     QList<EditedRecord*> Replaced() const;
@@ -296,8 +291,12 @@ private:
     // Shows the record of `index` through the follower (for a key or a click), as one
     // action and one fill.
     void Follow(const QModelIndex& index, bool forKey);
-    // The user's key moved a list box's current row: the record follows or holds it.
+    // The user's key moved the list's current row: the record follows or holds it.
     void ListKeyMoved(const QModelIndex& from, const QModelIndex& to);
+    // The current row goes back to `anchor` (the record shown) when it is elsewhere.
+    void MarkAgain(const QModelIndex& anchor);
+    // After a click the screen handled: the current row goes back to the record shown.
+    void BackToShown();
 
     QAbstractItemView* list_;
     QPersistentModelIndex shown_;
@@ -305,7 +304,8 @@ private:
     bool new_ = false;
     bool none_ = false;
     bool following_ = false;
-    bool listFiltered_ = false;
+    bool listFiltered_ = false;    // the list's keys are watched
+    bool listBox_ = false;         // a list box: its keys are held while typed, shown or not
     std::function<bool(const QModelIndex&)> picking_;
     // The gesture of the mouse on the list under way: none, going on (its drag chooses
     // nothing more), or taken (asked and refused, or its show failed: the rest of it, up
@@ -313,7 +313,7 @@ private:
     enum class Gesture { None, Going, Taken };
     Gesture gesture_ = Gesture::None;
     bool lastTaken_ = false;       // the latest click was taken: its double click is too
-    bool keyOnList_ = false;       // a key of the user is being delivered to the list box
+    bool keyOnList_ = false;       // a key of the user is being delivered to the list
     QPersistentModelIndex keyFrom_;
     QPersistentModelIndex keyAnchor_;  // the line a key's put-back or a release marks again once it is done
     QList<Watched> watched_;

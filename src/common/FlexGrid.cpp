@@ -1,6 +1,5 @@
 #include "common/FlexGrid.h"
 
-#include "common/EditedRecord.h"
 #include "common/Twips.h"
 
 #include <QApplication>
@@ -333,7 +332,6 @@ void FlexGridModel::SetFixedAlignment(int c, int code) {
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this)) {
     setModel(model_);
-    record_ = new EditedRecord(this, true);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(TwipsToPx(255));
@@ -461,6 +459,9 @@ void FlexGrid::RefreshMerges() {
 void FlexGrid::AddItem(const QString& tabText, int index) {
     const int at = (index < 0 || index > Rows()) ? Rows() : index;
     model_->InsertRow(at);
+    // A row added before the current cell moves it down with its row: Row follows it.
+    const QModelIndex current = currentIndex();
+    if (at <= row_ && current.isValid() && current.row() >= FixedRows() && current.row() != row_) row_ = current.row();
     const QStringList parts = tabText.split('\t');
     for (int c = 0; c < parts.size() && c < Cols(); ++c) {
         model_->SetText(at, c, parts[c]);
@@ -771,54 +772,15 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
-int FlexGrid::EditedRow() const {
-    const QModelIndex shown = record_->Shown();
-    return shown.isValid() ? shown.row() : -1;
-}
-
-void FlexGrid::SetEditedRow(int r) {
-    if (r < FixedRows() || r >= Rows()) {
-        ClearEditedRow();
-        return;
-    }
-    record_->Show(model_->index(r, 0));
-    if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
-}
-
-void FlexGrid::MoveEditedRow(int r) {
-    if (r < FixedRows() || r >= Rows()) return;
-    record_->Relocate(model_->index(r, 0));
-    if (r != row_) SetCurrent(r, qMax(col_, FixedCols()), true);
-}
-
-void FlexGrid::ClearEditedRow() { record_->ClearShown(); }
-
-void FlexGrid::StartNewRecord(int r) {
-    record_->StartNew(r >= FixedRows() && r < Rows() ? model_->index(r, 0) : QModelIndex());
-}
-
-void FlexGrid::EndNewRecord() { record_->EndNew(); }
-
-bool FlexGrid::TypingNewRecord() const { return record_->IsNew(); }
-
-void FlexGrid::SetFollower(std::function<void(int r)> follow) {
-    if (!follow) {
-        record_->SetFollower({});
-        return;
-    }
-    record_->SetFollower([follow = std::move(follow)](const QModelIndex& index) { follow(index.row()); });
-}
-
-void FlexGrid::AfterUserMove(int fromRow) {
-    // The follower shows the reached row's record; the keys stay with the grid.
-    const bool focused = hasFocus();
-    const QModelIndex from = model_->index(fromRow, qMax(col_, FixedCols()));
-    const QModelIndex to = row_ >= FixedRows() ? model_->index(row_, col_) : QModelIndex();
-    const QModelIndex anchor = record_->AfterKey(from, to);
-    if (focused && !hasFocus() && isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
-    if (anchor.isValid() && anchor.row() != row_ && anchor.row() >= FixedRows() && anchor.row() < Rows())
-        SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
-    KeepHighlight();
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    // The user moved the current cell (a key, a search for typed text, a click), or it was
+    // put back meanwhile on the row whose record is shown: Row and Col follow, and a
+    // control laid over the cell left behind goes.
+    if (!userMoving_ || !current.isValid() || current.model() != model_ || current.row() < FixedRows() || current.column() < FixedCols()) return;
+    if (current.row() == row_ && current.column() == col_) return;
+    if (HidePlacedControls(current.row(), current.column())) emit PlacedControlsHidden();
+    SetCurrent(current.row(), current.column(), true);
 }
 
 void FlexGrid::KeepHighlight() {
@@ -858,6 +820,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
         return;
     }
     const int fromRow = row_;
+    const UserMoving moving(userMoving_);
     QTableView::mousePressEvent(e);
     const bool fixedCell = idx.isValid() && (idx.row() < FixedRows() || idx.column() < FixedCols());
     if (fixedCell && row_ < Rows() && col_ < Cols()) {
@@ -877,10 +840,6 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
         SetCurrent(idx.row(), idx.column(), true);
     }
     emit Click();
-    // The record of the clicked row was shown on the press, by the record's own show (see
-    // EditedRecord), or the current row goes back to the record the boxes still show.
-    const QModelIndex anchor = record_->AfterClick(model_->index(row_, col_));
-    if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
     if (row_ != fromRow || !fixedCell) KeepHighlight();
 }
 
@@ -895,6 +854,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
+    const UserMoving moving(userMoving_);
     QTableView::mouseReleaseEvent(e);
     KeepHighlight();
 }
@@ -915,37 +875,19 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         emit KeyPress(key);
         if (key == 0) return;
     }
-    const int fromRow = row_, fromCol = col_;
-    if (record_->HoldsKeys() && EditedRecord::MovesRow(e)) {
-        // While the record is typed the keys stay on it: those that would go to another
-        // row (or search the rows for a letter) are held; Home and End alone keep to the
-        // row and still move along it.
-        const bool alongRow = (e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && !(e->modifiers() & Qt::ControlModifier);
-        if (!alongRow) {
-            e->accept();
-            EditedRecord::NoteKeyHeld(this);
-            const QModelIndex anchor = record_->AfterKey(model_->index(row_, col_), model_->index(row_, col_));
-            if (anchor.isValid() && anchor.row() != row_) SetCurrent(anchor.row(), qMax(col_, FixedCols()), true);
-            KeepHighlight();
-            return;
-        }
-    }
+    // Moving is not clicking: the current cell follows the key (see currentChanged). The
+    // record shown from the grid watches its keys itself (EditedRecord).
+    const UserMoving moving(userMoving_);
     QTableView::keyPressEvent(e);
-    const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() >= FixedRows() && cur.column() >= FixedCols() && (cur.row() != fromRow || cur.column() != fromCol)) {
-        if (record_->HoldsKeys() && cur.row() != fromRow) {
-            // Any other key that went to another row (Tab past the row's end) goes back.
-            KeepHighlight();
-            return;
-        }
-        // Moving is not clicking: a control laid over the cell left behind goes, and the
-        // boxes follow the row or the row stays with the boxes.
-        if (HidePlacedControls(cur.row(), cur.column())) emit PlacedControlsHidden();
-        SetCurrent(cur.row(), cur.column(), true);
-        AfterUserMove(fromRow);
-    } else {
-        KeepHighlight();
-    }
+    KeepHighlight();
+}
+
+void FlexGrid::keyboardSearch(const QString& search) {
+    // Typed text (keys or an input method's commit) finds the next row whose cell in the
+    // current column begins with it.
+    const UserMoving moving(userMoving_);
+    QTableView::keyboardSearch(search);
+    KeepHighlight();
 }
 
 QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

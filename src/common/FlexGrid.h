@@ -218,7 +218,7 @@ public:
     // current cell and changes no record.
     void SetFollower(std::function<void(int r)> follow);
     // The owner of the record being edited (shared with the screen's add mode).
-    EditedRecord* Record() const { return record_; }
+    EditedRecord* Record() const;
 
     FlexGridModel* Model() const { return model_; }
 
@@ -228,6 +228,7 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void Click();
@@ -249,6 +250,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -258,9 +260,6 @@ private:
     // Puts the view's current cell and highlight back on Row/Col when something moved
     // only one of them.
     void KeepHighlight();
-    // After the user moved the current cell: the edited row follows or holds the
-    // current row.
-    void AfterUserMove(int fromRow);
     // Hides the controls laid over cells other than (r, c) (all for r = -1); true when
     // one was hidden.
     bool HidePlacedControls(int r = -1, int c = -1);
@@ -271,7 +270,6 @@ private:
         QPersistentModelIndex cell;
     };
     QVector<Placed> placed_;
-    EditedRecord* record_;
     struct NumberFit {
         int length = 0, px = 0;  // the longest number in the column and the pixels it needs
     };
@@ -298,5 +296,13 @@ private:
     int row_ = 1, col_ = 1;
     int mouseRow_ = -1, mouseCol_ = -1;
     bool mergeCells_ = false;
+    // The user's key, search or click is being handled: the current cell it reaches is
+    // Row and Col.
+    int userMoving_ = 0;
+    struct UserMoving {
+        int& n;
+        explicit UserMoving(int& count) : n(count) { ++n; }
+        ~UserMoving() { --n; }
+    };
     QHash<int, bool> mergeRows_, mergeCols_;
 };

@@ -1,6 +1,6 @@
 #include "common/TreeView.h"
 
-#include "common/EditedRecord.h"
+#include "common/Filling.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -115,14 +115,9 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeView::collapsed, this, &TreeView::ScheduleFit);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TreeView::ScheduleFit);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    record_ = new EditedRecord(this, true);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        emit NodeClick(item);
-        // The record of the clicked node was shown on the press, by the record's own show
-        // (see EditedRecord), or the current node goes back to the record the boxes still
-        // show.
-        BackToEdited();
-    });
+    // The record of a clicked node is shown on the press, by the record that watches the
+    // tree (see EditedRecord); a click does what the node does beyond that.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit NodeClick(item); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!deferred_.isEmpty()) FillChildren(item);
     });
@@ -291,7 +286,7 @@ void TreeView::FillChildren(QTreeWidgetItem* node) {
     const auto it = deferred_.find(node);
     if (it == deferred_.end()) return;
     // Children made as their node opens are the tree being shown, never a pick.
-    const EditedRecord::Filling shown;
+    const BoxesFilling shown;
     waiting_ -= *it;
     deferred_.erase(it);
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
@@ -447,59 +442,9 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
         StartLabelEdit(currentItem());
         return;
     }
-    const bool sideways = (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && !EditedRecord::OpensOrCloses(this, e);
-    if ((EditedRecord::MovesRow(e) || sideways) && record_->HoldsKeys()) {
-        // While the record is typed the keys stay on it; ← and → still open and close
-        // the node.
-        e->accept();
-        EditedRecord::NoteKeyHeld(this);
-        return;
-    }
-    const QPersistentModelIndex from(currentIndex());
+    // The record shown from the tree watches its keys itself (EditedRecord): moving is not
+    // clicking.
     QTreeWidget::keyPressEvent(e);
-    const QModelIndex to = currentIndex();
-    if (!to.isValid() || to == QModelIndex(from)) return;
-    // Moving is not clicking: the reached node's record is shown, or the current node
-    // goes back to the record the boxes show. The keys stay with the tree.
-    const bool focused = hasFocus();
-    const QModelIndex anchor = record_->AfterKey(from, to);
-    if (focused && !hasFocus() && isVisible() && isEnabled()) setFocus(Qt::OtherFocusReason);
-    if (anchor.isValid() && anchor != currentIndex()) setCurrentIndex(anchor);
-}
-
-QTreeWidgetItem* TreeView::EditedNode() const {
-    const QModelIndex shown = record_->Shown();
-    return shown.isValid() ? itemFromIndex(shown) : nullptr;
-}
-
-void TreeView::SetEditedNode(QTreeWidgetItem* item) {
-    if (!item) {
-        ClearEditedNode();
-        return;
-    }
-    record_->Show(indexFromItem(item));
-    if (currentItem() != item) setCurrentItem(item);
-}
-
-void TreeView::MoveEditedNode(QTreeWidgetItem* item) {
-    if (!item) return;
-    record_->Relocate(indexFromItem(item));
-    if (currentItem() != item) setCurrentItem(item);
-}
-
-void TreeView::ClearEditedNode() { record_->ClearShown(); }
-
-void TreeView::SetFollower(std::function<void(QTreeWidgetItem* node)> follow) {
-    if (!follow) {
-        record_->SetFollower({});
-        return;
-    }
-    record_->SetFollower([this, follow = std::move(follow)](const QModelIndex& index) { follow(itemFromIndex(index)); });
-}
-
-void TreeView::BackToEdited() {
-    const QModelIndex anchor = record_->AfterClick(currentIndex());
-    if (anchor.isValid() && anchor != currentIndex()) setCurrentIndex(anchor);
 }
 
 void TreeView::SetLabelEdit(bool on) {

@@ -133,7 +133,7 @@ public:
     // goes back to it; while a typed record is shown no key moves the tree off it. The
     // follower never takes the keyboard focus from the tree for a key.
     void SetFollower(std::function<void(QTreeWidgetItem* node)> follow);
-    EditedRecord* Record() const { return record_; }
+    EditedRecord* Record() const;
 
 signals:
     // Raised first thing in the destructor, while the tree is still whole: helpers that
@@ -165,9 +165,6 @@ private:
     QTreeWidgetItem* MakeNode(const QString& key, const QString& text, const QString& image);
     void RememberTick(QTreeWidgetItem* item, bool on);
     bool OnLabel(QTreeWidgetItem* item, const QPoint& pos) const;
-    // The current node goes back to the node whose record is shown, when it left it.
-    void BackToEdited();
-    EditedRecord* record_;
     QHash<QString, QTreeWidgetItem*> keys_;
     QSet<QTreeWidgetItem*> ticked_;  // the ticked nodes
     // Nodes whose children wait, with the number of them; waiting_ is their sum.

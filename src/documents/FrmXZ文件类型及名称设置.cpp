@@ -693,7 +693,7 @@ void FrmXZ文件类型及名称设置::OpenRoute() {
     // kind it would show this kind's steps, so it asks first; 取消 brings it to the
     // front as it is.
     if (auto* open = dynamic_cast<Form*>(Screens::Get(QString::fromUtf8(kRouteScreen)))) {
-        const auto* steps = ::Find<FlexGrid>(open, "MSFlexGrid2");
+        auto* steps = ::Find<FlexGrid>(open, "MSFlexGrid2");
         if (steps && open->Tag.trimmed() != shownKind_->code && !steps->Record()->MayDrop()) {
             Screens::Show(QString::fromUtf8(kRouteScreen));
             return;

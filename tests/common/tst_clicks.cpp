@@ -6,11 +6,14 @@
 #include "rowcases/RowCase.h"
 
 #include "rowcases/accounts.h"
+#include "rowcases/budget.h"
 #include "rowcases/charges.h"
 
 #include "QueryPlans.h"
 
+#include "common/FlexGrid.h"
 #include "common/MsgBox.h"
+#include "common/TreeView.h"
 
 namespace {
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
@@ -18,9 +21,8 @@ const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用
 // The click on line `row` of a list: press, a move of one pixel with the button down, a
 // paint, a moment, release; `twice`: then the second press of a double click and its
 // release.
-void HandClick(QAbstractItemView* list, int row, bool twice) {
+void HandClickOn(QAbstractItemView* list, const QModelIndex& line, bool twice) {
     QWidget* v = list->viewport();
-    const QModelIndex line = list->model()->index(row, 0);
     list->scrollTo(line);
     const QPoint at = list->visualRect(line).center();
     const QPoint moved = at + QPoint(1, 1);
@@ -35,6 +37,7 @@ void HandClick(QAbstractItemView* list, int row, bool twice) {
     }
     Drive::Settle();
 }
+void HandClick(QAbstractItemView* list, int row, bool twice) { HandClickOn(list, list->model()->index(row, 0), twice); }
 
 // A window showing a record, one of its lists, and the line a click goes to.
 struct HeldClick {
@@ -117,6 +120,52 @@ QList<RowCase> HeldClickCases() {
 }
 }
 
+namespace {
+// A window showing a record, one of its lists, the line a press goes to, and what the
+// boxes show once ↓ has moved the list on from the record shown.
+struct KeyAfterHeld {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;
+    const char* list;
+    std::function<QModelIndex(QAbstractItemView*)> pressed;
+    std::function<QStringList(QWidget*)> shown;
+    QStringList afterDown;
+};
+QList<KeyAfterHeld> KeysAfterHeld() {
+    const auto line = [](int row, int column) {
+        return [row, column](QAbstractItemView* l) { return l->model()->index(row, column); };
+    };
+    return {
+        {"预算计划体系设置: a press on TZ02, then down in the routes", BudgetCases::AdjustRoutes,
+         [] { return BudgetCases::OpenOnTab(4); }, "MSFlexGrid6", line(2, 2),
+         [](QWidget* w) {
+             return Boxes(w, {"Text7(0)", "Text7(1)"}) << QString::number(Drive::Get<FlexGrid>(w, "MSFlexGrid6")->Row());
+         },
+         {"TZ02", "大额", "2"}},
+        {"会计科目转换: a press on FP3, then down in the list", AccountsCases::Conversions, [] { return Drive::Open("frm会计科目转换"); },
+         "List1", line(2, 0),
+         [](QWidget* w) {
+             return Boxes(w, {"Text1", "Text2"}) << QString::number(Drive::Get<QAbstractItemView>(w, "List1")->currentIndex().row());
+         },
+         {"FP2", "票2", "1"}},
+        {"会计科目设置: a press on 660103, then down in the tree", AccountsCases::Chart,
+         [] {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             return w;
+         },
+         "TreeView1",
+         [](QAbstractItemView* l) {
+             auto* tree = static_cast<TreeView*>(l);
+             return tree->indexFromItem(tree->Node(QStringLiteral("$660103")));
+         },
+         [](QWidget* w) { return AccountsCases::SubjectBoxes(w) << AccountsCases::CurrentNode(w); },
+         {"660102", "名660102", "6601", "$660102"}},
+    };
+}
+}
+
 class TestClicks : public QObject {
     Q_OBJECT
 private slots:
@@ -163,6 +212,45 @@ private slots:
         QCOMPARE(reads.size(), 1);
         QCOMPARE(Boxes(w, {"Text7(0)", "Text7(1)"}), shown);
         QCOMPARE(Drive::Messages(), QStringList());
+    }
+
+    // A press refused because another program holds the database leaves the list and the
+    // record as they were: the next key is taken as any key is, under the held database
+    // (one box, the list where it was) and once it is free (the next line shown).
+    void keyAfterHeldPress_data() {
+        QTest::addColumn<int>("which");
+        const QList<KeyAfterHeld> cases = KeysAfterHeld();
+        for (int i = 0; i < cases.size(); ++i) QTest::newRow(cases[i].name) << i;
+    }
+    void keyAfterHeldPress() {
+        QFETCH(int, which);
+        const KeyAfterHeld c = KeysAfterHeld().at(which);
+        ScreenFixture fx;
+        c.fixture(fx.db);
+        QWidget* w = c.open();
+        QVERIFY(w);
+        auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
+        const QPersistentModelIndex marked = list->currentIndex();
+        const QStringList before = c.shown(w);
+        {
+            Drive::ClearMessages();
+            DatabaseHeld held(fx.db);
+            HandClickOn(list, c.pressed(list), false);
+            QCOMPARE(Drive::Messages().size(), 1);
+            QCOMPARE(list->currentIndex(), QModelIndex(marked));
+            QCOMPARE(c.shown(w), before);
+            // Under the held database the key fails as the press did: one box, nothing moved.
+            Drive::ClearMessages();
+            Drive::Key(w, QString::fromUtf8(c.list), Qt::Key_Down);
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY2(Drive::LastMessage().startsWith(kBusy), qPrintable(Drive::LastMessage()));
+            QCOMPARE(list->currentIndex(), QModelIndex(marked));
+            QCOMPARE(c.shown(w), before);
+        }
+        Drive::ClearMessages();
+        Drive::Key(w, QString::fromUtf8(c.list), Qt::Key_Down);
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(c.shown(w), c.afterDown);
     }
 };
 

@@ -19,7 +19,13 @@
 
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
+#include "common/KeyedDialog.h"
 #include "common/MsgBox.h"
+#include "common/TreeView.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 // Payment methods POS机 (remark 刷卡手续费) and 网银 (remark 网上支付), without fees.
@@ -203,6 +209,120 @@ QList<RowCase> InputMethodCases() {
 }
 }
 
+namespace {
+// Text an input method commits into a list is the same letters typed by keys: the list
+// searches its lines for them. A list of each kind (a list box, a grid, a tree, a dialog's
+// list) with a record shown from it, and the commit reaching another of its records.
+struct ListCommit {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;                // opens the window, a record shown from the list
+    const char* list;
+    std::function<QString(QWidget*)> shown;        // the code of the record the boxes show
+    std::function<QString(QWidget*)> marked;       // the code of the line the list marks
+    std::function<QString(QWidget*)> text;         // what is committed into the list
+    QString reached;                               // the record it reaches (nothing typed)
+    std::function<void(QWidget*)> type;            // a name typed for the record shown (unset: no boxes to type)
+    std::function<void(QWidget*)> begin;           // a new record begun, its code and name typed
+    QString newCode;
+    std::function<void(QWidget*)> save;
+    std::function<QString(const TestDb&, const QString& code)> stored;  // the name stored for a code
+    QString typedName;                             // what `type` and `begin` type as the name
+};
+enum class Before { NothingTyped, Typed, NewNothingTyped, NewTyped };
+
+QString CodeOfLine(QWidget* w, const char* list) {
+    const QListWidgetItem* item = Drive::Get<QListWidget>(w, QString::fromUtf8(list))->currentItem();
+    return item ? item->text().section(QLatin1Char(' '), 0, 0) : QString();
+}
+QString NodeText(QWidget* w, const char* tree, const QString& key) {
+    for (QTreeWidgetItemIterator it(Drive::Get<TreeView>(w, QString::fromUtf8(tree))); *it; ++it)
+        if (TreeView::Key(*it) == key) return (*it)->text(0);
+    return {};
+}
+std::function<QString(const TestDb&, const QString&)> NameBy(const char* sql) {
+    return [sql](const TestDb& db, const QString& code) { return db.Value(QString::fromUtf8(sql), {code}).toString(); };
+}
+
+// Groups GR1 一组 … GR4 四组.
+void FourGroups(const TestDb& db) {
+    OrganisationCases::Groups(db);
+    for (const char* g : {"GR1 一组", "GR2 二组", "GR3 三组", "GR4 四组"}) {
+        const QString line = QString::fromUtf8(g);
+        db.Exec("INSERT INTO [Group] (GroupID, GroupName, Memo, FileLevel) VALUES (?, ?, '', 1)", {line.section(' ', 0, 0), line.section(' ', 1)});
+    }
+}
+
+QList<ListCommit> ListCommits() {
+    return {
+        {"组策略 (a list box)", FourGroups,
+         [] {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", "GR2 二组");
+             return w;
+         },
+         "List1", [](QWidget* w) { return Drive::Text(w, "Text1"); }, [](QWidget* w) { return CodeOfLine(w, "List1"); },
+         // While a group is added a line is only picked (the typing stays): no new rows here.
+         [](QWidget*) { return QStringLiteral("G"); }, "GR3", [](QWidget* w) { Drive::Type(w, "Text2", "改名"); }, {}, {},
+         [](QWidget* w) { Drive::Click(w, "Command2"); }, NameBy("SELECT GroupName FROM [Group] WHERE GroupID = ?"), "改名"},
+        {"收费方式设置 (a grid)", PosAndOnlineBanking,
+         [] {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             return w;
+         },
+         "MSFlexGrid2", [](QWidget* w) { return Drive::Text(w, "Text1(0)"); },
+         [](QWidget* w) {
+             auto* g = Drive::Get<FlexGrid>(w, "MSFlexGrid2");
+             return g->TextMatrix(g->Row(), 1);
+         },
+         [](QWidget*) { return QStringLiteral("网"); }, "网银", [](QWidget* w) { Drive::Type(w, "Text1(3)", "改名"); },
+         [](QWidget* w) {
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1(0)", "现金");
+             Drive::Type(w, "Text1(3)", "改名");
+         },
+         "现金", [](QWidget* w) { Drive::Click(w, "Command2"); }, NameBy("SELECT 备注 FROM 收款方式列表 WHERE 收款方式 = ?"), "改名"},
+        {"会计科目设置 (a tree)", AccountsCases::Chart,
+         [] {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             return w;
+         },
+         "TreeView1", [](QWidget* w) { return Drive::Text(w, "Text1(0)"); },
+         [](QWidget* w) { return AccountsCases::CurrentNode(w).mid(1); },
+         [](QWidget* w) { return NodeText(w, "TreeView1", "$660102"); }, "660102",
+         [](QWidget* w) { Drive::Type(w, "Text1(1)", "改名"); },
+         [](QWidget* w) {
+             Drive::Click(w, "comAdd");
+             Drive::Type(w, "Text1(0)", "6603");
+             Drive::Type(w, "Text1(1)", "改名");
+         },
+         "6603", [](QWidget* w) { Drive::Click(w, "comSave"); }, NameBy("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = ?"), "改名"},
+        // The seal choice shows no boxes to type: the seal chosen is what 确定 stores.
+        {"用印设置 (a dialog's list)", DocumentsCases::ThreeSeals,
+         [] {
+             QWidget* d = DocumentsCases::ShowSealChoice();
+             Drive::ClickItem(d, "List1", QStringLiteral("党委章"));
+             return d;
+         },
+         "List1", [](QWidget* d) { return Drive::Text(d, "Text1"); },
+         [](QWidget* d) {
+             const QListWidgetItem* item = Drive::Get<QListWidget>(d, "List1")->currentItem();
+             return item ? item->text() : QString();
+         },
+         [](QWidget*) { return QStringLiteral("公"); }, "公章", {}, {}, {},
+         [](QWidget* d) {
+             Drive::Click(d, "Command1");
+             Drive::Settle();
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("行政文件用印设置成功！"));
+         },
+         [](const TestDb& db, const QString&) { return db.Value("SELECT 印章名称 FROM XZ文件名称 WHERE 文件编号 = 'K1'").toString(); },
+         {}},
+    };
+}
+}
+
 class TestInputMethod : public QObject {
     Q_OBJECT
 private slots:
@@ -219,6 +339,86 @@ private slots:
         ScreenFixture fx(options);
         if (c.fixture) c.fixture(fx.db);
         c.run(fx.db);
+    }
+
+    // Text committed into a list with nothing typed shows the record it reaches, as the key
+    // of the same letter does; while a record is typed (a new one too) the list stays on it
+    // and the status bar says why. Either way the list marks the record the boxes show, and
+    // the save writes that record.
+    void commitIntoList_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("before");
+        const QList<ListCommit> cases = ListCommits();
+        for (int i = 0; i < cases.size(); ++i) {
+            const auto row = [&](Before b, const char* state) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(cases[i].name), QString::fromUtf8(state))))
+                    << i << int(b);
+            };
+            row(Before::NothingTyped, "nothing typed");
+            if (cases[i].type) row(Before::Typed, "typed");
+            if (cases[i].begin) {
+                row(Before::NewNothingTyped, "new, nothing typed");
+                row(Before::NewTyped, "new, typed");
+            }
+        }
+    }
+    void commitIntoList() {
+        QFETCH(int, which);
+        QFETCH(int, before);
+        const ListCommit c = ListCommits().at(which);
+        const auto state = Before(before);
+        ScreenFixture fx;
+        c.fixture(fx.db);
+        QWidget* w = c.open();
+        QVERIFY(w);
+        const QString first = c.shown(w);
+        QCOMPARE(c.marked(w), first);
+        const QString reachedBefore = c.stored(fx.db, c.reached), firstBefore = c.stored(fx.db, first);
+        if (state == Before::Typed) c.type(w);
+        if (state == Before::NewNothingTyped) Drive::Click(w, w->findChild<QAbstractButton*>("comAdd") ? "comAdd" : "Command1");
+        if (state == Before::NewTyped) c.begin(w);
+        const bool typed = state == Before::Typed || state == Before::NewTyped;
+        QCOMPARE(Drive::Typed(w), typed);
+        auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(c.list));
+        const QModelIndex at = list->currentIndex();
+        const QString boxes = c.shown(w);
+
+        Drive::ClearMessages();
+        CommitThroughInputMethod(list, c.text(w));
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList());
+        if (typed) {
+            // Held: the list and the boxes stay, and the status bar says why.
+            QCOMPARE(list->currentIndex(), at);
+            QCOMPARE(c.shown(w), boxes);
+            QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+            QVERIFY(Drive::Typed(w));
+        } else {
+            QCOMPARE(c.shown(w), c.reached);
+            QCOMPARE(c.marked(w), c.reached);
+            QVERIFY(!Drive::Typed(w));
+        }
+        if (state != Before::NewTyped) QCOMPARE(c.marked(w), c.shown(w));
+        QVERIFY(list->hasFocus());
+
+        // The save writes the record the boxes show.
+        const QPointer<QWidget> window(w);
+        if (state == Before::NothingTyped || state == Before::NewNothingTyped) {
+            if (c.type) c.type(w);
+            c.save(w);
+            QCOMPARE(c.stored(fx.db, c.reached), c.type ? c.typedName : c.reached);
+        } else if (state == Before::Typed) {
+            c.save(w);
+            QCOMPARE(c.stored(fx.db, first), c.typedName);
+            QCOMPARE(c.stored(fx.db, c.reached), reachedBefore);
+        } else {
+            c.save(w);
+            QCOMPARE(c.stored(fx.db, c.newCode), c.typedName);
+            QCOMPARE(c.stored(fx.db, first), firstBefore);
+            QCOMPARE(c.stored(fx.db, c.reached), reachedBefore);
+        }
+        // (A dialog closes with its save.)
+        if (window) QVERIFY2(!Drive::Typed(w), "what was saved is no longer typed");
     }
 };
 
