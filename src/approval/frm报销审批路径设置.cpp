@@ -179,6 +179,12 @@ frm报销审批路径设置::frm报销审批路径设置() {
     // step's below its path's) the list asks first.
     grid1_->SetFollower([this](int r) { Guard([&] { ShowPath(r); }); });
     grid2_->SetFollower([this](int r) { Guard([&] { ClickStep(r); }); });
+    // A press on the path list while it lists no path says there is nothing to edit; what
+    // is typed (a new path) stays as it is.
+    grid1_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowPath(0); }); }, false);
+    // One on the step list while the path has no step empties the department picked and
+    // hides the tree.
+    grid2_->Record()->SetPressOnNoLine([this] { ShowStep(0, {}); }, true);
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });

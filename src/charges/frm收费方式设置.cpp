@@ -102,6 +102,9 @@ frm收费方式设置::frm收费方式设置() {
             ShowRow(r);
         });
     });
+    // A press on the list while it lists nothing ends add mode and hides the subject tree:
+    // nothing is left to save or delete (asked first while something is typed).
+    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowCurrentRow(); }); }, true);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     ::OnClick(Command2, writeBox, [this] { SFFS_Edit(); });

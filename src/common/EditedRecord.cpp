@@ -49,6 +49,16 @@ QWidget* Named(const QWidget* form, const QString& name) {
     return form->findChild<QWidget*>(name);
 }
 
+// A show the user agreed to (or one that asked nothing, when `agreed` is false) runs
+// while it lives.
+struct Agreed {
+    explicit Agreed(bool agreed) : n(agreed ? 1 : 0) { g_agreed += n; }
+    ~Agreed() { g_agreed -= n; }
+    Agreed(const Agreed&) = delete;
+    Agreed& operator=(const Agreed&) = delete;
+    int n;
+};
+
 bool AgreedToDrop() {
     return MsgBox(EditedRecord::DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, EditedRecord::DropTitle()) == vbOK;
 }
@@ -757,14 +767,18 @@ QList<EditedRecord*> EditedRecord::Replaced() const {
 QModelIndex EditedRecord::ChosenAt(const QPoint& pos) const {
     if (!list_) return {};
     const QModelIndex at = list_->indexAt(pos);
-    if (!at.isValid()) return {};
-    if (!(at.flags() & Qt::ItemIsSelectable)) {
-        // A grid's fixed cell: the fixed column of a row stands for that row; a fixed row
-        // chooses the current row, as the grid's click reads it.
-        const QModelIndex rowEnd = at.siblingAtColumn(at.model()->columnCount(at.parent()) - 1);
-        if (rowEnd.flags() & Qt::ItemIsSelectable) return at.siblingAtColumn(0);
+    // A grid's fixed row and its empty part below or beside the cells choose the current
+    // row, as the grid's click reads it; the empty part of another list chooses nothing.
+    const auto currentRow = [this] {
         const QModelIndex current = list_->currentIndex();
         return current.isValid() && (current.flags() & Qt::ItemIsSelectable) ? current.siblingAtColumn(0) : QModelIndex();
+    };
+    if (!at.isValid()) return qobject_cast<QTableView*>(list_) ? currentRow() : QModelIndex();
+    if (!(at.flags() & Qt::ItemIsSelectable)) {
+        // A grid's fixed cell: the fixed column of a row stands for that row.
+        const QModelIndex rowEnd = at.siblingAtColumn(at.model()->columnCount(at.parent()) - 1);
+        if (rowEnd.flags() & Qt::ItemIsSelectable) return at.siblingAtColumn(0);
+        return currentRow();
     }
     if (at.data(Qt::CheckStateRole).isValid()) {
         // A line's tick box ticks it (what the user types into the list) and chooses nothing.
@@ -785,8 +799,15 @@ QModelIndex EditedRecord::ChosenAt(const QPoint& pos) const {
 }
 
 bool EditedRecord::Pressed(const QMouseEvent* mouse, bool doubleClick) {
+    const QPoint pos = mouse->position().toPoint();
     // Kept as a persistent index: the show may read the list anew.
-    const QPersistentModelIndex chosen(ChosenAt(mouse->position().toPoint()));
+    const QPersistentModelIndex chosen(ChosenAt(pos));
+    if (!chosen.isValid() && noLine_ && !doubleClick) {
+        // No line under it (nor a current one for a grid's fixed row): the screen's click
+        // for a list without a record to show.
+        const QModelIndex at = list_->indexAt(pos);
+        if (!at.isValid() || !(at.flags() & Qt::ItemIsSelectable)) return PressedOnNoLine();
+    }
     // A press that chooses no record, or the record being typed in its own row: the list
     // does with it what it does (opens a node, moves within the row).
     if (!chosen.isValid() || SameRow(newRow_, chosen)) return false;
@@ -811,12 +832,7 @@ bool EditedRecord::Pressed(const QMouseEvent* mouse, bool doubleClick) {
         // What was typed stays typed until the show marks the chosen record shown (a show
         // whose read fails leaves it typed); questions of the screen's own within the show
         // are answered.
-        const int agreed = typed ? 1 : 0;
-        g_agreed += agreed;
-        struct Done {
-            int n;
-            ~Done() { g_agreed -= n; }
-        } done{agreed};
+        const Agreed agreed(typed);
         Follow(chosen, false);
     }
     if (!self || !list_) return true;
@@ -832,6 +848,23 @@ bool EditedRecord::Pressed(const QMouseEvent* mouse, bool doubleClick) {
         for (const QPointer<EditedRecord>& r : holders)
             if (r) r->ClearTyped();
     return false;
+}
+
+bool EditedRecord::PressedOnNoLine() {
+    const QList<EditedRecord*> replaced = Replaced();
+    const bool typed = noLineDrops_ && std::any_of(replaced.cbegin(), replaced.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
+    if (typed && !AgreedToDrop()) return true;
+    const QPointer<EditedRecord> self(this);
+    const Sql::ActionScope action;
+    {
+        // The screen's own questions within it are answered; it replaces what it drops.
+        const Agreed agreed(typed);
+        const Filling fill;
+        noLine_();
+    }
+    if (!self || !list_) return true;
+    const Sql::ActionState* state = Sql::CurrentAction();
+    return state && state->failure;
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {

@@ -23,7 +23,8 @@
 //   choose a record in the list: a key that moves its current row or node (arrows, pages,
 //   a typed letter that searches), a press of any mouse button on a row or node (the
 //   record shown included: it is read again), a Ctrl or Shift click, a press on a grid's
-//   fixed row (the record of the current row, as the grid's click reads it). A drag with
+//   fixed row or below its last row (the record of the current row, as the grid's click
+//   reads it). A drag with
 //   the button held chooses nothing more. The record watches its list for that itself
 //   (an event filter over the list and its viewport): the widget need not know it, and a
 //   grid, a tree and a list box follow the same rule. The screen's own handlers of the
@@ -209,11 +210,23 @@ public:
     // its own such as a new record's parent, or lists again what the typed record belongs
     // to), so nothing is asked and the list moves to it.
     void SetPicking(std::function<bool(const QModelIndex&)> picking) { picking_ = std::move(picking); }
+    // What a press on the list that reaches no line does for the screen: a list with no
+    // line (its header row included), or its empty part where no line is current. The
+    // screen's own click for a list that has no record to show (a note that there is
+    // nothing to edit, add mode ended), run for any button as one action and one fill; not
+    // for a double click's second press. `dropsTyped`: it replaces what is typed, so while
+    // anything is typed it asks first as a show does (取消 and the press does nothing);
+    // otherwise it keeps the typing and asks nothing.
+    void SetPressOnNoLine(std::function<void()> press, bool dropsTyped) {
+        noLine_ = std::move(press);
+        noLineDrops_ = dropsTyped;
+    }
     // True while a follower runs for a key (of any list).
     static bool FollowingKey();
     // The row (column 0) or node a press at `pos` of the list's viewport chooses: the one
-    // under it; for a grid's fixed row (cells that cannot be chosen) the current row, for
-    // its fixed column the row beside it; invalid for the empty part of the list, a line's
+    // under it; for a grid's fixed row (cells that cannot be chosen) and its empty part
+    // below and beside the cells the current row, as the grid's click reads it, for its
+    // fixed column the row beside it; invalid for the empty part of another list, a line's
     // tick box (a tick is typing) and the branch sign in front of a tree's node (it opens
     // or closes the node).
     QModelIndex ChosenAt(const QPoint& pos) const;
@@ -288,6 +301,9 @@ private:
     // A press (or a double click's press) on the list's viewport: true when it is taken
     // (asked and refused, or its show failed) and must reach the list no more.
     bool Pressed(const QMouseEvent* mouse, bool doubleClick);
+    // A press that reaches no line, for the screen's click there (SetPressOnNoLine): true
+    // when it is taken (asked and refused, or the click failed).
+    bool PressedOnNoLine();
     // Shows the record of `index` through the follower (for a key or a click), as one
     // action and one fill.
     void Follow(const QModelIndex& index, bool forKey);
@@ -319,4 +335,6 @@ private:
     QList<Watched> watched_;
     QList<QObject*> held_;
     std::function<void(const QModelIndex&)> follower_;
+    std::function<void()> noLine_;
+    bool noLineDrops_ = false;
 };

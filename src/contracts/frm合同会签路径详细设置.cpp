@@ -99,6 +99,8 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     // The step chosen in the list (a click with any button, the step shown read afresh, or
     // a key) is shown in the editor; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
+    // A press on the list while the route has no step empties the editor.
+    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
 }
 

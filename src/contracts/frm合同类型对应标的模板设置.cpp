@@ -104,6 +104,8 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     // afresh. While something is typed the list asks first.
     grid2_->SetFollower([this](int r) { Guard([&] { ChooseType(r); }); });
     grid1_->SetFollower([this](int r) { Guard([&] { ShowLine(r); }); });
+    // A press on the line list while the type has no line empties the boxes for a new one.
+    grid1_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowLine(0); }); }, true);
 }
 
 void frm合同类型对应标的模板设置::Form_Load() {

@@ -108,6 +108,8 @@ frm合同类型设置::frm合同类型设置() {
     // The type chosen in the list (a click with any button, the type shown read afresh, or
     // a key) is shown in the editor; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowType(r); }); });
+    // A press on the list while it lists no type empties the boxes.
+    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowType(0); }); }, true);
     EnableOpeners(false, true);
 }
 

@@ -186,6 +186,9 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     grid1_->SetFollower([this](int r) { Guard([&] { ShowType(r); }); });
     grid2_->SetFollower([this](int r) { Guard([&] { ShowKind(r); }); });
     grid3_->SetFollower([this](int r) { Guarded(attachBox_, [&] { ShowAttachment(r); }); });
+    // A press on the file list while the kind has no file ends adding one and empties its
+    // boxes.
+    grid3_->Record()->SetPressOnNoLine([this] { Guarded(attachBox_, [&] { ShowAttachment(0); }); }, true);
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });

@@ -102,6 +102,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     // The step chosen in the list (a click with any button, the step shown read afresh, or
     // a key) is shown in the boxes; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
+    // A press on the list while the route has no step empties the boxes.
+    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
     // A department chosen in the tree (a click with any button, or a key) shows its
     // positions the first time, so that they can be reached with the keys as well.

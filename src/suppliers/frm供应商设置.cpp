@@ -287,6 +287,11 @@ frm供应商设置::frm供应商设置() {
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     grid_->SetFollower([this](int r) { Guard([this, r] { ShowSupplier(r, false); }); });
     services_->SetFollower([this](int r) { Guard([this, r] { ChooseService(r); }); });
+    // A press on the supplier list while it lists none empties the pages; one on the
+    // service list while the supplier has no service ends adding one (its boxes keep
+    // what they hold).
+    grid_->Record()->SetPressOnNoLine([this] { Guard([this] { ShowSupplier(0, true); }); }, true);
+    services_->Record()->SetPressOnNoLine([this] { if (serviceAddMode_.On()) serviceAddMode_.Set(false); }, true);
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });

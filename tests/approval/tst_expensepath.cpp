@@ -3,11 +3,14 @@
 // beyond 16 bits, and the steps through add, move and delete.
 #include "DeptPickerFailure.h"
 #include "Driver.h"
+#include "NoLinePress.h"
 #include "ReadsRefused.h"
 #include "tst_expensepathfixture.h"
 
 #include "approval/frm报销审批路径设置.h"
+#include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
+#include "common/MsgBox.h"
 #include "common/TreeView.h"
 #include "common/Twips.h"
 
@@ -78,6 +81,105 @@ private slots:
         QVERIFY(Drive::Messages().contains("路径名称不能为空!"));
         Drive::Click(f, "comDel");
         QCOMPARE(Drive::LastMessage(), QStringLiteral("没有可以删除的信息,请添加新项!"));
+    }
+
+    // A press on the path list while it lists no path (its header row, or below it, with
+    // any button) says there is nothing to edit, once; what is typed, a new path too,
+    // stays as typed, and nothing asks.
+    void aPressOnAnEmptyListSaysThereIsNothingToEdit_data() {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("typed");
+        for (NoLine where : {NoLine::HeaderRow, NoLine::BelowLines}) {
+            const QByteArray at = NoLineName(where);
+            QTest::newRow(at + ", nothing typed") << int(where) << int(Qt::LeftButton) << false << false;
+            QTest::newRow(at + ", typed") << int(where) << int(Qt::LeftButton) << false << true;
+            QTest::newRow(at + ", new path typed") << int(where) << int(Qt::LeftButton) << true << true;
+        }
+        QTest::newRow("right press below the lines, new path with nothing typed") << int(NoLine::BelowLines) << int(Qt::RightButton) << true << false;
+    }
+    void aPressOnAnEmptyListSaysThereIsNothingToEdit() {
+        QFETCH(int, where);
+        QFETCH(int, button);
+        QFETCH(bool, adding);
+        QFETCH(bool, typed);
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        auto* f = Open();
+        QVERIFY(f);
+        if (adding) Drive::Click(f, "comAdd");
+        if (typed) Drive::Type(f, "Text1(1)", "新路径");
+        Drive::ClearMessages();
+        PressOnNoLine(Drive::Get<FlexGrid>(f, "MSFlexGrid1"), NoLine(where), Qt::MouseButton(button));
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{"没有可以编辑的信息,请重新查询!"});
+        QCOMPARE(Drive::Text(f, "comAdd"), adding ? QStringLiteral("取消") : QStringLiteral("新增"));
+        QCOMPARE(Drive::Text(f, "Text1(1)"), typed ? QStringLiteral("新路径") : QString());
+        QCOMPARE(Drive::Typed(f), typed);
+    }
+
+    // A press below the last path reads the list's current path again, as a press on the
+    // header row does: while something is typed it asks first, and 取消 keeps the typing.
+    void aPressBelowTheLastPathShowsTheCurrentPath_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("nothing typed") << false << 0;
+        QTest::newRow("typed, cancel") << true << int(vbCancel);
+        QTest::newRow("typed, ok") << true << int(vbOK);
+    }
+    void aPressBelowTheLastPathShowsTheCurrentPath() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100");
+        AddExpensePath(fx.db, "B1:02:办公费:0:200");
+        auto* f = Open();
+        QVERIFY(f);
+        auto* grid = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        Drive::ClickCell(f, "MSFlexGrid1", 2, 1);
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QStringLiteral("B1"));
+        fx.db.Exec("UPDATE 报销审批路径设置 SET 审批路径名称 = '改过的名称' WHERE 审批路径代号 = 'B1'");
+        if (typed) Drive::Type(f, "Text1(1)", "新名称");
+        Drive::ClearMessages();
+        if (answer) Drive::Answer(answer);
+        PressOnNoLine(grid, NoLine::BelowLines);
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), answer ? QStringList{EditedRecord::DropQuestion()} : QStringList());
+        const bool kept = answer == vbCancel;
+        QCOMPARE(Drive::Text(f, "Text1(1)"), kept ? QStringLiteral("新名称") : QStringLiteral("改过的名称"));
+        QCOMPARE(Drive::Typed(f), kept);
+        QCOMPARE(grid->Row(), 2);
+        QVERIFY(grid->selectionModel()->isSelected(grid->model()->index(2, 1)));
+        QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(1, 1)));
+    }
+
+    // A press on the step list of a path without steps, while a new step is typed: asked
+    // first; 确定 empties the department picked (the new step goes on being added).
+    void aPressOnAnEmptyStepListEmptiesTheDepartment_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(vbCancel);
+        QTest::newRow("ok") << int(vbOK);
+    }
+    void aPressOnAnEmptyStepListEmptiesTheDepartment() {
+        QFETCH(int, answer);
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        AddExpensePath(fx.db, "A1:01:办公费:0:100", 1);
+        auto* f = Open();
+        QVERIFY(f);
+        Drive::Click(f, "comSAdd");
+        Drive::Click(f, "Command1");
+        Drive::ClickNode(f, "TreeView1", "$0101");
+        QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("0101 财务部"));
+        Drive::ClearMessages();
+        Drive::Answer(answer);
+        PressOnNoLine(Drive::Get<FlexGrid>(f, "MSFlexGrid2"), NoLine::HeaderRow);
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        QCOMPARE(Drive::Text(f, "Text2"), answer == vbOK ? QString() : QStringLiteral("0101 财务部"));
+        QCOMPARE(Drive::Text(f, "comSAdd"), QStringLiteral("取消"));
     }
 
     void newHeader_data() {

@@ -2,8 +2,12 @@
 // columns, the fee state of the editor, adding, editing and deleting with every check,
 // and the editor after a delete.
 #include "Driver.h"
+#include "NoLinePress.h"
 #include "ReadsRefused.h"
 
+#include "common/EditedRecord.h"
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
 #include "common/Session.h"
 #include "common/StatusBar.h"
 
@@ -335,20 +339,64 @@ private slots:
         QCOMPARE(Editor(w), QStringList({"", "", "", "", ""}));
     }
 
-    // A click on an empty list chooses no payment method: the new one being typed stays
-    // as it is, and nothing asks.
-    void anEmptyListChoosesNothing() {
+    // A press on the list while it lists nothing (its header row, or below it, with any
+    // button) ends add mode and hides the subject tree: nothing is left to save or delete.
+    // While a new payment method is typed it asks first; 取消 leaves everything as it was,
+    // 确定 drops the typing (the boxes keep their texts, as 取消 of 新增 leaves them).
+    void aPressOnAnEmptyListEndsAddMode_data() {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        for (NoLine where : {NoLine::HeaderRow, NoLine::BelowLines}) {
+            const QByteArray at = NoLineName(where);
+            QTest::newRow(at + ", nothing typed") << int(where) << int(Qt::LeftButton) << false << 0;
+            QTest::newRow(at + ", typed, cancel") << int(where) << int(Qt::LeftButton) << true << int(vbCancel);
+            QTest::newRow(at + ", typed, ok") << int(where) << int(Qt::LeftButton) << true << int(vbOK);
+        }
+        QTest::newRow("right press below the lines, typed, ok") << int(NoLine::BelowLines) << int(Qt::RightButton) << true << int(vbOK);
+        QTest::newRow("middle press on the header row, nothing typed") << int(NoLine::HeaderRow) << int(Qt::MiddleButton) << false << 0;
+    }
+    void aPressOnAnEmptyListEndsAddMode() {
+        QFETCH(int, where);
+        QFETCH(int, button);
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
         ScreenFixture fx;
+        fx.db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('6603', '财务费用', NULL)");
         QWidget* w = Drive::Open(kScreen);
-        QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Rows(), 1);
+        auto* grid = Drive::Get<FlexGrid>(w, kGrid);
+        QCOMPARE(grid->Rows(), 1);
+        auto* tree = Drive::Get<QWidget>(w, "TreeView1");
         Drive::Click(w, "Command1");
-        Drive::Type(w, "Text1(0)", "POS");
+        if (typed) {
+            Drive::Type(w, "Text1(0)", "POS");
+            Drive::Click(w, "Check1");
+            Drive::Click(w, "Command4");
+            QVERIFY(tree->isVisible());
+        }
         Drive::ClearMessages();
-        Drive::ClickCell(w, kGrid, 0, 1);
-        QCOMPARE(Drive::Messages(), QStringList());
+        if (answer) Drive::Answer(answer);
+        PressOnNoLine(grid, NoLine(where), Qt::MouseButton(button));
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), answer ? QStringList{EditedRecord::DropQuestion()} : QStringList());
+        if (answer == vbCancel) {
+            QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
+            QCOMPARE(Editor(w), (QStringList{"POS", "有", "", "", ""}));
+            QVERIFY(tree->isVisible());
+            QVERIFY(Enabled(w, "Command2") && !Enabled(w, "Command3"));
+            QVERIFY(Drive::Typed(w));
+            return;
+        }
+        QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
+        QVERIFY(!tree->isVisible());
+        QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3"));
+        QCOMPARE(Drive::Text(w, "Text1(0)"), typed ? QStringLiteral("POS") : QString());
+        QVERIFY(!Drive::Typed(w));
+        // Nothing is left typed: 新增 asks nothing.
+        Drive::Click(w, "Command1");
+        QCOMPARE(Drive::Messages().size(), answer ? 1 : 0);
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消"));
-        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("POS"));
-        QVERIFY(Enabled(w, "Command2") && !Enabled(w, "Command3"));
     }
 };
 

@@ -9,11 +9,20 @@
 #include "rowcases/budget.h"
 #include "rowcases/charges.h"
 
+#include "NoLinePress.h"
 #include "QueryPlans.h"
 
 #include "common/FlexGrid.h"
+#include "common/Controls.h"
+#include "common/EditedRecord.h"
+#include "common/KeyedDialog.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
@@ -164,6 +173,77 @@ QList<KeyAfterHeld> KeysAfterHeld() {
          {"660102", "名660102", "6601", "$660102"}},
     };
 }
+// A press on a list that lists nothing, while a new record is typed there: the
+// screen's own click for an empty list runs once the question is answered 确定.
+struct EmptyListPress {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;    // opens the screen and reaches the empty list
+    const char* list;
+    const char* box;                   // the box typed into (a text box), or ticked (a check box)
+    QString afterOk;                   // what the box shows once the press ran
+    const char* caption;               // the add-mode button
+    QString captionAfterOk;            // its caption then
+};
+
+// What a box shows: a text box its text, a check box its tick.
+QString Shows(const QWidget* w, const char* box) {
+    if (auto* tick = qobject_cast<const QCheckBox*>(Drive::Get<QWidget>(w, QString::fromUtf8(box))))
+        return tick->isChecked() ? QStringLiteral("ticked") : QString();
+    return Drive::Text(w, QString::fromUtf8(box));
+}
+// Types into the box (ticks a check box).
+QString TypeInto(const QWidget* w, const char* box) {
+    if (qobject_cast<QCheckBox*>(Drive::Get<QWidget>(w, QString::fromUtf8(box)))) {
+        Drive::Click(w, QString::fromUtf8(box));
+        return QStringLiteral("ticked");
+    }
+    Drive::Type(w, QString::fromUtf8(box), QStringLiteral("保安"));
+    return QStringLiteral("保安");
+}
+
+QList<EmptyListPress> EmptyListPresses() {
+    return {
+        {"合同类型设置: a new type", nullptr, [] { return Drive::Open("frm合同类型设置"); }, "MSFlexGrid1", "Text2", "",
+         "Command2", "取消新增"},
+        {"合同类型对应标的模板设置: a new line of a type without lines",
+         [](const TestDb& db) { db.Exec("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('2', '二号', '付款合同')"); },
+         [] { return Drive::Open("frm合同类型对应标的模板设置"); }, "MSFlexGrid1", "Text2(0)", "", "Command1", "取消新增"},
+        {"合同会签路径详细设置: a new step of a route without steps",
+         [](const TestDb& db) { db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购会签', 'T1')"); },
+         [] {
+             QWidget* d = Screens::Load("frm合同会签路径详细设置");
+             KeyedDialog::SetTag(::Find<QLabel>(d, "Label1"), QStringLiteral("R1"));
+             KeyedDialog::SetTag(::Find<QLabel>(d, "Label2"), QStringLiteral("逐级"));
+             return Drive::Open("frm合同会签路径详细设置");
+         },
+         "MSFlexGrid2", "Check2", "", "Command6", "取消"},
+        {"FrmXZ文件类型及名称设置: a new sample file of a kind without files",
+         [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
+                 "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用) VALUES ('K1', '发文', '01', '多级', 1, 0, 1, 1);\n"));
+         },
+         [] {
+             QWidget* w = Drive::Open("FrmXZ文件类型及名称设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+             Drive::Click(w, "Command11");
+             return w;
+         },
+         "MSFlexGrid3", "Text6", "", "Command11", "新增"},
+        {"供应商设置: a new service of a supplier without services",
+         [](const TestDb& db) { db.Exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('B1', '乙供方', '2016-01-01')"); },
+         [] {
+             QWidget* w = Drive::Open("frm供应商设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             auto* tabs = Drive::Get<QTabWidget>(w, "SSTab1");
+             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+             Drive::Click(w, "Command10");
+             return w;
+         },
+         "MSFlexGrid2", "Text24", "保安", "Command10", "新增"},
+    };
 }
 
 class TestClicks : public QObject {
@@ -180,6 +260,41 @@ private slots:
         ScreenFixture fx;
         if (c.fixture) c.fixture(fx.db);
         c.run(fx.db);
+    }
+
+    // 取消 keeps the typing and the new record; 确定 and the screen's click for an empty
+    // list runs: what it empties is empty, add mode as it leaves it, nothing typed.
+    void pressOnAnEmptyListWhileANewRecordIsTyped_data() {
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("answer");
+        const QList<EmptyListPress> cases = EmptyListPresses();
+        for (int i = 0; i < cases.size(); ++i) {
+            QTest::newRow(QByteArray(cases[i].name) + ", cancel") << i << int(vbCancel);
+            QTest::newRow(QByteArray(cases[i].name) + ", ok") << i << int(vbOK);
+        }
+    }
+    void pressOnAnEmptyListWhileANewRecordIsTyped() {
+        QFETCH(int, c);
+        QFETCH(int, answer);
+        const EmptyListPress p = EmptyListPresses().at(c);
+        ScreenFixture fx;
+        if (p.fixture) p.fixture(fx.db);
+        QWidget* w = p.open();
+        QVERIFY(w);
+        auto* list = Drive::Get<QAbstractItemView>(w, QString::fromUtf8(p.list));
+        QCOMPARE(list->model()->rowCount(), 1);
+        const QString caption = Drive::Text(w, QString::fromUtf8(p.caption));
+        const QString typed = TypeInto(w, p.box);
+        QVERIFY(Drive::Typed(w));
+        Drive::ClearMessages();
+        Drive::Answer(answer);
+        PressOnNoLine(list, NoLine::HeaderRow);
+        Drive::Settle();
+        QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+        const bool ok = answer == vbOK;
+        QCOMPARE(Shows(w, p.box), ok ? p.afterOk : typed);
+        QCOMPARE(Drive::Text(w, QString::fromUtf8(p.caption)), ok ? p.captionAfterOk : caption);
+        QCOMPARE(Drive::Typed(w), !ok);
     }
 
     // A click on a nature reads it once, however many of the list's signals the click
