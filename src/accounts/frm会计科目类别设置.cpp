@@ -101,8 +101,8 @@ frm会计科目类别设置::frm会计科目类别设置() {
     // reload puts it back. The grid edits a sheet in its cells: its keys stay free; what
     // differs from the stored cells guards the reloads and the closing of the screen.
     // The panel's blank row, with a subject picked into it, likewise.
-    typedCells_ = grid1_->Record()->WatchValue([this] { return TypedCells(); });
-    pickedSubject_ = grid2_->Record()->WatchValue([this] {
+    typedCells_ = EditedRecord::Of(grid1_)->WatchValue([this] { return TypedCells(); });
+    pickedSubject_ = EditedRecord::Of(grid2_)->WatchValue([this] {
         const int blank = grid2_->Rows() - 1;
         if (blank < grid2_->FixedRows()) return QVariant();
         return QVariant(QStringList{grid2_->TextMatrix(blank, kCode), grid2_->TextMatrix(blank, kSubjectName)});
@@ -112,7 +112,7 @@ frm会计科目类别设置::frm会计科目类别设置() {
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
         const FlexGrid::Cell at = grid1_->PlacedCell(Text1);
         if (!at.IsValid() || at.col != kName) return;
-        grid1_->Record()->UserChanges(typedCells_, [&] { grid1_->setTextMatrix(at.row, kName, text); });
+        EditedRecord::Of(grid1_)->UserChanges(typedCells_, [&] { grid1_->setTextMatrix(at.row, kName, text); });
     });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -154,11 +154,11 @@ bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping, bool 
     QList<qint64> leaving;
     for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it)
         if (it.key() != 0 && !listed.contains(it.key())) leaving << it.key();
-    if (!leaving.isEmpty() && askBeforeDropping && !grid1_->Record()->MayDrop()) return false;
+    if (!leaving.isEmpty() && askBeforeDropping && !EditedRecord::Of(grid1_)->MayDrop()) return false;
     for (qint64 id : leaving) unsaved.remove(id);
 
     // A subject picked into the panel's blank row keeps the panel open over the list.
-    const bool keepPanel = panelCategory_ != 0 && grid2_->Record()->IsTyped();
+    const bool keepPanel = panelCategory_ != 0 && EditedRecord::Of(grid2_)->IsTyped();
     if (!keepPanel) ClosePanel();
     HideCategoryEditors();
     grid1_->setRedraw(false);
@@ -181,7 +181,7 @@ bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping, bool 
     }
     AppendCategoryTemplate(true);
     // What was typed and picked goes back into its rows, and stays typed.
-    grid1_->Record()->UserChanges(typedCells_, [&] {
+    EditedRecord::Of(grid1_)->UserChanges(typedCells_, [&] {
         for (int r = 1; r < grid1_->Rows(); ++r) {
             const auto it = unsaved.constFind(grid1_->RowData(r));
             if (it == unsaved.cend()) continue;
@@ -254,7 +254,7 @@ void frm会计科目类别设置::ClosePanel() {
     Command1->hide();
     grid1_->setEnabled(true);
     panelCategory_ = 0;
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
 }
 
 void frm会计科目类别设置::MSFlexGrid1_Click() {
@@ -293,7 +293,7 @@ void frm会计科目类别设置::CategoryCellAction(int col) {
 // until the picker has closed.
 void frm会计科目类别设置::Command2_Click() {
     frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置税额, .modal = true,
-                           .writes = [this](const std::function<void()>& write) { grid1_->Record()->UserChanges(typedCells_, write); }});
+                           .writes = [this](const std::function<void()>& write) { EditedRecord::Of(grid1_)->UserChanges(typedCells_, write); }});
     Command2->hide();
 }
 
@@ -414,7 +414,7 @@ void frm会计科目类别设置::ShowCategorySubjects(qint64 categoryId, const 
     }
     AppendSubjectTemplate(true);
     grid2_->setRedraw(true);
-    grid2_->Record()->Show(QModelIndex());
+    EditedRecord::Of(grid2_)->Show(QModelIndex());
 }
 
 // The blank last row of a new subject, with the picker button on its name cell.
@@ -455,7 +455,7 @@ void frm会计科目类别设置::PlaceOnTemplate() {
 
 void frm会计科目类别设置::Command1_Click() {
     frm会计科目浏览::Open({.caller = this, .mode = PickMode::科目类别设置,
-                           .writes = [this](const std::function<void()>& write) { grid2_->Record()->UserChanges(pickedSubject_, write); }});
+                           .writes = [this](const std::function<void()>& write) { EditedRecord::Of(grid2_)->UserChanges(pickedSubject_, write); }});
 }
 
 void frm会计科目类别设置::保存对应() {
@@ -479,7 +479,7 @@ void frm会计科目类别设置::保存对应() {
     grid2_->setRowData(r, assigned.id);
     SetCell(grid2_, r, kAction, QStringLiteral("删除"), kRed);
     AppendSubjectTemplate(false);
-    grid2_->Record()->ClearTyped();
+    EditedRecord::Of(grid2_)->ClearTyped();
 }
 
 void frm会计科目类别设置::DeleteSubject(int row) {
@@ -496,12 +496,12 @@ void frm会计科目类别设置::DeleteSubject(int row) {
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
         if (!name) return CategoryGone(panelName_);
         const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(*name);
-        const bool picked = grid2_->Record()->IsTyped();
+        const bool picked = EditedRecord::Of(grid2_)->IsTyped();
         const int blank = grid2_->Rows() - 1;
         const QString code = grid2_->TextMatrix(blank, kCode), subjectName = grid2_->TextMatrix(blank, kSubjectName);
         ShowCategorySubjects(panelCategory_, *name, subjects);
         if (picked) {
-            grid2_->Record()->UserChanges(pickedSubject_, [&] {
+            EditedRecord::Of(grid2_)->UserChanges(pickedSubject_, [&] {
                 grid2_->setTextMatrix(grid2_->Rows() - 1, kCode, code);
                 grid2_->setTextMatrix(grid2_->Rows() - 1, kSubjectName, subjectName);
             });

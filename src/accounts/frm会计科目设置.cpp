@@ -131,7 +131,7 @@ frm会计科目设置::frm会计科目设置() {
     // modes too (as a click on a node does). The add modes begin the subject's boxes
     // afresh; the panel, which they leave as it is, stays as typed.
     addMode_.Bind(this, {.captions = {{"comAdd", "一级新增", "取消"}}, .lists = {"TreeView1"}, .parts = kSubjectBoxes});
-    EditedRecord* record = TreeView1->Record();
+    EditedRecord* record = EditedRecord::Of(TreeView1);
     record->Watch(this, {"Text1(1)", "Text1(3)", "Option1", "Option2"}, kSubjectPart);
     record->Watch(this, {"Text1(0)", "Check2", "Check3", "Check6"}, kCodePart);
     record->Watch(this, {"Text3(0)"}, kCategoryPart);
@@ -195,7 +195,7 @@ QTreeWidgetItem* frm会计科目设置::SelectedNode() const {
     return selectedCode_.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(selectedCode_));
 }
 
-EditedRecord* frm会计科目设置::Record() const { return TreeView1->Record(); }
+EditedRecord* frm会计科目设置::Record() const { return EditedRecord::Of(TreeView1); }
 
 void frm会计科目设置::SetCodeBoxEnabled(bool on) {
     code_->setEnabled(on);

@@ -110,8 +110,8 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     // step holds the keys of both lists as a new one does. A position is what its code
     // says: the step's own position picked again from the list (which adds its holder to
     // the text) is no change.
-    grid2_->Record()->Watch(this, {"Text1(0)"});
-    grid2_->Record()->Watch(position_, [this] { return CodeOf(position_->text().trimmed()); });
+    EditedRecord::Of(grid2_)->Watch(this, {"Text1(0)"});
+    EditedRecord::Of(grid2_)->Watch(position_, [this] { return CodeOf(position_->text().trimmed()); });
 
     // The flow of a row chosen in the flow list (a click with any button, or a key) is the
     // current flow; the step chosen in the step list (the step shown read afresh) is shown
@@ -137,7 +137,7 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     OnEvent(deptTree1_, &DeptPostTree::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this] { List1_Click(); });
     // A department typed by hand leaves the position of the former one behind.
-    connect(department_, &QLineEdit::textEdited, this, [this] { grid2_->Record()->UserChanges(position_, [this] { position_->clear(); }); });
+    connect(department_, &QLineEdit::textEdited, this, [this] { EditedRecord::Of(grid2_)->UserChanges(position_, [this] { position_->clear(); }); });
     OnClick("Command1", [this] { Unload(); });
 }
 
@@ -147,7 +147,7 @@ void frm奖金类审批流程设置::Form_Load() {
         for (int c = 0; c < g->Cols(); ++c) g->setFixedAlignment(c, flexAlignCenterCenter);
         g->setColWidth(g->Cols() - 1, 0);
     }
-    grid2_->Record()->ShowNone();  // until a step is shown or a new one begun
+    EditedRecord::Of(grid2_)->ShowNone();  // until a step is shown or a new one begun
     tree1_->ClearNodes();
     tree2_->ClearNodes();
     deptTree1_->LoadDepartments();
@@ -219,7 +219,7 @@ void frm奖金类审批流程设置::MarkFlow(int row) {
 // The flow of a row becomes current: its rows are highlighted and its steps listed.
 void frm奖金类审批流程设置::ShowFlow(int row, const QList<Step>* steps, bool keepStep) {
     const QString code = grid1_->TextMatrix(row, 1);
-    EditedRecord* step = grid2_->Record();
+    EditedRecord* step = EditedRecord::Of(grid2_);
     keepStep = keepStep && code == currentFlow_ && step->IsTyped();
     MarkFlow(row);
 
@@ -250,15 +250,15 @@ void frm奖金类审批流程设置::Command4_Click() {
     // The new flow becomes the current flow when its departments are saved, and the step
     // buttons wait until then: a step being typed is dropped only when the administrator
     // agrees, and then leaves its boxes empty.
-    const bool stepTyped = grid2_->Record()->IsTyped();
-    if (!grid2_->Record()->MayDrop()) return;
+    const bool stepTyped = EditedRecord::Of(grid2_)->IsTyped();
+    if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     if (stepTyped) ClearStepBoxes();
     panel_->show();
     panel_->raise();
     // Its add mode ends, so that the keys of the lists are free again once the panel is
     // closed; the boxes show no step that could be saved.
     addMode_.Set(false);
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     SetEnabled(this, {"Command3", "Command2", "Command6", "Command8(0)", "Command8(1)"}, false);
     UntickAll(tree2_);
     panelNew_ = true;
@@ -461,12 +461,12 @@ void frm奖金类审批流程设置::ClearStepBoxes() {
     department_->clear();
     position_->clear();
     number_->clear();
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
 }
 
 void frm奖金类审批流程设置::Command6_Click() {
     // A new step replaces the boxes of a stored step being edited only when agreed.
-    if (!addMode_.On() && !grid2_->Record()->MayDrop()) return;
+    if (!addMode_.On() && !EditedRecord::Of(grid2_)->MayDrop()) return;
     tree1_->hide();
     list1_->hide();
     department_->clear();
@@ -479,7 +479,7 @@ void frm奖金类审批流程设置::Command6_Click() {
         number_->setText(QString::number(grid2_->Rows()));  // the row the new step will take
     } else {
         addMode_.Set(false);
-        grid2_->Record()->ShowNone();
+        EditedRecord::Of(grid2_)->ShowNone();
         SetEnabled(this, {"Command2", "Command3"}, false);
     }
 }
@@ -591,7 +591,7 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
         return;
     }
     // The moved step is shown again as stored: its typed boxes go only when agreed.
-    if (!grid2_->Record()->MayDrop()) return;
+    if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     const qint64 moved = selectedStep_;
     const StepResult result = SwapSteps(currentFlow_, moved, StepId(other), up);
     if (result == StepResult::ChangedMeanwhile || result == StepResult::NotFound) {
@@ -645,7 +645,7 @@ void frm奖金类审批流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
     if (!node) return;
     const QString text = node->text(0);
     const QList<Holder> holders = LoadHolders(CodeOf(text));
-    EditedRecord* step = grid2_->Record();
+    EditedRecord* step = EditedRecord::Of(grid2_);
     if (CodeOf(text) != CodeOf(department_->text())) step->UserChanges(position_, [this] { position_->clear(); });
     step->UserChanges(department_, [&] { department_->setText(text); });
     FillHolders(holders);
@@ -662,6 +662,6 @@ void frm奖金类审批流程设置::FillHolders(const QList<Holder>& holders) {
 
 void frm奖金类审批流程设置::List1_Click() {
     if (QListWidgetItem* item = list1_->currentItem())
-        grid2_->Record()->UserChanges(position_, [&] { position_->setText(item->text()); });
+        EditedRecord::Of(grid2_)->UserChanges(position_, [&] { position_->setText(item->text()); });
     list1_->hide();
 }

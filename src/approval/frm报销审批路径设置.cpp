@@ -170,9 +170,9 @@ frm报销审批路径设置::frm报销审批路径设置() {
     // The header boxes show the path's record, the step editors (with the department
     // picked from the tree) the step's; what differs there from the record shown is typed.
     // A stored step being edited holds the path list as a new one does.
-    grid1_->Record()->Watch(this, {"Text1(0)", "Text1(1)", "cobLB", "cobBX", "Text1(2)", "Text1(3)", "Text1(4)", "Check1",
+    EditedRecord::Of(grid1_)->Watch(this, {"Text1(0)", "Text1(1)", "cobLB", "cobBX", "Text1(2)", "Text1(3)", "Text1(4)", "Check1",
                                    "Text4"});
-    grid2_->Record()->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "Text2"});
+    EditedRecord::Of(grid2_)->Watch(this, {"txtLinkNumber", "Text3", "Check2", "cobGW", "Text2"});
 
     // The path, or the step, chosen in its list (a click with any button, the one shown
     // read afresh, or a key) is shown in the editors; while something is typed there (a
@@ -181,10 +181,10 @@ frm报销审批路径设置::frm报销审批路径设置() {
     grid2_->SetFollower([this](int r) { Guard([&] { ClickStep(r); }); });
     // A press on the path list while it lists no path says there is nothing to edit; what
     // is typed (a new path) stays as it is.
-    grid1_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowPath(0); }); }, false);
+    EditedRecord::Of(grid1_)->SetPressOnNoLine([this] { Guard([&] { ShowPath(0); }); }, false);
     // One on the step list while the path has no step empties the department picked and
     // hides the tree.
-    grid2_->Record()->SetPressOnNoLine([this] { ShowStep(0, {}); }, true);
+    EditedRecord::Of(grid2_)->SetPressOnNoLine([this] { ShowStep(0, {}); }, true);
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });
@@ -214,7 +214,7 @@ void frm报销审批路径设置::Form_Load() {
     statusBar_->ShowClock(6, 7);
     grid1_->setColWidth(kPathIdCol, 0);
     grid2_->setColWidth(kStepIdCol, 0);
-    grid2_->Record()->ShowNone();  // until a step is shown or a new one begun
+    EditedRecord::Of(grid2_)->ShowNone();  // until a step is shown or a new one begun
 
     LoadDeptCategories();
     LoadClaimCategories();
@@ -303,7 +303,7 @@ void frm报销审批路径设置::FillPathGrid(const QList<Path>& paths) {
 // leaves the editors showing nothing that could be saved (unless something is typed).
 void frm报销审批路径设置::RefreshPaths() {
     const QList<Path> paths = LoadPaths();
-    EditedRecord* header = grid1_->Record();
+    EditedRecord* header = EditedRecord::Of(grid1_);
     const bool typed = header->IsTyped();
     FillPathGrid(paths);
     if (addMode_.On() || editedPath_ == 0) return;
@@ -347,7 +347,7 @@ void frm报销审批路径设置::FillHeader(const Path& p) {
 
 // No stored path is shown and the editors are empty: what is typed into them is typed
 // (新增 and closing ask before it goes).
-void frm报销审批路径设置::ShowEmptyPath() { grid1_->Record()->Show(QModelIndex()); }
+void frm报销审批路径设置::ShowEmptyPath() { EditedRecord::Of(grid1_)->Show(QModelIndex()); }
 
 void frm报销审批路径设置::LockCode(bool locked) {
     code_->setReadOnly(locked);
@@ -403,14 +403,14 @@ void frm报销审批路径设置::ClearStepPanel() {
     cobGW_->setCurrentIndex(-1);
     grid2_->setRows(1);
     selectedStep_ = 0;
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
 }
 
 void frm报销审批路径设置::comAdd_Click() {
     if (!addMode_.On()) {
         // A new path empties the header and the step panel: what is typed there goes
         // only when the administrator agrees.
-        if (!EditedRecord::MayDropAll({grid1_->Record(), grid2_->Record()})) return;
+        if (!EditedRecord::MayDropAll({EditedRecord::Of(grid1_), EditedRecord::Of(grid2_)})) return;
         ClearStepPanel();
         addMode_.Set(true);
         grid1_->ClearEditedRow();
@@ -543,7 +543,7 @@ void frm报销审批路径设置::comSave_Click() {
             }
         });
         GrowColumns(grid1_, row, 9);
-        grid1_->Record()->ClearTyped();
+        EditedRecord::Of(grid1_)->ClearTyped();
         return;
     }
 
@@ -648,7 +648,7 @@ void frm报销审批路径设置::ShowSteps(const StepsRead& read) {
     FillStepGrid(read.steps);
     selectedStep_ = 0;
     if (!read.steps.isEmpty()) ShowStep(1, read.firstPosts);
-    else grid2_->Record()->ShowNone();
+    else EditedRecord::Of(grid2_)->ShowNone();
 }
 
 // The steps of the path as stored now, read first. The step the editors show keeps its
@@ -730,7 +730,7 @@ void frm报销审批路径设置::SetStepAdding(bool on) { stepAddMode_.Set(on);
 // The tick writes the reserved level, or empties the level box, as the administrator's own
 // change of it.
 void frm报销审批路径设置::Check2_Click() {
-    grid2_->Record()->UserChanges(level_, [this] {
+    EditedRecord::Of(grid2_)->UserChanges(level_, [this] {
         if (check2_->isChecked()) level_->setText(kLedgerLevel);
         else level_->clear();
     });
@@ -745,7 +745,7 @@ void frm报销审批路径设置::comSAdd_Click() {
         const int row = StepRowOf(selectedStep_);
         if (row < 1) {
             SetStepAdding(false);
-            grid2_->Record()->ShowNone();
+            EditedRecord::Of(grid2_)->ShowNone();
             return;
         }
         ClickStep(row);
@@ -753,7 +753,7 @@ void frm报销审批路径设置::comSAdd_Click() {
     }
     // A new step empties the editors of the step being edited only when agreed.
     const int next = NextStepNumber(selectedPath_);
-    if (!grid2_->Record()->MayDrop()) return;
+    if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     SetStepAdding(true);
     grid2_->ClearEditedRow();
     level_->clear();
@@ -871,7 +871,7 @@ void frm报销审批路径设置::comSDel_Click() {
     cobGW_->setEnabled(false);
     SetStepAdding(false);
     selectedStep_ = 0;
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     GuardedAfterWrite(errorBox, QStringLiteral("审批环节已删除。"), [this] { LoadStepGrid(); });
 }
 
@@ -881,7 +881,7 @@ void frm报销审批路径设置::MoveStep(bool up) {
     if (row < 1) return;
     // The steps are read again and the moved one shown as stored: what is typed in its
     // editors goes only when agreed.
-    if (!grid2_->Record()->MayDrop()) return;
+    if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     Hourglass wait;
     const int other = up ? row - 1 : row + 1;
     const auto showMoved = [&] {
@@ -936,7 +936,7 @@ void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     // The department's positions are read first; the pick then counts as the
     // administrator's change of the department and of the position.
     const QList<Post> posts = LoadPosts(DeptPostTree::Code(node));
-    EditedRecord* step = grid2_->Record();
+    EditedRecord* step = EditedRecord::Of(grid2_);
     step->UserChanges(department_, [&] { department_->setText(node->text(0)); });
     step->UserChanges(cobGW_, [&] { FillPostCombo(posts); });
     tree_->hide();

@@ -138,8 +138,8 @@ frm签报流程设置::frm签报流程设置() {
     // only choose a node, so they stay free). While either is typed, neither the keys of
     // the flow list nor those of the closed type box (whose choice lists other flows)
     // replace it; a type chosen from the open drop-down asks first.
-    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo2", "DTPicker1"});
-    grid_->Record()->Hold(Combo1);
+    EditedRecord::Of(grid_)->Watch(this, {"Text1", "Text2", "Combo2", "DTPicker1"});
+    EditedRecord::Of(grid_)->Hold(Combo1);
     nodeOrder_ = new EditedRecord(List2, true);
     nodeOrderValue_ = nodeOrder_->WatchValue([this] { return ListedOrder() == storedOrder_; });
     nodeOrder_->Hold(grid_);
@@ -166,7 +166,7 @@ frm签报流程设置::frm签报流程设置() {
 // The window opens only on the department tree and the category list read: a read that
 // fails keeps it closed, and one box says why.
 void frm签报流程设置::Form_Load() {
-    grid_->Record()->ShowNone();  // until a flow is shown or a new one begun
+    EditedRecord::Of(grid_)->ShowNone();  // until a flow is shown or a new one begun
     CentreForm(this);
     LoadDepartments();
     部门类别类别();
@@ -208,7 +208,7 @@ QList<qint64> frm签报流程设置::ListedOrder() const {
 // they show nothing that could be saved.
 void frm签报流程设置::ResetEditors() {
     addMode_.Set(false);
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
     Text1->clear();
     Text2->clear();
@@ -264,14 +264,14 @@ void frm签报流程设置::Combo1_Click() {
     if (Combo1->currentIndex() >= 0) flows = SignOffData::LoadFlows(Combo1->currentText());
     // Another listing replaces the flow being typed only when the administrator agrees;
     // otherwise the type listed before is chosen again and everything stays.
-    if (!EditedRecord::MayDropAll({grid_->Record(), nodeOrder_})) {
+    if (!EditedRecord::MayDropAll({EditedRecord::Of(grid_), nodeOrder_})) {
         const QSignalBlocker quiet(Combo1);
         Combo1->setCurrentIndex(typeIndex_);
         return;
     }
     typeIndex_ = Combo1->currentIndex();
     addMode_.Set(false);
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     ClearNodeLists();
     Text1->clear();
     Text2->clear();
@@ -308,7 +308,7 @@ void frm签报流程设置::RelistFlows() {
     const QList<SignOffData::Flow> flows = SignOffData::LoadFlows(Combo1->itemText(typeIndex_));
     const int shownRow = grid_->EditedRow();
     const qint64 shown = shownRow < 0 ? 0 : grid_->TextMatrix(shownRow, kIdColumn).toLongLong();
-    const bool typed = grid_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped();
     FillFlowGrid(flows);
     for (int r = 1; r < grid_->Rows() && shown != 0; ++r) {
         if (grid_->TextMatrix(r, kIdColumn).toLongLong() != shown) continue;
@@ -355,7 +355,7 @@ void frm签报流程设置::ShowFlow(int row) {
 
 void frm签报流程设置::Command7_Click() {
     if (!addMode_.On()) {
-        if (!EditedRecord::MayDropAll({grid_->Record(), nodeOrder_})) return;
+        if (!EditedRecord::MayDropAll({EditedRecord::Of(grid_), nodeOrder_})) return;
         EnterAddMode(true);
         return;
     }
@@ -413,7 +413,7 @@ void frm签报流程设置::Command6_Click() {
         grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
         grid_->setTextMatrix(row, 3, DateText(DTPicker1->date()));
         WidenColumns(row);
-        grid_->Record()->ClearTyped();
+        EditedRecord::Of(grid_)->ClearTyped();
         return;
     }
 

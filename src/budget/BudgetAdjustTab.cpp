@@ -140,7 +140,7 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     routeAdd_.onChange = [this](bool on) {
         // While a new route is typed the steps below belong to no route that can take a
         // step: what their fields hold is no step's.
-        if (on) grid5_->Record()->ShowNone();
+        if (on) EditedRecord::Of(grid5_)->ShowNone();
         EnableRouteButtons();
         EnableStepButtons();
     };
@@ -149,9 +149,9 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     stepAdd_.onChange = [this](bool) { EnableStepButtons(); };
     EnableRouteButtons();
     EnableStepButtons();
-    grid6_->Record()->Watch(this, {"Text7(0)", "Text7(1)", "Text7(2)", "Text7(3)", "Text7(4)", "Combo15"});
+    EditedRecord::Of(grid6_)->Watch(this, {"Text7(0)", "Text7(1)", "Text7(2)", "Text7(3)", "Text7(4)", "Combo15"});
     // The department is picked in the tree (a click on a node), the position in its box.
-    grid5_->Record()->Watch(this, {"TreeView1", "Combo16"});
+    EditedRecord::Of(grid5_)->Watch(this, {"TreeView1", "Combo16"});
 
     OnClick("Command19", [this] { Command19_Click(); });
     for (int i = 0; i < 4; ++i) OnClick(qPrintable(QStringLiteral("Command20(%1)").arg(i)), [this, i] { Command20_Click(i); });
@@ -161,7 +161,7 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     // the one shown read afresh, or a key) is shown in the fields; while something is
     // typed the list asks first. Another route replaces the step shown too: the step's
     // record holds the route list.
-    grid5_->Record()->Hold(grid6_);
+    EditedRecord::Of(grid5_)->Hold(grid6_);
     grid6_->SetFollower([this](int r) {
         Guard([&] { ShowRoute(r); });
     });
@@ -193,7 +193,7 @@ void Frm预算计划体系设置::Command19_Click() {
     Screens::ExecModal(dialog);
     const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
     DataToCombo15(categories);
-    if (!shown.isEmpty() && grid6_->Record()->IsTyped())
+    if (!shown.isEmpty() && EditedRecord::Of(grid6_)->IsTyped())
         combo15_->setCurrentIndex(combo15_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
@@ -300,7 +300,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
             // The fields are emptied for the new route, and the steps below take none
             // until it is saved: changes typed to the route shown or to its step are
             // asked for.
-            if (!EditedRecord::MayDropAll({grid6_->Record(), grid5_->Record()})) return;
+            if (!EditedRecord::MayDropAll({EditedRecord::Of(grid6_), EditedRecord::Of(grid5_)})) return;
             routeAdd_.Set(true);
             ClearRouteFields();
         } else if (const int r = grid6_->Row(); r >= grid6_->FixedRows() && r < grid6_->Rows()) {
@@ -309,7 +309,7 @@ void Frm预算计划体系设置::Command20_Click(int index) {
         } else {
             // No route to show: the fields show none.
             routeAdd_.Set(false);
-            grid6_->Record()->ShowNone();
+            EditedRecord::Of(grid6_)->ShowNone();
         }
         break;
     case 1:
@@ -368,7 +368,7 @@ void Frm预算计划体系设置::SaveAdd() {
         stepShown_ = false;
         EmptyStepFields();
         stepAdd_.Set(false);
-        grid5_->Record()->ShowNone();
+        EditedRecord::Of(grid5_)->ShowNone();
     }
 }
 
@@ -406,7 +406,7 @@ void Frm预算计划体系设置::SaveEdit() {
     grid6_->setTextMatrix(r, kRNote, note);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
     // The fields show what is stored now.
-    grid6_->Record()->ClearTyped();
+    EditedRecord::Of(grid6_)->ClearTyped();
 }
 
 // Stops the route the fields show.
@@ -629,7 +629,7 @@ void Frm预算计划体系设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     }
     // The position box is emptied for the user's pick: choosing the position shown again
     // is no change.
-    grid5_->Record()->UserChanges(combo16_, [&] { ShowStepDepartment(node, positions); });
+    EditedRecord::Of(grid5_)->UserChanges(combo16_, [&] { ShowStepDepartment(node, positions); });
 }
 
 void Frm预算计划体系设置::TreeView1_DblClick() {
@@ -643,7 +643,7 @@ void Frm预算计划体系设置::Command25_Click(int index) {
         if (!stepAdd_.On()) {
             // The fields are emptied for the new step: changes typed to the step shown
             // are asked for.
-            if (!grid5_->Record()->MayDrop()) return;
+            if (!EditedRecord::Of(grid5_)->MayDrop()) return;
             grid5_->ClearEditedRow();
             stepAdd_.Set(true);
             stepShown_ = false;
@@ -706,14 +706,14 @@ void Frm预算计划体系设置::RouteGone(const QString& code) {
     const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
     const RouteView first = routes.isEmpty() ? RouteView() : ReadRoute(routes.first().fields.code);
     // The step typed has no route left to go to.
-    grid5_->Record()->ShowNone();
+    EditedRecord::Of(grid5_)->ShowNone();
     FillGrid6(routeSystem_, routes, first);
     if (routes.isEmpty()) {
         EmptyStepFields();
         ClearRouteFields();
         stepAdd_.Set(false);
         treePanel_->hide();
-        grid5_->Record()->ShowNone();
+        EditedRecord::Of(grid5_)->ShowNone();
     }
 }
 
@@ -743,7 +743,7 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
     grid5_->setTextMatrix(r, kSPostCode, postCode);
     GrowColumns(grid5_, r, r, kSNo, kSPost);
     // The fields show what is stored now.
-    grid5_->Record()->ClearTyped();
+    EditedRecord::Of(grid5_)->ClearTyped();
 }
 
 // Deletes the step the fields show.

@@ -157,8 +157,8 @@ void Frm预算计划体系设置::SetUpFormulaTab() {
     // The formula is a part of the item shown, stored by "保存公式"; the profit total's
     // code is a part of the system, stored by "解析计算公式": typed, each holds its
     // record's lists until it is stored.
-    grid2_->Record()->Watch({formula_}, kItemFormula);
-    grid_->Record()->Watch(this, {"Text10"}, kSystemProfit);
+    EditedRecord::Of(grid2_)->Watch({formula_}, kItemFormula);
+    EditedRecord::Of(grid_)->Watch(this, {"Text10"}, kSystemProfit);
 }
 
 // ---- the formula box ----
@@ -173,7 +173,7 @@ BudgetFormulaEdit::State Frm预算计划体系设置::FormulaState() const {
 // formula can be stored).
 void Frm预算计划体系设置::SetFormulaText(const QString& text) {
     if (formula_->text() == text) return;
-    if (selectedItemId_ > 0) grid2_->Record()->UserChanges(formula_, [&] { formula_->setText(text); });
+    if (selectedItemId_ > 0) EditedRecord::Of(grid2_)->UserChanges(formula_, [&] { formula_->setText(text); });
     else formula_->setText(text);
 }
 
@@ -227,7 +227,7 @@ void Frm预算计划体系设置::Command31_Click() {
             Data().InsertFormula(selectedItemId_, formulaRead_, trimmed, ItemsByPlace());
         if (saved && saved->result == BudgetItemData::SaveResult::Saved) {
             formulaRead_ = trimmed;
-            grid2_->Record()->ClearTyped(kItemFormula);
+            EditedRecord::Of(grid2_)->ClearTyped(kItemFormula);
             MsgBox(QStringLiteral("数据已保存！"), vbInformation, kTitle);
             if (saved->orderChanged) GuardedAfterWrite(errorBox, QStringLiteral("数据已保存！"), [this] { ReadItemsAgain(); });
         } else if (saved && saved->result == BudgetItemData::SaveResult::ChangedMeanwhile && saved->orderChanged) {
@@ -335,7 +335,7 @@ void Frm预算计划体系设置::Command43_Click(int index) {
         // The expansion replaces the formula box: a formula typed there is asked for
         // (what is typed in the item's fields stays typed). The expansion shown can be
         // stored as the item's formula.
-        if (grid2_->Record()->IsTyped(kItemFormula) &&
+        if (EditedRecord::Of(grid2_)->IsTyped(kItemFormula) &&
             MsgBox(EditedRecord::DropQuestion(), vbOKCancel + vbQuestion + vbDefaultButton2, EditedRecord::DropTitle()) !=
                 vbOK)
             return;
@@ -374,5 +374,5 @@ void Frm预算计划体系设置::Command43_Click(int index) {
     case BudgetFormulaData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
     }
     KeepProfitTotal(saved.expansion.text, code);
-    grid_->Record()->ClearTyped(kSystemProfit);
+    EditedRecord::Of(grid_)->ClearTyped(kSystemProfit);
 }

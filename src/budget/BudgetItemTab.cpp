@@ -161,7 +161,7 @@ void Frm预算计划体系设置::SetUpItemTab() {
     // insert-row mode, changes to the item shown, or its formula edited on tab 2) the keys
     // in the item list and in the systems list stay on it; with nothing typed they move
     // as clicks do, in add mode too.
-    EditedRecord* record = grid2_->Record();
+    EditedRecord* record = EditedRecord::Of(grid2_);
     itemAdd_.Bind(this, {.captions = {{"Command12", "新增", "取消新增"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     itemInsert_.Bind(this, {.captions = {{"Command26", "插入一行", "取消插入"}},
                             .disabledWhileAdding = {"Command12", "Command11", "Command9", "Command8", "Command27(0)",
@@ -199,7 +199,7 @@ void Frm预算计划体系设置::SetUpItemTab() {
 void Frm预算计划体系设置::FillGrid2(const QList<BudgetItemData::Item>& items) {
     EndItemModes();
     // No item is shown: what the fields hold is no item's.
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     FillItemRows(items);
 }
 
@@ -262,7 +262,7 @@ void Frm预算计划体系设置::ReloadItems() {
     Header(8)->clear();
     Header(9)->clear();
     EnableFormulaButtons();
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
 }
 
 // Highlights the heading rows among rows firstRow…lastRow (highlighting is only ever
@@ -362,7 +362,7 @@ void Frm预算计划体系设置::ShowItem(int row, const ItemView& item) {
 }
 
 bool Frm预算计划体系设置::GoToItem(int row, const std::optional<ItemView>& item) {
-    if (!grid2_->Record()->MayDrop()) return false;
+    if (!EditedRecord::Of(grid2_)->MayDrop()) return false;
     grid2_->setRow(row);
     grid2_->scrollTo(grid2_->model()->index(row, 0));
     if (item) ShowItem(row, *item);
@@ -433,7 +433,7 @@ void Frm预算计划体系设置::PairCombos(QComboBox* chosen, QComboBox* partn
     if (pairing_ || index < 0 || chosen->currentText().isEmpty() || index >= partner->count()) return;
     const EditedRecord::Filling filling;
     pairing_ = true;
-    grid2_->Record()->UserChanges(partner, [&] { partner->setCurrentIndex(index); });
+    EditedRecord::Of(grid2_)->UserChanges(partner, [&] { partner->setCurrentIndex(index); });
     pairing_ = false;
 }
 
@@ -446,7 +446,7 @@ void Frm预算计划体系设置::Command27_Click(int index) {
     const int first = grid2_->FixedRows();
     if (row < first || row >= grid2_->Rows()) return;
     const int other = index == 0 ? row - 1 : row + 1;
-    const bool typed = grid2_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid2_)->IsTyped();
     if (other < first || other >= grid2_->Rows()) {
         if (!typed) ShowItem(row);
         return;
@@ -558,12 +558,12 @@ void Frm预算计划体系设置::EndItemModes() {
 void Frm预算计划体系设置::Command12_Click() {
     if (selectedSystemId_ == 0) return;
     // 新增 empties the fields: changes typed to the item shown are asked for.
-    if (!itemAdd_.On() && !grid2_->Record()->MayDrop()) return;
+    if (!itemAdd_.On() && !EditedRecord::Of(grid2_)->MayDrop()) return;
     selectedItemId_ = 0;
     ClearItemFields();
     itemAdd_.Toggle();
     // 取消新增 leaves the fields showing no item.
-    if (!itemAdd_.On()) grid2_->Record()->ShowNone();
+    if (!itemAdd_.On()) EditedRecord::Of(grid2_)->ShowNone();
     Find<QComboBox>("Combo3")->setFocus();
 }
 
@@ -572,7 +572,7 @@ void Frm预算计划体系设置::Command26_Click() {
     if (!itemInsert_.On()) {
         // The fields are emptied for the new item: what was typed (for the item shown or a
         // new one) is asked for.
-        if (!grid2_->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(grid2_)->MayDrop()) return;
         const int row = qMax(grid2_->Row(), grid2_->FixedRows());
         grid2_->AddItem(QString(), row);
         grid2_->setRow(row);
@@ -593,7 +593,7 @@ void Frm预算计划体系设置::Command26_Click() {
     const int next = !blank ? grid2_->Row() : row + 1 < grid2_->Rows() ? row + 1 : row - 1;
     const std::optional<ItemView> item = ReadItem(next);
     EndItemModes();
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     if (blank) {
         grid2_->RemoveItem(row);
         if (grid2_->Rows() > grid2_->FixedRows()) grid2_->setRow(qMin(row, grid2_->Rows() - 1));
@@ -648,7 +648,7 @@ void Frm预算计划体系设置::Command10_Click() {
     ClearItemFields();
     // The new item is not selected: the fields show none.
     itemAdd_.Set(false);
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     itemsRead_ = ShownItemIds();
     // Items another added, removed or moved meanwhile show as stored.
     if (saved->listChanged) GuardedAfterWrite(errorBox, QStringLiteral("预算项目已保存。"), [this] { ReloadItems(); });
@@ -667,7 +667,7 @@ void Frm预算计划体系设置::Command11_Click() {
     RenderItemRows(row, row);
     Header(8)->setText(in.code);
     Header(9)->setText(in.name);
-    grid2_->Record()->ClearTyped(kItemFields);
+    EditedRecord::Of(grid2_)->ClearTyped(kItemFields);
     if (grid3_ && row < grid3_->Rows()) {
         grid3_->setRow(row);
         if (IsHeading(in.code)) HighlightCells(grid3_, row, kListCode, kListName);
@@ -681,7 +681,7 @@ void Frm预算计划体系设置::Command11_Click() {
         if (stored.isEmpty()) return;
         WriteItemRow(row, stored.first().fields);
         RenderItemRows(row, row);
-        if (!grid2_->Record()->IsTyped(kItemFormula)) DataToText3(row);
+        if (!EditedRecord::Of(grid2_)->IsTyped(kItemFormula)) DataToText3(row);
     });
 }
 
@@ -706,7 +706,7 @@ void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     ClearItemFields();
     selectedItemId_ = 0;
     ApplyPlaces(*places);
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
 }
 
 void Frm预算计划体系设置::Command41_Click() {

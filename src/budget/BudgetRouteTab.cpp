@@ -86,7 +86,7 @@ void Frm预算计划体系设置::SetUpRouteTab() {
     planStepAdd_.Bind(this, {.captions = {{"Command33", "新增", "取消新增"}},
                           .disabledWhileAdding = {"Command32(0)", "Command32(1)"},
                           .lists = {"MSFlexGrid4", "MSFlexGrid1"}});
-    EditedRecord* record = grid4_->Record();
+    EditedRecord* record = EditedRecord::Of(grid4_);
     record->Watch(this, {"Combo10", "Combo11", "Text6"});
     // A step shown is not edited ("确定" stores new steps only): what is typed over it
     // can be saved by nothing, and holds nothing.
@@ -145,7 +145,7 @@ void Frm预算计划体系设置::Combo10_Click() {
     const std::optional<CodeAndName> dept =
         dept_->currentIndex() < 0 ? std::nullopt : SplitCodeName(dept_->currentText());
     const QStringList texts = dept ? PostTexts(BudgetRouteData::Posts(dept->code)) : QStringList();
-    grid4_->Record()->UserChanges(post_, [&] {
+    EditedRecord::Of(grid4_)->UserChanges(post_, [&] {
         post_->clear();
         post_->addItems(texts);
         cmdlYSTX::SetComboValue(post_, QString());

@@ -161,7 +161,7 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     // While something is typed for a system (a new one, or changes to the one selected)
     // the keys in the list stay on it; with nothing typed they move through the systems
     // as clicks do, in add mode too.
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
     // The end date is saved by "终止体系" alone, the other fields by "修改" (the profit
     // total's code on tab 2 by "解析计算公式"): each save leaves the record typed while
@@ -195,9 +195,9 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     SetUpRouteTab();
     SetUpCopyPanel();
     // Nothing is shown yet: what the fields hold is no system's, item's or route's.
-    for (FlexGrid* g : {grid_, grid2_, grid6_, grid5_}) g->Record()->ShowNone();
+    for (FlexGrid* g : {grid_, grid2_, grid6_, grid5_}) EditedRecord::Of(g)->ShowNone();
     for (EditedRecord* tab : findChildren<EditedRecord*>())
-        if (tab != grid_->Record()) tab->Hold(grid_);
+        if (tab != EditedRecord::Of(grid_)) tab->Hold(grid_);
     // The item fields of tabs 1 and 2 that selecting a system empties.
     for (const char* name : {"Text2(8)", "Text2(9)", "Text3(0)", "Text3(1)", "Combo3", "Combo4", "Combo5", "Combo6",
                              "Combo7", "Combo8", "Combo9"})
@@ -406,7 +406,7 @@ void Frm预算计划体系设置::SystemGone() {
 // and the fields keep what was typed for it (or for a new system).
 void Frm预算计划体系设置::Check1_Click() {
     // What is typed for the selected system is still compared with what the fields showed.
-    const bool typed = selectedSystemId_ > 0 && grid_->Record()->IsTyped() && systemsRead_.contains(selectedSystemId_);
+    const bool typed = selectedSystemId_ > 0 && EditedRecord::Of(grid_)->IsTyped() && systemsRead_.contains(selectedSystemId_);
     const BudgetSystemData::BudgetSystem shown = systemsRead_.value(selectedSystemId_);
     FillGrid1(showAll_->isChecked());
     if (typed && systemsRead_.contains(selectedSystemId_)) systemsRead_.insert(selectedSystemId_, shown);
@@ -483,13 +483,13 @@ void Frm预算计划体系设置::WriteSystemCells(int row, const QString& start
 
 void Frm预算计划体系设置::Command1_Click() {
     // 新增 empties the fields: changes typed to the selected system are asked for.
-    if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
+    if (!addMode_.On() && !EditedRecord::Of(grid_)->MayDrop()) return;
     selectedSystemId_ = 0;
     grid_->ClearEditedRow();
     ClearSystemFields();
     addMode_.Toggle();
     // 取消新增 leaves the fields showing no system.
-    if (!addMode_.On()) grid_->Record()->ShowNone();
+    if (!addMode_.On()) EditedRecord::Of(grid_)->ShowNone();
     SystemBox(0)->setFocus();
 }
 
@@ -518,7 +518,7 @@ void Frm预算计划体系设置::Command3_Click() {
     ClearSystemFields();
     // The new system is not selected: the fields show none.
     addMode_.Set(false);
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
 }
 
 void Frm预算计划体系设置::Command2_Click() {
@@ -546,7 +546,7 @@ void Frm预算计划体系设置::Command2_Click() {
     if (routeSystemId_ == selectedSystemId_ && !routeSystem_.isEmpty()) routeSystem_ = code;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) WriteSystemCells(row, start);
-    grid_->Record()->ClearTyped(kSystemFields);
+    EditedRecord::Of(grid_)->ClearTyped(kSystemFields);
     RereadSystem(selectedSystemId_);
 }
 
@@ -569,10 +569,10 @@ void Frm预算计划体系设置::RereadSystem(qint64 id) {
         ShowStoredSystem(row, s);
         // The fields "修改" saves show the system as stored, unless something else of it
         // is typed still (its end date keeps what is typed).
-        if (id == selectedSystemId_ && !grid_->Record()->IsTyped(kSystemFields)) {
+        if (id == selectedSystemId_ && !EditedRecord::Of(grid_)->IsTyped(kSystemFields)) {
             ShowSystemFields(row);
             if (control_->currentIndex() < 0) control_->setEditText(s.control);
-            grid_->Record()->ClearTyped(kSystemFields);
+            EditedRecord::Of(grid_)->ClearTyped(kSystemFields);
         }
     });
 }
@@ -596,7 +596,7 @@ void Frm预算计划体系设置::Command4_Click() {
     systemsRead_[selectedSystemId_].end = end;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) grid_->setTextMatrix(row, kEnd, end.isValid() ? end.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    grid_->Record()->ClearTyped(kSystemEnd);
+    EditedRecord::Of(grid_)->ClearTyped(kSystemEnd);
 }
 
 void Frm预算计划体系设置::Command5_Click() {
@@ -612,7 +612,7 @@ void Frm预算计划体系设置::Command5_Click() {
     HighlightRow(grid_->Row(), false);
     ClearSystemFields();
     selectedSystemId_ = 0;
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
 }
 
 void Frm预算计划体系设置::KeepProfitFormula(const QString& formula) {

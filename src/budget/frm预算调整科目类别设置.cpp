@@ -51,7 +51,7 @@ frm预算调整科目类别设置::frm预算调整科目类别设置() {
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
     addMode_.onChange = [this](bool) { EnableButtons(); };
     EnableButtons();
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     record->Watch({name_, note_});
     // Until a category is shown or begun, what the boxes hold is no category's.
     record->ShowNone();
@@ -134,7 +134,7 @@ void frm预算调整科目类别设置::Command1_Click() {
 
 void frm预算调整科目类别设置::EndNew() {
     addMode_.Set(false);
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
 }
 
 bool frm预算调整科目类别设置::Refuse(const QString& message) {
@@ -190,7 +190,7 @@ void frm预算调整科目类别设置::Command2_Click() {
     FitRow(r);
     SelectRow(r);
     // The boxes show what is stored now.
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
 }
 
 void frm预算调整科目类别设置::Command4_Click() {
@@ -205,14 +205,14 @@ void frm预算调整科目类别设置::Command4_Click() {
         MsgBox(grid_->TextMatrix(r, kName) + QStringLiteral("科目类别已经不存在"));
         const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
         shownId_ = 0;
-        grid_->Record()->ShowNone();
+        EditedRecord::Of(grid_)->ShowNone();
         FillList(categories);
         EnableButtons();
         return;
     }
     shownId_ = 0;
     // The boxes keep the deleted category's texts, which are nobody's now.
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     if (grid_->Rows() - grid_->FixedRows() <= 1) {
         grid_->setRows(grid_->FixedRows());
         BeginNew();

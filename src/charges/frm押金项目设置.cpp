@@ -129,7 +129,7 @@ frm押金项目设置::frm押金项目设置() {
 
     // What is typed or picked for the item shown, new or stored, stays under the keys of
     // the list until it is saved or another row is clicked.
-    editing_.Watch(grid_->Record());
+    editing_.Watch(EditedRecord::Of(grid_));
 
     // The item chosen in the list (a click with any button, a fixed cell reading the
     // current row again, or a key) is shown in the fields, the keys staying with the list;
@@ -166,7 +166,7 @@ void frm押金项目设置::Form_Load() {
 
 void frm押金项目设置::Form_Activate() {
     // What was typed stays as it was left, to be saved.
-    if (!grid_->Record()->IsTyped()) ShowRow(grid_->Row());
+    if (!EditedRecord::Of(grid_)->IsTyped()) ShowRow(grid_->Row());
 }
 
 QString frm押金项目设置::显示科目(const QString& code) const { return editing_.显示科目(code); }
@@ -287,7 +287,7 @@ void frm押金项目设置::ShowBlankRowAfterWrite() {
 
 void frm押金项目设置::Reload(int orderIndex) {
     static const Order orders[] = {Order::Code, Order::Name, Order::Subject, Order::Category, Order::BillKind};
-    const bool typed = grid_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped();
     const int shown = grid_->EditedRow();
     const QString editedCode = Editing() && shown >= 1 && shown < blankRow_ ? grid_->TextMatrix(shown, 1) : QString();
     const QList<DepositItem> items = DepositItemData::LoadDepositItems(orders[orderIndex]);
@@ -390,7 +390,7 @@ void frm押金项目设置::Command1_Click() {
         case DepositItemData::SaveResult::NotFound:
             MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
             // Said: the list is read again and shows the blank row.
-            grid_->Record()->ClearTyped();
+            EditedRecord::Of(grid_)->ClearTyped();
             Reload(SortIndex());
             return;
         case DepositItemData::SaveResult::ChangedMeanwhile:
@@ -447,7 +447,7 @@ void frm押金项目设置::Command2_Click() {
     // another deleted meanwhile is said, and the list is read again.
     if (!DepositItemData::DeleteDepositItem(code)) {
         MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
-        grid_->Record()->ClearTyped();
+        EditedRecord::Of(grid_)->ClearTyped();
         Reload(SortIndex());
         return;
     }

@@ -82,8 +82,8 @@ frm收款年月性质对应科目设置::frm收款年月性质对应科目设置
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"},
                          .lists = {"MSFlexGrid1"}});
     addMode_.Set(true);
-    grid_->Record()->Watch(this, {"Combo1", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Text1(0)", "Text1(1)"});
-    grid_->Record()->Hold(Combo2);
+    EditedRecord::Of(grid_)->Watch(this, {"Combo1", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Text1(0)", "Text1(1)"});
+    EditedRecord::Of(grid_)->Hold(Combo2);
 
     OnEvent(Combo2, &QComboBox::activated, errorBox, [this] { Combo2_Click(); });
     // The mapping chosen in the list (a click with any button, or a key) is shown in the
@@ -116,7 +116,7 @@ void frm收款年月性质对应科目设置::Combo2_Click() {
     // A stored mapping with changes typed leaves the list with the category: asked
     // first. A new mapping keeps what was typed of it (its nature and subject) for the
     // items of the category chosen.
-    if (!addMode_.On() && !grid_->Record()->MayDrop()) {
+    if (!addMode_.On() && !EditedRecord::Of(grid_)->MayDrop()) {
         const QSignalBlocker quiet(Combo2);
         Combo2->setCurrentIndex(category_);
         return;
@@ -251,7 +251,7 @@ void frm收款年月性质对应科目设置::EnterAddMode() {
 void frm收款年月性质对应科目设置::Command1_Click() {
     if (!addMode_.On()) {
         // "新增" empties the subject boxes: changes typed to the mapping shown are asked for.
-        if (!grid_->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(grid_)->MayDrop()) return;
         EnterAddMode();
     } else {
         ShowRow(grid_->Row());
@@ -261,7 +261,7 @@ void frm收款年月性质对应科目设置::Command1_Click() {
 void frm收款年月性质对应科目设置::Command5_Click() {
     // A subject chosen in the picker is typed into the mapping (the one shown chosen
     // again is not).
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     record->UserChanges(Text1[0], [&] {
         record->UserChanges(Text1[1], [&] {
             frm会计科目浏览::Open({.caller = this, .mode = PickMode::年月性质, .code = Text1[0]->text(),
@@ -319,7 +319,7 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         grid_->setRow(r);
         SelectRow(r);
         // Stored: the editor stays in add mode for the next mapping, nothing typed.
-        grid_->Record()->ClearTyped();
+        EditedRecord::Of(grid_)->ClearTyped();
         return;
     }
 

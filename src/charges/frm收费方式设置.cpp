@@ -83,7 +83,7 @@ frm收费方式设置::frm收费方式设置() {
     // stay on it: none is shown under the typed one, and the save stores it. With nothing
     // typed the keys show the payment methods as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     record->Watch(this, {"Text1(0)", "Check1", "Text1(1)", "Text1(2)", "Text1(3)"});
     // Until a payment method is shown (or a new one begun) the editor holds no record's
     // values.
@@ -104,7 +104,7 @@ frm收费方式设置::frm收费方式设置() {
     });
     // A press on the list while it lists nothing ends add mode and hides the subject tree:
     // nothing is left to save or delete (asked first while something is typed).
-    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowCurrentRow(); }); }, true);
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowCurrentRow(); }); }, true);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
     ::OnClick(Command2, writeBox, [this] { SFFS_Edit(); });
@@ -172,7 +172,7 @@ void frm收费方式设置::Check1_Click() { ApplyFeeState(); }
 void frm收费方式设置::Command1_Click() {
     if (!addMode_.On()) {
         // "新增" empties the editor: changes typed to the payment method shown are asked for.
-        if (!grid_->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(grid_)->MayDrop()) return;
         addMode_.Set(true);
         grid_->ClearEditedRow();
         Text1[0]->setReadOnly(false);
@@ -184,7 +184,7 @@ void frm收费方式设置::Command1_Click() {
     } else {
         addMode_.Set(false);
         shownId_ = 0;
-        grid_->Record()->ShowNone();
+        EditedRecord::Of(grid_)->ShowNone();
         Command3->setEnabled(false);
         Command2->setEnabled(false);
         TreeView1->hide();
@@ -201,7 +201,7 @@ void frm收费方式设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
     // The subject picked is typed into the payment method, as the administrator's own
     // typing is (the subject shown picked again is not).
-    grid_->Record()->UserChanges(Text1[2], [&] { Text1[2]->setText(node->text(0)); });
+    EditedRecord::Of(grid_)->UserChanges(Text1[2], [&] { Text1[2]->setText(node->text(0)); });
     TreeView1->hide();
 }
 
@@ -211,7 +211,7 @@ void frm收费方式设置::ShowCurrentRow() {
     if (grid_->Rows() <= 1) {
         // Nothing listed: nothing to save or delete.
         shownId_ = 0;
-        grid_->Record()->ShowNone();
+        EditedRecord::Of(grid_)->ShowNone();
         Command2->setEnabled(false);
         Command3->setEnabled(false);
         return;
@@ -246,7 +246,7 @@ int frm收费方式设置::RowOf(qint64 id) const {
 
 void frm收费方式设置::ClearEditor() {
     shownId_ = 0;
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     Text1[0]->setReadOnly(false);
     for (QLineEdit* box : Text1) box->clear();
     Check1->setChecked(false);
@@ -268,7 +268,7 @@ void frm收费方式设置::ReadListAgain() {
     // mode): the boxes keep what is typed; with nothing typed they are emptied, as after
     // a delete.
     if (addMode_.On()) return;
-    if (!grid_->Record()->IsTyped()) return ClearEditor();
+    if (!EditedRecord::Of(grid_)->IsTyped()) return ClearEditor();
     grid_->ClearEditedRow();
     grid_->selectionModel()->clearSelection();
     shownId_ = 0;

@@ -148,7 +148,7 @@ frm收费项目设置::frm收费项目设置() {
 
     // What is typed or picked for the item shown, new or stored, stays under the keys of
     // the list until it is saved or another row is clicked.
-    editing_.Watch(grid_->Record());
+    editing_.Watch(EditedRecord::Of(grid_));
 
     // The item chosen in the list (a click with any button, a fixed cell reading the
     // current row again, or a key) is shown in the fields, the keys staying with the list;
@@ -185,7 +185,7 @@ void frm收费项目设置::Form_Load() {
     // Coming back from another window shows the current row again, unless something is
     // typed in the fields: that stays as it was left, to be saved.
     OnReturn([this] {
-        if (!grid_->Record()->IsTyped()) ShowRow(grid_->Row());
+        if (!EditedRecord::Of(grid_)->IsTyped()) ShowRow(grid_->Row());
     });
 }
 

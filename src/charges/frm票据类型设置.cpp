@@ -194,7 +194,7 @@ frm票据类型设置::frm票据类型设置() {
     // nothing typed the keys show the bill types as clicks do, also in add mode.
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消新增"}}, .disabledWhileAdding = {"Command3"},
                          .lists = {"MSFlexGrid1"}});
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     record->Watch(this, {"Text1", "Text2", "Check1", "Text3", "Text4", "Text5", "Text6", "Combo1", "Text7", "Check4"});
     // Until a bill type is shown (or a new one begun) the fields hold no record's values.
     record->ShowNone();
@@ -357,7 +357,7 @@ void frm票据类型设置::Command1_Click() {
     if (!addMode_.On()) {
         // The fields are emptied for a new bill type: they show none of the list. Changes
         // typed to the bill type shown are asked for.
-        if (!grid_->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(grid_)->MayDrop()) return;
         addMode_.Set(true);
         grid_->ClearEditedRow();
         Command2->setEnabled(true);
@@ -367,7 +367,7 @@ void frm票据类型设置::Command1_Click() {
     } else {
         // Left by the toggle, the fields show no bill type and nothing can be saved.
         addMode_.Set(false);
-        grid_->Record()->ShowNone();
+        EditedRecord::Of(grid_)->ShowNone();
         Command3->setEnabled(false);
         Command2->setEnabled(false);
     }

@@ -156,9 +156,9 @@ frm管理处设置::frm管理处设置() {
     QStringList boxes = {"Combo1"};
     for (int i = 0; i < 20; ++i)
         if (i != 17) boxes << QStringLiteral("Text9(%1)").arg(i);
-    Grid6->Record()->Watch(this, boxes);
+    EditedRecord::Of(Grid6)->Watch(this, boxes);
     // Until an office is shown (or a new one begun) the boxes hold no record's values.
-    Grid6->Record()->ShowNone();
+    EditedRecord::Of(Grid6)->ShowNone();
     addMode_.onChange = [this](bool) { UpdateSwitches(); };
 
     // The office chosen in the list (a click with any button, or a key) is shown in the
@@ -336,7 +336,7 @@ void frm管理处设置::ForgetOffice() {
     shownId_ = 0;
     shownCode_.clear();
     // The boxes show no office that could be saved.
-    Grid6->Record()->ShowNone();
+    EditedRecord::Of(Grid6)->ShowNone();
     UpdateSwitches();
 }
 
@@ -359,7 +359,7 @@ void frm管理处设置::UpdateSwitches() {
 void frm管理处设置::Command1_Click() {
     if (!addMode_.On()) {
         // "新增" empties the boxes: changes typed to the office shown are asked for.
-        if (!Grid6->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(Grid6)->MayDrop()) return;
         addMode_.Set(true);
         ClearBoxes();
         Combo1->setCurrentIndex(-1);
@@ -370,7 +370,7 @@ void frm管理处设置::Command1_Click() {
         addMode_.Set(false);
         qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
         // With no office shown the boxes hold nothing that could be saved.
-        if (shownId_ == 0) Grid6->Record()->ShowNone();
+        if (shownId_ == 0) EditedRecord::Of(Grid6)->ShowNone();
     }
 }
 
@@ -604,7 +604,7 @@ void frm管理处设置::TreeView1_DblClick() {
     if (TreeView1->Count() > 0 && !selected.isEmpty()) {
         // The department picked is typed into the office, as the administrator's own
         // typing is.
-        Grid6->Record()->UserChanges(Text9[6], [&] { SetBox(6, selected.first()->text(0)); });
+        EditedRecord::Of(Grid6)->UserChanges(Text9[6], [&] { SetBox(6, selected.first()->text(0)); });
     }
     SetPickerOpen(false);
 }

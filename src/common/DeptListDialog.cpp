@@ -96,7 +96,7 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
     for (int i = 0; i < n; ++i) OnClick(ButtonName(i).toUtf8().constData(), [this, i] { Label3_Click(i); });
     OnEvent(grid_, &FlexGrid::Click, errorBox, [this] { MSFlexGrid1_Click(); });
     // What is picked and not saved yet is typed: closing the dialog asks before it goes.
-    unsaved_ = grid_->Record()->WatchValue([this] { return Unsaved(); });
+    unsaved_ = EditedRecord::Of(grid_)->WatchValue([this] { return Unsaved(); });
     // The open tree, with its buttons, goes with the cell button when the grid puts the
     // button away (the rows scrolled or the current cell moved off it); keys that were
     // in the tree go back to the grid, never on to a button of the dialog.
@@ -239,7 +239,7 @@ void DeptListDialog::Label3_Click(int index) {
         if (!node || !node->isSelected() || !Accepts(node)) return;
         // The pick goes into the row of the cell button that opened the tree, or nowhere.
         if (const int r = CellButtonRow(); r >= 0)
-            grid_->Record()->UserChanges(unsaved_, [&] { grid_->setTextMatrix(r, kEntry, node->text(0)); });
+            EditedRecord::Of(grid_)->UserChanges(unsaved_, [&] { grid_->setTextMatrix(r, kEntry, node->text(0)); });
         ShowTree(false);
         return;
     }
@@ -286,7 +286,7 @@ void DeptListDialog::Command2_Click() {
         grid_->setRowData(gridRows[i], saved.ids[i]);
         stored_.insert(saved.ids[i], grid_->TextMatrix(gridRows[i], kEntry));
     }
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     GuardedAfterWrite(errorBox, QStringLiteral("列表已保存。"), [this] { LoadList(); });
     // The rows were read anew: the cell button and its tree went with the rows they stood on.
     if (CellButtonRow() < 0) ShowTree(false);
@@ -335,7 +335,7 @@ QString DeptListDialog::GoneText() const {
 }
 
 void DeptListDialog::AppendEntry(const QString& codeNameText) {
-    grid_->Record()->UserChanges(unsaved_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(unsaved_, [&] {
         if (!HasDataRows() || !grid_->TextMatrix(grid_->Rows() - 1, kEntry).isEmpty()) {
             grid_->setRows(grid_->Rows() + 1);
             grid_->setRowData(grid_->Rows() - 1, 0);

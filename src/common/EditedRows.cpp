@@ -9,8 +9,6 @@ namespace {
 EditedRecord* RecordOf(const QAbstractItemView* list) { return EditedRecord::Of(const_cast<QAbstractItemView*>(list)); }
 }
 
-EditedRecord* FlexGrid::Record() const { return RecordOf(this); }
-
 int FlexGrid::EditedRow() const {
     const QModelIndex shown = RecordOf(this)->Shown();
     return shown.isValid() ? shown.row() : -1;
@@ -51,8 +49,6 @@ void FlexGrid::SetFollower(std::function<void(int r)> follow) {
     }
     RecordOf(this)->SetFollower([follow = std::move(follow)](const QModelIndex& index) { follow(index.row()); });
 }
-
-EditedRecord* TreeView::Record() const { return RecordOf(this); }
 
 QTreeWidgetItem* TreeView::EditedNode() const {
     const QModelIndex shown = RecordOf(this)->Shown();

@@ -17,8 +17,6 @@
 #include <vector>
 
 class QPainter;
-class EditedRecord;
-
 // Alignment codes of the flex grid.
 enum FlexAlign : int {
     flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
@@ -217,8 +215,6 @@ public:
     // a key. A grid without one is a sheet edited in its cells: a click moves its
     // current cell and changes no record.
     void SetFollower(std::function<void(int r)> follow);
-    // The owner of the record being edited (shared with the screen's add mode).
-    EditedRecord* Record() const;
 
     FlexGridModel* Model() const { return model_; }
 

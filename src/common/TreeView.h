@@ -10,8 +10,6 @@
 #include <functional>
 #include <vector>
 
-class EditedRecord;
-
 enum TreeRelationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
 
 class TreeView : public QTreeWidget {
@@ -133,7 +131,6 @@ public:
     // goes back to it; while a typed record is shown no key moves the tree off it. The
     // follower never takes the keyboard focus from the tree for a key.
     void SetFollower(std::function<void(QTreeWidgetItem* node)> follow);
-    EditedRecord* Record() const;
 
 signals:
     // Raised first thing in the destructor, while the tree is still whole: helpers that

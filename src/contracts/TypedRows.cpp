@@ -7,7 +7,7 @@
 
 TypedRows::TypedRows(FlexGrid* grid, int idCol, QList<int> cols)
     : QObject(grid), grid_(grid), idCol_(idCol), cols_(std::move(cols)) {
-    value_ = grid_->Record()->WatchValue([this] { return Differences(); });
+    value_ = EditedRecord::Of(grid_)->WatchValue([this] { return Differences(); });
 }
 
 void TypedRows::Watch(QLineEdit* editor) {
@@ -37,14 +37,14 @@ int TypedRows::Find(int r) const {
 // Row r is about to be changed by the user: what it shows is kept, unless kept already.
 // With nothing typed, whatever the rows hold is what they show.
 void TypedRows::Track(int r) {
-    if (!grid_->Record()->IsTyped()) edited_.clear();
+    if (!EditedRecord::Of(grid_)->IsTyped()) edited_.clear();
     if (r < grid_->FixedRows() || r >= grid_->Rows() || Find(r) >= 0) return;
     edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), Cells(r), Cells(r)});
 }
 
 void TypedRows::UserChanges(int r, const std::function<void()>& change) {
     Track(r);
-    grid_->Record()->UserChanges(value_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(value_, [&] {
         if (change) change();
     });
 }
@@ -99,7 +99,7 @@ void TypedRows::PutBack(const QList<Row>& rows, const std::function<int()>& newR
         edited_.append({QPersistentModelIndex(grid_->Model()->index(r, 0)), shown, row.read.isEmpty() ? shown : row.read});
         for (int i = 0; i < cols_.size(); ++i) grid_->setTextMatrix(r, cols_[i], row.cells.value(i));
     };
-    grid_->Record()->UserChanges(value_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(value_, [&] {
         // Stored rows by their ID, then rows not stored yet above the new last row, then
         // the last row itself.
         for (const Row& row : rows) {

@@ -234,7 +234,7 @@ void frm合同事务处理人设置::ShowLines(bool includeEnded) {
 void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
     // Ended handlers leave the list: typing in one of them goes only when agreed.
     if (!includeEnded && typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == kRestoreText; }) &&
-        !grid_->Record()->MayDrop()) {
+        !EditedRecord::Of(grid_)->MayDrop()) {
         Find<QCheckBox>("Check1")->setChecked(true);
         return;
     }

@@ -85,11 +85,11 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     addMode_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2"}});
     // The boxes of the step shown (the department comes from the tree's double-click).
     // While something typed is not saved the keys stay on its row.
-    grid_->Record()->Watch(this, {"Text13", "Combo5", "Check2"});
+    EditedRecord::Of(grid_)->Watch(this, {"Text13", "Combo5", "Check2"});
     OnClick("Command10", [this] { Command10_Click(); });
     // "新增" over a step whose edits are not saved asks first; "取消" drops the new one.
     OnClick("Command6", [this] {
-        if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
+        if (!addMode_.On() && !EditedRecord::Of(grid_)->MayDrop()) return;
         Command6_Click();
     });
     OnClick("Command9", [this] { Command9_Click(); });
@@ -100,7 +100,7 @@ frm合同会签路径详细设置::frm合同会签路径详细设置() {
     // a key) is shown in the editor; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
     // A press on the list while the route has no step empties the editor.
-    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
 }
 
@@ -170,7 +170,7 @@ frm合同会签路径详细设置::Department frm合同会签路径详细设置:
 void frm合同会签路径详细设置::LoadRouteSteps(bool again) {
     if (key_.isEmpty()) return;
     const QList<Step> steps = RouteStepData::LoadSteps(key_);
-    const bool keepTyped = again && grid_->Record()->IsTyped();
+    const bool keepTyped = again && EditedRecord::Of(grid_)->IsTyped();
     const Department last = steps.isEmpty() || keepTyped ? Department{} : ReadDepartment(CodeName(steps.last().dept, steps.last().deptName));
     const qint64 shown = shownStep_;
     storedNumber_.clear();
@@ -286,7 +286,7 @@ void frm合同会签路径详细设置::TreeView1_DblClick() {
     if (!node) return;
     if (node->text(0) != dept_->text()) {
         const Department d = ReadDepartment(node->text(0));
-        EditedRecord* record = grid_->Record();
+        EditedRecord* record = EditedRecord::Of(grid_);
         record->UserChanges(dept_, [&] { record->UserChanges(post_, [&] { SetDepartment(d); }); });
     }
     tree_->setVisible(false);
@@ -403,7 +403,7 @@ void frm合同会签路径详细设置::Command32_Click(int index) {
         LoadRouteSteps(true);
         return;
     }
-    const bool typed = grid_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped();
     number_->setText(QString::number(moved.number));
     shownRead_.number = moved.number;
     if (!GuardedAfterWrite(errorBox, QStringLiteral("会签环节已移动。"), [this] { LoadRouteSteps(true); })) return;

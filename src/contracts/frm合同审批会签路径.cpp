@@ -197,7 +197,7 @@ void frm合同审批会签路径::Check1_Click() {
     // Ended routes leave the sheet: typing in one of them goes only when agreed.
     if (!check1_->isChecked() &&
         typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == QStringLiteral("恢复"); }) &&
-        !grid_->Record()->MayDrop()) {
+        !EditedRecord::Of(grid_)->MayDrop()) {
         check1_->setChecked(true);
         return;
     }

@@ -89,11 +89,11 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     // The boxes of the line shown. While something typed is not saved the keys stay on
     // its row, and the type list stays on the type it is typed for (a click on another
     // type asks first).
-    grid1_->Record()->Watch(this, {"Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Text2(5)"});
-    grid1_->Record()->Hold(grid2_);
+    EditedRecord::Of(grid1_)->Watch(this, {"Text2(0)", "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Text2(5)"});
+    EditedRecord::Of(grid1_)->Hold(grid2_);
     // "新增" over a line whose edits are not saved asks first; "取消新增" drops the new one.
     OnClick("Command1", [this] {
-        if (!addMode_.On() && !grid1_->Record()->MayDrop()) return;
+        if (!addMode_.On() && !EditedRecord::Of(grid1_)->MayDrop()) return;
         Command1_Click();
     });
     OnClick("Command2", [this] { Command2_Click(); });
@@ -105,7 +105,7 @@ frm合同类型对应标的模板设置::frm合同类型对应标的模板设置
     grid2_->SetFollower([this](int r) { Guard([&] { ChooseType(r); }); });
     grid1_->SetFollower([this](int r) { Guard([&] { ShowLine(r); }); });
     // A press on the line list while the type has no line empties the boxes for a new one.
-    grid1_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowLine(0); }); }, true);
+    EditedRecord::Of(grid1_)->SetPressOnNoLine([this] { Guard([&] { ShowLine(0); }); }, true);
 }
 
 void frm合同类型对应标的模板设置::Form_Load() {

@@ -92,10 +92,10 @@ frm合同类型设置::frm合同类型设置() {
     addMode_.Bind(this, {.captions = {{"Command2", "新增", "取消新增"}}, .lists = {"MSFlexGrid1"}});
     // The boxes of the type shown (the subject is picked through Command5; the public
     // flag is written at once). While something typed is not saved the keys stay on its row.
-    grid_->Record()->Watch(this, {"Text1", "Text2", "Combo1", "Text4", "Text3"});
+    EditedRecord::Of(grid_)->Watch(this, {"Text1", "Text2", "Combo1", "Text4", "Text3"});
     // "新增" over a type whose edits are not saved asks first; "取消新增" drops the new one.
     OnClick("Command2", [this] {
-        if (!addMode_.On() && !grid_->Record()->MayDrop()) return;
+        if (!addMode_.On() && !EditedRecord::Of(grid_)->MayDrop()) return;
         Command2_Click();
     });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -109,7 +109,7 @@ frm合同类型设置::frm合同类型设置() {
     // a key) is shown in the editor; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowType(r); }); });
     // A press on the list while it lists no type empties the boxes.
-    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowType(0); }); }, true);
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowType(0); }); }, true);
     EnableOpeners(false, true);
 }
 
@@ -170,7 +170,7 @@ void frm合同类型设置::LoadList() {
 
 void frm合同类型设置::RefreshList() {
     const QList<ContractType> types = ContractTypeData::LoadContractTypes();
-    const bool typed = grid_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped();
     const qint64 shown = addMode_.On() ? 0 : shown_.id;
     FillList(types);
     for (int r = grid_->FixedRows(); r < grid_->Rows() && shown != 0; ++r) {
@@ -381,7 +381,7 @@ void frm合同类型设置::Command1_Click() {
     grid_->setTextMatrix(r, kCharacter, t.character);
     grid_->setTextMatrix(r, kSubject, text3_->text());
     WidenColumns(r, kSubject);
-    grid_->Record()->ClearTyped();  // the boxes show what is stored
+    EditedRecord::Of(grid_)->ClearTyped();  // the boxes show what is stored
 }
 
 // Deletes the type shown.
@@ -414,7 +414,7 @@ void frm合同类型设置::Command3_Click() {
 // A subject chosen in the picker is typed into the type shown.
 void frm合同类型设置::Command5_Click() {
     const QStringList pieces = text3_->text().split(QLatin1Char(' '));
-    grid_->Record()->UserChanges(text3_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(text3_, [&] {
         frm会计科目浏览::Open({.caller = this, .mode = PickMode::合同类型设置, .code = pieces.value(0), .name = pieces.value(1), .modal = true});
     });
 }

@@ -160,20 +160,20 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     typesAdd_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}, .disabledWhileAdding = {"Command3"}, .lists = {"MSFlexGrid1"}});
     kindsAdd_.Bind(this, {.captions = {{"Command6", "新增", "取消"}}, .lists = {"MSFlexGrid2", "MSFlexGrid1"}});
     attachAdd_.Bind(this, {.captions = {{"Command11", "新增", "取消新增"}}, .lists = {"MSFlexGrid3", "MSFlexGrid2", "MSFlexGrid1"}});
-    grid1_->Record()->Watch(this, {"Text1", "Text2"});
-    grid2_->Record()->Watch(this, {"Text3", "Text4", "Text7", "Text8", "Check2", "Check3", "Check4", "Check1", "Option2(0)",
+    EditedRecord::Of(grid1_)->Watch(this, {"Text1", "Text2"});
+    EditedRecord::Of(grid2_)->Watch(this, {"Text3", "Text4", "Text7", "Text8", "Check2", "Check3", "Check4", "Check1", "Option2(0)",
                                    "Option2(1)", "Option2(2)"});
     // The routing option and 公用 of a stored kind are stored on the administrator's
     // click (a conversion of its route, the switch); each is a part of its own, which
     // then shows what is stored. A choice that waits for 确定 (a new kind, a route not
     // laid out yet) stays typed.
-    grid2_->Record()->Watch(this, {"Option1(0)", "Option1(1)"}, kFlowPart);
-    grid2_->Record()->Watch(this, {"Check6"}, kSharedPart);
-    grid2_->Record()->Hold(grid1_);
+    EditedRecord::Of(grid2_)->Watch(this, {"Option1(0)", "Option1(1)"}, kFlowPart);
+    EditedRecord::Of(grid2_)->Watch(this, {"Check6"}, kSharedPart);
+    EditedRecord::Of(grid2_)->Hold(grid1_);
     // The path box is also filled by the file dialog (cmdBrowser).
-    grid3_->Record()->Watch(this, {"Text6", "Combo1", "Text5"});
-    grid3_->Record()->Hold(grid2_);
-    grid3_->Record()->Hold(grid1_);
+    EditedRecord::Of(grid3_)->Watch(this, {"Text6", "Combo1", "Text5"});
+    EditedRecord::Of(grid3_)->Hold(grid2_);
+    EditedRecord::Of(grid3_)->Hold(grid1_);
 
     errorBox = {ErrorStyle::NumberAndText, QString(), vbCritical};
     // The attachment panel reports a failure with the error's description alone.
@@ -188,7 +188,7 @@ FrmXZ文件类型及名称设置::FrmXZ文件类型及名称设置() {
     grid3_->SetFollower([this](int r) { Guarded(attachBox_, [&] { ShowAttachment(r); }); });
     // A press on the file list while the kind has no file ends adding one and empties its
     // boxes.
-    grid3_->Record()->SetPressOnNoLine([this] { Guarded(attachBox_, [&] { ShowAttachment(0); }); }, true);
+    EditedRecord::Of(grid3_)->SetPressOnNoLine([this] { Guarded(attachBox_, [&] { ShowAttachment(0); }); }, true);
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Command2_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
@@ -287,7 +287,7 @@ void FrmXZ文件类型及名称设置::ShowType(int r) {
         shownType_.reset();
         grid1_->ClearEditedRow();
         ResetGrid(grid2_);
-        grid2_->Record()->ShowNone();
+        EditedRecord::Of(grid2_)->ShowNone();
         kindsFrame_->setEnabled(false);
         typesAdd_.Set(true);
         return;
@@ -307,12 +307,12 @@ void FrmXZ文件类型及名称设置::ShowType(int r) {
 void FrmXZ文件类型及名称设置::Command1_Click() {
     if (typesAdd_.On()) {
         // Giving up the new type shows a type again, with its kinds listed anew.
-        if (!EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+        if (!EditedRecord::MayDropAll({EditedRecord::Of(grid2_), EditedRecord::Of(grid3_)})) return;
         ShowType(grid1_->Row());
         return;
     }
     // A new type replaces the type shown; the kinds listed stay as they are.
-    if (!grid1_->Record()->MayDrop()) return;
+    if (!EditedRecord::Of(grid1_)->MayDrop()) return;
     typesAdd_.Set(true);
     grid1_->ClearEditedRow();
     text1_->clear();
@@ -335,9 +335,9 @@ void FrmXZ文件类型及名称设置::Command2_Click() {
     // A kind or an attachment typed under the type shown stays: saving the type shown
     // then keeps the kinds listed as they are, and a new type (whose kinds would be
     // listed instead) asks first.
-    const bool kindTyped = grid2_->Record()->IsTyped() || grid3_->Record()->IsTyped();
+    const bool kindTyped = EditedRecord::Of(grid2_)->IsTyped() || EditedRecord::Of(grid3_)->IsTyped();
     const bool adding = typesAdd_.On();
-    if (adding && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (adding && !EditedRecord::MayDropAll({EditedRecord::Of(grid2_), EditedRecord::Of(grid3_)})) return;
     qint64 id = 0;
     int r = grid1_->EditedRow();  // the type shown
     if (adding) {
@@ -392,7 +392,7 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     if (id == 0) return;
     // A type with kinds listed is not deleted; one without is, and the type that becomes
     // current is shown with its own kinds: a new kind typed meanwhile is asked about.
-    if (!HasDataRows(grid2_) && !EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (!HasDataRows(grid2_) && !EditedRecord::MayDropAll({EditedRecord::Of(grid2_), EditedRecord::Of(grid3_)})) return;
     if (DeleteType(id) == TypeDelete::HasKinds) {
         MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
         return;
@@ -403,10 +403,10 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     shownType_.reset();
     text1_->clear();
     text2_->clear();
-    grid1_->Record()->ShowNone();
+    EditedRecord::Of(grid1_)->ShowNone();
     ClearKind();
     ResetGrid(grid2_);
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     kindsFrame_->setEnabled(false);
     GuardedAfterWrite(errorBox, QStringLiteral("文件类型已删除。"), [&] { ShowType(grid1_->Row()); });
 }
@@ -436,7 +436,7 @@ void FrmXZ文件类型及名称设置::ShowKinds(const QList<DocKind>& kinds) {
     // The first kind of a type can be typed at once; otherwise no kind is shown until
     // one is chosen.
     kindsAdd_.Set(kinds.isEmpty());
-    if (!kinds.isEmpty()) grid2_->Record()->ShowNone();
+    if (!kinds.isEmpty()) EditedRecord::Of(grid2_)->ShowNone();
     text3_->setReadOnly(!kinds.isEmpty());
     grid2_->setRedraw(true);
     if (!kinds.isEmpty()) grid2_->setRow(grid2_->Rows() - 1);
@@ -452,7 +452,7 @@ void FrmXZ文件类型及名称设置::ClearKind() {
     text4_->clear();
     ClearAttachmentInputs();
     ResetGrid(grid3_);
-    grid3_->Record()->ShowNone();
+    EditedRecord::Of(grid3_)->ShowNone();
     shownKind_.reset();
     UpdateOpeners();
 }
@@ -506,7 +506,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
         return;
     }
     // A new kind replaces the kind shown and its attachment boxes.
-    if (!EditedRecord::MayDropAll({grid2_->Record(), grid3_->Record()})) return;
+    if (!EditedRecord::MayDropAll({EditedRecord::Of(grid2_), EditedRecord::Of(grid3_)})) return;
     kindsAdd_.Set(true);
     shownKind_.reset();
     grid2_->ClearEditedRow();
@@ -519,7 +519,7 @@ void FrmXZ文件类型及名称设置::Command6_Click() {
     ClearAttachmentInputs();
     ResetGrid(grid3_);
     attachAdd_.Set(false);
-    grid3_->Record()->ShowNone();
+    EditedRecord::Of(grid3_)->ShowNone();
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     UpdateOpeners();
     text3_->setFocus();
@@ -581,7 +581,7 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     // The kind is shown as stored (a new one with no attachments yet), then read again.
     // Saving the kind shown leaves its attachments as they are: what is typed for one of
     // them stays in its boxes.
-    const bool keepAttachment = !adding && grid3_->Record()->IsTyped();
+    const bool keepAttachment = !adding && EditedRecord::Of(grid3_)->IsTyped();
     PutKind(r, k, std::nullopt, adding ? std::optional<QList<AttachmentData::Attachment>>(QList<AttachmentData::Attachment>())
                                        : std::nullopt);
     GuardedAfterWrite(errorBox, QStringLiteral("文件名称已保存。"), [&] { ShowKind(r, keepAttachment); });
@@ -596,7 +596,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
         MsgBox(QStringLiteral("该文件名称已不存在"));
         const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
         ClearKind();
-        grid2_->Record()->ShowNone();
+        EditedRecord::Of(grid2_)->ShowNone();
         ShowKinds(kinds);
         return;
     }
@@ -604,7 +604,7 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
     if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
     else if (r >= 0) grid2_->RemoveItem(r);
     ClearKind();
-    grid2_->Record()->ShowNone();
+    EditedRecord::Of(grid2_)->ShowNone();
     GuardedAfterWrite(errorBox, QStringLiteral("文件名称已删除。"), [&] {
         if (HasDataRows(grid2_)) ShowKind(grid2_->Row());
         else if (shownType_) ShouDataToMsflexgrid2(shownType_->code);
@@ -618,7 +618,7 @@ void FrmXZ文件类型及名称设置::Check6_Click() {
     shownKind_->shared = shared;
     const int r = grid2_->EditedRow();
     if (r >= 0) grid2_->setRowData(r, shared ? 1 : 0);
-    grid2_->Record()->ClearTyped(kSharedPart);
+    EditedRecord::Of(grid2_)->ClearTyped(kSharedPart);
 }
 
 void FrmXZ文件类型及名称设置::UpdateOpeners() {
@@ -686,7 +686,7 @@ void FrmXZ文件类型及名称设置::SetFlowCell(const QString& flow) {
     shownKind_->flow = flow;
     for (int r = grid2_->FixedRows(); r < grid2_->Rows(); ++r)
         if (grid2_->TextMatrix(r, kKindId) == QString::number(shownKind_->id)) grid2_->setTextMatrix(r, kKindFlow, flow);
-    grid2_->Record()->ClearTyped(kFlowPart);
+    EditedRecord::Of(grid2_)->ClearTyped(kFlowPart);
 }
 
 // Opens the default route of the kind on show, keyed for it.
@@ -697,7 +697,7 @@ void FrmXZ文件类型及名称设置::OpenRoute() {
     // front as it is.
     if (auto* open = dynamic_cast<Form*>(Screens::Get(QString::fromUtf8(kRouteScreen)))) {
         auto* steps = ::Find<FlexGrid>(open, "MSFlexGrid2");
-        if (steps && open->Tag.trimmed() != shownKind_->code && !steps->Record()->MayDrop()) {
+        if (steps && open->Tag.trimmed() != shownKind_->code && !EditedRecord::Of(steps)->MayDrop()) {
             Screens::Show(QString::fromUtf8(kRouteScreen));
             return;
         }
@@ -795,7 +795,7 @@ void FrmXZ文件类型及名称设置::LoadAttachments() {
 void FrmXZ文件类型及名称设置::ShowAttachments(const QList<AttachmentData::Attachment>& files) {
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
-    grid3_->Record()->ShowNone();
+    EditedRecord::Of(grid3_)->ShowNone();
     FillAttachments(files);
     if (!files.isEmpty()) grid3_->setRow(grid3_->Rows() - 1);
 }
@@ -833,12 +833,12 @@ void FrmXZ文件类型及名称设置::RefreshAttachments() {
 void FrmXZ文件类型及名称设置::cmdBrowser_Click() {
     const QString path = FileDialogs::GetOpenFileName(this, QString(), QString(), QString());
     if (path.isEmpty()) return;
-    grid3_->Record()->UserChanges(text5_, [&] { text5_->setText(path); });
+    EditedRecord::Of(grid3_)->UserChanges(text5_, [&] { text5_->setText(path); });
 }
 
 void FrmXZ文件类型及名称设置::Command11_Click() {
     // 新增 replaces what is typed for the attachment shown; 取消新增 gives up the new one.
-    if (!attachAdd_.On() && !grid3_->Record()->MayDrop()) return;
+    if (!attachAdd_.On() && !EditedRecord::Of(grid3_)->MayDrop()) return;
     ClearAttachmentInputs();
     grid3_->ClearEditedRow();
     if (!attachAdd_.On()) {
@@ -858,7 +858,7 @@ void FrmXZ文件类型及名称设置::ShowAttachment(int r) {
     attachAdd_.Set(false);
     grid3_->ClearEditedRow();
     if (!HasDataRows(grid3_)) {
-        grid3_->Record()->ShowNone();
+        EditedRecord::Of(grid3_)->ShowNone();
         return;
     }
     text6_->setText(grid3_->TextMatrix(r, kAttTitle));
@@ -934,7 +934,7 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     PutAttachmentRow(r, id, shownKind_->code, title, type);
     grid3_->selectRow(r);
     // The boxes hold what was stored (a new attachment keeps them for another upload).
-    grid3_->Record()->ClearTyped();
+    EditedRecord::Of(grid3_)->ClearTyped();
 }
 
 // Opens the attachment shown.
@@ -973,6 +973,6 @@ void FrmXZ文件类型及名称设置::Command9_Click() {
     ClearAttachmentInputs();
     SetEnabled(this, {"Command9", "Command10", "Command14"}, false);
     attachAdd_.Set(false);
-    grid3_->Record()->ShowNone();
+    EditedRecord::Of(grid3_)->ShowNone();
     GuardedAfterWrite(attachBox_, QStringLiteral("附件已删除。"), [this] { LoadAttachments(); });
 }

@@ -103,7 +103,7 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     // a key) is shown in the boxes; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
     // A press on the list while the route has no step empties the boxes.
-    grid_->Record()->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
     // A department chosen in the tree (a click with any button, or a key) shows its
     // positions the first time, so that they can be reached with the keys as well.
@@ -115,8 +115,8 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     // The step's boxes: the department and position come from the tree (a double click),
     // the reply box is clicked. While positions are chosen for a single-level route,
     // the positions ticked are what is typed.
-    grid_->Record()->Watch(this, {"Text13", "Text1", "Check2"});
-    ticked_ = grid_->Record()->WatchValue([this] { return add_ == AddCaption::Choose ? QVariant(TickedPositions()) : QVariant(); });
+    EditedRecord::Of(grid_)->Watch(this, {"Text13", "Text1", "Check2"});
+    ticked_ = EditedRecord::Of(grid_)->WatchValue([this] { return add_ == AddCaption::Choose ? QVariant(TickedPositions()) : QVariant(); });
 }
 
 QStringList frmXZ文件默认流转路径设置::TickedPositions() const {
@@ -265,7 +265,7 @@ void frmXZ文件默认流转路径设置::ShowSteps(const QList<Step>& steps) {
     if (const int r = RowOf(shown); r > 0) {
         grid_->MoveEditedRow(r);
         grid_->selectRow(r);
-    } else if (!grid_->Record()->IsTyped()) {
+    } else if (!EditedRecord::Of(grid_)->IsTyped()) {
         ClearBoxes();
     }
 }
@@ -274,7 +274,7 @@ void frmXZ文件默认流转路径设置::ShowSteps(const QList<Step>& steps) {
 void frmXZ文件默认流转路径设置::ClearBoxes() {
     shownStep_ = 0;
     grid_->ClearEditedRow();
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     dept_->clear();
     post_->clear();
     step_->clear();
@@ -309,7 +309,7 @@ void frmXZ文件默认流转路径设置::SetAddCaption(AddCaption c) {
     } else if (!grid_->TypingNewRecord()) {
         // A new step, or positions being chosen, with nothing typed yet.
         grid_->StartNewRecord();
-        grid_->Record()->ClearTyped();
+        EditedRecord::Of(grid_)->ClearTyped();
     }
     command6_->setText(c == AddCaption::New ? QStringLiteral("新增") : c == AddCaption::Cancel ? QStringLiteral("取消") : QStringLiteral("选择"));
 }
@@ -333,8 +333,8 @@ void frmXZ文件默认流转路径设置::TreeView1_DblClick() {
     if (!node || tree_->CheckBoxes() || !DeptPostTree::IsPosition(node) || !node->parent()) return;
     // The position the boxes show, picked again, changes nothing.
     if (CodeOf(node->text(0)) != CodeOf(post_->text()) || CodeOf(node->parent()->text(0)) != CodeOf(dept_->text())) {
-        grid_->Record()->UserChanges(dept_, [&] { dept_->setText(node->parent()->text(0)); });
-        grid_->Record()->UserChanges(post_, [&] { post_->setText(node->text(0)); });
+        EditedRecord::Of(grid_)->UserChanges(dept_, [&] { dept_->setText(node->parent()->text(0)); });
+        EditedRecord::Of(grid_)->UserChanges(post_, [&] { post_->setText(node->text(0)); });
     }
     tree_->setVisible(false);
 }
@@ -351,7 +351,7 @@ void frmXZ文件默认流转路径设置::TreeView1_NodeCheck(QTreeWidgetItem* n
 void frmXZ文件默认流转路径设置::Command6_Click() {
     if (key_.isEmpty()) return;  // no kind has been read
     // 新增 replaces what is typed for the step shown; 取消 and 选择 end the adding.
-    if (add_ == AddCaption::New && !grid_->Record()->MayDrop()) return;
+    if (add_ == AddCaption::New && !EditedRecord::Of(grid_)->MayDrop()) return;
     if (single_ && add_ != AddCaption::New) {
         CommitTicked();
         return;
@@ -365,7 +365,7 @@ void frmXZ文件默认流转路径设置::Command6_Click() {
         tree_->SetCheckBoxes(true);
         for (QTreeWidgetItemIterator it(tree_); *it; ++it) tree_->SetChecked(*it, false);
         // The choice starts with no position ticked: what is ticked from here on is typed.
-        grid_->Record()->UserChanges(ticked_, [] {});
+        EditedRecord::Of(grid_)->UserChanges(ticked_, [] {});
         tree_->setVisible(true);
         tree_->raise();
         return;
@@ -527,7 +527,7 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
     if (RowId(r) == 0) return;
     const bool up = index == 0;
     const int other = up ? r - 1 : r + 1;
-    const bool typed = grid_->Record()->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped();
     const bool canMove = other >= grid_->FixedRows() && other < grid_->Rows();
     // What is typed for the step stays with it: nothing moves past the first or last
     // step, and the moved step keeps its typed department, position and reply.

@@ -190,9 +190,9 @@ frm印章设置::frm印章设置() {
     // shows a stored seal under it. The department comes from the panel, the position
     // (and with it the keeper) from the position list, the picture from the viewer.
     addMode_.Bind(this, {.captions = {{"Command5", "新增", kAdding}}, .lists = {"MSFlexGrid1"}});
-    grid_->Record()->Watch(this, {"Text2", "Text3", "Text4", "Text5", "Text6"});
-    const int picture = grid_->Record()->WatchValue([this] { return viewer_->ChosenPath(); });
-    viewer_->onChoose = [this, picture](const std::function<void()>& show) { grid_->Record()->UserChanges(picture, show); };
+    EditedRecord::Of(grid_)->Watch(this, {"Text2", "Text3", "Text4", "Text5", "Text6"});
+    const int picture = EditedRecord::Of(grid_)->WatchValue([this] { return viewer_->ChosenPath(); });
+    viewer_->onChoose = [this, picture](const std::function<void()>& show) { EditedRecord::Of(grid_)->UserChanges(picture, show); };
 
     errorBox = {ErrorStyle::Labelled, QStringLiteral("提示")};
     // The seal chosen in the list (a click with any button, the seal shown read afresh, or
@@ -202,7 +202,7 @@ frm印章设置::frm印章设置() {
     });
     // The query reads the list anew: what is typed in the editor is asked about first.
     OnClick("Command12", [this] {
-        if (grid_->Record()->MayDrop()) 印章列表();
+        if (EditedRecord::Of(grid_)->MayDrop()) 印章列表();
     });
     OnClick("Command5", [this] { Command5_Click(); });
     OnClick("Command6", [this] { Command6_Click(); });
@@ -216,7 +216,7 @@ frm印章设置::frm印章设置() {
     OnClick("Command13", [this] { Command13_Click(); });
     OnClick("Command14", [this] { picture5_->hide(); });
     OnEvent(list1_, &QListWidget::itemClicked, errorBox, [this](QListWidgetItem* item) {
-        grid_->Record()->UserChanges(text6_, [&] { List1_Click(item); });
+        EditedRecord::Of(grid_)->UserChanges(text6_, [&] { List1_Click(item); });
     });
     // A typed department replaces the one chosen in the panel.
     connect(text10_, &QLineEdit::textEdited, this, [this] { deptFilterCode_.clear(); });
@@ -334,7 +334,7 @@ void frm印章设置::初始状态() {
     shownId_ = 0;
     text2_->setReadOnly(true);
     addMode_.Set(false);
-    grid_->Record()->ShowNone();
+    EditedRecord::Of(grid_)->ShowNone();
     SetEditorEnabled(false, false, false, false);
     viewer_->Clear(30);
     viewer_->SetPromptVisible(false);
@@ -343,7 +343,7 @@ void frm印章设置::初始状态() {
 void frm印章设置::Command5_Click() {
     if (!addMode_.On()) {
         // A new seal replaces what is typed for the seal shown.
-        if (!grid_->Record()->MayDrop()) return;
+        if (!EditedRecord::Of(grid_)->MayDrop()) return;
         新增状态();
         return;
     }
@@ -404,12 +404,12 @@ void frm印章设置::Command10_Click() {
         const QList<Position> positions = PositionsOf(code);
         // The department shown picked again keeps its position and keeper.
         const bool same = CodeOf(text5_->text()) == code;
-        grid_->Record()->UserChanges(text5_, [&] { text5_->setText(node->text(0)); });
+        EditedRecord::Of(grid_)->UserChanges(text5_, [&] { text5_->setText(node->text(0)); });
         FillPositions(positions);
         if (same) {
             SelectPosition(CodeOf(text6_->text()));
         } else {
-            grid_->Record()->UserChanges(text6_, [&] {
+            EditedRecord::Of(grid_)->UserChanges(text6_, [&] {
                 text6_->clear();
                 text7_->clear();
             });
@@ -564,7 +564,7 @@ void frm印章设置::SaveEdit() {
     case Sql::Update::Unchanged: break;
     }
     read_ = now;
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     const int row = RowOf(id);
     if (row < 0) return;
     grid_->setTextMatrix(row, kColHeight, Number(now.height));

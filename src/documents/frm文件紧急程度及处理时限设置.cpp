@@ -117,9 +117,9 @@ frm文件紧急程度及处理时限设置::frm文件紧急程度及处理时限
     // What is typed is the cells that differ from what is stored: the sheet keeps its
     // keys, what is typed in a stored level's cells waits there for its 保存, and the list
     // read anew (after a new level is saved) keeps it.
-    sheet_ = grid_->Record()->WatchValue([this] { return TypedCells(); });
+    sheet_ = EditedRecord::Of(grid_)->WatchValue([this] { return TypedCells(); });
     connect(Text1, &QLineEdit::textEdited, this,
-            [this](const QString& text) { grid_->Record()->UserChanges(sheet_, [&] { Text1_Change(text); }); });
+            [this](const QString& text) { EditedRecord::Of(grid_)->UserChanges(sheet_, [&] { Text1_Change(text); }); });
     Text1->installEventFilter(this);
     connect(TreeView1, &TreeView::NodeCheck, this, [this](QTreeWidgetItem* node) {
         if (TreeView::Checked(node)) ticked_.insert(node);
@@ -620,7 +620,7 @@ void frm文件紧急程度及处理时限设置::Command1_Click() {
         names << DeptPostTree::Name(picked.value(code));
     }
     if (const FlexGrid::Cell at = grid_->PlacedCell(Command7); at.IsValid()) {
-        grid_->Record()->UserChanges(sheet_, [&] {
+        EditedRecord::Of(grid_)->UserChanges(sheet_, [&] {
             grid_->setTextMatrix(at.row, kPosts, names.join(QLatin1Char('|')));
             grid_->setTextMatrix(at.row, kCodes, codes.join(QLatin1Char('|')));
         });

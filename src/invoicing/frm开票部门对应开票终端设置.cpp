@@ -110,7 +110,7 @@ frm开票部门对应开票终端设置::frm开票部门对应开票终端设置
     tree_->SetFollower([this](QTreeWidgetItem* node) { Guard([this, node] { ShowNode(node); }); });
     // What is typed into the terminal's boxes stays there until it is saved or another
     // department is clicked: the keys in the tree are held meanwhile.
-    tree_->Record()->Watch(QList<QWidget*>(std::begin(text1_), std::end(text1_)));
+    EditedRecord::Of(tree_)->Watch(QList<QWidget*>(std::begin(text1_), std::end(text1_)));
 
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command2", [this] { Unload(); });
@@ -346,7 +346,7 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     shownTexts_.clear();
     for (QLineEdit* box : text1_) shownTexts_ << box->text();
     Find<QWidget>("Command3")->setEnabled(true);
-    tree_->Record()->ClearTyped();
+    EditedRecord::Of(tree_)->ClearTyped();
     const QString saved = QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息保存成功！");
     if (ShowAgain(saved)) {
         MsgBox(saved, vbInformation, kTitle);
@@ -372,7 +372,7 @@ void frm开票部门对应开票终端设置::Command3_Click() {
         text1_[3]->setText(office_->bank);
         text1_[4]->setText(office_->address);
     }
-    tree_->Record()->ClearTyped();
+    EditedRecord::Of(tree_)->ClearTyped();
     const QString gone = QStringLiteral("部门") + what + QStringLiteral("已被删除！");
     // Deleted meanwhile by another: said, and the department shown as stored now.
     const QString said = deleted ? gone : QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！");

@@ -152,11 +152,11 @@ frm开票项目设置::frm开票项目设置() {
     // A cell changed: the office's stored settings are no longer what the grid shows, so
     // they cannot be applied to other offices from here until they are saved (or the
     // cells show them again).
-    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !grid_->Record()->IsTyped(EditedRecord::kFirstPart)); };
+    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !EditedRecord::Of(grid_)->IsTyped(EditedRecord::kFirstPart)); };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    editor_->Watch(grid_->Record());
-    grid_->Record()->Hold(Combo1);
+    editor_->Watch(EditedRecord::Of(grid_));
+    EditedRecord::Of(grid_)->Hold(Combo1);
     // The subject picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] { Picture5->hide(); };
     subjectPicker_ = new SubjectPickerPanel(Picture5, TreeView1, Find<QLineEdit>("Text6"), editor_, kSubject);
@@ -256,7 +256,7 @@ void frm开票项目设置::Combo1_Click() {
 
 void frm开票项目设置::ShowOffice(int index, bool ask) {
     const QList<Setting> settings = LoadSettings(offices_[index].code);
-    if (ask && !grid_->Record()->MayDrop()) {
+    if (ask && !EditedRecord::Of(grid_)->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return;
     }
@@ -288,7 +288,7 @@ void frm开票项目设置::ShowOffice(int index, bool ask) {
     shownOffice_ = index;
     shownRows_ = GridRows(false);
     Combo1->setCurrentIndex(index);
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     Command1->setEnabled(true);
     grid_->setEnabled(true);
     Label2_0->setEnabled(true);

@@ -163,11 +163,11 @@ frm开票项目设置New::frm开票项目设置New() {
     // A cell changed: the office's stored settings are no longer what the grid shows, so
     // they cannot be applied to other offices from here until they are saved (or the
     // cells show them again).
-    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !grid_->Record()->IsTyped(EditedRecord::kFirstPart)); };
+    editor_->committed = [this] { Label2_0->setEnabled(shownOffice_ >= 0 && !EditedRecord::Of(grid_)->IsTyped(EditedRecord::kFirstPart)); };
     // What is typed for an office is asked about before another office replaces it: the
     // keys and the wheel of the office list are held meanwhile, a choice asks first.
-    editor_->Watch(grid_->Record());
-    grid_->Record()->Hold(Combo1);
+    editor_->Watch(EditedRecord::Of(grid_));
+    EditedRecord::Of(grid_)->Hold(Combo1);
     // A picker serves the cell of the editor: it closes when the editor goes.
     editor_->gone = [this] {
         Picture2->hide();
@@ -325,7 +325,7 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
         const auto hideNotice = qScopeGuard([this] { Picture8->hide(); });
         settings = LoadSettings(offices_[index].code);
     }
-    if (ask && !grid_->Record()->MayDrop()) {
+    if (ask && !EditedRecord::Of(grid_)->MayDrop()) {
         Combo1->setCurrentIndex(shownOffice_);
         return false;
     }
@@ -374,7 +374,7 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
     readRows_ = read;
     shownRows_ = GridRows();
     Combo1->setCurrentIndex(index);
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     Command1->setEnabled(true);
     Command16->setEnabled(true);
     grid_->setEnabled(true);

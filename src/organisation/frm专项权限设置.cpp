@@ -76,12 +76,12 @@ frm专项权限设置::frm专项权限设置() {
     // position is chosen, which saves the row; a new type typed waits in Combo1 for 确定.
     // While one waits, no key or wheel turn in Combo1 lists another type's rights, and a
     // type chosen from its list, or 新增专项, asks first.
-    EditedRecord* record = grid_->Record();
+    EditedRecord* record = EditedRecord::Of(grid_);
     record->Hold(combo1_);
     waitingRows_ = record->WatchValue([this] { return QVariant(WaitingRows()); });
     newTypeTyped_ = record->WatchValue([this] { return QVariant(newType_.On() ? typedType_ : QString()); });
     connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (newType_.On()) grid_->Record()->UserChanges(newTypeTyped_, [&] { typedType_ = text; });
+        if (newType_.On()) EditedRecord::Of(grid_)->UserChanges(newTypeTyped_, [&] { typedType_ = text; });
     });
     // A type's rights are listed once they have been read: a read that fails puts the
     // type chosen back.
@@ -176,7 +176,7 @@ void frm专项权限设置::ClearPositionList() {
 // A type chosen from the list: what waits unsaved is dropped only after the question;
 // 取消 puts back the type (or the new type as typed).
 void frm专项权限设置::Combo1_Activated() {
-    if (!grid_->Record()->MayDrop()) {
+    if (!EditedRecord::Of(grid_)->MayDrop()) {
         const QSignalBlocker quiet(combo1_);
         if (newType_.On()) {
             combo1_->setCurrentIndex(-1);
@@ -226,7 +226,7 @@ void frm专项权限设置::ShowRights(const QString& type, const QList<SpecialR
         stored_.insert(QString::number(r.id), {type, r.deptCode, r.postCode});
     }
     g->setRedraw(true);
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     command2_->setEnabled(true);
 }
 
@@ -234,7 +234,7 @@ void frm专项权限设置::ShowRights(const QString& type, const QList<SpecialR
 void frm专项权限设置::Command1_Click() {
     // The grid is emptied: rows waiting for their position are dropped only after the
     // question.
-    if (!newType_.On() && !grid_->Record()->MayDrop()) return;
+    if (!newType_.On() && !EditedRecord::Of(grid_)->MayDrop()) return;
     typedType_.clear();
     if (!newType_.On()) {
         newType_.Set(true);
@@ -248,7 +248,7 @@ void frm专项权限设置::Command1_Click() {
     }
     ResetGridToHeader();
     stored_.clear();
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     HidePickers();
     command2_->setEnabled(false);
     command7_->setEnabled(false);
@@ -352,7 +352,7 @@ void frm专项权限设置::TreeView1_DblClick() {
     const QString code = DeptPostTree::Code(node);
     // The positions offered so far belong to the old department.
     if (code != grid_->TextMatrix(row, ColDeptCode)) ClearPositionList();
-    grid_->Record()->UserChanges(waitingRows_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(waitingRows_, [&] {
         grid_->setTextMatrix(row, ColDept, DeptPostTree::Name(node));
         grid_->setTextMatrix(row, ColDeptCode, code);
     });
@@ -486,7 +486,7 @@ void frm专项权限设置::ReadRightsAgain() {
     ShowRights(type, SpecialRightData::LoadRights(type));
     if (waiting.isEmpty()) return;
     // A right still listed takes its department again; any other waits in a new row.
-    grid_->Record()->UserChanges(waitingRows_, [&] {
+    EditedRecord::Of(grid_)->UserChanges(waitingRows_, [&] {
         for (const Waiting& w : waiting) {
             int row = -1;
             for (int r = grid_->FixedRows(); r < grid_->Rows() && row < 0 && !w.id.isEmpty(); ++r)

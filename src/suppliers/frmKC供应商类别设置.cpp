@@ -45,7 +45,7 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
     addMode_.Bind(this, {.captions = {{"Command1", "新增", "取消"}}});
     // What differs from the stored categories (a category being added included) is typed:
     // closing the screen asks before it goes.
-    changedCells_ = grid_->Record()->WatchValue([this] {
+    changedCells_ = EditedRecord::Of(grid_)->WatchValue([this] {
         QStringList changed;
         for (int r : ChangedRows()) changed << QString::number(r) + QLatin1Char('|') + Cells(r).join(QLatin1Char('|'));
         return QVariant(changed);
@@ -57,7 +57,7 @@ frmKC供应商类别设置::frmKC供应商类别设置() {
         connect(editor, &QLineEdit::textEdited, this, [this, editor, col](const QString& text) {
             const FlexGrid::Cell at = grid_->PlacedCell(editor);
             if (!at.IsValid() || at.col != col) return;
-            grid_->Record()->UserChanges(changedCells_, [&] { grid_->setTextMatrix(at.row, col, text); });
+            EditedRecord::Of(grid_)->UserChanges(changedCells_, [&] { grid_->setTextMatrix(at.row, col, text); });
         });
     };
     follow(codeEditor_, kCodeCol);
@@ -176,7 +176,7 @@ void frmKC供应商类别设置::MSFlexGrid1_Click() {
 }
 
 void frmKC供应商类别设置::ToggleFlag(int row, int col) {
-    grid_->Record()->UserChanges(changedCells_, [&] { grid_->setTextMatrix(row, col, grid_->TextMatrix(row, col) == kOn ? kOff : kOn); });
+    EditedRecord::Of(grid_)->UserChanges(changedCells_, [&] { grid_->setTextMatrix(row, col, grid_->TextMatrix(row, col) == kOn ? kOff : kOn); });
 }
 
 QStringList frmKC供应商类别设置::Cells(int row) const {
@@ -269,7 +269,7 @@ void frmKC供应商类别设置::Command2_Click() {
         stored_.insert(saved.ids[i], Cells(rows[i]));
     }
     if (addMode_.On()) addMode_.Set(false);
-    grid_->Record()->ClearTyped();
+    EditedRecord::Of(grid_)->ClearTyped();
     // The rows saved show their categories as stored, with what another changed meanwhile.
     GuardedAfterWrite(errorBox, QStringLiteral("供应商类别已保存。"), [&] {
         QHash<qint64, SupplierData::Category> stored;

@@ -267,17 +267,17 @@ frm供应商设置::frm供应商设置() {
     // Whatever is typed for the shown supplier (on page 0, its details, a service, the
     // ticks of its departments) holds the keys of the supplier list, whose keys would
     // show another supplier on every page.
-    grid_->Record()->Watch(this, {"Text1", "Text2", "Text3", "Text4", "Combo1", "Text5"});
-    services_->Record()->Watch(this, {"Text24", "Text25", "Text26", "Text27"});
+    EditedRecord::Of(grid_)->Watch(this, {"Text1", "Text2", "Text3", "Text4", "Combo1", "Text5"});
+    EditedRecord::Of(services_)->Watch(this, {"Text24", "Text25", "Text26", "Text27"});
     // The departments ticked: what they were when the user comes to tick (a press on the
     // tree, Space) is kept for the comparison.
-    ticks_ = deptTree_->Tree()->Record();
+    ticks_ = EditedRecord::Of(deptTree_->Tree());
     ticksValue_ = ticks_->WatchValue([this] { return QVariant(TickedDepartments()); });
     deptTree_->Tree()->installEventFilter(this);
     deptTree_->Tree()->viewport()->installEventFilter(this);
     // Another supplier replaces every page and the service shown: their records hold the
     // supplier list (its keys held while they are typed, a click on it asks).
-    for (EditedRecord* page : {details_, ticks_, services_->Record()}) page->Hold(grid_);
+    for (EditedRecord* page : {details_, ticks_, EditedRecord::Of(services_)}) page->Hold(grid_);
 
     OnEvent(showTerminated_, &QCheckBox::clicked, errorBox, [this] { Check1_Click(); });
     // The supplier (the service) chosen in its list, by a click with any button (the one
@@ -290,8 +290,8 @@ frm供应商设置::frm供应商设置() {
     // A press on the supplier list while it lists none empties the pages; one on the
     // service list while the supplier has no service ends adding one (its boxes keep
     // what they hold).
-    grid_->Record()->SetPressOnNoLine([this] { Guard([this] { ShowSupplier(0, true); }); }, true);
-    services_->Record()->SetPressOnNoLine([this] { if (serviceAddMode_.On()) serviceAddMode_.Set(false); }, true);
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([this] { ShowSupplier(0, true); }); }, true);
+    EditedRecord::Of(services_)->SetPressOnNoLine([this] { if (serviceAddMode_.On()) serviceAddMode_.Set(false); }, true);
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });
@@ -411,10 +411,10 @@ void frm供应商设置::Check1_Click() {
 
 // ---- the pages ----
 
-bool frm供应商设置::MayDropSupplier() { return EditedRecord::MayDropAll({grid_->Record(), details_, services_->Record(), ticks_}); }
+bool frm供应商设置::MayDropSupplier() { return EditedRecord::MayDropAll({EditedRecord::Of(grid_), details_, EditedRecord::Of(services_), ticks_}); }
 
 void frm供应商设置::ClearPages() {
-    for (EditedRecord* page : {grid_->Record(), details_, ticks_}) page->ClearTyped();
+    for (EditedRecord* page : {EditedRecord::Of(grid_), details_, ticks_}) page->ClearTyped();
     for (const QString& name : PageTextBoxes()) {
         QWidget* w = FindControl(this, name);
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
@@ -580,7 +580,7 @@ void frm供应商设置::Command3_Click() {
         grid_->setTextMatrix(row, 5, in.end);
         grid_->setTextMatrix(row, 6, in.note);
         WidenColumns(grid_, row, 2, 6);
-        grid_->Record()->ClearTyped();
+        EditedRecord::Of(grid_)->ClearTyped();
         // The row and page 0 then show the supplier as stored, fields another changed
         // meanwhile included.
         GuardedAfterWrite(errorBox, QStringLiteral("供应商已保存。"), [&] {
@@ -625,7 +625,7 @@ void frm供应商设置::Command4_Click() {
     }
     // An ended supplier takes no more edits: what is typed on its pages goes only when
     // agreed, and the pages then show the supplier as stored.
-    const bool typed = grid_->Record()->IsTyped() || details_->IsTyped() || services_->Record()->IsTyped() || ticks_->IsTyped();
+    const bool typed = EditedRecord::Of(grid_)->IsTyped() || details_->IsTyped() || EditedRecord::Of(services_)->IsTyped() || ticks_->IsTyped();
     if (!MayDropSupplier()) return;
     switch (SupplierData::TerminateSupplier(*shownId_, listed_.value(*shownId_).end, today)) {
     case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
@@ -764,7 +764,7 @@ void frm供应商设置::Command5_Click() {
 void frm供应商设置::ClearServices() {
     services_->setRows(1);
     shownServiceId_.reset();
-    services_->Record()->ClearTyped();
+    EditedRecord::Of(services_)->ClearTyped();
 }
 
 void frm供应商设置::ShowServices(const QList<SupplierPagesData::Service>& rows) {
@@ -813,7 +813,7 @@ void frm供应商设置::ChooseService(int r) {
 
 void frm供应商设置::Command10_Click() {
     // A new service empties the boxes of the service being edited only when agreed.
-    if (!serviceAddMode_.On() && !services_->Record()->MayDrop()) return;
+    if (!serviceAddMode_.On() && !EditedRecord::Of(services_)->MayDrop()) return;
     for (const char* box : kServiceBoxes) SetBoxText(this, QString::fromUtf8(box), QString());
     if (serviceAddMode_.On()) {
         // Back to the service chosen before, when there is one.
@@ -890,7 +890,7 @@ void frm供应商设置::Command9_Click() {
     services_->setTextMatrix(row, 5, in.end);
     services_->setTextMatrix(row, 6, in.note);
     WidenColumns(services_, row, 3, 6);
-    services_->Record()->ClearTyped();
+    EditedRecord::Of(services_)->ClearTyped();
     // The row and the boxes then show the service as stored.
     GuardedAfterWrite(errorBox, QStringLiteral("服务已保存。"), [&] {
         for (const SupplierPagesData::Service& s : SupplierPagesData::LoadServices(code)) {
@@ -919,7 +919,7 @@ void frm供应商设置::Command8_Click() {
     case Sql::Update::Unchanged: break;
     }
     services_->setTextMatrix(row, 5, today);
-    services_->Record()->ClearTyped();  // an ended service takes no more edits
+    EditedRecord::Of(services_)->ClearTyped();  // an ended service takes no more edits
 }
 
 // ---- page 3: served departments ----

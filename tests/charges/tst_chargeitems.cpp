@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(Mode(w), QStringLiteral("新增"));
         QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
         QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("自来水费"));
-        QVERIFY(Drive::Get<FlexGrid>(w, kGrid)->Record()->IsTyped());
+        QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, kGrid))->IsTyped());
         QCOMPARE(fx.db.Count("SetupSFXM"), 1);
     }
 

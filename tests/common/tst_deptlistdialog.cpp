@@ -283,10 +283,10 @@ private slots:
         ActivatedAgain(d);
         QCOMPARE(Drive::Messages(), QStringList());
         QCOMPARE(Codes(d), (QStringList{m.codes[0], m.codes[1], m.picked}));
-        QVERIFY(Grid(d)->Record()->IsTyped());
+        QVERIFY(EditedRecord::Of(Grid(d))->IsTyped());
         Drive::Click(d, "Command2");
         QCOMPARE(StoredCodes(fx.db, m), (QStringList{m.codes[0], m.codes[1], m.picked}));
-        QVERIFY(!Grid(d)->Record()->IsTyped());
+        QVERIFY(!EditedRecord::Of(Grid(d))->IsTyped());
     }
 
     // Entries picked and not saved yet are the dialog's typing: closing asks first, 取消

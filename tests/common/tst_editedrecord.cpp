@@ -115,8 +115,8 @@ struct Screen {
         QWidget::setTabOrder(editor, save);
         QWidget::setTabOrder(save, tick);
         addMode.Bind(&host, {.captions = {{"Command2", "新增", "取消"}}, .lists = {"MSFlexGrid1", "List1", "TreeView1"}});
-        grid->Record()->Watch(&host, {"Text1", "Combo2", "Combo3", "Check1", "Option1", "Memo1", "Date1", "Picker1", "Ticks1"});
-        grid->Record()->Hold(combo);
+        EditedRecord::Of(grid)->Watch(&host, {"Text1", "Combo2", "Combo3", "Check1", "Option1", "Memo1", "Date1", "Picker1", "Ticks1"});
+        EditedRecord::Of(grid)->Hold(combo);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
     }
@@ -192,7 +192,7 @@ struct OneList {
                 g->SetEditedRow(r);
             });
             list = g;
-            record = g->Record();
+            record = EditedRecord::Of(g);
             break;
         }
         case ListBox: {
@@ -217,7 +217,7 @@ struct OneList {
                 t->SetEditedNode(n);
             });
             list = t;
-            record = t->Record();
+            record = EditedRecord::Of(t);
             break;
         }
         }
@@ -266,8 +266,8 @@ struct TakenDownWindow : QFrame {
         name->setObjectName("Text1");
         name->move(0, 150);
         new QCheckBox(this);
-        grid->Record()->Watch({name});
-        pick = grid->Record()->WatchValue([this] {
+        EditedRecord::Of(grid)->Watch({name});
+        pick = EditedRecord::Of(grid)->WatchValue([this] {
             if (gone) ++askedWhenGone;
             return QVariant(picked);
         });
@@ -316,7 +316,7 @@ private slots:
             s.grid->ClearEditedRow();
         }
         Drive::Type(&s.host, "Text1", "typed");
-        QVERIFY(s.grid->Record()->IsTyped());
+        QVERIFY(EditedRecord::Of(s.grid)->IsTyped());
         s.Key(s.grid, key);
         QCOMPARE(s.grid->Row(), 20);
         QCOMPARE(s.grid->currentIndex().row(), 20);
@@ -337,7 +337,7 @@ private slots:
         // Shown by code (the save): nothing typed, the keys follow again.
         if (isNew) s.addMode.Set(false);
         s.grid->SetEditedRow(20);
-        QVERIFY(!s.grid->Record()->IsTyped());
+        QVERIFY(!EditedRecord::Of(s.grid)->IsTyped());
         s.Key(s.grid, Qt::Key_Down);
         QCOMPARE(gridShown, QList<int>{21});
         s.Key(s.list, Qt::Key_Down);
@@ -360,7 +360,7 @@ private slots:
         s.addMode.Set(true);
         s.grid->ClearEditedRow();
         QVERIFY(s.grid->TypingNewRecord());
-        QVERIFY(!s.grid->Record()->HoldsKeys());
+        QVERIFY(!EditedRecord::Of(s.grid)->HoldsKeys());
         s.Key(s.grid, Qt::Key_Down);
         QCOMPARE(gridShown, QList<int>{21});
         QCOMPARE(s.grid->Row(), 21);
@@ -374,7 +374,7 @@ private slots:
         // 新增 again: what the mode's boxes hold is not typing.
         s.addMode.Set(false);
         s.addMode.Set(true);
-        QVERIFY(!s.grid->Record()->IsTyped());
+        QVERIFY(!EditedRecord::Of(s.grid)->IsTyped());
     }
 
     // The user's own edits and picks in the watched boxes mark the record typed; the
@@ -390,7 +390,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, byUser);
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         QWidget* w = FindControl(&s.host, box);
         QVERIFY(w);
         w->show();
@@ -437,7 +437,7 @@ private slots:
     void changedBackIsNotTyped() {
         QFETCH(QString, box);
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         QList<int> shown;
         s.grid->SetFollower([&](int r) { shown << r; s.grid->SetEditedRow(r); });
         // The record as the screen shows it.
@@ -482,7 +482,7 @@ private slots:
     // option shown picked again is not.
     void picksAcrossEventsOfTheirOwn() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         auto* other = new QRadioButton("按户计", &s.host);
         other->setObjectName("Option2");
         other->setGeometry(400, 240, 80, 24);
@@ -524,7 +524,7 @@ private slots:
     // (a re-read): not typing; what the user types after it is compared with it.
     void codeFillsAreNotTyping() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         s.name->setText("old");
         s.Click(3, 1);
         s.grid->SetEditedRow(3);
@@ -548,7 +548,7 @@ private slots:
     // typing.
     void changesMadeForTheUser() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         s.grid->SetEditedRow(2);
         const int cells = record->WatchValue([&] { return s.grid->TextMatrix(2, 2); });
         record->UserChanges(cells, [&] { s.grid->setTextMatrix(2, 2, "N2"); });
@@ -621,7 +621,7 @@ private slots:
         Screen s;
         s.grid->SetFollower([&](int r) { s.grid->SetEditedRow(r); });
         s.tree->SetFollower([&](QTreeWidgetItem* n) { s.tree->SetEditedNode(n); });
-        s.tree->Record()->Watch({s.name});
+        EditedRecord::Of(s.tree)->Watch({s.name});
         s.Click(3, 1);
         s.grid->SetEditedRow(3);
         s.tree->SetEditedNode(s.tree->Node("T1"));
@@ -684,7 +684,7 @@ private slots:
     // 确定 drops it; with nothing typed nothing is asked.
     void replacingATypedRecordAsks() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         QVERIFY(record->MayDrop());
         QCOMPARE(Drive::Messages(), QStringList());
         Drive::Type(&s.host, "Text1", "typed");
@@ -772,7 +772,7 @@ private slots:
         s.grid->setCol(1);
         s.grid->StartNewRecord(fresh);
         // Typed in a box over one of its cells.
-        s.grid->Record()->Watch({s.editor});
+        EditedRecord::Of(s.grid)->Watch({s.editor});
         s.grid->PlaceOnCell(s.editor, fresh, 1);
         s.editor->setFocus();
         QTest::keyClicks(s.editor, "N");
@@ -988,7 +988,7 @@ private slots:
     // the user's.
     void fillsTakeWhatTheyWrite() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         s.Click(3, 1);
         s.grid->SetEditedRow(3);
         Drive::Type(&s.host, "Text1", "typed");
@@ -1026,7 +1026,7 @@ private slots:
     // text for it).
     void boxesCompareWhatTheyMean() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         auto* blankDate = new QDateEdit(&s.host);
         blankDate->setGeometry(0, 340, 120, 24);
         blankDate->setMinimumDate(QDate(1900, 1, 1));
@@ -1067,7 +1067,7 @@ private slots:
     void inputMethodTextIsTyped() {
         QFETCH(QString, box);
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         s.grid->SetFollower([&](int r) { s.grid->SetEditedRow(r); });
         s.Click(3, 1);
         s.grid->SetEditedRow(3);
@@ -1103,7 +1103,7 @@ private slots:
     // many such events come, and not again until the next change.
     void idleEventsAskNothing() {
         Screen s;
-        EditedRecord* record = s.grid->Record();
+        EditedRecord* record = EditedRecord::Of(s.grid);
         int asked = 0;
         auto* costly = new QLineEdit(&s.host);
         costly->setGeometry(0, 340, 100, 24);
@@ -1314,8 +1314,8 @@ private slots:
         w->grid->SetEditedRow(1);
         w->name->setFocus();
         Drive::Type(w, "Text1", "typed");
-        w->grid->Record()->UserChanges(w->pick, [w] { w->picked = "P1"; });
-        QVERIFY(w->grid->Record()->IsTyped());
+        EditedRecord::Of(w->grid)->UserChanges(w->pick, [w] { w->picked = "P1"; });
+        QVERIFY(EditedRecord::Of(w->grid)->IsTyped());
         delete w;
         QVERIFY(TakenDownWindow::gone);
         QCOMPARE(TakenDownWindow::askedWhenGone, 0);

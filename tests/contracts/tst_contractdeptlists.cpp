@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(Stored(fx.db, m, m.key), (QStringList{"D1", "DX", "D1"}));
         // Read again: the other's row shows, the entries picked stay picked.
         QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), (QStringList{"D2 财务", "D1 总部", "D2 财务"}));
-        QVERIFY(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->Record()->IsTyped());
+        QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(d, "MSFlexGrid1"))->IsTyped());
     }
 
     // A row another administrator deleted meanwhile: deleting it says it is gone in the

@@ -632,7 +632,7 @@ private slots:
         QCOMPARE(tree->Count(), size.departments);
         // The ticks as the page's record compares them, counted each time they are asked.
         int asked = 0;
-        EditedRecord* ticks = tree->Record();
+        EditedRecord* ticks = EditedRecord::Of(tree);
         ticks->Watch(tree, [&asked, tree] {
             ++asked;
             QStringList ticked;

@@ -294,7 +294,7 @@ inline QList<RowCase> AccountsRowCases() {
              // Unticked again: the stored rows, nothing waiting.
              Drive::Click(w, "Check1");
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"会议费", "办公费", "差旅费", ""}));
-             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"会计科目类别设置: terminated 旧类 renamed, 显示已终止的类别 unticked asks: 取消 keeps it, 确定 drops it",
          CategoriesWithEnded, [](const TestDb& db) {
@@ -559,7 +559,7 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::ClearMessages();
              Drive::Click(w, "comAdd");
              QVERIFY(Drive::Messages().isEmpty());
-             QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<TreeView>(w, "TreeView1"))->IsTyped());
              Drive::Key(w, "TreeView1", Qt::Key_Down);
              QVERIFY(CurrentNode(w) != QString("$660102"));
          }},
@@ -747,7 +747,7 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Type(w, "Text1", "办公用品");
              Drive::Type(w, "Text1", "办公费");
              PickTaxSubject(w, 1, "2221");
-             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
              Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
              Drive::Type(w, "Text1", "办公用品");
              Drive::Answer(vbCancel);
@@ -812,7 +812,7 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '660101'").toString(), QString("会议费"));
              QCOMPARE(Drive::Text(w, "Command3"), QString("新增类别"));
              QVERIFY(ReadOnly(w, "Text3(0)"));
-             QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<TreeView>(w, "TreeView1"))->IsTyped());
          }},
         {"会计科目设置: 差旅费 picked for 660101, 新增类别 asks: 取消 keeps the pick, 确定 empties the box; 取消新增 shows 办公费",
          ChartWithTwoCategories, [](const TestDb& db) {
@@ -981,7 +981,7 @@ inline QList<RowCase> AccountsRowCases() {
              QCOMPARE(Drive::Messages(), (QStringList{"已保存！", ChangedMeanwhileText()}));
              QCOMPARE(StoredCategories(db), (QStringList{"办公用品/6602", "差旅费/2221"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"6602 名6602", "6603 名6603", ""}));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"会计科目类别设置: 删除 of 办公费's 6603, which another removed meanwhile: said, the panel read again with the "
          "subject picked into its blank row kept", Categories, [](const TestDb& db) {

@@ -946,7 +946,7 @@ inline QList<RowCase> ApprovalRowCases() {
              };
              pick("P4 人事专员[李二]");
              QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[李二]"));
-             EditedRecord* step = Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Record();
+             EditedRecord* step = EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid2"));
              QVERIFY(!step->IsTyped());
              // The keys move, and 新增 asks nothing.
              GridKey(w, "MSFlexGrid2", Qt::Key_Up);

@@ -524,7 +524,7 @@ inline QList<RowCase> BudgetRowCases() {
                                QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
                                QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), QStringList{"101"});
                                // Nothing typed is left: the routes move at once.
-                               QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid5")->Record()->IsTyped());
+                               QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid5"))->IsTyped());
                            }};
     }
 

@@ -202,7 +202,7 @@ inline void EnterKeepsTheRemark(const TestDb& db, const char* screen, const QStr
         Drive::ClickCell(w, "Grid1", row, 2);
         EnterThroughTheRemark(w);
         QCOMPARE(Drive::Get<QPlainTextEdit>(w, "Text1(2)")->toPlainText(), remark);
-        QVERIFY(!Drive::Get<FlexGrid>(w, "Grid1")->Record()->IsTyped());
+        QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid1"))->IsTyped());
         QVERIFY(!GridKeyHeld(w, "Grid1", row == 1 ? Qt::Key_Down : Qt::Key_Up));
         Drive::ClickCell(w, "Grid1", row, 2);
         EnterThroughTheRemark(w);
@@ -1263,7 +1263,7 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("11"));
              QCOMPARE(ModePanel(w), QStringLiteral("新增"));
              QCOMPARE(Drive::GridColumn(w, "Grid1", 1), (QStringList{"9", "10", ""}));
-             QVERIFY(!Drive::Get<FlexGrid>(w, "Grid1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid1"))->IsTyped());
          }},
         // ---- sort options by key, Enter through the remark, 新增 asks ----
         {"收费项目设置: the next sort taken by an arrow key while held is put back over the order shown", Items,
@@ -1310,7 +1310,7 @@ inline QList<RowCase> ChargesRowCases() {
              // The boxes show the office as stored now, the other's phone with it.
              QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("二号改"));
              QCOMPARE(Drive::Text(w, "Text9(4)"), QStringLiteral("0755-9"));
-             QVERIFY(!Drive::Get<FlexGrid>(w, "Grid6")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid6"))->IsTyped());
          }},
         {"管理处设置: 01's phone typed where another changed it: one box, nothing written, the typing kept; a click shows 01 as stored",
          Offices, [](const TestDb& db) {
@@ -1344,7 +1344,7 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", "该管理项目已不存在！"}));
              QCOMPARE(db.Count("设置管理处"), 1);
              QCOMPARE(Drive::Text(w, "Text9(1)"), QStringLiteral("二号改"));
-             QVERIFY(Drive::Get<FlexGrid>(w, "Grid6")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid6"))->IsTyped());
              QCOMPARE(Drive::GridColumn(w, "Grid6", 1), QStringList{"01"});
          }},
         {"房屋性质设置: 02 renamed where another deleted it: said gone, still typed, the list read again", HouseNatures,

@@ -459,7 +459,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cName), QStringLiteral("新名"));
              QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cSingle), QStringLiteral("是"));
              QCOMPARE(g->TextMatrix(RowOf(d, ""), cName), QStringLiteral("新路径"));
-             QVERIFY(g->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(g)->IsTyped());
              Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
              Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, ""), cSave);
              QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("新名"));
@@ -468,7 +468,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(Route(db, "路径名称", "特批"), QStringLiteral("特批审批"));
              QCOMPARE(db.Count("合同会签路径设置"), 4);
              // Saved: nothing typed is left, and a reading shows the stored routes.
-             QVERIFY(!g->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(g)->IsTyped());
              Drive::Click(d, "Check1");
              Drive::Click(d, "Check1");
              QCOMPARE(g->TextMatrix(RowOf(d, ""), cName), QString());
@@ -486,7 +486,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
          Drive::Click(f, "Check1");
          Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P3 经理")), hDraft);
          Drive::Key(f, "Text1", Qt::Key_Up);
-         QVERIFY(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Record()->IsTyped());
+         QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(f, "MSFlexGrid1"))->IsTyped());
          Drive::ClearMessages();
          Drive::Answer(vbCancel);
          Drive::Click(f, "Check1");
@@ -518,7 +518,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
              Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P4 副经理")), hSave);
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 1 1", "D2 P2 0 1", "D1 P3 0 1", "D1 P4 1 1"}));
-             QVERIFY(!g->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(g)->IsTyped());
          }});
     }
     cases += QList<RowCase>{
@@ -661,7 +661,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(Route(db, "路径名称", "T7-0001"), QStringLiteral("他名"));
              auto* g = Drive::Get<FlexGrid>(d, "MSFlexGrid1");
              QCOMPARE(g->TextMatrix(RowOf(d, "T7-0001"), cName), QStringLiteral("新名"));
-             QVERIFY(g->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(g)->IsTyped());
              // Saved again, it is still over the name the sheet showed: refused again.
              Drive::ClearMessages();
              Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "T7-0001"), cSave);
@@ -711,7 +711,7 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(StoredHandlers(db), (QStringList{"D1 P3 0 1", "D2 P2 0 1"}));
              // Read again, the row keeps the position picked.
              QVERIFY(HandlerRow(f, QStringLiteral("P4 副经理")) > 0);
-             QVERIFY(Drive::Get<FlexGrid>(f, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(f, "MSFlexGrid1"))->IsTyped());
              OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01' WHERE 岗位 = 'P2'");
              Drive::Answer(vbYes);
              Drive::ClearMessages();

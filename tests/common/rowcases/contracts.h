@@ -354,7 +354,7 @@ inline QList<RowCase> ContractsHeldCases() {
     // The windows of contract types and subject-matter templates, and the two dialogs of a
     // type, opened under a held database.
     const auto nothingTyped = [](QWidget* w) {
-        QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+        QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
         QCOMPARE(Drive::Messages(), QStringList());
     };
     const QList<HeldOpening> openings = {
@@ -1040,7 +1040,7 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
              QCOMPARE(StoredTypes(db).value(0), QStringLiteral("T1 物业 收款合同 WY 6001 1"));
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("物业管理"));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
              // The list was read again: clicking T1 and dropping the typing shows it as stored.
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2).value(0), QStringLiteral("物业"));
              Drive::Answer(vbOK);

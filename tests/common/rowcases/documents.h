@@ -1461,7 +1461,7 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(JoinedRows(db, "SELECT 文件名称, 审批文件 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), QStringList{"他名|0"});
              QCOMPARE(Stored(db, "SELECT 设置日期 FROM XZ文件名称 WHERE 文件编号 = 'K001'"), stamp);
              QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("发文稿"));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid2")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid2"))->IsTyped());
              // 新增 drops the typing, 取消 shows the kind as stored now.
              Drive::Answer(vbOK);
              Drive::Click(w, "Command6");
@@ -1620,7 +1620,7 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(StoredLevels(db), (QStringList{"特急 6 P2", "紧急 24 ", "一般 72 "}));
              // The list was read again; the typed hours stay.
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"8", "24", "72"}));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"紧急程度: 一般 moved up while another added a level after it: places as stored, the list read again", Levels, [](const TestDb& db) {
              QWidget* w = Drive::Open(kLevels);
@@ -1660,7 +1660,7 @@ inline QList<RowCase> DocumentsRowCases() {
                       (QStringList{"公章|5|9|0101|P1", "财务章|3|3|0102|P2"}));
              QCOMPARE(Drive::Text(w, "Text4"), QStringLiteral("9"));
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 3), (QStringList{"公章", "5", "9"}));
-             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"印章设置: 公章's 高度 typed over another's: refused, nothing written, typing kept", Seals, [](const TestDb& db) {
              QWidget* w = SaveSealHeightAfter(db, "UPDATE XZ印章设置 SET 高度 = 6, 部门 = '0102', 岗位 = 'P2' WHERE 名称 = '公章'");
@@ -1668,7 +1668,7 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(TableRows(db, "SELECT 名称, 高度, 宽度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
                       (QStringList{"公章|6|4|0102|P2", "财务章|3|3|0102|P2"}));
              QCOMPARE(Drive::Text(w, "Text3"), QStringLiteral("5"));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"印章设置: 公章 saved after another removed it: said, the list read again", Seals, [](const TestDb& db) {
              QWidget* w = SaveSealHeightAfter(db, "DELETE FROM XZ印章设置 WHERE 名称 = '公章'");

@@ -354,7 +354,7 @@ inline void SkippedRowStaysTyped(const TestDb& db, const char* screen, bool also
     Drive::Click(w, "Command1");
     QCOMPARE(db.Count("税控盘收费项目设置"), alsoRow1 ? 1 : 0);
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).value(3), picked);
-    QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+    QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
     Drive::ClearMessages();
     Drive::Answer(vbCancel);
     PickFromDropDown(w, "Combo1", "B 乙项目");
@@ -410,7 +410,7 @@ inline void AddedByBoth(const TestDb& db, const char* screen, bool asks) {
     QCOMPARE(Drive::LastMessage(), ChangedMeanwhileText());
     QCOMPARE(StoredSettings(db), QStringLiteral("A:01:11:物业费:6: A:02:77:停车:3:"));
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(4, 3), (QStringList{"42", "停车费", "6"}));
-    QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+    QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
 }
 // A shown, then another deletes A's setting for 02. 01's rate saved: 02 stays deleted.
 // 02's rate saved instead: said, nothing written; saved again, 02 is stored as shown.
@@ -859,7 +859,7 @@ inline QList<RowCase> InvoicingRowCases() {
              QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T009|<null>"));
              QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T002"));
              QCOMPARE(Drive::Text(w, "Text1(5)"), QStringLiteral("一楼"));
-             QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<TreeView>(w, "TreeView1"))->IsTyped());
          }},
         {"开票部门对应开票终端设置: 财务部's row deleted by another, its place typed and saved: said, nothing written; saved again, added",
          TerminalWithRow, [](const TestDb& db) {

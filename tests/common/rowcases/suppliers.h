@@ -573,7 +573,7 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(CategoryRows(db), (QStringList{"01|办公用品|1|0", "02|维修工程|1|1"}));
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(1, 4), (QStringList{"02", "维修工程", "●", "●"}));
-             QVERIFY(!Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"供应商类别设置: 02's name typed over another's: refused, nothing written, typing kept, the list read again",
          Categories, [](const TestDb& db) {
@@ -589,7 +589,7 @@ inline QList<RowCase> SuppliersRowCases() {
              // 01, untouched, shows what is stored now; 02 keeps what was typed.
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"01", "办公用品", "●", "●"}));
              QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2).mid(1, 2), (QStringList{"02", "工程类"}));
-             QVERIFY(Drive::Get<FlexGrid>(w, "MSFlexGrid1")->Record()->IsTyped());
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
          }},
         {"供应商类别设置: 02 ticked after another deleted it: said, nothing written, the list read again with 01's typing",
          Categories, [](const TestDb& db) {
