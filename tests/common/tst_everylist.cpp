@@ -817,9 +817,6 @@ private:
         };
         const QString screen = QString::fromUtf8(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
         if (!inputMethod && known.contains(screen)) QEXPECT_FAIL("", known.value(screen), Continue);
-        // An input method's commit into a list does not go through the record's path yet:
-        // the list searches by itself. Being made to follow the record; remove this then.
-        if (inputMethod) QEXPECT_FAIL("", "an input method's commit into a list is being made to follow the record", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(Faults(faults)));
     }
 
