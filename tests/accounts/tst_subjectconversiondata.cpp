@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("as read") << "" << true;
         QTest::newRow("remark stored with CR LF") << "UPDATE 票据科目转换 SET 备注 = '甲' || char(13) || char(10) || '乙'" << true;
         QTest::newRow("another's row of the code")
-            << "DELETE FROM 票据科目转换; INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号) VALUES ('9', '新', '6601')" << false;
+            << "DELETE FROM 票据科目转换;\nINSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号) VALUES ('9', '新', '6601')" << false;
         QTest::newRow("subject changed") << "UPDATE 票据科目转换 SET 会计科目代号 = '6601'" << false;
         QTest::newRow("gone") << "DELETE FROM 票据科目转换" << false;
     }

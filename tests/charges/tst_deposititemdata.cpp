@@ -182,7 +182,7 @@ private slots:
         QTest::newRow("ordinary item") << "50" << "" << false;
         QTest::newRow("gone") << "9" << "DELETE FROM SetupSFXM WHERE DH = '9'" << false;
         QTest::newRow("another's item of the same code")
-            << "9" << "DELETE FROM SetupSFXM WHERE DH = '9'; INSERT INTO SetupSFXM (DH, XM, 收费类别, 押金) VALUES ('9', '新押金', '押金', 1)"
+            << "9" << "DELETE FROM SetupSFXM WHERE DH = '9';\nINSERT INTO SetupSFXM (DH, XM, 收费类别, 押金) VALUES ('9', '新押金', '押金', 1)"
             << false;
         QTest::newRow("renamed by another") << "9" << "UPDATE SetupSFXM SET XM = '他名' WHERE DH = '9'" << false;
         QTest::newRow("rate changed by another") << "9" << "UPDATE SetupSFXM SET 税率 = 0.09 WHERE DH = '9'" << false;
