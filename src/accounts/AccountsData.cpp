@@ -78,26 +78,33 @@ AddResult AddSubject(const Subject& s) {
     return AddResult::Added;
 }
 
-Sql::Update UpdateSubject(const Subject& read, const Subject& now) {
+namespace {
+// The columns of a subject a save may change: as the window read them and as it holds them now.
+QList<Sql::Field> Fields(const Subject& read, const Subject& now) {
     using Sql::As;
     const auto flag = [](const char* column, bool was, bool is) {
         return Sql::Field{QString::fromUtf8(column), As::Flag, was, is, Flag(is)};
     };
-    return Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {read.code},
-                              {
-                                  {QStringLiteral("科目名称"), As::Text, read.name, now.name},
-                                  {QStringLiteral("上级科目代号"), As::Text, read.parent, now.parent, Sql::TextOrNull(now.parent)},
-                                  flag("预算", read.budget, now.budget),
-                                  flag("非预算", read.nonBudget, now.nonBudget),
-                                  flag("其他", read.other, now.other),
-                                  flag("支出项", read.expenseItem, now.expenseItem),
-                                  {QStringLiteral("备注"), As::Lines, read.remark, now.remark},
-                                  {QStringLiteral("费用类别"), As::Text, read.category, now.category, Sql::TextOrNull(now.category)},
-                              },
+    return {
+        {QStringLiteral("科目名称"), As::Text, read.name, now.name},
+        {QStringLiteral("上级科目代号"), As::Text, read.parent, now.parent, Sql::TextOrNull(now.parent)},
+        flag("预算", read.budget, now.budget),
+        flag("非预算", read.nonBudget, now.nonBudget),
+        flag("其他", read.other, now.other),
+        flag("支出项", read.expenseItem, now.expenseItem),
+        {QStringLiteral("备注"), As::Lines, read.remark, now.remark},
+        {QStringLiteral("费用类别"), As::Text, read.category, now.category, Sql::TextOrNull(now.category)},
+    };
+}
+}
+
+Sql::Update UpdateSubject(const Subject& read, const Subject& now) {
+    return Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {read.code}, Fields(read, now),
                               {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), StampNow()}});
 }
 
-DeleteResult DeleteSubject(const QString& code) {
+DeleteResult DeleteSubject(const Subject& read) {
+    const QString& code = read.code;
     Sql::Transaction tx;
     // The subject first, then its children, both held until the delete commits: a console
     // adding a child under it holds them in the same order, and one of the two waits.
@@ -106,9 +113,11 @@ DeleteResult DeleteSubject(const QString& code) {
                         QStringLiteral(" WHERE 上级科目代号 = ? AND 科目代号 <> ?"),
                     {code, code}))
         return DeleteResult::HasChildren;
-    if (Sql::Execute(QStringLiteral("DELETE FROM 财务科目 WHERE 科目代号 = ?"), {code}) == 0) return DeleteResult::NotFound;
+    // Only the subject the window read: one another deleted and stored anew under its code,
+    // or changed, meanwhile is left as it is.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {code}, Fields(read, read));
     tx.Commit();
-    return DeleteResult::Deleted;
+    return deleted == Sql::Update::Saved ? DeleteResult::Deleted : DeleteResult::NotFound;
 }
 
 QStringList LoadCategoryNames() {

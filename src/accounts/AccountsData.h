@@ -71,8 +71,10 @@ AddResult AddSubject(const Subject& s);
 Sql::Update UpdateSubject(const Subject& read, const Subject& now);
 
 enum class DeleteResult { Deleted, HasChildren, NotFound };
-// Deletes a subject that no subject names as its parent.
-DeleteResult DeleteSubject(const QString& code);
+// Deletes the subject the window read (`read`, found by its code) when no subject names it
+// as its parent; NotFound (nothing deleted) when no subject has the code, or the one stored
+// under it is not the one read (changed, or deleted and stored anew by another).
+DeleteResult DeleteSubject(const Subject& read);
 
 // ---- expense categories ----
 // Names of the categories in use (终止 = 0), by name.

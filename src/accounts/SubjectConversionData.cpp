@@ -35,15 +35,21 @@ SaveResult AddConversion(const Conversion& c) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateConversion(const Conversion& read, const Conversion& now) {
+namespace {
+// The columns a save may change: as the window read them and as its boxes hold them now.
+QList<Sql::Field> Fields(const Conversion& read, const Conversion& now) {
     using Sql::As;
-    const QList<Sql::Field> fields = {
+    return {
         {QStringLiteral("发票科目名称"), As::Text, read.name, now.name, now.name.trimmed()},
         {QStringLiteral("会计科目代号"), As::Text, read.subjectCode, now.subjectCode},
         {QStringLiteral("会计科目名称"), As::Text, read.subjectName, now.subjectName},
         {QStringLiteral("备注"), As::Lines, read.remark, now.remark, Sql::WithCrLf(now.remark.trimmed())},
     };
-    switch (Sql::UpdateChanged(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, fields,
+}
+}
+
+SaveResult UpdateConversion(const Conversion& read, const Conversion& now) {
+    switch (Sql::UpdateChanged(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, Fields(read, now),
                                {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}})) {
     case Sql::Update::Saved:
     case Sql::Update::Unchanged: return SaveResult::Saved;
@@ -53,7 +59,10 @@ SaveResult UpdateConversion(const Conversion& read, const Conversion& now) {
     return SaveResult::NotFound;
 }
 
-bool DeleteConversion(const QString& code) {
-    return Sql::Execute(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code}) > 0;
+bool DeleteConversion(const Conversion& read) {
+    // The code is all that keys a row, and another may give it again: the row is the one
+    // shown only while what the window read is stored.
+    return Sql::DeleteAsRead(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, Fields(read, read)) ==
+           Sql::Update::Saved;
 }
 }

@@ -33,6 +33,8 @@ SaveResult AddConversion(const Conversion& c);
 // breaks as CR LF; a field left as read keeps what is stored (a remark stored with CR LF
 // included).
 SaveResult UpdateConversion(const Conversion& read, const Conversion& now);
-// Deletes the row of that code; false when there was none.
-bool DeleteConversion(const QString& code);
+// Deletes the row the window read (`read`, found by its code) while it is stored as read;
+// false (nothing deleted) when no row has the code, or the row stored under it is not the
+// one read (changed, or deleted and stored anew by another).
+bool DeleteConversion(const Conversion& read);
 }

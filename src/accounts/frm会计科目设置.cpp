@@ -517,7 +517,13 @@ void frm会计科目设置::comDel_Click() {
     }
     const QString code = SubjectTree::Code(node);
     if (MsgBox(QStringLiteral("是否要删除  科目代号为= ") + code + QStringLiteral("的信息？"), vbYesNo | vbInformation) != vbYes) return;
-    switch (AccountsData::DeleteSubject(code)) {
+    // The subject shown, as it was read: one another deleted, stored anew under its code or
+    // changed meanwhile is said, and the tree read again.
+    if (!read_ || read_->code != code) {
+        SubjectGone(code);
+        return;
+    }
+    switch (AccountsData::DeleteSubject(*read_)) {
     case AccountsData::DeleteResult::HasChildren:
         // Children added meanwhile elsewhere: show them.
         MsgBox(hasChildren, vbExclamation);

@@ -241,7 +241,9 @@ void frm会计科目转换::Command3_Click() {
     const QString entry = row >= 0 ? List1->item(row)->text() : CodeName(code, Text2->text());
     const QString question = QStringLiteral("是否要删除  发票科目为= ") + entry + QStringLiteral("的信息？");
     if (MsgBox(question, vbYesNo | vbInformation) != vbYes) return;
-    const bool deleted = SubjectConversionData::DeleteConversion(code);
+    // Only the row shown, as it was read: one another deleted, stored anew under the code or
+    // changed meanwhile is left alone and said.
+    const bool deleted = shown_.code == code && SubjectConversionData::DeleteConversion(shown_);
     // Deleted: the entry and the fields go, then the list is read again.
     if (row >= 0) {
         const QSignalBlocker block(List1);

@@ -2,6 +2,7 @@
 
 #include "common/NextCode.h"
 #include "common/Session.h"
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
 
@@ -303,26 +304,20 @@ StepResult SwapSteps(qint64 id, qint64 otherId, bool up) {
     Sql::Transaction tx;
     const auto a = StoredStep(id, true);
     if (!a) return StepResult::NotFound;
-    // The path's live steps in their stored order, held until the save commits.
-    struct Live {
-        qint64 id;
-        int number;
-    };
-    const QList<Live> steps = Sql::List("SELECT ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") +
-                                            " WHERE 报销审批ID = ? AND 终止日期 IS NULL ORDER BY 审批环节序号, ID",
-                                        {a->path}, [](const Sql::Row& r) { return Live{r.Long(0), r.Int(1)}; });
-    qsizetype at = -1, other = -1;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        if (steps[i].id == id) at = i;
-        if (steps[i].id == otherId) other = i;
-    }
-    if (at < 0 || other < 0) return StepResult::NotFound;
-    // The user moves the step past the one the list shows next to it; when another moved
-    // one of them or put a step between them, the move would not be the one asked for.
-    if (other != (up ? at - 1 : at + 1)) return StepResult::ChangedMeanwhile;
+    // The path's live steps in their stored order, held until the save commits. The user
+    // moves the step past the one the list shows next to it; when another moved one of them
+    // or put a step between them, the move would not be the one asked for. Every step then
+    // holds its place as its number, so that the move moves also between steps another
+    // (or a typed number) left with one number.
+    const Sql::PlaceMove move = Sql::MoveOnePlace(
+        Sql::List("SELECT ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") +
+                      " WHERE 报销审批ID = ? AND 终止日期 IS NULL ORDER BY 审批环节序号, ID",
+                  {a->path}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.Int(1)); }),
+        id, otherId, up);
+    if (move.outcome == Sql::PlaceMove::Gone) return StepResult::NotFound;
+    if (move.outcome == Sql::PlaceMove::NotNext) return StepResult::ChangedMeanwhile;
     Sql::Prepared renumber("UPDATE 报销审批路径 SET 审批环节序号 = ? WHERE ID = ?");
-    renumber.Run({steps[other].number, id});
-    renumber.Run({steps[at].number, otherId});
+    for (const auto& [step, number] : move.renumber) renumber.Run({number, step});
     tx.Commit();
     return StepResult::Saved;
 }

@@ -147,7 +147,8 @@ Sql::Update UpdateStep(const Step& read, const StepFields& now);
 // ones included, together. NotFound when the step is gone.
 StepResult DeleteStep(qint64 id);
 // Moves a live step one place up or down past otherId, the step the window lists next
-// to it: the two exchange their stored numbers, together. NotFound when either is not a
+// to it: the two change places, and every live step of the path then holds its place as its
+// number (1 … n), together. NotFound when either is not a
 // live step of the path; ChangedMeanwhile (nothing written) when otherId is no longer the
 // live step next to it on that side as stored (another moved one of them, or put a step
 // between them).

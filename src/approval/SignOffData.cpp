@@ -52,14 +52,18 @@ Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp) 
 }
 
 Sql::Update TerminateFlow(const Flow& read, const QDate& end) {
-    return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("流程代号 = ?"), {read.code},
+    return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id},
                               {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, end}});
 }
 
-bool DeleteFlow(const QString& code) {
+bool DeleteFlow(qint64 id, const QString& code) {
     Sql::Transaction tx;
-    const bool deleted = Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE 流程代号 = ?"), {code}) > 0;
-    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ?"), {code});
+    const bool deleted = Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ? AND 流程代号 = ?"), {id, code}) > 0;
+    // The nodes go with the flow, but never those of a flow stored under the code now (a
+    // new flow that took the code of one another deleted meanwhile).
+    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                     Sql::Locked(QStringLiteral("签报流程")) + QStringLiteral(" WHERE 流程代号 = ?)"),
+                 {code, code});
     tx.Commit();
     return deleted;
 }
@@ -96,20 +100,21 @@ QList<Node> LoadNodes(const QString& flowCode) {
 }
 
 namespace {
-// The flow is stored, and stays so until the save commits: another console's delete of it
-// waits for this save (and then takes its nodes with it).
-bool FlowStored(const QString& flowCode) {
+// The flow the window read (its ID, under its code) is stored, and stays so until the save
+// commits: another console's delete of it waits for this save (and then takes its nodes
+// with it). A flow another stored under the code of one deleted meanwhile is not it.
+bool FlowStored(qint64 flowId, const QString& flowCode) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("签报流程")) +
-                           QStringLiteral(" WHERE 流程代号 = ?"),
-                       {flowCode});
+                           QStringLiteral(" WHERE ID = ? AND 流程代号 = ?"),
+                       {flowId, flowCode});
 }
 }
 
-NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post) {
+NodeAdd AddNode(qint64 flowId, const QString& flowCode, const QString& type, const QString& dept, const QString& post) {
     NodeAdd out;
     Sql::Transaction tx;
     // A node is stored only under a flow that is stored: never an orphan.
-    if (!FlowStored(flowCode)) {
+    if (!FlowStored(flowId, flowCode)) {
         out.result = NodeResult::FlowGone;
         return out;
     }
@@ -147,9 +152,9 @@ void Number(const QList<StoredNode>& nodes) {
 }
 }
 
-NodeRemove RemoveNode(const QString& flowCode, qint64 id) {
+NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, qint64 id) {
     Sql::Transaction tx;
-    if (!FlowStored(flowCode)) return NodeRemove::FlowGone;
+    if (!FlowStored(flowId, flowCode)) return NodeRemove::FlowGone;
     if (Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"), {id, flowCode}) == 0)
         return NodeRemove::NodeGone;
     Number(StoredNodes(flowCode));
@@ -157,10 +162,10 @@ NodeRemove RemoveNode(const QString& flowCode, qint64 id) {
     return NodeRemove::Removed;
 }
 
-OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids) {
+OrderSave SaveOrder(qint64 flowId, const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids) {
     OrderSave out;
     Sql::Transaction tx;
-    if (!FlowStored(flowCode)) {
+    if (!FlowStored(flowId, flowCode)) {
         out.flowGone = true;
         return out;
     }

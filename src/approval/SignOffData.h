@@ -1,7 +1,8 @@
 #pragma once
 // Sign-off request flows (签报流程) and their approval nodes (签报流程设置).
-// A flow is found by its code 流程代号, which is unique over all flows, live or ended,
-// of every sign-off type; a node belongs to its flow through that code.
+// A flow's code 流程代号 is unique over all flows, live or ended, of every sign-off type; a
+// node belongs to its flow through that code. A write acts on the flow the window read, by
+// its ID: another may delete a flow and store a new one under the same code.
 // Every function runs on the shared connection and throws DbError on failure.
 #include "db/Saving.h"
 
@@ -43,13 +44,14 @@ AddResult AddFlow(Flow& flow);
 // its boxes hold now: only what the user changed is written. A changed field that another
 // changed meanwhile refuses the save; a flow no longer stored is Gone.
 Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp);
-// Ends the flow the window read (found by its code) on the given date: Gone when the
-// flow is no longer stored, ChangedMeanwhile (nothing written) when another ended it
-// meanwhile.
+// Ends the flow the window read (found by its ID) on the given date: Gone when the flow
+// is no longer stored (also when another stored a new flow under its code), ChangedMeanwhile
+// (nothing written) when another ended it meanwhile.
 Sql::Update TerminateFlow(const Flow& read, const QDate& end);
-// Deletes the flow and all its nodes in one transaction; false when no flow had the code
-// (nodes left under it go all the same).
-bool DeleteFlow(const QString& code);
+// Deletes the flow the window read (its ID, under its code) and its nodes in one
+// transaction; false when that flow is no longer stored. Nodes of the code go only while no
+// flow holds the code: a new flow another stored under it keeps its own.
+bool DeleteFlow(qint64 id, const QString& code);
 
 // A position that can be made a node: an active position of an active department.
 struct Position {
@@ -80,13 +82,17 @@ struct NodeAdd {
     qint64 id = 0;
     int order = 0;  // the 顺序 stored
 };
+// The writes of a flow's nodes act on the flow the window read: `flowId` under `flowCode`.
+// FlowGone (nothing written) when it is no longer stored, also when another stored a new
+// flow under its code.
+//
 // Appends a node to a stored flow: after the flow's highest stored 顺序, the flow and the
-// number read together with the insert. FlowGone (nothing written) when no flow has the code.
-NodeAdd AddNode(const QString& flowCode, const QString& type, const QString& dept, const QString& post);
+// number read together with the insert.
+NodeAdd AddNode(qint64 flowId, const QString& flowCode, const QString& type, const QString& dept, const QString& post);
 enum class NodeRemove { Removed, NodeGone, FlowGone };
 // Deletes the node and numbers the remaining nodes of the flow 1 … n in their stored
 // order, in one transaction; nothing is written when the flow or the node has gone.
-NodeRemove RemoveNode(const QString& flowCode, qint64 id);
+NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, qint64 id);
 struct OrderSave {
     bool flowGone = false;          // the flow is no longer stored: nothing written
     bool changedMeanwhile = false;  // the user and another both moved nodes: nothing written
@@ -98,6 +104,6 @@ struct OrderSave {
 // nodes another added meanwhile keep their places; only the 顺序 that changes is written.
 // When another moved nodes meanwhile and the user moved them to another order, nothing is
 // written (changedMeanwhile).
-OrderSave SaveOrder(const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids);
+OrderSave SaveOrder(qint64 flowId, const QString& flowCode, const QList<qint64>& read, const QList<qint64>& ids);
 
 }

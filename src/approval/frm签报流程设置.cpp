@@ -197,6 +197,11 @@ QString frm签报流程设置::ShownCode() const {
     return row < 0 ? QString() : CodePart(grid_->TextMatrix(row, 1));
 }
 
+qint64 frm签报流程设置::ShownId() const {
+    const int row = grid_->EditedRow();
+    return row < 0 ? 0 : grid_->TextMatrix(row, kIdColumn).toLongLong();
+}
+
 QList<qint64> frm签报流程设置::ListedOrder() const {
     QList<qint64> ids;
     ids.reserve(List2->count());
@@ -480,8 +485,9 @@ void frm签报流程设置::Command9_Click() {
         return;
     const QString code = ShownCode();
     if (code.isEmpty()) return;
-    if (!SignOffData::DeleteFlow(code)) {
-        // Removed by another console meanwhile: said, and the flows read again.
+    // The flow shown goes, by its ID: one another removed meanwhile, also one whose code
+    // another gave to a new flow since, is said, and the flows are read again.
+    if (!SignOffData::DeleteFlow(ShownId(), code)) {
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
         return;
@@ -537,7 +543,7 @@ void frm签报流程设置::Command1_Click() {
     const QString code = ShownCode();
     if (code.isEmpty() || typeIndex_ < 0) return;
     const SignOffData::Position& p = positions_[row];
-    const SignOffData::NodeAdd added = SignOffData::AddNode(code, Combo1->itemText(typeIndex_), p.dept, p.post);
+    const SignOffData::NodeAdd added = SignOffData::AddNode(ShownId(), code, Combo1->itemText(typeIndex_), p.dept, p.post);
     if (added.result == SignOffData::NodeResult::FlowGone) {
         // Removed by another console: nothing is written, and the flows are read again.
         MsgBox(kFlowGone, vbOKOnly);
@@ -559,7 +565,7 @@ void frm签报流程设置::Command2_Click() {
     // The list is read again afterwards: moves not stored with "OK" go only when agreed.
     if (!nodeOrder_->MayDrop()) return;
     const qint64 id = List2->item(row)->data(Qt::UserRole).toLongLong();
-    switch (SignOffData::RemoveNode(ShownCode(), id)) {
+    switch (SignOffData::RemoveNode(ShownId(), ShownCode(), id)) {
     case SignOffData::NodeRemove::FlowGone:
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
@@ -610,7 +616,7 @@ void frm签报流程设置::Command10_Click() {
     }
     // The user's moves over the order as stored now: refused when another moved nodes
     // meanwhile; said, and the nodes are listed as stored.
-    const SignOffData::OrderSave saved = SignOffData::SaveOrder(code, storedOrder_, ids);
+    const SignOffData::OrderSave saved = SignOffData::SaveOrder(ShownId(), code, storedOrder_, ids);
     if (saved.flowGone) {
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();

@@ -65,6 +65,7 @@ private:
     // The code of the flow shown (its grid row), which the save, end, delete and the node
     // panel act on; "" when none is shown.
     QString ShownCode() const;
+    qint64 ShownId() const;  // the ID of the flow the boxes show; 0 when none
     // The node IDs as listed.
     QList<qint64> ListedOrder() const;
     void WriteFlowRow(int row, const SignOffData::Flow& flow, const QString& categoryText);

@@ -61,11 +61,13 @@ SaveResult AddChargeItem(const ChargeItem& t) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now) {
+namespace {
+// The columns of an item: as the window read it and as it holds it now.
+QList<Sql::Field> Fields(const ChargeItem& read, const ChargeItem& now) {
     using Sql::As;
     const auto rate = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
     const QString category = read.category.value_or(QString()), billKind = read.billKind.value_or(QString());
-    const QList<Sql::Field> fields = {
+    return {
         {"XM", As::Text, read.name, now.name},
         {"bz", As::Lines, Sql::TextOrNull(read.remark), Sql::TextOrNull(now.remark)},
         {"对应科目", As::Text, read.subject, now.subject},
@@ -77,6 +79,11 @@ SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const C
         {"税率", As::Number, rate(read.rate), now.rate.value_or(0.0)},
         {"应税科目", As::Text, Sql::TextOrNull(read.taxSubject), Sql::TextOrNull(now.taxSubject)},
     };
+}
+}
+
+SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now) {
+    const QList<Sql::Field> fields = Fields(read, now);
     switch (Sql::UpdateChanged("SetupSFXM", "DH = ?", {code}, fields)) {
     case Sql::Update::Saved:
     case Sql::Update::Unchanged: return SaveResult::Saved;
@@ -86,16 +93,18 @@ SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const C
     return SaveResult::NotFound;
 }
 
-DeleteResult DeleteChargeItem(const QString& code) {
+DeleteResult DeleteChargeItem(const ChargeItem& read) {
     Sql::Transaction tx;
     // The item first, then the settings that use it, both held until the delete commits: a
     // console adding a setting for the item holds them in the same order, and one waits.
-    if (!CodeTaken(code)) return DeleteResult::NotFound;
-    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE 收费项目代号 = ?", {code}))
+    if (!CodeTaken(read.code)) return DeleteResult::NotFound;
+    if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE 收费项目代号 = ?", {read.code}))
         return DeleteResult::InUse;
-    const int n = Sql::Execute("DELETE FROM SetupSFXM WHERE DH = ?", {code});
+    // The code is all that keys an item, and another may give it again: the item is the
+    // one shown only while every column the window read is stored as read.
+    const Sql::Update deleted = Sql::DeleteAsRead("SetupSFXM", "DH = ?", {read.code}, Fields(read, read));
     tx.Commit();
-    return n > 0 ? DeleteResult::Deleted : DeleteResult::NotFound;
+    return deleted == Sql::Update::Saved ? DeleteResult::Deleted : DeleteResult::NotFound;
 }
 
 }

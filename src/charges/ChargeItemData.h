@@ -43,7 +43,10 @@ SaveResult AddChargeItem(const ChargeItem& item);
 // another changed meanwhile refuses the save (ChangedMeanwhile); NotFound when no row
 // has the code. Nothing is written unless Saved.
 SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now);
-// Deletes the item unless a posting subject per collection period still names it.
-DeleteResult DeleteChargeItem(const QString& code);
+// Deletes the item the window read (`read`, found by its code) unless a posting subject per
+// collection period still names the code; NotFound (nothing deleted) when no item has the
+// code, or the one stored under it is not the one read (changed, or deleted and stored anew
+// by another).
+DeleteResult DeleteChargeItem(const ChargeItem& read);
 
 }

@@ -87,11 +87,13 @@ SaveResult AddDepositItem(const DepositItem& t) {
     return SaveResult::Saved;
 }
 
-SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now) {
+namespace {
+// The columns of a deposit item: as the window read it and as it holds it now.
+QList<Sql::Field> Fields(const DepositItem& read, const DepositItem& now) {
     using Sql::As;
     const auto rate = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
     const QString billKind = read.billKind.value_or(QString());
-    const QList<Sql::Field> fields = {
+    return {
         {"XM", As::Text, Sql::TextOrNull(read.name), Sql::TextOrNull(now.name)},
         {"bz", As::Lines, Sql::TextOrNull(read.remark), Sql::TextOrNull(now.remark)},
         {"对应科目", As::Text, Sql::TextOrNull(read.subject), Sql::TextOrNull(now.subject)},
@@ -104,7 +106,11 @@ SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const
         {"税率", As::Number, rate(read.rate), now.rate.value_or(0.0)},
         {"应税科目", As::Text, Sql::TextOrNull(read.taxSubject), Sql::TextOrNull(now.taxSubject)},
     };
-    switch (Sql::UpdateChanged("SetupSFXM", "DH = ? AND 押金 = 1", {code}, fields)) {
+}
+}
+
+SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now) {
+    switch (Sql::UpdateChanged("SetupSFXM", "DH = ? AND 押金 = 1", {code}, Fields(read, now))) {
     case Sql::Update::Saved:
     case Sql::Update::Unchanged: return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
@@ -113,8 +119,10 @@ SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const
     return SaveResult::NotFound;
 }
 
-bool DeleteDepositItem(const QString& code) {
-    return Sql::Execute("DELETE FROM SetupSFXM WHERE DH = ? AND 押金 = 1", {code}) > 0;
+bool DeleteDepositItem(const DepositItem& read) {
+    // The code is all that keys an item, and another may give it again: the item is the
+    // one shown only while every column the window read is stored as read.
+    return Sql::DeleteAsRead("SetupSFXM", "DH = ? AND 押金 = 1", {read.code}, Fields(read, read)) == Sql::Update::Saved;
 }
 
 }

@@ -52,7 +52,9 @@ SaveResult AddDepositItem(const DepositItem& item);
 // the save (ChangedMeanwhile); NotFound when no deposit item has that code. Nothing is
 // written unless Saved.
 SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now);
-// Deletes the deposit item with that code; false when there was none.
-bool DeleteDepositItem(const QString& code);
+// Deletes the deposit item the window read (`read`, found by its code) while it is stored as
+// read; false (nothing deleted) when no deposit item has the code, or the one stored under
+// it is not the one read (changed, or deleted and stored anew by another).
+bool DeleteDepositItem(const DepositItem& read);
 
 }

@@ -173,13 +173,14 @@ LockRow LoadLock(const QString& officeCode) {
     return row.value_or(LockRow{});
 }
 
-qint64 WriteLock(const QString& officeCode, bool locked) {
+qint64 WriteLock(qint64 officeId, const QString& officeCode, bool locked) {
     const QVariant now = Sql::DateTimeValue(QDateTime::currentDateTime());
     Sql::Transaction tx;
-    // The office and its lock row as stored now, both held until the write commits: a
-    // second console writing the lock at the same moment waits and then finds this row,
-    // and an office deleted meanwhile gets no lock row.
-    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH = ?", {officeCode})) {
+    // The office the window shows (its ID, under its code) and its lock row as stored now,
+    // both held until the write commits: a second console writing the lock at the same
+    // moment waits and then finds this row, and an office deleted meanwhile (also one whose
+    // code another gave to a new office since) gets no lock row.
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_ID = ? AND GYD_DH = ?", {officeId, officeCode})) {
         tx.Commit();
         return 0;
     }

@@ -83,9 +83,10 @@ struct LockRow {
 };
 LockRow LoadLock(const QString& officeCode);
 // Stores the lock state on the office's lock row as stored now (the one LoadLock reads),
-// or inserts it when the office has none. Returns the row's ID, or 0 (nothing written)
-// when the office is no longer stored.
-qint64 WriteLock(const QString& officeCode, bool locked);
+// or inserts it when the office has none, for the office the window shows (`officeId`
+// under `officeCode`). Returns the row's ID, or 0 (nothing written) when that office is no
+// longer stored (also when another gave its code to a new office).
+qint64 WriteLock(qint64 officeId, const QString& officeCode, bool locked);
 // Sets 接口调用 of the office (0 or 1); false when the office was gone.
 bool WriteInterfaceCalls(qint64 officeId, bool allowed);
 

@@ -443,9 +443,10 @@ void frm押金项目设置::Command2_Click() {
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("您确定要删除【") + code + QStringLiteral("】押金项目吗？"), vbYesNo | vbQuestion, kTitle) != vbYes)
         return;
-    // A delete that fails leaves the item shown, and 删除 ready to try again. An item
-    // another deleted meanwhile is said, and the list is read again.
-    if (!DepositItemData::DeleteDepositItem(code)) {
+    // A delete that fails leaves the item shown, and 删除 ready to try again. Only the item
+    // shown is deleted, as it was read: one another deleted meanwhile, or stored anew under
+    // its code, or changed, is said, and the list is read again.
+    if (read_.code != code || !DepositItemData::DeleteDepositItem(read_)) {
         MsgBox(QStringLiteral("该押金项目已不存在！"), vbInformation, kTitle);
         EditedRecord::Of(grid_)->ClearTyped();
         Reload(SortIndex());

@@ -442,9 +442,19 @@ void frm收费项目设置::Command2_Click() {
     if (!Editing() || r < 1 || r >= newRow_) return;
     const QString code = grid_->TextMatrix(r, 1);
     if (MsgBox(QStringLiteral("确认要删除（") + code + QStringLiteral("）项目"), vbYesNo) != vbYes) return;
-    // A delete that fails leaves the item shown, and 删除 ready to try again.
-    if (ChargeItemData::DeleteChargeItem(code) == ChargeItemData::DeleteResult::InUse) {
+    // A delete that fails leaves the item shown, and 删除 ready to try again. Only the item
+    // shown is deleted, as it was read: one another deleted meanwhile, or stored anew under
+    // its code, or changed, is said, and the list is read again.
+    const ChargeItemData::DeleteResult deleted =
+        read_.code == code ? ChargeItemData::DeleteChargeItem(read_) : ChargeItemData::DeleteResult::NotFound;
+    if (deleted == ChargeItemData::DeleteResult::InUse) {
         MsgBox(QStringLiteral("该项目已设置收款年月性质对应科目,不能删除!"));
+        return;
+    }
+    if (deleted == ChargeItemData::DeleteResult::NotFound) {
+        MsgBox(QStringLiteral("该项目已不存在！"));
+        EditedRecord::Of(grid_)->ClearTyped();
+        ReadList(SortIndex());
         return;
     }
     grid_->RemoveItem(r);

@@ -614,9 +614,11 @@ void frm管理处设置::Check1_Click() {
     const Lock before = lockState_;
     ShowLockState(before);
     const bool locked = before != Lock::Locked;
-    const qint64 id = OfficeData::WriteLock(shownCode_, locked);
+    const qint64 id = OfficeData::WriteLock(shownId_, shownCode_, locked);
     if (id == 0) {
+        // Nothing written: the office is gone, said, and the list read again.
         MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+        ReadListAgain();
         return;
     }
     lockId_ = id;
@@ -630,6 +632,7 @@ void frm管理处设置::Check2_Click() {
     if (!ReopenConnectionOrSay()) return;
     if (!OfficeData::WriteInterfaceCalls(shownId_, wanted)) {
         MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+        ReadListAgain();
         return;
     }
     interfaceCalls_ = wanted;

@@ -160,6 +160,35 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
     return n > 0 ? Update::Saved : Update::Gone;
 }
 
+Update DeleteAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields) {
+    QStringList columns;
+    for (const Field& f : fields) columns << Bracketed(f.column);
+    Transaction tx;
+    {
+        Reader r(SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Locked(table), keyWhere),
+                 key);
+        if (!r.Next()) {
+            tx.Commit();
+            return Update::Gone;
+        }
+        // Every row of the key (a table without a unique key may hold one twice) must be
+        // the record read: the delete takes them all.
+        bool asRead = true;
+        do {
+            const Row row = r.Current();
+            for (int k = 0; k < fields.size() && asRead; ++k)
+                asRead = Same(fields[k].as, ReadAs(fields[k].as, row, k), fields[k].read);
+        } while (r.Next());
+        if (!asRead) {
+            tx.Commit();
+            return Update::ChangedMeanwhile;
+        }
+    }
+    const int n = Execute(DeleteText(table, keyWhere), key);
+    tx.Commit();
+    return n > 0 ? Update::Saved : Update::Gone;
+}
+
 QString Locked(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 
 QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes) {

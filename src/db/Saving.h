@@ -70,6 +70,16 @@ enum class Update {
 Update UpdateChanged(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields,
                      const QList<QPair<QString, QVariant>>& stamps = {});
 
+// Deletes the row of `table` found by `keyWhere` with `key` only while it is the record
+// the window read: each field's stored value, read as `as` reads it, still the field's
+// `read` (its `now` is not used). For a table whose key is a code another may give again
+// (no identity of its own), this is what marks the row as the one shown. Gone when no row
+// has the key; ChangedMeanwhile when a field holds another value now (another changed the
+// record, or deleted it and stored a new one under the same code): nothing deleted. Saved
+// when deleted. The row is read and deleted in one transaction that holds it (the
+// caller's, when one is open).
+Update DeleteAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields);
+
 // The children the user added to a list and those removed from it, from the list as the
 // window read it and as the user left it; each in the order of its own list.
 template <class T> struct Difference {
@@ -118,8 +128,10 @@ QString Locked(const QString& table);
 // name those gone. Table and column come from the code, never from input.
 QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes);
 
-// The text of a SELECT or an UPDATE over a table and columns that the code names (never
-// input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE where".
+// The text of a SELECT, an UPDATE or a DELETE over a table and columns that the code names
+// (never input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE
+// where", "DELETE FROM table WHERE where".
 QString SelectText(const QString& columns, const QString& table, const QString& where);
 QString UpdateText(const QString& table, const QString& sets, const QString& where);
+QString DeleteText(const QString& table, const QString& where);
 }

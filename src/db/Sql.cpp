@@ -540,6 +540,9 @@ QString SelectText(const QString& columns, const QString& table, const QString& 
 QString UpdateText(const QString& table, const QString& sets, const QString& where) {
     return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ") + where;
 }
+QString DeleteText(const QString& table, const QString& where) {
+    return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where;
+}
 
 QString Placeholders(int n) {
     QString s;

@@ -1,6 +1,7 @@
 #include "documents/DocumentRouteData.h"
 
 #include "common/NextCode.h"
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
 
@@ -66,12 +67,12 @@ std::optional<Switches> LoadSwitches(const QString& kind) {
                       [](const Sql::Row& r) { return Switches{r.Flag(0), r.Flag(1)}; });
 }
 
-void SetChangePath(const QString& kind, bool on) {
-    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 修改路径 = ? WHERE 文件编号 = ?"), {Bit(on), kind});
+bool SetChangePath(const QString& kind, bool on) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 修改路径 = ? WHERE 文件编号 = ?"), {Bit(on), kind}) > 0;
 }
 
-void SetHeadApproves(const QString& kind, bool on) {
-    Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 部门主管审批 = ? WHERE 文件编号 = ?"), {Bit(on), kind});
+bool SetHeadApproves(const QString& kind, bool on) {
+    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 部门主管审批 = ? WHERE 文件编号 = ?"), {Bit(on), kind}) > 0;
 }
 
 StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed) {
@@ -145,26 +146,19 @@ StepChange DeleteStep(qint64 id, const QString& kind) {
 StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up) {
     Sql::Transaction tx;
     // The kind's steps in their stored order (as the window lists them), held until the
-    // save commits.
-    const QList<std::pair<qint64, int>> order =
+    // save commits. The user moves the step past the neighbour the list shows next to it;
+    // when another moved one of them or put a step between them, the move would not be the
+    // one asked for. Every step then holds its place as its number, so that the move moves
+    // also between two steps of one number.
+    const Sql::PlaceMove move = Sql::MoveOnePlace(
         Sql::List(QStringLiteral("SELECT ID, COALESCE(环节序号, 0) FROM ") + Sql::Locked(QStringLiteral("XZ文件默认流转路径设置")) +
                       QStringLiteral(" WHERE 文件编号 = ? ORDER BY 环节序号, ID"),
-                  {kind}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.Int(1)); });
-    qsizetype at = -1, other = -1;
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        if (order[i].first == id) at = i;
-        if (order[i].first == neighbourId) other = i;
-    }
-    if (at < 0 || other < 0 || at == other) return StepChange::NotFound;
-    // The user moves the step past the neighbour the list shows next to it; when another
-    // moved one of them or put a step between them, the move would not be the one asked for.
-    if (other != (up ? at - 1 : at + 1)) return StepChange::ChangedMeanwhile;
-    const int n = order[at].second;
-    if (up && n < 2) return StepChange::Refused;
-    const int moved = up ? n - 1 : n + 1;
-    const QString sql = QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?");
-    Sql::Execute(sql, {moved, id});
-    Sql::Execute(sql, {n, neighbourId});
+                  {kind}, [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.Int(1)); }),
+        id, neighbourId, up);
+    if (id == neighbourId || move.outcome == Sql::PlaceMove::Gone) return StepChange::NotFound;
+    if (move.outcome == Sql::PlaceMove::NotNext) return StepChange::ChangedMeanwhile;
+    Sql::Prepared place(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = ? WHERE ID = ?"));
+    for (const auto& [step, number] : move.renumber) place.Run({number, step});
     tx.Commit();
     return StepChange::Done;
 }

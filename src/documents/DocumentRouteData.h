@@ -33,8 +33,10 @@ struct Switches {
     bool headApproves = false;  // 部门主管审批
 };
 std::optional<Switches> LoadSwitches(const QString& kind);
-void SetChangePath(const QString& kind, bool on);
-void SetHeadApproves(const QString& kind, bool on);
+// Set 修改路径 / 部门主管审批 of the kind to the user's tick; false (nothing written) when
+// the kind is no longer stored.
+bool SetChangePath(const QString& kind, bool on);
+bool SetHeadApproves(const QString& kind, bool on);
 
 // What a step is made of when it is saved from the boxes of the route screen.
 struct StepValues {
@@ -82,11 +84,10 @@ enum class StepChange { Done, NotFound, Refused, ChangedMeanwhile };
 // transaction.
 StepChange DeleteStep(qint64 id, const QString& kind);
 // Moves a step of a multi-level route one place up or down past its neighbour in the
-// list: up, the step takes its stored number n − 1 and the neighbour n; down, the
-// neighbour takes n and the step n + 1. One transaction. Refused when moving up would
-// number a step below 1; ChangedMeanwhile (nothing written) when the neighbour is no
-// longer the step next to it on that side as stored (another moved one of them, or put a
-// step between them).
+// list, in the route's order as stored; every step of the kind then holds its place as its
+// number (1 … n). One transaction. NotFound when either step is no longer a step of the
+// kind; ChangedMeanwhile (nothing written) when the neighbour is no longer the step next
+// to it on that side as stored (another moved one of them, or put a step between them).
 StepChange MoveStep(qint64 id, qint64 neighbourId, const QString& kind, bool up);
 
 // ---- single-level / multi-level switch of a kind ----

@@ -587,17 +587,22 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     GuardedAfterWrite(errorBox, QStringLiteral("文件名称已保存。"), [&] { ShowKind(r, keepAttachment); });
 }
 
+// The kind shown was deleted by another meanwhile: said, and the type's kinds are read
+// again; no kind is shown.
+void FrmXZ文件类型及名称设置::KindGone() {
+    MsgBox(QStringLiteral("该文件名称已不存在"));
+    const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
+    ClearKind();
+    EditedRecord::Of(grid2_)->ShowNone();
+    ShowKinds(kinds);
+}
+
 // Deletes the kind on show and takes its row off the list.
 void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!shownKind_ || kindsAdd_.On()) return;
     const int r = grid2_->EditedRow();
     if (DeleteKind(shownKind_->id) == KindDelete::NotFound) {
-        // Another deleted it meanwhile: said, and the type's kinds are read again.
-        MsgBox(QStringLiteral("该文件名称已不存在"));
-        const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
-        ClearKind();
-        EditedRecord::Of(grid2_)->ShowNone();
-        ShowKinds(kinds);
+        KindGone();
         return;
     }
     // Gone: no kind is shown until the one that becomes current has been read.
@@ -614,7 +619,13 @@ void FrmXZ文件类型及名称设置::Command4_Click() {
 void FrmXZ文件类型及名称设置::Check6_Click() {
     if (kindsAdd_.On() || !shownKind_) return;  // saved with the kind
     const bool shared = check6_->isChecked();
-    if (!SetShared(shownKind_->id, shared)) return;
+    // Written only on the kind shown: one another deleted meanwhile is said, nothing is
+    // written, and the kinds are read again.
+    if (!SetShared(shownKind_->id, shared)) {
+        check6_->setChecked(!shared);
+        KindGone();
+        return;
+    }
     shownKind_->shared = shared;
     const int r = grid2_->EditedRow();
     if (r >= 0) grid2_->setRowData(r, shared ? 1 : 0);

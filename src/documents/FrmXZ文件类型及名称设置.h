@@ -53,6 +53,7 @@ private:
     void ShowType(int r);
     void ShowKinds(const QList<DocumentKindData::DocKind>& kinds);
     void ClearKind();
+    void KindGone();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

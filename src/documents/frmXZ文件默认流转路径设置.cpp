@@ -203,8 +203,18 @@ void frmXZ文件默认流转路径设置::LoadDepartments(const QList<DeptPostTr
     if (tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
 }
 
-void frmXZ文件默认流转路径设置::Check1_Click() { SetChangePath(key_, check1_->isChecked()); }
-void frmXZ文件默认流转路径设置::Check3_Click() { SetHeadApproves(key_, check3_->isChecked()); }
+// A tick is written at once, on the kind the screen is keyed for: a kind another deleted
+// meanwhile is said, nothing is written, and the screen reads its kind again.
+void frmXZ文件默认流转路径设置::Check1_Click() {
+    if (!SetChangePath(key_, check1_->isChecked())) KindGone();
+}
+void frmXZ文件默认流转路径设置::Check3_Click() {
+    if (!SetHeadApproves(key_, check3_->isChecked())) KindGone();
+}
+void frmXZ文件默认流转路径设置::KindGone() {
+    MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
+    Form_Activate();
+}
 
 // ---- step list ----
 
@@ -545,16 +555,15 @@ void frmXZ文件默认流转路径设置::Command32_Click(int index) {
         }
         return;
     }
-    // The two steps change places and numbers as stored (the moved step takes the number
-    // next to its own, its neighbour the moved step's), then the list is read again.
-    const int number = LeadingNumber(grid_->TextMatrix(r, kNumber));
+    // The two steps change places, and every step holds its place as its number, as stored;
+    // then the list is read again.
     for (int c = kDept; c < grid_->Cols(); ++c) {
         const QString t = grid_->TextMatrix(r, c);
         grid_->setTextMatrix(r, c, grid_->TextMatrix(other, c));
         grid_->setTextMatrix(other, c, t);
     }
-    grid_->setTextMatrix(other, kNumber, QString::number(up ? number - 1 : number + 1));
-    grid_->setTextMatrix(r, kNumber, QString::number(number));
+    for (int row = grid_->FixedRows(); row < grid_->Rows(); ++row)
+        grid_->setTextMatrix(row, kNumber, QString::number(row - grid_->FixedRows() + 1));
     grid_->MoveEditedRow(other);
     GuardedAfterWrite(errorBox, QStringLiteral("流转环节已移动。"), [this] { LoadSteps(); });
     // The moved step stays shown on its row, with what is typed for it.

@@ -80,6 +80,7 @@ private:
     void Command10_Click();
     void Check1_Click();
     void Check3_Click();
+    void KindGone();
     void TreeView1_DblClick();
     void TreeView1_NodeCheck(QTreeWidgetItem* node);
 

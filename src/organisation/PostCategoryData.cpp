@@ -52,12 +52,20 @@ bool PostAttributeInUse(const QString& code) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位类别 WHERE 岗位属性 = ?"), {code});
 }
 
-bool DeletePostAttribute(const QString& code) {
-    // The condition in the statement itself, holding the categories it read, keeps a
-    // category from losing its attribute even when one was given it after the caller looked.
-    return Sql::Execute(QStringLiteral("DELETE FROM 岗位属性 WHERE 岗位属性 = ? AND NOT EXISTS (SELECT 1 FROM ") +
-                            Sql::Locked(QStringLiteral("岗位类别")) + QStringLiteral(" WHERE 岗位类别.岗位属性 = ?)"),
-                        {code, code}) > 0;
+Removal DeletePostAttribute(const QString& code, const QString& readName) {
+    Sql::Transaction tx;
+    // The categories held until the delete commits keep a category from losing its
+    // attribute even when one was given it after the caller looked.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位类别")) + QStringLiteral(" WHERE 岗位属性 = ?"), {code})) {
+        tx.Commit();
+        return Removal::InUse;
+    }
+    // The attribute shown, as it was read: a code another gave again (the next number after
+    // one deleted) names another attribute.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("岗位属性"), QStringLiteral("岗位属性 = ?"), {code},
+                                                  {{QStringLiteral("岗位属性名称"), Sql::As::Text, readName, readName}});
+    tx.Commit();
+    return deleted == Sql::Update::Saved ? Removal::Deleted : Removal::Gone;
 }
 
 // ---- categories ----
@@ -124,9 +132,11 @@ AddResult AddPostCategory(const PostCategory& c) {
     return AddResult::Added;
 }
 
-UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now) {
+namespace {
+// The columns of a category a save may change: as the window read them and as it holds them now.
+QList<Sql::Field> CategoryFields(const PostCategory& read, const PostCategory& now) {
     using Sql::As;
-    const QList<Sql::Field> fields = {
+    return {
         {QStringLiteral("岗位类别名称"), As::Text, read.name, now.name},
         {QStringLiteral("备注"), As::Lines, read.memo, now.memo,
          now.memo.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.memo))},
@@ -134,6 +144,11 @@ UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& no
         {QStringLiteral("部门主管审批X"), As::Flag, read.approvalChange, now.approvalChange, FlagValue(now.approvalChange)},
         {QStringLiteral("非阅处对象"), As::Flag, read.notReader, now.notReader, FlagValue(now.notReader)},
     };
+}
+}
+
+UpdateResult UpdatePostCategory(const PostCategory& read, const PostCategory& now) {
+    const QList<Sql::Field> fields = CategoryFields(read, now);
     Sql::Transaction tx;
     // A name the user changed is checked against the categories stored now.
     if (!Sql::Same(Sql::As::Text, read.name, now.name) && PostCategoryNameTaken(now.name, read.code))
@@ -170,10 +185,20 @@ bool PostCategoryInUse(const QString& code) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM 岗位信息new WHERE 岗位类别代号 = ?"), {code});
 }
 
-bool DeletePostCategory(const QString& code) {
-    return Sql::Execute(QStringLiteral("DELETE FROM 岗位类别 WHERE 岗位类别编号 = ? AND NOT EXISTS (SELECT 1 FROM ") +
-                            Sql::Locked(QStringLiteral("岗位信息new")) + QStringLiteral(" WHERE 岗位信息new.岗位类别代号 = ?)"),
-                        {code, code}) > 0;
+Removal DeletePostCategory(const PostCategory& read) {
+    Sql::Transaction tx;
+    // The positions held until the delete commits: none is given the category meanwhile.
+    if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("岗位信息new")) + QStringLiteral(" WHERE 岗位类别代号 = ?"),
+                    {read.code})) {
+        tx.Commit();
+        return Removal::InUse;
+    }
+    // The category shown, as it was read: one another deleted and stored anew under its
+    // code, or changed, meanwhile stays.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("岗位类别"), QStringLiteral("岗位类别编号 = ?"), {read.code},
+                                                  CategoryFields(read, read));
+    tx.Commit();
+    return deleted == Sql::Update::Saved ? Removal::Deleted : Removal::Gone;
 }
 
 }

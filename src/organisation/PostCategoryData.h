@@ -40,8 +40,12 @@ QString AddPostAttribute(const QString& name, int* serialOut = nullptr);
 Sql::Update RenamePostAttribute(const QString& code, const QString& readName, const QString& name);
 // True while some position category has the attribute.
 bool PostAttributeInUse(const QString& code);
-// Deletes the attribute unless a category has it; false when refused or absent.
-bool DeletePostAttribute(const QString& code);
+// A delete: done, refused while the record is in use, or Gone (nothing deleted) when the
+// record the window read is no longer stored as read (deleted, or stored anew under its code
+// by another, or changed).
+enum class Removal { Deleted, InUse, Gone };
+// Deletes the attribute the window read (its code and name) unless a category has it.
+Removal DeletePostAttribute(const QString& code, const QString& readName);
 
 // ---- categories ----
 struct CategoryLine {
@@ -84,7 +88,7 @@ enum class AttributeSet {
 AttributeSet SetPostCategoryAttribute(const QString& code, const QString& readAttribute, const QString& attributeCode);
 // True while a position of 岗位信息new (current or ended) has the category.
 bool PostCategoryInUse(const QString& code);
-// Deletes the category unless a position has it; false when refused or absent.
-bool DeletePostCategory(const QString& code);
+// Deletes the category the window read unless a position has it.
+Removal DeletePostCategory(const PostCategory& read);
 
 }

@@ -437,12 +437,18 @@ void frm岗位设置::cmdDel_Click() {
     }
     if (MsgBox(QStringLiteral("是否要删除  岗位类别编号为") + code + QStringLiteral("的信息?"), vbInformation | vbYesNo) != vbYes)
         return;
-    if (!DeletePostCategory(code) && PostCategoryInUse(code)) {
+    // The category shown, as it was read: one another deleted, stored anew under its code
+    // or changed meanwhile is said, and the list read again.
+    const Removal removed = shown_.code == code ? DeletePostCategory(shown_) : Removal::Gone;
+    if (removed == Removal::InUse) {
         MsgBox(inUse, vbInformation, kProductTitle);
         return;
     }
-    // Until the list can be read again, it goes on without the deleted line.
-    if (GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别已删除。"), [this] { FillCategoryList(ReadCategoryLines()); })) {
+    if (removed == Removal::Gone) {
+        MsgBox(QStringLiteral("岗位类别编号为") + code + QStringLiteral("的岗位类别已不存在!"), vbInformation);
+        FillCategoryList(ReadCategoryLines());
+    } else if (GuardedAfterWrite(kSaveErrorBox, QStringLiteral("岗位类别已删除。"), [this] { FillCategoryList(ReadCategoryLines()); })) {
+        // Until the list can be read again, it goes on without the deleted line.
         MsgBox(QStringLiteral("删除成功!"), vbInformation, kProductTitle);
     } else {
         ++filling_;
@@ -610,8 +616,16 @@ void frm岗位设置::Command4_Click() {
         MsgBox(refused);
         return;
     }
-    if (!PostCategoryData::DeletePostAttribute(attributeCode_) && PostCategoryData::PostAttributeInUse(attributeCode_)) {
+    // The attribute shown, as it was read: one another deleted, stored anew under its code
+    // or renamed meanwhile is said, and the attributes read again.
+    const PostCategoryData::Removal removed = PostCategoryData::DeletePostAttribute(attributeCode_, attributeRead_);
+    if (removed == PostCategoryData::Removal::InUse) {
         MsgBox(refused);
+        return;
+    }
+    if (removed == PostCategoryData::Removal::Gone) {
+        MsgBox(kAttributeGone, vbInformation);
+        获取性质();
         return;
     }
     // Until the attributes can be read again, the lists go on without the deleted one.

@@ -163,11 +163,14 @@ GroupRow AfterSave(const GroupRow& read, const GroupInput& now) {
     return g;
 }
 
-bool DeleteGroup(const QString& groupId) {
+bool DeleteGroup(qint64 uniqueId, const QString& groupId) {
     Sql::Transaction tx;
-    const int groups = Sql::Execute("DELETE FROM [Group] WHERE GroupID = ?", {groupId});
-    Sql::Execute("DELETE FROM GroupPrivilege WHERE GroupID = ?", {groupId});
-    Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?", {groupId});
+    const int groups = Sql::Execute("DELETE FROM [Group] WHERE UniqueID = ? AND GroupID = ?", {uniqueId, groupId});
+    // The grants and bound positions go with the group, but never those of a group stored
+    // under its number now (a new group that took the number of one another deleted).
+    const QString noGroup = " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("[Group]") + " WHERE GroupID = ?)";
+    Sql::Execute("DELETE FROM GroupPrivilege WHERE GroupID = ?" + noGroup, {groupId, groupId});
+    Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?" + noGroup, {groupId, groupId});
     tx.Commit();
     return groups > 0;
 }
@@ -316,9 +319,29 @@ GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId) {
     return shown;
 }
 
-UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted) {
+namespace {
+// A node as stored, held until the change commits.
+struct StoredNode {
+    QString label;     // ApplicationModuleID
+    QString name;
+    QString program;   // Memo; empty when null
+    bool isModule = false;
+};
+std::optional<StoredNode> NodeStored(qint64 uniqueId) {
+    return Sql::First("SELECT ApplicationModuleID, Name, SuperiorModuleID, Memo FROM " + Sql::Locked("ApplicationModule") +
+                          " WHERE UniqueID = ?",
+                      {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(3), r.Text(2).isEmpty()}; });
+}
+}
+
+UnderGroup SaveGroupPrivilege(const QString& groupId, qint64 nodeId, const QString& formName, const QString& program, bool granted) {
     Sql::Transaction tx;
     if (!GroupStored(groupId)) return UnderGroup::GroupGone;
+    // The node ticked, as the tree read it, held until the save commits: no grant is written
+    // for a node another deleted (or renamed, or moved to another program) meanwhile, and
+    // another's delete of it waits for this save, then takes its grants along.
+    const std::optional<StoredNode> node = NodeStored(nodeId);
+    if (!node || node->name != formName || node->program != program) return UnderGroup::NodeGone;
     // The item's grant row as stored now, held until the save commits: two consoles
     // granting the same item at once write one row, the second over the first's.
     const bool stored = Sql::Exists("SELECT 1 FROM " + Sql::Locked("GroupPrivilege") + " WHERE GroupID = ? AND Memo = ? AND FormName = ?",
@@ -335,19 +358,6 @@ UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, c
 }
 
 namespace {
-// A node as stored, held until the change commits.
-struct StoredNode {
-    QString label;     // ApplicationModuleID
-    QString name;
-    QString program;   // Memo; empty when null
-    bool isModule = false;
-};
-std::optional<StoredNode> NodeStored(qint64 uniqueId) {
-    return Sql::First("SELECT ApplicationModuleID, Name, SuperiorModuleID, Memo FROM " + Sql::Locked("ApplicationModule") +
-                          " WHERE UniqueID = ?",
-                      {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(3), r.Text(2).isEmpty()}; });
-}
-
 // True when a stored node other than `except` holds exactly `value` in `column` (one of
 // the node's own columns, named by the code), of `program` when one is given. Values are
 // told apart exactly, as the tree shows them: the server's comparison (which may ignore

@@ -67,12 +67,15 @@ enum class GroupSave {
 GroupSave UpdateGroup(const GroupRow& read, const GroupInput& now);
 // The group as the window holds it after a save of `now` over `read`.
 GroupRow AfterSave(const GroupRow& read, const GroupInput& now);
-// Removes the group, its menu grants and its bound positions, all or nothing; false when
-// its row was no longer stored (another administrator deleted it).
-bool DeleteGroup(const QString& groupId);
+// Removes the group the window read (its UniqueID, under its number), its menu grants and
+// its bound positions, all or nothing; false when that row is no longer stored (another
+// administrator deleted it). Grants and positions of the number go only while no group holds
+// it: a new group another stored under the number keeps its own.
+bool DeleteGroup(qint64 uniqueId, const QString& groupId);
 
 // A write made under a group: done, or nothing written because the group is gone.
-enum class UnderGroup { Written, GroupGone };
+// NodeGone: the module or menu item ticked is no longer stored as the tree read it.
+enum class UnderGroup { Written, GroupGone, NodeGone };
 
 // ---- positions bound to a group ----
 struct BoundPosition {
@@ -130,9 +133,10 @@ struct GroupShown {
 };
 GroupShown ReadGroupShown(qint64 uniqueId, const QString& groupId);
 
-// Sets the one grant row of (group, program, name), adding it when absent; nothing is
-// written when the group is gone.
-UnderGroup SaveGroupPrivilege(const QString& groupId, const QString& formName, const QString& program, bool granted);
+// Sets the one grant row of (group, program, name), adding it when absent, for the node
+// `nodeId` (its UniqueID) the tree read under that name and program; nothing is written
+// when the group is gone (GroupGone) or the node is no longer stored as read (NodeGone).
+UnderGroup SaveGroupPrivilege(const QString& groupId, qint64 nodeId, const QString& formName, const QString& program, bool granted);
 
 // A change to the module and menu tree, made over the node as the window read it (its
 // label, name and program) and checked against the tree as stored when it is written: the

@@ -456,7 +456,9 @@ void frmRole::Command3_Click() {
     }
     if (MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), vbYesNo + vbQuestion, QStringLiteral("提示")) != vbYes)
         return;
-    if (!RoleData::DeleteGroup(GroupIds[row])) {
+    // The group shown, by its UniqueID: one another deleted meanwhile, also one whose number
+    // another gave to a new group since, is said.
+    if (!RoleData::DeleteGroup(List1->item(row)->data(kUniqueIdRole).toLongLong(), GroupIds[row])) {
         GroupGone(QStringLiteral("删除失败，该组策略已不存在"));
         return;
     }
@@ -645,11 +647,18 @@ void frmRole::TreeView1_NodeCheck(QTreeWidgetItem* node) {
     const ModuleEntry& e = ModuleEntries[node];
     // A tick that cannot be stored is taken back; the box shows the description alone.
     RoleData::UnderGroup saved = RoleData::UnderGroup::GroupGone;
-    if (!Guarded({ErrorStyle::Text}, [&] { saved = RoleData::SaveGroupPrivilege(GroupIds[ShownRow()], e.name, e.memo, ticked); })) {
+    if (!Guarded({ErrorStyle::Text},
+                 [&] { saved = RoleData::SaveGroupPrivilege(GroupIds[ShownRow()], e.uniqueId, e.name, e.memo, ticked); })) {
         SetTick(node, !ticked);
     } else if (saved == RoleData::UnderGroup::GroupGone) {
         SetTick(node, !ticked);
         Guarded({ErrorStyle::Text}, [&] { GroupGone(QStringLiteral("设置失败，该组策略已不存在")); });
+    } else if (saved == RoleData::UnderGroup::NodeGone) {
+        // The item was deleted (or renamed) by another meanwhile: no grant is written for it;
+        // said, and the tree is read again as stored, with the group's grants.
+        SetTick(node, !ticked);
+        MsgBox(QStringLiteral("设置失败，该菜单项已不存在"), vbInformation);
+        RunLater(this, [this] { Guarded({ErrorStyle::Text}, [this] { ReadModuleTree(); }); });
     } else {
         ModuleEntries[node].ticked = ticked;
     }

@@ -125,11 +125,34 @@ private slots:
         QCOMPARE(UpdateSubject(gone, s), Sql::Update::Gone);
         QCOMPARE(db.Count("财务科目", "科目名称 = '新名'"), 1);
 
-        QCOMPARE(DeleteSubject("1002"), DeleteResult::HasChildren);
-        QCOMPARE(DeleteSubject("100201"), DeleteResult::Deleted);
-        QCOMPARE(DeleteSubject("100201"), DeleteResult::NotFound);
-        QCOMPARE(DeleteSubject("1002"), DeleteResult::Deleted);
+        const Subject parent = LoadSubject("1002")->subject, child = LoadSubject("100201")->subject;
+        QCOMPARE(DeleteSubject(parent), DeleteResult::HasChildren);
+        QCOMPARE(DeleteSubject(child), DeleteResult::Deleted);
+        QCOMPARE(DeleteSubject(child), DeleteResult::NotFound);
+        QCOMPARE(DeleteSubject(parent), DeleteResult::Deleted);
         QCOMPARE(db.Count("财务科目"), 0);
+    }
+
+    // The subject deleted is the one read: another's subject stored under its code, or the
+    // subject changed by another meanwhile, stays.
+    void deleteActsOnTheSubjectRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::newRow("as read") << "" << int(DeleteResult::Deleted);
+        QTest::newRow("another's subject of the code")
+            << "DELETE FROM 财务科目; INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6601', '新科目')" << int(DeleteResult::NotFound);
+        QTest::newRow("renamed by another") << "UPDATE 财务科目 SET 科目名称 = '他名'" << int(DeleteResult::NotFound);
+        QTest::newRow("gone") << "DELETE FROM 财务科目" << int(DeleteResult::NotFound);
+    }
+    void deleteActsOnTheSubjectRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 备注) VALUES ('6601', '销售费用', '甲' || char(13) || char(10) || '乙')");
+        const Subject read = LoadSubject("6601")->subject;
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int before = db.Count("财务科目");
+        QTEST(int(DeleteSubject(read)), "result");
+        QCOMPARE(db.Count("财务科目"), QTest::currentDataTag() == QLatin1String("as read") ? 0 : before);
     }
 
     // Updatedate is a DATETIME column: the stamp goes in as a date-time value (a text would

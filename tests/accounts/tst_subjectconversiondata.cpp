@@ -46,9 +46,35 @@ private slots:
         QCOMPARE(c->remark, QString("改"));
         QVERIFY(!LoadConversion("11"));
 
-        QVERIFY(DeleteConversion("10"));
-        QVERIFY(!DeleteConversion("10"));
+        const Conversion ten = *LoadConversion("10");
+        QVERIFY(DeleteConversion(ten));
+        QVERIFY(!DeleteConversion(ten));
         QCOMPARE(Rows(db), QString("9|餐饮服务|6602|管理费用|改|8002"));
+    }
+
+    // A delete acts on the row read: one another changed, or deleted and stored anew under
+    // the same code, stays.
+    void deleteLeavesARowNotAsRead_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("as read") << "" << true;
+        QTest::newRow("remark stored with CR LF") << "UPDATE 票据科目转换 SET 备注 = '甲' || char(13) || char(10) || '乙'" << true;
+        QTest::newRow("another's row of the code")
+            << "DELETE FROM 票据科目转换;\nINSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号) VALUES ('9', '新', '6601')" << false;
+        QTest::newRow("subject changed") << "UPDATE 票据科目转换 SET 会计科目代号 = '6601'" << false;
+        QTest::newRow("gone") << "DELETE FROM 票据科目转换" << false;
+    }
+    void deleteLeavesARowNotAsRead() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, deleted);
+        TestDb db;
+        db.Script("INSERT INTO 票据科目转换 (发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注)"
+                  " VALUES ('9', '餐饮', '6602', '管理费用', '甲' || char(10) || '乙')");
+        const Conversion read = *LoadConversion("9");
+        if (!meanwhile.isEmpty()) db.Script(meanwhile);
+        const int before = db.Count("票据科目转换");
+        QCOMPARE(DeleteConversion(read), deleted);
+        QCOMPARE(db.Count("票据科目转换"), deleted ? 0 : before);
     }
 };
 

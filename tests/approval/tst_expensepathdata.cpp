@@ -309,9 +309,18 @@ private slots:
         QTest::newRow("a step added at the end")
             << "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (4, 1, 4, '01', 'P3')" << qint64(1)
             << qint64(2) << false << ok << QStringList{"1=2", "2=1", "3=3", "4=4"};
-        QTest::newRow("numbers typed anew, the order kept")
+        QTest::newRow("numbers typed anew, the order kept: numbered by places")
             << "UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 * 10" << qint64(2) << qint64(1) << true << ok
-            << QStringList{"1=20", "2=10", "3=30"};
+            << QStringList{"1=2", "2=1", "3=3"};
+        // Two live steps of one number (a typed number is the user's): the move moves.
+        const QString two2 = "UPDATE 报销审批路径 SET 审批环节序号 = 2 WHERE ID = 3";
+        QTest::newRow("up between two steps numbered 2")
+            << two2 << qint64(3) << qint64(2) << true << ok << QStringList{"1=1", "2=3", "3=2"};
+        QTest::newRow("down between two steps numbered 2")
+            << two2 << qint64(2) << qint64(3) << false << ok << QStringList{"1=1", "2=3", "3=2"};
+        QTest::newRow("up past the first of two steps numbered 1")
+            << "UPDATE 报销审批路径 SET 审批环节序号 = 1 WHERE ID = 2" << qint64(2) << qint64(1) << true << ok
+            << QStringList{"1=2", "2=1", "3=3"};
         QTest::newRow("another step ended") << "UPDATE 报销审批路径 SET 终止日期 = '2024-05-01' WHERE ID = 3" << qint64(1)
                                             << qint64(2) << false << ok << QStringList{"1=2", "2=1", "3=3"};
         QTest::newRow("the neighbour ended") << "UPDATE 报销审批路径 SET 终止日期 = '2024-05-01' WHERE ID = 2" << qint64(1)

@@ -1,12 +1,16 @@
 // Sign-off flows on the screen frm签报流程设置: listing per type, add, edit,
 // terminate and delete of a flow's header.
 #include "Driver.h"
+#include "OtherAdmin.h"
+#include "SecondConsole.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 const QString kScreen = QStringLiteral("frm签报流程设置");
@@ -278,6 +282,65 @@ private slots:
         QCOMPARE(Drive::Text(w, "Command7"), QString(left.isEmpty() ? "取消" : "新增"));
         QCOMPARE(Enabled(w, "Command6"), left.isEmpty());
         QVERIFY(!Enabled(w, "Command9"));
+    }
+
+    // Two consoles on one database show A1 and both delete it, one after the other and at
+    // once (this one's delete held inside its transaction until the other's waits for it):
+    // A1 and its nodes go once, and the other console is told that the flow no longer
+    // exists and reads the flows again. One after the other, another program has stored a
+    // new flow A1 with a node in between: the other console's delete leaves it and its node.
+    void twoConsolesDeleteOneFlow_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("one after the other, A1 stored anew in between") << false;
+        QTest::newRow("at once") << true;
+    }
+    void twoConsolesDeleteOneFlow() {
+        QFETCH(bool, atOnce);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+        SecondConsole other(fx.db, "secondConsole", QStringLiteral("delete"));
+        QVERIFY2(other.WaitFor("ready"), qPrintable(other.Report()));
+        Drive::ClearMessages();
+        {
+            std::optional<SecondConsole::AtOnce> held;
+            if (atOnce) held.emplace(other, QStringLiteral("DELETE FROM 签报流程设置"));
+            Drive::Answer(vbYes);
+            Drive::Click(w, "Command9");
+            if (held) QVERIFY2(held->Held(), qPrintable(held->Problem()));
+        }
+        QCOMPARE(Drive::Messages().size(), 1);  // the question only
+        QCOMPARE(fx.db.Count("签报流程", "流程代号 = 'A1'"), 0);
+        if (!atOnce) {
+            OtherAdmin(fx.db).Script(
+                "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('A1', '新流程', '减免签报', '01', '2024-01-01');"
+                " INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称) VALUES ('A1', 'D1', 'P3', 1, '减免签报')");
+            other.Tell("go");
+        }
+        QVERIFY2(other.Finish(), qPrintable(other.Report()));
+        QCOMPARE(other.Said("said"), QStringList{"该流程已不存在"});
+        QCOMPARE(other.Said("shows"), QStringList{atOnce ? "B2 乙 流程" : "A1 新流程,B2 乙 流程"});
+        QCOMPARE(fx.db.Count("签报流程", "流程代号 = 'A1'"), atOnce ? 0 : 1);
+        QCOMPARE(fx.db.Count("签报流程设置", "流程代号 = 'A1'"), atOnce ? 0 : 1);
+        QCOMPARE(fx.db.Count("签报流程设置", "流程代号 = 'B2'"), 1);
+    }
+    // The other console of twoConsolesDeleteOneFlow: A1 shown, deleted when told.
+    void secondConsole() {
+        SecondConsole::Child child;
+        if (!child.Running()) QSKIP("the second console of twoConsolesDeleteOneFlow");
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+        QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("A1"));
+        child.Say("ready");
+        QCOMPARE(child.Hear(), QStringLiteral("go"));
+        Drive::ClearMessages();
+        Drive::Answer(vbYes);
+        Drive::Click(w, "Command9");
+        child.Say("said " + Drive::LastMessage());
+        child.Say("shows " + Drive::GridColumn(w, "MSFlexGrid1", 1).join(QLatin1Char(',')));
     }
 
     // A delete that fails part-way leaves the flow and all its nodes, and the grid row.

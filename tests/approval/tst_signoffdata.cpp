@@ -54,9 +54,64 @@ private slots:
         gone.code = "无";
         QCOMPARE(SignOffData::EditFlow(gone, "无", QDate(2024, 1, 1)), Sql::Update::Gone);
         QCOMPARE(SignOffData::TerminateFlow(gone, QDate(2024, 1, 1)), Sql::Update::Gone);
-        QVERIFY(!SignOffData::DeleteFlow("无"));
-        QCOMPARE(SignOffData::RemoveNode("无", 1), SignOffData::NodeRemove::FlowGone);
-        QVERIFY(SignOffData::SaveOrder("无", {1}, {1}).flowGone);
+        QVERIFY(!SignOffData::DeleteFlow(42, "无"));
+        QCOMPARE(SignOffData::RemoveNode(42, "无", 1), SignOffData::NodeRemove::FlowGone);
+        QVERIFY(SignOffData::SaveOrder(42, "无", {1}, {1}).flowGone);
+    }
+
+    // Flow TZ01 (ID 1) with node P1 read by the window; then another deleted it and stored a
+    // new flow TZ01 with node P2 (or did not). Each write of the window acts on the flow it
+    // read only: the new flow and its node stay as the other stored them.
+    void writesActOnTheFlowRead_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("flows");  // the flows stored after: code:ID:终止日期
+        QTest::addColumn<QStringList>("nodes");  // TZ01's nodes after, as position:顺序
+        for (const char* action : {"delete", "end", "add node", "remove node", "order"}) {
+            QTest::addRow("%s, another's new flow of the code", action)
+                << action << true << "TZ01:2:" << QStringList{"P2:1"};
+        }
+        QTest::newRow("delete, the flow read") << "delete" << false << "" << QStringList{};
+        QTest::newRow("end, the flow read") << "end" << false << "TZ01:1:2024-06-30" << QStringList{"P1:1"};
+        QTest::newRow("add node, the flow read") << "add node" << false << "TZ01:1:" << QStringList{"P1:1", "P9:2"};
+        QTest::newRow("remove node, the flow read") << "remove node" << false << "TZ01:1:" << QStringList{};
+    }
+    void writesActOnTheFlowRead() {
+        QFETCH(QString, action);
+        QFETCH(bool, replaced);
+        TestDb db;
+        db.Script(QStringLiteral(
+            "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('TZ01', '一号', '减免签报', '01', '2023-01-01');\n"
+            "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('TZ01', '2', 'P1', 1);\n"));
+        const SignOffData::Flow read = SignOffData::LoadFlows("减免签报").value(0);
+        QCOMPARE(read.id, 1);
+        const qint64 node = SignOffData::LoadNodes("TZ01").value(0).id;
+        if (replaced)
+            OtherAdmin(db).Script(
+                "DELETE FROM 签报流程; DELETE FROM 签报流程设置;"
+                " INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('TZ01', '新', '减免签报', '01', '2024-01-01');"
+                " INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('TZ01', '2', 'P2', 1)");
+        if (action == "delete") {
+            QCOMPARE(SignOffData::DeleteFlow(read.id, read.code), !replaced);
+        } else if (action == "end") {
+            QCOMPARE(SignOffData::TerminateFlow(read, QDate(2024, 6, 30)), replaced ? Sql::Update::Gone : Sql::Update::Saved);
+        } else if (action == "add node") {
+            QCOMPARE(SignOffData::AddNode(read.id, read.code, "减免签报", "2", "P9").result,
+                     replaced ? SignOffData::NodeResult::FlowGone : SignOffData::NodeResult::Added);
+        } else if (action == "remove node") {
+            QCOMPARE(SignOffData::RemoveNode(read.id, read.code, replaced ? node + 1 : node),
+                     replaced ? SignOffData::NodeRemove::FlowGone : SignOffData::NodeRemove::Removed);
+        } else {
+            QVERIFY(SignOffData::SaveOrder(read.id, read.code, {node}, {node}).flowGone == replaced);
+        }
+        QStringList flows;
+        for (const QSqlRecord& r : db.Rows("SELECT 流程代号, ID, 终止日期 FROM 签报流程 ORDER BY ID"))
+            flows << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString().left(10)}.join(':');
+        QTEST(flows.join(','), "flows");
+        QStringList nodes;
+        for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = 'TZ01' ORDER BY 顺序, ID"))
+            nodes << r.value(0).toString() + ':' + r.value(1).toString();
+        QTEST(nodes, "nodes");
     }
 
     // A node whose department or position row is gone is still read, named by its code.
@@ -86,7 +141,7 @@ private slots:
             "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P3', '主管', '2', 'E9');\n"
             "INSERT INTO 员工档案 (工号, 姓名) VALUES ('E1', '张三');\n"
             "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F', '一号', '减免签报', '01', '2023-01-01');\n"));
-        const qint64 id = SignOffData::AddNode("F", "减免签报", dept, post).id;
+        const qint64 id = SignOffData::AddNode(1, "F", "减免签报", dept, post).id;
         const QList<SignOffData::Node> nodes = SignOffData::LoadNodes("F");
         QCOMPARE(nodes.size(), 1);
         QCOMPARE(nodes[0].id, id);
@@ -188,14 +243,14 @@ private slots:
         TestDb db;
         db.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01')");
         QHash<QString, qint64> id;
-        for (const QString& p : {"A", "B", "C"}) id.insert(p, SignOffData::AddNode("F1", "减免签报", "2", p).id);
+        for (const QString& p : {"A", "B", "C"}) id.insert(p, SignOffData::AddNode(1, "F1", "减免签报", "2", p).id);
         if (!other.isEmpty()) OtherAdmin(db).Script(other);
         if (action == "remove B") {
-            QTEST(int(SignOffData::RemoveNode("F1", id["B"])), "result");
+            QTEST(int(SignOffData::RemoveNode(1, "F1", id["B"])), "result");
         } else {
             QList<qint64> order;
             for (const QString& p : action.split(' ').mid(1)) order << id[p];
-            const SignOffData::OrderSave saved = SignOffData::SaveOrder("F1", {id["A"], id["B"], id["C"]}, order);
+            const SignOffData::OrderSave saved = SignOffData::SaveOrder(1, "F1", {id["A"], id["B"], id["C"]}, order);
             QTEST(saved.flowGone ? 1 : saved.changedMeanwhile ? 3 : saved.listChanged ? 2 : 0, "result");
         }
         QStringList stored;
@@ -224,7 +279,7 @@ private slots:
             "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'P1', 1);\n"
             "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'P2', 2);\n"));
         OtherAdmin(db).Exec(other);
-        const SignOffData::NodeAdd added = SignOffData::AddNode("F1", "减免签报", "2", "P9");
+        const SignOffData::NodeAdd added = SignOffData::AddNode(1, "F1", "减免签报", "2", "P9");
         QTEST(int(added.result), "result");
         QStringList stored;
         for (const QSqlRecord& r : db.Rows("SELECT 岗位编号, 顺序 FROM 签报流程设置 WHERE 流程代号 = 'F1' ORDER BY 顺序, ID"))

@@ -221,11 +221,33 @@ private slots:
         TestDb db;
         Fixture(db);
         db.Exec("INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 性质, 对应科目代号) VALUES ('2', '收当年', '600103')");
-        QCOMPARE(DeleteChargeItem(QStringLiteral("2")), DeleteResult::InUse);
+        QCOMPARE(DeleteChargeItem(Listed(QStringLiteral("2"))), DeleteResult::InUse);
         QCOMPARE(db.Count("SetupSFXM", "DH = '2'"), 1);
-        QCOMPARE(DeleteChargeItem(QStringLiteral("10")), DeleteResult::Deleted);
-        QCOMPARE(DeleteChargeItem(QStringLiteral("10")), DeleteResult::NotFound);
+        const ChargeItem ten = Listed(QStringLiteral("10"));
+        QCOMPARE(DeleteChargeItem(ten), DeleteResult::Deleted);
+        QCOMPARE(DeleteChargeItem(ten), DeleteResult::NotFound);
         QCOMPARE(db.Count("SetupSFXM"), 3);
+    }
+
+    // The item deleted is the one read: another's item stored under its code meanwhile, or
+    // the item changed by another, stays.
+    void deleteActsOnTheItemRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::newRow("as read") << "" << int(DeleteResult::Deleted);
+        QTest::newRow("another's item of the code")
+            << "DELETE FROM SetupSFXM WHERE DH = '10'; INSERT INTO SetupSFXM (DH, XM) VALUES ('10', '新项目')" << int(DeleteResult::NotFound);
+        QTest::newRow("renamed by another") << "UPDATE SetupSFXM SET XM = '他名' WHERE DH = '10'" << int(DeleteResult::NotFound);
+    }
+    void deleteActsOnTheItemRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        Fixture(db);
+        const ChargeItem read = Listed(QStringLiteral("10"));
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int before = db.Count("SetupSFXM");
+        QTEST(int(DeleteChargeItem(read)), "result");
+        QCOMPARE(db.Count("SetupSFXM"), before - (QTest::currentDataTag() == QLatin1String("as read") ? 1 : 0));
     }
 };
 

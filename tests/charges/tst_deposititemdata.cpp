@@ -171,20 +171,36 @@ private slots:
         }
     }
 
-    void deleteRemovesOnlyADepositItem_data() {
+    // The item deleted is the one read: found by its code, and only while stored as read.
+    void deleteRemovesOnlyTheItemRead_data() {
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("meanwhile");  // another console's change after the read
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("deposit item") << "9" << true;
-        QTest::newRow("ordinary item") << "50" << false;
-        QTest::newRow("no item") << "77" << false;
+        QTest::newRow("deposit item") << "9" << "" << true;
+        QTest::newRow("item without rate or bill kind") << "10" << "" << true;
+        QTest::newRow("written again as it was") << "9" << "UPDATE SetupSFXM SET XM = '装修押金', 税率 = 0.13 WHERE DH = '9'" << true;
+        QTest::newRow("ordinary item") << "50" << "" << false;
+        QTest::newRow("gone") << "9" << "DELETE FROM SetupSFXM WHERE DH = '9'" << false;
+        QTest::newRow("another's item of the same code")
+            << "9" << "DELETE FROM SetupSFXM WHERE DH = '9';\nINSERT INTO SetupSFXM (DH, XM, 收费类别, 押金) VALUES ('9', '新押金', '押金', 1)"
+            << false;
+        QTest::newRow("renamed by another") << "9" << "UPDATE SetupSFXM SET XM = '他名' WHERE DH = '9'" << false;
+        QTest::newRow("rate changed by another") << "9" << "UPDATE SetupSFXM SET 税率 = 0.09 WHERE DH = '9'" << false;
     }
-    void deleteRemovesOnlyADepositItem() {
+    void deleteRemovesOnlyTheItemRead() {
         QFETCH(QString, code);
+        QFETCH(QString, meanwhile);
         QFETCH(bool, deleted);
         TestDb db;
         Fixture(db);
-        QCOMPARE(DeleteDepositItem(code), deleted);
-        QCOMPARE(db.Count("SetupSFXM"), deleted ? 2 : 3);
+        DepositItem read;
+        read.code = code;
+        for (const DepositItem& t : LoadDepositItems(Order::Code))
+            if (t.code == code) read = t;
+        if (!meanwhile.isEmpty()) db.Script(meanwhile);
+        const int before = db.Count("SetupSFXM");
+        QCOMPARE(DeleteDepositItem(read), deleted);
+        QCOMPARE(db.Count("SetupSFXM"), deleted ? before - 1 : before);
         QCOMPARE(Ordinary(db), QStringLiteral("物业费|日常收费|发票|"));
     }
 };

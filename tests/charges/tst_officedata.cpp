@@ -49,6 +49,13 @@ Office Sample(const QString& code) {
 }
 }
 
+namespace {
+// The ID of the office stored under a code.
+qint64 OfficeId(const TestDb& db, const char* code) {
+    return db.Value("SELECT GYD_ID FROM 设置管理处 WHERE GYD_DH = ?", {QString::fromUtf8(code)}).toLongLong();
+}
+}
+
 class TestOfficeData : public QObject {
     Q_OBJECT
 private slots:
@@ -265,7 +272,7 @@ private slots:
     void lockIsInsertedOnceThenUpdated() {
         TestDb db;
         Fixture(db);
-        const qint64 id = WriteLock("11", true);
+        const qint64 id = WriteLock(OfficeId(db, "11"), "11", true);
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 1);
         QCOMPARE(LoadLock("11").id, id);
         QCOMPARE(int(LoadLock("11").state), int(Lock::Locked));
@@ -276,7 +283,7 @@ private slots:
         const qint64 other = LoadLock("10").id;
         CurrentUserNo = QStringLiteral("8002");
         CurrentUserName = QStringLiteral("别人");
-        QCOMPARE(WriteLock("10", false), other);
+        QCOMPARE(WriteLock(OfficeId(db, "10"), "10", false), other);
         const QSqlRecord r = db.Rows("SELECT * FROM 房产信息编辑设定 WHERE ID = ?", {other}).first();
         QCOMPARE(r.value("锁定").toInt(), 0);
         QCOMPARE(r.value("CzyDH").toString(), QStringLiteral("8002"));
@@ -294,7 +301,7 @@ private slots:
         Fixture(db);
         const qint64 old = LoadLock("10").id;
         db.Exec("DELETE FROM 房产信息编辑设定 WHERE ID = ?", {old});
-        const qint64 id = WriteLock("10", true);
+        const qint64 id = WriteLock(OfficeId(db, "10"), "10", true);
         QVERIFY(id != old);
         QCOMPARE(int(LoadLock("10").state), int(Lock::Locked));
     }
@@ -308,12 +315,17 @@ private slots:
         QCOMPARE(LoadLock("12").id, 0);
         OtherAdmin(db).Exec("INSERT INTO 房产信息编辑设定 (管理处, 锁定) VALUES ('12', 0)");
         const qint64 theirs = db.Value("SELECT ID FROM 房产信息编辑设定 WHERE 管理处 = '12'").toLongLong();
-        QCOMPARE(WriteLock("12", true), theirs);
+        QCOMPARE(WriteLock(OfficeId(db, "12"), "12", true), theirs);
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '12'"), 1);
         QCOMPARE(int(LoadLock("12").state), int(Lock::Locked));
 
+        const qint64 eleven = OfficeId(db, "11");
         OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH = '11'");
-        QCOMPARE(WriteLock("11", true), 0);
+        QCOMPARE(WriteLock(eleven, "11", true), 0);
+        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 0);
+        // Another's new office under the code of the one the window shows gets no lock from it.
+        OtherAdmin(db).Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('11', '新管理处')");
+        QCOMPARE(WriteLock(eleven, "11", true), 0);
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 0);
     }
 

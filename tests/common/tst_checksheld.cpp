@@ -52,7 +52,7 @@ const QList<Numbering>& Numberings() {
     static const QList<Numbering> list = {
         {"sign-off flow nodes (顺序)",
          "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别) VALUES ('F1', '报销', '费用');\n", "MAX(顺序)",
-         [] { return Number(SignOffData::AddNode("F1", "费用", "01", "P1").order); },
+         [] { return Number(SignOffData::AddNode(1, "F1", "费用", "01", "P1").order); },
          "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) SELECT 'F1', '01', 'P2', COALESCE(MAX(顺序), 0) + 1"
          " FROM 签报流程设置 WHERE 流程代号 = 'F1'",
          "SELECT 顺序 FROM 签报流程设置 WHERE 流程代号 = 'F1' ORDER BY ID", {"1", "2"}},
@@ -229,7 +229,7 @@ const QList<Check>& Checks() {
         {"sign-off node under a flow deleted", "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别) VALUES ('F1', '报销', '费用');\n",
          "MAX(顺序)",
          [] {
-             return Said(SignOffData::AddNode("F1", "费用", "01", "P1").result == SignOffData::NodeResult::Added, "added", "flow gone");
+             return Said(SignOffData::AddNode(1, "F1", "费用", "01", "P1").result == SignOffData::NodeResult::Added, "added", "flow gone");
          },
          "DELETE FROM 签报流程 WHERE 流程代号 = 'F1'; DELETE FROM 签报流程设置 WHERE 流程代号 = 'F1'", "added", "flow gone",
          "SELECT COUNT(*) FROM 签报流程设置 s WHERE NOT EXISTS (SELECT 1 FROM 签报流程 f WHERE f.流程代号 = s.流程代号)", 0},

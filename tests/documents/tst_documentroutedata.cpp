@@ -50,8 +50,15 @@ private slots:
         QTest::newRow("delete missing") << QList<int>{1, 2} << "delete" << 7 << 0 << QList<int>{1, 2} << int(StepChange::NotFound);
         QTest::newRow("up swaps") << QList<int>{1, 2, 3} << "up" << 3 << 2 << QList<int>{1, 3, 2} << int(StepChange::Done);
         QTest::newRow("down swaps") << QList<int>{1, 2, 3, 4} << "down" << 2 << 3 << QList<int>{1, 3, 2, 4} << int(StepChange::Done);
-        QTest::newRow("up with a gap") << QList<int>{1, 4, 5} << "up" << 3 << 2 << QList<int>{1, 5, 4} << int(StepChange::Done);
-        QTest::newRow("up never below 1") << QList<int>{1, 1} << "up" << 2 << 1 << QList<int>{1, 1} << int(StepChange::Refused);
+        QTest::newRow("up with a gap: numbered by places") << QList<int>{1, 4, 5} << "up" << 3 << 2 << QList<int>{1, 3, 2}
+                                                          << int(StepChange::Done);
+        QTest::newRow("up between two steps numbered 1") << QList<int>{1, 1} << "up" << 2 << 1 << QList<int>{2, 1} << int(StepChange::Done);
+        QTest::newRow("up between two steps numbered 2") << QList<int>{1, 2, 2} << "up" << 3 << 2 << QList<int>{1, 3, 2}
+                                                        << int(StepChange::Done);
+        QTest::newRow("down between two steps numbered 2") << QList<int>{1, 2, 2} << "down" << 2 << 3 << QList<int>{1, 3, 2}
+                                                          << int(StepChange::Done);
+        QTest::newRow("up past a step of one number with it, the last as it was")
+            << QList<int>{2, 2, 3} << "up" << 2 << 1 << QList<int>{2, 1, 3} << int(StepChange::Done);
         QTest::newRow("neighbour of another kind") << QList<int>{1, 2} << "down" << 1 << 3 << QList<int>{1, 2} << int(StepChange::NotFound);
     }
     void deleteAndMove() {

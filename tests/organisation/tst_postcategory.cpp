@@ -95,16 +95,54 @@ private slots:
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         Fixture(db);
+        using PostCategoryData::Removal;
         QVERIFY(PostCategoryData::PostCategoryInUse("01"));
-        QVERIFY(!PostCategoryData::DeletePostCategory("01"));
-        QVERIFY(PostCategoryData::DeletePostCategory("007"));
+        const PostCategoryData::PostCategory c01 = *PostCategoryData::LoadPostCategory("01");
+        QCOMPARE(PostCategoryData::DeletePostCategory(c01), Removal::InUse);
+        QCOMPARE(PostCategoryData::DeletePostCategory(*PostCategoryData::LoadPostCategory("007")), Removal::Deleted);
         QCOMPARE(db.Count("岗位类别", "岗位类别编号 IN ('01', '007')"), 1);
         // An ended position keeps its category too.
         db.Exec("UPDATE 岗位信息new SET 终止日期 = '2020-01-01'");
-        QVERIFY(!PostCategoryData::DeletePostCategory("01"));
-        QVERIFY(!PostCategoryData::DeletePostAttribute("0001"));
-        QVERIFY(PostCategoryData::DeletePostAttribute("0002"));
+        QCOMPARE(PostCategoryData::DeletePostCategory(c01), Removal::InUse);
+        QCOMPARE(PostCategoryData::DeletePostAttribute("0001", "管理岗"), Removal::InUse);
+        QCOMPARE(PostCategoryData::DeletePostAttribute("0002", "业务岗"), Removal::Deleted);
+        QCOMPARE(PostCategoryData::DeletePostAttribute("0002", "业务岗"), Removal::Gone);
         QCOMPARE(db.Count("岗位属性"), 1);
+    }
+
+    // A delete acts on the record read: another's attribute or category stored under its
+    // code meanwhile (an attribute's code is the next number, given again after a delete),
+    // or one changed by another, stays.
+    void deleteActsOnTheRecordRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("attribute");  // the attribute 0002, else the category 05
+        QTest::addColumn<int>("result");
+        using PostCategoryData::Removal;
+        QTest::newRow("attribute as read") << "" << true << int(Removal::Deleted);
+        QTest::newRow("attribute code given again")
+            << "DELETE FROM 岗位属性 WHERE 岗位属性 = '0002'; INSERT INTO 岗位属性 (岗位属性, 岗位属性名称, 流水号) VALUES ('0002', '新属性', 2)"
+            << true << int(Removal::Gone);
+        QTest::newRow("category as read") << "" << false << int(Removal::Deleted);
+        QTest::newRow("category code given again")
+            << "DELETE FROM 岗位类别 WHERE 岗位类别编号 = '05'; INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('05', '新类')" << false
+            << int(Removal::Gone);
+        QTest::newRow("category changed") << "UPDATE 岗位类别 SET 部门主管审批X = 1 WHERE 岗位类别编号 = '05'" << false << int(Removal::Gone);
+    }
+    void deleteActsOnTheRecordRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, attribute);
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        Fixture(db);
+        const PostCategoryData::PostCategory c05 = *PostCategoryData::LoadPostCategory("05");
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int attributes = db.Count("岗位属性"), categories = db.Count("岗位类别");
+        const PostCategoryData::Removal got =
+            attribute ? PostCategoryData::DeletePostAttribute("0002", "业务岗") : PostCategoryData::DeletePostCategory(c05);
+        QTEST(int(got), "result");
+        const int gone = got == PostCategoryData::Removal::Deleted ? 1 : 0;
+        QCOMPARE(db.Count("岗位属性"), attributes - (attribute ? gone : 0));
+        QCOMPARE(db.Count("岗位类别"), categories - (attribute ? 0 : gone));
     }
 
     // ---- the screen ----

@@ -194,7 +194,7 @@ private slots:
         Bind(db, "02", "P2");
         AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
         AddGrant(db, "02", "收费项目设置", "TarnwickConsole", 1);
-        DeleteGroup("01");
+        DeleteGroup(1, "01");
         QCOMPARE(db.Count("[Group]", "GroupID = '01'"), 0);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01'"), 0);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 0);
@@ -213,7 +213,7 @@ private slots:
         Bind(db, "01", "P1");
         AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
         LockDeletes(db, "岗位权限设置");
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteGroup("01"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteGroup(1, "01"));
         QCOMPARE(db.Count("[Group]"), 1);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Count("岗位权限设置"), 1);
@@ -346,21 +346,57 @@ private slots:
         Group(db, "01", "管理组");
         Group(db, "02", "财务组");
         const QString app = "TarnwickConsole";
-        SaveGroupPrivilege("01", "收费项目设置", app, true);
+        const qint64 item = Module(db, "收费项目设置", "收费项目设置", "收费管理", app);
+        const qint64 billing = Module(db, "收费项目设置", "收费项目设置", "收费", "Billing");
+        SaveGroupPrivilege("01", item, "收费项目设置", app, true);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 1);
-        SaveGroupPrivilege("01", "收费项目设置", app, false);
+        SaveGroupPrivilege("01", item, "收费项目设置", app, false);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 0);
-        SaveGroupPrivilege("01", "收费项目设置", app, true);
+        SaveGroupPrivilege("01", item, "收费项目设置", app, true);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Value("SELECT Popedom FROM GroupPrivilege").toInt(), 1);
         QCOMPARE(db.Value("SELECT czydh FROM GroupPrivilege").toString(), QString("8001"));
         // Another group, another program: rows of their own.
-        SaveGroupPrivilege("02", "收费项目设置", app, true);
-        SaveGroupPrivilege("01", "收费项目设置", "Billing", false);
+        SaveGroupPrivilege("02", item, "收费项目设置", app, true);
+        SaveGroupPrivilege("01", billing, "收费项目设置", "Billing", false);
         QCOMPARE(db.Count("GroupPrivilege"), 3);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01' AND Memo = ? AND FormName = ?", {app, "收费项目设置"}), 1);
+    }
+
+    // A tick writes a grant only for the node the tree read: one another deleted, renamed
+    // or moved to another program meanwhile gets no grant row, and a grant stored stays.
+    void grantForANodeNotAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("grants");  // FormName:Popedom of group 01
+        QTest::newRow("as read") << "" << int(UnderGroup::Written) << QStringList{"乙:1", "甲:1"};
+        QTest::newRow("item deleted") << "DELETE FROM ApplicationModule WHERE Name = '乙'" << int(UnderGroup::NodeGone)
+                                      << QStringList{"甲:1"};
+        QTest::newRow("item deleted, another of its name added")
+            << "DELETE FROM ApplicationModule WHERE Name = '乙'; INSERT INTO ApplicationModule (ApplicationModuleID, Name,"
+               " SuperiorModuleID, Memo) VALUES ('乙', '乙', '收费管理', 'TarnwickConsole')"
+            << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
+        QTest::newRow("item renamed") << "UPDATE ApplicationModule SET Name = '丙', ApplicationModuleID = '丙' WHERE Name = '乙'"
+                                      << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
+        QTest::newRow("item moved to another program") << "UPDATE ApplicationModule SET Memo = 'Billing' WHERE Name = '乙'"
+                                                       << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
+        QTest::newRow("group deleted") << "DELETE FROM [Group]" << int(UnderGroup::GroupGone) << QStringList{"甲:1"};
+    }
+    void grantForANodeNotAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        Group(db, "01", "管理组");
+        Module(db, "收费管理", "收费管理", QVariant(), "TarnwickConsole");
+        const qint64 item = Module(db, "乙", "乙", "收费管理", "TarnwickConsole");
+        AddGrant(db, "01", "甲", "TarnwickConsole", 1);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(SaveGroupPrivilege("01", item, "乙", "TarnwickConsole", true)), "outcome");
+        QStringList grants;
+        for (const QSqlRecord& r : db.Rows("SELECT FormName, Popedom FROM GroupPrivilege WHERE GroupID = '01' ORDER BY FormName"))
+            grants << r.value(0).toString() + ':' + r.value(1).toString();
+        QTEST(grants, "grants");
     }
 
     void grantsIgnoreRowsWithoutProgram() {
@@ -655,13 +691,27 @@ private slots:
         Group(db, "01", "管理组");
         AddGrant(db, "01", "甲", "TarnwickConsole", 1);
         OtherAdmin(db).Exec("DELETE FROM [Group] WHERE GroupID = '01'");
-        QCOMPARE(SaveGroupPrivilege("01", "乙", "TarnwickConsole", true), UnderGroup::GroupGone);
-        QCOMPARE(SaveGroupPrivilege("01", "甲", "TarnwickConsole", false), UnderGroup::GroupGone);
+        QCOMPARE(SaveGroupPrivilege("01", 1, "乙", "TarnwickConsole", true), UnderGroup::GroupGone);
+        QCOMPARE(SaveGroupPrivilege("01", 1, "甲", "TarnwickConsole", false), UnderGroup::GroupGone);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Count("GroupPrivilege", "Popedom = 1"), 1);
         // Deleting it again says it was gone.
-        QVERIFY(!DeleteGroup("01"));
+        QVERIFY(!DeleteGroup(1, "01"));
         QCOMPARE(db.Count("GroupPrivilege"), 0);
+    }
+
+    // A group another deleted and stored anew under its number meanwhile, with a grant and
+    // a bound position: the delete of the group read leaves the new one and its rows.
+    void deleteLeavesANewGroupOfTheNumber() {
+        TestDb db;
+        Group(db, "01", "管理组");
+        OtherAdmin(db).Script("DELETE FROM [Group]; INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '新组');"
+                              " INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '甲', 'TarnwickConsole', 1);"
+                              " INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P1', 1)");
+        QVERIFY(!DeleteGroup(1, "01"));
+        QCOMPARE(db.Count("[Group]", "GroupName = '新组'"), 1);
+        QCOMPARE(db.Count("GroupPrivilege"), 1);
+        QCOMPARE(db.Count("岗位权限设置"), 1);
     }
 };
 

@@ -779,6 +779,20 @@ inline QList<RowCase> AccountsRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(StoredConversions(db), before);
          }},
+        {"会计科目转换: FP1 shown, another deletes it and stores a new FP1: 删除 leaves the new one, says FP1 is gone, the "
+         "list read again", Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP1"));
+             OtherAdmin(db).Script("DELETE FROM 票据科目转换 WHERE 发票科目代号 = 'FP1'; INSERT INTO 票据科目转换 (发票科目代号,"
+                                   " 发票科目名称, 会计科目代号, 会计科目名称) VALUES ('FP1', '新票', '6602', '名6602')");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("发票科目代号为FP1的科目已不存在,列表已重新读取!"));
+             QCOMPARE(db.Value("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = 'FP1'").toString(), QStringLiteral("新票"));
+             QCOMPARE(db.Count("票据科目转换"), 3);
+             QCOMPARE(Drive::Items(w, "List1").value(0), QStringLiteral("FP1 新票"));
+         }},
         // ---- the category panel of 会计科目设置 ----
         {"会计科目设置: 新增类别 会务费 for 660101, 保存 refused at the link, then while the database is held: nothing "
          "written, the name still editable in create mode; once free 保存 saves both", Chart, [](const TestDb& db) {

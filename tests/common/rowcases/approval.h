@@ -1221,6 +1221,76 @@ inline QList<RowCase> ApprovalRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"JL-000002"});
              QCOMPARE(BonusSteps(db, "JL-000001"), QStringList());
          }},
+        {"签报流程设置: SF01 and SF02 shown in turn, another deletes each and stores a new flow of its code with a node: 删除 "
+         "of SF01 and 终止 of SF02 leave the new flows and their nodes, say the flow is gone, the flows read again",
+         SignOffs, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             OtherAdmin other(db);
+             const auto storedAnew = [&other](const char* code) {
+                 const QString c = QString::fromUtf8(code);
+                 other.Script("DELETE FROM 签报流程 WHERE 流程代号 = '" + c + "'; DELETE FROM 签报流程设置 WHERE 流程代号 = '" + c + "';"
+                              " INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('" + c +
+                              "', '新', '减免签报', '01', '2024-01-01'); INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序,"
+                              " 签报类型名称) VALUES ('" + c + "', 'D1', 'P9', 1, '减免签报')");
+             };
+             storedAnew("SF01");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command9");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该流程已不存在"));
+             QCOMPARE(Flow(db, "SF01"), QStringLiteral("新|2024-01-01|"));
+             QCOMPARE(SignOffNodes(db, "SF01"), QStringList{"P9:1"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 新", "SF02 乙"}));
+
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF02"));
+             storedAnew("SF02");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command8");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该流程已不存在"));
+             QCOMPARE(Flow(db, "SF02"), QStringLiteral("新|2024-01-01|"));
+             QCOMPARE(SignOffNodes(db, "SF02"), QStringList{"P9:1"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 新", "SF02 新"}));
+         }},
+        {"签报流程设置: SF02 shown, another deletes it and stores a new SF02: → adds no node to the new flow, says the flow "
+         "is gone", SignOffsWithPositions, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             OtherAdmin(db).Script("DELETE FROM 签报流程 WHERE 流程代号 = 'SF02'; DELETE FROM 签报流程设置 WHERE 流程代号 = 'SF02';"
+                                   " INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('SF02', '新', '减免签报',"
+                                   " '01', '2024-01-01')");
+             Drive::ClickNode(w, "TreeView1", "$D1");
+             Drive::ClickItem(w, "List1", 0);
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"该流程已不存在"});
+             QCOMPARE(SignOffNodes(db, "SF02"), QStringList());
+         }},
+        {"报销审批路径设置: steps 21 and 22 of A2 both numbered 1 (typed so): ↑ on 22 moves it first, numbered by places; ↑ "
+         "again on the first says nothing and writes nothing; ↓ moves it back", ExpensePaths, [](const TestDb& db) {
+             OtherAdmin(db).Exec("UPDATE 报销审批路径 SET 审批环节序号 = 1 WHERE ID = 22");
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 2);
+             const QString moved = Drive::GridColumn(w, "MSFlexGrid2", 4).value(1);
+             QVERIFY(!moved.isEmpty());
+             Drive::Click(w, "txtUp(0)");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=2", "22=1"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"1", "2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4).value(0), moved);
+             QCOMPARE(CurrentRow(w, "MSFlexGrid2"), 1);
+             Drive::Click(w, "txtUp(0)");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=2", "22=1"}));
+             Drive::Click(w, "txtDown(1)");
+             QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=1", "22=2"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4).value(1), moved);
+         }},
     };
     // No path stored: a path typed into the editors is the user's, whether the screen just
     // opened or a new path was begun and cancelled (取消 finds no path to show).

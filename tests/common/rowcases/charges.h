@@ -356,6 +356,42 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(ItemName(db, "9"), QStringLiteral("装修押金"));
              QCOMPARE(Drive::GridColumn(w, "Grid1", 1).value(0), QStringLiteral("9"));
          }},
+        {"押金项目设置: 10 shown, another deletes it and stores a new item 10: 删除 leaves the new item, says the item is "
+         "gone, the list read again; 9 renamed by another: 删除 leaves it too", Items, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm押金项目设置");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("10"));
+             OtherAdmin other(db);
+             other.Script("DELETE FROM SetupSFXM WHERE DH = '10'; INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 押金)"
+                          " VALUES ('10', '钥匙押金', '224102', '钥匙', '押金', '收据', 1)");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该押金项目已不存在！"));
+             QCOMPARE(ItemName(db, "10"), QStringLiteral("钥匙押金"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 2).mid(0, 2), (QStringList{"装修押金", "钥匙押金"}));
+             Drive::ClickCell(w, "Grid1", 1, 2);
+             other.Exec("UPDATE SetupSFXM SET XM = '装修保证金' WHERE DH = '9'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该押金项目已不存在！"));
+             QCOMPARE(ItemName(db, "9"), QStringLiteral("装修保证金"));
+         }},
+        {"收费项目设置: 2 shown, another deletes it and stores a new item 2: 删除 leaves the new item, says so, the list read "
+         "again", Items, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费项目设置");
+             Drive::ClickCell(w, "Grid1", 2, 2);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("2"));
+             OtherAdmin(db).Script("DELETE FROM SetupSFXM WHERE DH = '2'; INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型)"
+                                   " VALUES ('2', '电费', '6001', '电费', '代收费', '收据')");
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("该项目已不存在！"));
+             QCOMPARE(ItemName(db, "2"), QStringLiteral("电费"));
+             QCOMPARE(Drive::GridColumn(w, "Grid1", 2).mid(0, 2), (QStringList{"住宅物业费", "电费"}));
+         }},
         // ---- payment methods ----
         {"收费方式设置: click 现金, down, save", PaymentMethods, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm收费方式设置");

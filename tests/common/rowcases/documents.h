@@ -525,6 +525,45 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 2).size(), 2);
              QCOMPARE(Drive::Text(route, "Text1"), QString());
          }},
+        {"流转路径: steps P2 and P3 both numbered 2: ↑ on P3 moves it before P2, numbered by places; ↑ again moves it first",
+         Route, [](const TestDb& db) {
+             OtherAdmin(db).Exec("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 2 WHERE 岗位编号 = 'P3'");
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::ClickCell(route, "MSFlexGrid2", 3, 1);
+             Drive::Click(route, "Command32(0)");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P3 2 0", "P2 3 0"}));
+             QCOMPARE(Drive::Get<FlexGrid>(route, "MSFlexGrid2")->Row(), 2);
+             Drive::Click(route, "Command32(0)");
+             QCOMPARE(Steps(db), (QStringList{"P3 1 0", "P1 2 0", "P2 3 0"}));
+             QCOMPARE(Drive::Text(route, "Text14"), QStringLiteral("1"));
+         }},
+        {"流转路径: K1 deleted by another: 部门主管审批 and 允许起草人修改路径 ticked write nothing, say the kind is gone, the box "
+         "shows it unticked", Route, [](const TestDb& db) {
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             OtherAdmin(db).Script("DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'; DELETE FROM XZ文件默认流转路径设置 WHERE 文件编号 = 'K1'");
+             for (const char* box : {"Check3", "Check1"}) {
+                 Drive::ClearMessages();
+                 QVERIFY(!Drive::Get<QAbstractButton>(route, box)->isChecked());
+                 Drive::Click(route, box);
+                 QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+                 QVERIFY(!Drive::Get<QAbstractButton>(route, box)->isChecked());
+             }
+             QCOMPARE(db.Count("XZ文件名称"), 0);
+             QCOMPARE(Drive::Get<FlexGrid>(route, "MSFlexGrid2")->Rows(), Drive::Get<FlexGrid>(route, "MSFlexGrid2")->FixedRows());
+         }},
+        {"文件名称: K001 shown, another deletes it: 公用 unticked writes nothing, says the kind is gone, the kinds read again",
+         Kinds, [](const TestDb& db) {
+             QWidget* w = ShowK001();
+             QVERIFY(Drive::Get<QAbstractButton>(w, "Check6")->isChecked());
+             OtherAdmin(db).Exec("DELETE FROM XZ文件名称 WHERE 文件编号 = 'K001'");
+             Drive::Click(w, "Check6");
+             QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+             QCOMPARE(db.Count("XZ文件名称", "文件编号 = 'K001'"), 0);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), QStringList{"K002"});
+         }},
         {"流转路径: click step 1, down, move up", Route, [](const TestDb& db) {
              QWidget* route = OpenRoute();
              QVERIFY(route);

@@ -458,6 +458,22 @@ inline QList<RowCase> OrganisationRowCases() {
              QCOMPARE(Drive::Messages(), QStringList{"是否需要删除组策略：管理组"});
              QCOMPARE(StoredGroups(db), QStringList{"02|财务组||1"});
          }},
+        {"组策略设置: 01 shown, another deletes the menu item 组策略 with its grants: its tick taken off writes no grant for "
+         "the gone item, says so, the tree read again without it", GroupsWithMenus, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             Drive::ClickItem(w, "List1", 0);
+             const QString node = ModuleNode(db, "组策略");
+             QVERIFY(TickedNodes(w, "TreeView1").contains(node));
+             OtherAdmin(db).Script("DELETE FROM ApplicationModule WHERE Name = '组策略'; DELETE FROM GroupPrivilege WHERE FormName = '组策略'");
+             Drive::ClearMessages();
+             Drive::TickNode(w, "TreeView1", node, false);
+             QCOMPARE(Drive::Messages(), QStringList{"设置失败，该菜单项已不存在"});
+             QCOMPARE(db.Count("GroupPrivilege"), 0);
+             QTRY_VERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Node(node));
+             // A tick on an item still stored is written.
+             Drive::TickNode(w, "TreeView1", ModuleNode(db, "系统权限设置"));
+             QCOMPARE(JoinedRows(db, "SELECT GroupID, FormName, Popedom FROM GroupPrivilege"), QStringList{"01|系统权限设置|1"});
+         }},
         {"组策略设置: 取消 of a new group while the database is held keeps the new group; then 确定 adds it", Groups,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frmRole");
