@@ -30,6 +30,11 @@ constexpr int kIdColumn = 5;
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
 
+// The set-up date box shows a flow's stored date, and its blank (its lowest date) for a
+// flow stored without one, or with one no form of date reads: never another flow's date.
+void ShowSetUp(QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : box->minimumDate()); }
+QDate SetUpOf(const QDateEdit* box) { return box->date() == box->minimumDate() ? QDate() : box->date(); }
+
 // Code-name text: the code is the text before the first blank, the name what follows it.
 QString CodePart(const QString& text) {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -98,6 +103,7 @@ frm签报流程设置::frm签报流程设置() {
     Text1 = Find<QLineEdit>("Text1");
     Text2 = Find<QLineEdit>("Text2");
     DTPicker1 = Find<QDateEdit>("DTPicker1");
+    DTPicker1->setSpecialValueText(QStringLiteral(" "));
     DTPicker2 = Find<QDateEdit>("DTPicker2");
     Frame2 = Find<QGroupBox>("Frame2");
     Frame3 = Find<QGroupBox>("Frame3");
@@ -321,7 +327,7 @@ void frm签报流程设置::RelistFlows() {
             grid_->MoveEditedRow(r);
         } else {
             Text2->setText(listed_.value(shown).name);
-            DTPicker1->setDate(listed_.value(shown).setUp);
+            ShowSetUp(DTPicker1, listed_.value(shown).setUp);
             grid_->SetEditedRow(r);
         }
         return;
@@ -351,8 +357,7 @@ void frm签报流程设置::ShowFlow(int row) {
     Text2->setText(NamePart(codeName));
     const int category = Combo2->findText(grid_->TextMatrix(row, 2), Qt::MatchExactly);
     if (category >= 0 && !grid_->TextMatrix(row, 2).isEmpty()) Combo2->setCurrentIndex(category);
-    const QDate setUp = QDate::fromString(grid_->TextMatrix(row, 3), kDateFormat);
-    if (setUp.isValid()) DTPicker1->setDate(setUp);
+    ShowSetUp(DTPicker1, listed_.value(grid_->TextMatrix(row, kIdColumn).toLongLong()).setUp);
     grid_->SetEditedRow(row);
     ShowNodes(nodes);
     Frame2->setEnabled(true);
@@ -399,7 +404,7 @@ void frm签报流程设置::Command6_Click() {
         Sql::Update result;
         {
             Hourglass wait;
-            result = SignOffData::EditFlow(listed_.value(id), Text2->text(), DTPicker1->date());
+            result = SignOffData::EditFlow(listed_.value(id), Text2->text(), SetUpOf(DTPicker1));
         }
         switch (result) {
         case Sql::Update::ChangedMeanwhile:
@@ -414,9 +419,9 @@ void frm签报流程设置::Command6_Click() {
         case Sql::Update::Unchanged: break;
         }
         listed_[id].name = Text2->text();
-        listed_[id].setUp = DTPicker1->date();
+        listed_[id].setUp = SetUpOf(DTPicker1);
         grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
-        grid_->setTextMatrix(row, 3, DateText(DTPicker1->date()));
+        grid_->setTextMatrix(row, 3, DateText(SetUpOf(DTPicker1)));
         WidenColumns(row);
         EditedRecord::Of(grid_)->ClearTyped();
         return;
@@ -427,7 +432,7 @@ void frm签报流程设置::Command6_Click() {
     flow.name = Text2->text();
     flow.type = Combo1->itemText(typeIndex_);  // the type whose flows are listed
     flow.category = CodePart(Combo2->currentText());
-    flow.setUp = DTPicker1->date();
+    flow.setUp = SetUpOf(DTPicker1);
     SignOffData::AddResult result;
     {
         Hourglass wait;

@@ -37,11 +37,11 @@ ProfitSave SaveProfitFormula(qint64 systemId, qint64 itemId, const QString& subj
                              const QList<qint64>& order) {
     ProfitSave out;
     Sql::Transaction tx;
-    // The items and their formulas first, then the system, as the saves of items hold them.
-    const SystemFormulas now = ReadSystemFormulas(systemId, true);
+    // The system first, then its items and their formulas (BudgetSystemData.h).
     const std::optional<QString> stored =
         Sql::First(Sql::SelectText(QStringLiteral("利润计算公式"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
                    {systemId}, [](const Sql::Row& r) { return r.Text(0); });
+    const SystemFormulas now = ReadSystemFormulas(systemId, true);
     const qsizetype place = now.ids.indexOf(itemId);
     out.result = !stored                                     ? SaveResult::NotFound
                  : place < 0                                 ? SaveResult::ItemGone

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "common/Twips.h"
 #include "common/WidestTexts.h"
+#include "db/StoredDate.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -68,10 +69,6 @@ void HighlightCells(FlexGrid* grid, int row, int fromCol, int toCol) {
 }
 
 QDate ReadDate(const QString& text) {
-    const QString t = text.trimmed();
-    for (const char* form : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(form));
-        if (d.isValid()) return d;
-    }
-    return {};
+    const QDate d = Sql::StoredDate(text);
+    return d.isValid() ? d : QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
 }

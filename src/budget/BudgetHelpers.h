@@ -46,6 +46,7 @@ private:
 bool IsHeadingCode(const QString& code);
 void HighlightCells(FlexGrid* grid, int row, int fromCol, int toCol);
 
-// A date typed as yyyy-M-d, yyyy/M/d, yyyy.M.d or yyyyMMdd (blanks around are
-// ignored); an invalid date for anything else.
+// A date typed as yyyy-M-d, yyyy/M/d, yyyy.M.d or yyyyMMdd, or shown as stored (any form
+// Sql::StoredDate reads, a time included); blanks around are ignored; an invalid date
+// for anything else.
 QDate ReadDate(const QString& text);

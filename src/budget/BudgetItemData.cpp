@@ -1,6 +1,7 @@
 #include "budget/BudgetItemData.h"
 
 #include "budget/BudgetFormula.h"
+#include "budget/BudgetSystemData.h"
 #include "common/Session.h"
 #include "db/Saving.h"
 #include "db/OrderOverStored.h"
@@ -128,13 +129,25 @@ QStringList Referrers(qint64 systemId, qint64 itemId, int place) {
     return names;
 }
 
+// The system of an item, held with the item in the lock order (BudgetSystemData.h): the
+// item's system is read first without holding it (an item never changes its system), the
+// system's row is held, and then the item, still stored under it. Nothing when the item
+// or its system is gone.
+std::optional<qint64> HoldItemAndSystem(qint64 itemId) {
+    const std::optional<qint64> systemId = Sql::First(QStringLiteral("SELECT 体系ID FROM 预算体系明细表 WHERE ID = ?"), {itemId},
+                                                      [](const Sql::Row& r) { return r.Long(0); });
+    if (!systemId || !BudgetSystemData::HoldSystem(*systemId)) return std::nullopt;
+    if (!Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ? AND 体系ID = ?")),
+                     {itemId, *systemId}))
+        return std::nullopt;
+    return systemId;
+}
+
 // Deletes or ends an item when nothing refers to it, then renumbers the places.
 Removal Remove(qint64 id, bool deleting) {
     Removal out;
     Sql::Transaction tx;
-    const std::optional<qint64> systemId =
-        Sql::First(QStringLiteral("SELECT 体系ID FROM ") + Sql::Locked(QStringLiteral("预算体系明细表")) + QStringLiteral(" WHERE ID = ?"),
-                   {id}, [](const Sql::Row& r) { return r.Long(0); });
+    const std::optional<qint64> systemId = HoldItemAndSystem(id);
     if (!systemId) return out;
     // The order held to the commit: the places renumbered are those stored.
     const Active before = ReadActive(*systemId, true);
@@ -181,8 +194,7 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& read, const QList<qint64>& order) {
     Sql::Transaction tx;
     Inserted out;
-    if (!Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
-                     {systemId})) {
+    if (!BudgetSystemData::HoldSystem(systemId)) {
         tx.Commit();  // nothing written
         out.systemGone = true;
         return out;
@@ -248,6 +260,9 @@ SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
 OrderSave SaveOrder(qint64 systemId, const QList<qint64>& read, const QList<qint64>& order) {
     Sql::Transaction tx;
     OrderSave out;
+    // The system's row first, then its items (BudgetSystemData.h); a system gone has no
+    // active items to order.
+    BudgetSystemData::HoldSystem(systemId);
     const Active before = ReadActive(systemId, true);
     const Merged merged = MergeOrder(before, read, order);
     out.listChanged = merged.listChanged;
@@ -274,9 +289,7 @@ FormulaSave SaveFormula(qint64 itemId, const QString& read, const QString& formu
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     FormulaSave out;
     Sql::Transaction tx;
-    const std::optional<qint64> systemId =
-        Sql::First(Sql::SelectText(QStringLiteral("体系ID"), Sql::Locked(QStringLiteral("预算体系明细表")), QStringLiteral("ID = ?")),
-                   {itemId}, [](const Sql::Row& r) { return r.Long(0); });
+    const std::optional<qint64> systemId = HoldItemAndSystem(itemId);
     if (!systemId) {
         out.result = SaveResult::NotFound;
         return out;

@@ -6,6 +6,17 @@
 
 namespace BudgetSystemData {
 
+const QStringList& LockOrder() {
+    static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("预算体系明细表"),
+                                      QStringLiteral("公式表"),           QStringLiteral("预算审核路径设置"),
+                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径")};
+    return order;
+}
+
+bool HoldSystem(qint64 id) {
+    return Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")), {id});
+}
+
 namespace {
 // The lookup columns of each table the screen reads by name.
 struct LookupTable {

@@ -24,6 +24,17 @@
 // their formulas (公式表) and its plan steps (预算审核路径设置) stay in their tables
 // when the system row is deleted; they carry its key, which is never given again.
 //
+// One lock order. The saves of a budget system (here, and of its items, formulas, plan
+// steps and adjustment routes in the other Budget*Data files) hold the tables they check
+// and write in the order of LockOrder(): the system's row (预算体系索引) first, then its
+// items (预算体系明细表), their formulas (公式表), its plan steps (预算审核路径设置), its
+// adjustment routes (预算调整审批路径设置) and their steps (预算调整审批路径). A save
+// takes a table of the list only before those after it (it may hold again one it holds
+// already), so that two administrators' saves never each hold what the other waits for
+// (on SQL Server a deadlock, one of the two refused as busy). A save of an item, its
+// formula or the order of the items holds the system's row first (HoldSystem), even when
+// it writes only the items.
+//
 // Text values go in as they are handed over (trimming is the caller's business); an
 // empty text is stored as null, except the start date, which is stored as given.
 // Every function throws DbError on a database failure and never shows a box.
@@ -36,6 +47,12 @@
 namespace Sql { class Row; }
 
 namespace BudgetSystemData {
+
+// The tables of a budget system in the order its saves hold them (see above).
+const QStringList& LockOrder();
+// Holds the system's row to the end of the save's transaction (Sql::Locked), the first
+// of the lock order; false when the system is no longer stored.
+bool HoldSystem(qint64 id);
 
 // One budget system with the name of its department category (empty when the
 // category is missing).

@@ -14,39 +14,39 @@ struct StoredOrder {
 };
 
 // `stored`: the records as stored now, in their order; `read`: as the window read them;
-// `shown`: as the user left them. The records both the window and the database know take
-// the places they hold as stored, in the user's order (one the list lost goes back where it
-// is stored); the others (another's additions) keep theirs. When the user moved nothing,
-// the stored order stays; when another moved them too, to a different order, nothing is
-// stored.
+// `shown`: as the user left them. The records the user's list places (known to the
+// window and stored still) take the places they hold as stored, in the user's order; the
+// others keep their stored places: another's additions, and a record the window read
+// that the user's list lacks (the user placed it nowhere, which is no move). When the
+// user moved nothing, the stored order stays; when another moved the same records too,
+// to a different order, nothing is stored.
 inline StoredOrder OrderOverStored(const QList<qint64>& stored, const QList<qint64>& read, const QList<qint64>& shown) {
     StoredOrder out;
     const QSet<qint64> storedSet(stored.cbegin(), stored.cend());
     const QSet<qint64> readSet(read.cbegin(), read.cend());
-    const auto known = [&](const QList<qint64>& ids) {
+    const QSet<qint64> shownSet(shown.cbegin(), shown.cend());
+    // The records placed by the user, in the order of a list.
+    const auto placed = [&](const QList<qint64>& ids) {
         QList<qint64> list;
         QSet<qint64> seen;
         for (qint64 id : ids)
-            if (storedSet.contains(id) && readSet.contains(id) && !seen.contains(id)) {
+            if (storedSet.contains(id) && readSet.contains(id) && shownSet.contains(id) && !seen.contains(id)) {
                 list.append(id);
                 seen.insert(id);
             }
         return list;
     };
-    const QList<qint64> asRead = known(read), asStored = known(stored);
-    QList<qint64> asShown = known(shown);
-    const QSet<qint64> placed(asShown.cbegin(), asShown.cend());
-    for (qint64 id : asStored)
-        if (!placed.contains(id)) asShown.append(id);
+    const QList<qint64> asRead = placed(read), asStored = placed(stored), asShown = placed(shown);
     const bool userMoved = asShown != asRead;
     if (userMoved && asStored != asRead && asShown != asStored) {
         out.changedMeanwhile = true;
         return out;
     }
     const QList<qint64>& fill = userMoved ? asShown : asStored;
+    const QSet<qint64> placedSet(asShown.cbegin(), asShown.cend());
     qsizetype next = 0;
     out.order.reserve(stored.size());
-    for (qint64 id : stored) out.order.append(readSet.contains(id) ? fill[next++] : id);
+    for (qint64 id : stored) out.order.append(placedSet.contains(id) ? fill[next++] : id);
     return out;
 }
 

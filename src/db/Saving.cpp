@@ -1,5 +1,7 @@
 #include "db/Saving.h"
 
+#include "db/StoredDate.h"
+
 #include <QDateTime>
 #include <QSet>
 
@@ -35,26 +37,13 @@ bool FlagOf(const QVariant& v) {
     }
 }
 
-QDateTime DateTimeOf(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
-    const QString t = v.toString().trimmed().replace(QLatin1Char('/'), QLatin1Char('-'));
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
-                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
-    }
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-M-d"));
-    return d.isValid() ? d.startOfDay() : QDateTime();
-}
-
 // What a changed field writes.
 QVariant Written(const Field& f) {
     if (f.write.isValid()) return f.write;
     switch (f.as) {
-    case As::Date: return DateValue(DateTimeOf(f.now).date());
-    case As::DateTime: return DateTimeValue(DateTimeOf(f.now));
+    case As::Date: return DateValue(StoredDateTime(f.now).date());
+    case As::DateTime: return DateTimeValue(StoredDateTime(f.now));
+    case As::Stamp: return StampValue(StoredDateTime(f.now));
     case As::Lines: return f.now.isNull() ? f.now : QVariant(WithCrLf(f.now.toString()));
     default: return f.now;
     }
@@ -72,11 +61,16 @@ bool Same(As as, const QVariant& a, const QVariant& b) {
     case As::Lines: return Normal(Text(a)) == Normal(Text(b));
     case As::Number: return NumberOf(a) == NumberOf(b);
     case As::Flag: return FlagOf(a) == FlagOf(b);
-    case As::Date: return DateTimeOf(a).date() == DateTimeOf(b).date();
+    case As::Date: return StoredDateTime(a).date() == StoredDateTime(b).date();
     case As::DateTime: {
-        const QDateTime x = DateTimeOf(a), y = DateTimeOf(b);
+        const QDateTime x = StoredDateTime(a), y = StoredDateTime(b);
         if (!x.isValid() || !y.isValid()) return x.isValid() == y.isValid();
         return x.toSecsSinceEpoch() == y.toSecsSinceEpoch();
+    }
+    case As::Stamp: {
+        const QDateTime x = StoredDateTime(a), y = StoredDateTime(b);
+        if (!x.isValid() || !y.isValid()) return x.isValid() == y.isValid();
+        return x.toMSecsSinceEpoch() == y.toMSecsSinceEpoch();
     }
     case As::Value:
         if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
@@ -93,7 +87,8 @@ QVariant ReadAs(As as, const Row& row, int column) {
     case As::Number: return row.IsNull(column) ? 0.0 : row.Double(column);
     case As::Flag: return row.Flag(column);
     case As::Date: return row.Date(column);
-    case As::DateTime: return row.DateTime(column);
+    case As::DateTime:
+    case As::Stamp: return row.DateTime(column);
     case As::Value: return row.Value(column);
     }
     return {};

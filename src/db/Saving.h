@@ -30,9 +30,13 @@ namespace Sql {
 //   one is written with CR LF, as the suite's programs store a line break;
 // - Number: a number (a null reads as 0), compared as a number;
 // - Flag: a yes/no (Row::Flag);
-// - Date / DateTime: a date (a null reads as no date);
+// - Date / DateTime: a date, or a date and time to the second (a null reads as no date),
+//   in any form it is stored in (StoredDateTime);
+// - Stamp: a time that stands for a version of the row (when a file was stored),
+//   compared exactly, at the precision the database keeps it (a stamp from StampNow is
+//   stored as it is and read back the same), and written with its milliseconds;
 // - Value: the value as read, compared as it is.
-enum class As { Text, Trimmed, Lines, Number, Flag, Date, DateTime, Value };
+enum class As { Text, Trimmed, Lines, Number, Flag, Date, DateTime, Stamp, Value };
 
 // One column of a record: what the window read, and what it holds now.
 struct Field {

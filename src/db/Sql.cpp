@@ -1,4 +1,6 @@
 #include "db/Sql.h"
+#include "db/StatementHook.h"
+#include "db/StoredDate.h"
 
 #include "db/Connection.h"
 #include "db/Dialect.h"
@@ -108,10 +110,13 @@ DbError ClassifyFailure(const QSqlDatabase& db) {
     return Failure(db.lastError(), db.driver(), Odbc::ConnectionRecords(db), h ? sqlite3_extended_errcode(h) : 0);
 }
 
+StatementHook statementHook;
+
 // A statement of the console, prepared with the text its database runs. On an ODBC
 // connection it gets a query time-out of BusyWait(), so that a statement that waits for
 // a held row or runs on and on ends as busy instead of holding the console.
 void PrepareStatement(QSqlQuery& q, const QSqlDatabase& db, const QString& sql) {
+    if (statementHook) statementHook(sql);
     if (!q.prepare(Dialect::ForDriver(db, sql))) Throw(q);
     Odbc::SetQueryTimeout(q, Odbc::QueryTimeoutSeconds(BusyWait()));
 }
@@ -204,6 +209,7 @@ int Bind(sqlite3_stmt* s, int at, const QVariant& v) {
 // One statement prepared on the connection's own handle, with the text its database
 // runs; throws as QSqlQuery's prepare fails (nothing to run, several statements).
 Statement PrepareDirect(sqlite3* h, const QSqlDatabase& db, const QString& sql) {
+    if (statementHook) statementHook(sql);
     const QByteArray text = Dialect::ForDriver(db, sql).toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* stmt = nullptr;
@@ -301,6 +307,7 @@ ActionState* ActionAtLevel(int level) {
 bool ConnectionLost() { return ::ConnectionLost(); }
 
 WaitHook SetWaitHook(WaitHook hook) { return std::exchange(waitHook, std::move(hook)); }
+StatementHook SetStatementHook(StatementHook hook) { return std::exchange(statementHook, std::move(hook)); }
 
 void WatchWaits(const QSqlDatabase& db) {
     if (sqlite3* h = Dialect::DirectSqlite(db)) sqlite3_busy_handler(h, &OnBusy, nullptr);
@@ -518,19 +525,77 @@ bool Row::Flag(int i) const {
     return ok && d != 0;
 }
 
-QDateTime Row::DateTime(int i) const {
-    const QVariant v = Value(i);
-    if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
-    const QString t = v.toString().trimmed().replace(QLatin1Char('/'), QLatin1Char('-'));
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
+// Dates and date-times in any form stored (StoredDate.h).
+QDateTime Row::DateTime(int i) const { return StoredDateTime(Value(i)); }
+
+namespace {
+// Reads a number of 1 to `most` digits at `at`, moving past it; -1 when there is none.
+int Digits(QStringView t, qsizetype& at, int most) {
+    int n = 0, value = 0;
+    while (at < t.size() && n < most && t[at].isDigit() && t[at].unicode() < 128) {
+        value = value * 10 + (t[at].unicode() - '0');
+        ++at;
+        ++n;
     }
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-M-d"));
-    return d.isValid() ? d.startOfDay() : QDateTime();
+    return n ? value : -1;
 }
+bool Skip(QStringView t, qsizetype& at, QChar c) {
+    if (at >= t.size() || t[at] != c) return false;
+    ++at;
+    return true;
+}
+}
+
+QDateTime StoredDateTime(const QVariant& v) {
+    if (BindsNull(v)) return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return v.toDate().startOfDay();
+    default: break;
+    }
+    const QString text = v.toString().trimmed();
+    const QStringView t(text);
+    qsizetype at = 0;
+    // The date: a year of four digits, then the month and the day, padded or not, after
+    // one separator used twice.
+    const int year = Digits(t, at, 4);
+    if (year < 0 || at != 4 || at >= t.size()) return {};
+    const QChar sep = t[at];
+    if (sep != QLatin1Char('-') && sep != QLatin1Char('/') && sep != QLatin1Char('.')) return {};
+    ++at;
+    const int month = Digits(t, at, 2);
+    if (month < 0 || !Skip(t, at, sep)) return {};
+    const int day = Digits(t, at, 2);
+    const QDate date(year, month, day);
+    if (day < 0 || !date.isValid()) return {};
+    if (at == t.size()) return date.startOfDay();
+    // The time: hours and minutes, the seconds and a fraction of a second if given.
+    if (!Skip(t, at, QLatin1Char(' ')) && !Skip(t, at, QLatin1Char('T'))) return {};
+    while (Skip(t, at, QLatin1Char(' '))) {
+    }
+    const int hour = Digits(t, at, 2);
+    if (hour < 0 || !Skip(t, at, QLatin1Char(':'))) return {};
+    const int minute = Digits(t, at, 2);
+    int second = 0, ms = 0;
+    if (minute < 0) return {};
+    if (Skip(t, at, QLatin1Char(':'))) {
+        second = Digits(t, at, 2);
+        if (second < 0) return {};
+        if (Skip(t, at, QLatin1Char('.'))) {
+            // Milliseconds from the first three digits; further digits (datetime2) below them.
+            const qsizetype from = at;
+            ms = Digits(t, at, 3);
+            if (ms < 0) return {};
+            for (qsizetype k = at - from; k < 3; ++k) ms *= 10;
+            while (at < t.size() && t[at].isDigit()) ++at;
+        }
+    }
+    const QTime time(hour, minute, second, ms);
+    if (at != t.size() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+QDate StoredDate(const QVariant& v) { return StoredDateTime(v).date(); }
 
 QDate Row::Date(int i) const { return DateTime(i).date(); }
 
@@ -565,6 +630,21 @@ QVariant DateTimeValue(const QDateTime& dt) {
     return dt;
 }
 QString AuditNow() { return QDateTime::currentDateTime().toString("yyyy/MM/dd HH:mm:ss"); }
+
+QDateTime StampNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (Dialect::IsSqlite(DbConnection())) return now;
+    // SQL Server's datetime counts 1/300 s, rounded half up, and gives each count back
+    // as its nearest millisecond.
+    const int ms = now.time().msec();
+    const int steps = (ms * 3 + 5) / 10;
+    return now.addMSecs((steps * 10 + 1) / 3 - ms);
+}
+QVariant StampValue(const QDateTime& dt) {
+    if (!dt.isValid()) return QVariant(QMetaType::fromType<QDateTime>());
+    if (Dialect::IsSqlite(DbConnection())) return dt.toString("yyyy-MM-dd HH:mm:ss.zzz");
+    return dt;
+}
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 Prepared::Prepared(const QString& sql, QSqlDatabase db) {

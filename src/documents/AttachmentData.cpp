@@ -29,7 +29,7 @@ Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title
         QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, CzyDH, Updatedate)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {kindId, NoBlanks(kindCode), NoBlanks(title), NoBlanks(type), Content(content), CurrentUserNo,
-         Sql::DateTimeValue(stamp)},
+         Sql::StampValue(stamp)},
         QStringLiteral("ID"));
     tx.Commit();
     return {false, id};
@@ -38,18 +38,20 @@ Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title
 Sql::Update ReplaceAttachment(const Attachment& read, const QString& title, const QString& type, const QByteArray& content,
                               const QDateTime& stamp) {
     Sql::Transaction tx;
-    // The stamp is written with every replacement; the row must still hold the one read.
+    // The stamp is written with every replacement; the row must still hold the one read,
+    // to the precision stored: a replacement another made within the same second is
+    // another version.
     const Sql::Update u = Sql::UpdateChanged(QStringLiteral("XZ文件附件模板"), QStringLiteral("ID = ?"), {read.id},
                                              {{QStringLiteral("模板标题"), Sql::As::Trimmed, read.title, NoBlanks(title)},
                                               {QStringLiteral("模板文件类型"), Sql::As::Trimmed, read.type, NoBlanks(type)},
-                                              {QStringLiteral("Updatedate"), Sql::As::DateTime, read.stamp, stamp}},
+                                              {QStringLiteral("Updatedate"), Sql::As::Stamp, read.stamp, stamp}},
                                              {{QStringLiteral("CzyDH"), CurrentUserNo}});
     if (u == Sql::Update::ChangedMeanwhile || u == Sql::Update::Gone) return u;
     // The row is the one read (written by this save, or stored within the second read,
     // name and type unchanged): its bytes and stamp follow.
     if (!content.isEmpty())
         Sql::Execute(QStringLiteral("UPDATE XZ文件附件模板 SET 模板内容 = ?, CzyDH = ?, Updatedate = ? WHERE ID = ?"),
-                     {content, CurrentUserNo, Sql::DateTimeValue(stamp), read.id});
+                     {content, CurrentUserNo, Sql::StampValue(stamp), read.id});
     tx.Commit();
     return Sql::Update::Saved;
 }

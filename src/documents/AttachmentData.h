@@ -3,6 +3,7 @@
 // descriptions only; the bytes are read when one file is viewed. Every function runs
 // on the shared connection and throws DbError.
 #include "db/Saving.h"
+#include "db/StoredDate.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,7 +18,8 @@ struct Attachment {
     QString code;   // 文件编号 of the kind
     QString title;  // 模板标题
     QString type;   // 模板文件类型, used as the file extension when viewing
-    QDateTime stamp;  // Updatedate: when the file was last stored (none when unknown)
+    QDateTime stamp;  // Updatedate: when the file was last stored (none when unknown), as
+                      // stored (Sql::StampNow): it stands for the stored bytes
 };
 
 // The files of a kind, in the order they were stored.
@@ -31,14 +33,14 @@ struct Added {
 // the kind (its row ID with its code) is still stored, checked in the same transaction.
 // Title and type are stored with blanks removed, stamped with the session's operator.
 Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title, const QString& type,
-                    const QByteArray& content, const QDateTime& stamp = QDateTime::currentDateTime());
+                    const QByteArray& content, const QDateTime& stamp = Sql::StampNow());
 // Replaces the file `read` (as the list read it) by the name, type and bytes given (the
 // bytes only when content is not empty), stamped with the operator and `stamp`: a name
 // or type the user left as read is not written, and one another changed meanwhile
 // refuses the replacement. The stored file stands for the bytes: one another replaced
 // (its stamp is no longer the one read) refuses it too. Gone when the row was deleted.
 Sql::Update ReplaceAttachment(const Attachment& read, const QString& title, const QString& type, const QByteArray& content,
-                              const QDateTime& stamp = QDateTime::currentDateTime());
+                              const QDateTime& stamp = Sql::StampNow());
 // The stored bytes, or nothing when the row is gone or holds no content.
 std::optional<QByteArray> AttachmentContent(qint64 id);
 // False when the row does not exist.

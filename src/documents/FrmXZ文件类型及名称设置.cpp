@@ -907,9 +907,9 @@ void FrmXZ文件类型及名称设置::Command10_Click() {
     const QString title = text6_->text().trimmed(), type = combo1_->currentText().trimmed();
     qint64 id = 0;
     int r = grid3_->EditedRow();  // the attachment shown
-    // Whole seconds, so that the stamp kept as read is the one a database rounding its
-    // times stores.
-    const QDateTime stamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    // At the precision the database stores, so that the stamp kept as read is the one
+    // stored.
+    const QDateTime stamp = Sql::StampNow();
     if (attachAdd_.On()) {
         const AttachmentData::Added added = AttachmentData::AddAttachment(shownKind_->id, shownKind_->code, title, type, content, stamp);
         if (added.kindGone) {

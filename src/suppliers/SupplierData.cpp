@@ -2,6 +2,7 @@
 
 #include "db/Saving.h"
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 
 #include <QHash>
 #include <QLocale>
@@ -11,15 +12,6 @@ namespace SupplierData {
 
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QDate Numeric(const QString& text, QChar sep) {
-    const QStringList parts = text.split(sep);
-    if (parts.size() != 3 || parts[0].size() != 4) return {};
-    bool okY = false, okM = false, okD = false;
-    const int y = parts[0].toInt(&okY), m = parts[1].toInt(&okM), d = parts[2].toInt(&okD);
-    if (!okY || !okM || !okD || parts[1].size() > 2 || parts[2].size() > 2) return {};
-    return QDate(y, m, d);  // invalid when the day does not exist
-}
 }
 
 QString Today() { return QDate::currentDate().toString(kDateFormat); }
@@ -27,8 +19,8 @@ QString Today() { return QDate::currentDate().toString(kDateFormat); }
 QDate ParseDate(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
-    QDate d = Numeric(t, QLatin1Char('-'));
-    if (!d.isValid()) d = Numeric(t, QLatin1Char('/'));
+    // Any form of a stored date first, then the desktop's short form.
+    QDate d = Sql::StoredDate(t);
     if (!d.isValid()) d = QLocale().toDate(t, QLocale::ShortFormat);
     if (!d.isValid()) d = QLocale::system().toDate(t, QLocale::ShortFormat);
     return d;

@@ -15,8 +15,9 @@ namespace SupplierData {
 // ---- dates ----
 // Today as "yyyy-MM-dd".
 QString Today();
-// A typed date: yyyy-M-d, yyyy/M/d or the locale's short date (blanks around it
-// ignored); invalid when the text is none of these.
+// A typed or stored date: any form Sql::StoredDate reads (yyyy-M-d, yyyy/M/d, with a
+// time or not) or the locale's short date (blanks around it ignored); invalid when the
+// text is none of these.
 QDate ParseDate(const QString& text);
 // The "yyyy-MM-dd" form of a date text; a text that is not a date is returned as is.
 QString DateText(const QString& text);

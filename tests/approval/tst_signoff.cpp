@@ -223,6 +223,73 @@ private slots:
         QVERIFY(Enabled(w, "Frame2"));
     }
 
+    // A flow whose set-up date another program stored in a form of its own, or left
+    // empty, shows that date, or no date, never the date of the flow shown before; a save
+    // of its name leaves the stored date as it is.
+    void aSetUpDateStoredInAnyForm_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");  // none: the box shows its blank
+        QTest::newRow("a program's Now on a Chinese desktop") << "2020/1/15 10:20:30" << QDate(2020, 1, 15);
+        QTest::newRow("unpadded, with a time") << "2020-1-15 10:20:30" << QDate(2020, 1, 15);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("not a date") << "明天" << QDate();
+    }
+    void aSetUpDateStoredInAnyForm() {
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("UPDATE 签报流程 SET 设置日期 = ? WHERE 流程代号 = 'B2'", {stored});
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        auto* box = Drive::Get<QDateEdit>(w, "DTPicker1");
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+        QCOMPARE(box->date(), QDate(2023, 1, 2));
+        Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+        QCOMPARE(Drive::Text(w, "Text1"), QString("B2"));
+        if (shown.isValid()) {
+            QCOMPARE(box->date(), shown);
+        } else {
+            QCOMPARE(box->date(), box->minimumDate());
+            QCOMPARE(box->text().trimmed(), QString());
+        }
+        QVERIFY(!Drive::Typed(w));
+        Drive::Type(w, "Text2", "乙 改名");
+        Drive::ClearMessages();
+        Drive::Click(w, "Command6");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Stored(fx.db, "流程名称", "B2"), QString("乙 改名"));
+        QCOMPARE(Stored(fx.db, "设置日期", "B2"), stored);
+        QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2)[3], shown.isValid() ? shown.toString("yyyy-MM-dd") : QString());
+    }
+
+    // Another program stores the flow's set-up date, in a form of its own, while the
+    // window shows it; the user picks another date and saves: refused, the other's date
+    // kept, whatever form either is stored in.
+    void aSetUpDateAnotherStoredMeanwhileIsKept_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("ISO, another's slash date") << "2022-05-01" << "2020/1/15";
+        QTest::newRow("slash, another's unpadded date with a time") << "2020/1/15 10:20:30" << "2021-3-4 8:00:00";
+    }
+    void aSetUpDateAnotherStoredMeanwhileIsKept() {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("UPDATE 签报流程 SET 设置日期 = ? WHERE 流程代号 = 'B2'", {stored});
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+        OtherAdmin(fx.db).Exec("UPDATE 签报流程 SET 设置日期 = ? WHERE 流程代号 = 'B2'", {other});
+        PickDate(w, "DTPicker1", QDate(2024, 12, 31));
+        Drive::ClearMessages();
+        Drive::Click(w, "Command6");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(Stored(fx.db, "设置日期", "B2"), other);
+        QCOMPARE(Drive::Get<QDateEdit>(w, "DTPicker1")->date(), QDate(2024, 12, 31));
+    }
+
     // Ending a flow on a picked date keeps it in the grid until the type is chosen again;
     // its nodes stay.
     void terminatingFlow() {

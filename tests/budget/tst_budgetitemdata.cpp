@@ -126,8 +126,9 @@ private slots:
                                          << QStringList{"D", "C", "B", "A", "X"} << QStringList{"R4E+R3E", "R3E*2", "R4E-R2E"};
         QTest::newRow("order unchanged") << "order" << QStringList{"X", "A", "B", "C", "D"}
                                           << QStringList{"X", "A", "B", "C", "D"} << QStringList{"R2E+R3E", "R3E*2", "R2E-R4E"};
+        // Items the user's order lacks keep their stored places: a list of C alone moves nothing.
         QTest::newRow("order misses items") << "order" << QStringList{"C", "999999"}
-                                             << QStringList{"C", "X", "A", "B", "D"} << QStringList{"R3E+R4E", "R4E*2", "R3E-R1E"};
+                                             << QStringList{"X", "A", "B", "C", "D"} << QStringList{"R2E+R3E", "R3E*2", "R2E-R4E"};
         QTest::newRow("insert first") << "insert" << QStringList{"0", "X", "A", "B", "C", "D"}
                                        << QStringList{"N", "X", "A", "B", "C", "D"} << QStringList{"R3E+R4E", "R4E*2", "R3E-R5E"};
         QTest::newRow("insert third") << "insert" << QStringList{"X", "A", "0", "B", "C", "D"}

@@ -66,6 +66,7 @@ private slots:
         QTest::newRow("day first") << "02/01/2024" << QDate();
         QTest::newRow("with a quote") << "2024-01-02'" << QDate();
         QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("shown as stored, with a time") << "2024/1/5 10:20:30" << QDate(2024, 1, 5);
     }
     void readDate() {
         QFETCH(QString, typed);
@@ -206,14 +207,26 @@ private slots:
         QCOMPARE(after, stored);
     }
 
-    // The end date set over one another set meanwhile is refused.
+    // The end date set over one another set meanwhile is refused, whatever form the other
+    // stored it in; read again, the list shows the other's date.
+    void endDateChangedMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QDate>("reads");
+        QTest::newRow("ISO") << "2024-03-31" << QDate(2024, 3, 31);
+        QTest::newRow("a program's Now on a Chinese desktop") << "2024/1/5 10:20:30" << QDate(2024, 1, 5);
+        QTest::newRow("unpadded with a time") << "2024-1-5 10:20:30" << QDate(2024, 1, 5);
+        QTest::newRow("with milliseconds") << "2024-01-05 10:20:30.997" << QDate(2024, 1, 5);
+    }
     void endDateChangedMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(QDate, reads);
         TestDb db;
         Fixture(db);
         const qint64 a = IdOf(db, "A");
-        OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 终止日期 = '2024-03-31' WHERE 体系编号 = 'A'");
+        OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 终止日期 = ? WHERE 体系编号 = 'A'", {other});
         QCOMPARE(SetSystemEnd(a, QDate(), QDate(2024, 6, 30)), SaveResult::ChangedMeanwhile);
-        QCOMPARE(LoadSystems(a).value(0).end, QDate(2024, 3, 31));
+        QCOMPARE(db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE ID = ?", {a}).toString(), other);
+        QCOMPARE(LoadSystems(a).value(0).end, reads);
     }
 
     void deleting_data() {

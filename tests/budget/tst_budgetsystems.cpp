@@ -2,6 +2,7 @@
 // (list, add, edit, stop, delete and their checks), selecting a system for the other
 // tabs, and the way between the tabs.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "budget/Frm预算计划体系设置.h"
 #include "budget/cmdlYSTX.h"
@@ -277,6 +278,29 @@ private slots:
         const QVariant end = fx.db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'B'");
         QCOMPARE(end.isNull() ? QString() : end.toString().left(10), stored);
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", RowOf(f, "B"))[8], cell);
+    }
+
+    // Another program ends system A, storing the end in a form of its own, while the
+    // window shows A live; the user's "终止体系" is refused with one box and the other's
+    // end stays as stored.
+    void stoppingOverAnothersEnd_data() {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("ISO") << "2024-03-31";
+        QTest::newRow("a program's Now on a Chinese desktop") << "2024/1/5 10:20:30";
+        QTest::newRow("unpadded with a time") << "2024-1-5 10:20:30";
+    }
+    void stoppingOverAnothersEnd() {
+        QFETCH(QString, other);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Select(f, "A");
+        OtherAdmin(fx.db).Exec("UPDATE 预算体系索引 SET 终止日期 = ? WHERE 体系编号 = 'A'", {other});
+        TypeField(f, 10, "2024/6/30");
+        Drive::ClearMessages();
+        Drive::Click(f, "Command4");
+        QCOMPARE(Drive::Messages().size(), 1);
+        QCOMPARE(fx.db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'A'").toString(), other);
     }
 
     void deleting() {

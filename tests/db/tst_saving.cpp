@@ -6,9 +6,13 @@
 #include "TestSupport.h"
 #include "ThroughOdbc.h"
 
+#include "budget/BudgetHelpers.h"
 #include "db/Connection.h"
 #include "db/Dialect.h"
+#include "db/OrderOverStored.h"
 #include "db/Saving.h"
+#include "db/StoredDate.h"
+#include "suppliers/SupplierData.h"
 
 #include <QThread>
 #include <cstring>
@@ -320,8 +324,18 @@ private slots:
             {"slash date", "开始日期", Sql::As::Date, "2023/01/01", day, typedDay, "2023/03/01"},
             {"unpadded date", "开始日期", Sql::As::Date, "2023-1-1", day, typedDay, "2023-3-1"},
             {"date with a time", "开始日期", Sql::As::Date, "2023/01/01 00:00:00", day, typedDay, "2023/03/01 00:00:00"},
+            {"a program's Now on a Chinese desktop", "开始日期", Sql::As::Date, "2023/1/1 10:20:30", day, typedDay,
+             "2023/3/1 10:20:30"},
+            {"unpadded date with a time", "开始日期", Sql::As::Date, "2023-1-1 8:05:00", day, typedDay, "2023-3-1 8:05:00"},
+            {"SQL Server's date-time text", "开始日期", Sql::As::Date, "2023-01-01 10:20:30.997", day, typedDay,
+             "2023-03-01 00:00:00.000"},
+            {"empty date", "终止日期", Sql::As::Date, "", QDate(), typedDay, "2023/3/1 10:20:30"},
             {"date-time with ms", "开始日期", Sql::As::DateTime, "2023-01-01 10:20:30.123",
              QDateTime(day, QTime(10, 20, 30)), QDateTime(typedDay, QTime(8, 0)), "2023-01-01 10:20:31.000"},
+            {"unpadded slash date-time", "开始日期", Sql::As::DateTime, "2023/1/1 10:20:30",
+             QDateTime(day, QTime(10, 20, 30)), QDateTime(typedDay, QTime(8, 0)), "2023/1/1 10:20:31"},
+            {"a stamp at the precision stored", "开始日期", Sql::As::Stamp, "2023-01-01 10:00:00.200",
+             QDateTime(day, QTime(10, 0, 0, 200)), QDateTime(day, QTime(10, 0, 0, 800)), "2023-01-01 10:00:00.203"},
             {"null date", "终止日期", Sql::As::Date, QVariant(), QDate(), typedDay, "2023-03-01"},
             {"empty text", "GYD_tel", Sql::As::Trimmed, "", "", "0755-2", "0755-9"},
             {"CR LF text", "管理处基本情况", Sql::As::Lines, "一行\r\n二行", "一行\n二行", "一行\n三行", "四行"},
@@ -342,6 +356,7 @@ private slots:
                 QVariant same = f.typed;
                 if (f.as == Sql::As::Date) same = f.typed.toDate().toString("yyyy-MM-dd");
                 if (f.as == Sql::As::DateTime) same = f.typed.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+                if (f.as == Sql::As::Stamp) same = f.typed.toDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz");
                 if (f.as == Sql::As::Lines) same = Sql::WithCrLf(f.typed.toString());
                 QTest::newRow(qPrintable(on + ", the same change by both"))
                     << t << f.column << int(f.as) << f.stored << f.read << f.typed << f.other << same
@@ -372,6 +387,152 @@ private slots:
         } else {
             QVERIFY2(Sql::Same(Sql::As(as), now, typed), qPrintable(Sql::Text(now)));
         }
+    }
+
+    // Every form a date is stored in, by this console or by the suite's other programs,
+    // reads as the one date it names, through each reader of stored dates: a row's date
+    // and date-time (the windows), the guard's comparison, and the readers of a date shown
+    // as text (budget, suppliers). Empty, null and a text no form reads are no date.
+    void aStoredDateReadsAsTheDateItNames_data() {
+        QTest::addColumn<Through>("through");
+        QTest::addColumn<QString>("column");  // 终止日期 is a DATETIME, GYD_tel a text
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QDateTime>("reads");
+        const QDate day(2020, 1, 15);
+        const QDateTime none;
+        struct Form {
+            const char* name;
+            QVariant stored;
+            QDateTime reads;
+        };
+        const QList<Form> forms = {
+            {"ISO date", "2020-01-15", day.startOfDay()},
+            {"unpadded", "2020-1-15", day.startOfDay()},
+            {"slash", "2020/01/15", day.startOfDay()},
+            {"unpadded slash", "2020/1/5", QDate(2020, 1, 5).startOfDay()},
+            {"a program's Now on a Chinese desktop", "2020/1/15 10:20:30", QDateTime(day, QTime(10, 20, 30))},
+            {"unpadded with a time", "2020-1-15 10:20:30", QDateTime(day, QTime(10, 20, 30))},
+            {"unpadded hour, no seconds", "2020-1-15 8:05", QDateTime(day, QTime(8, 5))},
+            {"with milliseconds", "2020-01-15 10:20:30.123", QDateTime(day, QTime(10, 20, 30, 123))},
+            {"SQL Server's datetime text", "2020-01-15 10:20:30.997", QDateTime(day, QTime(10, 20, 30, 997))},
+            {"SQL Server's datetime2 text", "2020-01-15 10:20:30.9970000", QDateTime(day, QTime(10, 20, 30, 997))},
+            {"T separator", "2020-01-15T10:20:30", QDateTime(day, QTime(10, 20, 30))},
+            {"T separator with milliseconds", "2020-01-15T10:20:30.500", QDateTime(day, QTime(10, 20, 30, 500))},
+            {"blanks around", "  2020/1/15  ", day.startOfDay()},
+            {"empty", "", none},
+            {"null", QVariant(), none},
+            {"not a date", "明天", none},
+            {"no such day", "2020/2/30", none},
+            {"no such time", "2020-01-15 25:00:00", none},
+        };
+        for (Through t : {Through::Embedded, Through::Odbc})
+            for (const char* column : {"终止日期", "GYD_tel"})
+                for (const Form& f : forms)
+                    QTest::newRow(qPrintable(QString("%1, %2, %3").arg(f.name, column, t == Through::Embedded ? "embedded" : "ODBC")))
+                        << t << QString(column) << f.stored << f.reads;
+    }
+    void aStoredDateReadsAsTheDateItNames() {
+        QFETCH(Through, through);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QDateTime, reads);
+        TestDb db;
+        StoreOffice(db);
+        OtherAdmin(db).Exec("UPDATE 设置管理处 SET [" + column + "] = ? WHERE GYD_DH = '01'", {stored});
+        Connect(db, through);
+        struct Read {
+            QVariant value;
+            QDate date;
+            QDateTime dateTime;
+        };
+        const Read read = *Sql::First("SELECT [" + column + "] FROM 设置管理处 WHERE GYD_DH = '01'", {},
+                                      [](const Sql::Row& r) { return Read{r.Value(0), r.Date(0), r.DateTime(0)}; });
+        QCOMPARE(read.dateTime, reads);
+        QCOMPARE(read.date, reads.date());
+        QCOMPARE(Sql::StoredDateTime(read.value), reads);
+        // The guard reads it as the window does.
+        const QVariant guard =
+            *Sql::First("SELECT [" + column + "] FROM 设置管理处", {}, [](const Sql::Row& r) { return Sql::ReadAs(Sql::As::Date, r, 0); });
+        QCOMPARE(guard.toDate(), reads.date());
+        QVERIFY(Sql::Same(Sql::As::Date, read.value, reads.date()));
+        QVERIFY(Sql::Same(Sql::As::DateTime, read.value, reads));
+        QVERIFY(Sql::Same(Sql::As::Stamp, read.value, reads));
+        // A date shown as the text it is stored in.
+        if (stored.typeId() == QMetaType::QString) {
+            QCOMPARE(ReadDate(stored.toString()), reads.date());
+            QCOMPARE(SupplierData::ParseDate(stored.toString()), reads.date());
+        }
+    }
+
+    // A date or date-time value, as a database driver hands it over, reads as itself.
+    void aDateValueReadsAsItself() {
+        const QDateTime t(QDate(2020, 1, 15), QTime(10, 20, 30, 997));
+        QCOMPARE(Sql::StoredDateTime(t), t);
+        QCOMPARE(Sql::StoredDateTime(QDate(2020, 1, 15)), QDate(2020, 1, 15).startOfDay());
+        QVERIFY(!Sql::StoredDateTime(QVariant(QMetaType::fromType<QDateTime>())).isValid());
+        QVERIFY(!Sql::StoredDateTime(QVariant(QMetaType::fromType<QDate>())).isValid());
+        QVERIFY(!Sql::StoredDateTime(Sql::NullText()).isValid());
+    }
+
+    // A stamp stands for a version: two stamps within one second are two versions; a
+    // stamp of the moment is the one the database keeps and reads back.
+    void aStampIsKeptAsStoredAndComparedExactly_data() { BothConnections(); }
+    void aStampIsKeptAsStoredAndComparedExactly() {
+        QFETCH(Through, through);
+        TestDb db;
+        StoreOffice(db);
+        Connect(db, through);
+        const QDateTime a(QDate(2023, 1, 1), QTime(10, 0, 0, 200)), b(QDate(2023, 1, 1), QTime(10, 0, 0, 800));
+        QVERIFY(!Sql::Same(Sql::As::Stamp, a, b));
+        QVERIFY(Sql::Same(Sql::As::DateTime, a, b));
+        for (int k = 0; k < 20; ++k) {
+            const QDateTime stamp = Sql::StampNow();
+            Sql::Execute("UPDATE 设置管理处 SET 终止日期 = ? WHERE GYD_DH = '01'", {Sql::StampValue(stamp)});
+            const QDateTime back = *Sql::First("SELECT 终止日期 FROM 设置管理处", {}, [](const Sql::Row& r) { return r.DateTime(0); });
+            QCOMPARE(back, stamp);
+            QThread::msleep(7);
+        }
+    }
+
+    // An order the user saved over the order as stored now: the records the user's list
+    // places take their stored places in the user's order; a record the list lacks, and
+    // another's addition, keep theirs.
+    void anOrderIsSavedOverTheStoredOne_data() {
+        using Ids = QList<qint64>;
+        QTest::addColumn<Ids>("stored");
+        QTest::addColumn<Ids>("read");
+        QTest::addColumn<Ids>("shown");
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::addColumn<Ids>("order");
+        QTest::newRow("nothing moved") << Ids{1, 2, 3} << Ids{1, 2, 3} << Ids{1, 2, 3} << false << Ids{1, 2, 3};
+        QTest::newRow("the user's move") << Ids{1, 2, 3} << Ids{1, 2, 3} << Ids{3, 1, 2} << false << Ids{3, 1, 2};
+        QTest::newRow("a record the list lacks keeps its place") << Ids{1, 2, 3} << Ids{1, 2, 3} << Ids{2, 3} << false << Ids{1, 2, 3};
+        QTest::newRow("the list lacks one, the user moved the others")
+            << Ids{1, 2, 3} << Ids{1, 2, 3} << Ids{3, 2} << false << Ids{1, 3, 2};
+        QTest::newRow("the list lacks the middle one, the user moved the others")
+            << Ids{1, 2, 3, 4} << Ids{1, 2, 3, 4} << Ids{4, 1, 3} << false << Ids{4, 2, 1, 3};
+        QTest::newRow("another moved the one the list lacks")
+            << Ids{2, 3, 1} << Ids{1, 2, 3} << Ids{3, 2} << false << Ids{3, 2, 1};
+        QTest::newRow("another's addition keeps its place") << Ids{1, 4, 2, 3} << Ids{1, 2, 3} << Ids{3, 1, 2} << false
+                                                            << Ids{3, 4, 1, 2};
+        QTest::newRow("one another removed") << Ids{1, 3} << Ids{1, 2, 3} << Ids{3, 2, 1} << false << Ids{3, 1};
+        QTest::newRow("another's move, the user moved nothing") << Ids{2, 1, 3} << Ids{1, 2, 3} << Ids{1, 2, 3} << false
+                                                               << Ids{2, 1, 3};
+        QTest::newRow("both made the same move") << Ids{2, 1, 3} << Ids{1, 2, 3} << Ids{2, 1, 3} << false << Ids{2, 1, 3};
+        QTest::newRow("both moved, differently") << Ids{2, 1, 3} << Ids{1, 2, 3} << Ids{1, 3, 2} << true << Ids{};
+        QTest::newRow("another moved the one the list lacks, the user nothing")
+            << Ids{2, 3, 1} << Ids{1, 2, 3} << Ids{2, 3} << false << Ids{2, 3, 1};
+    }
+    void anOrderIsSavedOverTheStoredOne() {
+        using Ids = QList<qint64>;
+        QFETCH(Ids, stored);
+        QFETCH(Ids, read);
+        QFETCH(Ids, shown);
+        QFETCH(bool, changedMeanwhile);
+        QFETCH(Ids, order);
+        const Sql::StoredOrder o = Sql::OrderOverStored(stored, read, shown);
+        QCOMPARE(o.changedMeanwhile, changedMeanwhile);
+        QCOMPARE(o.order, order);
     }
 
     // Two consoles add the next step of one route at the same moment: the second one's

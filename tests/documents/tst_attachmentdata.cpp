@@ -3,6 +3,7 @@
 // stored, and a replacement goes only over the file as the list read it.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "common/Session.h"
 #include "documents/AttachmentData.h"
@@ -80,6 +81,38 @@ private slots:
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         QCOMPARE(int(ReplaceAttachment(read, "样本二", "doc", QByteArray("\x03", 1))), outcome);
         QCOMPARE(Stored(db), stored);
+    }
+
+    // Another console replaced the file at 10:00:00.200; the user replaces it at .800 from
+    // what the list read earlier: another version, refused, the other's bytes kept. Read
+    // again, the user's replacement goes over the other's, and the stamp kept for it is
+    // the one stored, so that the next replacement follows. On each database.
+    void aReplacementWithinTheSameSecondIsAnotherVersion_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("ODBC") << true;
+    }
+    void aReplacementWithinTheSameSecondIsAnotherVersion() {
+        QFETCH(bool, odbc);
+        TestDb db;
+        Fixture(db);
+        OtherAdmin(db).Exec("UPDATE XZ文件附件模板 SET Updatedate = '2026-01-05 10:00:00.000'");
+        if (odbc) ConnectThroughOdbc(db);
+        CurrentUserNo = QStringLiteral("8001");
+        const Attachment read = LoadAttachments("K1").value(0);
+        OtherAdmin(db).Exec("UPDATE XZ文件附件模板 SET 模板内容 = X'09', CzyDH = '8009', Updatedate = '2026-01-05 10:00:00.200'");
+        const QDateTime late(QDate(2026, 1, 5), QTime(10, 0, 0, 800));
+        QCOMPARE(ReplaceAttachment(read, "样本", "doc", QByteArray("\x03", 1), late), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(Stored(db), QStringLiteral("样本|doc|09|8009"));
+        const Attachment again = LoadAttachments("K1").value(0);
+        QCOMPARE(again.stamp, QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0, 200)));
+        const QDateTime stamp = Sql::StampNow();
+        QCOMPARE(ReplaceAttachment(again, "样本", "doc", QByteArray("\x03", 1), stamp), Sql::Update::Saved);
+        QCOMPARE(LoadAttachments("K1").value(0).stamp, stamp);
+        Attachment kept = again;
+        kept.stamp = stamp;
+        QCOMPARE(ReplaceAttachment(kept, "样本二", "doc", QByteArray("\x04", 1)), Sql::Update::Saved);
+        QCOMPARE(Stored(db), QStringLiteral("样本二|doc|04|8001"));
     }
 
     // A replacement by an empty file keeps the bytes; the file then reads with its new

@@ -1,7 +1,9 @@
 // The document types and kinds screen, driven through its controls.
 #include "Driver.h"
 #include "ReadsRefused.h"
+#include "SecondConsole.h"
 
+#include "common/Errors.h"
 #include "documents/AttachmentViewer.h"
 #include "documents/FrmXZ文件类型及名称设置.h"
 
@@ -469,6 +471,71 @@ private slots:
         QCOMPARE(shown[1].text, shown[0].text);
         QCOMPARE(fx.db.Rows("SELECT ID, 模板标题, 模板文件类型, 模板内容 FROM XZ文件附件模板"), before);
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid3", 2), QStringList{"样本"});
+    }
+
+    // This console replaces the sample file; another console reads it and replaces it in
+    // turn, within the same second as a rule; this console replaces it again from what it
+    // stored first: refused with one box, the other's bytes kept. At the same moment, the
+    // other console's replacement waits for this one's and is refused then: the stamp of
+    // a file stands for its bytes, to the precision stored.
+    void twoConsolesReplaceOneFile_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("at the same moment") << true;
+    }
+    void twoConsolesReplaceOneFile() {
+        QFETCH(bool, atOnce);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QTemporaryDir dir;
+        const auto file = [&dir](const QString& name, const QByteArray& bytes) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            return f.fileName();
+        };
+        QWidget* f = Drive::Open(kScreen);
+        ShowK1(f);
+        Drive::ClickCell(f, "MSFlexGrid3", 1, 1);
+        Drive::Type(f, "Text5", file("first.doc", "first"));
+        Drive::Click(f, "Command10");
+        SecondConsole other(fx.db, "secondConsole", file("theirs.doc", "theirs"));
+        QVERIFY2(other.WaitFor("ready"), qPrintable(other.Report()));
+        if (!atOnce) {
+            other.Tell("go");
+            QVERIFY2(other.Finish(), qPrintable(other.Report()));
+            QCOMPARE(other.Said("said"), QStringList{QString()});
+        }
+        Drive::Type(f, "Text5", file("second.doc", "second"));
+        Drive::ClearMessages();
+        {
+            std::optional<SecondConsole::AtOnce> held;
+            if (atOnce) held.emplace(other, QStringLiteral("SELECT [Updatedate] FROM XZ文件附件模板"));
+            Drive::Click(f, "Command10");
+            if (held) QVERIFY2(held->Held(), qPrintable(held->Problem()));
+        }
+        QCOMPARE(Drive::Messages(), atOnce ? QStringList() : QStringList{ChangedMeanwhileText()});
+        if (atOnce) {
+            QVERIFY2(other.Finish(), qPrintable(other.Report()));
+            QCOMPARE(other.Said("said"), QStringList{ChangedMeanwhileText()});
+        }
+        QCOMPARE(fx.db.Value("SELECT 模板内容 FROM XZ文件附件模板 WHERE 模板标题 = '样本'").toByteArray(),
+                 QByteArray(atOnce ? "second" : "theirs"));
+    }
+    // The other console of twoConsolesReplaceOneFile: the sample file shown, the file its
+    // role names chosen, replaced when told.
+    void secondConsole() {
+        SecondConsole::Child child;
+        if (!child.Running()) QSKIP("the second console of twoConsolesReplaceOneFile");
+        QWidget* f = Drive::Open(kScreen);
+        ShowK1(f);
+        Drive::ClickCell(f, "MSFlexGrid3", 1, 1);
+        Drive::Type(f, "Text5", child.Role());
+        child.Say("ready");
+        QCOMPARE(child.Hear(), QStringLiteral("go"));
+        Drive::ClearMessages();
+        Drive::Click(f, "Command10");
+        child.Say("said " + Drive::Messages().join(QLatin1Char('|')));
     }
 
     // Files are stored only for the saved kind on show.

@@ -1,0 +1,26 @@
+#pragma once
+// Dates as the suite's programs store them, read by one reader, and the time stamps that
+// stand for a version of a row.
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+
+namespace Sql {
+// A date or date-time as stored, in whatever form the suite's programs store it: a date
+// or date-time value (ODBC), or a text "yyyy-MM-dd", "yyyy/M/d", "yyyy.M.d", the month and
+// day padded or not, with or without a time ("H:mm", "HH:mm:ss", a fraction of a second
+// such as SQL Server's ".997", after a blank or a 'T'). Null, empty and a text it cannot
+// read are no date (invalid). Every reader of a stored date reads it through this one:
+// the windows (Row::Date, Row::DateTime), the saves' comparison of what was read with
+// what is stored (Saving.h), and the readers of a date shown as the text it is stored in.
+QDateTime StoredDateTime(const QVariant& v);
+QDate StoredDate(const QVariant& v);
+
+// A time stamp that stands for a version of a row (when a file was stored): the current
+// time at the precision the database keeps a DATETIME (SQL Server: steps of 1/300 s,
+// read back as .000, .003 or .007; the embedded database: milliseconds), so that the
+// stamp a window keeps for what it wrote is the one read back. StampValue binds one with
+// its milliseconds.
+QDateTime StampNow();
+QVariant StampValue(const QDateTime& dt);
+}
