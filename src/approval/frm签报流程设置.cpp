@@ -1,6 +1,7 @@
 #include "approval/frm签报流程设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/BlankDateBox.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/FlexGrid.h"
@@ -30,10 +31,6 @@ constexpr int kIdColumn = 5;
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
 
-// The set-up date box shows a flow's stored date, and its blank (its lowest date) for a
-// flow stored without one, or with one no form of date reads: never another flow's date.
-void ShowSetUp(QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : box->minimumDate()); }
-QDate SetUpOf(const QDateEdit* box) { return box->date() == box->minimumDate() ? QDate() : box->date(); }
 
 // Code-name text: the code is the text before the first blank, the name what follows it.
 QString CodePart(const QString& text) {
@@ -103,7 +100,9 @@ frm签报流程设置::frm签报流程设置() {
     Text1 = Find<QLineEdit>("Text1");
     Text2 = Find<QLineEdit>("Text2");
     DTPicker1 = Find<QDateEdit>("DTPicker1");
-    DTPicker1->setSpecialValueText(QStringLiteral(" "));
+    // The set-up date box shows a flow's stored date, and its blank for a flow stored
+    // without one, or with one no form of date reads: never another flow's date.
+    setUpBox_ = new BlankDateBox(DTPicker1);
     DTPicker2 = Find<QDateEdit>("DTPicker2");
     Frame2 = Find<QGroupBox>("Frame2");
     Frame3 = Find<QGroupBox>("Frame3");
@@ -144,7 +143,8 @@ frm签报流程设置::frm签报流程设置() {
     // only choose a node, so they stay free). While either is typed, neither the keys of
     // the flow list nor those of the closed type box (whose choice lists other flows)
     // replace it; a type chosen from the open drop-down asks first.
-    EditedRecord::Of(grid_)->Watch(this, {"Text1", "Text2", "Combo2", "DTPicker1"});
+    EditedRecord::Of(grid_)->Watch(this, {"Text1", "Text2", "Combo2"});
+    setUpBox_->WatchIn(EditedRecord::Of(grid_), EditedRecord::kFirstPart);
     EditedRecord::Of(grid_)->Hold(Combo1);
     nodeOrder_ = new EditedRecord(List2, true);
     nodeOrderValue_ = nodeOrder_->WatchValue([this] { return ListedOrder() == storedOrder_; });
@@ -224,7 +224,7 @@ void frm签报流程设置::ResetEditors() {
     Text1->clear();
     Text2->clear();
     Combo2->setCurrentIndex(-1);
-    DTPicker1->setDate(QDate::currentDate());
+    setUpBox_->Show(QDate::currentDate());
     ClearNodeLists();
     Frame3->setEnabled(false);
     Frame2->setEnabled(false);
@@ -241,7 +241,7 @@ void frm签报流程设置::EnterAddMode(bool clearCategory) {
     Combo2->setEnabled(true);
     Text1->clear();
     Text2->clear();
-    if (clearCategory) DTPicker1->setDate(QDate::currentDate());
+    if (clearCategory) setUpBox_->Show(QDate::currentDate());
     Frame2->setEnabled(false);
     ClearNodeLists();
     Frame3->setEnabled(true);
@@ -289,7 +289,7 @@ void frm签报流程设置::Combo1_Click() {
     Frame2->setEnabled(false);
     Frame3->setEnabled(false);
     SetEnabled(this, {"Command6", "Command8", "Command9"}, false);
-    DTPicker1->setDate(QDate::currentDate());
+    setUpBox_->Show(QDate::currentDate());
     DTPicker2->setDate(QDate::currentDate());
     if (typeIndex_ < 0) return;
 
@@ -327,7 +327,7 @@ void frm签报流程设置::RelistFlows() {
             grid_->MoveEditedRow(r);
         } else {
             Text2->setText(listed_.value(shown).name);
-            ShowSetUp(DTPicker1, listed_.value(shown).setUp);
+            setUpBox_->Show(listed_.value(shown).setUp);
             grid_->SetEditedRow(r);
         }
         return;
@@ -357,7 +357,7 @@ void frm签报流程设置::ShowFlow(int row) {
     Text2->setText(NamePart(codeName));
     const int category = Combo2->findText(grid_->TextMatrix(row, 2), Qt::MatchExactly);
     if (category >= 0 && !grid_->TextMatrix(row, 2).isEmpty()) Combo2->setCurrentIndex(category);
-    ShowSetUp(DTPicker1, listed_.value(grid_->TextMatrix(row, kIdColumn).toLongLong()).setUp);
+    setUpBox_->Show(listed_.value(grid_->TextMatrix(row, kIdColumn).toLongLong()).setUp);
     grid_->SetEditedRow(row);
     ShowNodes(nodes);
     Frame2->setEnabled(true);
@@ -404,7 +404,7 @@ void frm签报流程设置::Command6_Click() {
         Sql::Update result;
         {
             Hourglass wait;
-            result = SignOffData::EditFlow(listed_.value(id), Text2->text(), SetUpOf(DTPicker1));
+            result = SignOffData::EditFlow(listed_.value(id), Text2->text(), setUpBox_->Date());
         }
         switch (result) {
         case Sql::Update::ChangedMeanwhile:
@@ -419,9 +419,9 @@ void frm签报流程设置::Command6_Click() {
         case Sql::Update::Unchanged: break;
         }
         listed_[id].name = Text2->text();
-        listed_[id].setUp = SetUpOf(DTPicker1);
+        listed_[id].setUp = setUpBox_->Date();
         grid_->setTextMatrix(row, 1, Text1->text() + QLatin1Char(' ') + Text2->text());
-        grid_->setTextMatrix(row, 3, DateText(SetUpOf(DTPicker1)));
+        grid_->setTextMatrix(row, 3, DateText(setUpBox_->Date()));
         WidenColumns(row);
         EditedRecord::Of(grid_)->ClearTyped();
         return;
@@ -432,7 +432,7 @@ void frm签报流程设置::Command6_Click() {
     flow.name = Text2->text();
     flow.type = Combo1->itemText(typeIndex_);  // the type whose flows are listed
     flow.category = CodePart(Combo2->currentText());
-    flow.setUp = SetUpOf(DTPicker1);
+    flow.setUp = setUpBox_->Date();
     SignOffData::AddResult result;
     {
         Hourglass wait;

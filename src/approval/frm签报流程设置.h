@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+class BlankDateBox;
 class DeptPostTree;
 class EditedRecord;
 class FlexGrid;
@@ -77,6 +78,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QDateEdit* DTPicker1 = nullptr;
+    BlankDateBox* setUpBox_ = nullptr;  // DTPicker1, which can show no date
     QDateEdit* DTPicker2 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;

@@ -7,6 +7,7 @@
 #include "common/Twips.h"
 #include "common/Controls.h"
 #include "common/TreeView.h"
+#include "common/WidestTexts.h"
 #include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
 
@@ -14,6 +15,7 @@
 #include "common/Session.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QHash>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -320,6 +322,17 @@ void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
         item->setData(Qt::UserRole + 1, i.id);
         if (i.dimmed) item->setForeground(QColor(Qt::darkGray));
         list->addItem(item);
+    }
+    if (list->uniformItemSizes() && list->count() > 0) {
+        // A list of lines of one size takes the size of its last line for all of them:
+        // that line is given the width of the widest text (the few widest measured), so
+        // that a long name further up still reaches the list's scroll bar.
+        WidestTexts widest(list->font(), 1);
+        for (const CheckListItem& i : items) widest.Offer(0, i.text);
+        QListWidgetItem* last = list->item(list->count() - 1);
+        const QSize size = list->sizeHintForIndex(list->indexFromItem(last));
+        const int beside = size.width() - QFontMetrics(list->font()).horizontalAdvance(last->text());
+        last->setSizeHint(QSize(std::max(size.width(), widest.Pixels(0) + beside), size.height()));
     }
     if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     list->setUpdatesEnabled(true);

@@ -1,6 +1,7 @@
 #include "suppliers/frm供应商设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/BlankDateBox.h"
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/FlexGrid.h"
@@ -219,30 +220,15 @@ frm供应商设置::frm供应商设置() {
     services_->setColAlignment(5, flexAlignRightCenter);
 
     // Page 1: a registration date that is not stored (or not readable) shows as no date
-    // (the picker's minimum shown as a blank) until the administrator makes one appear;
-    // while the picker has the focus it starts from today.
-    registered_ = Find<QDateEdit>("DTPicker1");
-    registered_->setSpecialValueText(QStringLiteral(" "));
-    registered_->installEventFilter(this);
-    // The company details are typed by the administrator's edits on page 1. The date
-    // compares by what it means: its blank and today offered are no date; a date typed,
-    // stepped to or picked is that date.
+    // until the administrator makes one appear.
+    registered_ = new BlankDateBox(Find<QDateEdit>("DTPicker1"));
+    // The company details are typed by the administrator's edits on page 1; the date
+    // compares by what it means.
     details_ = new EditedRecord(nullptr, true);
     details_->setParent(this);
     details_->Watch(this, {"Text8", "Text9", "Text10", "Text11", "Text12", "Combo2", "Text13", "Text14", "Text15", "Text16",
                            "Text17", "Text18", "Text19", "Text20", "Text21"});
-    details_->Watch(registered_, [this] {
-        const std::optional<QDate> date = RegisteredDate();
-        return date ? QVariant(*date) : QVariant();
-    });
-    // Today picked from the calendar while it is offered is a date picked.
-    if (QCalendarWidget* calendar = registered_->calendarWidget()) {
-        const auto picked = [this] {
-            if (registeredOffered_) details_->UserChanges(registered_, [this] { registeredOffered_ = false; });
-        };
-        connect(calendar, &QCalendarWidget::clicked, this, picked);
-        connect(calendar, &QCalendarWidget::activated, this, picked);
-    }
+    registered_->WatchIn(details_, EditedRecord::kFirstPart);
     companyKind_ = Find<QComboBox>("Combo2");
     for (const char* kind : kCompanyKinds) companyKind_->addItem(QString::fromUtf8(kind));
     companyKind_->setCurrentIndex(-1);
@@ -423,7 +409,7 @@ void frm供应商设置::ClearPages() {
     category_->setCurrentIndex(-1);
     companyKind_->setCurrentIndex(-1);
     companyKind_->setEditText(QString());
-    SetRegistered(QDate::currentDate());
+    registered_->Show(QDate::currentDate());
     ClearServices();
     ticksWaiting_.reset();
     ticksRead_.clear();
@@ -674,36 +660,7 @@ void frm供应商设置::Command14_Click() {
 
 QString frm供应商设置::PageSupplier(const char* headerBox) const { return Find<QLineEdit>(headerBox)->text().trimmed(); }
 
-// An invalid date (or one the picker cannot hold) leaves the picker without a date.
-void frm供应商设置::SetRegistered(const QDate& date) {
-    registeredOffered_ = false;
-    registered_->setDate(date.isValid() && date > registered_->minimumDate() ? date : registered_->minimumDate());
-}
-
-std::optional<QDate> frm供应商设置::RegisteredDate() const {
-    const QDate date = registered_->date();
-    if (date <= registered_->minimumDate()) return std::nullopt;
-    if (registeredOffered_ && date == QDate::currentDate()) return std::nullopt;
-    return date;
-}
-
-// A picker without a date offers today while it has the focus (to type or pick from)
-// and shows the blank again when left with today still only offered. Neither is typed:
-// both mean no date.
 bool frm供应商设置::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == registered_) {
-        if (event->type() == QEvent::FocusIn && !registeredOffered_ && !RegisteredDate()) {
-            const EditedRecord::Filling filling;
-            registered_->setDate(QDate::currentDate());
-            registeredOffered_ = true;
-        }
-        if (event->type() == QEvent::FocusOut && registeredOffered_ &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            const EditedRecord::Filling filling;
-            if (!RegisteredDate()) registered_->setDate(registered_->minimumDate());
-            registeredOffered_ = false;
-        }
-    }
     // The user comes to tick a department: the ticks as they are now are what page 3 showed.
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const bool key = event->type() == QEvent::KeyPress &&
@@ -721,7 +678,7 @@ void frm供应商设置::ShowDetails(const std::optional<SupplierPagesData::Deta
     detailsRead_ = details;
     if (!details) return;  // the page stays empty, with today's date
     for (int i = 0; i < details->texts.size(); ++i) SetBoxText(this, DetailBox(i), details->texts[i]);
-    SetRegistered(SupplierData::ParseDate(details->registered));
+    registered_->Show(SupplierData::ParseDate(details->registered));
     companyKind_->setCurrentIndex(-1);
     companyKind_->setEditText(details->kind);
 }
@@ -737,7 +694,7 @@ void frm供应商设置::Command5_Click() {
     }
     SupplierPagesData::DetailsInput in;
     for (int i = 0; i < SupplierPagesData::DetailTextColumns().size(); ++i) in.texts << BoxText(this, DetailBox(i));
-    if (const std::optional<QDate> date = RegisteredDate()) in.registered = date->toString(kDateFormat);
+    if (const QDate date = registered_->Date(); date.isValid()) in.registered = date.toString(kDateFormat);
     in.kind = companyKind_->currentText();
     // Only what the user changed from the details as read is written; new details only
     // while none are stored for the supplier.

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <optional>
 
+class BlankDateBox;
 class DeptPostTree;
 class EditedRecord;
 class FlexGrid;
@@ -87,10 +88,6 @@ private:
     void MakeDepartmentTree();
     void ClearServices();
     void ShowService(int row);
-    void SetRegistered(const QDate& date);
-    // The registration date the picker means: none while it shows its blank, or today
-    // offered to start from and not picked.
-    std::optional<QDate> RegisteredDate() const;
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
     // Columns grow (never shrink) to the texts of one row plus 90 twips.
@@ -118,12 +115,8 @@ private:
     // Each listed supplier as read (or as last saved), by ID: what a save compares with.
     QHash<qint64, SupplierData::Supplier> listed_;
 
-    QDateEdit* registered_ = nullptr;
+    BlankDateBox* registered_ = nullptr;  // the registration date
     QComboBox* companyKind_ = nullptr;
-    // The picker held no date when it took the focus and shows today as the place to
-    // start typing or picking from: until the administrator makes another date appear
-    // (or picks today) it still means no date.
-    bool registeredOffered_ = false;
     // Saving the details updates the stored row when there is one, else inserts.
     bool detailsStored_ = false;
     // The details as page 1 read them (or as last saved): what a save compares with.

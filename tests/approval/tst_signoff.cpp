@@ -4,6 +4,8 @@
 #include "OtherAdmin.h"
 #include "SecondConsole.h"
 
+#include "db/StoredDate.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -261,6 +263,34 @@ private slots:
         QCOMPARE(Stored(fx.db, "流程名称", "B2"), QString("乙 改名"));
         QCOMPARE(Stored(fx.db, "设置日期", "B2"), stored);
         QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2)[3], shown.isValid() ? shown.toString("yyyy-MM-dd") : QString());
+    }
+
+    // A flow stored without a date: tabbing into the blank box offers today to start
+    // from, which is still no date (nothing typed, the blank back once left); a date typed
+    // there is the user's and is saved.
+    void aBlankSetUpDateTakesATypedDate() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("UPDATE 签报流程 SET 设置日期 = '' WHERE 流程代号 = 'B2'");
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+        auto* box = Drive::Get<QDateEdit>(w, "DTPicker1");
+        QCOMPARE(box->date(), box->minimumDate());
+        box->setFocus(Qt::TabFocusReason);
+        QCOMPARE(box->date(), QDate::currentDate());
+        QVERIFY(!Drive::Typed(w));
+        Drive::Get<QLineEdit>(w, "Text2")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(box->date(), box->minimumDate());
+        QVERIFY(!Drive::Typed(w));
+        PickDate(w, "DTPicker1", QDate(2024, 3, 5));
+        QVERIFY(Drive::Typed(w));
+        Drive::ClearMessages();
+        Drive::Click(w, "Command6");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QCOMPARE(Sql::StoredDate(Stored(fx.db, "设置日期", "B2")), QDate(2024, 3, 5));
+        QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 2)[3], QString("2024-03-05"));
+        QVERIFY(!Drive::Typed(w));
     }
 
     // Another program stores the flow's set-up date, in a form of its own, while the

@@ -15,6 +15,9 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QFontMetrics>
 #include <QPushButton>
 
 
@@ -221,6 +224,26 @@ private slots:
         Choose(s, "王五", "1003");
         QCOMPARE(Drive::Items(s, "List3"), QStringList{"0201 客服部"});
         QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02"}));
+    }
+
+    // The granted list takes one line's size for all its lines: a long name above the
+    // last line still reaches the list's horizontal scroll bar.
+    void aLongGrantedNameReachesTheScrollBar() {
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        LoadAuthFixture(db);
+        const QString longName = QString(60, QChar(0x90E8));  // 部…
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '03', ?)", {longName});
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '04', '短')");
+        QWidget* s = Drive::Open("frm授权部门设置");
+        Choose(s, "1002", "1002");
+        auto* list = Drive::Get<QListWidget>(s, "List2");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QString("04 短"));
+        Drive::Settle();
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(list->visualItemRect(list->item(0)).width() >=
+                QFontMetrics(list->font()).horizontalAdvance(list->item(0)->text()));
     }
 
     void grantLeavesAndRevokeRoundTrip() {
