@@ -173,6 +173,7 @@ QList<KeyAfterHeld> KeysAfterHeld() {
          {"660102", "名660102", "6601", "$660102"}},
     };
 }
+
 // A press on a list that lists nothing, while a new record is typed there: the
 // screen's own click for an empty list runs once the question is answered 确定.
 struct EmptyListPress {
@@ -244,6 +245,7 @@ QList<EmptyListPress> EmptyListPresses() {
          },
          "MSFlexGrid2", "Text24", "保安", "Command10", "新增"},
     };
+}
 }
 
 class TestClicks : public QObject {
