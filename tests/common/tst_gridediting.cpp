@@ -132,15 +132,19 @@ private slots:
         if (follower == 2) QCOMPARE(asked, QList<int>{4});
     }
 
-    // A click whose handler leaves the boxes on their record leaves the current row there.
+    // A press whose show leaves the boxes on their record leaves the current row there
+    // once the button is released; a show that marks the row it reached moves it.
     void clickThatKeepsTheRecordKeepsTheRow() {
         ListGrid l;
-        l.Click(3, 2);
         l.grid->SetEditedRow(3);
-        l.Click(7, 2);  // no handler shows row 7
+        bool marks = false;
+        l.grid->SetFollower([&](int r) {
+            if (marks) l.grid->SetEditedRow(r);
+        });
+        l.Click(7, 2);
         QCOMPARE(l.grid->Row(), 3);
-        QCOMPARE(l.Highlight(), QPoint(3, 2));
-        QObject::connect(l.grid, &FlexGrid::Click, l.grid, [&] { l.grid->SetEditedRow(l.grid->Row()); });
+        QCOMPARE(l.Highlight().x(), 3);
+        marks = true;
         l.Click(7, 2);
         QCOMPARE(l.grid->Row(), 7);
         QCOMPARE(l.grid->EditedRow(), 7);

@@ -14,6 +14,7 @@
 #include "db/StoredDate.h"
 #include "suppliers/SupplierData.h"
 
+#include <QSet>
 #include <QThread>
 #include <cstring>
 #include <thread>
@@ -425,9 +426,15 @@ private slots:
             {"no such day", "2020/2/30", none},
             {"no such time", "2020-01-15 25:00:00", none},
         };
+        // Through ODBC a DATETIME column holds date-time values only (as on SQL Server):
+        // the other forms reach that reader through the text column. (The SQLite ODBC
+        // driver that stands in for SQL Server here parses a text in a DATETIME column
+        // itself, and reads past its buffer on some of them.)
+        const QSet<QString> valueForms = {"ISO date", "with milliseconds", "SQL Server's datetime text", "null"};
         for (Through t : {Through::Embedded, Through::Odbc})
             for (const char* column : {"终止日期", "GYD_tel"})
                 for (const Form& f : forms)
+                    if (t == Through::Embedded || QString(column) == "GYD_tel" || valueForms.contains(f.name))
                     QTest::newRow(qPrintable(QString("%1, %2, %3").arg(f.name, column, t == Through::Embedded ? "embedded" : "ODBC")))
                         << t << QString(column) << f.stored << f.reads;
     }
