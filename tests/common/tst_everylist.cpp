@@ -812,7 +812,6 @@ private:
         // Faults found by the sweep and not mended yet (see each).
         static const QHash<QString, const char*> known = {
             {QStringLiteral("Frm预算计划体系设置"), "a press on the adjustment route list ends a new route step being typed"},
-            {QStringLiteral("frm会计科目设置"), "PageUp in the subject tree shows one node and marks another"},
             {QStringLiteral("frm合同会签路径详细设置"), "the sweep does not leave its add mode by the button that began it"},
         };
         const QString screen = QString::fromUtf8(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0);
