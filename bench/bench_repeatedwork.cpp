@@ -146,19 +146,6 @@ int main(int argc, char** argv) {
         }, [&] { Drive::DblClickCell(s, "MSFlexGrid2", 1, 1); }, bare);
         PrintPair("2.103 choosing an employee (search list)", search, searchBare);
         std::printf("  (the bare SQL: the grants, the own departments and the departments read)\n");
-        // From the picker: the employee's department clicked, then the employee.
-        const QStringList departments{
-            Sql::Scalar(QStringLiteral("SELECT 职能部门代号 FROM 岗位信息new WHERE 工号 = ?"), {employees[0]}).toString(),
-            Sql::Scalar(QStringLiteral("SELECT 职能部门代号 FROM 岗位信息new WHERE 工号 = ?"), {employees[1]}).toString()};
-        const auto [picked, pickedBare] = Turns(runs, [&] {
-            const int k = turn++ % 2;
-            chosen = employees[k];
-            Drive::Click(s, "Command4");
-            Drive::ClickNode(s, "TreeView1", QStringLiteral("$") + departments[k]);
-            const int r = RowOf(s, "MSFlexGrid1", chosen);
-            Drive::ClickCell(s, "MSFlexGrid1", r > 0 ? r : 1, 1);
-        }, [&] { Drive::Click(s, "Command5"); }, bare);
-        PrintPair("2.103 choosing an employee (the picker's 确定)", picked, pickedBare);
         Drive::CloseAll();
     }
 
