@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -748,6 +749,8 @@ void frm开票项目设置New::获取编号() { Guard([this] { numbers_->Load();
 // ---- export ----
 
 namespace {
+constexpr qint64 kProgressMoveMs = 40;
+
 // The office box's name part: the text after its first blank (the whole text without one).
 QString NameOf(const QString& officeEntry) {
     const qsizetype blank = officeEntry.indexOf(QLatin1Char(' '));
@@ -795,14 +798,19 @@ void frm开票项目设置New::ExportItems(const QString& chosenPath, const QStr
     const auto hideProgress = qScopeGuard([this] { ProgressBar1->hide(); });
     // Painted at once; the events that wait run after the export, on the grid it wrote.
     ProgressBar1->repaint();
-    // The lines are read from the grid as they are written, the bar advancing with them
-    // once every hundredth of the rows and at the last (each move paints it at once).
+    // The lines are read from the grid as they are written, the bar advancing with them.
+    // Each move paints the bar at once, so it moves at most once every 40 ms (more often
+    // would not be seen) and at the last line.
     const int fixed = grid_->FixedRows();
-    const int step = qMax(1, rows / 100);
+    QElapsedTimer sinceMove;
+    sinceMove.start();
     report.rowCount = rows - fixed;
-    report.row = [this, n, fixed, step, rows](int i) {
+    report.row = [this, n, fixed, rows, &sinceMove](int i) {
         const int r = fixed + i;
-        if (r % step == 0 || r == rows - 1) ProgressBar1->setValue(r);
+        if (r == rows - 1 || sinceMove.elapsed() >= kProgressMoveMs) {
+            ProgressBar1->setValue(r);
+            sinceMove.restart();
+        }
         QStringList line;
         line.reserve(n);
         for (int c = 0; c < n; ++c) line << grid_->TextMatrix(r, c);

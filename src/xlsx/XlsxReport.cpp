@@ -65,7 +65,9 @@ Formats MakeFormats(lxw_workbook* wb, bool borders) {
     format_set_align(f.head, LXW_ALIGN_CENTER);
     format_set_pattern(f.head, LXW_PATTERN_SOLID);
     format_set_bg_color(f.head, 0xC0C0FF);  // RGB 192, 192, 255
-    f.body[ReportColumn::AsTyped] = Font9(wb, borders);
+    // Without borders a plain body cell looks as the fixed line does: one format for both,
+    // since the writer looks a format up again on every cell when another equals it.
+    f.body[ReportColumn::AsTyped] = borders ? Font9(wb, true) : f.line;
     f.body[ReportColumn::Text] = Font9(wb, borders);
     format_set_num_format(f.body[ReportColumn::Text], "@");
     f.body[ReportColumn::WholeNumber] = Font9(wb, borders);
