@@ -4,7 +4,7 @@
 // of the same action read or written alone in the same run, in turns:
 //   - 预算计划体系设置: the first choice of the 5,000-item system in a window just opened,
 //     and a later choice of it;
-//   - 员工授权部门设置: choosing an employee from the search list and from the picker;
+//   - 员工授权部门设置: choosing an employee from the search list and with the picker's 确定;
 //   - the first opening of the department pickers of 员工授权部门设置 and of
 //     合同事务处理人设置 (the position picker);
 //   - 合同事务处理人设置: 显示已终止处理人 ticked and cleared;
@@ -80,6 +80,10 @@ int RowOf(QWidget* f, const QString& grid, const QString& code) { return int(Dri
 QString Holder(const QString& position) {
     return Sql::Scalar(QStringLiteral("SELECT 工号 FROM 岗位信息new WHERE 岗位代号 = ?"), {position}).toString();
 }
+
+QString DepartmentOf(const QString& position) {
+    return Sql::Scalar(QStringLiteral("SELECT 职能部门代号 FROM 岗位信息new WHERE 岗位代号 = ?"), {position}).toString();
+}
 }
 
 int main(int argc, char** argv) {
@@ -146,6 +150,30 @@ int main(int argc, char** argv) {
         }, [&] { Drive::DblClickCell(s, "MSFlexGrid2", 1, 1); }, bare);
         PrintPair("2.103 choosing an employee (search list)", search, searchBare);
         std::printf("  (the bare SQL: the grants, the own departments and the departments read)\n");
+
+        // From the finder's picker, untimed: the panel opened, the department of the
+        // employee's position clicked, the employee's row clicked; timed: 确定. After each
+        // choice the employee box must name the employee whose row was clicked, and the
+        // panel must be closed.
+        const QStringList departments{DepartmentOf(BenchData::PostCode(1)), DepartmentOf(BenchData::PostCode(size.positions / 2 + 7))};
+        int pickedRow = 0;
+        QStringList missed;
+        const auto [picked, pickedBare] = Turns(runs, [&] {
+            const int k = turn++ % 2;
+            chosen = employees[k];
+            if (!Drive::Get<QWidget>(s, "Picture1")->isVisible()) Drive::Click(s, "Command4");
+            Drive::Settle();  // the panel's tree laid out before its node is clicked
+            Drive::ClickNode(s, "TreeView1", QStringLiteral("$") + departments[k]);
+            pickedRow = RowOf(s, "MSFlexGrid1", chosen);
+            if (pickedRow > 0) Drive::ClickCell(s, "MSFlexGrid1", pickedRow, 1);
+        }, [&] { Drive::Click(s, "Command5"); }, bare, [&] {
+            const QString shown = Drive::Text(s, "Text1");
+            if (pickedRow <= 0 || shown.section(QLatin1Char(' '), 0, 0) != chosen || Drive::Get<QWidget>(s, "Picture1")->isVisible())
+                missed << chosen + QStringLiteral(" -> ") + shown;
+        });
+        PrintPair("2.103 choosing an employee (the picker's 确定)", picked, pickedBare);
+        std::printf("  (the bare SQL: the grants, the own departments and the departments read)\n");
+        if (!missed.isEmpty()) std::printf("  UNEXPECTED: 确定 did not choose the employee clicked: %s\n", qPrintable(missed.join(QStringLiteral(", "))));
         Drive::CloseAll();
     }
 
