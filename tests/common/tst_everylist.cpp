@@ -649,44 +649,51 @@ private:
 };
 
 // Closes every window shown modally (a gesture's dialog), as the user would; or, while
-// `inside` is set, runs it in the first one shown and closes that.
+// `inside` is set, runs it in each one shown (a dialog a dialog opens too, down to
+// kDialogDepth) and closes that.
+constexpr int kDialogDepth = 2;
 class Modals : public QObject {
 public:
-    Modals() {
-        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-        timer_.start(30);
-    }
-    std::function<void(QWidget*)> inside;
+    Modals() { AddTimer(); }
+    // The dialog and how deep it lies (1: opened by the screen).
+    std::function<void(QWidget*, int)> inside;
     QStringList seen;
 
 private:
+    // A timer does not fire again while its own call runs: each dialog being swept has
+    // the next timer watch for the dialogs it opens.
+    void AddTimer() {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { Tick(); });
+        timer->start(30);
+        timers_ << timer;
+    }
     void Tick() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
-        if (modal == current_) return;
-        if (inside && !running_) {
-            running_ = true;
+        if (open_.contains(modal)) return;
+        if (inside && open_.size() < kDialogDepth) {
             const QPointer<QWidget> alive(modal);
-            current_ = modal;
+            open_ << alive;
+            if (timers_.size() <= open_.size()) AddTimer();
             Drive::Settle();
             if (alive) {
-                seen << alive->objectName();
-                inside(alive);
+                seen << QString(open_.size() - 1, QLatin1Char('>')) + alive->objectName();
+                inside(alive, int(open_.size()));
             }
             if (alive) {
                 DropTyping(alive);
                 alive->close();
             }
-            current_ = nullptr;
-            running_ = false;
+            open_.removeAll(alive);
+            open_.removeAll(nullptr);
             return;
         }
         DropTyping(modal);
         modal->close();
     }
-    QTimer timer_;
-    bool running_ = false;
-    QPointer<QWidget> current_;
+    QList<QTimer*> timers_;
+    QList<QPointer<QWidget>> open_;
 };
 
 QString Faults(const QStringList& faults) {
@@ -701,6 +708,43 @@ QStringList ButtonsOf(const QWidget* w) {
     for (QPushButton* b : w->findChildren<QPushButton*>())
         if (b->isVisible() && b->isEnabled() && !b->objectName().isEmpty() && b->window() == w->window()) names << b->objectName();
     return names;
+}
+
+// Presses a button with nothing typed; a question it asks is answered 取消.
+void PressButton(QWidget* w, QAbstractButton* b) {
+    DropTyping(w);
+    Drive::ClearMessages();
+    for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    Drive::Settle();
+    DialogHooks::Clear();
+}
+
+// Within a dialog: its buttons, and every cell of the first line of each of its grids
+// (a cell may open a dialog of its own), each pressed with nothing typed, while the
+// dialog stays open.
+void PressOpeners(const QPointer<QWidget>& dialog) {
+    if (!dialog) return;
+    for (const QString& name : ButtonsOf(dialog)) {
+        if (!dialog || !dialog->isVisible()) return;
+        auto* b = dialog->findChild<QPushButton*>(name);
+        if (b && b->isVisible() && b->isEnabled()) PressButton(dialog, b);
+    }
+    if (!dialog || !dialog->isVisible()) return;
+    for (const QPointer<FlexGrid>& grid : dialog->findChildren<FlexGrid*>()) {
+        if (!grid || !grid->isVisible() || grid->Rows() <= grid->FixedRows()) continue;
+        for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+            if (!dialog || !dialog->isVisible() || !grid || grid->Rows() <= grid->FixedRows()) break;
+            if (grid->ColWidth(c) <= 0) continue;
+            const QModelIndex cell = grid->model()->index(grid->FixedRows(), c);
+            DropTyping(dialog);
+            Drive::ClearMessages();
+            for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
+            Drive::ClickAt(grid, cell);
+            Drive::Settle();
+            DialogHooks::Clear();
+        }
+    }
 }
 }
 
@@ -741,17 +785,21 @@ private slots:
         ScreenFixture fx(Demo());
         Modals modals;
         QStringList faults;
-        modals.inside = [&](QWidget* dialog) {
+        modals.inside = [&](QWidget* dialog, int depth) {
+            const QPointer<QWidget> alive(dialog);
             Sweep sweep(dialog, screen + QStringLiteral(" → ") + dialog->objectName(), inputMethod);
             sweep.Run();
             faults << sweep.faults;
+            // The dialogs it opens in turn (a picker behind its button, a keyed dialog
+            // behind a cell).
+            if (depth < kDialogDepth) PressOpeners(alive);
         };
         if (!Screens::Show(screen)) QSKIP("the window does not open without an opener's key");
         Drive::Settle();
         // The window (opened again when a button closed it) on a page of its tabs.
         const auto onPage = [&](const QString& tabs, int page) -> QWidget* {
             QPointer<QWidget> w(Screens::Get(screen));
-            if (!w) {
+            if (!w || !w->isVisible()) {
                 w = Screens::Show(screen);
                 if (!w) return nullptr;
                 Drive::Settle();
@@ -776,14 +824,21 @@ private slots:
                 if (!alive || !alive->isVisible()) alive = onPage(tabs, page);
                 if (!alive) break;
                 auto* b = alive->findChild<QPushButton*>(name);
+                if (b && b->isVisible() && !b->isEnabled()) {
+                    // An earlier button left the window where this one waits (add mode, a
+                    // record gone): the window is opened afresh.
+                    DropTyping(alive);
+                    Drive::Answer(vbOK);
+                    alive->close();
+                    Drive::Settle();
+                    DialogHooks::Clear();
+                    if (alive && alive->isVisible()) continue;
+                    alive = onPage(tabs, page);
+                    if (!alive) break;
+                    b = alive->findChild<QPushButton*>(name);
+                }
                 if (!b || !b->isVisible() || !b->isEnabled()) continue;
-                DropTyping(alive);
-                Drive::ClearMessages();
-                // A question the button asks is answered 取消.
-                for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
-                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-                Drive::Settle();
-                DialogHooks::Clear();
+                PressButton(alive, b);
             }
         }
         if (!modals.seen.isEmpty()) qInfo().noquote() << screen << "dialogs swept:" << modals.seen.join(QStringLiteral(", "));
