@@ -702,12 +702,35 @@ QString Faults(const QStringList& faults) {
     return QStringLiteral("\n") + said.join(QLatin1Char('\n'));
 }
 
-// The buttons of a window that may open a dialog: shown, usable push buttons, on each page.
-QStringList ButtonsOf(const QWidget* w) {
+// The buttons of a window that may open a dialog: shown push buttons (usable ones only
+// unless `waiting` too), on each page.
+QStringList ButtonsOf(const QWidget* w, bool waiting = false) {
     QStringList names;
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->isEnabled() && !b->objectName().isEmpty() && b->window() == w->window()) names << b->objectName();
+        if (b->isVisible() && (waiting || b->isEnabled()) && !b->objectName().isEmpty() && b->window() == w->window())
+            names << b->objectName();
     return names;
+}
+
+// A button that waits for a chosen line (a type that is not public, a kind on show): the
+// lines of the window's lists are clicked, with nothing typed, until it can be pressed; a
+// line of a later list is tried under each line of an earlier one (a kind under each type).
+bool ChooseUntilEnabled(QWidget* w, const QPointer<QAbstractButton>& b, int fromList = 0, int depth = 0) {
+    const QList<QPointer<QAbstractItemView>> lists = Lists(w);
+    for (int l = fromList; l < lists.size(); ++l) {
+        const QPointer<QAbstractItemView>& list = lists[l];
+        if (!list || !list->isVisible()) continue;
+        for (int i = 0; i < Lines(list).size() && i < kEveryLine; ++i) {
+            if (!b || !list) return false;
+            DropTyping(w);
+            Drive::ClickAt(list, Lines(list).value(i));
+            Drive::Settle();
+            DialogHooks::Clear();
+            if (b && b->isVisible() && b->isEnabled()) return true;
+            if (depth == 0 && ChooseUntilEnabled(w, b, l + 1, 1)) return true;
+        }
+    }
+    return false;
 }
 
 // Presses a button with nothing typed; a question it asks is answered 取消.
@@ -720,17 +743,21 @@ void PressButton(QWidget* w, QAbstractButton* b) {
     DialogHooks::Clear();
 }
 
-// Within a dialog: its buttons, and every cell of the first line of each of its grids
-// (a cell may open a dialog of its own), each pressed with nothing typed, while the
-// dialog stays open.
-void PressOpeners(const QPointer<QWidget>& dialog) {
+// The lists of a window that are shown now.
+QStringList ShownLists(const QWidget* w) {
+    QStringList names;
+    for (const QPointer<QAbstractItemView>& list : Lists(w))
+        if (list && list->isVisible()) names << list->objectName();
+    return names;
+}
+
+// Within a dialog: every cell of the first line of each of its grids (a cell may open a
+// dialog of its own, or show a button of its own), then its buttons, each pressed with
+// nothing typed, while the dialog stays open; a button another brought out is pressed
+// next. `brought` is given the lists a press brought out within the dialog.
+void PressOpeners(const QPointer<QWidget>& dialog, const std::function<void(const QStringList&)>& brought) {
     if (!dialog) return;
-    for (const QString& name : ButtonsOf(dialog)) {
-        if (!dialog || !dialog->isVisible()) return;
-        auto* b = dialog->findChild<QPushButton*>(name);
-        if (b && b->isVisible() && b->isEnabled()) PressButton(dialog, b);
-    }
-    if (!dialog || !dialog->isVisible()) return;
+    const QStringList stock = ButtonsOf(dialog);
     for (const QPointer<FlexGrid>& grid : dialog->findChildren<FlexGrid*>()) {
         if (!grid || !grid->isVisible() || grid->Rows() <= grid->FixedRows()) continue;
         for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
@@ -745,7 +772,40 @@ void PressOpeners(const QPointer<QWidget>& dialog) {
             DialogHooks::Clear();
         }
     }
+    // A button that closes the dialog is not pressed: the dialog is closed after the sweep.
+    const auto closes = [&](const QString& name) {
+        const auto* b = dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+        const QString text = b ? b->text().remove(QLatin1Char('&')) : QString();
+        return text == QStringLiteral("关闭") || text == QStringLiteral("退出") || text == QStringLiteral("取消") ||
+               text == QStringLiteral("确定") || text == QStringLiteral("返回");
+    };
+    QStringList pressed;
+    // The buttons the cells brought out go first, and a picker's button without words (a
+    // cell's or a box's "…", "▼" or icon) before the others.
+    QStringList queue = dialog && dialog->isVisible() ? ButtonsOf(dialog) : QStringList();
+    const auto wordless = [&](const QString& n) {
+        const auto* b = dialog->findChild<QPushButton*>(n);
+        return b && !std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isLetter(); });
+    };
+    std::stable_partition(queue.begin(), queue.end(), [&](const QString& n) { return wordless(n); });
+    std::stable_partition(queue.begin(), queue.end(), [&](const QString& n) { return !stock.contains(n); });
+    while (!queue.isEmpty() && dialog && dialog->isVisible()) {
+        const QString name = queue.takeFirst();
+        if (pressed.contains(name) || closes(name)) continue;
+        auto* b = dialog->findChild<QPushButton*>(name);
+        if (!b || !b->isVisible() || !b->isEnabled()) continue;
+        const QStringList buttonsBefore = ButtonsOf(dialog), listsBefore = ShownLists(dialog);
+        pressed << name;
+        PressButton(dialog, b);
+        if (!dialog || !dialog->isVisible()) return;
+        QStringList fresh = ButtonsOf(dialog), lists = ShownLists(dialog);
+        for (const QString& n : buttonsBefore) fresh.removeAll(n);
+        for (const QString& n : listsBefore) lists.removeAll(n);
+        queue = fresh + queue;
+        if (!lists.isEmpty()) brought(lists);
+    }
 }
+
 }
 
 class TestEveryList : public QObject {
@@ -791,8 +851,16 @@ private slots:
             sweep.Run();
             faults << sweep.faults;
             // The dialogs it opens in turn (a picker behind its button, a keyed dialog
-            // behind a cell).
-            if (depth < kDialogDepth) PressOpeners(alive);
+            // behind a cell), and a list a button brings out within it (a picker in the
+            // dialog behind a cell's button).
+            if (depth >= kDialogDepth) return;
+            PressOpeners(alive, [&](const QStringList& lists) {
+                if (!alive) return;
+                modals.seen << alive->objectName() + QStringLiteral(" (") + lists.join(QStringLiteral(", ")) + QLatin1Char(')');
+                Sweep again(alive, screen + QStringLiteral(" → ") + alive->objectName() + QStringLiteral(" → ") + lists.join(QLatin1Char(',')), inputMethod);
+                again.Run();
+                faults << again.faults;
+            });
         };
         if (!Screens::Show(screen)) QSKIP("the window does not open without an opener's key");
         Drive::Settle();
@@ -819,9 +887,11 @@ private slots:
         for (const auto& [tabs, page] : pages) {
             QWidget* w = onPage(tabs, page);
             if (!w) continue;
-            for (const QString& name : ButtonsOf(w)) {
+            for (const QString& name : ButtonsOf(w, true)) {
                 QPointer<QWidget> alive(Screens::Get(screen));
-                if (!alive || !alive->isVisible()) alive = onPage(tabs, page);
+                // An earlier button may have closed the window or turned its page.
+                const auto* turned = alive ? alive->findChild<QTabWidget*>(tabs) : nullptr;
+                if (!alive || !alive->isVisible() || (turned && page >= 0 && turned->currentIndex() != page)) alive = onPage(tabs, page);
                 if (!alive) break;
                 auto* b = alive->findChild<QPushButton*>(name);
                 if (b && b->isVisible() && !b->isEnabled()) {
@@ -837,7 +907,8 @@ private slots:
                     if (!alive) break;
                     b = alive->findChild<QPushButton*>(name);
                 }
-                if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                if (!b || !b->isVisible()) continue;
+                if (!b->isEnabled() && !ChooseUntilEnabled(alive, b)) continue;
                 PressButton(alive, b);
             }
         }
