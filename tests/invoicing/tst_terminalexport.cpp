@@ -31,6 +31,71 @@ INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, �
 }
 
 const ScreenFixture::Options kMaster{.userNo = "超级用户", .userName = "管理员"};
+
+// A report of the three column kinds over two lines: a code, a grouped amount and a half,
+// then a line of texts.
+Xlsx::Report KindsReport(bool borders) {
+    Xlsx::Report r;
+    r.sheetName = "报表";
+    r.title = "标题";
+    r.fixedLine = " 管理处：一号";
+    r.borders = borders;
+    r.columns = {{"编号", 1100, Xlsx::ReportColumn::Text}, {"金额", 2200, Xlsx::ReportColumn::AsTyped},
+                 {"特殊", 1100, Xlsx::ReportColumn::WholeNumber}};
+    r.rowCount = 2;
+    r.row = [](int i) { return i == 0 ? QStringList{"0012", "1,234.50", "2.5"} : QStringList{"A1", "约100", "无"}; };
+    return r;
+}
+
+// The look of each written cell, from the sheet's style index and the workbook's styles.
+struct CellLook {
+    QString font;
+    QString size;     // points, "" for the default
+    bool bold = false;
+    bool thin = false;    // a thin left border (the writer draws all four alike)
+    QString numFmt;   // the format code ("General", "@", "#0", ...)
+    QString fill;     // the solid fill's colour, "" for none
+};
+
+QHash<QString, CellLook> CellLooks(const QString& path) {
+    QByteArray stylesXml, sheetXml;
+    if (!Zip::ReadEntry(path, "xl/styles.xml", &stylesXml) || !Zip::ReadEntry(path, "xl/worksheets/sheet1.xml", &sheetXml)) return {};
+    QHash<QString, QString> numFmts{{"0", "General"}, {"49", "@"}};
+    QList<CellLook> fonts, borders, fills, xfs;
+    QString section;
+    QXmlStreamReader x(stylesXml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        const auto a = x.attributes();
+        const QStringView n = x.name();
+        if (n == u"fonts" || n == u"fills" || n == u"borders" || n == u"cellXfs" || n == u"cellStyleXfs") section = n.toString();
+        else if (n == u"numFmt") numFmts.insert(a.value("numFmtId").toString(), a.value("formatCode").toString());
+        else if (n == u"font" && section == "fonts") fonts.append(CellLook());
+        else if (n == u"b" && section == "fonts") fonts.last().bold = true;
+        else if (n == u"sz" && section == "fonts") fonts.last().size = a.value("val").toString();
+        else if (n == u"name" && section == "fonts") fonts.last().font = a.value("val").toString();
+        else if (n == u"fill") fills.append(CellLook());
+        else if (n == u"fgColor" && section == "fills") fills.last().fill = a.value("rgb").toString();
+        else if (n == u"border") borders.append(CellLook());
+        else if (n == u"left" && section == "borders") borders.last().thin = a.value("style") == u"thin";
+        else if (n == u"xf" && section == "cellXfs") {
+            CellLook l = fonts.value(a.value("fontId").toInt());
+            l.thin = borders.value(a.value("borderId").toInt()).thin;
+            l.fill = fills.value(a.value("fillId").toInt()).fill;
+            l.numFmt = numFmts.value(a.value("numFmtId").toString(), a.value("numFmtId").toString());
+            xfs.append(l);
+        }
+    }
+    QHash<QString, CellLook> looks;
+    QXmlStreamReader sheet(sheetXml);
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"c")
+            looks.insert(sheet.attributes().value("r").toString(), xfs.value(sheet.attributes().value("s").toInt()));
+    }
+    return looks;
+}
 }
 
 class TestTerminalExport : public QObject {
@@ -146,16 +211,7 @@ private slots:
 
     void reportCellKindsAndBorders() {
         QTemporaryDir dir;
-        Xlsx::Report r;
-        r.sheetName = "报表";
-        r.title = "标题";
-        r.fixedLine = " 管理处：一号";
-        r.borders = true;
-        r.columns = {{"编号", 1100, Xlsx::ReportColumn::Text}, {"金额", 2200, Xlsx::ReportColumn::AsTyped},
-                     {"特殊", 1100, Xlsx::ReportColumn::WholeNumber}};
-        const QList<QStringList> rows = {{"0012", "1,234.50", "2.5"}, {"A1", "约100", "无"}};
-        r.rowCount = int(rows.size());
-        r.row = [&rows](int i) { return rows.at(i); };
+        const Xlsx::Report r = KindsReport(true);
         const QString path = dir.filePath("r.xlsx");
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
@@ -171,6 +227,52 @@ private slots:
         QCOMPARE(s.merges, (QStringList{"A1:C1", "A3:C3"}));
         QVERIFY(s.styles.contains("<left style=\"thin\">"));
         QVERIFY(s.styles.contains("formatCode=\"#0\""));
+    }
+
+    // Each cell of a report has its own look, with and without borders: the title bold,
+    // the fixed line and every data cell 微软雅黑 9 pt, the headers filled; borders only
+    // on headers and data cells, and only when asked for; the number format by column
+    // kind (text "@", a whole number "#0", as typed "General").
+    void reportCellLooks_data() {
+        QTest::addColumn<bool>("borders");
+        QTest::newRow("without borders") << false;
+        QTest::newRow("with borders") << true;
+    }
+    void reportCellLooks() {
+        QFETCH(bool, borders);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.xlsx");
+        QVERIFY(!Xlsx::WriteReport(path, KindsReport(borders)));
+        const QHash<QString, CellLook> looks = CellLooks(path);
+
+        const CellLook title = looks.value("A1");
+        QVERIFY(title.bold);
+        QCOMPARE(title.font, QString("微软雅黑"));
+        QVERIFY(!title.thin);
+        const CellLook line = looks.value("A3");
+        QCOMPARE(line.font, QString("微软雅黑"));
+        QCOMPARE(line.size, QString("9"));
+        QVERIFY(!line.bold && !line.thin);
+        QCOMPARE(line.fill, QString());
+        for (const char* cell : {"A4", "B4", "C4"}) {
+            const CellLook head = looks.value(cell);
+            QCOMPARE(head.size, QString("9"));
+            QCOMPARE(head.fill, QString("FFC0C0FF"));
+            QCOMPARE(head.thin, borders);
+        }
+        const QHash<QString, QString> formats{{"A", "@"}, {"B", "General"}, {"C", "#0"}};
+        for (const QString row : {"5", "6"})
+            for (const QString column : {"A", "B", "C"}) {
+                const QString cell = column + row;
+                QVERIFY2(looks.contains(cell), qPrintable(cell));
+                const CellLook body = looks.value(cell);
+                QCOMPARE(body.font, QString("微软雅黑"));
+                QCOMPARE(body.size, QString("9"));
+                QVERIFY2(!body.bold, qPrintable(cell));
+                QCOMPARE(body.fill, QString());
+                QCOMPARE(body.thin, borders);
+                QCOMPARE(body.numFmt, formats.value(column));
+            }
     }
 
     // Texts reach their cells as typed, in the title, the fixed line, a header and both
