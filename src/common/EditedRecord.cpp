@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QToolTip>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtDebug>
@@ -644,6 +645,24 @@ void EditedRecord::ListKeyMoved(const QModelIndex& from, const QModelIndex& to) 
     // The keys stay with the list, wherever the show put the focus.
     if (focused && !list->hasFocus() && list->isVisible() && list->isEnabled()) list->setFocus(Qt::OtherFocusReason);
     MarkAgain(anchor);
+    ResumePainting();
+}
+
+void EditedRecord::HoldPainting() {
+    QWidget* viewport = list_ ? list_->viewport() : nullptr;
+    if (paintingHeld_ || !viewport || !viewport->updatesEnabled()) return;
+    viewport->setUpdatesEnabled(false);
+    paintingHeld_ = true;
+    // A key that moves nothing gives the painting back once it has been delivered.
+    QTimer::singleShot(0, this, [this] {
+        if (!following_) ResumePainting();
+    });
+}
+
+void EditedRecord::ResumePainting() {
+    if (!paintingHeld_) return;
+    paintingHeld_ = false;
+    if (list_ && list_->viewport()) list_->viewport()->setUpdatesEnabled(true);
 }
 
 void EditedRecord::MarkAgain(const QModelIndex& anchor) {
@@ -950,14 +969,19 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             keyOnList_ = true;
             keyFrom_ = QPersistentModelIndex(list_->currentIndex());
+            if (follower_) HoldPainting();
         } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut) {
             keyOnList_ = false;
+            if (!following_) ResumePainting();
         } else if (const QString text = SearchedFor(watched, event); !text.isEmpty()) {
             const QPointer<EditedRecord> self(this);
             keyOnList_ = true;
             keyFrom_ = QPersistentModelIndex(list_->currentIndex());
+            if (follower_) HoldPainting();
             list_->keyboardSearch(text);
-            if (self) keyOnList_ = false;
+            if (!self) return true;
+            keyOnList_ = false;
+            ResumePainting();
             event->ignore();
             return true;
         }

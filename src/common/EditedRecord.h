@@ -313,6 +313,11 @@ private:
     void MarkAgain(const QModelIndex& anchor);
     // After a click the screen handled: the current row goes back to the record shown.
     void BackToShown();
+    // While a key (or an input method's commit) is delivered to the list and the record
+    // it reaches is read, the list is not painted anew: a read that fails says so with the
+    // list as it was on screen. Painting comes back once the key is done.
+    void HoldPainting();
+    void ResumePainting();
 
     QAbstractItemView* list_;
     QPersistentModelIndex shown_;
@@ -330,6 +335,7 @@ private:
     Gesture gesture_ = Gesture::None;
     bool lastTaken_ = false;       // the latest click was taken: its double click is too
     bool keyOnList_ = false;       // a key of the user is being delivered to the list
+    bool paintingHeld_ = false;    // the list's viewport is not painted while a key is under way
     QPersistentModelIndex keyFrom_;
     QPersistentModelIndex keyAnchor_;  // the line a key's put-back or a release marks again once it is done
     QList<Watched> watched_;

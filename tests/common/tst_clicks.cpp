@@ -19,12 +19,40 @@
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
+// The lines a list marked each time it was painted.
+class LinesPainted : public QObject {
+public:
+    explicit LinesPainted(QAbstractItemView* list) : list_(list) { list->viewport()->installEventFilter(this); }
+    ~LinesPainted() override {
+        if (list_) list_->viewport()->removeEventFilter(this);
+    }
+    bool elsewhere(const QModelIndex& marked) const {
+        return std::any_of(rows_.cbegin(), rows_.cend(), [&](const QPersistentModelIndex& r) {
+            return r.row() != marked.row() || r.parent() != marked.parent();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && list_ && watched == list_->viewport()) rows_ << QPersistentModelIndex(list_->currentIndex());
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> list_;
+    QList<QPersistentModelIndex> rows_;
+};
+
 const QString kBusy = QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。");
 
 // The click on line `row` of a list: press, a move of one pixel with the button down, a
@@ -356,9 +384,16 @@ private slots:
             QCOMPARE(Drive::Messages().size(), 1);
             QCOMPARE(list->currentIndex(), QModelIndex(marked));
             QCOMPARE(c.shown(w), before);
-            // Under the held database the key fails as the press did: one box, nothing moved.
+            // Under the held database the key fails as the press did: one box, nothing moved;
+            // while the box is up the list is never painted marking another line.
             Drive::ClearMessages();
+            LinesPainted painted(list);
+            DialogHooks::WhileShown([&] {
+                list->viewport()->update();
+                QApplication::processEvents();
+            });
             Drive::Key(w, QString::fromUtf8(c.list), Qt::Key_Down);
+            QVERIFY2(!painted.elsewhere(marked), "the list was painted marking the line the refused key reached");
             QCOMPARE(Drive::Messages().size(), 1);
             QVERIFY2(Drive::LastMessage().startsWith(kBusy), qPrintable(Drive::LastMessage()));
             QCOMPARE(list->currentIndex(), QModelIndex(marked));
