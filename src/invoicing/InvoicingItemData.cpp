@@ -329,8 +329,10 @@ ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOff
     // deleted in one statement and each row copied to all of them in one more (the row's
     // values bound once, the offices taken from the office table, a code listed twice
     // getting one copy). A group stays well below the 2,100 values a statement that SQL
-    // Server takes.
-    constexpr qsizetype kOfficesAStatement = 1000;
+    // Server takes, and small: the embedded database's driver passes each value on as a
+    // named parameter, found by name among the statement's others, so that a statement's
+    // preparation grows with the square of its values.
+    constexpr qsizetype kOfficesAStatement = 250;
     for (qsizetype at = 0; at < targetOffices.size(); at += kOfficesAStatement) {
         const qsizetype n = qMin(kOfficesAStatement, targetOffices.size() - at);
         const QVariantList offices(targetOffices.cbegin() + at, targetOffices.cbegin() + at + n);

@@ -492,8 +492,8 @@ private slots:
         for (const char* office : {"T0001", "T0002", "T1000", "T1001", "T2500"}) QCOMPARE(Stored(db, office), copied);
         QCOMPARE(db.Count("税控盘收费项目设置"), 2 * 2500 + 1);
         QCOMPARE(Stored(db, "KEEP"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
-        // A thousand offices a statement: a delete and an insert of each row for each share.
-        QCOMPARE(writes, 3 * 3);
+        // 250 offices a statement: a delete and an insert of each row for each share.
+        QCOMPARE(writes, 3 * 11);
     }
 
     // A save that adds settings for thousands of items at once: the items and the
