@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     constexpr int kSize = 10 * 1024 * 1024;
     {
         Sql::Transaction tx;
+        // The kinds the files belong to: a file is stored only under a kind that is.
+        for (const auto& [id, code] : {std::pair{1, "BIG"}, std::pair{2, "EMPTY"}})
+            Sql::Execute(QStringLiteral("INSERT INTO XZ文件名称 (ID, 文件编号, 文件名称) VALUES (?, ?, ?)"),
+                         {id, QString::fromLatin1(code), QString::fromLatin1(code)});
         const QByteArray big(kSize, 'x');
         for (int i = 0; i < kFiles; ++i) {
             AttachmentData::AddAttachment(1, QStringLiteral("BIG"), QStringLiteral("大文件%1").arg(i), QStringLiteral("doc"), big);
