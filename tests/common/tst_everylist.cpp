@@ -712,6 +712,20 @@ QStringList ButtonsOf(const QWidget* w, bool waiting = false) {
     return names;
 }
 
+// A gesture of the user on the window with nothing typed; a question it asks is answered
+// 取消.
+void Poke(QWidget* w, const std::function<void()>& gesture) {
+    DropTyping(w);
+    Drive::ClearMessages();
+    for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
+    gesture();
+    Drive::Settle();
+    DialogHooks::Clear();
+}
+void PressButton(QWidget* w, QAbstractButton* b) {
+    Poke(w, [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+}
+
 // A button that waits for a chosen line (a type that is not public, a kind on show): the
 // lines of the window's lists are clicked, with nothing typed, until it can be pressed; a
 // line of a later list is tried under each line of an earlier one (a kind under each type).
@@ -722,25 +736,12 @@ bool ChooseUntilEnabled(QWidget* w, const QPointer<QAbstractButton>& b, int from
         if (!list || !list->isVisible()) continue;
         for (int i = 0; i < Lines(list).size() && i < kEveryLine; ++i) {
             if (!b || !list) return false;
-            DropTyping(w);
-            Drive::ClickAt(list, Lines(list).value(i));
-            Drive::Settle();
-            DialogHooks::Clear();
+            Poke(w, [&] { Drive::ClickAt(list, Lines(list).value(i)); });
             if (b && b->isVisible() && b->isEnabled()) return true;
             if (depth == 0 && ChooseUntilEnabled(w, b, l + 1, 1)) return true;
         }
     }
     return false;
-}
-
-// Presses a button with nothing typed; a question it asks is answered 取消.
-void PressButton(QWidget* w, QAbstractButton* b) {
-    DropTyping(w);
-    Drive::ClearMessages();
-    for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    Drive::Settle();
-    DialogHooks::Clear();
 }
 
 // The lists of a window that are shown now.
@@ -757,19 +758,13 @@ QStringList ShownLists(const QWidget* w) {
 // next. `brought` is given the lists a press brought out within the dialog.
 void PressOpeners(const QPointer<QWidget>& dialog, const std::function<void(const QStringList&)>& brought) {
     if (!dialog) return;
-    const QStringList stock = ButtonsOf(dialog);
     for (const QPointer<FlexGrid>& grid : dialog->findChildren<FlexGrid*>()) {
         if (!grid || !grid->isVisible() || grid->Rows() <= grid->FixedRows()) continue;
         for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
             if (!dialog || !dialog->isVisible() || !grid || grid->Rows() <= grid->FixedRows()) break;
             if (grid->ColWidth(c) <= 0) continue;
             const QModelIndex cell = grid->model()->index(grid->FixedRows(), c);
-            DropTyping(dialog);
-            Drive::ClearMessages();
-            for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
-            Drive::ClickAt(grid, cell);
-            Drive::Settle();
-            DialogHooks::Clear();
+            Poke(dialog, [&] { Drive::ClickAt(grid, cell); });
         }
     }
     // A button that closes the dialog is not pressed: the dialog is closed after the sweep.
@@ -780,15 +775,14 @@ void PressOpeners(const QPointer<QWidget>& dialog, const std::function<void(cons
                text == QStringLiteral("确定") || text == QStringLiteral("返回");
     };
     QStringList pressed;
-    // The buttons the cells brought out go first, and a picker's button without words (a
-    // cell's or a box's "…", "▼" or icon) before the others.
+    // A picker's button without words (a cell's or a box's "…", "▼" or icon) goes first:
+    // another button may take it away (a save reads the list anew).
     QStringList queue = dialog && dialog->isVisible() ? ButtonsOf(dialog) : QStringList();
     const auto wordless = [&](const QString& n) {
         const auto* b = dialog->findChild<QPushButton*>(n);
         return b && !std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isLetter(); });
     };
-    std::stable_partition(queue.begin(), queue.end(), [&](const QString& n) { return wordless(n); });
-    std::stable_partition(queue.begin(), queue.end(), [&](const QString& n) { return !stock.contains(n); });
+    std::stable_partition(queue.begin(), queue.end(), wordless);
     while (!queue.isEmpty() && dialog && dialog->isVisible()) {
         const QString name = queue.takeFirst();
         if (pressed.contains(name) || closes(name)) continue;
