@@ -186,19 +186,20 @@ Update DeleteAsRead(const QString& table, const QString& keyWhere, const QVarian
 
 QString Locked(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 
-QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes) {
+QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes, Holding holding) {
     constexpr qsizetype kCodesAStatement = 1000;
+    const QString also = holding == Holding::LiveRow ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
     QStringList gone;
     QSet<QString> named;
     for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {
         const qsizetype n = qMin(kCodesAStatement, codes.size() - at);
         const QVariantList values(codes.cbegin() + at, codes.cbegin() + at + n);
         const QString list = Placeholders(int(n));
-        const auto counted = Sql::List(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %1 IN (%3)").arg(column, Sql::Locked(table), list),
+        const auto counted = Sql::List(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2 WHERE %1 IN (%3)%4").arg(column, Sql::Locked(table), list, also),
                                   values, [](const Row& r) { return r.Long(0); });
         if (counted.value(0) == n) continue;
         QSet<QString> stored;
-        for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(column, Sql::Locked(table), list), values,
+        for (const QString& code : Sql::List(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)%4").arg(column, Sql::Locked(table), list, also), values,
                                         [](const Row& r) { return r.Text(0); }))
             stored.insert(code);
         for (qsizetype k = at; k < at + n; ++k)

@@ -130,7 +130,11 @@ QString Locked(const QString& table);
 // whole table), never one statement a code nor the whole table; only a statement that
 // finds fewer codes than it asked for (or was given one twice) is read again, by code, to
 // name those gone. Table and column come from the code, never from input.
-QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes);
+// Which rows of the table hold a code for CodesNotStored: any row, or only a live one (its
+// 终止日期 null: a department another ended meanwhile counts as gone, as one deleted does).
+enum class Holding { AnyRow, LiveRow };
+QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes,
+                           Holding holding = Holding::AnyRow);
 
 // The text of a SELECT, an UPDATE or a DELETE over a table and columns that the code names
 // (never input): "SELECT columns FROM table WHERE where", "UPDATE table SET sets WHERE

@@ -707,6 +707,27 @@ private slots:
         QCOMPARE(Stored(db, "GYD_tel"), QStringLiteral("0755-2"));
     }
 
+    // The codes a save would write under, checked held: those no row holds, and with
+    // LiveRow those whose rows are all ended (an ended office counts as gone), each named
+    // once, across the statements of a thousand codes each.
+    void codesNotStoredAreNamedOnce_data() { BothConnections(); }
+    void codesNotStoredAreNamedOnce() {
+        QFETCH(Through, through);
+        TestDb db;
+        StoreOffice(db);
+        db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 终止日期) VALUES ('02', '北山', '2020-06-01')");
+        db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 终止日期) VALUES ('03', '西山', NULL)");
+        db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 终止日期) VALUES ('03', '西山旧', '2019-01-01')");
+        Connect(db, through);
+        QStringList codes;
+        for (int k = 0; k < 1500; ++k) codes << (k % 3 == 0 ? "01" : k % 3 == 1 ? "02" : "03");
+        codes << "99" << "99" << "01";
+        Sql::Transaction t;
+        QCOMPARE(Sql::CodesNotStored("设置管理处", "GYD_DH", codes), QStringList{"99"});
+        QCOMPARE(Sql::CodesNotStored("设置管理处", "GYD_DH", codes, Sql::Holding::LiveRow), (QStringList{"02", "99"}));
+        QCOMPARE(Sql::CodesNotStored("设置管理处", "GYD_DH", {"01", "03"}, Sql::Holding::LiveRow), QStringList{});
+    }
+
     // The children a user added and removed, whatever another did to the others.
     void differenceOfALists() {
         const auto d = Sql::DifferenceOf<QString>({"PR1", "PR2", "PR3"}, {"PR3", "PR4", "PR1", "PR4"});
