@@ -1,8 +1,8 @@
 // The contract-affair handler screen on the bulk organisation (20,000 departments,
 // 100,000 positions) with 10,000 handlers: opening the screen (position attributes,
-// handler list) next to the bare read of the same rows; the first opening of its picker
-// (the department tree, its top level made) next to the read of the departments; the
-// reload of the handler grid next to the read of the handlers alone; and the dialog of a
+// handler list) next to the bare read of the same rows; the first and a later opening of
+// its picker (the department tree read and its top level made each time) next to the read
+// of the departments; the reload of the handler grid next to the read of the handlers alone; and the dialog of a
 // handler's covered departments: opened from the grid next to the read of its list, its
 // department tree shown the first time next to the read of the departments.
 #include "BenchData.h"
@@ -63,6 +63,16 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }, [&] { f = Drive::Open(screen); }, [] { Drive::CloseAll(); });
     PrintPair("open the picker the first time (department tree)", picker, readDepartments);
+    // Each opening reads the departments as stored: a later one costs what the first does.
+    const Figures pickerAgain = Measure(runs, [&] {
+        Drive::Click(f, "Command1");
+        QApplication::processEvents();
+    }, [&] {
+        f = Drive::Open(screen);
+        Drive::Click(f, "Command1");
+        Drive::Click(f, "Command1");
+    }, [] { Drive::CloseAll(); });
+    PrintPair("open the picker again (department tree read anew)", pickerAgain, readDepartments);
 
     // The covered departments of handler 2, ten of them spread over the organisation.
     for (int i = 0; i < 10; ++i)

@@ -62,13 +62,27 @@ Sql::Update SetPublic(const ContractType& read, bool on) {
     return *stored == on ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
 }
 
-DeleteResult DeleteContractType(qint64 id) {
+DeleteResult DeleteContractType(const ContractType& read) {
     Sql::Transaction tx;
+    // The public flag as read (a null one reads as public), held to the commit.
+    const auto isPublic = Sql::First(QStringLiteral("SELECT 公用 FROM ") + Sql::Locked(QStringLiteral("合同类型")) + QStringLiteral(" WHERE ID = ?"),
+                                     {read.id}, [](const Sql::Row& r) { return r.IsNull(0) || r.Flag(0); });
+    if (!isPublic) return DeleteResult::Gone;
+    if (*isPublic != read.isPublic) return DeleteResult::ChangedMeanwhile;
     if (Sql::Exists(QStringLiteral("SELECT c.ID FROM ") + Sql::Locked(QStringLiteral("合同信息 c")) + QStringLiteral(" INNER JOIN ") +
                         Sql::Locked(QStringLiteral("合同类型 t")) + QStringLiteral(" ON c.合同类型 = t.合同类型编号 WHERE t.ID = ?"),
-                    {id}))
+                    {read.id}))
         return DeleteResult::InUse;
-    if (Sql::Execute(QStringLiteral("DELETE FROM 合同类型 WHERE ID = ?"), {id}) == 0) return DeleteResult::Gone;
+    switch (Sql::DeleteAsRead(QStringLiteral("合同类型"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("合同类型编号"), Sql::As::Text, read.code},
+                               {QStringLiteral("合同类型"), Sql::As::Trimmed, read.name},
+                               {QStringLiteral("合同类别"), Sql::As::Trimmed, read.category},
+                               {QStringLiteral("字"), Sql::As::Trimmed, read.character},
+                               {QStringLiteral("对应科目"), Sql::As::Value, read.subjectNull ? QVariant() : QVariant(read.subject)}})) {
+    case Sql::Update::Gone: return DeleteResult::Gone;
+    case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
+    default: break;
+    }
     tx.Commit();
     return DeleteResult::Deleted;
 }

@@ -39,10 +39,12 @@ Sql::Update UpdateContractType(const ContractType& read, const ContractType& typ
 // holds the flag the window read.
 Sql::Update SetPublic(const ContractType& read, bool on);
 
-enum class DeleteResult { Deleted, InUse, Gone };
-// Deletes the row id unless a contract in 合同信息 carries the type's number; the test
-// and the delete are one transaction. Gone when the row no longer exists.
-DeleteResult DeleteContractType(qint64 id);
+enum class DeleteResult { Deleted, InUse, Gone, ChangedMeanwhile };
+// Deletes the type `read` (as the window read it) unless a contract in 合同信息 carries
+// the type's number, and only while it is stored as read; the tests and the delete are
+// one transaction. Gone when the row no longer exists; ChangedMeanwhile when another
+// changed one of its values meanwhile: nothing deleted then.
+DeleteResult DeleteContractType(const ContractType& read);
 
 // The types for a tree of types: number, name and category, by category and number.
 QList<ContractType> LoadTypesByCategory();

@@ -5,11 +5,15 @@
 namespace HandlerData {
 
 namespace {
+// The handlers with the names their rows show, before any condition.
+QString HandlersFrom() {
+    return "SELECT H.ID, H.部门, H.岗位, H.起草, H.查看, H.终止日期, D.职能部门名称, P.岗位名称, E.姓名, E.工号 "
+           "FROM 合同事务处理人 H INNER JOIN 职能部门new D ON H.部门 = D.职能部门编号 "
+           "INNER JOIN 岗位信息new P ON H.岗位 = P.岗位代号 LEFT JOIN 员工档案 E ON P.工号 = E.工号";
+}
+
 QString HandlersSql(bool includeEnded) {
-    QString sql =
-        "SELECT H.ID, H.部门, H.岗位, H.起草, H.查看, H.终止日期, D.职能部门名称, P.岗位名称, E.姓名, E.工号 "
-        "FROM 合同事务处理人 H INNER JOIN 职能部门new D ON H.部门 = D.职能部门编号 "
-        "INNER JOIN 岗位信息new P ON H.岗位 = P.岗位代号 LEFT JOIN 员工档案 E ON P.工号 = E.工号";
+    QString sql = HandlersFrom();
     if (!includeEnded) sql += " WHERE H.终止日期 IS NULL";
     sql += " ORDER BY H.部门";
     return sql;
@@ -45,17 +49,49 @@ void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& 
     }
 }
 
-qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view) {
-    return Sql::InsertGetId("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES (?, ?, ?, ?, ?)",
-                            {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");
+std::optional<Handler> LoadHandler(qint64 id) {
+    std::optional<Handler> out;
+    Sql::Reader q(HandlersFrom() + " WHERE H.ID = ?", {id});
+    while (q.Next()) {
+        Handler h;
+        ReadHandler(q.Current(), h);
+        out = h;
+    }
+    return out;
 }
 
-Sql::Update UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view) {
-    return Sql::UpdateChanged("合同事务处理人", "ID = ?", {read.id},
-                              {{"部门", Sql::As::Text, read.dept, dept},
-                               {"岗位", Sql::As::Text, read.post, post},
-                               {"起草", Sql::As::Flag, read.draft, draft, draft ? 1 : 0},
-                               {"查看", Sql::As::Flag, read.view, view, view ? 1 : 0}});
+namespace {
+// The department is stored and not ended, and stays so until the save commits: another
+// console's end or delete of it waits for this save. The department is taken before the
+// handler, in every save of a handler.
+bool DepartmentLive(const QString& dept) {
+    return Sql::CodesNotStored("职能部门new", "职能部门编号", {dept}, Sql::Holding::LiveRow).isEmpty();
+}
+}
+
+SaveResult InsertHandler(const QString& dept, const QString& post, bool draft, bool view, qint64& id) {
+    Sql::Transaction tx;
+    if (!DepartmentLive(dept)) return SaveResult::DepartmentGone;
+    id = Sql::InsertGetId("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES (?, ?, ?, ?, ?)",
+                          {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");
+    tx.Commit();
+    return SaveResult::Saved;
+}
+
+SaveResult UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view) {
+    Sql::Transaction tx;
+    if (!Sql::Same(Sql::As::Text, read.dept, dept) && !DepartmentLive(dept)) return SaveResult::DepartmentGone;
+    const Sql::Update outcome = Sql::UpdateChanged("合同事务处理人", "ID = ?", {read.id},
+                                                   {{"部门", Sql::As::Text, read.dept, dept},
+                                                    {"岗位", Sql::As::Text, read.post, post},
+                                                    {"起草", Sql::As::Flag, read.draft, draft, draft ? 1 : 0},
+                                                    {"查看", Sql::As::Flag, read.view, view, view ? 1 : 0}});
+    tx.Commit();
+    switch (outcome) {
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return SaveResult::Gone;
+    default: return SaveResult::Saved;
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <functional>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -25,13 +26,26 @@ QList<Handler> LoadHandlers(bool includeEnded);
 // The same handlers, each handed to each as it is read (one Handler, filled anew for
 // every row): for a caller that keeps only what it makes of them.
 void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& each);
+// One handler as it is stored now, as the list reads it (nothing when it is gone, or its
+// department or position row is missing).
+std::optional<Handler> LoadHandler(qint64 id);
 
-// Inserts a handler started today; returns its ID.
-qint64 InsertHandler(const QString& dept, const QString& post, bool draft, bool view);
+enum class SaveResult {
+    Saved,             // written (or the user changed nothing)
+    ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+    Gone,              // the handler is no longer stored: nothing written
+    DepartmentGone,    // the department picked is ended or no longer stored: nothing written
+};
+// Inserts a handler started today under a department stored and live, checked and held
+// in the insert's transaction; sets id. DepartmentGone when another ended or deleted the
+// department meanwhile.
+SaveResult InsertHandler(const QString& dept, const QString& post, bool draft, bool view, qint64& id);
 // Writes what the user changed of the handler `read` (its ID, department, position and
 // rights as the window read them), each only while it still holds what was read:
 // ChangedMeanwhile when another changed one of them, Gone when the handler was deleted.
-Sql::Update UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view);
+// A department the user picked anew must be stored and live (checked and held in the
+// same transaction): DepartmentGone otherwise.
+SaveResult UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view);
 // Ends an active handler (as the window read it) on `day`, or restores an ended one;
 // ChangedMeanwhile when another ended or restored it meanwhile, Gone when it was deleted.
 Sql::Update EndHandler(qint64 id, const QDate& day);

@@ -85,12 +85,19 @@ StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step) 
     return StepSave::Saved;
 }
 
-StepSave DeleteStep(const QString& routeNo, qint64 id, bool single) {
+StepSave DeleteStep(const QString& routeNo, const Step& read, bool single) {
     Sql::Transaction tx;
     const QList<std::pair<qint64, int>> order = StoredOrder(routeNo);
-    const qsizetype at = IndexOf(order, id);
-    if (at < 0 || Sql::Execute(QStringLiteral("DELETE FROM 合同类型流转路径设置 WHERE ID = ? AND 路径编号 = ?"), {id, routeNo}) == 0)
-        return StepSave::StepGone;
+    const qsizetype at = IndexOf(order, read.id);
+    if (at < 0) return StepSave::StepGone;
+    switch (Sql::DeleteAsRead(QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID = ? AND 路径编号 = ?"), {read.id, routeNo},
+                              {{QStringLiteral("部门编号"), Sql::As::Text, read.dept},
+                               {QStringLiteral("岗位编号"), Sql::As::Text, read.post},
+                               {QStringLiteral("决策权"), Sql::As::Flag, read.decision}})) {
+    case Sql::Update::Gone: return StepSave::StepGone;
+    case Sql::Update::ChangedMeanwhile: return StepSave::ChangedMeanwhile;
+    default: break;
+    }
     if (!single) {
         // The steps after it move up a place; every step holds its place as its number
         // (only a step whose number is out of line is written).

@@ -51,9 +51,11 @@ StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step);
 // Deletes the step id of the route and, for a step-by-step route, numbers the steps that
 // follow it in the route's order as stored (环节序号, then ID; steps another added or
 // moved meanwhile included) by their new places (a step before it whose number is out of
-// line takes its place too); one transaction. StepGone when the step is no longer stored
-// (nothing written).
-StepSave DeleteStep(const QString& routeNo, qint64 id, bool single);
+// line takes its place too); one transaction. The step goes only while its department,
+// position and decision power are stored as the window read them (`read`): StepGone when
+// it is no longer stored, ChangedMeanwhile when another changed one of them (nothing
+// written either way).
+StepSave DeleteStep(const QString& routeNo, const Step& read, bool single);
 struct Moved {
     StepSave result = StepSave::Saved;  // Saved, StepGone, RouteGone or ChangedMeanwhile
     int number = 0;                     // the step's number afterwards

@@ -75,6 +75,15 @@ Sql::Update UpdateLine(const Line& read, const Line& line, const QString& operat
         {{"Updatedate", Sql::DateTimeValue(QDateTime::currentDateTime())}, {"CzyDH", operatorName}});
 }
 
-bool DeleteLine(qint64 id) { return Sql::Execute("DELETE FROM 合同类型对应标的模板 WHERE ID = ?", {id}) > 0; }
+Sql::Update DeleteLine(const QString& typeCode, const Line& read) {
+    return Sql::DeleteAsRead("合同类型对应标的模板", "ID = ?", {read.id},
+                             {{"合同类型编号", Sql::As::Text, typeCode},
+                              {"标的名称", Sql::As::Text, read.name},
+                              {"计量单位", Sql::As::Text, read.unit},
+                              {"标的数量", Sql::As::Value, Compared(read.quantity)},
+                              {"标的单价", Sql::As::Value, Compared(read.price)},
+                              {"标的金额", Sql::As::Value, Compared(read.amount)},
+                              {"标的备注", Sql::As::Text, read.remark}});
+}
 
 }

@@ -39,7 +39,9 @@ std::optional<Line> InsertLine(const QString& typeCode, Line line, const QString
 // type), each value only while it still holds what was read, with the stamp:
 // ChangedMeanwhile when another changed one of them, Gone when the line was deleted.
 Sql::Update UpdateLine(const Line& read, const Line& line, const QString& operatorName);
-// Deletes a line; false when it was gone.
-bool DeleteLine(qint64 id);
+// Deletes the line `read` of the type (as the window read it) only while it is stored as
+// read: Saved when deleted; ChangedMeanwhile when another changed it (or moved it to
+// another type) meanwhile, Gone when it was deleted: nothing deleted then.
+Sql::Update DeleteLine(const QString& typeCode, const Line& read);
 
 }

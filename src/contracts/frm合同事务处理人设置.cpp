@@ -1,6 +1,7 @@
 #include "contracts/frm合同事务处理人设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
@@ -12,7 +13,6 @@
 #include "contracts/TypedRows.h"
 #include "organisation/EditPostCategories.h"
 
-#include <algorithm>
 #include <deque>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStringBuilder>
 #include <QStyle>
 
@@ -38,10 +39,6 @@ const QColor kBlue(0, 0, 255), kRed(255, 0, 0), kWhite(255, 255, 255), kGreen(52
 
 // The text before the first blank, and the word after it.
 QString FirstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
-QStringView FirstWordView(const QString& text) {
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return QStringView(text).left(blank < 0 ? text.size() : blank);
-}
 QString SecondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
 bool IsPositionKey(const QString& key) { return key.startsWith(QStringLiteral("*G*")); }
@@ -130,17 +127,16 @@ void frm合同事务处理人设置::Form_Load() {
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setColWidth(kId, 0);
     // The attributes and the handlers are read before the screen shows: what cannot be
-    // read keeps it closed. The picker's department tree is read and made when the
-    // picker is first opened.
+    // read keeps it closed. The picker's department tree is read and made each time the
+    // picker is opened.
     获取性质();
     列表(false);
 }
 
 void frm合同事务处理人设置::BuildTree() {
-    if (treeBuilt_) return;
+    QList<DeptPostTree::DepartmentEntry> rows = DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
     tree_->ClearNodes();
-    depts_->LoadDepartments();
-    treeBuilt_ = true;
+    depts_->LoadDepartments(std::move(rows));
 }
 
 qint64 frm合同事务处理人设置::RowId(int r) const { return grid_->TextMatrix(r, kId).toLongLong(); }
@@ -178,77 +174,75 @@ void frm合同事务处理人设置::GoTo(int r, int c) {
     MSFlexGrid1_Click();
 }
 
-// The grid reloaded: every handler read again (a read that fails leaves the list as it
-// was), shown with or without the ended ones.
-void frm合同事务处理人设置::列表(bool includeEnded) {
-    lines_ = ReadLines();
-    ShowLines(includeEnded);
+// The grid reloaded: the handlers read as stored (a read that fails leaves the list as it
+// was), with or without the ended ones.
+void frm合同事务处理人设置::列表(bool includeEnded) { ShowLines(ReadLines(includeEnded)); }
+
+frm合同事务处理人设置::Line frm合同事务处理人设置::LineOf(const HandlerData::Handler& h) {
+    return {h.dept % QLatin1Char(' ') % h.deptName, h.post % QLatin1Char(' ') % h.postName,
+            h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone, QString::number(h.id), h.draft, h.view,
+            h.ended};
 }
 
-// Every handler is read before the grid changes: a read that fails leaves the list as it
-// was, and drawn. The ended ones are read too, so that "显示已终止处理人" shows or leaves
-// them out without reading again. What is kept of each is only the texts its row shows,
-// which the grid then shares rather than copies, in small blocks that the heap reuses (one
-// block for ten thousand handlers would be fresh pages at every reading).
-std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置::ReadLines() {
+// The handlers are read before the grid changes: a read that fails leaves the list as it
+// was, and drawn. What is kept of each is only the texts its row shows, which the grid
+// then shares rather than copies, in small blocks that the heap reuses (one block for ten
+// thousand handlers would be fresh pages at every reading).
+std::deque<frm合同事务处理人设置::Line> frm合同事务处理人设置::ReadLines(bool includeEnded) {
     std::deque<Line> lines;
-    HandlerData::ReadHandlers(true, [&lines](const HandlerData::Handler& h) {
-        lines.push_back({h.dept % QLatin1Char(' ') % h.deptName, h.post % QLatin1Char(' ') % h.postName,
-                      h.holderKnown ? QString(h.holderNo % QLatin1Char(' ') % h.holderName) : kNone,
-                      QString::number(h.id), h.draft, h.view, h.ended});
-    });
+    HandlerData::ReadHandlers(includeEnded, [&lines](const HandlerData::Handler& h) { lines.push_back(LineOf(h)); });
     return lines;
 }
 
-void frm合同事务处理人设置::ShowLines(bool includeEnded) {
+void frm合同事务处理人设置::ShowRow(int r, const Line& h) {
+    grid_->setTextMatrix(r, kDept, h.dept);
+    grid_->setTextMatrix(r, kPost, h.post);
+    grid_->setTextMatrix(r, kHolder, h.holder);
+    grid_->setTextMatrix(r, kDraft, h.draft ? kYes : QString());
+    grid_->setTextMatrix(r, kView, h.view ? kYes : QString());
+    if (h.ended) SetEnded(r);
+    else SetActive(r);
+    grid_->setTextMatrix(r, kId, h.id);
+}
+
+void frm合同事务处理人设置::ShowLines(const std::deque<Line>& lines) {
     text1_->hide();
     command1_->hide();
-    int shown = 0;
-    for (const Line& h : lines_)
-        if (includeEnded || !h.ended) ++shown;
     grid_->setRedraw(false);
     grid_->setRows(1);
-    grid_->setRows(1 + shown);
+    grid_->setRows(1 + int(lines.size()));
     int r = 0;
-    for (const Line& h : lines_) {
-        if (!includeEnded && h.ended) continue;
+    for (const Line& h : lines) {
         ++r;
         grid_->setTextMatrix(r, kSerial, QString::number(r));
-        grid_->setTextMatrix(r, kDept, h.dept);
-        grid_->setTextMatrix(r, kPost, h.post);
-        grid_->setTextMatrix(r, kHolder, h.holder);
-        grid_->setTextMatrix(r, kDraft, h.draft ? kYes : QString());
-        grid_->setTextMatrix(r, kView, h.view ? kYes : QString());
-        if (h.ended) SetEnded(r);
-        else SetActive(r);
-        grid_->setTextMatrix(r, kId, h.id);
+        ShowRow(r, h);
     }
     AppendTemplate();
     grid_->setRedraw(true);
     GoTo(grid_->Rows() - 1, kDept);
 }
 
-// The handlers shown again with or without the ended ones, as read with the window's own
-// writes since; the rows typed and not saved yet are put back as they were typed, and the
-// editor stands on the blank last row.
+// The handlers read again as stored, with or without the ended ones; the rows typed and
+// not saved yet are put back as they were typed, and the editor stands on the blank last
+// row. A typed handler that the list read leaves out (ended, or deleted by another) is
+// dropped only when the user agrees; otherwise the tick goes back and nothing changes.
 void frm合同事务处理人设置::Check1_Click(bool includeEnded) {
-    // Ended handlers leave the list: typing in one of them goes only when agreed.
-    if (!includeEnded && typed_->AnyStored([this](int r) { return grid_->TextMatrix(r, kEnd) == kRestoreText; }) &&
+    const std::deque<Line> lines = ReadLines(includeEnded);
+    QSet<QString> listed;
+    for (const Line& h : lines) listed.insert(h.id);
+    if (typed_->AnyStored([&](int r) { return !listed.contains(grid_->TextMatrix(r, kId)); }) &&
         !EditedRecord::Of(grid_)->MayDrop()) {
-        Find<QCheckBox>("Check1")->setChecked(true);
+        Find<QCheckBox>("Check1")->setChecked(!includeEnded);
         return;
     }
-    ShowKeepingTyped(includeEnded);
+    ShowKeepingTyped(lines);
 }
 
-void frm合同事务处理人设置::ReadAgainKeepingTyped() {
-    lines_ = ReadLines();
-    ShowKeepingTyped(Find<QCheckBox>("Check1")->isChecked());
-}
+void frm合同事务处理人设置::ReadAgainKeepingTyped() { ShowKeepingTyped(ReadLines(Find<QCheckBox>("Check1")->isChecked())); }
 
-void frm合同事务处理人设置::ShowKeepingTyped(bool includeEnded) {
+void frm合同事务处理人设置::ShowKeepingTyped(const std::deque<Line>& lines) {
     const QList<TypedRows::Row> typed = typed_->Take();
-    ShowLines(includeEnded);
+    ShowLines(lines);
     typed_->PutBack(typed, [this] {
         // A row not stored yet goes just above the blank last row.
         const int r = grid_->Rows() - 1;
@@ -258,26 +252,6 @@ void frm合同事务处理人设置::ShowKeepingTyped(bool includeEnded) {
         return r;
     });
     if (!typed.isEmpty()) GoTo(grid_->Rows() - 1, kDept);
-}
-
-// A handler the window wrote takes the place a reading would give it: among the handlers
-// of its department, after those read before it.
-void frm合同事务处理人设置::KeepRow(int r) {
-    const QString id = grid_->TextMatrix(r, kId);
-    if (id.isEmpty()) return;
-    Line line{grid_->TextMatrix(r, kDept), grid_->TextMatrix(r, kPost), grid_->TextMatrix(r, kHolder), id,
-              !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty(),
-              grid_->TextMatrix(r, kEnd) == kRestoreText};
-    const auto at = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.id == id; });
-    if (at != lines_.end() && FirstWordView(at->dept) == FirstWordView(line.dept)) {
-        *at = std::move(line);
-        return;
-    }
-    if (at != lines_.end()) lines_.erase(at);
-    const QStringView dept = FirstWordView(line.dept);
-    const auto place =
-        std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return dept.compare(FirstWordView(l.dept)) < 0; });
-    lines_.insert(place, std::move(line));
 }
 
 void frm合同事务处理人设置::MSFlexGrid1_Click() {
@@ -299,19 +273,14 @@ void frm合同事务处理人设置::MSFlexGrid1_Click() {
             if (id != 0) {
                 grid_->setTextMatrix(r, kId, QString::number(id));
                 SetActive(r);
-                KeepRow(r);
             }
             AppendTemplate();
             GoTo(grid_->Rows() - 1, kDept);
         } else if (c == kEnd) {
             if (grid_->Text() == kEndText) {
-                if (终止()) {
-                    SetEnded(r);
-                    KeepRow(r);
-                }
+                if (终止()) SetEnded(r);
             } else if (恢复()) {
                 SetActive(r);
-                KeepRow(r);
             }
         } else if (c == kCover) {
             OpenDialog("frm合同事务处理人覆盖部门设置", QStringLiteral("的合同事务处理部门范围"));
@@ -383,8 +352,13 @@ qint64 frm合同事务处理人设置::新增() {
         MsgBox(QStringLiteral("请确定合同事务处理人"));
         return 0;
     }
-    const qint64 id = HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
-                                                 !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty());
+    qint64 id = 0;
+    if (HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                                   !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty(),
+                                   id) == HandlerData::SaveResult::DepartmentGone) {
+        SayDepartmentGone();
+        return 0;
+    }
     typed_->Saved(r);
     grid_->setTextMatrix(r, kId, QString::number(id));
     return id;
@@ -405,12 +379,25 @@ void frm合同事务处理人设置::保存() {
     read.post = FirstWord(shown.value(1));
     read.draft = !shown.value(3).isEmpty();
     read.view = !shown.value(4).isEmpty();
-    if (Refused(HandlerData::UpdateHandler(read, FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
-                                           !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty())))
-        return;
+    switch (HandlerData::UpdateHandler(read, FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                                       !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty())) {
+    case HandlerData::SaveResult::DepartmentGone: SayDepartmentGone(); return;
+    case HandlerData::SaveResult::ChangedMeanwhile: Refused(Sql::Update::ChangedMeanwhile); return;
+    case HandlerData::SaveResult::Gone: Refused(Sql::Update::Gone); return;
+    case HandlerData::SaveResult::Saved: break;
+    }
     typed_->Saved(r);
-    KeepRow(r);
+    // The row shows the handler as stored now: what another wrote meanwhile and the save
+    // kept (an end, a right the user did not change) included. When it cannot be read,
+    // the row keeps what was written.
+    std::optional<HandlerData::Handler> stored;
+    if (!GuardedAfterWrite(errorBox, QStringLiteral("合同事务处理人已保存。"), [&] { stored = HandlerData::LoadHandler(read.id); }) ||
+        !stored)
+        return;
+    ShowRow(r, LineOf(*stored));
 }
+
+void frm合同事务处理人设置::SayDepartmentGone() { MsgBox(QStringLiteral("该部门已不存在")); }
 
 bool frm合同事务处理人设置::Refused(Sql::Update outcome) {
     if (outcome == Sql::Update::Gone) MsgBox(QStringLiteral("该合同事务处理人已不存在"));
@@ -456,10 +443,10 @@ void frm合同事务处理人设置::Command2_Click() {
     searchStart_ = 1;
 }
 
-// Opens the tree below the drop-down button, or above it when there is no room below;
-// the first time, its departments are read and made.
+// Opens the tree below the drop-down button, or above it when there is no room below,
+// its departments read and made anew; or closes it.
 void frm合同事务处理人设置::Command1_Click() {
-    BuildTree();
+    if (tree_->isHidden()) BuildTree();
     const int gap = TwipsToPx(15);
     const QPoint at = command1_->pos();
     const int top = tree_->height() + at.y() + command1_->height() + gap <= height() ? at.y() + command1_->height() + gap
@@ -528,7 +515,6 @@ void frm合同事务处理人设置::TreeView1_NodeClick(QTreeWidgetItem* node) 
 // The positions are read before the department's former ones go: a read that fails
 // leaves them, and the department is read again at its next click.
 void frm合同事务处理人设置::员工列表(const QString& deptText, const QString& deptKey) {
-    BuildTree();
     QTreeWidgetItem* dept = tree_->Node(deptKey);
     if (!dept) return;
     QStringList codes;

@@ -3,8 +3,9 @@
 // of a department with its drafting and viewing rights. A handler is ended and restored,
 // never deleted. The department and position of a row are picked in a tree of the
 // departments whose positions are limited by the ticked position attributes; the tree
-// is read and made when it is first opened.
+// is read and made each time it is opened, the handler list each time it is loaded.
 #include "common/Screens.h"
+#include "contracts/HandlerData.h"
 #include "db/Saving.h"
 
 #include <QString>
@@ -43,17 +44,18 @@ private:
         QString dept, post, holder, id;
         bool draft, view, ended;
     };
-    // Every handler, the ended ones included, in department order.
-    static std::deque<Line> ReadLines();
-    // The handlers read (lines_), the ended ones only when asked for.
-    void ShowLines(bool includeEnded);
-    // The handlers read again, shown as the tick asks; what is typed kept.
+    static Line LineOf(const HandlerData::Handler& h);
+    // The handlers as stored, the ended ones only when asked for, in department order.
+    static std::deque<Line> ReadLines(bool includeEnded);
+    // The handlers read into the grid.
+    void ShowLines(const std::deque<Line>& lines);
+    // Writes the handler's texts into row r, as an active or an ended handler.
+    void ShowRow(int r, const Line& line);
+    // The handlers read again, the ended ones as "显示已终止处理人" asks; what is typed kept.
     void ReadAgainKeepingTyped();
-    // What row r shows now is stored: the handlers read take it, in department order.
-    void KeepRow(int r);
     void Check1_Click(bool includeEnded);
     // The handlers read into the grid, the rows typed and not saved yet put back.
-    void ShowKeepingTyped(bool includeEnded);
+    void ShowKeepingTyped(const std::deque<Line>& lines);
     void MSFlexGrid1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -71,6 +73,12 @@ private:
     // handler meanwhile) and reads the list again, what is typed kept. False when the
     // write went through.
     bool Refused(Sql::Update outcome);
+    // Says that the department picked for the current row was ended or deleted by
+    // another: nothing was written, the row keeps what was picked, and the picker reads
+    // the departments again when it is next opened.
+    void SayDepartmentGone();
+    // The picker's departments read as stored now and made into its tree: at each
+    // opening. A read that fails leaves the tree as it was, closed.
     void BuildTree();
 
     FlexGrid* grid_ = nullptr;
@@ -81,9 +89,5 @@ private:
     QListWidget* list1_ = nullptr;
     DeptPostTree* depts_ = nullptr;
     TypedRows* typed_ = nullptr;  // the rows typed and not saved yet
-    // The handlers as read (the ended ones included) with the window's own writes since:
-    // the tick of "显示已终止处理人" shows them again without a read.
-    std::deque<Line> lines_;
     int searchStart_ = 1;
-    bool treeBuilt_ = false;  // the picker's departments are made (at its first opening)
 };

@@ -356,17 +356,25 @@ void frm合同会签路径详细设置::Command9_Click() {
 void frm合同会签路径详细设置::Command8_Click() {
     const int r = grid_->EditedRow();
     const qint64 id = RowId(r);
-    if (id == 0) return;
+    if (id == 0 || id != shownStep_) return;
     const QString post = grid_->TextMatrix(r, kPost);
     if (MsgBox(QStringLiteral("确认要删除 ") + Word(grid_->TextMatrix(r, kDept), 1) + QLatin1Char(' ') + Word(post, 1) + Word(post, 2) +
                    QStringLiteral(" 这个会签环节？"),
                vbYesNo) != vbYes)
         return;
-    // The steps after the deleted one move up a place in the route's order as stored
-    // (a step another added or moved meanwhile included); a step-by-step route numbers
-    // them so. A step another deleted already is said to be gone.
-    if (RouteStepData::DeleteStep(key_, id, single_) == RouteStepData::StepSave::StepGone)
-        MsgBox(QStringLiteral("该会签环节已不存在"), vbInformation, kSystemTip);
+    // The step goes only while it is stored as the window read it; the steps after it
+    // move up a place in the route's order as stored (a step another added or moved
+    // meanwhile included); a step-by-step route numbers them so. A step another deleted
+    // already is said to be gone; one another changed meanwhile stays, said, and the
+    // steps are read again (what is typed kept).
+    switch (RouteStepData::DeleteStep(key_, shownRead_, single_)) {
+    case RouteStepData::StepSave::StepGone: MsgBox(QStringLiteral("该会签环节已不存在"), vbInformation, kSystemTip); break;
+    case RouteStepData::StepSave::ChangedMeanwhile:
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation, kSystemTip);
+        LoadRouteSteps(true);
+        return;
+    default: break;
+    }
     // The steps as stored now; when they cannot be read, the deleted one leaves the list.
     if (!GuardedAfterWrite(errorBox, QStringLiteral("会签环节已删除。"), [this] { LoadRouteSteps(); })) {
         if (StepCount() <= 1) grid_->setRows(1);

@@ -207,14 +207,25 @@ void frm合同类型对应标的模板设置::ShowLines(const QList<Line>& lines
 void frm合同类型对应标的模板设置::RefreshLines() {
     const QList<Line> lines = TemplateLineData::LoadTemplateLines(typeCode_);
     const qint64 shown = addMode_.On() ? 0 : shown_.id;
+    const bool typed = EditedRecord::Of(grid1_)->IsTyped();
     FillLines(lines);
     for (int r = grid1_->FixedRows(); r < grid1_->Rows() && shown != 0; ++r)
         if (LineId(r) == shown) {
+            // Nothing typed: the line shown as stored now.
+            if (!typed) {
+                ShowLine(r);
+                return;
+            }
             grid1_->MoveEditedRow(r);
             SelectRow(grid1_, r);
             return;
         }
-    // The line shown is gone: the boxes keep what is typed, and no line is saved over.
+    // The line shown is gone (or moved to another type): with nothing typed the first
+    // line is shown; else the boxes keep what is typed, and no line is saved over.
+    if (!addMode_.On() && !typed) {
+        ShowLine(grid1_->FixedRows());
+        return;
+    }
     if (!addMode_.On()) grid1_->ClearEditedRow();
 }
 
@@ -337,17 +348,25 @@ void frm合同类型对应标的模板设置::Command3_Click() {
         return;
     }
     const int r = grid1_->EditedRow();
-    if (LineId(r) == 0) return;
+    if (LineId(r) == 0 || LineId(r) != shown_.id) return;  // no line is shown
     if (MsgBox(QStringLiteral("您确定要删除标的【") + grid1_->TextMatrix(r, kName) + QStringLiteral("】吗？"),
                vbQuestion | vbYesNo, kTitle) != vbYes)
         return;
-    // A line deleted meanwhile elsewhere is said to be gone; the list is read again either
-    // way. Lines that cannot be read again after the delete leave the list without the
-    // line deleted.
-    if (!TemplateLineData::DeleteLine(LineId(r))) {
+    // The line is deleted only while it is stored as the window read it. A line another
+    // changed meanwhile is left and said, one deleted meanwhile elsewhere is said to be
+    // gone; the lines are read again either way (the line shown found again as stored).
+    // Lines that cannot be read again after the delete leave the list without the line
+    // deleted.
+    switch (TemplateLineData::DeleteLine(typeCode_, shown_)) {
+    case Sql::Update::Gone:
         MsgBox(QStringLiteral("这条合同标的模板已不存在！"), vbInformation, kTitle);
-        ShowLines(TemplateLineData::LoadTemplateLines(typeCode_));
+        RefreshLines();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation, kTitle);
+        RefreshLines();
+        return;
+    default: break;
     }
     QList<Line> lines;
     if (!GuardedAfterWrite(errorBox, QStringLiteral("删除标的成功！"), [&] { lines = TemplateLineData::LoadTemplateLines(typeCode_); })) {

@@ -389,14 +389,20 @@ void frm合同类型设置::Command3_Click() {
     if (addMode_.On()) return;  // the type being entered is not in the list yet
     const int r = grid_->EditedRow();
     const qint64 id = RowId(r);
-    if (id == 0) return;
+    if (id == 0 || id != shown_.id) return;
     if (MsgBox(QStringLiteral("确定要删除吗？"), vbYesNo | vbExclamation) != vbYes) return;
-    switch (ContractTypeData::DeleteContractType(id)) {
+    // The type is deleted only while it is stored as the window read it: one another
+    // changed or deleted meanwhile is said, and the list is read again.
+    switch (ContractTypeData::DeleteContractType(shown_)) {
     case ContractTypeData::DeleteResult::InUse:
         MsgBox(QStringLiteral("合同信息表中存在此类型的合同，不能删除！"), vbInformation);
         return;
     case ContractTypeData::DeleteResult::Gone:
         MsgBox(kTypeGone, vbInformation);
+        RefreshList();
+        return;
+    case ContractTypeData::DeleteResult::ChangedMeanwhile:
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
         RefreshList();
         return;
     case ContractTypeData::DeleteResult::Deleted: break;

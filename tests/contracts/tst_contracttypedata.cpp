@@ -105,12 +105,36 @@ private slots:
         QCOMPARE(StoredType(db).section('|', 4), flag);
     }
 
-    void deletingATypeAnotherDeletedIsSaid() {
+    // The window read T1; another changes it, deletes it or gives it a contract; the user
+    // deletes it: only the type as read goes, and only while no contract carries it.
+    void typeDeleteOverWhatWasRead_data() {
+        using R = ContractTypeData::DeleteResult;
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // T1 afterwards
+        QTest::newRow("as read: deleted") << "" << int(R::Deleted) << "";
+        QTest::newRow("another renamed it") << "UPDATE 合同类型 SET 合同类型 = '外购'" << int(R::ChangedMeanwhile) << "外购|付款合同|采|6601|-";
+        QTest::newRow("another cleared its subject") << "UPDATE 合同类型 SET 对应科目 = NULL" << int(R::ChangedMeanwhile)
+                                                     << "采购|付款合同|采|-|-";
+        QTest::newRow("another made it not public") << "UPDATE 合同类型 SET 公用 = 0" << int(R::ChangedMeanwhile) << "采购|付款合同|采|6601|0";
+        QTest::newRow("another stored 1 for the null: still public, deleted") << "UPDATE 合同类型 SET 公用 = 1" << int(R::Deleted) << "";
+        QTest::newRow("another deleted it") << "DELETE FROM 合同类型" << int(R::Gone) << "";
+        QTest::newRow("another stored a new T1 in its place: the new one stays")
+            << "DELETE FROM 合同类型; INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES ('T1', '采购', '付款合同', '采', '6601')"
+            << int(R::Gone) << "采购|付款合同|采|6601|-";
+        QTest::newRow("a contract of the type another stored") << "INSERT INTO 合同信息 (合同编号, 合同类型) VALUES ('C1', 'T1')"
+                                                               << int(R::InUse) << "采购|付款合同|采|6601|-";
+    }
+    void typeDeleteOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
         TestDb db;
         Fixture(db);
-        const qint64 id = ReadType().id;
-        OtherAdmin(db).Exec("DELETE FROM 合同类型");
-        QCOMPARE(ContractTypeData::DeleteContractType(id), ContractTypeData::DeleteResult::Gone);
+        const ContractTypeData::ContractType read = ReadType();
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(ContractTypeData::DeleteContractType(read)), outcome);
+        QCOMPARE(StoredType(db), stored);
     }
 
     // A line is added only under a type still stored.
@@ -152,6 +176,41 @@ private slots:
         TemplateLineData::Line now = TemplateLineData::FromBoxes("钢材", "吨", "5", "3.50", "abc", "现货");
         now.id = read.id;
         QCOMPARE(int(TemplateLineData::UpdateLine(read, now, "管理员")), outcome);
+        QCOMPARE(StoredLine(db), stored);
+    }
+
+    // The window read line 钢材; another changes it, moves it or deletes it; the user
+    // deletes it: only the line as read goes.
+    void lineDeleteOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // the line stored afterwards
+        QTest::newRow("as read: deleted") << "" << int(Sql::Update::Saved) << "";
+        QTest::newRow("another's stamp alone: deleted") << "UPDATE 合同类型对应标的模板 SET CzyDH = '李四', Updatedate = '2026-03-01'"
+                                                        << int(Sql::Update::Saved) << "";
+        QTest::newRow("another changed its unit") << "UPDATE 合同类型对应标的模板 SET 计量单位 = '千克'" << int(Sql::Update::ChangedMeanwhile)
+                                                  << "钢材|千克|2|3.5|-|现货|张三";
+        QTest::newRow("another gave it an amount") << "UPDATE 合同类型对应标的模板 SET 标的金额 = 7" << int(Sql::Update::ChangedMeanwhile)
+                                                   << "钢材|吨|2|3.5|7|现货|张三";
+        QTest::newRow("another changed its quantity") << "UPDATE 合同类型对应标的模板 SET 标的数量 = 2.5"
+                                                      << int(Sql::Update::ChangedMeanwhile) << "钢材|吨|2.5|3.5|-|现货|张三";
+        QTest::newRow("another moved it to another type") << "UPDATE 合同类型对应标的模板 SET 合同类型编号 = 'T2'"
+                                                          << int(Sql::Update::ChangedMeanwhile) << "钢材|吨|2|3.5|-|现货|张三";
+        QTest::newRow("another deleted it") << "DELETE FROM 合同类型对应标的模板" << int(Sql::Update::Gone) << "";
+        QTest::newRow("another stored the same line anew: the new one stays")
+            << "DELETE FROM 合同类型对应标的模板; INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的备注, CzyDH) "
+               "VALUES ('T1', '钢材', '吨', 2, 3.5, '现货', '李四')"
+            << int(Sql::Update::Gone) << "钢材|吨|2|3.5|-|现货|李四";
+    }
+    void lineDeleteOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const TemplateLineData::Line read = TemplateLineData::LoadTemplateLines("T1").value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(TemplateLineData::DeleteLine("T1", read)), outcome);
         QCOMPARE(StoredLine(db), stored);
     }
 

@@ -32,9 +32,13 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("stored");
         QTest::newRow("another's position and drafting right kept")
-            << "UPDATE 合同事务处理人 SET 岗位 = 'P2', 起草 = 0" << int(Sql::Update::Saved) << "D2|P2|0|1|-";
-        QTest::newRow("both granted the view right") << "UPDATE 合同事务处理人 SET 查看 = 1" << int(Sql::Update::Saved) << "D2|P1|1|1|-";
-        QTest::newRow("the handler another deleted") << "DELETE FROM 合同事务处理人" << int(Sql::Update::Gone) << "";
+            << "UPDATE 合同事务处理人 SET 岗位 = 'P2', 起草 = 0" << int(HandlerData::SaveResult::Saved) << "D2|P2|0|1|-";
+        QTest::newRow("both granted the view right") << "UPDATE 合同事务处理人 SET 查看 = 1" << int(HandlerData::SaveResult::Saved)
+                                                     << "D2|P1|1|1|-";
+        QTest::newRow("the handler another deleted") << "DELETE FROM 合同事务处理人" << int(HandlerData::SaveResult::Gone) << "";
+        // The department was not picked anew: the handler stays under it, ended or not.
+        QTest::newRow("its department another ended") << "UPDATE 职能部门new SET 终止日期 = '2026-02-01' WHERE 职能部门编号 = 'D2'"
+                                                       << int(HandlerData::SaveResult::Saved) << "D2|P1|1|1|-";
     }
     void editOverWhatWasRead() {
         QFETCH(QString, other);
@@ -54,8 +58,58 @@ private slots:
         Fixture(db);
         const HandlerData::Handler read = HandlerData::LoadHandlers(true).value(0);
         OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3'");
-        QCOMPARE(HandlerData::UpdateHandler(read, "D2", "P2", false, true), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(HandlerData::UpdateHandler(read, "D2", "P2", false, true), HandlerData::SaveResult::ChangedMeanwhile);
         QCOMPARE(Stored(db), QStringLiteral("D1|P3|1|0|-"));
+    }
+
+    // A department picked, then ended or deleted by another before the save: a new handler
+    // is not stored under it, nor is a handler moved to it; the department held by the save
+    // is stored and live.
+    void pickedDepartmentGone_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("insert");  // a new handler (else handler 1 moved to D1/P3)
+        QTest::addColumn<int>("outcome");
+        const QString ended = "UPDATE 职能部门new SET 终止日期 = '2026-02-01' WHERE 职能部门编号 = 'D1'";
+        const QString deleted = "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D1'";
+        const QString renamed = "UPDATE 职能部门new SET 职能部门名称 = '总公司' WHERE 职能部门编号 = 'D1'";
+        for (bool insert : {true, false}) {
+            const char* what = insert ? "new handler" : "moved handler";
+            QTest::addRow("%s, department ended", what) << ended << insert << int(HandlerData::SaveResult::DepartmentGone);
+            QTest::addRow("%s, department deleted", what) << deleted << insert << int(HandlerData::SaveResult::DepartmentGone);
+            QTest::addRow("%s, department renamed", what) << renamed << insert << int(HandlerData::SaveResult::Saved);
+        }
+    }
+    void pickedDepartmentGone() {
+        QFETCH(QString, other);
+        QFETCH(bool, insert);
+        QFETCH(int, outcome);
+        TestDb db;
+        Fixture(db);
+        const HandlerData::Handler read = HandlerData::LoadHandlers(true).value(0);
+        OtherAdmin(db).Exec(other);
+        qint64 id = 0;
+        const HandlerData::SaveResult got = insert ? HandlerData::InsertHandler("D1", "P3", true, false, id)
+                                                   : HandlerData::UpdateHandler(read, "D1", "P3", read.draft, read.view);
+        QCOMPARE(int(got), outcome);
+        const bool saved = got == HandlerData::SaveResult::Saved;
+        QCOMPARE(db.Count("合同事务处理人"), insert && saved ? 2 : 1);
+        QCOMPARE(db.Count("合同事务处理人", "部门 = 'D1'"), saved ? 1 : 0);
+        QCOMPARE(id != 0, insert && saved);
+        QCOMPARE(Stored(db).left(5), QStringLiteral(insert || !saved ? "D2|P1" : "D1|P3"));
+    }
+
+    // One handler read back as stored, as the list shows it; nothing for one gone.
+    void oneHandlerAsStored() {
+        TestDb db;
+        Fixture(db);
+        const qint64 id = HandlerData::LoadHandlers(true).value(0).id;
+        OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 岗位 = 'P2', 查看 = 1, 终止日期 = '2026-02-01'");
+        const std::optional<HandlerData::Handler> h = HandlerData::LoadHandler(id);
+        QVERIFY(h);
+        QCOMPARE(QStringList({h->dept, h->deptName, h->post, h->postName, h->holderNo}), (QStringList{"D2", "财务", "P2", "出纳", ""}));
+        QVERIFY(h->draft && h->view && h->ended && !h->holderKnown);
+        OtherAdmin(db).Exec("DELETE FROM 合同事务处理人");
+        QVERIFY(!HandlerData::LoadHandler(id));
     }
 
     // Ending a handler shown active and restoring one shown ended, whatever another did

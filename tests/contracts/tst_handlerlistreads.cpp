@@ -1,5 +1,5 @@
-// The contract-affair handler list: read when the window opens, shown with or without the
-// ended handlers without reading again.
+// The contract-affair handler list: read when the window opens and again at each tick of
+// "显示已终止处理人"; a read that fails leaves the list and the tick as they were.
 #include "ContractsFixture.h"
 #include "Driver.h"
 
@@ -65,35 +65,44 @@ class TstHandlerListReads : public QObject {
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
 
-    // The list is read when the window opens, the ended handlers with it: ticking and
-    // clearing "显示已终止处理人" reads nothing, so neither a database another program
-    // holds nor a read that would fail stops it.
-    void tickReadsNothing_data() {
+    // A tick reads the handlers again: under a database another program holds, or a read
+    // that fails after two rows, one box says so and the list, the tick and the rows
+    // typed stay as they were; the next tick lists what is stored.
+    void tickReadFailsLeavesTheList_data() {
         QTest::addColumn<bool>("atStart");
         QTest::newRow("write lock held elsewhere") << true;
-        QTest::newRow("a read would fail after two rows") << false;
+        QTest::newRow("a read failing after two rows") << false;
     }
-    void tickReadsNothing() {
+    void tickReadFailsLeavesTheList() {
         QFETCH(bool, atStart);
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* f = Drive::Open(kScreen);
         FlexGrid* g = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+        // The drafting right of D2/P2 (handler 2) turned on, not saved.
+        const auto rowOf2 = [f] { return int(Drive::GridColumn(f, "MSFlexGrid1", 10).indexOf("2")) + 1; };
+        QCOMPARE(rowOf2(), 3);
+        Drive::ClickCell(f, "MSFlexGrid1", rowOf2(), 4);
+        Drive::Key(f, "Text1", Qt::Key_Up);
         const QList<QStringList> before = AllRows(f);
         QCOMPARE(before.size(), 1 + 3 + 1);
         {
             FailingRead failing(fx.db, atStart);
             Drive::ClearMessages();
             Drive::Click(f, "Check1");
-            QCOMPARE(Drive::Messages(), QStringList{});
-            QCOMPARE(g->Rows(), 1 + 4 + 1);
-            QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));
-            Drive::Click(f, "Check1");
-            QCOMPARE(Drive::Messages(), QStringList{});
+            QCOMPARE(Drive::Messages().size(), 1);
         }
         QCOMPARE(AllRows(f), before);
         QVERIFY(g->updatesEnabled());
         QVERIFY(!Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+        QVERIFY(Drive::Typed(f));
+        Drive::ClearMessages();
+        Drive::Click(f, "Check1");
+        QCOMPARE(Drive::Messages(), QStringList{});
+        QCOMPARE(g->Rows(), 1 + 4 + 1);
+        QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1).mid(0, 4), (QStringList{"D1 总部", "D1 总部", "D2 财务", "D2 财务"}));
+        QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", rowOf2()).mid(2, 3), (QStringList{"P2 出纳", "无", "有"}));
+        QVERIFY(Drive::Typed(f));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "DeptPickerFailure.h"
 #include "ContractsFixture.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "QueryPlans.h"
 
 #include "common/FlexGrid.h"
@@ -383,9 +384,10 @@ private slots:
     }
 
     // The screen opens without the picker's departments and reads every name of its list
-    // from an index; the picker's first opening makes the top level, and a department's
-    // positions come after the departments under it.
-    void pickerMadeWhenFirstOpened() {
+    // from an index; each opening of the picker reads the departments as stored and makes
+    // the top level, a department's positions coming after the departments under it. A
+    // department another added, renamed, moved or ended shows so at the next opening.
+    void pickerReadAtEachOpening() {
         ScreenFixture fx;
         Fixture(fx.db);
         QueryPlans plans;
@@ -399,9 +401,26 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
         Drive::ClickNode(f, "TreeView1", "$D1");
         QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "*G* E3 P3", "*G* E4 P4"}));
+        // Closed; another adds D3 under D1, renames D2 and moves it under D3, and adds D4,
+        // which another ends.
         Drive::Click(f, "Command1");
-        Drive::Click(f, "Command1");  // opened again: the same tree
-        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D2", "*G* E3 P3", "*G* E4 P4"}));
+        OtherAdmin other(fx.db);
+        other.Script(
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D3', '分部', '01', 3);"
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D3', 'D1', '2020-01-01');"
+            "UPDATE 职能部门new SET 职能部门名称 = '财务部' WHERE 职能部门编号 = 'D2';"
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D2', 'D3', '2021-01-01');"
+            "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D4', '工程部', '01', 4)");
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1"), (QStringList{"$D1", "$D4"}));
+        Drive::ClickNode(f, "TreeView1", "$D1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1", "$D1"), (QStringList{"$D3", "*G* E3 P3", "*G* E4 P4"}));
+        Drive::ClickNode(f, "TreeView1", "$D3");
+        QCOMPARE(Drive::NodeTexts(f, "TreeView1", "$D3"), QStringList{"D2 财务部"});
+        Drive::Click(f, "Command1");
+        other.Exec("UPDATE 职能部门new SET 终止日期 = '2026-02-01' WHERE 职能部门编号 = 'D4'");
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::NodeKeys(f, "TreeView1"), QStringList{"$D1"});
     }
 
     // A department read that fails leaves the list alone: the picker shows the error and

@@ -105,8 +105,9 @@ private slots:
     }
 
     // The window listed P1 (1) and P2 (2) and acts on one of them after another changed
-    // the route; the numbers are the places in the order stored when it acts, and a move
-    // goes through only while the two are still next to each other as stored.
+    // the route; the numbers are the places in the order stored when it acts, a delete
+    // goes through only while the step is stored as listed, and a move only while the two
+    // are still next to each other as stored.
     void deleteAndMoveNumberFromWhatIsStored_data() {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("action");  // "delete P1", "up P2", "down P1", …
@@ -120,6 +121,14 @@ private slots:
         QTest::newRow("a step another deleted is said")
             << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P1'" << "delete P1" << false << int(StepSave::StepGone) << QStringList{"P2 2"};
         const int meanwhile = int(StepSave::ChangedMeanwhile);
+        QTest::newRow("a step another gave another position stays")
+            << "UPDATE 合同类型流转路径设置 SET 部门编号 = 'D1', 岗位编号 = 'P4' WHERE 岗位编号 = 'P1'" << "delete P1" << false << meanwhile
+            << QStringList{"P4 1", "P2 2"};
+        QTest::newRow("a step another gave decision power stays")
+            << "UPDATE 合同类型流转路径设置 SET 决策权 = 1 WHERE 岗位编号 = 'P1'" << "delete P1" << false << meanwhile
+            << QStringList{"P1 1", "P2 2"};
+        QTest::newRow("a step another moved goes, the rest take their places")
+            << "UPDATE 合同类型流转路径设置 SET 环节序号 = 5 WHERE 岗位编号 = 'P1'" << "delete P1" << false << saved << QStringList{"P2 1"};
         QTest::newRow("a move past a step another put between is refused")
             << "INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D1', 'P3', 0, 1)" << "down P1" << false
             << meanwhile << QStringList{"P1 1", "P2 2", "P3 1"};
@@ -148,7 +157,11 @@ private slots:
         // a move passes the other of the two.
         const qint64 known = post == "P1" ? 1 : 2;
         const QString verb = action.section(' ', 0, 0);
-        const int got = verb == "delete" ? int(DeleteStep("R1", known, single)) : int(MoveStep("R1", known, 3 - known, verb == "up").result);
+        Step read;  // the step as the window listed it
+        read.id = known;
+        read.dept = "D2";
+        read.post = post;
+        const int got = verb == "delete" ? int(DeleteStep("R1", read, single)) : int(MoveStep("R1", known, 3 - known, verb == "up").result);
         QCOMPARE(got, result);
         QStringList stored;
         for (const QString& row : Stored(db)) stored << row.section(' ', 2, 2) + ' ' + row.section(' ', 4, 4);

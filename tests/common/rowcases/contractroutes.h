@@ -199,6 +199,31 @@ inline QList<HandlerDoor> HandlerDoors() {
     };
 }
 
+// Handlers with the department D3 工程部 under D1, holding the vacant P7 工程师.
+inline void HandlersWithWorks(const TestDb& db) {
+    Handlers(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D3', '工程部', '01', 3);\n"
+        "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D3', 'D1', '2020-01-01');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号) VALUES ('P7', '工程师', 'D3', '01', NULL);\n"));
+}
+// The handler rows listed (the blank last row left out), each as "ID|post|holder|drafting|
+// viewing|save cell|end cell".
+inline QStringList HandlersShown(QWidget* f) {
+    QStringList out;
+    auto* g = Drive::Get<FlexGrid>(f, "MSFlexGrid1");
+    for (int r = g->FixedRows(); r < g->Rows() - 1; ++r) {
+        const QStringList row = Drive::GridRow(f, "MSFlexGrid1", r);
+        out << QStringList{row.value(10), row.value(2), row.value(3), row.value(4), row.value(5), row.value(6), row.value(7)}.join(
+                   QLatin1Char('|'));
+    }
+    return out;
+}
+// The IDs of the ended handlers.
+inline QStringList EndedHandlers(const TestDb& db) {
+    return JoinedRows(db, "SELECT ID FROM 合同事务处理人 WHERE 终止日期 IS NOT NULL ORDER BY ID");
+}
+
 // The stored handlers by ID: "department post drafting viewing".
 inline QStringList StoredHandlers(const TestDb& db) {
     QStringList out;
@@ -519,6 +544,122 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 1 1", "D2 P2 0 1", "D1 P3 0 1", "D1 P4 1 1"}));
              QVERIFY(!EditedRecord::Of(g)->IsTyped());
+         }});
+    }
+    // Another administrator ends or changes a handler: the tick of 显示已终止处理人 shows it,
+    // and a save over it shows the row as stored.
+    cases += QList<RowCase>{
+        {"合同事务处理人: another ends 张三's handler: the tick on and off shows it", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01' WHERE ID = 1");
+             Drive::Click(f, "Check1");
+             QCOMPARE(HandlersShown(f), (QStringList{"1|P1 会计|E1 张三||有||恢复", "2|P2 出纳|无||有|保存|终止"}));
+             Drive::Click(f, "Check1");
+             QCOMPARE(HandlersShown(f), QStringList{"2|P2 出纳|无||有|保存|终止"});
+         }},
+        {"合同事务处理人: another moves 出纳's handler to 会计 with drafting: the tick shows it", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 岗位 = 'P1', 起草 = 1 WHERE ID = 2");
+             Drive::Click(f, "Check1");
+             QCOMPARE(HandlersShown(f), (QStringList{"1|P1 会计|E1 张三||有|保存|终止", "2|P1 会计|E1 张三|有|有|保存|终止"}));
+         }},
+        {"合同事务处理人: 张三's 起草 saved after another ended the handler: the end kept and shown", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01' WHERE ID = 1");
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hSave);
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 1 1", "D2 P2 0 1"}));
+             QCOMPARE(EndedHandlers(db), QStringList{"1"});
+             QCOMPARE(HandlersShown(f), (QStringList{"1|P1 会计|E1 张三|有|有||恢复", "2|P2 出纳|无||有|保存|终止"}));
+             QVERIFY(!Drive::Typed(f));
+             Drive::Click(f, "Check1");
+             Drive::Click(f, "Check1");
+             QCOMPARE(HandlersShown(f), QStringList{"2|P2 出纳|无||有|保存|终止"});
+         }},
+        {"合同事务处理人: 出纳's 起草 saved after another moved it to 会计 and took its viewing: the row as stored", Handlers,
+         [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 岗位 = 'P1', 查看 = 0 WHERE ID = 2");
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), hSave);
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 0 1", "D2 P1 1 0"}));
+             QCOMPARE(HandlersShown(f), (QStringList{"1|P1 会计|E1 张三||有|保存|终止", "2|P1 会计|E1 张三|有||保存|终止"}));
+             QVERIFY(!Drive::Typed(f));
+         }},
+        {"合同事务处理人: 张三's 起草 typed, another ends the handler, 显示已终止处理人 cleared asks: 取消 keeps, 确定 drops", Handlers,
+         [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::Click(f, "Check1");
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hDraft);
+             Drive::Key(f, "Text1", Qt::Key_Up);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 终止日期 = '2026-02-01' WHERE ID = 1");
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Click(f, "Check1");
+             QCOMPARE(Drive::Messages(), QStringList{EditedRecord::DropQuestion()});
+             QVERIFY(Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+             QCOMPARE(HandlersShown(f).value(0), QStringLiteral("1|P1 会计|E1 张三|有|有|保存|终止"));
+             QVERIFY(Drive::Typed(f));
+             Drive::Answer(vbOK);
+             Drive::Click(f, "Check1");
+             QVERIFY(!Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+             QCOMPARE(HandlersShown(f), QStringList{"2|P2 出纳|无||有|保存|终止"});
+             QVERIFY(!Drive::Typed(f));
+             QCOMPARE(StoredHandlers(db), (QStringList{"D2 P1 0 1", "D2 P2 0 1"}));
+         }},
+    };
+    // A department picked, then ended or deleted by another before the save: nothing is
+    // stored, one box says so, the row keeps what was picked, and the picker opened again
+    // no longer offers it.
+    const QList<std::pair<const char*, const char*>> worksGone = {
+        {"ended", "UPDATE 职能部门new SET 终止日期 = '2026-02-01' WHERE 职能部门编号 = 'D3'"},
+        {"deleted", "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D3'"},
+    };
+    for (const auto& change : worksGone) {
+        const QByteArray how(change.first);
+        const QString other = QString::fromUtf8(change.second);
+        cases.append({CaseName("合同事务处理人: a new handler under 工程部, which another " + how + " before the save"), HandlersWithWorks,
+                      [other](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             const QStringList before = StoredHandlers(db);
+             const int r = HandlerRow(f, "");
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D1");
+             Drive::ClickNode(f, "TreeView1", "$D3");
+             Drive::ClickNode(f, "TreeView1", "*G* 0 P7");
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", r).mid(1, 3), (QStringList{"D3 工程部", "P7 工程师", "无人"}));
+             OtherAdmin(db).Exec(other);
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", r, hSave);
+             QCOMPARE(Drive::Messages(), QStringList{"该部门已不存在"});
+             QCOMPARE(StoredHandlers(db), before);
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", r).mid(1, 3), (QStringList{"D3 工程部", "P7 工程师", "无人"}));
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", r).value(10), QString());
+             QVERIFY(Drive::Typed(f));
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D1");
+             QVERIFY(!Drive::NodeKeys(f, "TreeView1", "$D1").contains("$D3"));
+         }});
+        cases.append({CaseName("合同事务处理人: 张三's handler moved to 工程部, which another " + how + " before the save"),
+                      HandlersWithWorks, [other](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             const QStringList before = StoredHandlers(db);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P1 会计")), hHolder);
+             Drive::Click(f, "Command1");
+             Drive::ClickNode(f, "TreeView1", "$D1");
+             Drive::ClickNode(f, "TreeView1", "$D3");
+             Drive::ClickNode(f, "TreeView1", "*G* 0 P7");
+             OtherAdmin(db).Exec(other);
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", 1, hSave);
+             QCOMPARE(Drive::Messages(), QStringList{"该部门已不存在"});
+             QCOMPARE(StoredHandlers(db), before);
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 1).mid(1, 3), (QStringList{"D3 工程部", "P7 工程师", "无人"}));
+             QVERIFY(Drive::Typed(f));
          }});
     }
     cases += QList<RowCase>{

@@ -118,6 +118,8 @@ inline QWidget* OpenHandlerList(const QString& screen) {
     return Drive::Open(screen);
 }
 
+const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+
 // Another program holds the database while the action runs: one box says so (after the
 // questions the action asks first).
 inline void WhileHeld(const TestDb& db, const std::function<void()>& action, int questions = 0) {
@@ -446,9 +448,108 @@ inline QList<RowCase> ContractsHeldCases() {
     return out;
 }
 
+// Another administrator on a second connection changes, ends, deletes or replaces the
+// record the window shows, between the window's read and the user's action.
+inline QList<RowCase> ContractsMeanwhileCases() {
+    using namespace ContractsCases;
+    QList<RowCase> out{
+        // ---- subject-matter templates: a delete acts on the line as read ----
+        {"标的模板: 保洁's price changed by another, deleted: refused, read again", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             const QStringList before = StoredLines(db);
+             OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 标的单价 = 3 WHERE 标的名称 = '保洁'");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages(), (QStringList{"您确定要删除标的【保洁】吗？", kDeleteRefused}));
+             QCOMPARE(StoredLines(db), (QStringList{"1 保洁 项 1 3 null null", before.value(1)}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 4), (QStringList{"3.00", ""}));
+             QCOMPARE(Drive::Text(w, "Text2(3)"), QStringLiteral("3.00"));
+             // Shown as stored now, it goes at the next delete.
+             Confirmed(w, "Command3");
+             QCOMPARE(StoredLines(db), QStringList{before.value(1)});
+         }},
+        {"标的模板: 保洁 moved to type 2 by another, deleted: refused, read again", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 合同类型编号 = '2' WHERE 标的名称 = '保洁'");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages().value(1), kDeleteRefused);
+             QCOMPARE(StoredLines(db), (QStringList{"2 保洁 项 1 2.5 null null", "1 绿化 null null null 100 年"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QStringLiteral("绿化"));
+         }},
+        {"标的模板: 保洁 deleted by another, deleted: said gone, read again", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             OtherAdmin(db).Exec("DELETE FROM 合同类型对应标的模板 WHERE 标的名称 = '保洁'");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages().value(1), QStringLiteral("这条合同标的模板已不存在！"));
+             QCOMPARE(StoredLines(db), QStringList{"1 绿化 null null null 100 年"});
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"绿化"});
+         }},
+        {"标的模板: 保洁 replaced by another's new 保洁, deleted: the new one stays", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             const QStringList before = StoredLines(db);
+             OtherAdmin(db).Script(
+                 "DELETE FROM 合同类型对应标的模板 WHERE 标的名称 = '保洁';"
+                 "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价) VALUES ('1', '保洁', '项', 1, 2.5)");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages().value(1), QStringLiteral("这条合同标的模板已不存在！"));
+             QCOMPARE(StoredLines(db), (QStringList{before.value(1), before.value(0)}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"绿化", "保洁"}));
+         }},
+        {"标的模板: another added a line to type 1, 保洁 deleted: only 保洁 goes", Lines, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLines);
+             OtherAdmin(db).Exec("INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称) VALUES ('1', '电梯')");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages(), (QStringList{"您确定要删除标的【保洁】吗？", "删除标的成功！"}));
+             QCOMPARE(StoredLines(db), (QStringList{"1 绿化 null null null 100 年", "1 电梯 null null null null null"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"绿化", "电梯"}));
+         }},
+        // ---- contract types and route steps: a delete acts on the record as read ----
+        {"合同类型: T3 renamed by another, deleted: refused, read again", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 1);
+             OtherAdmin(db).Exec("UPDATE 合同类型 SET 合同类型 = '机密' WHERE 合同类型编号 = 'T3'");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages(), (QStringList{"确定要删除吗？", kDeleteRefused}));
+             QCOMPARE(StoredTypes(db).value(2), QStringLiteral("T3 机密 其他 null null null"));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"物业服务", "采购", "机密"}));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("机密"));
+         }},
+        {"合同类型: T3 replaced by another's new T3, deleted: the new one stays", Types, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kTypes);
+             Drive::ClickCell(w, "MSFlexGrid1", 3, 1);
+             const QStringList before = StoredTypes(db);
+             OtherAdmin(db).Script(
+                 "DELETE FROM 合同类型 WHERE 合同类型编号 = 'T3';"
+                 "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T3', '保密', '其他')");
+             Drive::ClearMessages();
+             Confirmed(w, "Command3");
+             QCOMPARE(Drive::Messages().value(1), QStringLiteral("该合同类型已不存在"));
+             QCOMPARE(StoredTypes(db), before);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
+         }},
+        {"会签路径详细: step 2 given decision power by another, deleted: refused, read again", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             OtherAdmin(db).Exec("UPDATE 合同类型流转路径设置 SET 决策权 = 1 WHERE 岗位编号 = 'P2'");
+             Drive::ClearMessages();
+             Confirmed(d, "Command8");
+             QCOMPARE(Drive::Messages().value(1), kDeleteRefused);
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 1 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::GridColumn(d, "MSFlexGrid2", 3), (QStringList{"无", "有", "无"}));
+         }},
+    };
+    return out;
+}
+
 inline QList<RowCase> ContractsRowCases() {
     using namespace ContractsCases;
-    return ContractsHeldCases() + QList<RowCase>{
+    return ContractsHeldCases() + ContractsMeanwhileCases() + QList<RowCase>{
         // ---- contract types ----
         {"合同类型: click T1, down, save", Types, [](const TestDb& db) {
              QWidget* w = Drive::Open(kTypes);
