@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(db.Count("合同事务处理人"), insert && saved ? 2 : 1);
         QCOMPARE(db.Count("合同事务处理人", "部门 = 'D1'"), saved ? 1 : 0);
         QCOMPARE(id != 0, insert && saved);
-        QCOMPARE(Stored(db).left(5), QStringLiteral(insert || !saved ? "D2|P1" : "D1|P3"));
+        QCOMPARE(Stored(db).left(5), QString(insert || !saved ? "D2|P1" : "D1|P3"));
     }
 
     // One handler read back as stored, as the list shows it; nothing for one gone.

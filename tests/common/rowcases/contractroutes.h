@@ -317,6 +317,34 @@ inline QList<RowCase> ContractRoutesHeldCases() {
              Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, ""), hSave);
              QCOMPARE(StoredHandlers(db).value(2), QStringLiteral("D2 P1 1 1"));
          }},
+        // The tick reads the handlers again: a read that fails leaves the list and the tick.
+        {"合同事务处理人 held: 显示已终止处理人 ticked", HandlersWithEnded, handlers,
+         [handlersShown](QWidget* f) {
+             QStringList out = handlersShown(f);
+             out << QStringLiteral("ticked %1").arg(Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+             return out;
+         },
+         [](QWidget* f) { Drive::Click(f, "Check1"); },
+         [](const TestDb&, QWidget* f) {
+             Drive::Click(f, "Check1");
+             QVERIFY(Drive::Get<QAbstractButton>(f, "Check1")->isChecked());
+             QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P3 经理"))).value(7), QStringLiteral("恢复"));
+         }},
+        // Each opening of the picker reads the departments: one that cannot read leaves it
+        // closed.
+        {"合同事务处理人 held: the picker opened again", Handlers,
+         [] {
+             QWidget* f = Drive::Open(kHandlers);
+             Drive::Click(f, "Command1");
+             Drive::Click(f, "Command1");
+             return f;
+         },
+         handlersShown, [](QWidget* f) { Drive::Click(f, "Command1"); },
+         [](const TestDb&, QWidget* f) {
+             Drive::Click(f, "Command1");
+             QVERIFY(Drive::Get<QWidget>(f, "TreeView1")->isVisible());
+             QCOMPARE(Drive::NodeKeys(f, "TreeView1"), QStringList{"$D1"});
+         }},
         {"合同事务处理人 held: 张三 ended", Handlers, handlers, handlersShown,
          [](QWidget* f) {
              Drive::Answer(vbYes);
