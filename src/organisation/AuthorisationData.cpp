@@ -148,21 +148,24 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     // small enough that the embedded database prepares it quickly.
     const QVariant stamp = Sql::DateTimeValue(when);
     const qsizetype total = toGrant.size();
-    const auto insertText = [](qsizetype rows) {
-        QStringList values(rows, QStringLiteral("(?, ?, ?, ?, ?)"));
-        return QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES ") + values.join(QStringLiteral(", "));
-    };
-    std::optional<Sql::Prepared> full;
+    std::optional<Sql::Prepared> full;  // the statement of a whole group, prepared once
     for (qsizetype at = 0; at < total; at += kGrantsAStatement) {
         const qsizetype n = qMin(kGrantsAStatement, total - at);
         QVariantList values;
         values.reserve(n * 5);
         for (qsizetype k = at; k < at + n; ++k) values << employeeNo << toGrant[k]->code << toGrant[k]->name << operatorNo << stamp;
+        if (n == kGrantsAStatement && full) {
+            full->Run(values);
+            continue;
+        }
+        QString rows = QStringLiteral("(?, ?, ?, ?, ?)");
+        for (qsizetype k = 1; k < n; ++k) rows += QStringLiteral(", (?, ?, ?, ?, ?)");
+        const QString sql = QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES %1").arg(rows);
         if (n == kGrantsAStatement) {
-            if (!full) full.emplace(insertText(n));
+            full.emplace(sql);
             full->Run(values);
         } else {
-            Sql::Prepared(insertText(n)).Run(values);
+            Sql::Prepared(sql).Run(values);
         }
     }
     result.changed = int(total);
