@@ -6,7 +6,8 @@
 //     and a later choice of it;
 //   - 员工授权部门设置: choosing an employee from the search list and with the picker's 确定;
 //   - the first opening of the department pickers of 员工授权部门设置 and of
-//     合同事务处理人设置 (the position picker);
+//     合同事务处理人设置 (the position picker), and the picker of 员工授权部门设置 opened again;
+//   - 专项权限设置: the department and position pickers of a right opened;
 //   - 合同事务处理人设置: 显示已终止处理人 ticked and cleared;
 //   - 供应商设置: 确定 on the departments page after a department was ticked or taken off.
 // Each line gives the best, the median and the first run; the machine may be busy: take
@@ -24,6 +25,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "organisation/AuthorisationData.h"
+#include "organisation/SpecialRightData.h"
 #include "shell/DemoData.h"
 #include "suppliers/SupplierPagesData.h"
 
@@ -185,12 +187,44 @@ int main(int argc, char** argv) {
                                                 [] { ReadDepartmentRows(true, QStringLiteral("len(职能部门new.职能部门编号)")); },
                                                 [] { Drive::CloseAll(); });
         PrintPair("2.103 the finder's picker, first opening", finder, finderBare);
+        // Each opening reads the departments as stored and makes the tree again.
+        s = Drive::Open(QStringLiteral("frm授权部门设置"));
+        const auto [again, againBare] = Turns(runs, [&] {
+            if (Drive::Get<QWidget>(s, "Picture1")->isVisible()) Drive::Click(s, "Command4");
+        }, [&] { Drive::Click(s, "Command4"); }, [] { ReadDepartmentRows(true, QStringLiteral("len(职能部门new.职能部门编号)")); });
+        PrintPair("2.103 the finder's picker, opened again", again, againBare);
+        Drive::CloseAll();
         const auto [position, positionBare] = Turns(runs, [&] { s = Drive::Open(QStringLiteral("frm合同事务处理人设置")); },
                                                     [&] { Drive::Click(s, "Command1"); },
                                                     [] { ReadDepartmentRows(false, QStringLiteral("职能部门new.显示协调位置")); },
                                                     [] { Drive::CloseAll(); });
         PrintPair("6.211 the position picker, first opening", position, positionBare);
         std::printf("  (the bare SQL: the picker's departments read)\n");
+    }
+
+    // ---- 专项权限设置: the department and position pickers of a right opened ----
+    {
+        const QString post = BenchData::PostCode(size.positions / 2 + 7);
+        const QString dept = DepartmentOf(post);
+        Sql::Execute(QStringLiteral("INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', ?, ?)"), {dept, post});
+        Drive::ClearMessages();
+        QWidget* s = Drive::Open(QStringLiteral("frm专项权限设置"));
+        Drive::Choose(s, "Combo1", QStringLiteral("项目管理"));
+        const int row = int(Drive::GridColumn(s, "MSFlexGrid1", 4).indexOf(post)) + 1;
+        const auto bareTree = [] { ReadDepartmentRows(false, QStringLiteral("len(职能部门new.职能部门编号)")); };
+        const auto [tree, treeBare] = Turns(runs, [&] { Drive::ClickCell(s, "MSFlexGrid1", row, 1); },
+                                            [&] { Drive::Click(s, "Command5"); }, bareTree);
+        PrintPair("2.105 the department picker of a right opened", tree, treeBare);
+        std::printf("  (the bare SQL: the departments read)\n");
+        const auto [list, listBare] = Turns(runs, [&] { Drive::ClickCell(s, "MSFlexGrid1", row, 2); },
+                                            [&] { Drive::Click(s, "Command6"); }, [&] {
+                                                bareTree();
+                                                SpecialRightData::LoadCurrentPosts(dept, QDate::currentDate());
+                                            });
+        PrintPair("2.105 the position picker of a right opened", list, listBare);
+        std::printf("  (the bare SQL: the departments and the department's current positions read)\n");
+        if (!Drive::Messages().isEmpty()) std::printf("  UNEXPECTED: %s\n", qPrintable(Drive::Messages().join(QStringLiteral(" | "))));
+        Drive::CloseAll();
     }
 
     // ---- 合同事务处理人设置: 显示已终止处理人 on and off ----

@@ -6,6 +6,7 @@
 #include "db/Sql.h"
 
 #include <QHash>
+#include <optional>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +20,9 @@ struct GrantTable {
 };
 constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号"};
 constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
+
+// The department grants written by one INSERT: 250 rows of 5 values.
+constexpr qsizetype kGrantsAStatement = 250;
 
 // Whether the code was not in the set yet; it is now.
 bool Added(QSet<QString>& set, const QString& code) {
@@ -135,12 +139,36 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
             toGrant << &d;
             codes << d.code;
         }
-    result.gone = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), codes);
+    // Only a department stored and live is granted: one another ended or deleted since
+    // the tree was read refuses the batch.
+    result.gone = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), codes, Sql::Holding::LiveRow);
     if (!result.gone.isEmpty()) return result;
-    Sql::Prepared insert(QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?)"));
+    // Many grants a statement: a few statements for thousands of departments. A statement
+    // of kGrantsAStatement rows stays well below the 2,100 values SQL Server takes, and
+    // small enough that the embedded database prepares it quickly.
     const QVariant stamp = Sql::DateTimeValue(when);
-    for (const Department* d : std::as_const(toGrant)) insert.Run({employeeNo, d->code, d->name, operatorNo, stamp});
-    result.changed = int(toGrant.size());
+    const qsizetype total = toGrant.size();
+    std::optional<Sql::Prepared> full;  // the statement of a whole group, prepared once
+    for (qsizetype at = 0; at < total; at += kGrantsAStatement) {
+        const qsizetype n = qMin(kGrantsAStatement, total - at);
+        QVariantList values;
+        values.reserve(n * 5);
+        for (qsizetype k = at; k < at + n; ++k) values << employeeNo << toGrant[k]->code << toGrant[k]->name << operatorNo << stamp;
+        if (n == kGrantsAStatement && full) {
+            full->Run(values);
+            continue;
+        }
+        QString rows = QStringLiteral("(?, ?, ?, ?, ?)");
+        for (qsizetype k = 1; k < n; ++k) rows += QStringLiteral(", (?, ?, ?, ?, ?)");
+        const QString sql = QStringLiteral("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH, Updatedate) VALUES %1").arg(rows);
+        if (n == kGrantsAStatement) {
+            full.emplace(sql);
+            full->Run(values);
+        } else {
+            Sql::Prepared(sql).Run(values);
+        }
+    }
+    result.changed = int(total);
     tx.Commit();
     return result;
 }

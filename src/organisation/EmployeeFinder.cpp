@@ -253,10 +253,13 @@ void EmployeeFinder::ChooseFromPicker() { Choose(grid1_, false); }
 
 void EmployeeFinder::TogglePicker() {
     if (loadDepartments_ && !picture1_->isVisible()) {
-        // The departments are made before the panel first shows them. A read that fails
-        // is shown in the box and leaves the panel closed; the next opening reads again.
+        // The departments are read and made before the panel shows them. A read that
+        // fails is shown in the box and leaves the panel closed; the next opening reads
+        // again.
         if (!Guarded(kErrorBox, loadDepartments_)) return;
-        loadDepartments_ = nullptr;
+        // No department of the tree just made is clicked yet.
+        highlightedKey_.clear();
+        ResetToHeader(grid1_);
     }
     SetActions(false);
     PlaceUnder(picture1_, text1_);

@@ -76,10 +76,11 @@ public:
 
     // The departments of the picker (the screen loads them).
     TreeView* DepartmentTree() const { return treeView1_; }
-    // The screen's way of loading them when the panel is first opened rather than at
-    // load. A DbError it throws is shown in the box and the panel stays closed; the next
-    // opening tries again.
-    void LoadDepartmentsOnFirstOpen(std::function<void()> load) { loadDepartments_ = std::move(load); }
+    // The screen's way of making them as stored each time the panel opens, rather than
+    // once at load: the panel then opens with no department clicked and no employee
+    // listed. A DbError it throws is shown in the box and the panel stays closed as it
+    // was; the next opening tries again.
+    void LoadDepartmentsOnOpening(std::function<void()> load) { loadDepartments_ = std::move(load); }
 
 signals:
     // A search is about to run (the picker panel is already hidden).
@@ -105,7 +106,7 @@ private:
     QString shownNo_;
     QString shownText_;
     QString highlightedKey_;
-    std::function<void()> loadDepartments_;  // until the picker's departments are made
+    std::function<void()> loadDepartments_;  // makes the picker's departments at each opening
     std::function<Shower(const Choice&)> readChoice_;
     std::function<Shower(const QString&)> readDepartment_;
 };

@@ -50,8 +50,12 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     if (IsBlankType(type)) return SaveResult::BlankType;
 
     Sql::Transaction tx;
-    // The position and the rights as stored now, held until the save commits: another
-    // console saving the same right at the same moment waits, then finds this one.
+    // The department, the position and the rights as stored now, held until the save
+    // commits: a department another ended or deleted is never given a right (its list,
+    // which joins the departments, would never show it), and another console saving the
+    // same right at the same moment waits, then finds this one.
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::DepartmentGone;
     if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("岗位信息new") + " WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
         return SaveResult::PostNotInDept;
     if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("专项审核权限表") + " WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? AND ID <> ?",
@@ -87,5 +91,18 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     return SaveResult::Gone;
 }
 
-bool DeleteRight(qint64 id) { return Sql::Execute("DELETE FROM 专项审核权限表 WHERE ID = ?", {id}) > 0; }
+DeleteResult DeleteRight(qint64 id, const RightRead& read) {
+    switch (Sql::DeleteAsRead(QStringLiteral("专项审核权限表"), QStringLiteral("ID = ?"), {id},
+                              {
+                                  {QStringLiteral("类型"), Sql::As::Text, read.type, {}},
+                                  {QStringLiteral("部门代号"), Sql::As::Text, read.deptCode, {}},
+                                  {QStringLiteral("岗位代号"), Sql::As::Text, read.postCode, {}},
+                              })) {
+    case Sql::Update::Saved: return DeleteResult::Deleted;
+    case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
+    case Sql::Update::Gone:
+    case Sql::Update::Unchanged: break;
+    }
+    return DeleteResult::Gone;
+}
 }

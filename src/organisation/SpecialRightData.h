@@ -50,6 +50,7 @@ enum class SaveResult {
     PostNotInDept,     // the position does not belong to the department
     ChangedMeanwhile,  // another administrator changed the right meanwhile: nothing written
     Gone,              // the right is no longer stored (another deleted it): nothing written
+    DepartmentGone,    // the department is no longer stored, or has ended: nothing written
 };
 
 // Saves a right. A new one (id 0) is inserted and id set to its key. A stored one is
@@ -57,12 +58,18 @@ enum class SaveResult {
 // written; a department or position another administrator changed meanwhile refuses
 // the save (a department and its position are one choice: the half the user kept must
 // still be as read), and a right deleted meanwhile is not written again. Refuses a blank
-// type, a duplicate and a position of another department, as stored when the save runs.
+// type, a department another deleted or ended, a duplicate and a position of another
+// department, as stored when the save runs (read held in the save's transaction).
 // Throws DbError on a database failure.
 SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode, const RightRead& read);
 
-// Deletes the row id; false when it was no longer stored.
-bool DeleteRight(qint64 id);
+enum class DeleteResult {
+    Deleted,
+    ChangedMeanwhile,  // another gave the right another type, department or position: nothing deleted
+    Gone,              // no right has the key any more (another deleted it): nothing deleted
+};
+// Deletes the right id only while it is stored as the window read it (`read`).
+DeleteResult DeleteRight(qint64 id, const RightRead& read);
 
 // True when the type is blank (empty or only blanks).
 bool IsBlankType(const QString& type);

@@ -66,6 +66,9 @@ frm专项权限设置::frm专项权限设置() {
     deptTree_->options.rootImage = 2;
     deptTree_->options.childImage = 2;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    // The tree is made again from the departments as stored each time a picker needs it:
+    // its departments below the top level are made when they are first opened or looked up.
+    deptTree_->options.deferSubtrees = true;
 
     // New-type mode: the type is typed in Combo1 and confirmed with 确定. Outside it
     // the type changes only by choosing one from the list.
@@ -124,14 +127,12 @@ void frm专项权限设置::Form_Load() {
     // The types and the departments are read before the screen opens: a read that fails
     // keeps it closed, and one box says why.
     const QStringList types = SpecialRightData::LoadTypes();
-    QList<DeptPostData::DepartmentEntry> departments =
-        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    QList<DeptPostData::DepartmentEntry> departments = ReadDepartments();
     combo1_->clear();
     combo1_->addItems(types);
     combo1_->setCurrentIndex(-1);
     combo1_->setEditText(QString());
-    treeView1_->ClearNodes();
-    deptTree_->LoadDepartments(std::move(departments));
+    ShowDepartments(std::move(departments));
 
     newType_.Set(false);
     command2_->setEnabled(false);
@@ -140,6 +141,17 @@ void frm专项权限设置::Form_Load() {
 
     // A window of its own, in the middle of the screen.
     CentreOnDesktop(this);
+}
+
+// The active departments as stored now.
+QList<DeptPostData::DepartmentEntry> frm专项权限设置::ReadDepartments() const {
+    return DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+}
+
+// The department tree made anew from the departments read.
+void frm专项权限设置::ShowDepartments(QList<DeptPostData::DepartmentEntry> departments) {
+    treeView1_->ClearNodes();
+    deptTree_->LoadDepartments(std::move(departments));
 }
 
 void frm专项权限设置::HidePickers() {
@@ -329,6 +341,10 @@ void frm专项权限设置::Command5_Click() {
     }
     const int row = ButtonRow(command5_);
     if (row < 0) return;
+    // The departments are read as stored before the tree opens: a department another
+    // added, renamed, moved or ended shows as it is now. A read that fails leaves the
+    // tree closed.
+    ShowDepartments(ReadDepartments());
     treeView1_->show();
     treeView1_->raise();
     const QString code = grid_->TextMatrix(row, ColDeptCode);
@@ -390,7 +406,9 @@ void frm专项权限设置::Command6_Click() {
         HidePicker(list1_);
         return;
     }
-    // A department that is no longer in the tree offers no position at all.
+    // A department that is no longer among the active ones, as stored now, offers no
+    // position at all. Both are read before the list changes.
+    ShowDepartments(ReadDepartments());
     if (SelectDepartmentNode(deptCode)) DataTolist1();
     else ClearPositionList();
     list1_->show();
@@ -468,6 +486,14 @@ void frm专项权限设置::List1_DblClick() {
         MsgBox(QStringLiteral("保存失败，该项权限设置已不存在"), vbInformation);
         ReadRightsAgain();
         return;
+    case SpecialRightData::SaveResult::DepartmentGone:
+        // Nothing written; the department chosen stays in the row. Its positions are no
+        // longer offered; the department tree, read as stored at each opening, no longer
+        // shows it.
+        HidePicker(list1_);
+        ClearPositionList();
+        MsgBox(QStringLiteral("保存失败，部门【") + g->TextMatrix(row, ColDept) + QStringLiteral("】已终止或已不存在"), vbInformation);
+        return;
     }
 }
 
@@ -510,7 +536,16 @@ void frm专项权限设置::Command7_Click() {
     if (dataRow) {
         const QString id = g->TextMatrix(row, ColId);
         if (!id.isEmpty()) {
-            if (!SpecialRightData::DeleteRight(id.toLongLong())) {
+            // The right is deleted only as the window read it.
+            switch (SpecialRightData::DeleteRight(id.toLongLong(), stored_.value(id))) {
+            case SpecialRightData::DeleteResult::Deleted: break;
+            case SpecialRightData::DeleteResult::ChangedMeanwhile:
+                // Another administrator changed it: nothing deleted, the rights read again.
+                HidePickers();
+                MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbInformation);
+                ReadRightsAgain();
+                return;
+            case SpecialRightData::DeleteResult::Gone:
                 // Another administrator deleted it already: the rights are read again.
                 HidePickers();
                 MsgBox(QStringLiteral("该项权限设置已不存在"), vbInformation);

@@ -4,6 +4,7 @@
 // department tree and a position list laid over the grid's cells. Choosing a
 // position saves the row.
 #include "common/AddMode.h"
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
 #include "organisation/SpecialRightData.h"
 
@@ -56,6 +57,9 @@ private:
     // Places a picker button at the right end of the current cell and its picker
     // below the cell (above it when there is no room below).
     void PlacePicker(QPushButton* button, QWidget* picker);
+    // The active departments as stored now, and the department tree made anew from them.
+    QList<DeptPostData::DepartmentEntry> ReadDepartments() const;
+    void ShowDepartments(QList<DeptPostData::DepartmentEntry> departments);
     // Selects the department node of the code with its ancestors expanded; false when absent.
     bool SelectDepartmentNode(const QString& code);
     void ClearPositionList();

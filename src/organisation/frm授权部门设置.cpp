@@ -54,12 +54,18 @@ frm授权部门设置::frm授权部门设置() {
     finder_ = new EmployeeFinder(this, command1_, command2_);
     finder_->SetEnterSearches(true);
 
-    // The picker's departments are made when its panel is first opened, each one's
-    // departments when it is first opened in turn.
+    // The picker's departments are read as stored and made each time its panel opens
+    // (a department another added, renamed, moved or ended shows as it is now), each
+    // one's departments when it is first opened in turn.
     pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(pickerTree_);
     pickerTree_->options.deferSubtrees = true;
-    finder_->LoadDepartmentsOnFirstOpen([this] { LoadDepartmentTree(pickerTree_); });
+    finder_->LoadDepartmentsOnOpening([this] {
+        QList<DeptPostData::DepartmentEntry> departments =
+            DeptPostData::ReadDepartments(pickerTree_->options.superiorRule, pickerTree_->options.order);
+        finder_->DepartmentTree()->ClearNodes();
+        pickerTree_->LoadDepartments(std::move(departments));
+    });
     checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
@@ -91,13 +97,25 @@ void frm授权部门设置::Form_Load() {
     command2_->setEnabled(true);
     // The departments are read before the screen opens: a read that fails keeps it
     // closed, and one box says why.
-    checkTree_->ShowExcluding(ReadCheckTreeDepartments(), {});
+    ShowCheckTree(ReadCheckTreeDepartments({}), {}, {});
 }
 
-// Every department of the check tree: the read shared with the picker's tree (and with
-// the trees of other windows), read again when the organisation changed.
-QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartments() const {
-    return DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order);
+// The departments of the check tree as stored now: every active department but the
+// excluded ones (the chosen employee's own).
+QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartments(const QStringList& excluded) const {
+    return DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, excluded);
+}
+
+// The check tree made anew from the departments read without the excluded ones: the
+// departments below an excluded one stand at the top level with their subtrees. Nothing
+// is ticked but the departments of `ticked` (keys) that it still shows.
+void frm授权部门设置::ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded,
+                                   const QStringList& ticked) {
+    treeView2_->ClearNodes();
+    checkTree_->options.excludedDepartments = excluded;
+    checkTree_->LoadDepartments(std::move(departments));
+    for (const QString& key : ticked)
+        if (QTreeWidgetItem* node = treeView2_->MadeNode(key)) treeView2_->SetChecked(node, true);
 }
 
 EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder::Choice& choice) {
@@ -105,14 +123,14 @@ EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder:
     const QList<AuthorisationData::Department> own = AuthorisationData::OwnDepartments(choice.employeeNo);
     QStringList ownCodes;
     for (const auto& d : own) ownCodes << d.code;
-    // The check tree shows every department but the employee's own; those below them
-    // stand at the top level with their subtrees.
-    QList<DeptPostData::DepartmentEntry> departments;
-    if (!own.isEmpty()) departments = ReadCheckTreeDepartments();
-    return [=, this] {
+    // The check tree is the chosen employee's own: made again from the departments as
+    // stored now, every department but the employee's own, nothing ticked. An employee's
+    // grants come only from what was ticked for that employee.
+    QList<DeptPostData::DepartmentEntry> departments = ReadCheckTreeDepartments(ownCodes);
+    return [=, this]() mutable {
         ShowGrants(grants);
+        ShowCheckTree(std::move(departments), ownCodes, {});
         ShowOwnDepartments(choice.text, own);
-        if (!own.isEmpty()) checkTree_->ShowExcluding(departments, ownCodes);
     };
 }
 
@@ -191,7 +209,11 @@ void frm授权部门设置::Command1_Click() {
 void frm授权部门设置::ReadCheckTreeAgain() {
     QStringList own;
     for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
-    checkTree_->ShowExcluding(ReadCheckTreeDepartments(), own);
+    QList<DeptPostData::DepartmentEntry> departments = ReadCheckTreeDepartments(own);
+    QStringList ticked;
+    for (const QTreeWidgetItem* node : treeView2_->TickedNodes())
+        if (TreeView::Checked(node)) ticked << TreeView::Key(node);
+    ShowCheckTree(std::move(departments), own, ticked);
 }
 
 void frm授权部门设置::Command2_Click() {

@@ -28,7 +28,8 @@ private:
     EmployeeFinder::Shower ReadEmployee(const EmployeeFinder::Choice& choice);
     void ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants);
     void ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own);
-    QList<DeptPostData::DepartmentEntry> ReadCheckTreeDepartments() const;
+    QList<DeptPostData::DepartmentEntry> ReadCheckTreeDepartments(const QStringList& excluded) const;
+    void ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded, const QStringList& ticked);
     void ReadCheckTreeAgain();
     // The grants listed again after a grant or revocation.
     void ListGrantsAgain(const QString& employeeNo);
@@ -44,6 +45,6 @@ private:
     QPushButton* command1_;   // << 添加
     QPushButton* command2_;   // 移除 >>
     PanelStatusBar* statusBar1_;
-    DeptPostTree* pickerTree_ = nullptr;  // TreeView1, made when the picker is first opened
+    DeptPostTree* pickerTree_ = nullptr;  // TreeView1, made each time the picker opens
     DeptPostTree* checkTree_ = nullptr;   // TreeView2, at load and at each rebuild
 };

@@ -1,9 +1,11 @@
 // Reads and batch writes of the employee-authorisation screens, without widgets.
 #include "AuthFixture.h"
 #include "OtherAdmin.h"
+#include "ThroughOdbc.h"
 #include "TestSupport.h"
 
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 #include "organisation/AuthorisationData.h"
 
 using namespace AuthorisationData;
@@ -195,6 +197,14 @@ private slots:
         QTest::newRow("a department removed") << false << "DELETE FROM 职能部门new WHERE 职能部门编号 IN ('0201', '010202')"
                                               << QStringList{"0101", "0201", "010202", "0201"} << QStringList{"0201", "010202"}
                                               << QStringList{"0102"};
+        QTest::newRow("a department ended") << false << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'"
+                                            << QStringList{"0101", "0201"} << QStringList{"0201"} << QStringList{"0102"};
+        QTest::newRow("a department ended in another program's date form")
+            << false << "UPDATE 职能部门new SET 终止日期 = '2024/1/5 10:20:30' WHERE 职能部门编号 = '0101'"
+            << QStringList{"0101", "0201"} << QStringList{"0101"} << QStringList{"0102"};
+        QTest::newRow("a department granted before and since ended is passed over")
+            << false << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'" << QStringList{"0102", "0201"}
+            << QStringList{} << QStringList{"0102", "0201"};
         QTest::newRow("a department granted before and since removed is passed over")
             << false << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'" << QStringList{"0101", "0102"} << QStringList{}
             << QStringList{"0101", "0102"};
@@ -286,6 +296,70 @@ private slots:
         QCOMPARE(db.Count("授权部门") + db.Count("授权小区"), 2497);
         QCOMPARE(reads.statements, 3);
         QCOMPARE(reads.scanned, 0);
+    }
+
+    // A grant of many departments writes several of them a statement (a few statements
+    // for thousands), in one transaction: every department once, with its own name, the
+    // operator and the stamp; those already granted are passed over. On the embedded
+    // database and through ODBC, as for SQL Server.
+    void grantWritesManyDepartmentsAStatement_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<int>("statements");  // INSERT statements run; -1: not counted (ODBC)
+        for (const bool odbc : {false, true}) {
+            const char* how = odbc ? "through ODBC: " : "";
+            const struct { int count, statements; } sizes[] = {{1, 1}, {249, 1}, {250, 1}, {251, 2}, {500, 2}, {501, 3}, {4096, 17}};
+            for (const auto& z : sizes)
+                QTest::addRow("%s%d departments", how, z.count) << z.count << odbc << (odbc ? -1 : z.statements);
+        }
+    }
+    void grantWritesManyDepartmentsAStatement() {
+        QFETCH(int, count);
+        QFETCH(bool, odbc);
+        QFETCH(int, statements);
+        TestDb db;
+        LoadAuthFixture(db);
+        QList<Department> departments;
+        {
+            Sql::Transaction tx;
+            Sql::Prepared insert(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)"));
+            for (int i = 1; i <= count; ++i) {
+                const QString code = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+                insert.Run({code, "部" + code});
+                // Each named as the tree shows it, not as stored.
+                departments << Department{code, "名" + code};
+            }
+            tx.Commit();
+        }
+        // Already granted: passed over, their names and stamps kept.
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称, CzyDH) VALUES ('1001', 'X0001', '旧名', '7000')");
+        departments.prepend(Department{"0101", "财务部"});
+        departments << departments.last();  // named twice
+        if (odbc) ConnectThroughOdbc(db);
+        int inserts = 0;
+        const auto trace = [](unsigned, void* self, void* p, void*) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).startsWith("INSERT INTO 授权部门")) ++*static_cast<int*>(self);
+            return 0;
+        };
+        if (!odbc) sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_PROFILE, trace, &inserts);
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+        const WriteResult r = GrantDepartments("1001", departments, "8001", when);
+        if (!odbc) sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+        QVERIFY(r.employeeKnown);
+        QVERIFY(r.gone.isEmpty());
+        QCOMPARE(r.changed, count);  // 0101 and X0002…, once each
+        if (statements >= 0) QCOMPARE(inserts, statements);
+        QStringList expected{"0101|财务部|8001|2026-03-04 05:06:07", "X0001|旧名|7000|"};
+        for (int i = 2; i <= count; ++i) {
+            const QString code = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+            expected << code + "|名" + code + "|8001|2026-03-04 05:06:07";
+        }
+        QStringList stored;
+        for (const auto& row : db.Rows("SELECT 部门代号, 部门名称, CzyDH, Updatedate FROM 授权部门 WHERE 工号 = '1001' ORDER BY 部门代号"))
+            stored << QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                                  row.value(3).isNull() ? QString() : Sql::StoredDateTime(row.value(3)).toString("yyyy-MM-dd HH:mm:ss")}
+                          .join('|');
+        QCOMPARE(stored, expected);
     }
 
     // The grants another revoked meanwhile are each named once, also among thousands.

@@ -95,10 +95,11 @@ private slots:
         QCOMPARE(picker->Node("$0201")->text(0), QString("0201 客服部"));
         QVERIFY(!picker->CheckBoxes());
         QCOMPARE(PickerTree(s), kFullTree);
-        // Closed and opened again, the same departments.
+        // Closed and opened again, the same departments, made again as at the first opening.
         Drive::Click(s, "Command6");
         Drive::Click(s, "Command4");
-        QCOMPARE(Drive::TreeShape(s, "TreeView1"), kFullTree);
+        QVERIFY(picker->Node("$01")->isExpanded() && !picker->Node("$02")->isExpanded());
+        QCOMPARE(PickerTree(s), kFullTree);
     }
 
     // A picker read that fails (the link table gone, or the database locked by another
@@ -304,7 +305,7 @@ private slots:
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1007', '0101', '财务部')");
         QWidget* s = Drive::Open("frm授权部门设置");
         Choose(s, "1002", "1002");
-        const QStringList treeBefore = Drive::TreeShape(s, "TreeView2");
+        Drive::TickNode(s, "TreeView2", "$0101");
         Choose(s, "孙八", "1007");
         QCOMPARE(DialogHooks::Messages(), QStringList{"员工【1007 孙八】没有岗位，不能授权部门！"});
         QCOMPARE(DialogHooks::History().last().title, AppTitle());  // no title of its own
@@ -312,7 +313,9 @@ private slots:
         QCOMPARE(Drive::Items(s, "List2"), QStringList{"0101 财务部"});
         QCOMPARE(Drive::Get<QListWidget>(s, "List3")->count(), 0);
         QVERIFY(!Drive::Get<QPushButton>(s, "Command1")->isEnabled() && !Drive::Get<QPushButton>(s, "Command2")->isEnabled());
-        QCOMPARE(Drive::TreeShape(s, "TreeView2"), treeBefore);
+        // The check tree is 孙八's own: every department (孙八 holds none), nothing ticked.
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), kFullTree);
+        QVERIFY(Drive::Get<TreeView>(s, "TreeView2")->TickedNodes().isEmpty());
     }
 
     void enterSearchesAndFailedSearchEmptiesLists() {

@@ -137,6 +137,9 @@ private slots:
         QCOMPARE(SpecialRightData::SaveRight(other, "  ", "0101", "P02", none), SpecialRightData::SaveResult::BlankType);
         QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0101", "P01", none), SpecialRightData::SaveResult::Duplicate);
         QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0102", "P01", none), SpecialRightData::SaveResult::PostNotInDept);
+        // An ended department and one not stored get no right.
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0199", "P09", none), SpecialRightData::SaveResult::DepartmentGone);
+        QCOMPARE(SpecialRightData::SaveRight(other, kProject, "0177", "P09", none), SpecialRightData::SaveResult::DepartmentGone);
         QCOMPARE(other, qint64(0));
         QCOMPARE(db.Count("专项审核权限表"), 1);
 
@@ -180,6 +183,14 @@ private slots:
             << "UPDATE 专项审核权限表 SET 岗位代号 = 'P06'" << "0102" << "P03" << int(R::ChangedMeanwhile) << "项目管理|0101|P06";
         QTest::newRow("another deleted it: not written again") << "DELETE FROM 专项审核权限表" << "0101" << "P02" << int(R::Gone)
                                                                << QString();
+        QTest::newRow("another ended the department of the position chosen")
+            << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'" << "0101" << "P02"
+            << int(R::DepartmentGone) << "项目管理|0101|P01";
+        QTest::newRow("another deleted the department chosen") << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'" << "0102"
+                                                                << "P03" << int(R::DepartmentGone) << "项目管理|0101|P01";
+        QTest::newRow("another ended the department chosen, in another program's date form")
+            << "UPDATE 职能部门new SET 终止日期 = '2024/1/5 10:20:30' WHERE 职能部门编号 = '0102'" << "0102" << "P03"
+            << int(R::DepartmentGone) << "项目管理|0101|P01";
         QTest::newRow("the position chosen moved to another department meanwhile")
             << "UPDATE 岗位信息new SET 职能部门代号 = '0102' WHERE 岗位代号 = 'P02'" << "0101" << "P02" << int(R::PostNotInDept)
             << "项目管理|0101|P01";
@@ -202,6 +213,43 @@ private slots:
         for (const QSqlRecord& r : db.Rows("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表"))
             rows << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
         QCOMPARE(rows, stored.isEmpty() ? QStringList() : QStringList{stored});
+    }
+
+    // The right 项目管理 0101 P01 as the screen read it; another administrator's
+    // statement; the screen deletes it: only while it is stored as read.
+    void deleteActsOnTheRightAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("stored");  // 类型|部门代号|岗位代号 of every right afterwards
+        using D = SpecialRightData::DeleteResult;
+        QTest::newRow("as read: deleted") << QString() << int(D::Deleted) << QStringList{};
+        QTest::newRow("another gave it another type") << "UPDATE 专项审核权限表 SET 类型 = '费用审核'" << int(D::ChangedMeanwhile)
+                                                      << QStringList{"费用审核|0101|P01"};
+        QTest::newRow("another gave it another position") << "UPDATE 专项审核权限表 SET 岗位代号 = 'P02'" << int(D::ChangedMeanwhile)
+                                                           << QStringList{"项目管理|0101|P02"};
+        QTest::newRow("another moved it to another department")
+            << "UPDATE 专项审核权限表 SET 部门代号 = '0102', 岗位代号 = 'P03'" << int(D::ChangedMeanwhile) << QStringList{"项目管理|0102|P03"};
+        QTest::newRow("another deleted it") << "DELETE FROM 专项审核权限表" << int(D::Gone) << QStringList{};
+        QTest::newRow("another deleted it and stored the same right anew")
+            << "replace" << int(D::Gone) << QStringList{"项目管理|0101|P01"};
+    }
+    void deleteActsOnTheRightAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, stored);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        OrganisationFixture(db);
+        const qint64 id = AddRight(db, kProject, "0101", "P01");
+        if (other == "replace")
+            OtherAdmin(db).Script("DELETE FROM 专项审核权限表; INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', 'P01')");
+        else if (!other.isEmpty())
+            OtherAdmin(db).Exec(other);
+        QCOMPARE(int(SpecialRightData::DeleteRight(id, {kProject, "0101", "P01"})), outcome);
+        QStringList rows;
+        for (const QSqlRecord& r : db.Rows("SELECT 类型, 部门代号, 岗位代号 FROM 专项审核权限表"))
+            rows << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
+        QCOMPARE(rows, stored);
     }
 
     void typesAndRightsAsListed() {

@@ -128,6 +128,27 @@ inline QStringList TickedNodes(QWidget* w, const char* tree) {
         if (TreeView::Checked(*it)) out << TreeView::Key(*it);
     return out;
 }
+// A tree's shape with every department made, those waiting to be opened included.
+inline QStringList WholeTree(QWidget* w, const char* tree) {
+    auto* t = Drive::Get<TreeView>(w, QString::fromUtf8(tree));
+    QList<QTreeWidgetItem*> open;
+    for (int i = 0; i < t->topLevelItemCount(); ++i) open << t->topLevelItem(i);
+    while (!open.isEmpty()) {
+        QTreeWidgetItem* node = open.takeLast();
+        t->FillChildren(node);
+        for (int i = 0; i < node->childCount(); ++i) open << node->child(i);
+    }
+    return Drive::TreeShape(w, QString::fromUtf8(tree));
+}
+// An employee chosen with the finder's picker: the panel opened, the department clicked,
+// the employee's line double-clicked.
+inline void ChooseWithPicker(QWidget* w, const QString& dept, const QString& employeeNo) {
+    Drive::Click(w, "Command4");
+    Drive::ClickNode(w, "TreeView1", QStringLiteral("$") + dept);
+    const int row = int(Drive::GridColumn(w, "MSFlexGrid1", 1).indexOf(employeeNo)) + 1;
+    QVERIFY(row > 0);
+    Drive::DblClickCell(w, "MSFlexGrid1", row, 1);
+}
 // Every box, list and button of the group screen a group shows.
 inline QStringList GroupScreen(QWidget* w) {
     auto* list1 = Drive::Get<QListWidget>(w, "List1");
@@ -336,19 +357,23 @@ inline QList<RowCase> OrganisationRowCases() {
              QVERIFY(Drive::Messages().isEmpty());
              QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 管理处代号"), (QStringList{"1002|GL02", "1002|GL04"}));
          }},
-        {"授权部门设置: 财务部 and 客服部 ticked, employee 1002 chosen keeps them, 添加 grants them", LoadAuthFixture,
+        {"授权部门设置: 财务部 and 客服部 ticked, employee 1002 chosen: the tree made again for 1002 with nothing ticked; 添加 grants "
+         "only what is then ticked for 1002", LoadAuthFixture,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm授权部门设置");
              Drive::TickNode(w, "TreeView2", "$0101");
              Drive::TickNode(w, "TreeView2", "$0201");
              ChooseEmployee(w, "1002", "1002");
-             // The tree is made again without 1002's own 工程部; the ticks stay.
+             // The tree is made again without 1002's own 工程部, nothing ticked.
              QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->Node("$0102"));
-             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView2")->Node("$0101")));
-             QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView2")->Node("$0201")));
+             QCOMPARE(TickedNodes(w, "TreeView2"), QStringList{});
              Drive::Click(w, "Command1");
-             QVERIFY(Drive::Messages().isEmpty());
-             QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门 ORDER BY 部门代号"), (QStringList{"1002|0101", "1002|0201"}));
+             QCOMPARE(Drive::Messages(), QStringList{"请勾选要授权的部门！"});
+             QCOMPARE(db.Count("授权部门"), 0);
+             Drive::TickNode(w, "TreeView2", "$0201");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门 ORDER BY 部门代号"), QStringList{"1002|0201"});
          }},
         {"组策略设置: 01 shown, name typed, down in the group list, 确定 stores the name for 01", Groups, [](const TestDb& db) {
              QWidget* w = Drive::Open("frmRole");
@@ -1190,39 +1215,207 @@ inline QList<RowCase> OrganisationRowCases() {
                        Drive::Choose(w, "Combo1", "项目管理");
                        QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(1, 4), (QStringList{"工程部", "工程师[]", "0102", "P02"}));
                    }};
-    out << RowCase{"专项权限设置: row 1's right deleted by another, 删除 here: said, the rights read again", SpecialRights,
-                   [](const TestDb& db) {
-                       QWidget* w = Drive::Open("frm专项权限设置");
-                       auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
-                       Drive::Choose(w, "Combo1", "项目管理");
-                       OtherAdmin(db).Exec("DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'");
-                       const QStringList before = StoredRights(db);
-                       Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
-                       Drive::Answer(vbYes);
-                       Drive::Click(w, "Command7");
-                       QCOMPARE(Drive::Messages(), (QStringList{"确认要删除？", "该项权限设置已不存在"}));
-                       QCOMPARE(StoredRights(db), before);
-                       QCOMPARE(grid->Rows(), 40);
-                       QCOMPARE(grid->TextMatrix(1, 4), QString("Q01"));
-                   }};
-    out << RowCase{"授权部门设置: 财务部 and 客服部 ticked for 1002, another removes 客服部 meanwhile: 添加 grants nothing, says "
-                   "so, the tree read again with 财务部 still ticked; 添加 then grants 财务部", LoadAuthFixture,
-                   [](const TestDb& db) {
+    // Row 1's right of 项目管理 (Q00) changed, deleted, or deleted and stored anew by another
+    // administrator; 删除 here deletes nothing, says why, and the rights are read again.
+    const struct {
+        const char* name;
+        const char* other;
+        const char* said;
+        int rows;           // grid rows afterwards, the header included
+        const char* first;  // 岗位代号 of row 1 afterwards
+        bool firstIsRead;   // row 1 is the right read (another changed it), not another one
+    } rightDeletes[] = {
+        {"专项权限设置: row 1's right moved to 工程部 by another, 删除 here: refused, nothing deleted, the rights read again",
+         "UPDATE 专项审核权限表 SET 部门代号 = '0102', 岗位代号 = 'P02' WHERE 岗位代号 = 'Q00'", "该记录已被其他用户修改，本次删除没有执行。",
+         41, "P02", true},
+        {"专项权限设置: row 1's right deleted by another, 删除 here: said, the rights read again",
+         "DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'", "该项权限设置已不存在", 40, "Q01", false},
+        {"专项权限设置: row 1's right deleted by another and stored anew, 删除 here: the new one is not deleted, said, the rights "
+         "read again",
+         "DELETE FROM 专项审核权限表 WHERE 岗位代号 = 'Q00'; INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES ('项目管理', '0101', 'Q00')",
+         "该项权限设置已不存在", 41, "Q00", false},
+    };
+    for (const auto& c : rightDeletes) {
+        const QString other = QString::fromUtf8(c.other);
+        const QString said = QString::fromUtf8(c.said);
+        const int rows = c.rows;
+        const QString first = QString::fromUtf8(c.first);
+        const bool firstIsRead = c.firstIsRead;
+        out << RowCase{c.name, SpecialRights, [other, said, rows, first, firstIsRead](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm专项权限设置");
+                           auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                           Drive::Choose(w, "Combo1", "项目管理");
+                           const QString read = grid->TextMatrix(1, 5);
+                           OtherAdmin(db).Script(other);
+                           const QStringList before = StoredRights(db);
+                           Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command7");
+                           QCOMPARE(Drive::Messages(), (QStringList{"确认要删除？", said}));
+                           QCOMPARE(StoredRights(db), before);
+                           QCOMPARE(grid->Rows(), rows);
+                           QCOMPARE(grid->TextMatrix(1, 4), first);
+                           QCOMPARE(grid->TextMatrix(1, 5) == read, firstIsRead);
+                       }};
+    }
+    // A new right of 项目管理: 工程部 picked and its position offered; another ends or
+    // deletes 工程部 before the position is chosen: nothing written, said; the department
+    // picker, read again when it opens, no longer offers it.
+    const struct {
+        const char* name;
+        const char* other;
+    } rightUnderGoneDept[] = {
+        {"专项权限设置: 工程部 picked for a new right, another ends it before its position is chosen: nothing stored, said",
+         "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'"},
+        {"专项权限设置: 工程部 picked for a new right, another deletes it before its position is chosen: nothing stored, said",
+         "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'"},
+    };
+    for (const auto& c : rightUnderGoneDept) {
+        const QString other = QString::fromUtf8(c.other);
+        out << RowCase{c.name, SpecialRights, [other](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm专项权限设置");
+                           auto* grid = Drive::Get<FlexGrid>(w, "MSFlexGrid1");
+                           Drive::Choose(w, "Combo1", "项目管理");
+                           const QStringList before = StoredRights(db);
+                           Drive::Click(w, "Command2");
+                           Drive::Click(w, "Command5");
+                           Drive::DblClickNode(w, "TreeView1", "$0102");
+                           Drive::ClickCell(w, "MSFlexGrid1", 41, 2);
+                           Drive::Click(w, "Command6");
+                           QCOMPARE(Drive::Items(w, "List1"), QStringList{"P02 工程师[]"});
+                           OtherAdmin(db).Exec(other);
+                           Drive::DblClickItem(w, "List1", 0);
+                           QCOMPARE(Drive::Messages(), QStringList{"保存失败，部门【工程部】已终止或已不存在"});
+                           QCOMPARE(StoredRights(db), before);
+                           QCOMPARE(grid->TextMatrix(41, 5), QString());
+                           QVERIFY(Drive::Get<QWidget>(w, "List1")->isHidden());
+                           // The department picker of the row reads the departments as stored.
+                           Drive::ClickCell(w, "MSFlexGrid1", 41, 1);
+                           Drive::Click(w, "Command5");
+                           QCOMPARE(Drive::LastMessage(), QString("0102已经终止或被删除，该项权限设置已经作废，请删除。"));
+                           QVERIFY(Drive::Get<QWidget>(w, "TreeView1")->isHidden());
+                           QCOMPARE(StoredRights(db), before);
+                       }};
+    }
+    // 财务部 and 客服部 ticked for 1002; another removes or ends 客服部 before 添加: nothing
+    // granted, said, the check tree read again with 财务部 still ticked.
+    const struct {
+        const char* name;
+        const char* other;
+    } grantUnderGoneDept[] = {
+        {"授权部门设置: 财务部 and 客服部 ticked for 1002, another removes 客服部 meanwhile: 添加 grants nothing, says so, the tree "
+         "read again with 财务部 still ticked; 添加 then grants 财务部",
+         "DELETE FROM 职能部门new WHERE 职能部门编号 = '0201'"},
+        {"授权部门设置: 财务部 and 客服部 ticked for 1002, another ends 客服部 meanwhile: 添加 grants nothing, says so, the tree "
+         "read again with 财务部 still ticked; 添加 then grants 财务部",
+         "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'"},
+    };
+    for (const auto& c : grantUnderGoneDept) {
+        const QString other = QString::fromUtf8(c.other);
+        out << RowCase{c.name, LoadAuthFixture, [other](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm授权部门设置");
+                           ChooseEmployee(w, "1002", "1002");
+                           Drive::TickNode(w, "TreeView2", "$0101");
+                           Drive::TickNode(w, "TreeView2", "$0201");
+                           OtherAdmin(db).Exec(other);
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages(), QStringList{"部门【0201 客服部】已不存在！"});
+                           QCOMPARE(db.Count("授权部门"), 0);
+                           auto* tree = Drive::Get<TreeView>(w, "TreeView2");
+                           QVERIFY(!tree->Node("$0201"));
+                           QVERIFY(TreeView::Checked(tree->Node("$0101")));
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages().size(), 1);
+                           QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0101"});
+                           QCOMPARE(Drive::Items(w, "List2"), QStringList{"0101 财务部"});
+                       }};
+    }
+    // An employee's grants come only from what was ticked for that employee: the check
+    // tree is made again, nothing ticked, for each employee chosen, from the search list
+    // or with the finder's picker, whether the ticks were made with nobody chosen or for
+    // the employee chosen before (and granted to that one).
+    const struct {
+        const char* name;
+        bool grantFirst;  // 1001 chosen first, the ticks granted to 1001
+        bool byPicker;    // 1002 chosen with the finder's picker, else from the search list
+    } ticksBeforeChoice[] = {
+        {"授权部门设置: 分公司 ticked with nobody chosen, 1002 chosen from the search list: nothing ticked, 添加 grants nothing", false,
+         false},
+        {"授权部门设置: 分公司 ticked with nobody chosen, 1002 chosen with the picker: nothing ticked, 添加 grants nothing", false, true},
+        {"授权部门设置: 1001 chosen, 分公司 ticked (客服部 with it) and 添加; 1002 chosen from the search list: nothing ticked, 添加 "
+         "grants 1002 nothing",
+         true, false},
+        {"授权部门设置: 1001 chosen, 分公司 ticked (客服部 with it) and 添加; 1002 chosen with the picker: nothing ticked, 添加 grants "
+         "1002 nothing",
+         true, true},
+    };
+    for (const auto& c : ticksBeforeChoice) {
+        const bool grantFirst = c.grantFirst;
+        const bool byPicker = c.byPicker;
+        out << RowCase{c.name, LoadAuthFixture, [grantFirst, byPicker](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm授权部门设置");
+                           if (grantFirst) ChooseEmployee(w, "1001", "1001");
+                           Drive::TickNode(w, "TreeView2", "$02");
+                           QCOMPARE(TickedNodes(w, "TreeView2"), (QStringList{"$02", "$0201"}));
+                           if (grantFirst) {
+                               Drive::Click(w, "Command1");
+                               QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1001|0201"});
+                           }
+                           if (byPicker) ChooseWithPicker(w, "0102", "1002");
+                           else ChooseEmployee(w, "1002", "1002");
+                           QCOMPARE(Drive::Text(w, "Text1"), QString("1002 李四"));
+                           QCOMPARE(TickedNodes(w, "TreeView2"), QStringList{});
+                           QCOMPARE(Drive::TreeShape(w, "TreeView2"),
+                                    (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
+                           Drive::ClearMessages();
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages(), QStringList{"请勾选要授权的部门！"});
+                           QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"),
+                                    grantFirst ? QStringList{"1001|0201"} : QStringList{});
+                       }};
+    }
+    out << RowCase{"授权部门设置: 1001 chosen, 分公司 ticked; 孙八 (no position) chosen: said, nothing ticked; the picker opened and "
+                   "closed frees 添加, which grants 孙八 nothing",
+                   LoadAuthFixture, [](const TestDb& db) {
                        QWidget* w = Drive::Open("frm授权部门设置");
-                       ChooseEmployee(w, "1002", "1002");
-                       Drive::TickNode(w, "TreeView2", "$0101");
-                       Drive::TickNode(w, "TreeView2", "$0201");
-                       OtherAdmin(db).Exec("DELETE FROM 职能部门new WHERE 职能部门编号 = '0201'");
+                       ChooseEmployee(w, "1001", "1001");
+                       Drive::TickNode(w, "TreeView2", "$02");
+                       ChooseEmployee(w, "孙八", "1007");
+                       QCOMPARE(Drive::Messages(), QStringList{"员工【1007 孙八】没有岗位，不能授权部门！"});
+                       QCOMPARE(TickedNodes(w, "TreeView2"), QStringList{});
+                       Drive::Click(w, "Command4");
+                       Drive::Click(w, "Command4");
+                       QVERIFY(Drive::Get<QWidget>(w, "Command1")->isEnabled());
+                       Drive::ClearMessages();
                        Drive::Click(w, "Command1");
-                       QCOMPARE(Drive::Messages(), QStringList{"部门【0201 客服部】已不存在！"});
+                       QCOMPARE(Drive::Messages(), QStringList{"请勾选要授权的部门！"});
                        QCOMPARE(db.Count("授权部门"), 0);
-                       auto* tree = Drive::Get<TreeView>(w, "TreeView2");
-                       QVERIFY(!tree->Node("$0201"));
-                       QVERIFY(TreeView::Checked(tree->Node("$0101")));
-                       Drive::Click(w, "Command1");
-                       QCOMPARE(Drive::Messages().size(), 1);
-                       QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0101"});
-                       QCOMPARE(Drive::Items(w, "List2"), QStringList{"0101 财务部"});
+                   }};
+    // The organisation changed by another administrator after the window opened (a
+    // department added, one renamed, one moved, one ended): the check tree made for the
+    // employee chosen next, and the finder's picker opened again, show it as stored.
+    out << RowCase{"授权部门设置: the picker opened and closed; another adds 05, renames 客服部, moves 财务部 under 分公司 and ends "
+                   "工程一组: 1002 chosen and the picker opened again show them as stored",
+                   LoadAuthFixture, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       Drive::Click(w, "Command4");
+                       QCOMPARE(WholeTree(w, "TreeView1"),
+                                (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02", "  $0201"}));
+                       Drive::Click(w, "Command6");
+                       OtherAdmin(db).Script(QStringLiteral(
+                           "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('05', '新分部');"
+                           " UPDATE 职能部门new SET 职能部门名称 = '客户部' WHERE 职能部门编号 = '0201';"
+                           " UPDATE 上级部门new SET 上级部门编号 = '02' WHERE 职能部门编号 = '0101';"
+                           " UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '010201'"));
+                       ChooseEmployee(w, "1002", "1002");
+                       QCOMPARE(Drive::TreeShape(w, "TreeView2"), (QStringList{"$01", "$02", "  $0101", "  $0201", "$05", "$010202"}));
+                       QCOMPARE(Drive::Get<TreeView>(w, "TreeView2")->Node("$0201")->text(0), QString("0201 客户部"));
+                       Drive::Click(w, "Command4");
+                       QCOMPARE(WholeTree(w, "TreeView1"),
+                                (QStringList{"$01", "  $0102", "    $010202", "$02", "  $0101", "  $0201", "$05"}));
+                       QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Node("$0201")->text(0), QString("0201 客户部"));
+                       // Opened afresh: no department clicked, no employee listed.
+                       QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{});
                    }};
     out << RowCase{"授权处理项目设置: GL02 and GL04 ticked for 1002, another deletes GL02 meanwhile: 添加 grants nothing, says "
                    "so, the offer read again with GL04 still ticked", LoadAuthFixture, [](const TestDb& db) {
