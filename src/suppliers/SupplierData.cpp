@@ -36,6 +36,10 @@ bool IsTerminated(const QString& endDate, const QString& today) {
     return !end.isEmpty() && DateText(end) <= today;
 }
 
+Sql::As DateAs(const QString& read) {
+    return read.trimmed().isEmpty() || Sql::StoredDate(read).isValid() ? Sql::As::Date : Sql::As::Text;
+}
+
 QList<CategoryEntry> LoadCategoryEntries() {
     return Sql::List(QStringLiteral("SELECT 供方类别编号, 类别名称 FROM 供方类别"), {},
                      [](const Sql::Row& r) { return CategoryEntry{r.Text(0), r.Text(1)}; });
@@ -91,15 +95,15 @@ Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierI
         QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, now.name},
          {QStringLiteral("类别"), Sql::As::Trimmed, read.category, now.category, Sql::TextOrNull(now.category)},
-         {QStringLiteral("开始日期"), Sql::As::Date, read.start, now.start, now.start},
-         {QStringLiteral("结束日期"), Sql::As::Date, read.end, now.end, Sql::TextOrNull(now.end)},
+         {QStringLiteral("开始日期"), DateAs(read.start), read.start, now.start, now.start},
+         {QStringLiteral("结束日期"), DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note,
           now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
 }
 
 Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today) {
     return Sql::UpdateChanged(QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), Sql::As::Date, readEnd, today, today}});
+                              {{QStringLiteral("结束日期"), DateAs(readEnd), readEnd, today, today}});
 }
 
 QList<Category> LoadCategories() {

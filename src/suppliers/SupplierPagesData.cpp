@@ -135,7 +135,8 @@ DetailsSave UpdateDetails(const Details& read, const DetailsInput& now) {
     }
     // The date compared as a date, in whatever form it is stored; a changed one written as
     // the page gives it ("yyyy-MM-dd").
-    fields.append({QStringLiteral("注册日期"), Sql::As::Date, read.registered, now.registered, Sql::TextOrNull(now.registered)});
+    fields.append({QStringLiteral("注册日期"), SupplierData::DateAs(read.registered), read.registered, now.registered,
+                   Sql::TextOrNull(now.registered)});
     fields.append({QStringLiteral("企业类型"), Sql::As::Text, read.kind, now.kind, values[n + 1]});
     switch (Sql::UpdateChanged(QStringLiteral("供方单位基本信息"), QStringLiteral("ID = ?"), {read.id}, fields)) {
     case Sql::Update::Gone: return DetailsSave::Gone;
@@ -176,14 +177,14 @@ Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInpu
     return Sql::UpdateChanged(
         QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("服务内容"), Sql::As::Trimmed, read.content, now.content},
-         {QStringLiteral("开始日期"), Sql::As::Date, read.start, now.start, now.start},
-         {QStringLiteral("结束日期"), Sql::As::Date, read.end, now.end, Sql::TextOrNull(now.end)},
+         {QStringLiteral("开始日期"), SupplierData::DateAs(read.start), read.start, now.start, now.start},
+         {QStringLiteral("结束日期"), SupplierData::DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note, LinesRule(now.note)}});
 }
 
 Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today) {
     return Sql::UpdateChanged(QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), Sql::As::Date, readEnd, today, today}});
+                              {{QStringLiteral("结束日期"), SupplierData::DateAs(readEnd), readEnd, today, today}});
 }
 
 // ---- served departments ----

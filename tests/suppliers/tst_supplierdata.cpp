@@ -220,6 +220,31 @@ private slots:
         QCOMPARE(RowOfS1(db).value(3), today);
     }
 
+    // An end date stored as a text that is no date: the box the user empties writes its
+    // change (Null); one another changed meanwhile refuses the save.
+    void anEndDateThatIsNoDateIsComparedAsItsText_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing meanwhile: emptied") << QString() << int(Sql::Update::Saved) << "NULL";
+        QTest::newRow("another stored a date meanwhile") << "2030-01-01" << int(Sql::Update::ChangedMeanwhile) << "2030-01-01";
+    }
+    void anEndDateThatIsNoDateIsComparedAsItsText() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        StoreS1(db);
+        db.Exec("UPDATE 供方信息 SET 结束日期 = '长期'");
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        QCOMPARE(listed.end, QStringLiteral("长期"));
+        if (!other.isEmpty()) OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = ?", {other});
+        SupplierInput now = AsRead(listed);
+        now.end.clear();
+        QCOMPARE(int(UpdateSupplier(listed.id, AsRead(listed), now)), outcome);
+        QCOMPARE(RowOfS1(db).value(3), stored);
+    }
+
     // The dates of a service and of the company details, set by another program in its
     // own form meanwhile, are compared as dates: the same day typed by the user is saved
     // (the other's form kept), another day is refused.
