@@ -139,19 +139,19 @@ int main(int argc, char** argv) {
         }
         tx.Commit();
     };
-    QList<double> on, onBare, off, offBare;
+    QList<double> tickedOn, tickedOnBare, tickedOff, tickedOffBare;
     bool storedEach = true;
     for (int run = 0; run < runs; ++run) {
-        on << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, true); }).best;
+        tickedOn << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, true); }).best;
         storedEach = storedEach && SupplierPagesData::LoadServedDepartments("S2").size() == codes.size();
-        off << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, false); }).best;
+        tickedOff << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, false); }).best;
         storedEach = storedEach && SupplierPagesData::LoadServedDepartments("S2").isEmpty();
-        onBare << Measure(1, [&] { bare(true); }).best;
-        offBare << Measure(1, [&] { bare(false); }).best;
+        tickedOnBare << Measure(1, [&] { bare(true); }).best;
+        tickedOffBare << Measure(1, [&] { bare(false); }).best;
     }
     std::printf("a branch of %d departments:\n", int(codes.size()));
-    PrintPair("确定 with the branch ticked", Bench::FromRuns(on, {}), Bench::FromRuns(onBare, {}));
-    PrintPair("确定 with the branch taken off", Bench::FromRuns(off, {}), Bench::FromRuns(offBare, {}));
+    PrintPair("确定 with the branch ticked", Bench::FromRuns(tickedOn, {}), Bench::FromRuns(tickedOnBare, {}));
+    PrintPair("确定 with the branch taken off", Bench::FromRuns(tickedOff, {}), Bench::FromRuns(tickedOffBare, {}));
     std::printf("  (the bare figure is the save's own statements: the supplier and its rows read, the departments\n"
                 "   counted, the rows written or deleted 250 a statement)\n");
     if (!storedEach) std::printf("  unexpected: a save did not store the branch as ticked\n");
