@@ -5,7 +5,7 @@
 // of an office with 2,000 settings (保存) next to the bare update of that row and read
 // of the office; a copy of 2,000 settings to 100 offices; and a copy of one setting to
 // the 1,999 other offices (应用到其他项目), 17 of them holding 2,000 settings, next to
-// the bare deletes and inserts of it.
+// the bare deletes and inserts of it, also from the window of the earlier screen.
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "TestSupport.h"
@@ -20,6 +20,7 @@
 #include "invoicing/frm开票项目设置New.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <cstdio>
 #include <functional>
@@ -125,31 +126,49 @@ int main(int argc, char** argv) {
     if (!savedEach) std::printf("  unexpected: a save did not say it was saved\n");
     DialogHooks::Enable(false);
 
-    QList<InvoicingItemData::Row> rows;
-    for (int i = 0; i < 2000; ++i)
-        rows.append({.id = i + 1, .item = QString::number(i + 1), .subject = QStringLiteral("1001"),
-                     .skdh = QString::number(i), .skxm = QStringLiteral("名称%1").arg(i), .rate = QStringLiteral("6")});
+    // The copies are of an office's settings as a window reads them: GL0001's 2,000
+    // settings, or its first alone (a window listing that one item).
+    QStringList items;
+    for (int i = 0; i < 2000; ++i) items << QString::number(i + 1);
+    const auto readOf = [](const QString& office, const QStringList& listed) {
+        const QList<InvoicingItemData::Setting> settings = InvoicingItemData::LoadSettings(office);
+        const QList<int> filledBy = InvoicingItemData::Match(listed, settings);
+        QList<InvoicingItemData::Row> read;
+        for (int i = 0; i < listed.size(); ++i) {
+            InvoicingItemData::Row r;
+            r.item = listed[i];
+            if (filledBy[i] >= 0) {
+                const InvoicingItemData::Setting& t = settings[filledBy[i]];
+                r = {t.id, t.item, t.storedSubject, t.skdh, t.skxm, t.rate, t.special, t.constraintCode, t.zeroRate};
+            }
+            read << r;
+        }
+        return read;
+    };
+    const QList<InvoicingItemData::Row> rows = readOf(codes[0], items);
     QStringList targets;
     for (int i = 101; i <= 200; ++i) targets << QStringLiteral("GL%1").arg(i, 4, 10, QLatin1Char('0'));
-    const Figures copy = Measure(3, [&] { InvoicingItemData::ApplyToOffices(rows, targets); });
+    const Figures copy = Measure(3, [&] { InvoicingItemData::ApplyToOffices(codes[0], rows, rows, targets); });
     Print("copy 2000 settings to 100 offices (replace each)", copy);
-    const Figures one = Measure(3, [&] { InvoicingItemData::ApplyToOffices(rows.mid(0, 1), targets); });
+    QList<InvoicingItemData::Row> first = readOf(codes[0], items.mid(0, 1));
+    const Figures one = Measure(3, [&] { InvoicingItemData::ApplyToOffices(codes[0], first, first, targets); });
     Print("copy 1 setting to 100 offices (the transactions alone)", one);
 
     // 应用到其他项目: one setting to every other office (1,999), 17 of which hold 2,000
     // settings each before every run (written again untimed), as the company was written.
     QStringList others;
     for (int i = 2; i <= 2000; ++i) others << QStringLiteral("GL%1").arg(i, 4, 10, QLatin1Char('0'));
-    const QList<InvoicingItemData::Row> first = rows.mid(0, 1);
-    const auto restore = [] {
+    // The settings written anew, and GL0001's first one read again as a window reads it.
+    const auto restore = [&] {
         Sql::Transaction tx;
         Sql::Execute(QStringLiteral("DELETE FROM 税控盘收费项目设置"));
         tx.Commit();
         WriteSettings(18, 2000);
+        first = readOf(codes[0], items.mid(0, 1));
     };
     QList<double> applied, appliedBare;
     for (int run = 0; run < runs + 6; ++run) {
-        applied << Measure(1, [&] { InvoicingItemData::ApplyToOffices(first, others); }, restore).best;
+        applied << Measure(1, [&] { InvoicingItemData::ApplyToOffices(codes[0], first, first, others); }, restore).best;
         appliedBare << Measure(1, [&] {
             Sql::Transaction tx;
             Sql::Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
@@ -166,5 +185,62 @@ int main(int argc, char** argv) {
     }
     PrintPair("copy 1 setting to the 1,999 other offices", Bench::FromRuns(applied, {}), Bench::FromRuns(appliedBare, {}));
     std::printf("  (the bare figure is the same deletes (34,000 settings) and inserts alone)\n");
+
+    // The earlier screen (开票项目设置): 应用 from its window, the office GL0019 (one
+    // setting) applied to every other office (选择全部), 17 of which hold 2,000 settings;
+    // the office chosen, the panel opened and every office ticked untimed before each run.
+    Screens::Get(screen)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString earlier = QStringLiteral("frm开票项目设置");
+    QWidget* e = Screens::Show(earlier);
+    QApplication::processEvents();
+    auto* offices = Find<QComboBox>(e, "Combo1");
+    const QString source = QStringLiteral("GL0019");
+    QStringList rest;
+    for (int i = 1; i <= 2000; ++i)
+        if (i != 19) rest << QStringLiteral("GL%1").arg(i, 4, 10, QLatin1Char('0'));
+    const auto ready = [&] {
+        restore();
+        Sql::Transaction tx;
+        Sql::Execute(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES (?, '1', '1001', '304', '税控项目', '6')"),
+                     {source});
+        tx.Commit();
+        const int at = offices->findText(source, Qt::MatchStartsWith);
+        offices->setCurrentIndex(at);
+        emit offices->activated(at);
+        ClickButton(e, QStringLiteral("Label2(0)"));
+        Find<QCheckBox>(e, "Check1")->setChecked(false);
+        Find<QCheckBox>(e, "Check1")->setChecked(true);
+        QApplication::processEvents();
+    };
+    DialogHooks::Enable(true);
+    bool appliedEach = true;
+    QList<double> fromWindow, fromWindowBare;
+    for (int run = 0; run < runs + 2; ++run) {
+        fromWindow << Measure(1, [&] {
+            DialogHooks::Clear();
+            DialogHooks::QueueAnswer(vbYes);
+            ClickButton(e, QStringLiteral("Command4"));
+            QApplication::processEvents();
+            appliedEach = appliedEach && DialogHooks::Messages().value(1) == QStringLiteral("应用到其他项目完成！");
+        }, ready).best;
+        fromWindowBare << Measure(1, [&] {
+            Sql::Transaction tx;
+            Sql::Prepared remove(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"));
+            Sql::Prepared insert(QStringLiteral(
+                "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识)"
+                " VALUES (?, '1', '1001', '304', '税控项目', '6', ?, ?, ?)"));
+            for (const QString& office : rest) {
+                remove.Run({office});
+                insert.Run({office, Sql::NullText(), Sql::NullText(), Sql::NullText()});
+            }
+            tx.Commit();
+        }, restore).best;
+    }
+    DialogHooks::Enable(false);
+    PrintPair("8.108 应用 from the window to the 1,999 other offices", Bench::FromRuns(fromWindow, {}),
+              Bench::FromRuns(fromWindowBare, {}));
+    std::printf("  (the bare figure is the same deletes (34,000 settings) and inserts alone)\n");
+    if (!appliedEach) std::printf("  unexpected: an apply did not say it was done\n");
     return 0;
 }

@@ -9,7 +9,8 @@
 //     合同事务处理人设置 (the position picker), and the picker of 员工授权部门设置 opened again;
 //   - 专项权限设置: the department and position pickers of a right opened;
 //   - 合同事务处理人设置: 显示已终止处理人 ticked and cleared;
-//   - 供应商设置: 确定 on the departments page after a department was ticked or taken off.
+//   - 供应商设置: 确定 on the departments page after a department was ticked or taken off,
+//     and with a branch of 4,681 departments ticked at once.
 // Each line gives the best, the median and the first run; the machine may be busy: take
 // the best of several runs of the program.
 #include "BenchData.h"
@@ -254,16 +255,63 @@ int main(int argc, char** argv) {
             on = !on;
             Drive::TickNode(s, "TreeView1", spare, on);
         }, [&] { Drive::Click(s, "Command12"); }, [&] {
-            // The save's own statements: the stored rows read and held, one row written.
+            // The save's own statements: the stored rows read and held, the department
+            // checked stored and live, one row written.
             Sql::Transaction tx;
             Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY ID"), {code});
             while (r.Next()) {
             }
+            Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {spare.mid(1)}, Sql::Holding::LiveRow);
             Sql::Execute(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('GF99999', ?)"), {spare.mid(1)});
             tx.Commit();
         });
         PrintPair("9.104 确定 after a department ticked or taken off", save, saveBare);
-        std::printf("  (the bare SQL: the supplier's rows read, one row written; %d stored)\n", int(stored.size()));
+        std::printf("  (the bare SQL: the supplier's rows read, the department checked, one row written; %d stored)\n",
+                    int(stored.size()));
+
+        // 确定 with a branch of departments ticked at once (D000002 and the 4,680 below it).
+        if (on) {
+            Drive::TickNode(s, "TreeView1", spare, false);
+            Drive::Click(s, "Command12");
+        }
+        const QString branch = QStringLiteral("$D000002");
+        QStringList codes;
+        std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* node) {
+            codes << TreeView::Key(node).mid(1);
+            for (int i = 0; i < node->childCount(); ++i) collect(node->child(i));
+        };
+        collect(Drive::Get<TreeView>(s, "TreeView1")->Node(branch));
+        QList<double> ticked, tickedBare;
+        for (int run = 0; run < runs; ++run) {
+            ticked << Bench::Measure(1, [&] {
+                Drive::Click(s, "Command12");
+                QApplication::processEvents();
+            }, [&] { Drive::TickNode(s, "TreeView1", branch, true); }, [&] {
+                Drive::TickNode(s, "TreeView1", branch, false);
+                Drive::Click(s, "Command12");
+            }).best;
+            tickedBare << Bench::Measure(1, [&] {
+                // The save's own statements: the supplier held, its rows read, the
+                // departments counted stored and live, the rows written 250 a statement
+                // from the department table.
+                Sql::Transaction tx;
+                Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WHERE 供应商编号 = ?"), {code});
+                Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY ID"), {code});
+                while (r.Next()) {
+                }
+                Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), codes, Sql::Holding::LiveRow);
+                for (qsizetype at = 0; at < codes.size(); at += 250) {
+                    const qsizetype n = qMin<qsizetype>(250, codes.size() - at);
+                    Sql::Prepared(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) SELECT DISTINCT 'GF99999',"
+                                                 " 职能部门编号 FROM 职能部门new WHERE 职能部门编号 IN (%1)").arg(Sql::Placeholders(int(n))))
+                        .Run(QVariantList(codes.cbegin() + at, codes.cbegin() + at + n));
+                }
+                tx.Commit();
+            }, {}, [] { Sql::Execute(QStringLiteral("DELETE FROM 供方对应部门 WHERE 供应商编号 = 'GF99999'")); }).best;
+        }
+        PrintPair("9.104 确定 with a branch of departments ticked", Bench::FromRuns(ticked, {}), Bench::FromRuns(tickedBare, {}));
+        std::printf("  (%d departments; the bare SQL: the supplier and its rows read, the departments checked, the rows\n"
+                    "   written 250 a statement)\n", int(codes.size()));
         Drive::CloseAll();
     }
     return 0;

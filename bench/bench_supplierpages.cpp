@@ -2,23 +2,28 @@
 // departments) with a supplier serving 5,000 of them: the bare read of the department
 // rows next to opening the screen (which builds the tree), and the bare read of the
 // supplier's 5,000 rows next to choosing the supplier (the pages cleared, then details,
-// services and ticks loaded), and saving its unchanged ticks.
+// services and ticks loaded), and saving its unchanged ticks; then 确定 with a branch of
+// 4,681 departments ticked and taken off again, each next to its bare SQL.
 #include "BenchSupport.h"
 #include "Driver.h"
 
 #include "common/DeptPostTreeData.h"
 #include "db/Connection.h"
+#include "db/Saving.h"
 #include "db/Sql.h"
 #include "shell/DemoData.h"
 #include "suppliers/SupplierPagesData.h"
 
 #include <QApplication>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
+#include <functional>
 
 namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+using Bench::PrintPair;
 
 // Supplier S1 serves the first 5,000 departments by code; S2 serves none.
 void AddSuppliers(int served) {
@@ -96,6 +101,60 @@ int main(int argc, char** argv) {
         Drive::TickNode(screen, "TreeView1", spare, on);
     });
     Print("save one department ticked or taken off", saveOne);
+
+    // 确定 for S2 with a whole branch ticked (one tick given to the 4,681 departments below
+    // and with D000002), and with the branch taken off again; each next to the bare SQL
+    // of the same save: the supplier held, its rows read, the departments counted stored
+    // and live, and the rows written (deleted) 250 a statement.
+    tabs->setCurrentIndex(0);
+    Drive::ClickCell(screen, "MSFlexGrid1", small, 1);
+    tabs->setCurrentIndex(3);
+    const QString branch = QStringLiteral("$D000002");
+    QStringList codes;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* node) {
+        codes << TreeView::Key(node).mid(1);
+        for (int i = 0; i < node->childCount(); ++i) collect(node->child(i));
+    };
+    collect(tree->Node(branch));
+    const auto bare = [&](bool on) {
+        Sql::Transaction tx;
+        Sql::Exists(QStringLiteral("SELECT ID FROM 供方信息 WITH (UPDLOCK, HOLDLOCK) WHERE 供应商编号 = 'S3'"));
+        QList<qint64> ids;
+        Sql::Reader r(QStringLiteral("SELECT ID, 职能部门编号 FROM 供方对应部门 WITH (UPDLOCK, HOLDLOCK) WHERE 供应商编号 = 'S3' ORDER BY ID"));
+        while (r.Next()) ids << r.Current().Long(0);
+        if (on) {
+            Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), codes, Sql::Holding::LiveRow);
+            for (qsizetype at = 0; at < codes.size(); at += 250) {
+                const qsizetype n = qMin<qsizetype>(250, codes.size() - at);
+                Sql::Prepared(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) SELECT DISTINCT 'S3', 职能部门编号"
+                                             " FROM 职能部门new WHERE 职能部门编号 IN (%1)").arg(Sql::Placeholders(int(n))))
+                    .Run(QVariantList(codes.cbegin() + at, codes.cbegin() + at + n));
+            }
+        } else {
+            for (qsizetype at = 0; at < ids.size(); at += 250) {
+                const qsizetype n = qMin<qsizetype>(250, ids.size() - at);
+                Sql::Prepared(QStringLiteral("DELETE FROM 供方对应部门 WHERE ID IN (%1)").arg(Sql::Placeholders(int(n))))
+                    .Run(QVariantList(ids.cbegin() + at, ids.cbegin() + at + n));
+            }
+        }
+        tx.Commit();
+    };
+    QList<double> tickedOn, tickedOnBare, tickedOff, tickedOffBare;
+    bool storedEach = true;
+    for (int run = 0; run < runs; ++run) {
+        tickedOn << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, true); }).best;
+        storedEach = storedEach && SupplierPagesData::LoadServedDepartments("S2").size() == codes.size();
+        tickedOff << Measure(1, [&] { Drive::Click(screen, "Command12"); }, [&] { Drive::TickNode(screen, "TreeView1", branch, false); }).best;
+        storedEach = storedEach && SupplierPagesData::LoadServedDepartments("S2").isEmpty();
+        tickedOnBare << Measure(1, [&] { bare(true); }).best;
+        tickedOffBare << Measure(1, [&] { bare(false); }).best;
+    }
+    std::printf("a branch of %d departments:\n", int(codes.size()));
+    PrintPair("确定 with the branch ticked", Bench::FromRuns(tickedOn, {}), Bench::FromRuns(tickedOnBare, {}));
+    PrintPair("确定 with the branch taken off", Bench::FromRuns(tickedOff, {}), Bench::FromRuns(tickedOffBare, {}));
+    std::printf("  (the bare figure is the save's own statements: the supplier and its rows read, the departments\n"
+                "   counted, the rows written or deleted 250 a statement)\n");
+    if (!storedEach) std::printf("  unexpected: a save did not store the branch as ticked\n");
     Drive::CloseAll();
     return 0;
 }

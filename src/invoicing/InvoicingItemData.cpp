@@ -314,16 +314,58 @@ SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits) {
     return counts;
 }
 
-ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices) {
-    QList<Row> stored;
-    for (const Row& r : rows)
-        if (r.id != 0) stored.append(r);
-    if (stored.isEmpty()) return {};
+ApplyOutcome ApplyToOffices(const QString& source, const QList<Row>& read, const QList<Row>& shown,
+                            const QStringList& targetOffices) {
+    const QString table = QStringLiteral("税控盘收费项目设置");
+    // The rows copied: those the window read with a setting, as it shows them.
+    QList<Row> copies;
+    QStringList items;
+    items.reserve(read.size());
+    for (int i = 0; i < read.size(); ++i) {
+        items << read[i].item;
+        if (read[i].id != 0) copies.append(i < shown.size() ? shown[i] : read[i]);
+    }
+    // Nothing is written under the source's own code.
+    QStringList targets = targetOffices;
+    targets.removeAll(source);
+
     // Every office or none: one transaction holds the checks, deletes and inserts of
     // them all.
     Sql::Transaction tx;
     ApplyOutcome outcome;
-    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targetOffices);
+    // The source's settings as stored now, held to the commit: the copy is of what the
+    // window read, and only while that is what is stored (each listed item with the same
+    // setting, or none, as when the window read the office).
+    const QList<Setting> stored = Sql::List(
+        QStringLiteral("SELECT ID, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识 FROM ") +
+            Sql::Locked(table) + QStringLiteral(" WHERE 管理处 = ? ORDER BY ID"),
+        {source}, [](const Sql::Row& r) {
+            Setting s;
+            s.id = r.Long(0);
+            s.item = r.Text(1);
+            s.storedSubject = r.Text(2);
+            s.skdh = r.Text(3);
+            s.skxm = r.Text(4);
+            s.rate = r.Text(5);
+            s.special = r.Text(6);
+            s.constraintCode = r.Text(7);
+            s.zeroRate = r.Text(8);
+            return s;
+        });
+    const QList<int> filledBy = Match(items, stored);
+    for (int i = 0; i < read.size(); ++i) {
+        const Row& r = read[i];
+        if (filledBy[i] < 0) {
+            outcome.sourceChanged = r.id != 0;
+        } else {
+            const Setting& s = stored[filledBy[i]];
+            const Row now{s.id, s.item, s.storedSubject, s.skdh, s.skxm, s.rate, s.special, s.constraintCode, s.zeroRate};
+            outcome.sourceChanged = s.id != r.id || Edited(r, now);
+        }
+        if (outcome.sourceChanged) return outcome;
+    }
+    if (copies.isEmpty() || targets.isEmpty()) return outcome;
+    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targets);
     if (!outcome.gone.isEmpty()) return outcome;
     // A few statements for all the offices: each group of offices has its settings
     // deleted in one statement and each row copied to all of them in one more (the row's
@@ -331,20 +373,22 @@ ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOff
     // getting one copy). A group stays well below the 2,100 values a statement that SQL
     // Server takes, and small: the embedded database's driver passes each value on as a
     // named parameter, found by name among the statement's others, so that a statement's
-    // preparation grows with the square of its values.
+    // preparation grows with the square of its values. The source is left out by the
+    // database's own comparison of codes as well.
     constexpr qsizetype kOfficesAStatement = 250;
-    for (qsizetype at = 0; at < targetOffices.size(); at += kOfficesAStatement) {
-        const qsizetype n = qMin(kOfficesAStatement, targetOffices.size() - at);
-        const QVariantList offices(targetOffices.cbegin() + at, targetOffices.cbegin() + at + n);
+    for (qsizetype at = 0; at < targets.size(); at += kOfficesAStatement) {
+        const qsizetype n = qMin(kOfficesAStatement, targets.size() - at);
+        const QVariantList offices(targets.cbegin() + at, targets.cbegin() + at + n);
         const QString list = Sql::Placeholders(int(n));
-        Sql::Execute(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN (%1)").arg(list), offices);
+        Sql::Execute(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN (%1) AND 管理处 <> ?").arg(list),
+                     offices + QVariantList{source});
         Sql::Prepared insert(QStringLiteral(
             "INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码, 零税率标识)"
-            " SELECT DISTINCT GYD_DH, ?, ?, ?, ?, ?, ?, ?, ? FROM 设置管理处 WHERE GYD_DH IN (%1)").arg(list));
-        for (const Row& r : stored) insert.Run(RowValues(r) + offices);
+            " SELECT DISTINCT GYD_DH, ?, ?, ?, ?, ?, ?, ?, ? FROM 设置管理处 WHERE GYD_DH IN (%1) AND GYD_DH <> ?").arg(list));
+        for (const Row& r : copies) insert.Run(RowValues(r) + offices + QVariantList{source});
     }
     tx.Commit();
-    outcome.replaced = int(targetOffices.size());
+    outcome.replaced = int(targets.size());
     return outcome;
 }
 

@@ -139,17 +139,26 @@ struct SaveCounts {
 // An ID is only ever used together with the office. Check FirstIncompleteRow first.
 SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits);
 
-// Replaces the settings of each target office with the rows that have an ID (its rows
-// deleted, the copies inserted), every office in one transaction: a failure at any
-// office rolls them all back and throws, so that no office is changed. The target
-// offices are read as stored in the same transaction and held to its commit (a few
-// reads for all of them): when one is no longer stored, nothing is written to any of
-// them, and `gone` names those offices, each once. Nothing is done (0 replaced) when no
-// row has an ID.
+// Copies the settings of the office `source` to each target office: each target's
+// settings are replaced (its rows deleted, the copies inserted), every office in one
+// transaction: a failure at any office rolls them all back and throws, so that no office
+// is changed. What is copied is what the window shows of the source: `read` holds, for
+// each item listed, the source's setting as the window read it (id 0: it read none), and
+// `shown` the same rows as the window shows them, of which those read with a setting are
+// copied. The source's settings are read as stored in the copy's transaction and held to
+// its commit: when they are no longer what the window read (another changed, added or
+// deleted a setting of a listed item meanwhile), nothing is written (`sourceChanged`).
+// The target offices are read as stored in the same transaction and held to its commit
+// (a few reads for all of them): when one is no longer stored, nothing is written to any
+// of them, and `gone` names those offices, each once. Nothing is ever written under the
+// source's own code, though it be named among the targets. Nothing is done (0 replaced)
+// when no row was read with a setting.
 struct ApplyOutcome {
-    int replaced = 0;   // the offices whose settings were replaced
-    QStringList gone;   // the target offices no longer stored (then nothing was written)
+    int replaced = 0;            // the offices whose settings were replaced
+    QStringList gone;            // the target offices no longer stored (then nothing was written)
+    bool sourceChanged = false;  // the source's settings are not what the window read (nothing written)
 };
-ApplyOutcome ApplyToOffices(const QList<Row>& rows, const QStringList& targetOffices);
+ApplyOutcome ApplyToOffices(const QString& source, const QList<Row>& read, const QList<Row>& shown,
+                            const QStringList& targetOffices);
 
 }

@@ -147,8 +147,20 @@ SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::o
     return out;
 }
 
-bool DeleteTerminal(qint64 id) {
-    return Sql::Execute("delete from 开票部门对应开票终端设置 where ID = ?", {id}) > 0;
+Sql::Update DeleteTerminal(const Terminal& read) {
+    using Sql::As;
+    return Sql::DeleteAsRead(QStringLiteral("开票部门对应开票终端设置"), QStringLiteral("ID = ?"), {read.id},
+                             {{"部门代号", As::Trimmed, read.deptCode},
+                              {"部门名称", As::Trimmed, read.deptName},
+                              {"管理处代码", As::Trimmed, read.officeCode},
+                              {"管理处名称", As::Trimmed, read.officeName},
+                              {"开票终端代码", As::Trimmed, read.paperCode},
+                              {"百望云机构代码", As::Trimmed, read.orgCode},
+                              {"百望云机构名称", As::Trimmed, read.orgName},
+                              {"开户银行及账号", As::Trimmed, read.bank},
+                              {"营业地址及电话", As::Trimmed, read.address},
+                              {"开票机器地点", As::Trimmed, read.place},
+                              {"电票终端代码", As::Trimmed, read.einvoiceCode}});
 }
 
 QList<ListRow> LoadList() {

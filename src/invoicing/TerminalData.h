@@ -2,6 +2,8 @@
 // The invoicing terminals of each invoicing department (开票部门对应开票终端设置, one
 // row per department) and the management-office data they default from and write back
 // to (设置管理处). Every function runs on the shared connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -85,8 +87,11 @@ struct SaveOutcome {
 SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::optional<Office>& office,
                          const std::optional<Office>& officeNow);
 
-// Deletes the row; false when it was not there.
-bool DeleteTerminal(qint64 id);
+// Deletes the department's row (`read.id`) only while it is the row the window read:
+// each column read still holds what was read (blanks around a text aside). Gone when the
+// row is no longer stored (deleted, or deleted and stored anew under another ID);
+// ChangedMeanwhile when another changed it: nothing deleted. Saved when deleted.
+Sql::Update DeleteTerminal(const Terminal& read);
 
 // Every row by 部门名称, CR LF removed from bank and address.
 QList<ListRow> LoadList();

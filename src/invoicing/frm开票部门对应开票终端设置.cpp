@@ -335,10 +335,19 @@ void frm开票部门对应开票终端设置::Command1_Click() {
         return;
     case TerminalData::SaveResult::Saved: break;
     }
-    // Written: the row is the department's from now on, also when it cannot be read again.
+    // Written: the row is the department's from now on, also when it cannot be read again
+    // (the columns written only with a new row keep what was read of a stored one).
+    const bool added = rowId_ == 0 || out.id != rowId_;
+    const TerminalData::Terminal before = read_;
     rowId_ = out.id;
     read_ = t;
     read_.id = out.id;
+    if (!added) {
+        read_.deptCode = before.deptCode;
+        read_.deptName = before.deptName;
+        read_.officeCode = before.officeCode;
+        read_.officeName = before.officeName;
+    }
     // The office holds what was written into it from now on.
     const auto written = [](const QString& text) { return QString(text.trimmed()).remove(QStringLiteral("\r\n")); };
     if (office_ && !untouched(3)) office_->bankColumn = written(text1_[3]->text());
@@ -354,13 +363,24 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     }
 }
 
-// 删除: the department's row.
+// 删除: the department's row, only while it is the row the window read.
 void frm开票部门对应开票终端设置::Command3_Click() {
     if (rowId_ == 0) return;
     const QString what = QStringLiteral("【") + deptName_ + QStringLiteral("】\r\n对应的开票终端代码【") +
                          text1_[0]->text() + QStringLiteral("】的信息");
     if (MsgBox(QStringLiteral("您确定要删除部门") + what + QStringLiteral("？"), vbQuestion + vbYesNo) != vbYes) return;
-    const bool deleted = TerminalData::DeleteTerminal(rowId_);
+    TerminalData::Terminal read = read_;
+    read.id = rowId_;
+    const Sql::Update deleted = TerminalData::DeleteTerminal(read);
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        // Another changed the row since it was shown: nothing deleted; the department is
+        // read again and shown as stored now.
+        const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(deptCode_);
+        const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(deptCode_);
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbInformation, kTitle);
+        if (QTreeWidgetItem* node = tree_->Node(DeptPostTree::DepartmentKey(deptCode_))) ShowDepartment(node, office, row);
+        return;
+    }
     // Gone: the department shows its office's defaults, without a row.
     rowId_ = 0;
     Find<QWidget>("Command3")->setEnabled(false);
@@ -374,10 +394,12 @@ void frm开票部门对应开票终端设置::Command3_Click() {
     }
     EditedRecord::Of(tree_)->ClearTyped();
     const QString gone = QStringLiteral("部门") + what + QStringLiteral("已被删除！");
-    // Deleted meanwhile by another: said, and the department shown as stored now.
-    const QString said = deleted ? gone : QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！");
+    // Deleted meanwhile by another (or deleted and stored anew): said, and the department
+    // shown as stored now.
+    const bool done = deleted == Sql::Update::Saved;
+    const QString said = done ? gone : QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！");
     if (ShowAgain(said)) {
-        MsgBox(said, deleted ? vbOKOnly : vbInformation, deleted ? QString() : kTitle);
+        MsgBox(said, done ? vbOKOnly : vbInformation, done ? QString() : kTitle);
         SayNoOffice();
     }
 }

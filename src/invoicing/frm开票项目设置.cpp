@@ -297,9 +297,12 @@ void frm开票项目设置::ShowOffice(int index, bool ask) {
 }
 
 void frm开票项目设置::FillApplyList(int chosen) {
+    // Every office but the one chosen, by its code: another row of the office table under
+    // the same code is the same office, and is not offered either.
+    const QString source = offices_.value(chosen).code;
     List1->clear();
     for (int i = 0; i < offices_.size(); ++i) {
-        if (i == chosen) continue;
+        if (i == chosen || offices_[i].code == source) continue;
         auto* item = new QListWidgetItem(OfficeEntry(offices_[i]), List1);
         item->setData(Qt::UserRole, offices_[i].code);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -509,13 +512,26 @@ void frm开票项目设置::CloseApplyPanel() {
 }
 
 void frm开票项目设置::Command4_Click() {
+    if (shownOffice_ < 0) return;
     const QStringList targets = TickedCodes(List1);
     if (targets.isEmpty()) {
         MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;
     }
     if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), vbYesNo) != vbYes) return;
-    const ApplyOutcome outcome = ApplyToOffices(GridRows(true), targets);
+    // What the grid shows of the project's stored settings is copied, only while it is
+    // what is stored.
+    QList<Row> read;
+    read.reserve(itemCodes_.size());
+    for (int i = 0; i < itemCodes_.size(); ++i) read << ReadRow(i);
+    const ApplyOutcome outcome = ApplyToOffices(offices_[shownOffice_].code, read, GridRows(false), targets);
+    if (outcome.sourceChanged) {
+        // Another changed the project's settings since they were shown: nothing applied;
+        // the project is shown as stored now, to be applied again from there.
+        MsgBox(QStringLiteral("当前项目的设置已被其他用户修改，没有应用到所选项目！"));
+        ShowOffice(shownOffice_, false);
+        return;
+    }
     if (!outcome.gone.isEmpty()) {
         // Deleted meanwhile: nothing was applied to any project; the panel stays open on
         // the projects stored now.

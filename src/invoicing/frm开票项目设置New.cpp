@@ -388,7 +388,13 @@ bool frm开票项目设置New::ShowOffice(int index, bool ask) {
 void frm开票项目设置New::FillApplyList(int chosen) {
     // The line of office i in a list that leaves office `left` out.
     const auto line = [](int i, int left) { return i < left ? i : i - 1; };
-    if (listedFor_ < 0 || List1->count() != offices_.size() - 1) {
+    // The chosen office is left out by its code: another row of the office table under
+    // the same code is the same office, and is not offered either.
+    const QString source = offices_.value(chosen).code;
+    const auto same = [&](int i) { return i == chosen || offices_[i].code == source; };
+    bool shared = false;
+    for (int i = 0; i < offices_.size() && !shared; ++i) shared = i != chosen && same(i);
+    if (shared || listedFor_ < 0 || List1->count() != offices_.size() - 1) {
         // The other offices, unticked, go into the list in one step; the list lies
         // hidden with its panel, so its new lines are given their codes and tick boxes
         // without telling it line by line.
@@ -396,17 +402,18 @@ void frm开票项目设置New::FillApplyList(int chosen) {
         QStringList others;
         others.reserve(offices_.size());
         for (int i = 0; i < offices_.size(); ++i)
-            if (i != chosen) others << OfficeEntry(offices_[i]);
+            if (!same(i)) others << OfficeEntry(offices_[i]);
         List1->addItems(others);
         const QSignalBlocker quiet(List1->model());
         for (int i = 0, n = 0; i < offices_.size(); ++i) {
-            if (i == chosen) continue;
+            if (same(i)) continue;
             QListWidgetItem* item = List1->item(n++);
             item->setData(Qt::UserRole, offices_[i].code);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        listedFor_ = chosen;
+        // A list that leaves out more than one line is filled anew for the next office.
+        listedFor_ = shared ? -1 : chosen;
         return;
     }
     // The list already holds every office but the one chosen before: that office's
@@ -661,13 +668,24 @@ void frm开票项目设置New::CloseApplyPanel() {
 }
 
 void frm开票项目设置New::Command4_Click() {
+    if (shownOffice_ < 0) return;
     const QStringList targets = TickedCodes(List1);
     if (targets.isEmpty()) {
         MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"), vbOKOnly);
         return;
     }
     if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？"), vbYesNo) != vbYes) return;
-    const ApplyOutcome outcome = ApplyToOffices(GridRows(), targets);
+    // What the grid shows of the office's stored settings is copied, only while it is
+    // what is stored.
+    const ApplyOutcome outcome = ApplyToOffices(offices_[shownOffice_].code, readRows_, GridRows(), targets);
+    if (outcome.sourceChanged) {
+        // Another changed the office's settings since they were shown: nothing applied;
+        // the office is shown as stored now, to be applied again from there.
+        MsgBox(QStringLiteral("管理处【%1】的税控项目设置已被其他用户修改，没有应用到所选的管理处！").arg(OfficeName()),
+               vbInformation, kTitle);
+        ShowOffice(shownOffice_, false);
+        return;
+    }
     if (!outcome.gone.isEmpty()) {
         // Deleted meanwhile: nothing was applied to any office; the panel stays open on
         // the offices stored now.

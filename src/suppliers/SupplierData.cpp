@@ -36,6 +36,10 @@ bool IsTerminated(const QString& endDate, const QString& today) {
     return !end.isEmpty() && DateText(end) <= today;
 }
 
+Sql::As DateAs(const QString& read) {
+    return read.trimmed().isEmpty() || Sql::StoredDate(read).isValid() ? Sql::As::Date : Sql::As::Text;
+}
+
 QList<CategoryEntry> LoadCategoryEntries() {
     return Sql::List(QStringLiteral("SELECT 供方类别编号, 类别名称 FROM 供方类别"), {},
                      [](const Sql::Row& r) { return CategoryEntry{r.Text(0), r.Text(1)}; });
@@ -82,31 +86,24 @@ std::optional<qint64> InsertSupplier(const SupplierInput& in) {
 
 SupplierInput AsRead(const Supplier& s) { return {s.code, s.name, s.category, s.start, s.end, s.note}; }
 
-namespace {
-// A date box holds what was read while it names the same day (or both are empty):
-// then the stored text stays as it is, whatever form it has.
-QString DateNow(const QString& read, const QString& now) {
-    if (read.trimmed().isEmpty() && now.trimmed().isEmpty()) return read;
-    const QDate was = ParseDate(read);
-    return was.isValid() && was == ParseDate(now) ? read : now;
-}
-}
-
 Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now) {
-    const QString end = DateNow(read.end, now.end);
+    // The dates are compared as dates, in whatever form another program stored them: a
+    // date typed in another form of the same day is no change, and one another changed to
+    // the same day the user typed is already what the user wants. A changed date is
+    // written as typed ("yyyy-MM-dd").
     return Sql::UpdateChanged(
         QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, now.name},
          {QStringLiteral("类别"), Sql::As::Trimmed, read.category, now.category, Sql::TextOrNull(now.category)},
-         {QStringLiteral("开始日期"), Sql::As::Text, read.start, DateNow(read.start, now.start)},
-         {QStringLiteral("结束日期"), Sql::As::Text, read.end, end, Sql::TextOrNull(end)},
+         {QStringLiteral("开始日期"), DateAs(read.start), read.start, now.start, now.start},
+         {QStringLiteral("结束日期"), DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note,
           now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
 }
 
 Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today) {
     return Sql::UpdateChanged(QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), Sql::As::Text, readEnd, today}});
+                              {{QStringLiteral("结束日期"), DateAs(readEnd), readEnd, today, today}});
 }
 
 QList<Category> LoadCategories() {

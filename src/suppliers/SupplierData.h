@@ -23,6 +23,10 @@ QDate ParseDate(const QString& text);
 QString DateText(const QString& text);
 // True when the end date is given and its "yyyy-MM-dd" form is not later than today.
 bool IsTerminated(const QString& endDate, const QString& today);
+// How a save compares a stored date with what the window read: as a date, in whatever
+// form another program stored it; a stored text that is no date at all (nor empty) is
+// compared as the text it is, so that a box showing no date for it writes its change.
+Sql::As DateAs(const QString& read);
 
 // ---- categories as the register offers them ----
 struct CategoryEntry {

@@ -7,22 +7,22 @@
 #include <QLocale>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 namespace SupplierPagesData {
 
 namespace {
+// Rows written or deleted a statement by the save of the served departments: well below
+// the 2,100 values a statement that SQL Server takes, and small, since the embedded
+// database's driver finds each value by name among the statement's others, so that a
+// statement's preparation grows with the square of its values.
+constexpr qsizetype kRowsAStatement = 250;
+
 // The supplier is stored, and stays so until the save commits: another console's delete
 // of it waits for this save.
 bool SupplierStored(const QString& code) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("供方信息")) + QStringLiteral(" WHERE 供应商编号 = ?"),
                        {code});
-}
-
-// A date box holds what was read while it names the same day (or both are empty).
-QString DateNow(const QString& read, const QString& now) {
-    if (now.trimmed().isEmpty() && read.trimmed().isEmpty()) return read;
-    const QDate was = SupplierData::ParseDate(read);
-    return was.isValid() && was == SupplierData::ParseDate(now) ? read : now;
 }
 
 // A changed multi-line text by the page's rule, its line breaks stored with CR LF.
@@ -133,8 +133,10 @@ DetailsSave UpdateDetails(const Details& read, const DetailsInput& now) {
         else if (i == n - 1) fields.append({column, Sql::As::Lines, was, is, LinesRule(is)});
         else fields.append({column, Sql::As::Text, was, is, values[i]});
     }
-    const QString registered = DateNow(read.registered, now.registered);
-    fields.append({QStringLiteral("注册日期"), Sql::As::Text, read.registered, registered, Sql::TextOrNull(registered)});
+    // The date compared as a date, in whatever form it is stored; a changed one written as
+    // the page gives it ("yyyy-MM-dd").
+    fields.append({QStringLiteral("注册日期"), SupplierData::DateAs(read.registered), read.registered, now.registered,
+                   Sql::TextOrNull(now.registered)});
     fields.append({QStringLiteral("企业类型"), Sql::As::Text, read.kind, now.kind, values[n + 1]});
     switch (Sql::UpdateChanged(QStringLiteral("供方单位基本信息"), QStringLiteral("ID = ?"), {read.id}, fields)) {
     case Sql::Update::Gone: return DetailsSave::Gone;
@@ -170,18 +172,19 @@ std::optional<qint64> InsertService(const QString& supplier, const ServiceInput&
 }
 
 Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInput& now) {
-    const QString end = DateNow(read.end, now.end);
+    // The dates compared as dates, in whatever form they are stored; a changed one written
+    // as typed ("yyyy-MM-dd").
     return Sql::UpdateChanged(
         QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("服务内容"), Sql::As::Trimmed, read.content, now.content},
-         {QStringLiteral("开始日期"), Sql::As::Text, read.start, DateNow(read.start, now.start)},
-         {QStringLiteral("结束日期"), Sql::As::Text, read.end, end, Sql::TextOrNull(end)},
+         {QStringLiteral("开始日期"), SupplierData::DateAs(read.start), read.start, now.start, now.start},
+         {QStringLiteral("结束日期"), SupplierData::DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note, LinesRule(now.note)}});
 }
 
 Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today) {
     return Sql::UpdateChanged(QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), Sql::As::Text, readEnd, today}});
+                              {{QStringLiteral("结束日期"), SupplierData::DateAs(readEnd), readEnd, today, today}});
 }
 
 // ---- served departments ----
@@ -194,9 +197,10 @@ QStringList LoadServedDepartments(const QString& supplier) {
 }
 
 ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now,
-                                 Sql::Difference<QString>* others) {
+                                 Sql::Difference<QString>* others, QStringList* gone) {
     const QString code = supplier.trimmed();
     const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
+    if (gone) gone->clear();
     Sql::Transaction tx;
     if (!SupplierStored(code)) return ServedSave::SupplierGone;
     // What is stored for the supplier now, read once and held until the save commits: a
@@ -209,27 +213,64 @@ ServedSave SaveServedDepartments(const QString& supplier, const QStringList& rea
         while (r.Next())
             if (!r.Current().IsNull(1)) stored[r.Current().Text(1)].append(r.Current().Long(0));
     }
-    std::optional<Sql::Prepared> remove;
-    const auto removeRow = [&](qint64 id) {
-        if (!remove) remove.emplace(QStringLiteral("DELETE FROM 供方对应部门 WHERE ID = ?"));
-        remove->Run({id});
-    };
+    // The rows that go: those of the departments the user unticked, and the second row of
+    // a department ticked.
+    QList<qint64> removed;
     for (const QString& department : change.removed) {
-        for (qint64 id : stored.value(department)) removeRow(id);
+        removed += stored.value(department);
         stored.remove(department);
     }
     for (const QString& department : now) {
         const QList<qint64> rows = stored.value(department);
-        for (int i = 1; i < rows.size(); ++i) removeRow(rows[i]);
-        if (rows.size() > 1) stored[department] = {rows.first()};
+        if (rows.size() < 2) continue;
+        removed += rows.mid(1);
+        stored[department] = {rows.first()};
     }
-    std::optional<Sql::Prepared> add;
-    for (const QString& department : change.added) {
-        if (stored.contains(department)) continue;
-        if (!add) add.emplace(QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES (?, ?)"));
-        add->Run({code, department});
-        stored.insert(department, {});
+    // The rows that come: the departments the user ticked that have none yet, each stored
+    // and live, held until the save commits (a department another deleted or ended since
+    // the tree was read gets no row).
+    QStringList added;
+    for (const QString& department : change.added)
+        if (!stored.contains(department)) added << department;
+    if (!added.isEmpty()) {
+        const QStringList missing = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), added,
+                                                        Sql::Holding::LiveRow);
+        if (!missing.isEmpty()) {
+            if (gone) *gone = missing;
+            return ServedSave::DepartmentsGone;
+        }
     }
+    // Several rows a statement: one statement prepared for a full share and run for each,
+    // one more for the rest. The rows added are taken from the department table, which
+    // holds each of them (checked above), so that a department stored there twice still
+    // gets one row.
+    std::optional<Sql::Prepared> removeShare;
+    for (qsizetype at = 0; at < removed.size(); at += kRowsAStatement) {
+        const qsizetype n = qMin(kRowsAStatement, removed.size() - at);
+        const QVariantList ids(removed.cbegin() + at, removed.cbegin() + at + n);
+        const QString sql = QStringLiteral("DELETE FROM 供方对应部门 WHERE ID IN (%1)").arg(Sql::Placeholders(int(n)));
+        if (n < kRowsAStatement) {
+            Sql::Prepared(sql).Run(ids);
+            continue;
+        }
+        if (!removeShare) removeShare.emplace(sql);
+        removeShare->Run(ids);
+    }
+    std::optional<Sql::Prepared> addShare;
+    for (qsizetype at = 0; at < added.size(); at += kRowsAStatement) {
+        const qsizetype n = qMin(kRowsAStatement, added.size() - at);
+        const QVariantList values = QVariantList{code} + QVariantList(added.cbegin() + at, added.cbegin() + at + n);
+        const QString sql = QStringLiteral("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) SELECT DISTINCT ?, 职能部门编号"
+                                           " FROM 职能部门new WHERE 职能部门编号 IN (%1)")
+                                .arg(Sql::Placeholders(int(n)));
+        if (n < kRowsAStatement) {
+            Sql::Prepared(sql).Run(values);
+            continue;
+        }
+        if (!addShare) addShare.emplace(sql);
+        addShare->Run(values);
+    }
+    for (const QString& department : added) stored.insert(department, {});
     tx.Commit();
     if (others) {
         *others = {};

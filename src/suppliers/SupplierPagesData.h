@@ -95,13 +95,16 @@ QStringList LoadServedDepartments(const QString& supplier);
 // page showed them ticked, `now` as the user left them. A department the user unticked
 // loses its row, one the user ticked gets one unless it has one already; the rows of
 // every other department, those another added or removed meanwhile among them, stay
-// as they are. Checks in the same transaction that the supplier is still stored: when
-// it is gone, nothing is written. `others`, when given, receives how what is stored once
-// the save is done differs from `now`: the departments another ticked (added) or
+// as they are. Checks in the same transaction that the supplier is still stored, and
+// that each department the save gives a row is stored and live (not ended): when the
+// supplier is gone, or a department is, nothing is written (`gone`, when given, then
+// names the departments gone, each once, in the order of `now`). The rows are written
+// and deleted several a statement. `others`, when given, receives how what is stored
+// once the save is done differs from `now`: the departments another ticked (added) or
 // unticked (removed) meanwhile.
-enum class ServedSave { Saved, SupplierGone };
+enum class ServedSave { Saved, SupplierGone, DepartmentsGone };
 ServedSave SaveServedDepartments(const QString& supplier, const QStringList& read, const QStringList& now,
-                                 Sql::Difference<QString>* others = nullptr);
+                                 Sql::Difference<QString>* others = nullptr, QStringList* gone = nullptr);
 
 // ---- all three pages ----
 // What pages 1 to 3 show for a supplier, read together before any of them is shown.

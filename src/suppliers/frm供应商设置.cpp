@@ -954,16 +954,58 @@ void frm供应商设置::ShowStoredTicks(const QStringList& saved, const Sql::Di
 
 // Stores what the user ticked and unticked since the supplier was shown; departments
 // another ticked or unticked for it meanwhile stay as the other left them, and are shown so.
+// A department ticked that another deleted or ended since the tree was read refuses the
+// save: said, nothing written, and the tree read again.
 void frm供应商设置::Command12_Click() {
     const QString code = PageSupplier("Text28");
     if (code.isEmpty()) return;
     MakeDepartmentTree();
     const QStringList ticked = TickedDepartments();
     Sql::Difference<QString> others;
-    if (SupplierPagesData::SaveServedDepartments(code, ticksRead_, ticked, &others) ==
-        SupplierPagesData::ServedSave::SupplierGone) {
-        SupplierGone();
+    QStringList gone;
+    switch (SupplierPagesData::SaveServedDepartments(code, ticksRead_, ticked, &others, &gone)) {
+    case SupplierPagesData::ServedSave::SupplierGone: SupplierGone(); return;
+    case SupplierPagesData::ServedSave::DepartmentsGone: {
+        TreeView* tree = deptTree_->Tree();
+        QStringList names;
+        for (const QString& department : gone) {
+            const QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
+            names << (node ? node->text(0) : department);
+        }
+        MsgBox(QStringLiteral("部门【") + names.join(QStringLiteral("、")) + QStringLiteral("】已不存在，对应部门没有保存！"),
+               vbInformation);
+        ReadDepartmentTreeAgain(code, ticked);
         return;
     }
+    case SupplierPagesData::ServedSave::Saved: break;
+    }
     ShowStoredTicks(ticked, others);
+}
+
+// The departments and the supplier's ticks as stored now, both read before the tree
+// changes; the user's own ticks and unticks since the supplier was shown stay on the
+// departments the tree still shows, typed.
+void frm供应商设置::ReadDepartmentTreeAgain(const QString& supplier, const QStringList& ticked) {
+    const QList<DeptPostTree::DepartmentEntry> rows =
+        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    const QStringList stored = SupplierPagesData::LoadServedDepartments(supplier);
+    const Sql::Difference<QString> mine = Sql::DifferenceOf(ticksRead_, ticked);
+    TreeView* tree = deptTree_->Tree();
+    tree->ClearNodes();
+    deptTree_->LoadDepartments(rows);
+    if (tree->topLevelItemCount() > 0) tree->SelectNode(tree->topLevelItem(0));
+    ticksRead_.clear();
+    ShowTicks(stored);
+    ticks_->ClearTyped();
+    ticks_->UserChanges(ticksValue_, [&] {
+        for (const QString& department : mine.removed)
+            if (QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department))) tree->SetChecked(node, false);
+        for (const QString& department : mine.added) {
+            QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
+            if (!node) continue;
+            tree->SetChecked(node, true);
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+                if (!p->isExpanded()) p->setExpanded(true);
+        }
+    });
 }

@@ -81,6 +81,9 @@ private:
     void ShowTicks(const QStringList& served);
     // Page 3 shows the ticks as stored now (after its save).
     void ShowStoredTicks(const QStringList& saved, const Sql::Difference<QString>& others);
+    // Page 3 after a save refused for departments gone: the tree and the supplier's ticks
+    // read again, the user's change of the ticks (`ticked`, as saved) kept on them.
+    void ReadDepartmentTreeAgain(const QString& supplier, const QStringList& ticked);
     // The departments ticked on page 3.
     QStringList TickedDepartments() const;
     // Makes the department tree of page 3 the first time it is needed (the page shown,

@@ -102,7 +102,19 @@ SaveCounts SaveAsStored(const QString& office, const QList<Row>& now) {
     return SaveSettings(office, EditsOf(read, now));
 }
 
-// Refuses every insert of the office 'BAD'.
+// The office S storing the rows given, and its settings as the window reads them for the
+// items listed (an item without a setting read blank): what a copy from S is given.
+QList<Row> SourceRead(const QList<Row>& rows, const QStringList& listed) {
+    Sql::Transaction tx;
+    Sql::Prepared insert("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率, 增值税特殊管理, 特定约束类型代码,"
+                         " 零税率标识) VALUES ('S', ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Row& r : rows)
+        insert.Run({r.item, Sql::TextOrNull(r.subject), r.skdh, r.skxm, r.rate, Sql::TextOrNull(r.special),
+                    Sql::TextOrNull(r.constraintCode), Sql::TextOrNull(r.zeroRate)});
+    tx.Commit();
+    return ReadRows("S", listed);
+}
+
 // Offices stored, by their codes.
 void Offices(const TestDb& db, const QStringList& codes) {
     for (const QString& code : codes) db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)", {code, code});
@@ -388,12 +400,14 @@ private slots:
         Store(db, "T", "B", "6001", "old");
         Store(db, "T", "C", "6001", "old");
         Store(db, "U", "X", QVariant(), "old");
-        QCOMPARE(ApplyToOffices({Complete("A", 1), Complete("B", 2), Complete("D")}, {"T", "U"}).replaced, 2);
+        const QList<Row> read = SourceRead({Complete("A"), Complete("B")}, {"A", "B", "D"});
+        QCOMPARE(ApplyToOffices("S", read, read, {"T", "U"}).replaced, 2);
         const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:6001:301:服务:6:Null:Null:Null"};
         QCOMPARE(Stored(db, "T"), copied);
         QCOMPARE(Stored(db, "U"), copied);
 
-        QCOMPARE(ApplyToOffices({Complete("D")}, {"T"}).replaced, 0);
+        const QList<Row> none = ReadRows("S", {"D"});
+        QCOMPARE(ApplyToOffices("S", none, none, {"T"}).replaced, 0);
         QCOMPARE(Stored(db, "T"), copied);
     }
 
@@ -406,11 +420,11 @@ private slots:
         Store(db, "U", "C", "6001", "old");
         Store(db, "V", "C", "6001", "old");
         RefuseOffice(db, "V");
-        const QList<Row> rows{Complete("A", 1), Complete("B", 2)};
-        QVERIFY_THROWS_EXCEPTION(DbError, ApplyToOffices(rows, {"T", "U", "V"}));
+        const QList<Row> rows = SourceRead({Complete("A"), Complete("B")}, {"A", "B"});
+        QVERIFY_THROWS_EXCEPTION(DbError, ApplyToOffices("S", rows, rows, {"T", "U", "V"}));
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
         db.Exec("DROP TRIGGER refuse");
-        QCOMPARE(ApplyToOffices(rows, {"T", "U", "V"}).replaced, 3);
+        QCOMPARE(ApplyToOffices("S", rows, rows, {"T", "U", "V"}).replaced, 3);
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office).size(), 2);
     }
 
@@ -429,12 +443,13 @@ private slots:
         TestDb db;
         Offices(db, {"T", "U", "V"});
         for (const char* office : {"T", "U", "V"}) Store(db, office, "C", "6001", "old");
+        const QList<Row> rows = SourceRead({Complete("A"), Complete("B")}, {"A", "B"});
         const QString gone = QStringLiteral("DELETE FROM 设置管理处 WHERE GYD_DH = 'U'");
         OtherAdmin other(db);
         std::unique_ptr<Meanwhile> meanwhile;
         if (whileCopying) meanwhile = other.When("SELECT COUNT(DISTINCT GYD_DH) FROM 设置管理处", gone);
         else other.Exec(gone);
-        const ApplyOutcome outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, {"T", "U", "V"});
+        const ApplyOutcome outcome = ApplyToOffices("S", rows, rows, {"T", "U", "V"});
         if (meanwhile) {
             QVERIFY(meanwhile->Ran());
             QVERIFY(!meanwhile->Committed());
@@ -449,6 +464,76 @@ private slots:
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
     }
 
+    // A copy is of the source's settings as the window read them, and only while they are
+    // stored so: another's change, addition or deletion of a setting of a listed item
+    // after the read refuses the copy (nothing written to any office); a change that
+    // leaves what was read as it is (an unlisted item, the same value written again)
+    // does not. Another's change tried as the copy reads the source waits for the copy.
+    void aCopyIsOfWhatTheWindowRead_data() {
+        QTest::addColumn<QString>("other");    // the other's statement on S's settings
+        QTest::addColumn<bool>("atTheRead");   // tried as the copy reads S, not before
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing meanwhile") << QString() << false << false;
+        QTest::newRow("A's number changed") << "UPDATE 税控盘收费项目设置 SET SKDH = '0099', 税率 = '9' WHERE 管理处 = 'S' AND DH = 'A'"
+                                            << false << true;
+        QTest::newRow("A's subject emptied") << "UPDATE 税控盘收费项目设置 SET 应税科目 = NULL WHERE 管理处 = 'S' AND DH = 'A'"
+                                             << false << true;
+        QTest::newRow("A's special management set")
+            << "UPDATE 税控盘收费项目设置 SET 增值税特殊管理 = '免税' WHERE 管理处 = 'S' AND DH = 'A'" << false << true;
+        QTest::newRow("B's setting deleted") << "DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'S' AND DH = 'B'" << false << true;
+        QTest::newRow("a setting added for D, read without one")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('S', 'D', '1', '名', '3')" << false << true;
+        QTest::newRow("a second setting added for A")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('S', 'A', '301', '服务', '6')" << false << true;
+        QTest::newRow("a setting added for X, not listed")
+            << "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('S', 'X', '1', '名', '3')" << false << false;
+        QTest::newRow("A's number written again as it was")
+            << "UPDATE 税控盘收费项目设置 SET SKDH = '301' WHERE 管理处 = 'S' AND DH = 'A'" << false << false;
+        QTest::newRow("A's number changed as the copy reads S: the change waits")
+            << "UPDATE 税控盘收费项目设置 SET SKDH = '0099' WHERE 管理处 = 'S' AND DH = 'A'" << true << false;
+    }
+    void aCopyIsOfWhatTheWindowRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, atTheRead);
+        QFETCH(bool, refused);
+        TestDb db;
+        Offices(db, {"T"});
+        Store(db, "T", "C", "6001", "old");
+        const QList<Row> read = SourceRead({Complete("A"), Complete("B")}, {"A", "B", "D"});
+        const QStringList source = Stored(db, "S");
+        OtherAdmin admin(db);
+        std::unique_ptr<Meanwhile> meanwhile;
+        if (atTheRead) meanwhile = admin.When("SELECT ID, DH, 应税科目", other);
+        else if (!other.isEmpty()) admin.Exec(other);
+        const ApplyOutcome outcome = ApplyToOffices("S", read, read, {"T"});
+        QCOMPARE(outcome.sourceChanged, refused);
+        QCOMPARE(outcome.replaced, refused ? 0 : 1);
+        const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:6001:301:服务:6:Null:Null:Null"};
+        QCOMPARE(Stored(db, "T"), refused ? QStringList{"C:6001:old:名:6:Null:Null:Null"} : copied);
+        if (!meanwhile) return;
+        QVERIFY(meanwhile->Ran());
+        QVERIFY(!meanwhile->Committed());
+        QCOMPARE(Stored(db, "S"), source);
+        QVERIFY(admin.TryExec(other, 2000));
+    }
+
+    // The source's own code among the targets (also under another row of the office
+    // table, which does not forbid a code twice): nothing is written under it, the other
+    // targets get the copy.
+    void nothingIsWrittenUnderTheSource() {
+        TestDb db;
+        Offices(db, {"S", "S", "T"});
+        const QList<Row> read = SourceRead({Complete("A"), Complete("B")}, {"A", "B"});
+        const QStringList source = Stored(db, "S");
+        db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('S', 'X', '9', '未列', '1')");
+        const ApplyOutcome outcome = ApplyToOffices("S", read, read, {"S", "T", "S"});
+        QCOMPARE(outcome.replaced, 1);
+        QCOMPARE(Stored(db, "S"), source + QStringList{"X:Null:9:未列:1:Null:Null:Null"});
+        QCOMPARE(Stored(db, "T").size(), 2);
+        QCOMPARE(ApplyToOffices("S", read, read, {"S"}).replaced, 0);
+        QCOMPARE(Stored(db, "S").size(), 3);
+    }
+
     // A copy to thousands of offices, some of which another administrator deleted after
     // the window listed them (one in each statement of the check, one named twice among
     // the targets): nothing is written, and each office gone is named once, in the order
@@ -459,12 +544,13 @@ private slots:
         Store(db, "T0001", "C", "6001", "old");
         OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_DH IN ('T0002', 'T1500', 'T2500')");
         targets << QStringLiteral("T1500");
+        const QList<Row> rows = SourceRead({Complete("A"), Complete("B")}, {"A", "B"});
         ApplyOutcome outcome;
-        const int checks = StatementsNaming("FROM 设置管理处", [&] { outcome = ApplyToOffices({Complete("A", 1), Complete("B", 2)}, targets); });
+        const int checks = StatementsNaming("FROM 设置管理处", [&] { outcome = ApplyToOffices("S", rows, rows, targets); });
         QCOMPARE(outcome.gone, QStringList({"T0002", "T1500", "T2500"}));
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(Stored(db, "T0001"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
-        QCOMPARE(db.Count("税控盘收费项目设置"), 1);
+        QCOMPARE(db.Count("税控盘收费项目设置", "管理处 <> 'S'"), 1);
         // Three statements count the offices, a thousand at most each; each comes out
         // short, so its offices are read once more to name the ones gone.
         QCOMPARE(checks, 6);
@@ -484,16 +570,18 @@ private slots:
         special.subject.clear();
         special.special = QStringLiteral("免税");
         special.zeroRate = QStringLiteral("1");
+        const QList<Row> rows = SourceRead({Complete("A"), special}, {"A", "B"});
         ApplyOutcome outcome;
-        const int writes = StatementsNaming("税控盘收费项目设置", [&] { outcome = ApplyToOffices({Complete("A", 1), special}, targets); });
+        const int writes = StatementsNaming("税控盘收费项目设置", [&] { outcome = ApplyToOffices("S", rows, rows, targets); });
         QCOMPARE(outcome.replaced, 2501);
         QVERIFY(outcome.gone.isEmpty());
         const QStringList copied{"A:6001:301:服务:6:Null:Null:Null", "B:Null:301:服务:6:免税:Null:1"};
         for (const char* office : {"T0001", "T0002", "T1000", "T1001", "T2500"}) QCOMPARE(Stored(db, office), copied);
-        QCOMPARE(db.Count("税控盘收费项目设置"), 2 * 2500 + 1);
+        QCOMPARE(db.Count("税控盘收费项目设置", "管理处 <> 'S'"), 2 * 2500 + 1);
         QCOMPARE(Stored(db, "KEEP"), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
-        // 250 offices a statement: a delete and an insert of each row for each share.
-        QCOMPARE(writes, 3 * 11);
+        // The source's settings read once; 250 offices a statement: a delete and an insert
+        // of each row for each share.
+        QCOMPARE(writes, 1 + 3 * 11);
     }
 
     // A save that adds settings for thousands of items at once: the items and the

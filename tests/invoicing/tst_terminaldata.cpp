@@ -136,6 +136,47 @@ private slots:
         QCOMPARE(Stored(db, "0102"), stored);
     }
 
+    // 0101's row deleted by the user as the window read it, after another's statement: a
+    // row another changed stays (its stamp alone, or blanks around a text, are no change);
+    // one another deleted, or deleted and stored anew, is gone, the new row staying.
+    void aDeleteActsOnTheRowAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing meanwhile: deleted") << QString() << int(Sql::Update::Saved) << " / 一号路1号|工商银行";
+        QTest::newRow("its stamp written again: deleted")
+            << "UPDATE 开票部门对应开票终端设置 SET 启用日期 = '2026-01-05 10:20:30', CzyDH = '9'" << int(Sql::Update::Saved)
+            << " / 一号路1号|工商银行";
+        QTest::newRow("its paper code written again with blanks around it: deleted")
+            << "UPDATE 开票部门对应开票终端设置 SET 开票终端代码 = ' T001 '" << int(Sql::Update::Saved) << " / 一号路1号|工商银行";
+        QTest::newRow("its paper code changed: kept")
+            << "UPDATE 开票部门对应开票终端设置 SET 开票终端代码 = 'T009'" << int(Sql::Update::ChangedMeanwhile)
+            << "T009|<null>|一号路1号 / 一号路1号|工商银行";
+        QTest::newRow("its place set: kept")
+            << "UPDATE 开票部门对应开票终端设置 SET 开票机器地点 = '二楼'" << int(Sql::Update::ChangedMeanwhile)
+            << "T001|二楼|一号路1号 / 一号路1号|工商银行";
+        QTest::newRow("its e-invoice code set: kept")
+            << "UPDATE 开票部门对应开票终端设置 SET 电票终端代码 = 'E1'" << int(Sql::Update::ChangedMeanwhile)
+            << "T001|<null>|一号路1号 / 一号路1号|工商银行";
+        QTest::newRow("deleted: gone") << "DELETE FROM 开票部门对应开票终端设置" << int(Sql::Update::Gone) << " / 一号路1号|工商银行";
+        QTest::newRow("deleted and stored anew with the same values: gone, the new row stays")
+            << "DELETE FROM 开票部门对应开票终端设置; INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称,"
+               " 开票终端代码, 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话) VALUES ('0101', '财务部', 'GL01',"
+               " '一号项目', 'T001', 'ORG01', '财务部开票', '工商银行 6222', '一号路1号')"
+            << int(Sql::Update::Gone) << "T001|<null>|一号路1号 / 一号路1号|工商银行";
+    }
+    void aDeleteActsOnTheRowAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const Terminal read = *LoadTerminal("0101");
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(DeleteTerminal(read)), outcome);
+        QCOMPARE(Stored(db, "0101"), stored);
+    }
+
     // A department without a row whose office another administrator deleted meanwhile:
     // no row is added naming it.
     void aNewRowUnderAnOfficeGoneIsNotAdded() {

@@ -10,6 +10,8 @@
 #include "suppliers/SupplierPagesData.h"
 
 #include <QLocale>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace SupplierData;
 
@@ -20,6 +22,31 @@ QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(Q
 void StoreS1(const TestDb& db) {
     db.Exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 备注) VALUES ('S1', '甲', '01', '2015-01-01', ?)",
             {QStringLiteral("一行\r\n二行")});
+}
+// Departments stored and live (终止日期 Null), by their codes, in one transaction.
+void Departments(const QStringList& codes) {
+    Sql::Transaction tx;
+    Sql::Prepared department("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)");
+    for (const QString& code : codes) department.Run({code, QStringLiteral("部门") + code});
+    tx.Commit();
+}
+// The departments a supplier can be given: 0101, 0201 and 0202.
+void StoreDepartments() { Departments({"0101", "0201", "0202"}); }
+// The statements run by `run` whose text begins with `start`.
+int StatementsStarting(const char* start, const std::function<void()>& run) {
+    struct Count {
+        QByteArray start;
+        int n = 0;
+    } count{start};
+    sqlite3_trace_v2(SharedSqlite(), SQLITE_TRACE_STMT, [](unsigned, void* c, void* stmt, void*) {
+        auto* counted = static_cast<Count*>(c);
+        const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (text && QByteArray(text).startsWith(counted->start)) ++counted->n;
+        return 0;
+    }, &count);
+    run();
+    sqlite3_trace_v2(SharedSqlite(), 0, nullptr, nullptr);
+    return count.n;
 }
 QStringList RowOfS1(const TestDb& db) {
     const QSqlRecord r = db.Rows("SELECT 供应商名称, 类别, 开始日期, 结束日期, 备注 FROM 供方信息 WHERE 供应商编号 = 'S1'").value(0);
@@ -147,6 +174,19 @@ private slots:
         QTest::newRow("the end date set by both to the same day")
             << "结束日期 = '2030-01-01'" << QStringList{"甲", "01", "2015-01-01", "2030-01-01", "一行\n二行"}
             << int(Sql::Update::Saved) << QStringList{"甲", "01", "2015-01-01", "2030-01-01", note};
+        // Dates another program stored in its own form are compared as dates.
+        QTest::newRow("the start set by another to 2015/2/1, the user typed the same day")
+            << "开始日期 = '2015/2/1'" << QStringList{"甲", "01", "2015-02-01", "", "一行\n二行"} << int(Sql::Update::Saved)
+            << QStringList{"甲", "01", "2015/2/1", "NULL", note};
+        QTest::newRow("the start set by another to 2015/2/1, the user typed another day")
+            << "开始日期 = '2015/2/1'" << QStringList{"甲", "01", "2015-03-01", "", "一行\n二行"}
+            << int(Sql::Update::ChangedMeanwhile) << QStringList{"甲", "01", "2015/2/1", "NULL", note};
+        QTest::newRow("the start stored by another as 2015-1-1, the user typed the name")
+            << "开始日期 = '2015-1-1'" << QStringList{"甲改", "01", "2015-01-01", "", "一行\n二行"} << int(Sql::Update::Saved)
+            << QStringList{"甲改", "01", "2015-1-1", "NULL", note};
+        QTest::newRow("the end set by another to 2030/1/1, the user typed the same day")
+            << "结束日期 = '2030/1/1'" << QStringList{"甲", "01", "2015-01-01", "2030-01-01", "一行\n二行"}
+            << int(Sql::Update::Saved) << QStringList{"甲", "01", "2015-01-01", "2030/1/1", note};
         QTest::newRow("the note emptied: stored as null")
             << QString() << QStringList{"甲", "01", "2015-01-01", "", ""} << int(Sql::Update::Saved)
             << QStringList{"甲", "01", "2015-01-01", "NULL", "NULL"};
@@ -173,6 +213,71 @@ private slots:
         OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30' WHERE 供应商编号 = 'S1'");
         QCOMPARE(TerminateSupplier(listed.id, listed.end, Today()), Sql::Update::ChangedMeanwhile);
         QCOMPARE(RowOfS1(db).value(3), QStringLiteral("2020-06-30"));
+        // Ended by another today, in another form of the date: what the user wants already.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/M/d"));
+        OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = ? WHERE 供应商编号 = 'S1'", {today});
+        QCOMPARE(TerminateSupplier(listed.id, listed.end, Today()), Sql::Update::Saved);
+        QCOMPARE(RowOfS1(db).value(3), today);
+    }
+
+    // An end date stored as a text that is no date: the box the user empties writes its
+    // change (Null); one another changed meanwhile refuses the save.
+    void anEndDateThatIsNoDateIsComparedAsItsText_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nothing meanwhile: emptied") << QString() << int(Sql::Update::Saved) << "NULL";
+        QTest::newRow("another stored a date meanwhile") << "2030-01-01" << int(Sql::Update::ChangedMeanwhile) << "2030-01-01";
+    }
+    void anEndDateThatIsNoDateIsComparedAsItsText() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TestDb db;
+        StoreS1(db);
+        db.Exec("UPDATE 供方信息 SET 结束日期 = '长期'");
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        QCOMPARE(listed.end, QStringLiteral("长期"));
+        if (!other.isEmpty()) OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = ?", {other});
+        SupplierInput now = AsRead(listed);
+        now.end.clear();
+        QCOMPARE(int(UpdateSupplier(listed.id, AsRead(listed), now)), outcome);
+        QCOMPARE(RowOfS1(db).value(3), stored);
+    }
+
+    // The dates of a service and of the company details, set by another program in its
+    // own form meanwhile, are compared as dates: the same day typed by the user is saved
+    // (the other's form kept), another day is refused.
+    void datesOfThePagesComparedAsDates_data() {
+        QTest::addColumn<bool>("service");   // a service's start, else the details' registration date
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("a service's start, the same day") << true << "2016-03-01" << int(Sql::Update::Saved);
+        QTest::newRow("a service's start, another day") << true << "2016-04-01" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("the registration, the same day") << false << "2016-03-01" << int(Sql::Update::Saved);
+        QTest::newRow("the registration, another day") << false << "2016-04-01" << int(Sql::Update::ChangedMeanwhile);
+    }
+    void datesOfThePagesComparedAsDates() {
+        QFETCH(bool, service);
+        QFETCH(QString, typed);
+        QFETCH(int, outcome);
+        TestDb db;
+        StoreS1(db);
+        if (service) {
+            const qint64 id = SupplierPagesData::InsertService("S1", {"保洁", "2015-01-01", "", ""}).value();
+            OtherAdmin(db).Exec("UPDATE 供方服务内容信息 SET 开始日期 = '2016/3/1'");
+            QCOMPARE(int(SupplierPagesData::UpdateService(id, {"保洁", "2015-01-01", "", ""}, {"保洁", typed, "", ""})), outcome);
+            QCOMPARE(db.Value("SELECT 开始日期 FROM 供方服务内容信息").toString(), QStringLiteral("2016/3/1"));
+            return;
+        }
+        QCOMPARE(SupplierPagesData::InsertDetails("S1", {{"甲公司"}, "2015-01-01", ""}), SupplierPagesData::DetailsSave::Saved);
+        const SupplierPagesData::Details read = SupplierPagesData::LoadDetails("S1").value();
+        OtherAdmin(db).Exec("UPDATE 供方单位基本信息 SET 注册日期 = '2016/3/1'");
+        const SupplierPagesData::DetailsSave expected = outcome == int(Sql::Update::Saved)
+                                                            ? SupplierPagesData::DetailsSave::Saved
+                                                            : SupplierPagesData::DetailsSave::ChangedMeanwhile;
+        QCOMPARE(SupplierPagesData::UpdateDetails(read, {read.texts, typed, read.kind}), expected);
+        QCOMPARE(db.Value("SELECT 注册日期 FROM 供方单位基本信息").toString(), QStringLiteral("2016/3/1"));
     }
 
     // A code another stored after the window's check: the insert's own check, in its
@@ -233,6 +338,7 @@ private slots:
         QFETCH(QStringList, stored);
         TestDb db;
         StoreS1(db);
+        StoreDepartments();
         for (const QString& department : before)
             db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', ?)", {department});
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
@@ -245,6 +351,7 @@ private slots:
     void servedDepartmentsOfASupplierGone() {
         TestDb db;
         StoreS1(db);
+        StoreDepartments();
         OtherAdmin admin(db);
         const QString gone = "DELETE FROM 供方信息 WHERE 供应商编号 = 'S1'";
         {
@@ -268,6 +375,7 @@ private slots:
         StoreS1(db);
         QStringList all;
         for (int i = 0; i < 20000; ++i) all << QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'));
+        Departments(all);
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, all), SupplierPagesData::ServedSave::Saved);
@@ -277,11 +385,101 @@ private slots:
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     }
 
+    // A department ticked for the supplier is given a row only while it is stored and
+    // live: one another deleted or ended since the tree was read refuses the whole save
+    // (nothing written, the departments gone named); one the user did not tick now (left
+    // ticked as stored, or unticked) is no part of the check. Another's delete tried as
+    // the save checks the departments waits for the save.
+    void servedDepartmentsOnlyUnderLiveOnes_data() {
+        QTest::addColumn<QString>("other");     // the other's statement
+        QTest::addColumn<bool>("atTheCheck");   // tried as the save checks the departments, not before
+        QTest::addColumn<QStringList>("now");   // ticked when saved (read: 0101)
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("stored");
+        const QString end0202 = "UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0202'";
+        const QString delete0202 = "DELETE FROM 职能部门new WHERE 职能部门编号 = '0202'";
+        const int saved = int(SupplierPagesData::ServedSave::Saved);
+        const int gone = int(SupplierPagesData::ServedSave::DepartmentsGone);
+        QTest::newRow("0202 deleted, then ticked with 0201: nothing written")
+            << delete0202 << false << QStringList{"0101", "0201", "0202"} << gone << QStringList{"0202"} << QStringList{"0101"};
+        QTest::newRow("0202 ended, then ticked with 0201: nothing written")
+            << end0202 << false << QStringList{"0101", "0201", "0202"} << gone << QStringList{"0202"} << QStringList{"0101"};
+        QTest::newRow("0101 ended, left ticked as stored, 0201 ticked: saved")
+            << "UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0101'" << false
+            << QStringList{"0101", "0201"} << saved << QStringList{} << QStringList{"0101", "0201"};
+        QTest::newRow("0101 deleted and unticked: its row goes")
+            << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'" << false << QStringList{} << saved << QStringList{}
+            << QStringList{};
+        QTest::newRow("0202 deleted as the save checks it: the delete waits, 0202 stored")
+            << delete0202 << true << QStringList{"0101", "0202"} << saved << QStringList{} << QStringList{"0101", "0202"};
+    }
+    void servedDepartmentsOnlyUnderLiveOnes() {
+        QFETCH(QString, other);
+        QFETCH(bool, atTheCheck);
+        QFETCH(QStringList, now);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        StoreS1(db);
+        StoreDepartments();
+        db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')");
+        OtherAdmin admin(db);
+        std::unique_ptr<Meanwhile> meanwhile;
+        if (atTheCheck) meanwhile = admin.When("SELECT COUNT(DISTINCT 职能部门编号) FROM 职能部门new", other);
+        else admin.Exec(other);
+        QStringList named{"untouched"};
+        QCOMPARE(int(SupplierPagesData::SaveServedDepartments("S1", {"0101"}, now, nullptr, &named)), outcome);
+        QCOMPARE(named, gone);
+        QCOMPARE(Served(db, "S1"), stored);
+        if (!meanwhile) return;
+        QVERIFY(meanwhile->Ran());
+        QVERIFY(!meanwhile->Committed());
+        QVERIFY(admin.TryExec(other, 2000));
+    }
+
+    // Thousands of departments ticked at once, some of which another ended or deleted (in
+    // two statements' share of the check): each gone is named once, in the order ticked,
+    // and nothing is written. Saved once they are ticked off again: the rows written and
+    // deleted a few hundred a statement, never one a row.
+    void servedDepartmentsOfThousandsTogether() {
+        TestDb db;
+        StoreS1(db);
+        QStringList all;
+        for (int i = 0; i < 4681; ++i) all << QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'));
+        Departments(all);
+        OtherAdmin admin(db);
+        admin.Exec("UPDATE 职能部门new SET 终止日期 = '2024-05-01' WHERE 职能部门编号 = 'D00007'");
+        admin.Exec("DELETE FROM 职能部门new WHERE 职能部门编号 = 'D03500'");
+        QStringList gone;
+        QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, all, nullptr, &gone),
+                 SupplierPagesData::ServedSave::DepartmentsGone);
+        QCOMPARE(gone, (QStringList{"D00007", "D03500"}));
+        QCOMPARE(db.Count("供方对应部门"), 0);
+
+        QStringList live = all;
+        live.removeAll("D00007");
+        live.removeAll("D03500");
+        const int inserts = StatementsStarting("INSERT INTO 供方对应部门", [&] {
+            QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {}, live, nullptr, &gone), SupplierPagesData::ServedSave::Saved);
+        });
+        QCOMPARE(gone, QStringList());
+        QCOMPARE(Served(db, "S1"), live);
+        QCOMPARE(inserts, 19);  // 4,679 rows, 250 a statement
+        const int deletes = StatementsStarting("DELETE FROM 供方对应部门", [&] {
+            QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", live, live.mid(0, 1)), SupplierPagesData::ServedSave::Saved);
+        });
+        QCOMPARE(Served(db, "S1"), live.mid(0, 1));
+        QCOMPARE(deletes, 19);
+    }
+
     // The same saves through ODBC, as the console sends them to SQL Server: a field
     // another changed kept, the user's change of the departments, a supplier gone.
     void throughOdbc() {
         TestDb db;
         StoreS1(db);
+        StoreDepartments();
         db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')");
         ConnectThroughOdbc(db);
         const Supplier listed = LoadSuppliers(false, Today()).value(0);

@@ -448,6 +448,101 @@ inline void OfficeDeletedByAnother(const TestDb& db, const char* screen, bool as
     QVERIFY(!Drive::Get<QWidget>(w, "Command1")->isEnabled());
 }
 
+// ---- applying what the window read, never under the office's own code ----
+
+// Offices A (01: 0012 物业 6 %, 02: 12 停车 9 %) and B (an old row for 02).
+inline void AppliedFromA(const TestDb& db) {
+    TwoOffices(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '01', '0012', '物业', '6');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '02', '12', '停车', '9');\n"
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('B', '02', '5', '旧', '3');\n"));
+}
+// The rows of an office, "DH:SKDH:税率" by item.
+inline QString OfficeRows(const TestDb& db, const char* office) {
+    return JoinedRows(db, QStringLiteral("SELECT DH || ':' || SKDH || ':' || 税率 FROM 税控盘收费项目设置 WHERE 管理处 = '%1'"
+                                         " ORDER BY DH, ID").arg(QString::fromUtf8(office)))
+        .join(QLatin1Char(' '));
+}
+// The apply panel opened, B ticked, 应用 answered 是.
+inline void ApplyToB(QWidget* w) {
+    Drive::Click(w, "Label2(0)");
+    Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QStringLiteral("B 乙项目")));
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+}
+// A shown; another changes A's 01 to 0099 / 9 %; A applied to B: one box, B unchanged,
+// the grid read again showing A as stored; applied again from there, B gets A as stored.
+inline void ApplyOverAnothersChange(const TestDb& db, const char* screen, const QString& refused, const QString& done) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    OtherAdmin(db).Exec("UPDATE 税控盘收费项目设置 SET SKDH = '0099', 税率 = '9' WHERE 管理处 = 'A' AND DH = '01'");
+    ApplyToB(w);
+    QCOMPARE(Drive::Messages().size(), 2);  // the question, then the refusal
+    QCOMPARE(Drive::LastMessage(), refused);
+    QCOMPARE(OfficeRows(db, "B"), QStringLiteral("02:5:3"));
+    QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(4, 3), (QStringList{"0099", "物业", "9"}));
+    QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+    QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
+    ApplyToB(w);
+    QCOMPARE(Drive::LastMessage(), done);
+    QCOMPARE(OfficeRows(db, "B"), QStringLiteral("01:0099:9 02:12:9"));
+    QCOMPARE(OfficeRows(db, "A"), QStringLiteral("01:0099:9 02:12:9"));
+}
+// A second row of the office table under A's code (the table does not forbid it): the
+// apply list of either A leaves both out; every office ticked (选择全部 where the screen
+// has it) and applied, A keeps its own rows and B gets them.
+inline void ApplyNeverUnderTheOwnCode(const TestDb& db, const char* screen, bool selectAll, const QString& done) {
+    AppliedFromA(db);
+    db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('A', '甲项目二')");
+    db.Exec("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('A', '99', '77', '未列', '1')");
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    const QString a = OfficeRows(db, "A");
+    Drive::Choose(w, "Combo1", "A 甲项目二");
+    Drive::Click(w, "Label2(0)");
+    QCOMPARE(Drive::Items(w, "List1"), QStringList{"B 乙项目"});
+    Drive::Click(w, "Image1");
+    Drive::Choose(w, "Combo1", "A 甲项目");
+    Drive::Click(w, "Label2(0)");
+    QCOMPARE(Drive::Items(w, "List1"), QStringList{"B 乙项目"});
+    if (selectAll) Drive::Click(w, "Check1");
+    else Drive::TickItem(w, "List1", 0);
+    QCOMPARE(Drive::Checked(w, "List1"), QStringList{"B 乙项目"});
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command4");
+    QCOMPARE(Drive::LastMessage(), done);
+    QCOMPARE(OfficeRows(db, "A"), a);
+    QCOMPARE(OfficeRows(db, "B"), QStringLiteral("01:0012:6 02:12:9"));
+}
+
+// ---- a delete acts on the row as read ----
+
+// 财务部 shown; another's statements on its row; 删除 answered 是: what is said, what
+// stays stored ("部门代号|开票终端代码|开票机器地点"), the paper code shown then (the
+// department read again) and whether 删除 is still offered.
+inline void DeleteOverAnother(const TestDb& db, const QString& other, const QString& said, const QString& stored,
+                              const QString& shownPaper, bool deletable) {
+    QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+    Drive::ClickNode(w, "TreeView1", "$0101");
+    OtherAdmin(db).Script(other);
+    Drive::ClearMessages();
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command3");
+    QCOMPARE(Drive::Messages().size(), 2);  // the question, then what was done
+    QCOMPARE(Drive::LastMessage(), said);
+    QCOMPARE(StoredTerminals(db), stored);
+    QCOMPARE(Drive::Text(w, "Text1(0)"), shownPaper);
+    QCOMPARE(Drive::Get<QWidget>(w, "Command3")->isEnabled(), deletable);
+    QVERIFY(!EditedRecord::Of(Drive::Get<TreeView>(w, "TreeView1"))->IsTyped());
+    if (!deletable) return;
+    // The row as now shown is deleted.
+    Drive::Answer(vbYes);
+    Drive::Click(w, "Command3");
+    QCOMPARE(db.Count("开票部门对应开票终端设置", "部门代号 = '0101'"), 0);
+}
+
 // ---- typing kept when the window closes ----
 
 // Typed into a box of a settings window, then 关闭: the question; 取消 keeps the window
@@ -877,6 +972,44 @@ inline QList<RowCase> InvoicingRowCases() {
              Drive::Click(w, "Command1");
              QCOMPARE(Drive::Messages(), QStringList{"部门【财务部】的开票终端信息保存成功！"});
              QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T001|一楼"));
+         }},
+        // ---- applying what the window read, never under the office's own code ----
+        {"开票项目设置 (earlier): A's 01 changed by another, A applied to B: one box, B unchanged, A read again; applied again",
+         AppliedFromA, [](const TestDb& db) {
+             ApplyOverAnothersChange(db, "frm开票项目设置", QStringLiteral("当前项目的设置已被其他用户修改，没有应用到所选项目！"),
+                                     QStringLiteral("应用到其他项目完成！"));
+         }},
+        {"开票项目设置New: A's 01 changed by another, A applied to B: one box, B unchanged, A read again; applied again",
+         AppliedFromA, [](const TestDb& db) {
+             ApplyOverAnothersChange(db, "frm开票项目设置New",
+                                     QStringLiteral("管理处【甲项目】的税控项目设置已被其他用户修改，没有应用到所选的管理处！"),
+                                     QStringLiteral("税控项目设置已应用到所选的管理处！"));
+         }},
+        {"开票项目设置 (earlier): a second office row under A's code: not offered, 选择全部 and 应用 leave A's rows", {},
+         [](const TestDb& db) { ApplyNeverUnderTheOwnCode(db, "frm开票项目设置", true, QStringLiteral("应用到其他项目完成！")); }},
+        {"开票项目设置New: a second office row under A's code: not offered, 应用 to every office leaves A's rows", {},
+         [](const TestDb& db) { ApplyNeverUnderTheOwnCode(db, "frm开票项目设置New", false, QStringLiteral("税控项目设置已应用到所选的管理处！")); }},
+
+        // ---- a delete acts on the row as read ----
+        {"开票部门对应开票终端设置: 财务部's paper code changed by another, 删除: one box, nothing deleted, read again",
+         TerminalWithRow, [](const TestDb& db) {
+             DeleteOverAnother(db, "UPDATE 开票部门对应开票终端设置 SET 开票终端代码 = 'T009'",
+                               QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), QStringLiteral("0101|T009|<null>"),
+                               QStringLiteral("T009"), true);
+         }},
+        {"开票部门对应开票终端设置: 财务部's row deleted by another, 删除: said gone, the department read again", TerminalWithRow,
+         [](const TestDb& db) {
+             DeleteOverAnother(db, "DELETE FROM 开票部门对应开票终端设置",
+                               QStringLiteral("部门【财务部】的开票终端信息已不存在！"), QString(), QString(), false);
+         }},
+        {"开票部门对应开票终端设置: 财务部's row replaced by another's new row, 删除: said gone, the new row kept and shown",
+         TerminalWithRow, [](const TestDb& db) {
+             DeleteOverAnother(db,
+                               "DELETE FROM 开票部门对应开票终端设置; INSERT INTO 开票部门对应开票终端设置 (部门代号, 部门名称,"
+                               " 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码, 百望云机构名称, 开户银行及账号, 营业地址及电话)"
+                               " VALUES ('0101', '财务部', 'GL01', '一号项目', 'T001', 'ORG01', '财务部开票', '工商银行 6222', '一号路1号')",
+                               QStringLiteral("部门【财务部】的开票终端信息已不存在！"), QStringLiteral("0101|T001|<null>"),
+                               QStringLiteral("T001"), true);
          }},
     };
 }

@@ -193,6 +193,54 @@ inline void ManyCategories(const TestDb& db) {
 }
 }
 
+namespace SuppliersCases {
+// A1 shown on page 3 (0201 ticked); another runs `other` on department 0202, adds the
+// department 0301 and gives A1 the department 0101; the user ticks 0202 and unticks
+// 0201, then 确定: one box naming 0202, nothing written, the tree read again as stored
+// (0202 gone, 0301 there, 0101 and 0201 ticked as stored), the user's untick of 0201
+// kept and typed; 确定 again stores it.
+inline void TickedDepartmentGone(const TestDb& db, const QString& other) {
+    QWidget* w = Drive::Open(kRegister);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+    ShowPage(w, 3);
+    auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+    QVERIFY(Ticked(w, "$0201"));
+    OtherAdmin(db).Script(other + QStringLiteral("; INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0301', '部门0301');"
+                                                 " INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('A1', '0101')"));
+    Drive::TickNode(w, "TreeView1", "$0202");
+    Drive::TickNode(w, "TreeView1", "$0201", false);
+    Drive::ClearMessages();
+    Drive::Click(w, "Command12");
+    QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("部门【0202 部门0202】已不存在，对应部门没有保存！")});
+    QCOMPARE(ServedBy(db, "A1"), (QStringList{"0101", "0201"}));
+    QVERIFY(!tree->Node(QStringLiteral("$0202")));
+    QVERIFY(tree->Node(QStringLiteral("$0301")));
+    QVERIFY(Ticked(w, "$0101"));
+    QVERIFY(!Ticked(w, "$0201"));
+    QVERIFY(!Ticked(w, "$0301"));
+    QVERIFY(EditedRecord::Of(tree)->IsTyped());
+    Drive::ClearMessages();
+    Drive::Click(w, "Command12");
+    QCOMPARE(Drive::Messages(), QStringList());
+    QCOMPARE(ServedBy(db, "A1"), QStringList{"0101"});
+    QVERIFY(!EditedRecord::Of(tree)->IsTyped());
+}
+// A1 shown; another program stores its start as "2015/2/1"; the user types `typed` as
+// the start and 确定: `said` (nothing when saved), the start stored `stored` and listed so.
+inline void StartSetByAnotherProgram(const TestDb& db, const char* typed, const QStringList& said, const char* stored) {
+    QWidget* w = Drive::Open(kRegister);
+    Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+    OtherAdmin(db).Exec("UPDATE 供方信息 SET 开始日期 = '2015/2/1' WHERE 供应商编号 = 'A1'");
+    Drive::Type(w, "Text3", QString::fromUtf8(typed));
+    Drive::ClearMessages();
+    Drive::Click(w, "Command3");
+    QCOMPARE(Drive::Messages(), said);
+    QCOMPARE(Stored(db, "SELECT 开始日期 FROM 供方信息 WHERE 供应商编号 = 'A1'"), QString::fromUtf8(stored));
+    if (said.isEmpty()) QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).value(4), QString::fromUtf8(stored));
+    else QCOMPARE(Drive::Text(w, "Text3"), QString::fromUtf8(typed));
+}
+}
+
 inline QList<RowCase> SuppliersRowCases() {
     using namespace SuppliersCases;
     // A page shows only what it has read: page 3 reached while another program holds the
@@ -698,6 +746,20 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(db.Count("供方对应部门"), 0);
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"B1"});
              QVERIFY(Ticked(w, "$0101"));
+         }},
+        {"供应商设置 departments: 0202 deleted by another, ticked for A1 with 0201 unticked, 确定: one box, nothing written, "
+         "the tree read again as stored with the untick kept; 确定 again stores it", SuppliersServing, [](const TestDb& db) {
+             TickedDepartmentGone(db, QStringLiteral("DELETE FROM 职能部门new WHERE 职能部门编号 = '0202'"));
+         }},
+        {"供应商设置 departments: 0202 ended by another, ticked for A1 with 0201 unticked, 确定: one box, nothing written, "
+         "the tree read again as stored with the untick kept; 确定 again stores it", SuppliersServing, [](const TestDb& db) {
+             TickedDepartmentGone(db, QStringLiteral("UPDATE 职能部门new SET 终止日期 = '2024-05-01' WHERE 职能部门编号 = '0202'"));
+         }},
+        {"供应商设置: A1's start set by another program to 2015/2/1, the user types 2015-02-01, 确定: saved, the other's "
+         "form kept", Suppliers, [](const TestDb& db) { StartSetByAnotherProgram(db, "2015-02-01", {}, "2015/2/1"); }},
+        {"供应商设置: A1's start set by another program to 2015/2/1, the user types 2015-03-01, 确定: one box, nothing "
+         "written, the typing kept", Suppliers, [](const TestDb& db) {
+             StartSetByAnotherProgram(db, "2015-03-01", {ChangedMeanwhileText()}, "2015/2/1");
          }},
         // ---- a window opens only on what it has read ----
         {"供应商设置: opened while held: closed, one box; free, it lists A1 and B1 and offers the categories",
