@@ -558,7 +558,7 @@ const BuiltInCode kBuiltInCode[] = {
     {"src/shell/RoleData.cpp", "a text column of ApplicationModule"},
 };
 
-// Date columns that the guard still compares as text where another piece of work mends
+// Date columns that the guard still compares as text where other work under way mends
 // them (the suppliers' and the budget's own saves); remove each line once mended.
 struct MendedElsewhere {
     const char* path;
