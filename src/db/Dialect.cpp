@@ -1,5 +1,7 @@
 #include "db/Dialect.h"
 
+#include "db/StoredDate.h"
+
 #include <QSqlQuery>
 
 #include <QDateTime>
@@ -128,6 +130,22 @@ void SqlCharIndex(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(calls->valueText(argv[1])));
     calls->resultInt64(ctx, text.indexOf(find, 0, Qt::CaseInsensitive) + 1);
 }
+// STOREDDATE(x): the date x names, as the one reader of stored dates reads it, written
+// "yyyy-MM-dd HH:mm:ss.zzz" so that two of them compare and sort as dates; Null when x
+// names no date.
+void SqlStoredDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (calls->valueType(argv[0]) == SQLITE_NULL) {
+        calls->resultNull(ctx);
+        return;
+    }
+    const QDateTime d = Sql::StoredDateTime(QString::fromUtf8(reinterpret_cast<const char*>(calls->valueText(argv[0]))));
+    if (!d.isValid()) {
+        calls->resultNull(ctx);
+        return;
+    }
+    const QByteArray text = d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    calls->resultText(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
 }
 
 void Prepare(QSqlDatabase& db) {
@@ -149,6 +167,7 @@ void Prepare(QSqlDatabase& db) {
     c->createFunction(h, "LEN", 1, flags, nullptr, SqlLen, nullptr, nullptr, nullptr);
     c->createFunction(h, "GETDATE", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr, nullptr);
     c->createFunction(h, "CHARINDEX", 2, flags, nullptr, SqlCharIndex, nullptr, nullptr, nullptr);
+    c->createFunction(h, "STOREDDATE", 1, flags, nullptr, SqlStoredDate, nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -182,6 +201,42 @@ qsizetype SkipQuoted(QStringView s, qsizetype i) {
 }
 
 bool WordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; }
+
+// STOREDDATE(x) written with SQLite's own functions: the same reading of x step by step
+// (x named once, so that a bound "?" keeps its place), each step a column of the query
+// around it: t the text without the blanks around it; s the separator after the year, p
+// where the next one stands after the month; dl the day's digits; mo and d the month and
+// the day; tt the time after a blank or a 'T' ("0:0" when there is none); q its colon;
+// h and nl the hour and the minute's digits; mi, v the minute and what follows it; sec
+// and w the seconds and the fraction of a second. The date must be one of the calendar,
+// the time one of the day.
+QString StoredDateOwnSql(const QString& x) {
+    return QStringLiteral(
+               "(SELECT CASE WHEN t GLOB '[0-9][0-9][0-9][0-9]?*' AND s IN ('-', '/', '.') AND substr(t, 1, 4) <> '0000'"
+               " AND p IN (2, 3) AND mo NOT GLOB '*[^0-9]*' AND d GLOB '[0-9]*' AND d NOT GLOB '*[^0-9]*'"
+               " AND q IN (2, 3) AND h NOT GLOB '*[^0-9]*' AND mi GLOB '[0-9]*' AND mi NOT GLOB '*[^0-9]*'"
+               " AND sec GLOB '[0-9]*' AND sec NOT GLOB '*[^0-9]*' AND (w = '' OR (w GLOB '.[0-9]*' AND w NOT GLOB '.*[^0-9]*'))"
+               " AND CAST(h AS INTEGER) < 24 AND CAST(mi AS INTEGER) < 60 AND CAST(sec AS INTEGER) < 60"
+               " AND date(ymd, '+0 days') IS ymd"
+               " THEN ymd || printf(' %02d:%02d:%02d.', h, mi, sec) || substr(substr(w, 2) || '000', 1, 3) END"
+               " FROM (SELECT *, printf('%s-%02d-%02d', substr(t, 1, 4), mo, d) AS ymd,"
+               " CASE WHEN v = '' THEN '0' WHEN substr(v, 1, 1) = ':' THEN substr(v, 2, sl) END AS sec,"
+               " CASE WHEN v = '' THEN '' WHEN substr(v, 1, 1) = ':' THEN substr(v, 2 + sl) END AS w"
+               " FROM (SELECT *, substr(tt, q + 1, nl) AS mi, substr(tt, q + 1 + nl) AS v,"
+               " CASE WHEN substr(tt, q + 3 + nl, 1) GLOB '[0-9]' THEN 2 ELSE 1 END AS sl"
+               " FROM (SELECT *, substr(tt, 1, q - 1) AS h, CASE WHEN substr(tt, q + 2, 1) GLOB '[0-9]' THEN 2 ELSE 1 END AS nl"
+               " FROM (SELECT *, instr(tt, ':') AS q"
+               " FROM (SELECT *, substr(t, 6, p - 1) AS mo, substr(t, 6 + p, dl) AS d,"
+               " CASE WHEN substr(t, 6 + p + dl) = '' THEN '0:0' WHEN substr(t, 6 + p + dl, 1) IN (' ', 'T')"
+               " THEN ltrim(substr(t, 7 + p + dl), ' ') END AS tt"
+               " FROM (SELECT *, CASE WHEN substr(t, 7 + p, 1) GLOB '[0-9]' THEN 2 ELSE 1 END AS dl"
+               " FROM (SELECT t, substr(t, 5, 1) AS s, instr(substr(t, 6), substr(t, 5, 1)) AS p"
+               " FROM (SELECT trim(") +
+           x +
+           // The blanks QString::trimmed drops, as the reader does.
+           QStringLiteral(", char(32, 9, 10, 11, 12, 13, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199,"
+                          " 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)) AS t)))))))))");
+}
 
 // The arguments of the call whose "(" is at open, split at its own commas, and the
 // index of its ")"; false when the call is not closed.
@@ -231,9 +286,11 @@ QString WithSqliteFunctions(QStringView s) {
         while (end < n && WordChar(s[end])) ++end;
         const QStringView word = s.sliced(i, end - i);
         const bool after = i > 0 && s[i - 1] == u'.';  // a column of a table, never a function
+        const bool storedDate = !after && word.compare(u"STOREDDATE", Qt::CaseInsensitive) == 0;
         const int arity = after ? -1
                           : word.compare(u"LEN", Qt::CaseInsensitive) == 0     ? 1
                           : word.compare(u"GETDATE", Qt::CaseInsensitive) == 0 ? 0
+                          : storedDate                                         ? 1
                                                                                 : -1;
         if (arity < 0) {
             i = end;
@@ -259,7 +316,8 @@ QString WithSqliteFunctions(QStringView s) {
             continue;
         }
         out += s.sliced(copied, i - copied);
-        if (arity == 1) out += QStringLiteral("length(rtrim(") + WithSqliteFunctions(args[0]) + QStringLiteral(", ' '))");
+        if (storedDate) out += StoredDateOwnSql(WithSqliteFunctions(args[0]));
+        else if (arity == 1) out += QStringLiteral("length(rtrim(") + WithSqliteFunctions(args[0]) + QStringLiteral(", ' '))");
         else out += QStringLiteral("datetime('now', 'localtime')");
         i = copied = close + 1;
     }

@@ -37,15 +37,17 @@ void OverrideDriverSqlite(std::optional<DriverSqlite> kind);
 sqlite3* DirectSqlite(const QSqlDatabase& db);
 
 // Called after every open: registers LEN, GETDATE and CHARINDEX on SQLite, through the
-// driver's own SQLite library (unless it is sealed); nothing on SQL Server. (ISNULL is a
-// keyword in SQLite: write COALESCE, which both know.)
+// driver's own SQLite library (unless it is sealed), and STOREDDATE, a stored date as the
+// one reader of stored dates reads it (Sql::StoredDateSql); nothing on SQL Server. (ISNULL
+// is a keyword in SQLite: write COALESCE, which both know.)
 void Prepare(QSqlDatabase& db);
 // The text db runs for sql: unchanged on SQL Server. Elsewhere the table hints that hold
 // what a save reads until it commits (WITH (UPDLOCK, HOLDLOCK) after a table name; see
 // db/Saving.h) are dropped: SQLite knows none, and a save's transaction there holds the
 // whole database for writing from its start. On SQLite whose driver's SQLite is sealed,
-// where the functions cannot be registered, LEN(x) is written length(rtrim(x, ' ')) and
-// GETDATE() datetime('now', 'localtime'). CHARINDEX is not written there: SQLite's own
+// where the functions cannot be registered, LEN(x) is written length(rtrim(x, ' ')),
+// GETDATE() datetime('now', 'localtime') and STOREDDATE(x) as the same reading of x with
+// SQLite's own functions. CHARINDEX is not written there: SQLite's own
 // functions match letters of other case only in ASCII and would give a wrong position, so
 // a statement that calls it fails ("no such function: CHARINDEX").
 QString ForDriver(const QSqlDatabase& db, const QString& sql);

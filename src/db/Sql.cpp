@@ -597,6 +597,13 @@ QDateTime StoredDateTime(const QVariant& v) {
 
 QDate StoredDate(const QVariant& v) { return StoredDateTime(v).date(); }
 
+// The embedded database reads it with STOREDDATE, registered on it, or written with
+// SQLite's own functions where the driver's SQLite is sealed (Dialect::ForDriver).
+QString StoredDateSql(const QString& expression) {
+    if (!Dialect::IsSqlite(DbConnection())) return expression;
+    return QStringLiteral("STOREDDATE(") + expression + QLatin1Char(')');
+}
+
 QDate Row::Date(int i) const { return DateTime(i).date(); }
 
 QString SelectText(const QString& columns, const QString& table, const QString& where) {

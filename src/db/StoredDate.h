@@ -3,6 +3,7 @@
 // stand for a version of a row.
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QVariant>
 
 namespace Sql {
@@ -15,6 +16,16 @@ namespace Sql {
 // what is stored (Saving.h), and the readers of a date shown as the text it is stored in.
 QDateTime StoredDateTime(const QVariant& v);
 QDate StoredDate(const QVariant& v);
+
+// A stored date in SQL, compared and ordered as the date it names (`expression` is a
+// column from the code, or "?" for a bound date): the expression itself on SQL Server,
+// where a DATETIME column compares as a date; on the embedded database the date as the
+// reader above reads it, written "yyyy-MM-dd HH:mm:ss.zzz", or Null where it names no
+// date (Null, empty, a text it cannot read). Both sides of a comparison go through it:
+//   StoredDateSql("终止日期") + " >= " + StoredDateSql("?"), bound with DateValue(day).
+// On SQL Server a text column stays a text: there a date kept as text is compared in
+// memory, read by the reader above.
+QString StoredDateSql(const QString& expression);
 
 // A time stamp that stands for a version of a row (when a file was stored): the current
 // time at the precision the database keeps a DATETIME (SQL Server: steps of 1/300 s,

@@ -2,6 +2,7 @@
 
 #include "db/Saving.h"
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 
 namespace SpecialRightData {
 
@@ -35,13 +36,17 @@ QList<Right> LoadRights(const QString& type) {
 }
 
 QList<Post> LoadCurrentPosts(const QString& deptCode, const QDate& day) {
-    // Started before the next day (so any time of the day counts) and ending after the day.
+    // Started before the next day (so any time of the day counts) and ending after the day,
+    // each date compared as the date it names, in whatever form another program stored it;
+    // an end date that names no date is no end.
     return Sql::List(
-        "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名"
-        " FROM 岗位信息new LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-        " WHERE 岗位信息new.职能部门代号 = ?"
-        " AND 岗位信息new.起始日期 < ?"
-        " AND (岗位信息new.终止日期 IS NULL OR 岗位信息new.终止日期 >= ?)",
+        QStringLiteral("SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名"
+                       " FROM 岗位信息new LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                       " WHERE 岗位信息new.职能部门代号 = ?"
+                       " AND %1 < %3"
+                       " AND (%2 IS NULL OR %2 >= %3)")
+            .arg(Sql::StoredDateSql(QStringLiteral("岗位信息new.起始日期")),
+                 Sql::StoredDateSql(QStringLiteral("岗位信息new.终止日期")), Sql::StoredDateSql(QStringLiteral("?"))),
         {deptCode, Sql::DateValue(day.addDays(1)), Sql::DateValue(day.addDays(1))},
         [](const Sql::Row& r) { return Post{r.Text(0), r.Text(1), r.Text(2)}; });
 }

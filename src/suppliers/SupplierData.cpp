@@ -32,8 +32,8 @@ QString DateText(const QString& text) {
 }
 
 bool IsTerminated(const QString& endDate, const QString& today) {
-    const QString end = endDate.trimmed();
-    return !end.isEmpty() && DateText(end) <= today;
+    const QDate end = ParseDate(endDate);
+    return end.isValid() && end.toString(kDateFormat) <= today;
 }
 
 Sql::As DateAs(const QString& read) {
@@ -46,16 +46,19 @@ QList<CategoryEntry> LoadCategoryEntries() {
 }
 
 QList<Supplier> LoadSuppliers(bool terminated, const QString& today) {
-    const QString select = QStringLiteral(
-        "SELECT 供方信息.ID, 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.类别, 供方类别.类别名称,"
-        " 供方信息.开始日期, 供方信息.结束日期, 供方信息.备注 FROM 供方信息"
-        " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号");
-    const QString where = terminated
-        ? QStringLiteral(" WHERE 供方信息.结束日期 <> '' AND 供方信息.结束日期 <= ?")
-        : QStringLiteral(" WHERE 供方信息.结束日期 IS NULL OR 供方信息.结束日期 = '' OR 供方信息.结束日期 > ?");
-    return Sql::List(select + where, {today}, [](const Sql::Row& r) {
-        return Supplier{r.Long(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5), r.Text(6), r.Text(7)};
-    });
+    // The end date is a text on both databases, in whatever form another program stored
+    // it: each is read as the date it names, by the same rule as a listed end date.
+    QList<Supplier> listed;
+    Sql::Reader r(QStringLiteral("SELECT 供方信息.ID, 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.类别, 供方类别.类别名称,"
+                                 " 供方信息.开始日期, 供方信息.结束日期, 供方信息.备注 FROM 供方信息"
+                                 " LEFT JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号"));
+    while (r.Next()) {
+        const Sql::Row row = r.Current();
+        const QString end = row.Text(6);
+        if (IsTerminated(end, today) != terminated) continue;
+        listed.append(Supplier{row.Long(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4), row.Text(5), end, row.Text(7)});
+    }
+    return listed;
 }
 
 std::optional<Supplier> LoadSupplier(qint64 id) {

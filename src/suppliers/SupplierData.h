@@ -21,7 +21,8 @@ QString Today();
 QDate ParseDate(const QString& text);
 // The "yyyy-MM-dd" form of a date text; a text that is not a date is returned as is.
 QString DateText(const QString& text);
-// True when the end date is given and its "yyyy-MM-dd" form is not later than today.
+// True when the end date names a date (ParseDate) not later than today ("yyyy-MM-dd");
+// an end date that names no date is no end.
 bool IsTerminated(const QString& endDate, const QString& today);
 // How a save compares a stored date with what the window read: as a date, in whatever
 // form another program stored it; a stored text that is no date at all (nor empty) is
@@ -48,7 +49,8 @@ struct Supplier {
     QString note;          // 备注
 };
 // The active suppliers (no end date, or one later than today), or the terminated
-// ones (an end date not later than today), in the order the database returns them.
+// ones (an end date not later than today: IsTerminated), in the order the database
+// returns them.
 QList<Supplier> LoadSuppliers(bool terminated, const QString& today);
 
 // What a save writes; empty category, end date and note are stored as Null.

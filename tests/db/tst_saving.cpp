@@ -3,6 +3,7 @@
 // a row gone is said as gone, and no change can come between the read and the write. Each case runs on the embedded database and through ODBC,
 // where the console sends the statements it sends to SQL Server.
 #include "OtherAdmin.h"
+#include "StoredForms.h"
 #include "TestSupport.h"
 #include "ThroughOdbc.h"
 
@@ -399,42 +400,10 @@ private slots:
         QTest::addColumn<QString>("column");  // 终止日期 is a DATETIME, GYD_tel a text
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QDateTime>("reads");
-        const QDate day(2020, 1, 15);
-        const QDateTime none;
-        struct Form {
-            const char* name;
-            QVariant stored;
-            QDateTime reads;
-        };
-        const QList<Form> forms = {
-            {"ISO date", "2020-01-15", day.startOfDay()},
-            {"unpadded", "2020-1-15", day.startOfDay()},
-            {"slash", "2020/01/15", day.startOfDay()},
-            {"unpadded slash", "2020/1/5", QDate(2020, 1, 5).startOfDay()},
-            {"a program's Now on a Chinese desktop", "2020/1/15 10:20:30", QDateTime(day, QTime(10, 20, 30))},
-            {"unpadded with a time", "2020-1-15 10:20:30", QDateTime(day, QTime(10, 20, 30))},
-            {"unpadded hour, no seconds", "2020-1-15 8:05", QDateTime(day, QTime(8, 5))},
-            {"with milliseconds", "2020-01-15 10:20:30.123", QDateTime(day, QTime(10, 20, 30, 123))},
-            {"SQL Server's datetime text", "2020-01-15 10:20:30.997", QDateTime(day, QTime(10, 20, 30, 997))},
-            {"SQL Server's datetime2 text", "2020-01-15 10:20:30.9970000", QDateTime(day, QTime(10, 20, 30, 997))},
-            {"T separator", "2020-01-15T10:20:30", QDateTime(day, QTime(10, 20, 30))},
-            {"T separator with milliseconds", "2020-01-15T10:20:30.500", QDateTime(day, QTime(10, 20, 30, 500))},
-            {"blanks around", "  2020/1/15  ", day.startOfDay()},
-            {"empty", "", none},
-            {"null", QVariant(), none},
-            {"not a date", "明天", none},
-            {"no such day", "2020/2/30", none},
-            {"no such time", "2020-01-15 25:00:00", none},
-        };
-        // Through ODBC a DATETIME column holds date-time values only (as on SQL Server):
-        // the other forms reach that reader through the text column. (The SQLite ODBC
-        // driver that stands in for SQL Server here parses a text in a DATETIME column
-        // itself, and reads past its buffer on some of them.)
-        const QSet<QString> valueForms = {"ISO date", "with milliseconds", "SQL Server's datetime text", "null"};
         for (Through t : {Through::Embedded, Through::Odbc})
             for (const char* column : {"终止日期", "GYD_tel"})
-                for (const Form& f : forms)
-                    if (t == Through::Embedded || QString(column) == "GYD_tel" || valueForms.contains(f.name))
+                for (const StoredForm& f : StoredForms())
+                    if (t == Through::Embedded || QString(column) == "GYD_tel" || IsValueForm(f))
                     QTest::newRow(qPrintable(QString("%1, %2, %3").arg(f.name, column, t == Through::Embedded ? "embedded" : "ODBC")))
                         << t << QString(column) << f.stored << f.reads;
     }
