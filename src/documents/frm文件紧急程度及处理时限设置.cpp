@@ -205,6 +205,10 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         const qint64 id = grid_->TextMatrix(r, kId).toLongLong();
         if (const auto it = stored_.constFind(id); it != stored_.constEnd() && !SameCells(Cells(r), *it)) typed.insert(id, Cells(r));
     }
+    // The level current before stays current when it is still listed (a list read again
+    // after a refusal), so that 保存 and 删除 stay on it.
+    const qint64 current = HasDataRow() ? grid_->TextMatrix(grid_->Row(), kId).toLongLong() : 0;
+    int currentRow = -1;
     stored_.clear();
     QHash<qint64, UrgencyData::Level> read;
     grid_->hide();
@@ -220,6 +224,7 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         grid_->setTextMatrix(r, kPosts, l.posts);
         grid_->setTextMatrix(r, kCodes, l.codes);
         grid_->setTextMatrix(r, kId, QString::number(l.id));
+        if (current != 0 && l.id == current) currentRow = r;
         stored_.insert(l.id, Cells(r));
         // A level typed in keeps what it was typed over; the others are read anew.
         read.insert(l.id, typed.contains(l.id) ? read_.value(l.id, l) : l);
@@ -230,7 +235,7 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         }
     }
     read_ = read;
-    if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
+    if (!levels.isEmpty()) grid_->setRow(currentRow > 0 ? currentRow : grid_->Rows() - 1);
     grid_->setRedraw(true);
     grid_->show();
     addMode_.Set(false);
@@ -521,11 +526,22 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     const QString id = grid_->TextMatrix(r, kId);
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
-    if (!UrgencyData::DeleteLevel(id.toLongLong())) {
+    // The level as the window read it: one another changed meanwhile is not deleted.
+    UrgencyData::Level read = read_.value(id.toLongLong());
+    read.id = id.toLongLong();
+    switch (UrgencyData::DeleteLevel(read)) {
+    case Sql::Update::Gone:
         // Gone already: said, and the list shown as it is now.
         MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
         读取紧急程度设置();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Changed by another: nothing deleted, said, and the list shown as it is now (what
+        // is typed in other rows kept).
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        读取紧急程度设置();
+        return;
+    default: break;
     }
     stored_.remove(id.toLongLong());
     if (grid_->Rows() == grid_->FixedRows() + 1) {
