@@ -205,10 +205,6 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         const qint64 id = grid_->TextMatrix(r, kId).toLongLong();
         if (const auto it = stored_.constFind(id); it != stored_.constEnd() && !SameCells(Cells(r), *it)) typed.insert(id, Cells(r));
     }
-    // The level current before stays current when it is still listed (a list read again
-    // after a refusal), so that 保存 and 删除 stay on it.
-    const qint64 current = HasDataRow() ? grid_->TextMatrix(grid_->Row(), kId).toLongLong() : 0;
-    int currentRow = -1;
     stored_.clear();
     QHash<qint64, UrgencyData::Level> read;
     grid_->hide();
@@ -224,7 +220,6 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         grid_->setTextMatrix(r, kPosts, l.posts);
         grid_->setTextMatrix(r, kCodes, l.codes);
         grid_->setTextMatrix(r, kId, QString::number(l.id));
-        if (current != 0 && l.id == current) currentRow = r;
         stored_.insert(l.id, Cells(r));
         // A level typed in keeps what it was typed over; the others are read anew.
         read.insert(l.id, typed.contains(l.id) ? read_.value(l.id, l) : l);
@@ -235,7 +230,7 @@ void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyD
         }
     }
     read_ = read;
-    if (!levels.isEmpty()) grid_->setRow(currentRow > 0 ? currentRow : grid_->Rows() - 1);
+    if (!levels.isEmpty()) grid_->setRow(grid_->Rows() - 1);
     grid_->setRedraw(true);
     grid_->show();
     addMode_.Set(false);

@@ -1794,13 +1794,10 @@ inline QList<RowCase> DocumentsDeleteCases() {
     using namespace DocumentsCases;
     using namespace DeleteAfterCases;
     const QString refused = DeleteRefused();
-    const DeleteScreen level{Levels,
-                             [] {
-                                 QWidget* w = Drive::Open(kLevels);
-                                 Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
-                                 return w;
-                             },
+    // 紧急 clicked in the sheet (its buttons come with the click), then 删除.
+    const DeleteScreen level{Levels, [] { return Drive::Open(kLevels); },
                              [](QWidget* w) {
+                                 Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
                                  Drive::Answer(vbYes);
                                  Drive::Click(w, "Command5");
                              },
@@ -2015,7 +2012,7 @@ inline QList<RowCase> DocumentsPickCases() {
                           if (p.tree.contains(QStringLiteral("$D1"))) {
                               Drive::Click(route, "Command10");
                               Drive::ClickNode(route, "TreeView1", "$D1");
-                              QCOMPARE(Drive::NodeKeys(route, "TreeView1", "$D1").filter(QLatin1Char('G')),
+                              QCOMPARE(Drive::NodeKeys(route, "TreeView1", "$D1").filter(QStringLiteral("G")),
                                        QString::fromUtf8(p.post) == QStringLiteral("GP4") ? QStringList{"GP3"} : (QStringList{"GP3", "GP4"}));
                           }
                       }});
