@@ -56,6 +56,26 @@ QVariantList Values(const BillType& t) {
 bool CodeTaken(const QString& code, qint64 exceptId) {
     return Sql::Exists("SELECT 1 FROM " + Sql::Locked("票据类型") + " WHERE 票据类型代号 = ? AND ID <> ?", {code, exceptId});
 }
+
+// The columns of a bill type, as the window read them (`read`) and holds them (`now`).
+QList<Sql::Field> Fields(const BillType& read, const BillType& now) {
+    using Sql::As;
+    const auto number = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
+    // Written in the order of Values.
+    const QVariantList written = Values(now);
+    return {
+        {"票据类型代号", As::Text, read.code, now.code, written[0]},
+        {"票据类型", As::Text, read.name, now.name, written[1]},
+        {"定额", As::Flag, read.fixedAmount, now.fixedAmount, written[2]},
+        {"面值", As::Number, number(read.faceValue), number(now.faceValue), written[3]},
+        {"份数", As::Number, number(read.copies), number(now.copies), written[4]},
+        {"最大额", As::Number, number(read.maxAmount), number(now.maxAmount), written[5]},
+        {"说明", As::Text, Sql::TextOrNull(read.purpose), Sql::TextOrNull(now.purpose), written[6]},
+        {"类别", As::Text, read.kind, now.kind, written[7]},
+        {"行数", As::Number, number(read.lines), number(now.lines), written[8]},
+        {"无票据编号", As::Flag, read.noNumber, now.noNumber, written[9]},
+    };
+}
 }
 
 QList<BillType> LoadBillTypes() {
@@ -78,26 +98,10 @@ SaveResult AddBillType(BillType& t) {
 }
 
 SaveResult UpdateBillType(const BillType& read, const BillType& now) {
-    using Sql::As;
-    const auto number = [](const auto& v) { return v ? QVariant(*v) : QVariant(); };
-    // Written in the order of Values.
-    const QVariantList written = Values(now);
-    const QList<Sql::Field> fields = {
-        {"票据类型代号", As::Text, read.code, now.code, written[0]},
-        {"票据类型", As::Text, read.name, now.name, written[1]},
-        {"定额", As::Flag, read.fixedAmount, now.fixedAmount, written[2]},
-        {"面值", As::Number, number(read.faceValue), number(now.faceValue), written[3]},
-        {"份数", As::Number, number(read.copies), number(now.copies), written[4]},
-        {"最大额", As::Number, number(read.maxAmount), number(now.maxAmount), written[5]},
-        {"说明", As::Text, Sql::TextOrNull(read.purpose), Sql::TextOrNull(now.purpose), written[6]},
-        {"类别", As::Text, read.kind, now.kind, written[7]},
-        {"行数", As::Number, number(read.lines), number(now.lines), written[8]},
-        {"无票据编号", As::Flag, read.noNumber, now.noNumber, written[9]},
-    };
     Sql::Transaction tx;
     // A code the user changed must be free among the codes stored by now.
     if (now.code != read.code && CodeTaken(now.code, read.id)) return SaveResult::CodeTaken;
-    switch (Sql::UpdateChanged("票据类型", "ID = ?", {read.id}, fields)) {
+    switch (Sql::UpdateChanged("票据类型", "ID = ?", {read.id}, Fields(read, now))) {
     case Sql::Update::Gone: return SaveResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     default: break;
@@ -106,6 +110,6 @@ SaveResult UpdateBillType(const BillType& read, const BillType& now) {
     return SaveResult::Saved;
 }
 
-bool DeleteBillType(qint64 id) { return Sql::Execute("DELETE FROM 票据类型 WHERE ID = ?", {id}) > 0; }
+Sql::Update DeleteBillType(const BillType& read) { return Sql::DeleteAsRead("票据类型", "ID = ?", {read.id}, Fields(read, read)); }
 
 }

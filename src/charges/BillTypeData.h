@@ -2,6 +2,8 @@
 // The bill types (票据类型) that the suite takes into stock and issues. A bill type is
 // addressed by its row key ID; its code is unique by check. Every function runs on the
 // shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,7 +41,9 @@ SaveResult AddBillType(BillType& billType);
 // when another row stores it by then (CodeTaken); NotFound when the row no longer
 // exists. Nothing is written unless Saved.
 SaveResult UpdateBillType(const BillType& read, const BillType& now);
-// Deletes the row; false when it was gone already.
-bool DeleteBillType(qint64 id);
+// Deletes the bill type `read` (found by its ID) only while every column is stored as the
+// window read it: ChangedMeanwhile when another changed it meanwhile, Gone when the row is
+// no longer stored; nothing deleted then. Saved when deleted.
+Sql::Update DeleteBillType(const BillType& read);
 
 }

@@ -42,6 +42,9 @@ SaveResult UpdateHouseNature(const HouseNature& read, const HouseNature& now) {
     return SaveResult::Saved;
 }
 
-bool DeleteHouseNature(qint64 id) { return Sql::Execute("DELETE FROM FWXZK WHERE FWXZ_ID = ?", {id}) > 0; }
+Sql::Update DeleteHouseNature(const HouseNature& read) {
+    return Sql::DeleteAsRead("FWXZK", "FWXZ_ID = ?", {read.id},
+                             {{"FWXZ_DH", Sql::As::Text, read.code, read.code}, {"FWXZ_XZ", Sql::As::Text, read.name, read.name}});
+}
 
 }

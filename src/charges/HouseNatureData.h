@@ -2,6 +2,8 @@
 // The house natures (FWXZK): a code and a name per nature, addressed by the row key
 // FWXZ_ID; the code is unique by check. Every function runs on the shared connection
 // and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -29,7 +31,9 @@ SaveResult AddHouseNature(HouseNature& nature);
 // changed code is refused when another row has it now (CodeTaken); NotFound when the row
 // no longer exists. Nothing is written unless Saved.
 SaveResult UpdateHouseNature(const HouseNature& read, const HouseNature& now);
-// Deletes the row; false when it was gone already.
-bool DeleteHouseNature(qint64 id);
+// Deletes the nature `read` (found by its ID) only while its code and name are stored as
+// the window read them: ChangedMeanwhile when another changed it meanwhile, Gone when the
+// row is no longer stored; nothing deleted then. Saved when deleted.
+Sql::Update DeleteHouseNature(const HouseNature& read);
 
 }

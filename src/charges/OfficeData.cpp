@@ -155,14 +155,60 @@ SaveResult UpdateOffice(const Office& read, const Office& now) {
     return SaveResult::NotFound;
 }
 
-bool DeleteOffice(qint64 id) {
+Sql::Update DeleteOffice(const Office& read, const LockRow& lock) {
+    using Sql::As;
+    const auto text = [](const char* column, const QString& value) {
+        return Sql::Field{QString::fromUtf8(column), As::Value, Param(value), Param(value)};
+    };
+    const QVariant type = read.projectType ? QVariant(*read.projectType) : QVariant(QMetaType::fromType<int>());
+    // Every column the window shows, as it read them (compared as the save compares them).
+    const QList<Sql::Field> fields = {
+        {"GYD_DH", As::Text, read.code, read.code},
+        text("GYD_Name", read.name),
+        text("GYD_Name_eng", read.nameEng),
+        text("GYD_fzrName", read.head),
+        text("GYD_tel", read.tel),
+        text("GYD_wxtel", read.repairTel),
+        text("对应部门代号", read.departmentCode),
+        text("传真", read.fax),
+        text("联系电话1", read.phone1),
+        text("联系电话2", read.phone2),
+        {"管理处基本情况", As::Lines, Param(read.description), Param(read.description)},
+        text("办公地址", read.address),
+        text("办公地址_eng", read.addressEng),
+        {"结帐差额基数", As::Text, read.settlementBaseText, read.settlementBaseText},
+        text("单位名称", read.accountHolder),
+        text("开户银行", read.bank),
+        text("银行账号", read.account),
+        text("不动产地址", read.estateAddress),
+        text("不动产详细地址", read.estateDetail),
+        {"商用物业", As::Text, type, type},
+        {"接口调用", As::Flag, read.interfaceCalls, read.interfaceCalls},
+    };
     Sql::Transaction tx;
-    const QVariant code = Sql::Scalar("SELECT GYD_DH FROM 设置管理处 WHERE GYD_ID = ?", {id});
-    if (!code.isValid()) return false;
-    Sql::Execute("DELETE FROM 设置管理处 WHERE GYD_ID = ?", {id});
-    Sql::Execute("DELETE FROM 房产信息编辑设定 WHERE 管理处 = ?", {code});
+    // The office first, then its lock row, both held until the delete commits (the order
+    // the lock's write takes them in): the lock shown must still be the office's lock as
+    // stored, no row where none was shown, the row shown with the state shown.
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_ID = ?", {read.id})) {
+        tx.Commit();
+        return Sql::Update::Gone;
+    }
+    const LockRow stored =
+        Sql::First("SELECT ID, 锁定 FROM " + Sql::Locked("房产信息编辑设定") + " WHERE 管理处 = ? ORDER BY ID", {read.code},
+                   [](const Sql::Row& r) { return LockRow{r.Flag(1) ? Lock::Locked : Lock::Clear, r.Long(0)}; })
+            .value_or(LockRow{});
+    if (stored.id != lock.id || stored.state != lock.state) {
+        tx.Commit();
+        return Sql::Update::ChangedMeanwhile;
+    }
+    const Sql::Update deleted = Sql::DeleteAsRead("设置管理处", "GYD_ID = ?", {read.id}, fields);
+    // The lock rows of the code go with the office, while no office holds the code any more.
+    if (deleted == Sql::Update::Saved)
+        Sql::Execute("DELETE FROM 房产信息编辑设定 WHERE 管理处 = ? AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("设置管理处") +
+                         " WHERE GYD_DH = ?)",
+                     {read.code, read.code});
     tx.Commit();
-    return true;
+    return deleted;
 }
 
 LockRow LoadLock(const QString& officeCode) {

@@ -3,6 +3,8 @@
 // lock (房产信息编辑设定). Other tables refer to an office by its code GYD_DH, so an
 // office's code is written once, when the office is created, and never changed.
 // Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -72,15 +74,20 @@ SaveResult AddOffice(Office& office);
 // (ChangedMeanwhile, nothing written). The code, 开始日期 and 终止日期 are not written;
 // the stamp only when a column is. NotFound when the row no longer exists.
 SaveResult UpdateOffice(const Office& read, const Office& now);
-// Deletes the office and its lock row together; false when the office was gone.
-bool DeleteOffice(qint64 id);
-
 // The property-data lock of an office.
 enum class Lock { Clear = 0, Locked = 1, None = 2 };
 struct LockRow {
     Lock state = Lock::None;
     qint64 id = 0;           // 0 when the office has no lock row
 };
+
+// Deletes the office `read` (found by its ID) together with its lock row, only while the
+// office is stored as the window read it (every column it shows, 接口调用 included) and
+// its lock is the one the window shows (`lock`: no lock row, or the row read with its
+// state): ChangedMeanwhile when another changed the office or its lock meanwhile (a lock
+// row another stored included), Gone when the office is no longer stored; nothing
+// deleted then. Saved when deleted.
+Sql::Update DeleteOffice(const Office& read, const LockRow& lock);
 LockRow LoadLock(const QString& officeCode);
 // Stores the lock state on the office's lock row as stored now (the one LoadLock reads),
 // or inserts it when the office has none, for the office the window shows (`officeId`

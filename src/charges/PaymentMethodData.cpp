@@ -76,6 +76,17 @@ SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const 
     return SaveResult::NotFound;
 }
 
-bool DeletePaymentMethod(qint64 id) { return Sql::Execute("DELETE FROM 收款方式列表 WHERE ID = ?", {id}) > 0; }
+Sql::Update DeletePaymentMethod(const PaymentMethod& read) {
+    using Sql::As;
+    // Every column the window shows, as it read them (the rate and the subject as the
+    // database gave them).
+    const QVariant remark = read.remark ? QVariant(*read.remark) : Sql::NullText();
+    return Sql::DeleteAsRead("收款方式列表", "ID = ?", {read.id},
+                             {{"收款方式", As::Text, read.name, read.name},
+                              {"手续费", As::Flag, read.fee, read.fee},
+                              {"费率", As::Value, read.storedRate, read.storedRate},
+                              {"对应科目", As::Value, read.storedSubject, read.storedSubject},
+                              {"备注", As::Lines, remark, remark}});
+}
 
 }

@@ -2,6 +2,8 @@
 // The payment methods (收款方式列表), each with an optional handling fee: a rate and
 // the posting subject of the fee. A payment method is found by its ID. Every function
 // runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -51,7 +53,10 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
 // both the user and another administrator changed refuses the save (ChangedMeanwhile);
 // NotFound when no row has that ID. Nothing is written unless Saved.
 SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const QString& remark);
-// Deletes the payment method id; false when no row had that ID.
-bool DeletePaymentMethod(qint64 id);
+// Deletes the payment method `read` (found by its ID) only while it is stored as the
+// window read it (name, fee, rate, subject and remark): ChangedMeanwhile when another
+// changed it meanwhile, Gone when it is no longer stored; nothing deleted then. Saved when
+// deleted.
+Sql::Update DeletePaymentMethod(const PaymentMethod& read);
 
 }

@@ -15,6 +15,17 @@ bool Taken(const QString& itemCode, const QString& nature, qint64 exceptId) {
                        {itemCode, Nature(nature), exceptId});
 }
 
+// The columns of a mapping, as the window read them (`read`) and holds them (`now`).
+QList<Sql::Field> Fields(const Mapping& read, const Mapping& now) {
+    using Sql::As;
+    return {
+        {"收费项目代号", As::Text, read.itemCode, now.itemCode},
+        {"性质", As::Text, read.nature, now.nature, Nature(now.nature)},
+        {"对应科目代号", As::Text, read.subjectCode, now.subjectCode},
+        {"收费项目名称", As::Text, read.storedName, now.storedName},
+    };
+}
+
 // The charge item is stored, and stays so until the save commits.
 bool ItemStored(const QString& itemCode) {
     return Sql::Exists("SELECT 1 FROM " + Sql::Locked("SetupSFXM") + " WHERE DH = ?", {itemCode});
@@ -55,13 +66,7 @@ SaveResult AddMapping(Mapping& m) {
 }
 
 SaveResult UpdateMapping(const Mapping& read, const Mapping& now) {
-    using Sql::As;
-    const QList<Sql::Field> fields = {
-        {"收费项目代号", As::Text, read.itemCode, now.itemCode},
-        {"性质", As::Text, read.nature, now.nature, Nature(now.nature)},
-        {"对应科目代号", As::Text, read.subjectCode, now.subjectCode},
-        {"收费项目名称", As::Text, read.storedName, now.storedName},
-    };
+    const QList<Sql::Field> fields = Fields(read, now);
     Sql::Transaction tx;
     if (!ItemStored(now.itemCode)) return SaveResult::ItemGone;
     if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE ID = ?", {read.id})) return SaveResult::NotFound;
@@ -78,6 +83,8 @@ SaveResult UpdateMapping(const Mapping& read, const Mapping& now) {
     return SaveResult::Saved;
 }
 
-bool DeleteMapping(qint64 id) { return Sql::Execute("DELETE FROM 收款年月性质对应科目设置 WHERE ID = ?", {id}) > 0; }
+Sql::Update DeleteMapping(const Mapping& read) {
+    return Sql::DeleteAsRead("收款年月性质对应科目设置", "ID = ?", {read.id}, Fields(read, read));
+}
 
 }

@@ -2,6 +2,8 @@
 // The posting subject of a charge item per collection-period nature
 // (收款年月性质对应科目设置): at most one row per item and nature. Every function runs
 // on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -44,7 +46,10 @@ SaveResult AddMapping(Mapping& mapping);
 // changed is refused when another row stores that pair by then (Duplicate); the item
 // must still be stored (ItemGone); NotFound when the row no longer exists.
 SaveResult UpdateMapping(const Mapping& read, const Mapping& now);
-// Deletes the row; false when it was gone already.
-bool DeleteMapping(qint64 id);
+// Deletes the mapping `read` (found by its ID) only while its item, nature, subject and
+// stored item name are as the window read them: ChangedMeanwhile when another changed it
+// meanwhile, Gone when the row is no longer stored; nothing deleted then. Saved when
+// deleted.
+Sql::Update DeleteMapping(const Mapping& read);
 
 }

@@ -229,7 +229,18 @@ void frm房屋性质设置::Command3D18_Click() {
     QListWidgetItem* item = ShownItem();
     if (!item) return;
     if (MsgBox(QStringLiteral("确信要删除") + item->text(), vbYesNo | vbExclamation) != vbYes) return;
-    const bool deleted = HouseNatureData::DeleteHouseNature(item->data(kIdRole).toLongLong());
+    // The nature shown, as the window read it: one another changed meanwhile is not deleted.
+    HouseNature read = read_;
+    read.id = item->data(kIdRole).toLongLong();
+    const Sql::Update deleted = HouseNatureData::DeleteHouseNature(read);
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        // Nothing deleted: said, and the list read again; with nothing typed the nature is
+        // shown as stored now, so that a second 删除 acts on what is shown.
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation, kWarning);
+        ReadListAgain();
+        if (!addMode_.On() && !EditedRecord::Of(List9)->IsTyped()) ShowItem(ShownItem());
+        return;
+    }
     {
         const QSignalBlocker quiet(List9);
         delete item;
@@ -241,6 +252,10 @@ void frm房屋性质设置::Command3D18_Click() {
         for (QLineEdit* box : Text7) box->clear();
         EditedRecord::Of(List9)->ShowNone();
     }
-    // Deleted meanwhile by another: gone from the list all the same, and said.
-    if (!deleted) MsgBox(QStringLiteral("该房屋性质已不存在！"), vbOKOnly, kWarning);
+    // Deleted meanwhile by another: gone from the list all the same, said, and the list
+    // read again.
+    if (deleted == Sql::Update::Gone) {
+        MsgBox(QStringLiteral("该房屋性质已不存在！"), vbOKOnly, kWarning);
+        ReadListAgain();
+    }
 }

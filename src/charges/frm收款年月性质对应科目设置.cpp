@@ -353,11 +353,23 @@ void frm收款年月性质对应科目设置::Command3_Click() {
                    QStringLiteral("”的对应科目吗？"),
                vbYesNo) != vbYes)
         return;
-    if (!PeriodSubjectData::DeleteMapping(grid_->TextMatrix(r, kIdCol).toLongLong())) {
+    // The mapping shown, as the window read it: one another changed meanwhile is not deleted.
+    Mapping read = read_;
+    read.id = grid_->TextMatrix(r, kIdCol).toLongLong();
+    switch (PeriodSubjectData::DeleteMapping(read)) {
+    case Sql::Update::Gone:
         // Deleted meanwhile by another: said, and the mappings shown as stored now.
         MsgBox(QStringLiteral("该设置已不存在！"));
         ReadListAgain();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Nothing deleted: said, and the mappings read again; with nothing typed the
+        // mapping is shown as stored now, so that a second 删除 acts on what is shown.
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        ReadListAgain();
+        if (const int at = grid_->EditedRow(); at >= 1 && at <= dataRows_ && !EditedRecord::Of(grid_)->IsTyped()) ShowRow(at);
+        return;
+    default: break;
     }
     grid_->RemoveItem(r);
     --dataRows_;

@@ -378,7 +378,19 @@ void frm收费方式设置::SFFS_Del() {
     if (shownId_ == 0) return;
     if (MsgBox(QStringLiteral("确定要删除") + Text1[0]->text(), vbYesNo) != vbYes) return;
     const qint64 id = shownId_;
-    const bool deleted = PaymentMethodData::DeletePaymentMethod(id);
+    // The payment method shown, as the window read it: one another changed meanwhile is
+    // not deleted.
+    PaymentMethod read = read_;
+    read.id = id;
+    const Sql::Update deleted = PaymentMethodData::DeletePaymentMethod(read);
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        // Nothing deleted: said, and the list read again; with nothing typed the payment
+        // method is shown as stored now, so that a second 删除 acts on what is shown.
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation, kTitle);
+        ReadListAgain();
+        if (const int r = RowOf(id); r > 0 && !EditedRecord::Of(grid_)->IsTyped()) ShowRow(r);
+        return;
+    }
     // Gone: its row leaves the list, and the editor no longer shows a listed payment
     // method (nothing to save or delete); then the list is read again.
     if (const int r = RowOf(id)) {
@@ -386,6 +398,6 @@ void frm收费方式设置::SFFS_Del() {
         for (int i = r; i < grid_->Rows(); ++i) grid_->setTextMatrix(i, 0, QString::number(i));
     }
     ClearEditor();
-    const QString said = deleted ? QStringLiteral("删除成功!") : QStringLiteral("该收款方式已不存在");
+    const QString said = deleted == Sql::Update::Saved ? QStringLiteral("删除成功!") : QStringLiteral("该收款方式已不存在");
     if (GuardedAfterWrite(errorBox, said, [this] { LoadList(); })) MsgBox(said, vbInformation, kTitle);
 }

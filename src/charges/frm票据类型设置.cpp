@@ -468,16 +468,28 @@ void frm票据类型设置::Command2_Click() {
 
 void frm票据类型设置::Command3_Click() {
     if (addMode_.On()) return;
-    // The bill type shown is the one deleted.
+    // The bill type shown is the one deleted, as the window read it.
     const int r = grid_->EditedRow();
     if (r < 0) return;
     if (MsgBox(QStringLiteral("是否确认要删除") + grid_->TextMatrix(r, 1) + QStringLiteral("?"), vbYesNo) != vbYes) return;
-    if (!BillTypeData::DeleteBillType(grid_->TextMatrix(r, kIdCol).toLongLong())) {
+    BillType read = read_;
+    read.id = grid_->TextMatrix(r, kIdCol).toLongLong();
+    switch (BillTypeData::DeleteBillType(read)) {
+    case Sql::Update::Gone:
         // Deleted meanwhile by another: said, and the list shows the bill types as they
         // are stored now.
         MsgBox(QStringLiteral("删除失败，该票据类型已不存在"), vbInformation);
         LoadList();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Changed meanwhile by another: nothing deleted, said, and the list read again;
+        // with nothing typed the bill type is shown as stored now, so that a second 删除
+        // acts on what is shown.
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        ReadListAgain();
+        if (const int at = grid_->EditedRow(); at >= grid_->FixedRows() && !EditedRecord::Of(grid_)->IsTyped()) ShowRow(at);
+        return;
+    default: break;
     }
     if (grid_->Rows() == grid_->FixedRows() + 1) {
         // The fields keep the deleted row's values, ready to be saved as a new bill type.

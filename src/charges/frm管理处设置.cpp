@@ -539,8 +539,29 @@ void frm管理处设置::Command3D22_Click() {
     const QString prompt = QStringLiteral("您确定要删除【") + Grid6->TextMatrix(r, 1) + QLatin1Char(' ') +
                            Grid6->TextMatrix(r, 2) + QStringLiteral("】管理项目吗？");
     if (MsgBox(prompt, vbQuestion | vbYesNo, kTitle) != vbYes) return;
-    // An office deleted meanwhile elsewhere leaves the list all the same, and is said to be gone.
-    const bool deleted = OfficeData::DeleteOffice(key.toLongLong());
+    // The office shown, as the window read it, with the lock and the interface flag it
+    // shows: one another changed meanwhile is not deleted.
+    Office read = read_;
+    read.id = key.toLongLong();
+    read.interfaceCalls = interfaceCalls_;
+    const Sql::Update deleted = OfficeData::DeleteOffice(read, {lockState_, lockId_});
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        // Nothing deleted: said, and the list read again; with nothing typed the office is
+        // shown as stored now, so that a second 删除 acts on what is shown.
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation, kTitle);
+        ReadListAgain();
+        if (const int at = Grid6->EditedRow(); at >= Grid6->FixedRows() && !EditedRecord::Of(Grid6)->IsTyped()) ShowOffice(at);
+        return;
+    }
+    if (deleted == Sql::Update::Gone) {
+        // Deleted meanwhile elsewhere: the boxes show no office, it is said to be gone, and
+        // the list is read again.
+        ClearBoxes();
+        ForgetOffice();
+        MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+        ReadListAgain();
+        return;
+    }
     if (Grid6->Rows() == Grid6->FixedRows() + 1) {
         ClearGrid(Grid6);
         Grid6->setRow(1);
@@ -553,7 +574,7 @@ void frm管理处设置::Command3D22_Click() {
     ClearBoxes();
     addMode_.Set(false);
     ForgetOffice();
-    MsgBox(deleted ? QStringLiteral("管理项目删除成功！") : QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
+    MsgBox(QStringLiteral("管理项目删除成功！"), vbInformation, kTitle);
 }
 
 void frm管理处设置::Command3D8_Click() {

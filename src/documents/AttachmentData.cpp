@@ -63,8 +63,12 @@ std::optional<QByteArray> AttachmentContent(qint64 id) {
     return content;
 }
 
-bool DeleteAttachment(qint64 id) {
-    return Sql::Execute(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE ID = ?"), {id}) > 0;
+Sql::Update DeleteAttachment(const Attachment& read) {
+    return Sql::DeleteAsRead(QStringLiteral("XZ文件附件模板"), QStringLiteral("ID = ?"), {read.id},
+                             {{QStringLiteral("文件编号"), Sql::As::Text, read.code, read.code},
+                              {QStringLiteral("模板标题"), Sql::As::Trimmed, read.title, read.title},
+                              {QStringLiteral("模板文件类型"), Sql::As::Trimmed, read.type, read.type},
+                              {QStringLiteral("Updatedate"), Sql::As::Stamp, read.stamp, read.stamp}});
 }
 
 }

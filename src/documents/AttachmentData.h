@@ -43,7 +43,10 @@ Sql::Update ReplaceAttachment(const Attachment& read, const QString& title, cons
                               const QDateTime& stamp = Sql::StampNow());
 // The stored bytes, or nothing when the row is gone or holds no content.
 std::optional<QByteArray> AttachmentContent(qint64 id);
-// False when the row does not exist.
-bool DeleteAttachment(qint64 id);
+// Deletes the file `read` (found by its ID) only while it is stored as the list read it:
+// its kind, name and type, and its stamp (one another replaced meanwhile is another
+// version). ChangedMeanwhile when another changed or replaced it, Gone when the row no
+// longer exists; nothing deleted then. Saved when deleted.
+Sql::Update DeleteAttachment(const Attachment& read);
 
 }

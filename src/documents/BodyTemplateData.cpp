@@ -103,12 +103,32 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
     return {TemplateSave::Saved, id};
 }
 
-bool DeleteTemplate(qint64 templateId) {
+TemplateDelete DeleteTemplate(const Template& read) {
     Sql::Transaction tx;
-    Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {templateId});
-    const int n = Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {templateId});
+    // The row held until the delete commits, its name and type compared as the dialog
+    // read them, its content compared by the database (a large content is not read back).
+    const auto stored = Sql::First(QStringLiteral("SELECT 模板标题, 模板文件类型 FROM ") + Sql::Locked(QStringLiteral("XZ文件模板")) +
+                                       QStringLiteral(" WHERE ID = ? AND 行政文件ID = ?"),
+                                   {read.id, read.kindId}, [](const Sql::Row& r) {
+                                       return std::pair<QVariant, QVariant>(Sql::ReadAs(Sql::As::Text, r, 0),
+                                                                            Sql::ReadAs(Sql::As::Trimmed, r, 1));
+                                   });
+    if (!stored) {
+        tx.Commit();
+        return TemplateDelete::Gone;
+    }
+    const bool readNull = read.stored.isNull();
+    const bool asRead = Sql::Same(Sql::As::Text, stored->first, read.title) && Sql::Same(Sql::As::Trimmed, stored->second, read.type) &&
+                        Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND (模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
+                                    {read.id, readNull ? QVariant(QByteArray("", 0)) : read.stored, readNull ? 1 : 0});
+    if (!asRead) {
+        tx.Commit();
+        return TemplateDelete::ChangedMeanwhile;
+    }
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {read.id});
+    Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {read.id});
     tx.Commit();
-    return n > 0;
+    return TemplateDelete::Deleted;
 }
 
 }

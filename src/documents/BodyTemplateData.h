@@ -66,7 +66,14 @@ struct Saved {
 // since it was read (to anything but what the request holds), refuses the save.
 Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& read = std::nullopt);
 
-// Deletes a template and its pictures in one transaction; false when it was gone.
-bool DeleteTemplate(qint64 templateId);
+enum class TemplateDelete {
+    Deleted,
+    Gone,              // the template the dialog read is no longer stored: nothing deleted
+    ChangedMeanwhile,  // another saved it since it was read (another content, type or name)
+};
+// Deletes the template `read` (as the dialog read it) and its pictures in one transaction,
+// only while it is stored as read: its kind, type and name, and its content (compared by
+// the database).
+TemplateDelete DeleteTemplate(const Template& read);
 
 }

@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace DocumentKindData {
 namespace {
@@ -87,10 +88,20 @@ TypeSave UpdateType(const DocType& read, const QString& code, const QString& nam
     return TypeSave::Saved;
 }
 
-TypeDelete DeleteType(qint64 id) {
+TypeDelete DeleteType(const DocType& read) {
     Sql::Transaction tx;
-    const QVariant code = HeldTypeCode(id);
-    if (!code.isValid()) return TypeDelete::NotFound;
+    // The type as the window read it, held until the delete commits.
+    const auto stored = Sql::First(QStringLiteral("SELECT 类型编号, 类型名称 FROM ") + Sql::Locked(QStringLiteral("XZ文件类型")) +
+                                       QStringLiteral(" WHERE ID = ?"),
+                                   {read.id}, [](const Sql::Row& r) { return DocType{0, r.Text(0), r.Text(1)}; });
+    if (!stored) {
+        tx.Commit();
+        return TypeDelete::NotFound;
+    }
+    if (!Sql::Same(Sql::As::Trimmed, stored->code, read.code) || !Sql::Same(Sql::As::Trimmed, stored->name, read.name)) {
+        tx.Commit();
+        return TypeDelete::ChangedMeanwhile;
+    }
     // The kinds of the type and the other types of its code, as the delete reads them, are
     // held until it commits: a kind another console files under the type at the same
     // moment either waits for the delete or keeps the type.
@@ -98,7 +109,7 @@ TypeDelete DeleteType(qint64 id) {
                                    Sql::Locked(QStringLiteral("XZ文件名称")) +
                                    QStringLiteral(" WHERE 文件类型 = ?) OR EXISTS (SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件类型")) +
                                    QStringLiteral(" WHERE 类型编号 = ? AND ID <> ?))"),
-                               {id, Sql::Text(code), Sql::Text(code), id});
+                               {read.id, stored->code, stored->code, read.id});
     tx.Commit();
     return n > 0 ? TypeDelete::Deleted : TypeDelete::HasKinds;
 }
@@ -198,10 +209,33 @@ bool SetShared(qint64 id, bool shared) {
     return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 公用 = ? WHERE ID = ?"), {Bit(shared), id}) > 0;
 }
 
-KindDelete DeleteKind(qint64 id) {
+KindDelete DeleteKind(const DocKind& read, const QList<qint64>& files) {
+    const qint64 id = read.id;
     Sql::Transaction tx;
     const auto kind = HeldKind(id);
-    if (!kind) return KindDelete::NotFound;
+    if (!kind) {
+        tx.Commit();
+        return KindDelete::NotFound;
+    }
+    // The kind as the window shows it, and its files as the window lists them (by its
+    // code), held until the delete commits.
+    const auto same = [](const QString& a, const QString& b) { return Sql::Same(Sql::As::Trimmed, a, b); };
+    bool asRead = same(kind->code, read.code) && same(kind->name, read.name) && same(kind->typeCode, read.typeCode) &&
+                  same(kind->flow, read.flow) && kind->announcement == read.announcement && kind->notice == read.notice &&
+                  kind->approval == read.approval && kind->shared == read.shared;
+    if (asRead) {
+        // A file another removed meanwhile goes as the user meant; one another added stays
+        // with the kind.
+        const QSet<qint64> listed(files.cbegin(), files.cend());
+        for (const qint64 file : Sql::List(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ文件附件模板")) +
+                                               QStringLiteral(" WHERE 文件编号 = ?"),
+                                           {kind->code}, [](const Sql::Row& r) { return r.Long(0); }))
+            if (!listed.contains(file)) asRead = false;
+    }
+    if (!asRead) {
+        tx.Commit();
+        return KindDelete::ChangedMeanwhile;
+    }
     Sql::Execute(QStringLiteral("DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"), {kind->name, kind->code});
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR 文件编号 = ?"), {id, kind->code});
     // Table and column names come from the registrations in the code, never from input.

@@ -48,9 +48,11 @@ enum class TypeSave { Saved, NotFound, ChangedMeanwhile };
 // of the type in the same transaction, unless another type still has the old code (the
 // kinds stay with it). Saved: `stored`, when given, gets the type as stored now.
 TypeSave UpdateType(const DocType& read, const QString& code, const QString& name, DocType* stored = nullptr);
-enum class TypeDelete { Deleted, HasKinds, NotFound };
-// Deletes a type unless kinds hang on its code (and no other type carries that code).
-TypeDelete DeleteType(qint64 id);
+enum class TypeDelete { Deleted, HasKinds, NotFound, ChangedMeanwhile };
+// Deletes the type `read` (found by its ID) unless kinds hang on its code (and no other
+// type carries that code), only while its code and name are stored as the window read
+// them: ChangedMeanwhile (nothing deleted) when another changed them meanwhile.
+TypeDelete DeleteType(const DocType& read);
 
 // ---- kinds ----
 // The kinds of a type, by code.
@@ -70,10 +72,13 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule);
 KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& readRule, const NumberingRule& rule);
 // Sets 公用 of a kind; false when the kind does not exist.
 bool SetShared(qint64 id, bool shared);
-enum class KindDelete { Deleted, NotFound };
-// Deletes a kind and everything that hangs on it (its rule, its attachment files and
-// the rows of the tables registered below), in one transaction.
-KindDelete DeleteKind(qint64 id);
+enum class KindDelete { Deleted, NotFound, ChangedMeanwhile };
+// Deletes the kind `read` (found by its ID) and everything that hangs on it (its rule, its
+// attachment files and the rows of the tables registered below), in one transaction, only
+// while the kind is stored as the window read it and stores no attachment file but those
+// the window lists (`files`, by ID): another's change to the kind, or a file another
+// stored for it meanwhile, refuses the delete (ChangedMeanwhile, nothing deleted).
+KindDelete DeleteKind(const DocKind& read, const QList<qint64>& files);
 
 // A table whose rows belong to one kind, keyed by the kind's code (文件编号) or by its
 // row ID. Screens that keep such rows register their table once, so that deleting the

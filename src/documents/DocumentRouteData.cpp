@@ -43,6 +43,30 @@ QSet<QString> PositionsOnRoute(const QString& kind) {
     return on;
 }
 
+// The departments and positions among those given that are no longer stored, or ended,
+// read held until the save commits: a department or position another ends or deletes at
+// the same moment waits for the save, and one ended before is not written under.
+PickedGone NotLive(const QStringList& departments, const QStringList& positions) {
+    const auto once = [](const QStringList& codes) {
+        QStringList out;
+        QSet<QString> seen;
+        for (const QString& c : codes)
+            if (!seen.contains(c)) {
+                seen.insert(c);
+                out << c;
+            }
+        return out;
+    };
+    PickedGone gone;
+    if (!departments.isEmpty())
+        gone.departments = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), once(departments),
+                                               Sql::Holding::LiveRow);
+    if (!positions.isEmpty())
+        gone.positions = Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), once(positions),
+                                             Sql::Holding::LiveRow);
+    return gone;
+}
+
 qint64 InsertStep(const QString& kind, const StepValues& v) {
     return Sql::InsertGetId(QStringLiteral("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复)"
                                            " VALUES (?, ?, ?, ?, ?, ?)"),
@@ -82,6 +106,12 @@ StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed) {
         out.outcome = StepAdd::KindGone;
         return out;
     }
+    out.gone = NotLive({v.dept}, {v.post});
+    if (!out.gone.IsEmpty()) {
+        tx.Commit();
+        out.outcome = StepAdd::Unpickable;
+        return out;
+    }
     if (PositionsOnRoute(kind).contains(v.post)) {
         out.outcome = StepAdd::PositionTaken;
         return out;
@@ -101,41 +131,84 @@ StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed) {
     return out;
 }
 
-Sql::Update UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now) {
+StepUpdate UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now) {
     const auto flag = [](const char* column, bool was, bool is) {
         return Sql::Field{QString::fromUtf8(column), Sql::As::Flag, was, is, Bit(is)};
     };
-    return Sql::UpdateChanged(QStringLiteral("XZ文件默认流转路径设置"), QStringLiteral("ID = ? AND 文件编号 = ?"), {id, kind},
-                              {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, now.dept},
-                               {QStringLiteral("岗位编号"), Sql::As::Text, read.post, now.post},
-                               {QStringLiteral("环节序号"), Sql::As::Number, read.number, now.number},
-                               flag("单级流转", read.single, now.single),
-                               flag("需要回复", read.reply, now.reply)});
-}
-
-QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked) {
-    QList<qint64> ids;
-    if (picked.isEmpty()) return ids;
+    StepUpdate out;
     Sql::Transaction tx;
-    if (!KindStored(kind)) return QList<qint64>(picked.size(), 0);
-    QSet<QString> onRoute = PositionsOnRoute(kind);
-    for (const PickedPost& p : picked) {
-        if (onRoute.contains(p.post)) {
-            ids.append(0);
-            continue;
-        }
-        onRoute.insert(p.post);
-        ids.append(InsertStep(kind, StepValues{p.dept, p.post, 0, true, false}));
+    // A department or position picked anew must be live; one the user left as read may
+    // have ended since, the step stays under it.
+    out.gone = NotLive(now.dept != read.dept ? QStringList{now.dept} : QStringList(),
+                       now.post != read.post ? QStringList{now.post} : QStringList());
+    if (!out.gone.IsEmpty()) {
+        tx.Commit();
+        out.outcome = StepUpdate::Unpickable;
+        return out;
+    }
+    switch (Sql::UpdateChanged(QStringLiteral("XZ文件默认流转路径设置"), QStringLiteral("ID = ? AND 文件编号 = ?"), {id, kind},
+                               {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, now.dept},
+                                {QStringLiteral("岗位编号"), Sql::As::Text, read.post, now.post},
+                                {QStringLiteral("环节序号"), Sql::As::Number, read.number, now.number},
+                                flag("单级流转", read.single, now.single),
+                                flag("需要回复", read.reply, now.reply)})) {
+    case Sql::Update::Saved: out.outcome = StepUpdate::Saved; break;
+    case Sql::Update::Unchanged: out.outcome = StepUpdate::Unchanged; break;
+    case Sql::Update::Gone: out.outcome = StepUpdate::Gone; break;
+    case Sql::Update::ChangedMeanwhile: out.outcome = StepUpdate::ChangedMeanwhile; break;
     }
     tx.Commit();
-    return ids;
+    return out;
 }
 
-StepChange DeleteStep(qint64 id, const QString& kind) {
+StepsAdded AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked) {
+    StepsAdded out;
+    out.ids = QList<qint64>(picked.size(), 0);
+    if (picked.isEmpty()) return out;
+    Sql::Transaction tx;
+    if (!KindStored(kind)) {
+        tx.Commit();
+        out.kindGone = true;
+        return out;
+    }
+    QStringList departments, positions;
+    for (const PickedPost& p : picked) {
+        departments << p.dept;
+        positions << p.post;
+    }
+    out.gone = NotLive(departments, positions);
+    if (!out.gone.IsEmpty()) {
+        tx.Commit();
+        return out;
+    }
+    QSet<QString> onRoute = PositionsOnRoute(kind);
+    for (int i = 0; i < picked.size(); ++i) {
+        const PickedPost& p = picked[i];
+        if (onRoute.contains(p.post)) continue;
+        onRoute.insert(p.post);
+        out.ids[i] = InsertStep(kind, StepValues{p.dept, p.post, 0, true, false});
+    }
+    tx.Commit();
+    return out;
+}
+
+StepChange DeleteStep(qint64 id, const QString& kind, const StepValues& read) {
     Sql::Transaction tx;
     const std::optional<int> n = StoredNumber(id, kind);
-    if (!n) return StepChange::NotFound;
-    Sql::Execute(QStringLiteral("DELETE FROM XZ文件默认流转路径设置 WHERE ID = ?"), {id});
+    if (!n) {
+        tx.Commit();
+        return StepChange::NotFound;
+    }
+    // The step as the window read it; its number is its place in the route as stored.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("XZ文件默认流转路径设置"), QStringLiteral("ID = ? AND 文件编号 = ?"), {id, kind},
+                                                  {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, read.dept},
+                                                   {QStringLiteral("岗位编号"), Sql::As::Text, read.post, read.post},
+                                                   {QStringLiteral("单级流转"), Sql::As::Flag, read.single, read.single},
+                                                   {QStringLiteral("需要回复"), Sql::As::Flag, read.reply, read.reply}});
+    if (deleted != Sql::Update::Saved) {
+        tx.Commit();
+        return deleted == Sql::Update::ChangedMeanwhile ? StepChange::ChangedMeanwhile : StepChange::NotFound;
+    }
     if (*n > 0)
         Sql::Execute(QStringLiteral("UPDATE XZ文件默认流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 文件编号 = ? AND 环节序号 > ?"),
                      {kind, *n});

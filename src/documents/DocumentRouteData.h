@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace DocumentRouteData {
@@ -46,25 +47,42 @@ struct StepValues {
     bool single = false;  // 单级流转
     bool reply = false;
 };
+// The departments and positions picked for steps that are no longer stored, or ended
+// (终止日期 set), each code once: a step is written only under a live department and
+// position.
+struct PickedGone {
+    QStringList departments;
+    QStringList positions;
+    bool IsEmpty() const { return departments.isEmpty() && positions.isEmpty(); }
+};
+
 struct StepAdd {
     enum Outcome {
         Added,
         KindGone,       // the kind is no longer stored: nothing written
         PositionTaken,  // the position is on the kind's route already: nothing written
+        Unpickable,     // the department or position picked is gone or ended (`gone`): nothing written
     } outcome = Added;
     qint64 id = 0;
     int number = 0;  // the number stored
+    PickedGone gone;
 };
-// Inserts a step, checking in the insert's transaction that the kind is stored and that
-// its route does not hold the position yet. A number the window only proposed from the
-// steps it listed (numberProposed) is decided there on a multi-level step: the steps
-// stored + 1.
+// Inserts a step, checking in the insert's transaction that the kind is stored, that the
+// department and position picked are stored and live, and that its route does not hold
+// the position yet. A number the window only proposed from the steps it listed
+// (numberProposed) is decided there on a multi-level step: the steps stored + 1.
 StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed = false);
 // Writes what the user changed of a stored step of the kind: the values of `now` that
 // differ from `read` (the step as the window read it), each only while it still holds
-// what the window read. Gone when the step is not there any more; ChangedMeanwhile
-// (nothing written) when another changed a value the user changed too.
-Sql::Update UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now);
+// what the window read; a department or position the user picked anew must be stored and
+// live. Gone when the step is not there any more; ChangedMeanwhile when another changed a
+// value the user changed too; Unpickable (`gone` names it) when the pick is gone or ended.
+// Nothing is written unless Saved or Unchanged.
+struct StepUpdate {
+    enum Outcome { Saved, Unchanged, Gone, ChangedMeanwhile, Unpickable } outcome = Saved;
+    PickedGone gone;
+};
+StepUpdate UpdateStep(qint64 id, const QString& kind, const StepValues& read, const StepValues& now);
 
 // A position ticked for a single-level route.
 struct PickedPost {
@@ -73,16 +91,23 @@ struct PickedPost {
 };
 // Adds the picked positions as steps numbered 0 (单级流转 1, 需要回复 0), in one
 // transaction. A position already on the route, or picked twice, is added once.
-// Returns the IDs of the new steps, in the order of the picked positions that were
-// added (for each picked position its new ID, or 0 when it was passed over); all 0,
-// nothing written, when the kind is no longer stored.
-QList<qint64> AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked);
+// `ids`: for each picked position its new step's ID, or 0 when it was passed over. When
+// the kind is no longer stored (kindGone), or a department or position picked is gone or
+// ended (`gone` names them), nothing is written and every ID is 0.
+struct StepsAdded {
+    QList<qint64> ids;
+    bool kindGone = false;
+    PickedGone gone;
+};
+StepsAdded AddSingleLevelSteps(const QString& kind, const QList<PickedPost>& picked);
 
 enum class StepChange { Done, NotFound, Refused, ChangedMeanwhile };
-// Deletes a step of the kind and closes the gap it leaves: the steps numbered above
-// its stored number move down by one (nothing moves for a step numbered 0). One
-// transaction.
-StepChange DeleteStep(qint64 id, const QString& kind);
+// Deletes the step `id` of the kind as the window read it (`read`: its department,
+// position, reply and level flag; its number is its place, which another's move may have
+// changed) and closes the gap it leaves: the steps numbered above its stored number move
+// down by one (nothing moves for a step numbered 0). One transaction. NotFound when the
+// step is gone; ChangedMeanwhile when another changed it meanwhile; nothing written then.
+StepChange DeleteStep(qint64 id, const QString& kind, const StepValues& read);
 // Moves a step of a multi-level route one place up or down past its neighbour in the
 // list, in the route's order as stored; every step of the kind then holds its place as its
 // number (1 … n). One transaction. NotFound when either step is no longer a step of the

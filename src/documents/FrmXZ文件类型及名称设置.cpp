@@ -235,7 +235,14 @@ void FrmXZ文件类型及名称设置::Form_Load() {
     // A missing switch row is stored as allowed; a stored value is only shown.
     const std::optional<QString> custom = LoadCustomDocuments();
     if (!custom) SetCustomDocuments(true);
+    FillTypes(types);
+    typesAdd_.Set(true);
+    check5_->setChecked(!custom || *custom == QStringLiteral("是"));
+}
+
+void FrmXZ文件类型及名称设置::FillTypes(const QList<DocType>& types) {
     grid1_->setRedraw(false);
+    grid1_->setRows(1);
     grid1_->setRows(1 + int(types.size()));
     for (int i = 0; i < types.size(); ++i) {
         const int r = i + 1;
@@ -245,8 +252,32 @@ void FrmXZ文件类型及名称设置::Form_Load() {
         grid1_->setTextMatrix(r, kTypeId, QString::number(types[i].id));
     }
     grid1_->setRedraw(true);
-    typesAdd_.Set(true);
-    check5_->setChecked(!custom || *custom == QStringLiteral("是"));
+}
+
+void FrmXZ文件类型及名称设置::DeleteRefused() {
+    MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+    const QList<DocType> types = LoadTypes();
+    const qint64 type = shownType_ ? shownType_->id : 0;
+    const qint64 kind = shownKind_ ? shownKind_->id : 0;
+    FillTypes(types);
+    int r = -1;
+    for (int i = 0; i < types.size(); ++i)
+        if (types[i].id == type) r = i + 1;
+    if (r < 0) {
+        grid1_->ClearEditedRow();
+        return;
+    }
+    grid1_->MoveEditedRow(r);
+    grid1_->selectRow(r);
+    // What is typed stays as it is; with nothing typed the type and the kind shown are
+    // shown as stored now, so that a second 删除 acts on what is shown.
+    if (EditedRecord::Of(grid1_)->IsTyped() || EditedRecord::Of(grid2_)->IsTyped() || EditedRecord::Of(grid3_)->IsTyped()) return;
+    ShowType(r);
+    for (int k = grid2_->FixedRows(); kind != 0 && k < grid2_->Rows(); ++k)
+        if (RowId(grid2_, k) == kind) {
+            grid2_->setRow(k);
+            ShowKind(k);
+        }
 }
 
 // ---- grids ----
@@ -393,9 +424,16 @@ void FrmXZ文件类型及名称设置::Command3_Click() {
     // A type with kinds listed is not deleted; one without is, and the type that becomes
     // current is shown with its own kinds: a new kind typed meanwhile is asked about.
     if (!HasDataRows(grid2_) && !EditedRecord::MayDropAll({EditedRecord::Of(grid2_), EditedRecord::Of(grid3_)})) return;
-    if (DeleteType(id) == TypeDelete::HasKinds) {
-        MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除"));
-        return;
+    // The type as the window read it: one another renamed or recoded meanwhile stays.
+    const DocType read = shownType_ && shownType_->id == id
+                             ? *shownType_
+                             : DocType{id, grid1_->TextMatrix(r, kTypeCode), grid1_->TextMatrix(r, kTypeName)};
+    switch (DeleteType(read)) {
+    case TypeDelete::HasKinds: MsgBox(QStringLiteral("该文件类型下还有文件名称，不能删除")); return;
+    case TypeDelete::ChangedMeanwhile: DeleteRefused(); return;
+    // One another deleted already is said to be gone, and leaves the list all the same.
+    case TypeDelete::NotFound: MsgBox(QStringLiteral("该文件类型已不存在")); break;
+    case TypeDelete::Deleted: break;
     }
     // Gone: no type is shown until the one that becomes current has been read.
     if (grid1_->Rows() - grid1_->FixedRows() < 2) ResetGrid(grid1_);
@@ -601,9 +639,12 @@ void FrmXZ文件类型及名称设置::KindGone() {
 void FrmXZ文件类型及名称设置::Command4_Click() {
     if (!shownKind_ || kindsAdd_.On()) return;
     const int r = grid2_->EditedRow();
-    if (DeleteKind(shownKind_->id) == KindDelete::NotFound) {
-        KindGone();
-        return;
+    // The kind as the window read it, with the files it lists: one another changed, or
+    // gave a file, meanwhile stays.
+    switch (DeleteKind(*shownKind_, listedFiles_.keys())) {
+    case KindDelete::NotFound: KindGone(); return;
+    case KindDelete::ChangedMeanwhile: DeleteRefused(); return;
+    case KindDelete::Deleted: break;
     }
     // Gone: no kind is shown until the one that becomes current has been read.
     if (grid2_->Rows() - grid2_->FixedRows() < 2) ResetGrid(grid2_);
@@ -975,9 +1016,19 @@ void FrmXZ文件类型及名称设置::Command14_Click() {
 void FrmXZ文件类型及名称设置::Command9_Click() {
     const int r = grid3_->EditedRow();
     const qint64 id = RowId(grid3_, r);
-    if (id == 0) return;
+    if (id == 0 || shownFile_.id != id) return;
+    // The file as the list read it: one another renamed or replaced meanwhile is not
+    // deleted; it is said, and the list read again (with nothing typed the file is shown
+    // as stored now, so that a second 删除 acts on what is shown).
+    const Sql::Update deleted = AttachmentData::DeleteAttachment(shownFile_);
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        RefreshAttachments();
+        if (const int at = grid3_->EditedRow(); RowId(grid3_, at) != 0 && !EditedRecord::Of(grid3_)->IsTyped()) ShowAttachment(at);
+        return;
+    }
     // One another deleted already is said to be gone.
-    if (!AttachmentData::DeleteAttachment(id)) MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
+    if (deleted == Sql::Update::Gone) MsgBox(QStringLiteral("该附件已不存在"), vbInformation);
     // Gone: its row goes, then the list is read again.
     if (grid3_->Rows() - grid3_->FixedRows() < 2) ResetGrid(grid3_);
     else grid3_->RemoveItem(r);

@@ -51,6 +51,12 @@ private:
     // types
     // Shows the type of row r with its kinds (the next save adds a type when none is left).
     void ShowType(int r);
+    // Fills the types' list with the types read.
+    void FillTypes(const QList<DocumentKindData::DocType>& types);
+    // A delete refused because another changed the type or kind shown meanwhile: said, the
+    // types read again, and with nothing typed the type shown again as stored with its
+    // kinds (the kind shown, when it is still listed, as stored too).
+    void DeleteRefused();
     void ShowKinds(const QList<DocumentKindData::DocKind>& kinds);
     void ClearKind();
     void KindGone();

@@ -58,15 +58,26 @@ LevelSave UpdateLevel(const Level& read, const Level& level) {
     }
 }
 
-bool DeleteLevel(qint64 id) {
+Sql::Update DeleteLevel(const Level& read) {
     Sql::Transaction tx;
-    if (Sql::Execute(QStringLiteral("DELETE FROM XZ紧急程度 WHERE ID = ?"), {id}) == 0) return false;
+    // The level as the window shows it; its number 序 is its place, which the delete
+    // renumbers over the order as stored.
+    const Sql::Update deleted =
+        Sql::DeleteAsRead(QStringLiteral("XZ紧急程度"), QStringLiteral("ID = ?"), {read.id},
+                          {{QStringLiteral("紧急程度"), Sql::As::Text, read.name, read.name},
+                           {QStringLiteral("时限"), Sql::As::Number, read.hours, read.hours},
+                           {QStringLiteral("岗位"), Sql::As::Text, read.posts, read.posts},
+                           {QStringLiteral("岗位编号"), Sql::As::Text, read.codes, read.codes}});
+    if (deleted != Sql::Update::Saved) {
+        tx.Commit();
+        return deleted;
+    }
     const QList<std::pair<qint64, int>> rest = StoredOrder();
     Sql::Prepared renumber(QStringLiteral("UPDATE XZ紧急程度 SET 序 = ? WHERE ID = ?"));
     for (int i = 0; i < rest.size(); ++i)
         if (rest[i].second != i + 1) renumber.Run({i + 1, rest[i].first});
     tx.Commit();
-    return true;
+    return Sql::Update::Saved;
 }
 
 Moved MoveLevel(qint64 id, qint64 neighbourId, bool up) {

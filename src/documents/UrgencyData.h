@@ -41,9 +41,12 @@ LevelSave AddLevel(Level& level);
 // `read` (as the window read it; its name and order stay as stored), each only while it
 // still holds what was read. Empty posts store Null in both position columns.
 LevelSave UpdateLevel(const Level& read, const Level& level);
-// Deletes a level and numbers the remaining levels 1..n in their order, in one
-// transaction. False when the level was not there.
-bool DeleteLevel(qint64 id);
+// Deletes the level `read` (found by its ID) and numbers the remaining levels 1..n in
+// their order, in one transaction, only while its name, hours and exempt positions are
+// stored as the window read them (its place in the order may have changed):
+// ChangedMeanwhile when another changed them meanwhile, Gone when the level is no longer
+// stored; nothing written then. Saved when deleted.
+Sql::Update DeleteLevel(const Level& read);
 struct Moved {
     Sql::Update result = Sql::Update::Saved;  // Saved, Gone or ChangedMeanwhile
     int position = 0;                         // its place in the stored order afterwards, from 1

@@ -469,8 +469,15 @@ void frmXZ文件模板设置::Command1_Click() {
             return;
         }
         if (stored) {
-            // One another deleted already is said to be gone; the dialog is blank either way.
-            if (!DeleteTemplate(stored->id)) MsgBox(kTemplateGone, vbInformation);
+            // The template as the dialog read it: one another saved meanwhile is not
+            // deleted, and the editor keeps what is typed (nothing). One another deleted
+            // already is said to be gone; the dialog is blank either way.
+            const TemplateDelete deleted = DeleteTemplate(*stored);
+            if (deleted == TemplateDelete::ChangedMeanwhile) {
+                MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+                return;
+            }
+            if (deleted == TemplateDelete::Gone) MsgBox(kTemplateGone, vbInformation);
             read_.reset();
             text3_->clear();
             ShowBlankPage();
@@ -509,7 +516,8 @@ void frmXZ文件模板设置::Command1_Click() {
     case TemplateSave::ChangedMeanwhile: SayChangedMeanwhile(); return;
     case TemplateSave::Saved: break;
     }
-    Template written{saved.id, kindId, read_ ? read_->title : QString(), request.type, content};
+    // What is stored from now on: the next save or delete compares with it.
+    Template written{saved.id, kindId, read_ ? read_->title : QString(), request.type, content, EncodeContent(content)};
     if (web && !request.title.isEmpty()) written.title = request.title;
     read_ = written;
     record_->ClearTyped();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frmXZ文件默认流转路径设置, ScreenKind::Child);
@@ -216,6 +217,42 @@ void frmXZ文件默认流转路径设置::KindGone() {
     Form_Activate();
 }
 
+void frmXZ文件默认流转路径设置::SayPickedGone(const DocumentRouteData::PickedGone& gone) {
+    // Each named as the boxes show it, else as its node shows it, else by its code.
+    const auto named = [this](const QString& code, const QString& key, QLineEdit* box) {
+        if (CodeOf(box->text()) == code) return box->text().trimmed();
+        if (QTreeWidgetItem* node = tree_->Node(key)) return node->text(0).trimmed();
+        return code;
+    };
+    QStringList names;
+    for (const QString& code : gone.departments)
+        names << QStringLiteral("部门“") + named(code, DeptPostTree::DepartmentKey(code), dept_) + QStringLiteral("”");
+    for (const QString& code : gone.positions)
+        names << QStringLiteral("岗位“") + named(code, DeptPostTree::PositionKey(code), post_) + QStringLiteral("”");
+    MsgBox(names.join(QStringLiteral("、")) + QStringLiteral("已不存在，请重新选择！"), vbInformation);
+    ReadPickerAgain();
+}
+
+void frmXZ文件默认流转路径设置::ReadPickerAgain() {
+    const QList<DeptPostTree::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
+    // The positions ticked, under their departments, to be ticked again where still shown.
+    QList<std::pair<QString, QString>> ticked;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (TreeView::Checked(*it) && DeptPostTree::IsPosition(*it) && (*it)->parent())
+            ticked.append({TreeView::Key((*it)->parent()), TreeView::Key(*it)});
+    LoadDepartments(departments);
+    QSet<QString> loaded;
+    for (const auto& [department, position] : ticked) {
+        if (!tree_->Node(department)) continue;
+        if (!loaded.contains(department)) {
+            depts_->AddPositions(department);
+            loaded.insert(department);
+        }
+        if (QTreeWidgetItem* node = tree_->Node(position)) tree_->SetChecked(node, true);
+    }
+}
+
 // ---- step list ----
 
 bool frmXZ文件默认流转路径设置::HasSteps() const { return grid_->Rows() > grid_->FixedRows(); }
@@ -409,7 +446,15 @@ void frmXZ文件默认流转路径设置::CommitTicked() {
         picked.append({CodeOf(n->parent()->text(0)), CodeOf(n->text(0))});
         nodes.append(n);
     }
-    const QList<qint64> ids = AddSingleLevelSteps(key_, picked);
+    // The kind, the departments and the positions are checked as stored, in the insert's
+    // transaction: when one is gone nothing is stored, it is said, and the choosing goes on.
+    const StepsAdded added = AddSingleLevelSteps(key_, picked);
+    if (added.kindGone) {
+        MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
+        return;
+    }
+    if (!added.gone.IsEmpty()) return SayPickedGone(added.gone);
+    const QList<qint64>& ids = added.ids;
     for (int i = 0; i < ids.size(); ++i) {
         if (ids[i] == 0) continue;
         const int r = grid_->Rows();
@@ -471,6 +516,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
             MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
             return;
         }
+        if (added.outcome == StepAdd::Unpickable) return SayPickedGone(added.gone);
         id = added.id;
         v.number = added.number;
         r = grid_->Rows();
@@ -479,17 +525,20 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
     } else {
         id = shownStep_;
         if (id == 0) return;  // no step is shown
-        switch (UpdateStep(id, key_, shownRead_, v)) {
-        case Sql::Update::Gone:
+        const StepUpdate updated = UpdateStep(id, key_, shownRead_, v);
+        switch (updated.outcome) {
+        case StepUpdate::Gone:
             // Another deleted it: nothing written, the typing stays, the list is read again.
             MsgBox(QStringLiteral("该流转环节已不存在"), vbInformation);
             LoadSteps();
             return;
-        case Sql::Update::ChangedMeanwhile:
+        case StepUpdate::ChangedMeanwhile:
             SayChangedMeanwhile();
             LoadSteps();
             return;
-        default: break;
+        case StepUpdate::Unpickable: return SayPickedGone(updated.gone);
+        case StepUpdate::Saved:
+        case StepUpdate::Unchanged: break;
         }
         if (r < 0) {  // its row was read again meanwhile
             LoadSteps();
@@ -515,8 +564,19 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
 void frmXZ文件默认流转路径设置::Command8_Click() {
     const int r = grid_->EditedRow();
     const qint64 id = RowId(r);
-    if (id == 0) return;
-    DeleteStep(id, key_);
+    if (id == 0 || id != shownStep_) return;
+    // The step as the boxes were filled from it: one another changed meanwhile is not
+    // deleted; it is said and the list read again (with nothing typed the step is shown
+    // as stored now, so that a second 删除 acts on what is shown).
+    const StepChange deleted = DeleteStep(id, key_, shownRead_);
+    if (deleted == StepChange::ChangedMeanwhile) {
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        LoadSteps();
+        if (const int at = grid_->EditedRow(); RowId(at) == id && !EditedRecord::Of(grid_)->IsTyped()) ShowStep(at);
+        return;
+    }
+    // One another deleted already is said to be gone.
+    if (deleted == StepChange::NotFound) MsgBox(QStringLiteral("该流转环节已不存在"), vbInformation);
     // Gone: its row goes and the steps numbered after it move up one, then the list is
     // read again.
     const int number = grid_->TextMatrix(r, kNumber).toInt();

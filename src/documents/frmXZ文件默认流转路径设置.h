@@ -81,6 +81,13 @@ private:
     void Check1_Click();
     void Check3_Click();
     void KindGone();
+    // A department or position picked for a step is gone or ended: said (named as the
+    // boxes or the tree show it), and the department tree read again, the positions still
+    // live keeping their ticks. Nothing else changes: what is typed stays.
+    void SayPickedGone(const DocumentRouteData::PickedGone& gone);
+    // The department tree read again, as the screen's opening builds it; ticked positions
+    // still shown stay ticked.
+    void ReadPickerAgain();
     void TreeView1_DblClick();
     void TreeView1_NodeCheck(QTreeWidgetItem* node);
 

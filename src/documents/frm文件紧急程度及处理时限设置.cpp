@@ -521,11 +521,22 @@ void frm文件紧急程度及处理时限设置::Command5_Click() {
     const QString id = grid_->TextMatrix(r, kId);
     if (id.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否要删除") + grid_->TextMatrix(r, kName) + QStringLiteral("?"), vbYesNo) != vbYes) return;
-    if (!UrgencyData::DeleteLevel(id.toLongLong())) {
+    // The level as the window read it: one another changed meanwhile is not deleted.
+    UrgencyData::Level read = read_.value(id.toLongLong());
+    read.id = id.toLongLong();
+    switch (UrgencyData::DeleteLevel(read)) {
+    case Sql::Update::Gone:
         // Gone already: said, and the list shown as it is now.
         MsgBox(QStringLiteral("该紧急程度已不存在"), vbInformation);
         读取紧急程度设置();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Changed by another: nothing deleted, said, and the list shown as it is now (what
+        // is typed in other rows kept).
+        MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+        读取紧急程度设置();
+        return;
+    default: break;
     }
     stored_.remove(id.toLongLong());
     if (grid_->Rows() == grid_->FixedRows() + 1) {

@@ -110,8 +110,8 @@ private slots:
         const BillType read = *LoadBillType(id);
         BillType t = read;
         t.name = QStringLiteral("改过的");
-        QVERIFY(DeleteBillType(id));
-        QVERIFY(!DeleteBillType(id));
+        QCOMPARE(DeleteBillType(read), Sql::Update::Saved);
+        QCOMPARE(DeleteBillType(read), Sql::Update::Gone);
         QCOMPARE(UpdateBillType(read, t), SaveResult::NotFound);
         QCOMPARE(db.Count("票据类型"), 1);
     }

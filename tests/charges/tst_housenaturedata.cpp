@@ -79,8 +79,8 @@ private slots:
         Fixture(db);
         const qint64 id = IdOf(db, "A 1");
         const HouseNature read = *LoadHouseNature(id);
-        QVERIFY(DeleteHouseNature(id));
-        QVERIFY(!DeleteHouseNature(id));
+        QCOMPARE(DeleteHouseNature(read), Sql::Update::Saved);
+        QCOMPARE(DeleteHouseNature(read), Sql::Update::Gone);
         QCOMPARE(UpdateHouseNature(read, {id, QStringLiteral("A 1"), QStringLiteral("x")}), SaveResult::NotFound);
         QCOMPARE(db.Count("FWXZK"), 2);
     }

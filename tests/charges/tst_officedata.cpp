@@ -231,15 +231,41 @@ private slots:
         QCOMPARE(db.Value("SELECT 管理处基本情况 FROM 设置管理处 WHERE GYD_ID = ?", {id}).toString(), QStringLiteral("一行\r\n三行"));
     }
 
-    void deleteTakesTheLockRowAlong() {
+    // The office as the window read it, with the lock it showed: another's change to the
+    // office or to its lock meanwhile keeps both; the lock row goes with the office.
+    void deleteActsOnTheOfficeAndLockAsRead_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("other");  // another administrator's statements after the read
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("locks");  // the code's lock rows afterwards
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile), gone = int(Sql::Update::Gone);
+        QTest::newRow("as read, with its lock row") << "10" << "" << saved << 0;
+        QTest::newRow("as read, without a lock row") << "11" << "" << saved << 0;
+        QTest::newRow("its phone changed") << "10" << "UPDATE 设置管理处 SET GYD_tel = '0755' WHERE GYD_DH = '10'" << meanwhile << 1;
+        QTest::newRow("its interface flag set") << "10" << "UPDATE 设置管理处 SET 接口调用 = 1 WHERE GYD_DH = '10'" << meanwhile << 1;
+        QTest::newRow("its lock cleared") << "10" << "UPDATE 房产信息编辑设定 SET 锁定 = 0 WHERE 管理处 = '10'" << meanwhile << 1;
+        QTest::newRow("its lock restamped only") << "10" << "UPDATE 房产信息编辑设定 SET CzyDH = '2' WHERE 管理处 = '10'" << saved << 0;
+        QTest::newRow("a lock row stored where it had none")
+            << "11" << "INSERT INTO 房产信息编辑设定 (管理处, 锁定) VALUES ('11', 1)" << meanwhile << 1;
+        QTest::newRow("deleted") << "10" << "DELETE FROM 设置管理处 WHERE GYD_DH = '10'" << gone << 1;
+        QTest::newRow("deleted, a new office of its code")
+            << "10" << "DELETE FROM 设置管理处 WHERE GYD_DH = '10'; INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('10', '十号')" << gone << 1;
+    }
+    void deleteActsOnTheOfficeAndLockAsRead() {
+        QFETCH(QString, code);
+        QFETCH(QString, other);
+        QFETCH(int, result);
         TestDb db;
         Fixture(db);
-        QVERIFY(DeleteOffice(IdOf(db, "10")));
-        QCOMPARE(db.Count("设置管理处", "GYD_DH = '10'"), 0);
-        QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '10'"), 0);
+        const Office read = *LoadOffice(IdOf(db, code));
+        const LockRow lock = LoadLock(code);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int offices = db.Count("设置管理处");
+        QCOMPARE(int(DeleteOffice(read, lock)), result);
+        QCOMPARE(db.Count("设置管理处"), offices - (result == int(Sql::Update::Saved) ? 1 : 0));
+        QTEST(db.Count("房产信息编辑设定", "管理处 = ?", {code}), "locks");
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '9'"), 1);
         QCOMPARE(db.Count("授权小区", "管理处代号 = '10'"), 1);  // listed as missing by the authorisation screen
-        QVERIFY(!DeleteOffice(999999));
     }
 
     // A failing lock delete keeps the office.
@@ -247,7 +273,7 @@ private slots:
         TestDb db;
         Fixture(db);
         db.Exec("CREATE TRIGGER no_lock_delete BEFORE DELETE ON 房产信息编辑设定 BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteOffice(IdOf(db, "10")));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteOffice(*LoadOffice(IdOf(db, "10")), LoadLock("10")));
         QCOMPARE(db.Count("设置管理处", "GYD_DH = '10'"), 1);
     }
 

@@ -149,10 +149,51 @@ private slots:
         TestDb db;
         const qint64 a = AddPaymentMethod("现金", Fee{}, "");
         const qint64 b = AddPaymentMethod("支票", Fee{}, "");
-        QVERIFY(DeletePaymentMethod(a));
-        QVERIFY(!DeletePaymentMethod(a));
+        const PaymentMethod read = Listed(a);
+        QCOMPARE(DeletePaymentMethod(read), Sql::Update::Saved);
+        QCOMPARE(DeletePaymentMethod(read), Sql::Update::Gone);
         QCOMPARE(db.Count("收款方式列表"), 1);
         QCOMPARE(Stored(db, b).value("收款方式").toString(), QStringLiteral("支票"));
+    }
+
+    // POS机 as the window read it (its remark stored with CR LF); another administrator
+    // changes it, then the user deletes it: only the payment method as read goes.
+    void deleteActsOnThePaymentMethodAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<int>("result");
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile);
+        for (const bool odbc : {false, true}) {
+            const QByteArray through = odbc ? " through ODBC" : "";
+            QTest::newRow((QByteArray("as read") + through).constData()) << "" << odbc << saved;
+            QTest::newRow((QByteArray("renamed 刷卡机 with the rate 0.8") + through).constData())
+                << "UPDATE 收款方式列表 SET 收款方式 = '刷卡机', 费率 = 0.8" << odbc << meanwhile;
+            QTest::newRow((QByteArray("its rate changed") + through).constData()) << "UPDATE 收款方式列表 SET 费率 = 0.008" << odbc << meanwhile;
+        }
+        QTest::newRow("its subject changed") << "UPDATE 收款方式列表 SET 对应科目 = '6603'" << false << meanwhile;
+        QTest::newRow("its fee taken off") << "UPDATE 收款方式列表 SET 手续费 = 0, 费率 = NULL, 对应科目 = NULL" << false << meanwhile;
+        QTest::newRow("its remark changed") << "UPDATE 收款方式列表 SET 备注 = '改'" << false << meanwhile;
+        QTest::newRow("its remark stored again with LF: the same remark") << "UPDATE 收款方式列表 SET 备注 = '按月' || char(10) || '扣收'"
+                                                                         << false << saved;
+        QTest::newRow("deleted") << "DELETE FROM 收款方式列表" << false << int(Sql::Update::Gone);
+        QTest::newRow("deleted, stored anew under its name")
+            << "DELETE FROM 收款方式列表; INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目) VALUES ('POS机', 1, 0.006, '660302')"
+            << false << int(Sql::Update::Gone);
+    }
+    void deleteActsOnThePaymentMethodAsRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, odbc);
+        QFETCH(int, result);
+        TestDb db;
+        db.Exec("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES ('POS机', 1, 0.006, '660302', ?)",
+                {QStringLiteral("按月\r\n扣收")});
+        const qint64 pos = db.Value("SELECT ID FROM 收款方式列表").toLongLong();
+        if (odbc) ConnectThroughOdbc(db);
+        const PaymentMethod read = Listed(pos);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int before = db.Count("收款方式列表");
+        QCOMPARE(int(DeletePaymentMethod(read)), result);
+        QCOMPARE(db.Count("收款方式列表"), before - (result == int(Sql::Update::Saved) ? 1 : 0));
     }
 
     void readsNullsAsNoFee() {

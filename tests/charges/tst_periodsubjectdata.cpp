@@ -134,8 +134,9 @@ private slots:
         Fixture(db);
         QCOMPARE(UpdateMapping(Make("03", "收当年", 999), Make("03", "收历年", 999)), SaveResult::NotFound);
         const qint64 id = IdOf(db, "01", "收当年");
-        QVERIFY(DeleteMapping(id));
-        QVERIFY(!DeleteMapping(id));
+        const Mapping read = Listed(id);
+        QCOMPARE(DeleteMapping(read), Sql::Update::Saved);
+        QCOMPARE(DeleteMapping(read), Sql::Update::Gone);
         QCOMPARE(db.Count("收款年月性质对应科目设置"), 2);
     }
 

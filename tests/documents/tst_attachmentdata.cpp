@@ -83,6 +83,43 @@ private slots:
         QCOMPARE(Stored(db), stored);
     }
 
+    // The panel read 样本 (stored at 10:00:00.000); another changes it; the user deletes
+    // it: only the file as read goes. A replacement within the same second is another
+    // version. On each database.
+    void aDeleteGoesOverTheFileAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("files");
+        const int saved = int(Sql::Update::Saved), meanwhile = int(Sql::Update::ChangedMeanwhile);
+        for (const bool odbc : {false, true}) {
+            const QByteArray through = odbc ? " through ODBC" : "";
+            QTest::newRow((QByteArray("as read") + through).constData()) << "" << odbc << saved << 0;
+            QTest::newRow((QByteArray("replaced within the same second") + through).constData())
+                << "UPDATE XZ文件附件模板 SET 模板内容 = X'09', Updatedate = '2026-01-05 10:00:00.200'" << odbc << meanwhile << 1;
+        }
+        QTest::newRow("renamed") << "UPDATE XZ文件附件模板 SET 模板标题 = '他的'" << false << meanwhile << 1;
+        QTest::newRow("its name stored with blanks around it: the same name")
+            << "UPDATE XZ文件附件模板 SET 模板标题 = ' 样本 '" << false << saved << 0;
+        QTest::newRow("deleted") << "DELETE FROM XZ文件附件模板" << false << int(Sql::Update::Gone) << 0;
+        QTest::newRow("deleted, another file stored")
+            << "DELETE FROM XZ文件附件模板; INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容, Updatedate)"
+               " VALUES (1, 'K1', '样本', 'doc', X'01', '2026-01-05 10:00:00.000')"
+            << false << int(Sql::Update::Gone) << 1;
+    }
+    void aDeleteGoesOverTheFileAsRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, odbc);
+        TestDb db;
+        Fixture(db);
+        OtherAdmin(db).Exec("UPDATE XZ文件附件模板 SET Updatedate = '2026-01-05 10:00:00.000'");
+        if (odbc) ConnectThroughOdbc(db);
+        const Attachment read = LoadAttachments("K1").value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(DeleteAttachment(read)), "outcome");
+        QTEST(db.Count("XZ文件附件模板"), "files");
+    }
+
     // Another console replaced the file at 10:00:00.200; the user replaces it at .800 from
     // what the list read earlier: another version, refused, the other's bytes kept. Read
     // again, the user's replacement goes over the other's, and the stamp kept for it is

@@ -584,6 +584,30 @@ private slots:
         QCOMPARE(storedNow(), before);
     }
 
+    // Saved, then changed and saved again in one opening: the second save goes over what
+    // the first stored, not refused as another's change; emptied and saved then, the
+    // template the dialog stored is deleted.
+    void savedAgainInOneOpening() {
+        ScreenFixture fx;
+        const qint64 kind = AddKind(fx.db);
+        QWidget* f = OpenFor(kind);
+        if (Ticked(f, "Check1")) Drive::Click(f, "Check1");
+        for (const char* text : {"first", "second"}) {
+            Text3(f)->setPlainText(QString::fromUtf8(text));
+            Drive::ClearMessages();
+            Drive::Click(f, "Command1");
+            QCOMPARE(Drive::Messages(), QStringList());
+            QVERIFY(LoadTemplate(kind)->content.contains(QString::fromUtf8(text)));
+        }
+        QCOMPARE(fx.db.Count("XZ文件模板"), 1);
+        Drive::Click(f, "Command4");
+        Drive::Answer(vbYes);
+        Drive::Click(f, "Command1");
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("是否建立空白模板？")});
+        QCOMPARE(fx.db.Count("XZ文件模板"), 0);
+        Drive::CloseAll();
+    }
+
     // A save asks only whether a template is stored; its content, which may be large,
     // is not read back.
     void saveReadsNoStoredContent() {

@@ -3,6 +3,7 @@
 // picture scan, the cache folder's path rule and what a page's pictures may read.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
+#include "ThroughOdbc.h"
 
 #include "documents/BodyTemplateData.h"
 #include "documents/DocumentKindData.h"
@@ -70,8 +71,9 @@ private slots:
         QCOMPARE(t->content, QStringLiteral("{\\rtf1 x}"));
         QCOMPARE(db.Count("XZ文件模板"), 1);
         QCOMPARE(db.Count("XZ文件模板图片"), 0);
-        QVERIFY(DeleteTemplate(id));
+        QCOMPARE(DeleteTemplate(*t), TemplateDelete::Deleted);
         QVERIFY(!LoadTemplate(kind));
+        QCOMPARE(DeleteTemplate(*t), TemplateDelete::Gone);
     }
 
     // The dialog read the kind's template (or none); another changes the kind or the
@@ -112,6 +114,46 @@ private slots:
         QCOMPARE(contents, stored);
     }
 
+    // The dialog read the kind's template 旧 (a web page with a picture); another changes
+    // it meanwhile; the user empties it and saves, which deletes it: only the template as
+    // read goes, with its pictures.
+    void deleteOverWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("templates");  // the kind's templates afterwards
+        const int deleted = int(TemplateDelete::Deleted), meanwhile = int(TemplateDelete::ChangedMeanwhile);
+        for (const bool odbc : {false, true}) {
+            const QByteArray through = odbc ? " through ODBC" : "";
+            QTest::newRow((QByteArray("as read") + through).constData()) << "" << odbc << deleted << 0;
+            QTest::newRow((QByteArray("another saved another text") + through).constData())
+                << "UPDATE XZ文件模板 SET 模板内容 = X'2D4E'" << odbc << meanwhile << 1;
+        }
+        QTest::newRow("another emptied it") << "UPDATE XZ文件模板 SET 模板内容 = NULL" << false << meanwhile << 1;
+        QTest::newRow("another saved it as rich text") << "UPDATE XZ文件模板 SET 模板文件类型 = 'RTF'" << false << meanwhile << 1;
+        QTest::newRow("another saved another page") << "UPDATE XZ文件模板 SET 模板标题 = 'b.htm'" << false << meanwhile << 1;
+        QTest::newRow("another deleted it") << "DELETE FROM XZ文件模板" << false << int(TemplateDelete::Gone) << 0;
+        QTest::newRow("another deleted it and stored another")
+            << "DELETE FROM XZ文件模板; INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, 模板内容) VALUES (1, 'a.htm', 'HTML', X'E765')"
+            << false << int(TemplateDelete::Gone) << 1;
+    }
+    void deleteOverWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(bool, odbc);
+        QFETCH(int, result);
+        TestDb db;
+        const qint64 kind = AddKind(db, QStringLiteral("K1"));
+        SaveTemplate({kind, kHtml, QStringLiteral("a.htm"), QStringLiteral("旧"), {{QStringLiteral("a"), QByteArray("1")}}});
+        if (odbc) ConnectThroughOdbc(db);
+        const std::optional<Template> read = LoadTemplate(kind);
+        QVERIFY(read);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(DeleteTemplate(*read)), result);
+        QTEST(db.Count("XZ文件模板"), "templates");
+        // The pictures go with the template, and only then.
+        QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {read->id}), result == int(TemplateDelete::Deleted) ? 0 : 1);
+    }
+
     void textContentFromScripts() {
         TestDb db;
         const qint64 kind = AddKind(db, QStringLiteral("K1"));
@@ -125,7 +167,7 @@ private slots:
         const qint64 k2 = AddKind(db, QStringLiteral("K2"));
         const qint64 t1 = SaveTemplate({k1, kHtml, QStringLiteral("a.htm"), QStringLiteral("x"), {{QStringLiteral("a"), QByteArray("1")}}}).id;
         const qint64 t2 = SaveTemplate({k2, kHtml, QStringLiteral("b.htm"), QStringLiteral("y"), {{QStringLiteral("b"), QByteArray("2")}}}).id;
-        QCOMPARE(DocumentKindData::DeleteKind(k1), DocumentKindData::KindDelete::Deleted);
+        QCOMPARE(DocumentKindData::DeleteKind(*DocumentKindData::LoadKind(k1), {}), DocumentKindData::KindDelete::Deleted);
         QCOMPARE(db.Count("XZ文件模板", "ID = ?", {t1}), 0);
         QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {t1}), 0);
         QCOMPARE(db.Count("XZ文件模板图片", "TemplatID = ?", {t2}), 1);

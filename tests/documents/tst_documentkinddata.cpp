@@ -33,6 +33,18 @@ qint64 TypeId(const TestDb& db, const QString& code) {
 qint64 KindId(const TestDb& db, const QString& code) {
     return db.Value(QStringLiteral("SELECT ID FROM XZ文件名称 WHERE 文件编号 = ?"), {code}).toLongLong();
 }
+// The type of this ID as the list reads it.
+DocType Type(qint64 id) {
+    for (const DocType& t : LoadTypes())
+        if (t.id == id) return t;
+    return DocType{id};
+}
+// The IDs of the files the panel lists for a kind.
+QList<qint64> Files(const QString& kindCode) {
+    QList<qint64> ids;
+    for (const AttachmentData::Attachment& a : AttachmentData::LoadAttachments(kindCode)) ids << a.id;
+    return ids;
+}
 }
 
 class TstDocumentKindData : public QObject {
@@ -126,10 +138,10 @@ private slots:
         db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('03', '空')"));
         if (duplicate) db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '重复')"));
         const int before = db.Count("XZ文件类型");
-        QCOMPARE(int(DeleteType(TypeId(db, code))), expected);
+        QCOMPARE(int(DeleteType(Type(TypeId(db, code)))), expected);
         QCOMPARE(db.Count("XZ文件类型"), expected == int(TypeDelete::Deleted) ? before - 1 : before);
         QCOMPARE(db.Count("XZ文件名称"), 2);
-        QCOMPARE(DeleteType(999), TypeDelete::NotFound);
+        QCOMPARE(DeleteType(DocType{999, "03", "空"}), TypeDelete::NotFound);
     }
 
     void addKind_data() {
@@ -298,7 +310,7 @@ private slots:
         db.Exec(QStringLiteral("INSERT INTO 测试步骤 (文件编号) VALUES ('K1'), ('K1'), ('K2')"));
         // A stray attachment carrying the kind's ID under a wrong code goes too.
         db.Exec(QStringLiteral("INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号) VALUES (1, 'XX')"));
-        QCOMPARE(DeleteKind(KindId(db, "K1")), KindDelete::Deleted);
+        QCOMPARE(DeleteKind(*LoadKind(KindId(db, "K1")), Files("K1")), KindDelete::Deleted);
         QCOMPARE(db.Count("XZ文件名称", "文件编号 = 'K1'"), 0);
         QCOMPARE(db.Count("编码规则", "编号 = 'K1'"), 0);
         QCOMPARE(db.Count("XZ文件附件模板", "行政文件ID = 1 OR 文件编号 = 'K1'"), 0);
@@ -312,7 +324,51 @@ private slots:
         QCOMPARE(AddKind(k, NumberingRule{}), KindSave::Saved);
         QCOMPARE(AttachmentData::LoadAttachments("K1").size(), 0);
         QCOMPARE(LoadRule("发文", "K1").head, QString());
-        QCOMPARE(DeleteKind(999), KindDelete::NotFound);
+        QCOMPARE(DeleteKind(DocKind{999, "K9", "无"}, {}), KindDelete::NotFound);
+    }
+
+    // K1 (with two files) and type 03 as the window read them; another changes them; the
+    // user deletes them: only the kind or type as read goes, and a kind with a file another
+    // stored for it meanwhile stays with it.
+    void deleteActsOnWhatWasRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("kind");  // KindDelete
+        QTest::addColumn<int>("type");  // TypeDelete
+        const int kindDeleted = int(KindDelete::Deleted), kindMeanwhile = int(KindDelete::ChangedMeanwhile);
+        const int typeDeleted = int(TypeDelete::Deleted);
+        QTest::newRow("as read") << "" << kindDeleted << typeDeleted;
+        QTest::newRow("kind renamed") << "UPDATE XZ文件名称 SET 文件名称 = '他的' WHERE 文件编号 = 'K1'" << kindMeanwhile << typeDeleted;
+        QTest::newRow("kind made private") << "UPDATE XZ文件名称 SET 公用 = 0 WHERE 文件编号 = 'K1'" << kindMeanwhile << typeDeleted;
+        QTest::newRow("kind's name stored with blanks: the same") << "UPDATE XZ文件名称 SET 文件名称 = ' 发文 ' WHERE 文件编号 = 'K1'"
+                                                                  << kindDeleted << typeDeleted;
+        QTest::newRow("a file stored for the kind") << "INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题) VALUES (1, 'K1', '新')"
+                                                    << kindMeanwhile << typeDeleted;
+        QTest::newRow("a file of the kind removed") << "DELETE FROM XZ文件附件模板 WHERE 模板标题 = '样本'" << kindDeleted << typeDeleted;
+        QTest::newRow("both deleted") << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'; DELETE FROM XZ文件类型 WHERE 类型编号 = '03'"
+                                      << int(KindDelete::NotFound) << int(TypeDelete::NotFound);
+        QTest::newRow("type renamed") << "UPDATE XZ文件类型 SET 类型名称 = '他的' WHERE 类型编号 = '03'" << kindDeleted
+                                      << int(TypeDelete::ChangedMeanwhile);
+        QTest::newRow("type recoded") << "UPDATE XZ文件类型 SET 类型编号 = '04' WHERE 类型编号 = '03'" << kindDeleted
+                                      << int(TypeDelete::ChangedMeanwhile);
+    }
+    void deleteActsOnWhatWasRead() {
+        QFETCH(QString, other);
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        TestDb db;
+        Fixture(db);
+        db.Exec(QStringLiteral("CREATE TABLE 测试步骤 (ID INTEGER PRIMARY KEY, 文件编号 TEXT)"));  // registered for this program
+        db.Exec(QStringLiteral("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('03', '空')"));
+        const DocKind k1 = *LoadKind(KindId(db, "K1"));
+        const QList<qint64> files = Files("K1");
+        const DocType t3 = Type(TypeId(db, "03"));
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        const int files1 = db.Count("XZ文件附件模板", "文件编号 = 'K1'");
+        QCOMPARE(int(DeleteKind(k1, files)), kind);
+        QCOMPARE(db.Count("XZ文件名称", "ID = ?", {k1.id}), kind == int(KindDelete::ChangedMeanwhile) ? 1 : 0);
+        QCOMPARE(db.Count("XZ文件附件模板", "文件编号 = 'K1'"), kind == int(KindDelete::Deleted) ? 0 : files1);
+        QCOMPARE(int(DeleteType(t3)), type);
+        QCOMPARE(db.Count("XZ文件类型", "ID = ?", {t3.id}), type == int(TypeDelete::ChangedMeanwhile) ? 1 : 0);
     }
 
     void failingRuleWriteKeepsKind() {
@@ -356,7 +412,7 @@ private slots:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].title + list[0].type, QStringLiteral("空txt"));
         QCOMPARE(list[1].title + list[1].type, QStringLiteral("新名txt"));
-        QVERIFY(AttachmentData::DeleteAttachment(full));
+        QCOMPARE(AttachmentData::DeleteAttachment(list[1]), Sql::Update::Saved);
         QCOMPARE(AttachmentData::ReplaceAttachment(list[1], "x", "y", QByteArray("z")), Sql::Update::Gone);
     }
 

@@ -1,6 +1,7 @@
 // The default route screen, the routing switch of the kinds screen and the usage
 // departments of a kind, driven through their controls.
 #include "Driver.h"
+#include "OtherAdmin.h"
 
 #include "documents/FrmXZ文件类型及名称设置.h"
 
@@ -261,6 +262,35 @@ private slots:
         Drive::Click(route, "Command6");
         Drive::Click(route, "Command6");
         QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), 2);
+        QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
+    }
+
+    // Positions ticked for a single-level route, one of them deleted by another before
+    // 选择: nothing stored, said, the tree read again with the live position still ticked;
+    // 选择 then stores it.
+    void singleLevelChoiceOfAPositionGone() {
+        ScreenFixture fx;
+        Fixture(fx.db, "单级", {0});
+        fx.db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P4', '文书', 'D1', '01')");
+        fx.db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P5', '收银', 'D2', '01')");
+        QWidget* route = OpenRoute();
+        QVERIFY(route);
+        Drive::Click(route, "Command6");
+        Drive::ClickNode(route, "TreeView1", "$D1");
+        Drive::ClickNode(route, "TreeView1", "$D2");
+        Drive::TickNode(route, "TreeView1", "GP4");
+        Drive::TickNode(route, "TreeView1", "GP5");
+        OtherAdmin(fx.db).Exec("DELETE FROM 岗位信息new WHERE 岗位代号 = 'P5'");
+        Drive::ClearMessages();
+        Drive::Click(route, "Command6");
+        QCOMPARE(Drive::Messages(), QStringList{"岗位“P5 收银”已不存在，请重新选择！"});
+        QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), 1);
+        QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("选择"));
+        auto* tree = Drive::Get<TreeView>(route, "TreeView1");
+        QVERIFY(!tree->Node("GP5"));
+        QVERIFY(tree->Node("GP4") && TreeView::Checked(tree->Node("GP4")));
+        Drive::Click(route, "Command6");
+        QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND 岗位编号 = 'P4' AND 部门编号 = 'D1' AND 环节序号 = 0"), 1);
         QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
     }
 

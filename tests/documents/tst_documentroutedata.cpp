@@ -22,6 +22,22 @@ void Route(const TestDb& db, const QList<int>& numbers) {
     db.Exec("INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号) VALUES ('K2', 'D', 'P9', 5)");
 }
 
+// Department D with the positions P1 … P9, and E with Q1; all live.
+void Organisation(const TestDb& db) {
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D', '办公室')");
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('E', '行政部')");
+    for (int i = 1; i <= 9; ++i)
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, ?, 'D')", {QStringLiteral("P%1").arg(i), QStringLiteral("岗%1").arg(i)});
+    db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('Q1', '文书', 'E')");
+}
+
+// A step of K1 as the route screen reads it (nothing when it is not stored).
+StepValues Read(qint64 id) {
+    for (const Step& s : LoadSteps("K1"))
+        if (s.id == id) return {s.dept, s.post, s.number, s.single, s.reply};
+    return {};
+}
+
 // The numbers of K1's steps by ID.
 QList<int> Numbers(const TestDb& db) {
     QList<int> out;
@@ -70,7 +86,7 @@ private slots:
         QFETCH(int, result);
         TestDb db;
         Route(db, before);
-        const StepChange got = action == "delete" ? DeleteStep(step, "K1") : MoveStep(step, neighbour, "K1", action == "up");
+        const StepChange got = action == "delete" ? DeleteStep(step, "K1", Read(step)) : MoveStep(step, neighbour, "K1", action == "up");
         QCOMPARE(int(got), result);
         QCOMPARE(Numbers(db), after);
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K2' AND 环节序号 = 5"), 1);
@@ -120,13 +136,44 @@ private slots:
         TestDb db;
         Route(db, {1, 2, 3});
         db.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON XZ文件默认流转路径设置 BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteStep(1, "K1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteStep(1, "K1", Read(1)));
         QCOMPARE(Numbers(db), (QList<int>{1, 2, 3}));
     }
 
+    // The route screen read K1's steps 1 2 3; another changes step 2, then the user
+    // deletes it: only the step as read goes (its number is its place: another's move is
+    // no change of the step), the steps after it close the gap as stored.
+    void deleteActsOnTheStepAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QList<int>>("after");  // K1's numbers by ID
+        const int done = int(StepChange::Done), meanwhile = int(StepChange::ChangedMeanwhile);
+        QTest::newRow("as read") << "" << done << QList<int>{1, 2};
+        QTest::newRow("moved down by another") << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE ID IN (2, 3)" << done
+                                               << QList<int>{1, 2};
+        QTest::newRow("its reply ticked by another") << "UPDATE XZ文件默认流转路径设置 SET 需要回复 = 1 WHERE ID = 2" << meanwhile
+                                                     << QList<int>{1, 2, 3};
+        QTest::newRow("its position changed by another") << "UPDATE XZ文件默认流转路径设置 SET 岗位编号 = 'P7' WHERE ID = 2" << meanwhile
+                                                         << QList<int>{1, 2, 3};
+        QTest::newRow("its department changed by another") << "UPDATE XZ文件默认流转路径设置 SET 部门编号 = 'E' WHERE ID = 2" << meanwhile
+                                                           << QList<int>{1, 2, 3};
+        QTest::newRow("deleted by another") << "DELETE FROM XZ文件默认流转路径设置 WHERE ID = 2" << int(StepChange::NotFound)
+                                            << QList<int>{1, 3};
+    }
+    void deleteActsOnTheStepAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        Route(db, {1, 2, 3});
+        const StepValues read = Read(2);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(DeleteStep(2, "K1", read)), result);
+        QTEST(Numbers(db), "after");
+    }
+
     // A step added on the route screen: the kind and the positions on its route are checked
-    // as stored when it is added; the number the screen proposed follows the steps stored
-    // then, a number typed is kept.
+    // as stored when it is added, the department and position picked must be live; the
+    // number the screen proposed follows the steps stored then, a number typed is kept.
     void addStep_data() {
         QTest::addColumn<QString>("other");  // another administrator's change after the screen read the route
         QTest::addColumn<QString>("post");
@@ -144,6 +191,15 @@ private slots:
         QTest::newRow("a position on the route already") << "" << "P1" << true << int(StepAdd::PositionTaken) << 0 << 2;
         QTest::newRow("the kind deleted meanwhile") << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "P7" << true
                                                     << int(StepAdd::KindGone) << 0 << 2;
+        const int unpickable = int(StepAdd::Unpickable);
+        QTest::newRow("the department ended meanwhile")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D'" << "P7" << true << unpickable << 0 << 2;
+        QTest::newRow("the department deleted meanwhile") << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D'" << "P7" << true
+                                                          << unpickable << 0 << 2;
+        QTest::newRow("the position ended meanwhile")
+            << "UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P7'" << "P7" << true << unpickable << 0 << 2;
+        QTest::newRow("the position deleted meanwhile") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P7'" << "P7" << true << unpickable
+                                                        << 0 << 2;
     }
     void addStep() {
         QFETCH(QString, other);
@@ -153,10 +209,14 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, steps);
         TestDb db;
+        Organisation(db);
         Route(db, {1, 2});
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         const StepAdd added = AddStep("K1", StepValues{"D", post, 3, false, true}, proposed);
         QCOMPARE(int(added.outcome), outcome);
+        // What is gone is named.
+        if (added.outcome == StepAdd::Unpickable)
+            QCOMPARE(added.gone.departments + added.gone.positions, QStringList{other.contains("职能部门new") ? "D" : "P7"});
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), steps);
         if (added.outcome != StepAdd::Added) return;
         QCOMPARE(added.number, stored);
@@ -164,26 +224,42 @@ private slots:
         QCOMPARE(db.Value("SELECT 需要回复 FROM XZ文件默认流转路径设置 WHERE ID = ?", {added.id}).toInt(), 1);
     }
 
+    // Positions ticked for a single-level route (K1 holds P1 and P2): added once each; a
+    // department or position another ended or deleted after the tick stores none of them.
     void singleLevelCommit_data() {
-        QTest::addColumn<QStringList>("picked");  // posts, all of department D
+        QTest::addColumn<QStringList>("picked");  // "department/position"
+        QTest::addColumn<QString>("other");
         QTest::addColumn<QList<bool>>("added");
+        QTest::addColumn<QStringList>("gone");
         QTest::addColumn<int>("steps");
-        QTest::newRow("nothing ticked") << QStringList() << QList<bool>() << 2;
-        QTest::newRow("new posts") << QStringList{"P7", "P8"} << QList<bool>{true, true} << 4;
-        QTest::newRow("already on the route") << QStringList{"P1", "P8"} << QList<bool>{false, true} << 3;
-        QTest::newRow("picked twice") << QStringList{"P8", "P8"} << QList<bool>{true, false} << 3;
+        QTest::newRow("nothing ticked") << QStringList() << "" << QList<bool>() << QStringList() << 2;
+        QTest::newRow("new posts") << QStringList{"D/P7", "E/Q1"} << "" << QList<bool>{true, true} << QStringList() << 4;
+        QTest::newRow("already on the route") << QStringList{"D/P1", "D/P8"} << "" << QList<bool>{false, true} << QStringList() << 3;
+        QTest::newRow("picked twice") << QStringList{"D/P8", "D/P8"} << "" << QList<bool>{true, false} << QStringList() << 3;
+        QTest::newRow("a department ended meanwhile")
+            << QStringList{"D/P7", "E/Q1"} << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'E'"
+            << QList<bool>{false, false} << QStringList{"E"} << 2;
+        QTest::newRow("a position deleted meanwhile") << QStringList{"D/P7", "D/P8"} << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P8'"
+                                                      << QList<bool>{false, false} << QStringList{"P8"} << 2;
+        QTest::newRow("the kind deleted meanwhile") << QStringList{"D/P7"} << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'"
+                                                    << QList<bool>{false} << QStringList() << 2;
     }
     void singleLevelCommit() {
         QFETCH(QStringList, picked);
+        QFETCH(QString, other);
         QFETCH(QList<bool>, added);
         QFETCH(int, steps);
         TestDb db;
+        Organisation(db);
         Route(db, {0, 0});
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         QList<PickedPost> posts;
-        for (const QString& p : picked) posts.append({"D", p});
-        const QList<qint64> ids = AddSingleLevelSteps("K1", posts);
-        QCOMPARE(ids.size(), added.size());
-        for (int i = 0; i < ids.size(); ++i) QCOMPARE(ids[i] != 0, added[i]);
+        for (const QString& p : picked) posts.append({p.section('/', 0, 0), p.section('/', 1)});
+        const StepsAdded got = AddSingleLevelSteps("K1", posts);
+        QCOMPARE(got.ids.size(), added.size());
+        for (int i = 0; i < got.ids.size(); ++i) QCOMPARE(got.ids[i] != 0, added[i]);
+        QTEST(got.gone.departments + got.gone.positions, "gone");
+        QCOMPARE(got.kindGone, other.contains("XZ文件名称"));
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), steps);
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND ID > 2 AND (环节序号 <> 0 OR 单级流转 <> 1 OR 需要回复 <> 0)"), 0);
     }
@@ -262,7 +338,7 @@ private slots:
         db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D')");
         db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K2', 'D')");
         const qint64 id = db.Value("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K1'").toLongLong();
-        QCOMPARE(DocumentKindData::DeleteKind(id), DocumentKindData::KindDelete::Deleted);
+        QCOMPARE(DocumentKindData::DeleteKind(*DocumentKindData::LoadKind(id), {}), DocumentKindData::KindDelete::Deleted);
         QCOMPARE(db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1'"), 0);
         QCOMPARE(db.Count("文件使用部门设置", "文件编号 = 'K1'"), 0);
         QCOMPARE(db.Count("文件使用部门设置"), 1);
@@ -344,30 +420,43 @@ private slots:
     }
 
     // A step saved while another changed it: only what the user changed is written; a
-    // value both changed refuses the save; a step another deleted is gone.
+    // value both changed refuses the save; a step another deleted is gone. A department or
+    // position the user picked anew must be live; one left as read may have ended since.
     void stepSavedOverWhatWasRead_data() {
         QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("picked");  // the department and position the user leaves in the boxes
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("stored");  // dept post number single reply of step 1
+        const int saved = int(StepUpdate::Saved), unpickable = int(StepUpdate::Unpickable);
         QTest::newRow("another's move kept, the user's reply written")
-            << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 2 WHERE ID = 1" << int(Sql::Update::Saved) << "D P7 2 0 1";
+            << "UPDATE XZ文件默认流转路径设置 SET 环节序号 = 2 WHERE ID = 1" << "D/P7" << saved << "D P7 2 0 1";
         QTest::newRow("the same reply set by both, another's department kept")
-            << "UPDATE XZ文件默认流转路径设置 SET 需要回复 = 1, 部门编号 = 'E' WHERE ID = 1" << int(Sql::Update::Saved) << "E P7 1 0 1";
+            << "UPDATE XZ文件默认流转路径设置 SET 需要回复 = 1, 部门编号 = 'E' WHERE ID = 1" << "D/P7" << saved << "E P7 1 0 1";
         QTest::newRow("both changed the position: refused")
-            << "UPDATE XZ文件默认流转路径设置 SET 岗位编号 = 'P8' WHERE ID = 1" << int(Sql::Update::ChangedMeanwhile) << "D P8 1 0 0";
-        QTest::newRow("deleted by another") << "DELETE FROM XZ文件默认流转路径设置 WHERE ID = 1" << int(Sql::Update::Gone) << "";
+            << "UPDATE XZ文件默认流转路径设置 SET 岗位编号 = 'P8' WHERE ID = 1" << "D/P7" << int(StepUpdate::ChangedMeanwhile) << "D P8 1 0 0";
+        QTest::newRow("deleted by another") << "DELETE FROM XZ文件默认流转路径设置 WHERE ID = 1" << "D/P7" << int(StepUpdate::Gone) << "";
+        QTest::newRow("re-pointed to a department another deleted")
+            << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'E'" << "E/Q1" << unpickable << "D P1 1 0 0";
+        QTest::newRow("re-pointed to a department another ended")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'E'" << "E/Q1" << unpickable << "D P1 1 0 0";
+        QTest::newRow("given a position another ended")
+            << "UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P7'" << "D/P7" << unpickable << "D P1 1 0 0";
+        QTest::newRow("its own department ended since, left as read: saved")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D'" << "D/P7" << saved << "D P7 1 0 1";
     }
     void stepSavedOverWhatWasRead() {
         QFETCH(QString, other);
+        QFETCH(QString, picked);
         QFETCH(int, result);
         QFETCH(QString, stored);
         TestDb db;
+        Organisation(db);
         Route(db, {1, 2});
         const Step step = LoadSteps("K1").first();
         const StepValues read{step.dept, step.post, step.number, step.single, step.reply};
-        const StepValues now{step.dept, "P7", step.number, step.single, true};
+        const StepValues now{picked.section('/', 0, 0), picked.section('/', 1), step.number, step.single, true};
         OtherAdmin(db).Exec(other);
-        QCOMPARE(int(UpdateStep(step.id, "K1", read, now)), result);
+        QCOMPARE(int(UpdateStep(step.id, "K1", read, now).outcome), result);
         const QList<QSqlRecord> rows = db.Rows("SELECT 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复 FROM XZ文件默认流转路径设置 WHERE ID = 1");
         QCOMPARE(rows.size(), stored.isEmpty() ? 0 : 1);
         if (stored.isEmpty()) return;

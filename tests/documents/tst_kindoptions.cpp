@@ -118,7 +118,7 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         const qint64 id = fx.db.Value("SELECT ID FROM XZ文件名称 WHERE 文件编号 = 'K1'").toLongLong();
-        QCOMPARE(DocumentKindData::DeleteKind(id), DocumentKindData::KindDelete::Deleted);
+        QCOMPARE(DocumentKindData::DeleteKind(*DocumentKindData::LoadKind(id), {}), DocumentKindData::KindDelete::Deleted);
         QCOMPARE(Options(fx.db, "K1"), QStringList{});
         QCOMPARE(Options(fx.db, "K2"), QStringList{"回执"});
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DeleteAfter.h"
 #include "DatabaseHeld.h"
 #include "OtherAdmin.h"
 #include "ReadsRefused.h"
@@ -271,9 +272,11 @@ inline QStringList OfficeSaved(QWidget* w) {
 }
 }
 
+inline QList<RowCase> ChargesDeleteCases();
+
 inline QList<RowCase> ChargesRowCases() {
     using namespace ChargesCases;
-    return {
+    return QList<RowCase>{
         {"管理处设置: click 01, down, save", Offices, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm管理处设置");
              Drive::ClickCell(w, "Grid6", 1, 2);
@@ -1565,5 +1568,178 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
                       (QStringList{"收历年|2203", "预收明年|2203"}));
          }},
+    } + ChargesDeleteCases();
+}
+
+// Each delete of these screens over another administrator's change: the record changed
+// meanwhile is not deleted (said, the list read again, the record shown as stored, a
+// second 删除 deletes it); one gone, or deleted and stored anew under its code, is said
+// gone and the list read again; an office that was given a lock row meanwhile stays.
+inline QList<RowCase> ChargesDeleteCases() {
+    using namespace ChargesCases;
+    using namespace DeleteAfterCases;
+    const QString refused = DeleteRefused();
+    const DeleteScreen payment{PosMachine,
+                               [] {
+                                   QWidget* w = Drive::Open("frm收费方式设置");
+                                   Drive::ClickCell(w, "MSFlexGrid2", 3, 1);
+                                   return w;
+                               },
+                               [](QWidget* w) {
+                                   Drive::Answer(vbYes);
+                                   Drive::Click(w, "Command3");
+                               },
+                               "SELECT 收款方式, 费率 FROM 收款方式列表 ORDER BY ID",
+                               [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid2", 1); }};
+    const DeleteScreen bill{BillTypes,
+                            [] {
+                                QWidget* w = Drive::Open("frm票据类型设置");
+                                Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                                return w;
+                            },
+                            [](QWidget* w) {
+                                Drive::Answer(vbYes);
+                                Drive::Click(w, "Command3");
+                            },
+                            "SELECT 票据类型代号, 票据类型, 份数 FROM 票据类型 ORDER BY ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid1", 1); }};
+    const DeleteScreen nature{HouseNatures,
+                              [] {
+                                  QWidget* w = Drive::Open("frm房屋性质设置");
+                                  Drive::ClickItem(w, "List9", 1);
+                                  return w;
+                              },
+                              [](QWidget* w) {
+                                  Drive::Answer(vbYes);
+                                  Drive::Click(w, "Command3D18");
+                              },
+                              "SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_ID",
+                              [](QWidget* w) { return Drive::Items(w, "List9"); }};
+    const DeleteScreen period{PeriodSubjects,
+                              [] {
+                                  QWidget* w = Drive::Open("frm收款年月性质对应科目设置");
+                                  Drive::Choose(w, "Combo2", "日常收费");
+                                  Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                                  return w;
+                              },
+                              [](QWidget* w) {
+                                  Drive::Answer(vbYes);
+                                  Drive::Click(w, "Command3");
+                              },
+                              "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID",
+                              [](QWidget* w) {
+                                  QStringList rows;
+                                  for (int r = 1; r <= Drive::GridColumn(w, "MSFlexGrid1", 2).size(); ++r)
+                                      rows << Drive::GridRow(w, "MSFlexGrid1", r).mid(2, 2).join(QLatin1Char('|'));
+                                  return rows;
+                              }};
+    // The offices with the lock rows of their codes ("锁" and the code).
+    const DeleteScreen office{Offices,
+                              [] {
+                                  QWidget* w = Drive::Open("frm管理处设置");
+                                  Drive::ClickCell(w, "Grid6", 2, 2);
+                                  return w;
+                              },
+                              [](QWidget* w) {
+                                  Drive::Answer(vbYes);
+                                  Drive::Click(w, "Command3D22");
+                              },
+                              "SELECT GYD_DH, GYD_tel FROM 设置管理处 UNION ALL SELECT '锁' || 管理处, 锁定 FROM 房产信息编辑设定 ORDER BY 1",
+                              [](QWidget* w) { return Drive::GridColumn(w, "Grid6", 1); }};
+    const QString askPayment = QStringLiteral("确定要删除POS机");
+    const QString askBill = QStringLiteral("是否确认要删除02?");
+    const QString askNature = QStringLiteral("确信要删除02 商铺");
+    const QString askPeriod = QStringLiteral("确认要删除“住宅物业费 收当年”的对应科目吗？");
+    const QString askOffice = QStringLiteral("您确定要删除【02 二号】管理项目吗？");
+    return {
+        DeleteCase("收费方式设置 删除: POS机 renamed 刷卡机 with 费率 0.8 by another: refused, 刷卡机 shown; 删除 again deletes it", payment,
+                   {"UPDATE 收款方式列表 SET 收款方式 = '刷卡机', 费率 = 0.8 WHERE 收款方式 = 'POS机'",
+                    {askPayment, refused},
+                    {"现金|<null>", "转账|<null>", "刷卡机|0.8"},
+                    {"现金", "转账", "刷卡机"},
+                    {"Text1(1)", "0.8"},
+                    {"现金|<null>", "转账|<null>"}}),
+        DeleteCase("收费方式设置 删除: POS机 deleted by another: said gone, the list read again", payment,
+                   {"DELETE FROM 收款方式列表 WHERE 收款方式 = 'POS机'",
+                    {askPayment, "该收款方式已不存在"},
+                    {"现金|<null>", "转账|<null>"},
+                    {"现金", "转账"},
+                    {"Text1(0)", ""}}),
+        DeleteCase("收费方式设置 删除: POS机 deleted and stored anew by another: the new one stays, said gone", payment,
+                   {"DELETE FROM 收款方式列表 WHERE 收款方式 = 'POS机'; INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目)"
+                    " VALUES ('POS机', 1, 0.006, '660302')",
+                    {askPayment, "该收款方式已不存在"},
+                    {"现金|<null>", "转账|<null>", "POS机|0.006"},
+                    {"现金", "转账", "POS机"}}),
+        DeleteCase("票据类型设置 删除: 02's copies changed by another: refused, 200 shown; 删除 again deletes it", bill,
+                   {"UPDATE 票据类型 SET 份数 = 200 WHERE 票据类型代号 = '02'",
+                    {askBill, refused},
+                    {"01|普通发票|50", "02|定额收据|200"},
+                    {"01", "02"},
+                    {"Text4", "200"},
+                    {"01|普通发票|50"}}),
+        DeleteCase("票据类型设置 删除: 02 deleted and stored anew by another: the new one stays, said gone", bill,
+                   {"DELETE FROM 票据类型 WHERE 票据类型代号 = '02'; INSERT INTO 票据类型 (票据类型代号, 票据类型, 份数) VALUES ('02', '定额收据', 100)",
+                    {askBill, "删除失败，该票据类型已不存在"},
+                    {"01|普通发票|50", "02|定额收据|100"},
+                    {"01", "02"}}),
+        DeleteCase("房屋性质设置 删除: 02 renamed 商业 by another: refused, 商业 shown; 删除 again deletes it", nature,
+                   {"UPDATE FWXZK SET FWXZ_XZ = '商业' WHERE FWXZ_DH = '02'",
+                    {askNature, refused},
+                    {"01|住宅", "02|商业"},
+                    {"01 住宅", "02 商业"},
+                    {"Text7(1)", "商业"},
+                    {"01|住宅"}}),
+        DeleteCase("房屋性质设置 删除: 02 deleted by another: said gone, the list read again", nature,
+                   {"DELETE FROM FWXZK WHERE FWXZ_DH = '02'", {askNature, "该房屋性质已不存在！"}, {"01|住宅"}, {"01 住宅"}}),
+        DeleteCase("房屋性质设置 删除: 02 deleted and stored anew by another: the new one stays, said gone", nature,
+                   {"DELETE FROM FWXZK WHERE FWXZ_DH = '02'; INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES ('02', '商铺')",
+                    {askNature, "该房屋性质已不存在！"},
+                    {"01|住宅", "02|商铺"},
+                    {"01 住宅", "02 商铺"}}),
+        DeleteCase("收款年月性质对应科目设置 删除: 收当年's subject changed by another: refused, 2203 shown; 删除 again deletes it", period,
+                   {"UPDATE 收款年月性质对应科目设置 SET 对应科目代号 = '2203' WHERE 性质 = '收当年'",
+                    {askPeriod, refused},
+                    {"收当年|2203", "预收明年|2203"},
+                    {"收当年|2203", "预收明年|2203"},
+                    {"Text1(0)", "2203"},
+                    {"预收明年|2203"}}),
+        DeleteCase("收款年月性质对应科目设置 删除: 收当年 deleted by another: said gone, the list read again", period,
+                   {"DELETE FROM 收款年月性质对应科目设置 WHERE 性质 = '收当年'",
+                    {askPeriod, "该设置已不存在！"},
+                    {"预收明年|2203"},
+                    {"预收明年|2203"}}),
+        DeleteCase("收款年月性质对应科目设置 删除: 收当年 deleted and stored anew by another: the new one stays, said gone", period,
+                   {"DELETE FROM 收款年月性质对应科目设置 WHERE 性质 = '收当年'; INSERT INTO 收款年月性质对应科目设置"
+                    " (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES ('01', '住宅物业费', '收当年', '6001')",
+                    {askPeriod, "该设置已不存在！"},
+                    {"预收明年|2203", "收当年|6001"},
+                    {"预收明年|2203", "收当年|6001"}}),
+        DeleteCase("管理处设置 删除: 02's phone changed by another: refused, the phone shown; 删除 again deletes it", office,
+                   {"UPDATE 设置管理处 SET GYD_tel = '0755-9' WHERE GYD_DH = '02'",
+                    {askOffice, refused},
+                    {"01|<null>", "02|0755-9"},
+                    {"01", "02"},
+                    {"Text9(4)", "0755-9"},
+                    {"01|<null>"}}),
+        DeleteCase("管理处设置 删除: 02 given a lock row by another: refused, the office and its lock row stay; 删除 again deletes both",
+                   office,
+                   {"INSERT INTO 房产信息编辑设定 (管理处, 锁定) VALUES ('02', 1)",
+                    {askOffice, refused},
+                    {"01|<null>", "02|<null>", "锁02|1"},
+                    {"01", "02"},
+                    {},
+                    {"01|<null>"}}),
+        DeleteCase("管理处设置 删除: 02 deleted by another: said gone, the list read again", office,
+                   {"DELETE FROM 设置管理处 WHERE GYD_DH = '02'",
+                    {askOffice, "该管理项目已不存在！"},
+                    {"01|<null>"},
+                    {"01"},
+                    {"Text9(1)", ""}}),
+        DeleteCase("管理处设置 删除: 02 deleted and stored anew by another: the new one stays, said gone", office,
+                   {"DELETE FROM 设置管理处 WHERE GYD_DH = '02'; INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('02', '二号')",
+                    {askOffice, "该管理项目已不存在！"},
+                    {"01|<null>", "02|<null>"},
+                    {"01", "02"}}),
     };
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "RowCase.h"
+#include "DeleteAfter.h"
 #include "../../documents/SealFixture.h"
 #include "DatabaseHeld.h"
 #include "OtherAdmin.h"
@@ -277,9 +278,12 @@ inline QWidget* EndSealAfter(const TestDb& db, const char* others) {
 }
 }
 
+inline QList<RowCase> DocumentsDeleteCases();
+inline QList<RowCase> DocumentsPickCases();
+
 inline QList<RowCase> DocumentsRowCases() {
     using namespace DocumentsCases;
-    return {
+    return QList<RowCase>{
         // ---- document types ----
         {"文件类型: click 01, down, save", Kinds, [](const TestDb& db) {
              QWidget* w = Drive::Open(kKinds);
@@ -1778,5 +1782,239 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(JoinedRows(db, "SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置"), QStringList{"紧急|12|P1"});
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("6"));
          }},
+    } + DocumentsDeleteCases() + DocumentsPickCases();
+}
+
+// Each delete of these screens over another administrator's change: the record changed
+// meanwhile (a file replaced included) is not deleted (said, the list read again, the
+// record shown as stored, a second 删除 deletes it); one gone, or deleted and stored anew,
+// is said gone and the list read again. A step or level another only moved is the one
+// shown: it is deleted.
+inline QList<RowCase> DocumentsDeleteCases() {
+    using namespace DocumentsCases;
+    using namespace DeleteAfterCases;
+    const QString refused = DeleteRefused();
+    // 紧急 clicked in the sheet (its buttons come with the click), then 删除.
+    const DeleteScreen level{Levels, [] { return Drive::Open(kLevels); },
+                             [](QWidget* w) {
+                                 Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                                 Drive::Answer(vbYes);
+                                 Drive::Click(w, "Command5");
+                             },
+                             "SELECT 紧急程度, 时限, 序 FROM XZ紧急程度 ORDER BY 序, ID",
+                             [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid1", 2); }};
+    const DeleteScreen file{Kinds,
+                            [] {
+                                QWidget* w = ShowK001();
+                                Drive::ClickCell(w, "MSFlexGrid3", 1, 1);
+                                return w;
+                            },
+                            [](QWidget* w) { Drive::Click(w, "Command9"); },
+                            "SELECT 模板标题, hex(模板内容) FROM XZ文件附件模板 ORDER BY ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid3", 2); }};
+    const DeleteScreen step{Route,
+                            [] {
+                                QWidget* w = OpenRoute();
+                                if (w) Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                                return w;
+                            },
+                            [](QWidget* w) { Drive::Click(w, "Command8"); },
+                            "SELECT 岗位编号, 环节序号, 需要回复 FROM XZ文件默认流转路径设置 ORDER BY 环节序号, ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid2", 2); }};
+    // The rich-text template 旧 of K001, emptied in the dialog and saved: a blank template
+    // deletes it.
+    const DeleteScreen body{[](const TestDb& db) {
+                                Kinds(db);
+                                db.Exec("INSERT INTO XZ文件模板 (行政文件ID, 模板文件类型, 模板内容) VALUES (1, 'RTF', ?)",
+                                        {BodyTemplateData::EncodeContent(QStringLiteral("{\\rtf1 旧}"))});
+                            },
+                            [] {
+                                auto* f = dynamic_cast<Form*>(Screens::Load(kTemplate));
+                                if (!f) return static_cast<QWidget*>(nullptr);
+                                f->Tag = QStringLiteral("1");
+                                return Drive::Open(kTemplate);
+                            },
+                            [](QWidget* f) {
+                                Drive::Click(f, "Command4");
+                                Drive::Answer(vbYes);
+                                Drive::Click(f, "Command1");
+                            },
+                            "SELECT 模板文件类型, length(模板内容) FROM XZ文件模板 ORDER BY ID",
+                            {}};
+    const DeleteScreen kind{Kinds, [] { return ShowK001(); }, [](QWidget* w) { Drive::Click(w, "Command4"); },
+                            "SELECT k.文件编号, k.文件名称, (SELECT COUNT(*) FROM XZ文件附件模板 f WHERE f.文件编号 = k.文件编号)"
+                            " FROM XZ文件名称 k ORDER BY k.ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid2", 2); }};
+    const DeleteScreen type{Kinds,
+                            [] {
+                                QWidget* w = Drive::Open(kKinds);
+                                Drive::ClickCell(w, "MSFlexGrid1", 3, 1);
+                                return w;
+                            },
+                            [](QWidget* w) { Drive::Click(w, "Command3"); },
+                            "SELECT 类型编号, 类型名称 FROM XZ文件类型 ORDER BY ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid1", 2); }};
+    const QString askLevel = QStringLiteral("是否要删除紧急?");
+    const QString blank = QStringLiteral("是否建立空白模板？");
+    return {
+        DeleteCase("文件名称 删除: K001 renamed by another: refused, the new name shown; 删除 again deletes it with its files", kind,
+                   {"UPDATE XZ文件名称 SET 文件名称 = '发文件' WHERE 文件编号 = 'K001'",
+                    {refused},
+                    {"K001|发文件|2", "K002|收文|0", "K003|会议|0"},
+                    {"发文件", "收文"},
+                    {"Text4", "发文件"},
+                    {"K002|收文|0", "K003|会议|0"}}),
+        DeleteCase("文件名称 删除: a file stored for K001 by another: refused, the file listed; 删除 again deletes it with the three",
+                   kind,
+                   {"INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型) VALUES (1, 'K001', '他的样本', 'txt')",
+                    {refused},
+                    {"K001|发文|3", "K002|收文|0", "K003|会议|0"},
+                    {"发文", "收文"},
+                    {"Text4", "发文"},
+                    {"K002|收文|0", "K003|会议|0"}}),
+        DeleteCase("文件类型 删除: 03 renamed by another: refused, the new name shown; 删除 again deletes it", type,
+                   {"UPDATE XZ文件类型 SET 类型名称 = '备用类' WHERE 类型编号 = '03'",
+                    {refused},
+                    {"01|行政公文", "02|通知", "03|备用类"},
+                    {"行政公文", "通知", "备用类"},
+                    {"Text2", "备用类"},
+                    {"01|行政公文", "02|通知"}}),
+        DeleteCase("文件类型 删除: 03 deleted by another: said gone, gone from the list", type,
+                   {"DELETE FROM XZ文件类型 WHERE 类型编号 = '03'", {"该文件类型已不存在"}, {"01|行政公文", "02|通知"}, {"行政公文", "通知"}}),
+        DeleteCase("紧急程度 删除: 紧急's hours changed by another: refused, 12 listed; 删除 again deletes it", level,
+                   {"UPDATE XZ紧急程度 SET 时限 = 12 WHERE 紧急程度 = '紧急'",
+                    {askLevel, refused},
+                    {"特急|4|1", "紧急|12|2", "一般|72|3"},
+                    {"4", "12", "72"},
+                    {},
+                    {"特急|4|1", "一般|72|2"}}),
+        DeleteCase("紧急程度 删除: 紧急 moved first by another: deleted, the rest numbered as stored", level,
+                   {"UPDATE XZ紧急程度 SET 序 = 0 WHERE 紧急程度 = '紧急'", {askLevel}, {"特急|4|1", "一般|72|2"}, {"4", "72"}}),
+        DeleteCase("紧急程度 删除: 紧急 deleted and stored anew by another: the new one stays, said gone", level,
+                   {"DELETE FROM XZ紧急程度 WHERE 紧急程度 = '紧急'; INSERT INTO XZ紧急程度 (紧急程度, 时限, 序) VALUES ('紧急', 24, 2)",
+                    {askLevel, "该紧急程度已不存在"},
+                    {"特急|4|1", "紧急|24|2", "一般|72|3"},
+                    {"4", "24", "72"}}),
+        DeleteCase("附件 删除: 样本一's file replaced by another: refused, still shown; 删除 again deletes it", file,
+                   {"UPDATE XZ文件附件模板 SET 模板内容 = X'09', Updatedate = '2026-02-01 09:00:00' WHERE ID = 1",
+                    {refused},
+                    {"样本一|09", "样本二|02"},
+                    {"样本一", "样本二"},
+                    {"Text6", "样本一"},
+                    {"样本二|02"}}),
+        DeleteCase("附件 删除: 样本一 renamed by another: refused, the new name shown; 删除 again deletes it", file,
+                   {"UPDATE XZ文件附件模板 SET 模板标题 = '他的样本' WHERE ID = 1",
+                    {refused},
+                    {"他的样本|01", "样本二|02"},
+                    {"他的样本", "样本二"},
+                    {"Text6", "他的样本"},
+                    {"样本二|02"}}),
+        DeleteCase("附件 删除: 样本一 deleted by another: said gone, the list read again", file,
+                   {"DELETE FROM XZ文件附件模板 WHERE ID = 1", {"该附件已不存在"}, {"样本二|02"}, {"样本二"}}),
+        DeleteCase("附件 删除: 样本一 deleted and stored anew by another: the new one stays, said gone", file,
+                   {"DELETE FROM XZ文件附件模板 WHERE ID = 1; INSERT INTO XZ文件附件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容)"
+                    " VALUES (1, 'K001', '样本一', 'doc', X'01')",
+                    {"该附件已不存在"},
+                    {"样本二|02", "样本一|01"},
+                    {"样本二", "样本一"}}),
+        DeleteCase("流转路径 删除: step P2 given a reply by another: refused, still shown; 删除 again deletes it", step,
+                   {"UPDATE XZ文件默认流转路径设置 SET 需要回复 = 1 WHERE 岗位编号 = 'P2'",
+                    {refused},
+                    {"P1|1|0", "P2|2|1", "P3|3|0"},
+                    {"P1 会计", "P2 出纳", "P3 经理"},
+                    {"Text1", "P2 出纳"},
+                    {"P1|1|0", "P3|2|0"}}),
+        DeleteCase("流转路径 删除: step P2 moved down by another: deleted, the rest numbered as stored", step,
+                   {"UPDATE XZ文件默认流转路径设置 SET 环节序号 = 5 - 环节序号 WHERE 岗位编号 IN ('P2', 'P3')",
+                    {},
+                    {"P1|1|0", "P3|2|0"},
+                    {"P1 会计", "P3 经理"}}),
+        DeleteCase("流转路径 删除: step P2 deleted by another: said gone, the list read again", step,
+                   {"DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P2'",
+                    {"该流转环节已不存在"},
+                    {"P1|1|0", "P3|3|0"},
+                    {"P1 会计", "P3 经理"}}),
+        DeleteCase("流转路径 删除: step P2 deleted and stored anew by another: the new one stays, said gone", step,
+                   {"DELETE FROM XZ文件默认流转路径设置 WHERE 岗位编号 = 'P2'; INSERT INTO XZ文件默认流转路径设置"
+                    " (文件编号, 部门编号, 岗位编号, 环节序号, 单级流转, 需要回复) VALUES ('K1', 'D2', 'P2', 2, 0, 0)",
+                    {"该流转环节已不存在"},
+                    {"P1|1|0", "P2|2|0", "P3|3|0"},
+                    {"P1 会计", "P2 出纳", "P3 经理"}}),
+        DeleteCase("文件模板 emptied and saved: the template another saved meanwhile stays, refused", body,
+                   {"UPDATE XZ文件模板 SET 模板内容 = X'D64E8476' WHERE 行政文件ID = 1", {blank, refused}, {"RTF|4"}, {}}),
+        DeleteCase("文件模板 emptied and saved: the template another deleted is said gone", body,
+                   {"DELETE FROM XZ文件模板", {blank, "该文件模板已不存在"}, {}, {}}),
     };
+}
+
+// A step of K1's route saved under a department or position the user picked, which
+// another ended or deleted between the pick and the save: nothing written, said, the
+// department tree read again (the department gone from it), what is typed kept.
+inline QList<RowCase> DocumentsPickCases() {
+    using namespace DocumentsCases;
+    // P4 文书 of D1, not on the route; the tree lists positions of categorised departments
+    // and posts.
+    const auto fixture = [](const TestDb& db) {
+        Route(db);
+        db.Script(QStringLiteral(
+            "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理');\n"
+            "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理岗');\n"
+            "UPDATE 职能部门new SET 职能部门类别代号 = '01';\n"
+            "UPDATE 岗位信息new SET 岗位类别代号 = '01';\n"
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P4', '文书', 'D1', '01');\n"));
+    };
+    struct Pick {
+        const char* name;
+        bool edit;          // the step P3 (row 3) re-pointed, else a new step
+        const char* node;   // the department whose position is picked
+        const char* post;   // the position picked
+        const char* other;
+        QString said;
+        QStringList tree;  // the tree read again (no position loaded yet)
+    };
+    const QList<Pick> picks = {
+        {"流转路径: a new step under D1, which another ended before 保存", false, "$D1", "GP4",
+         "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D1'", "部门“D1 总部”已不存在，请重新选择！", {}},
+        {"流转路径: a new step under D1, which another deleted before 保存", false, "$D1", "GP4",
+         "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D1'", "部门“D1 总部”已不存在，请重新选择！", {}},
+        {"流转路径: a new step on P4, which another ended before 保存", false, "$D1", "GP4",
+         "UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P4'", "岗位“P4 文书”已不存在，请重新选择！",
+         {"$D1", "  $D2"}},
+        {"流转路径: step P3 re-pointed to P1 of D2, which another deleted before 保存", true, "$D2", "GP1",
+         "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'", "部门“D2 财务”已不存在，请重新选择！", {"$D1"}},
+        {"流转路径: step P3 re-pointed to P1 of D2, which another ended before 保存", true, "$D2", "GP1",
+         "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D2'", "部门“D2 财务”已不存在，请重新选择！", {"$D1"}},
+    };
+    QList<RowCase> cases;
+    for (const Pick& p : picks)
+        cases.append({p.name, fixture, [p](const TestDb& db) {
+                          QWidget* route = OpenRoute();
+                          QVERIFY(route);
+                          const QStringList before = TableRows(db, "SELECT * FROM XZ文件默认流转路径设置 ORDER BY ID");
+                          if (p.edit) Drive::ClickCell(route, "MSFlexGrid2", 3, 1);
+                          else Drive::Click(route, "Command6");
+                          Drive::Click(route, "Command10");
+                          Drive::ClickNode(route, "TreeView1", QString::fromUtf8(p.node));
+                          Drive::DblClickNode(route, "TreeView1", QString::fromUtf8(p.post));
+                          const QString dept = Drive::Text(route, "Text13"), post = Drive::Text(route, "Text1");
+                          QVERIFY(post.startsWith(QString::fromUtf8(p.post).mid(1)));
+                          OtherAdmin(db).Exec(QString::fromUtf8(p.other));
+                          Drive::ClearMessages();
+                          Drive::Click(route, "Command9");
+                          QCOMPARE(Drive::Messages(), QStringList{p.said});
+                          QCOMPARE(TableRows(db, "SELECT * FROM XZ文件默认流转路径设置 ORDER BY ID"), before);
+                          QCOMPARE(Drive::Text(route, "Text13"), dept);
+                          QCOMPARE(Drive::Text(route, "Text1"), post);
+                          QVERIFY(Drive::Typed(route));
+                          QCOMPARE(Drive::TreeShape(route, "TreeView1"), p.tree);
+                          QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 2), (QStringList{"P1 会计", "P2 出纳", "P3 经理"}));
+                          // The positions of a department still shown come without the one gone.
+                          if (p.tree.contains(QStringLiteral("$D1"))) {
+                              Drive::Click(route, "Command10");
+                              Drive::ClickNode(route, "TreeView1", "$D1");
+                              QCOMPARE(Drive::NodeKeys(route, "TreeView1", "$D1").filter(QStringLiteral("G")),
+                                       QString::fromUtf8(p.post) == QStringLiteral("GP4") ? QStringList{"GP3"} : (QStringList{"GP3", "GP4"}));
+                          }
+                      }});
+    return cases;
 }
