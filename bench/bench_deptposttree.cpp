@@ -1,12 +1,16 @@
 // Department and position tree on the bulk organisation (20,000 departments, 100,000
-// positions): the bare read of the department rows, the whole tree build into a real
-// tree view, and all positions at once. Prints the best and the median of a few runs.
+// positions): the bare SQL of the department rows (its statements run and every row and
+// column stepped, nothing else), the department read (the same statements and each
+// department's latest superior picked), the whole tree build into a real tree view, and
+// all positions at once. Prints the best and the median of a few runs.
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
 #include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
+#include "common/Heap.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "shell/DemoData.h"
 
 #include <QApplication>
@@ -18,9 +22,51 @@ namespace {
 using Bench::Figures;
 using Bench::Measure;
 using Bench::Print;
+
+// Runs a statement, steps every row and reads every column as the department read does.
+int Step(const QString& sql, int columns) {
+    Sql::Reader r(sql);
+    int rows = 0;
+    while (r.Next()) {
+        const Sql::Row row = r.Current();
+        for (int c = 0; c < columns; ++c) (void)row.Value(c);
+        ++rows;
+    }
+    return rows;
+}
+
+// The bare SQL of the department read, by code length then code.
+int BareRead(DeptPostTree::SuperiorRule rule) {
+    if (rule == DeptPostTree::LatestSuperior)
+        return Step(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"), 3) +
+               Step(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null"
+                                   " order by len(职能部门编号),职能部门编号"),
+                    2);
+    return Step(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
+                               " from 职能部门new"
+                               " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
+                               " where 职能部门new.终止日期 is null"
+                               " and 上级部门new.终止日期 is null"
+                               " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,上级部门new.上级部门编号"),
+                3);
+}
+
+// The statement the latest superiors were read with before, each department's latest
+// start looked up in SQL, for comparison.
+int FormerLatestRead() {
+    return Step(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
+                               " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
+                               " and 上级部门new.起始日期 = (select max(table1.起始日期) from 上级部门new as table1"
+                               " where table1.职能部门编号 = 职能部门new.职能部门编号)"
+                               " where 职能部门new.终止日期 is null"
+                               " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,上级部门new.上级部门编号"),
+                3);
+}
 }
 
 int main(int argc, char** argv) {
+    // The heap set up as the console sets it up.
+    Heap::SetUp(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestSupport::InitEnvironment();
@@ -37,10 +83,12 @@ int main(int argc, char** argv) {
         const char* name = rule == DeptPostTree::LatestSuperior ? "LatestSuperior" : "OpenSuperior";
         std::printf("\n%s, order by code length then code\n", name);
         int rows = 0;
-        const Figures read = Measure(runs, [&] {
-            rows = DeptPostData::ReadDepartments(rule, DeptPostTree::ByCodeLength).size();
-        });
-        Print("read the department rows alone", read);
+        const Figures read = Measure(runs, [&] { BareRead(rule); });
+        Print("bare SQL of the department rows", read);
+        const Figures picked = Measure(runs, [&] { rows = DeptPostData::ReadDepartments(rule, DeptPostTree::ByCodeLength).size(); });
+        Print("department read (ReadDepartments)", picked);
+        if (rule == DeptPostTree::LatestSuperior)
+            Print("former statement (latest start looked up in SQL)", Measure(runs, [&] { FormerLatestRead(); }));
 
         std::unique_ptr<TreeView> view;
         std::unique_ptr<DeptPostTree> tree;

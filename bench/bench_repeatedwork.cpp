@@ -60,20 +60,22 @@ std::pair<Figures, Figures> Turns(int runs, const std::function<void()>& prepare
     return {FromRuns(a, whole), FromRuns(b, {})};
 }
 
-// The department rows of a tree, read with the statement of the tree's rule and order.
+// The department rows of a tree, read with the statements of the tree's rule and order
+// (the latest superiors: the links, then the departments).
 int ReadDepartmentRows(bool openSuperior, const QString& order) {
-    const QString sql =
-        openSuperior
-            ? QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
-                             " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
-                             " where 职能部门new.终止日期 is null and 上级部门new.终止日期 is null")
-            : QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
-                             " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
-                             " and 上级部门new.起始日期 = (select max(table1.起始日期) from 上级部门new as table1"
-                             " where table1.职能部门编号 = 职能部门new.职能部门编号)"
-                             " where 职能部门new.终止日期 is null");
-    Sql::Reader r(sql + QStringLiteral(" order by ") + order + QStringLiteral(",职能部门new.职能部门编号,上级部门new.上级部门编号"));
     int n = 0;
+    if (!openSuperior) {
+        Sql::Reader links(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"));
+        while (links.Next()) n += int(links.Current().Value(2).isValid());
+        Sql::Reader r(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null order by ") + order +
+                      QStringLiteral(",职能部门编号"));
+        while (r.Next()) n += int(r.Current().Text(1).size() > 0);
+        return n;
+    }
+    const QString sql = QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
+                                       " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
+                                       " where 职能部门new.终止日期 is null and 上级部门new.终止日期 is null");
+    Sql::Reader r(sql + QStringLiteral(" order by ") + order + QStringLiteral(",职能部门new.职能部门编号,上级部门new.上级部门编号"));
     while (r.Next()) n += int(r.Current().Text(1).size() > 0);
     return n;
 }
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
         Drive::CloseAll();
         const auto [position, positionBare] = Turns(runs, [&] { s = Drive::Open(QStringLiteral("frm合同事务处理人设置")); },
                                                     [&] { Drive::Click(s, "Command1"); },
-                                                    [] { ReadDepartmentRows(false, QStringLiteral("职能部门new.显示协调位置")); },
+                                                    [] { ReadDepartmentRows(false, QStringLiteral("显示协调位置")); },
                                                     [] { Drive::CloseAll(); });
         PrintPair("6.211 the position picker, first opening", position, positionBare);
         std::printf("  (the bare SQL: the picker's departments read)\n");

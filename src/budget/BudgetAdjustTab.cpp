@@ -460,11 +460,11 @@ void Frm预算计划体系设置::DeleteSetup() {
 
 // ---- steps ----
 
-// The department tree is built once, when tab 4 is first shown (ReadAdjustTab), or when
-// it is first needed there. Nothing shows it before.
+// The department tree is built when tab 4 is first shown (ReadAdjustTab), or when it is
+// first needed there. Nothing shows it before.
 void Frm预算计划体系设置::LoadDepartments() {
     if (departmentsLoaded_) return;
-    deptTree_->LoadDepartments();
+    deptTree_->Refresh();
     departmentsLoaded_ = true;
 }
 
@@ -482,7 +482,7 @@ void Frm预算计划体系设置::ReadAdjustTab(TabView& view) {
 }
 
 void Frm预算计划体系设置::ShowAdjustTab(const TabView& view) {
-    deptTree_->LoadDepartments(*view.adjustDepartments);
+    deptTree_->Refresh(*view.adjustDepartments);
     departmentsLoaded_ = true;
     const int r = ShownStep();
     if (stepWaiting_ && r >= 0 && grid5_->TextMatrix(r, kSDeptCode) == stepDept_) ShowStepPlace(r, view.waitingStep);
@@ -599,7 +599,10 @@ void Frm预算计划体系设置::Command22_Click() {
         treePanel_->hide();
         return;
     }
-    LoadDepartments();
+    // The tree opens on the departments as stored now (built anew only when they changed);
+    // a read that fails says so and leaves it closed.
+    deptTree_->Refresh();
+    departmentsLoaded_ = true;
     treePanel_->show();
     treePanel_->raise();
     const QString text = Find<QLineEdit>(T8(1))->text();

@@ -122,9 +122,11 @@ void DeptListDialog::Form_Open() { LoadList(); }
 
 QString DeptListDialog::Key() const { return title_->property("Tag").toString(); }
 
-// The departments wait until the tree is first shown.
-void DeptListDialog::LoadTree() { departmentsWaiting_ = true; }
+// The departments are read each time the tree is shown.
+void DeptListDialog::LoadTree() { departmentTree_ = true; }
 
+// The tree shows the departments as stored now: read afresh, built anew only when they
+// changed since it was last shown. A read that fails throws and leaves the tree hidden.
 void DeptListDialog::LoadDepartments() {
     if (!depts_) {
         depts_ = new DeptPostTree(tree_);
@@ -134,9 +136,7 @@ void DeptListDialog::LoadDepartments() {
         depts_->options.childImage = config_.childImage;
         depts_->options.deferSubtrees = true;
     }
-    tree_->ClearNodes();
-    depts_->LoadDepartments();
-    departmentsWaiting_ = false;
+    depts_->Refresh();
 }
 
 bool DeptListDialog::HasDataRows() const { return grid_->Rows() > grid_->FixedRows(); }
@@ -217,7 +217,7 @@ void DeptListDialog::Command1_Click() {
 }
 
 void DeptListDialog::ShowTree(bool on) {
-    if (on && departmentsWaiting_) LoadDepartments();  // a failure leaves the tree hidden; the next opening tries again
+    if (on && departmentTree_) LoadDepartments();  // a failure leaves the tree hidden
     if (on && config_.treeBelowTitle) {
         const int top = title_->geometry().bottom() + 1 + TwipsToPx(15);
         tree_->move(grid_->x(), top);

@@ -250,6 +250,7 @@ void DeptPostTree::LoadDepartments(QList<DepartmentEntry> rows) {
 void DeptPostTree::ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded) {
     if (!tree_) return;
     failure_.reset();
+    refreshedCount_ = -1;
     qsizetype shown = 0;
     for (int p : placed_)
         if (p != -2) ++shown;
@@ -367,6 +368,7 @@ void DeptPostTree::BuildPlaced(const std::vector<int>& parent, const std::vector
 
 bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
     placed_.clear();
+    refreshedCount_ = -1;
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
     departments_ = std::move(rows);
@@ -452,6 +454,63 @@ bool DeptPostTree::ReloadDepartments() {
     if (tree_->topLevelItemCount() > 0) tree_->SelectNode(tree_->topLevelItem(0));
     if (QWidget* w = tree_->window()) w->unsetCursor();
     return ok;
+}
+
+bool DeptPostTree::Refresh() {
+    if (!tree_) return false;
+    return Refresh(DeptPostData::ReadDepartments(options.superiorRule, options.order, options.excludedDepartments));
+}
+
+bool DeptPostTree::Refresh(QList<DepartmentEntry> rows) {
+    if (!tree_) return false;
+    failure_.reset();
+    // What the tree shows besides the departments of the build (positions, and any node
+    // the screen added itself), the ticks, the open departments.
+    int departments = tree_->Count();
+    std::vector<QTreeWidgetItem*> positions, loaded;
+    QStringList ticked, open;
+    for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it) {
+        const QString key = TreeView::Key(*it);
+        if (!key.startsWith(QLatin1Char('$'))) {
+            --departments;
+            if (key.startsWith(QLatin1Char('G')) && (*it)->parent() && TreeView::Tag((*it)->parent()) == kLoaded)
+                positions.push_back(*it);
+        } else {
+            if (TreeView::Tag(*it) == kLoaded) loaded.push_back(*it);
+            if ((*it)->isExpanded()) open << key;
+        }
+        if (TreeView::Checked(*it)) ticked << key;
+    }
+    QTreeWidgetItem* selected = tree_->SelectedItem();
+    if (selected && IsPosition(selected) && selected->parent()) selected = selected->parent();
+
+    if (refreshedCount_ >= 0 && departments == refreshedCount_ && options.positionNodes != AllPositionsAtOnce &&
+        rows == refreshedRows_) {
+        // The same departments: the positions loaded on a first click are read again at
+        // the next one.
+        if (options.positionNodes == PositionsOnFirstClick) {
+            if (selected != tree_->SelectedItem()) tree_->SelectNode(selected);
+            for (QTreeWidgetItem* p : positions) tree_->Remove(p);
+            const QSignalBlocker quiet(tree_.data());
+            for (QTreeWidgetItem* d : loaded) TreeView::SetTag(d, QString());
+        }
+        return false;
+    }
+
+    const QString selectedKey = selected ? TreeView::Key(selected) : QString();
+    tree_->ClearNodes();
+    if (options.secondTree && options.secondTree != tree_) options.secondTree->ClearNodes();
+    QList<DepartmentEntry> given = rows;
+    Build(std::move(rows));
+    refreshedRows_ = std::move(given);
+    refreshedCount_ = tree_->Count();
+    for (const QString& key : std::as_const(ticked))
+        if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+    for (const QString& key : std::as_const(open))
+        if (QTreeWidgetItem* node = tree_->Node(key)) node->setExpanded(true);
+    if (!selectedKey.isEmpty())
+        if (QTreeWidgetItem* node = tree_->Node(selectedKey)) tree_->SelectNode(node);
+    return true;
 }
 
 QString DeptPostTree::PositionNodeText(const QString& code, const QString& name, const QString& holder) const {

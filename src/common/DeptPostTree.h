@@ -138,6 +138,20 @@ public:
     // open. Otherwise it is emptied and built anew, the ticks kept on the departments it
     // still shows. Departments() then gives rows, the excluded ones included.
     void ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded);
+    // Makes a tree that a window keeps between its openings (a picker opened again) show
+    // the departments as stored now, from a fresh read with the options' rule, order and
+    // exclusions. When the rows read equal the rows of this instance's last Refresh and
+    // the tree still holds that build, the tree stays as it is (open nodes, selection,
+    // ticks), except that positions loaded on a first click go, to be read again at the
+    // next click. Otherwise the tree (and the second tree) is emptied and built anew, the
+    // selected node, the open nodes and the ticks kept on the departments still shown (a
+    // selected position gives way to its department). A read that fails throws DbError,
+    // under either rule, and leaves the trees as they were. Returns whether it built anew.
+    bool Refresh();
+    // The same from a department list read before (DeptPostData::ReadDepartments with the
+    // options' rule, order and exclusions), for a screen that changes its trees only once
+    // everything it shows has been read.
+    bool Refresh(QList<DepartmentEntry> rows);
     // The database error of the last build whose OpenSuperior department query failed;
     // empty after a build that read its departments.
     const std::optional<DbError>& Failure() const { return failure_; }
@@ -211,6 +225,8 @@ private:
     QStringList added_;
     bool filler_ = false;  // this instance makes the tree's waiting departments
     std::optional<DbError> failure_;
+    QList<DepartmentEntry> refreshedRows_;  // the rows of the last Refresh that built, as given
+    int refreshedCount_ = -1;               // the department nodes it placed; -1 after any other build
     QList<DepartmentEntry> shownRows_;  // the rows of the last ShowExcluding, as given
     std::vector<int> placed_;           // where each of them stands (see Place); empty after any other build
 };

@@ -3,30 +3,17 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace DeptPostData {
 namespace {
-// The order asked for; rows that tie keep a fixed order (by code, then superior), so
-// that the first row of a department given twice is always the same one.
-QString OrderClause(SuperiorRule rule, DepartmentOrder order) {
-    const QString superior = QStringLiteral("上级部门new.上级部门编号");
-    if (rule == OpenSuperior) order = ByCodeLength;
-    switch (order) {
-    case BySerial:
-        return QStringLiteral(" order by 职能部门new.序号,职能部门new.职能部门编号,") + superior;
-    case ByDisplayPosition:
-        return QStringLiteral(" order by 职能部门new.显示协调位置,职能部门new.职能部门编号,") + superior;
-    case ByCode:
-        return QStringLiteral(" order by 职能部门new.职能部门编号,") + superior;
-    case ByCodeLength: break;
-    }
-    return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,") + superior;
-}
-
 QString PositionSelect(bool withHolder) {
     QString sql = QStringLiteral(
         "select 职能部门new.职能部门编号, 岗位信息new.岗位代号, 岗位信息new.岗位名称");
@@ -57,30 +44,118 @@ QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& para
 }
 
 namespace {
+// The order of the department rows asked for, on 职能部门new alone; rows that tie keep a
+// fixed order by code.
+QString DepartmentOrderClause(DepartmentOrder order) {
+    switch (order) {
+    case BySerial: return QStringLiteral(" order by 序号,职能部门编号");
+    case ByDisplayPosition: return QStringLiteral(" order by 显示协调位置,职能部门编号");
+    case ByCode: return QStringLiteral(" order by 职能部门编号");
+    case ByCodeLength: break;
+    }
+    return QStringLiteral(" order by len(职能部门编号),职能部门编号");
+}
+
+// A stored start as one number that orders as the moments it names do (the day and the
+// time of day, to the millisecond), read by the one reader of stored dates; nothing for
+// a start that names no date (null, empty, a text the reader cannot read). A link table
+// repeats few distinct starts: each text is read once.
+class Moments {
+public:
+    std::optional<qint64> Of(const QVariant& v) {
+        if (v.metaType().id() != QMetaType::QString) return Moment(Sql::StoredDateTime(v));
+        const QString text = v.toString();
+        const auto at = byText_.constFind(text);
+        if (at != byText_.constEnd()) return *at;
+        const std::optional<qint64> m = Moment(Sql::StoredDateTime(v));
+        byText_.insert(text, m);
+        return m;
+    }
+
+private:
+    static std::optional<qint64> Moment(const QDateTime& dt) {
+        if (!dt.isValid()) return std::nullopt;
+        return dt.date().toJulianDay() * qint64(86400000) + dt.time().msecsSinceStartOfDay();
+    }
+    QHash<QString, std::optional<qint64>> byText_;
+};
+
+// The superiors of each department's link rows with the latest start: one in the common
+// case, several when starts tie on the same moment.
+struct Latest {
+    qint64 at = 0;
+    QString superior;  // "" for a null 上级部门编号
+    QStringList tied;  // further superiors of the same start
+};
+
+QHash<QString, Latest> ReadLatestLinks() {
+    QHash<QString, Latest> latest;
+    Moments moments;
+    Sql::Reader q(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"));
+    while (q.Next()) {
+        const Sql::Row row = q.Current();
+        const std::optional<qint64> at = moments.Of(row.Value(2));
+        if (!at) continue;
+        const QString code = row.Text(0);
+        auto it = latest.find(code);
+        if (it == latest.end()) {
+            latest.insert(code, Latest{*at, row.Text(1), {}});
+        } else if (*at > it->at) {
+            *it = Latest{*at, row.Text(1), {}};
+        } else if (*at == it->at) {
+            it->tied << row.Text(1);
+        }
+    }
+    return latest;
+}
+
 // The departments as stored now, read.
 QList<DepartmentEntry> ReadStored(SuperiorRule rule, DepartmentOrder order) {
-    QString sql;
-    if (rule == LatestSuperior) {
-        // Each department with the link rows of its latest start (several when they tie,
-        // none when no link has a start): two index look-ups per department, on the
-        // index of 上级部门new by department, start and superior.
-        sql = QStringLiteral(
-            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
-            " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
-            " and 上级部门new.起始日期 = (select max(table1.起始日期) from 上级部门new as table1"
-            " where table1.职能部门编号 = 职能部门new.职能部门编号)"
-            " where 职能部门new.终止日期 is null");
-    } else {
-        sql = QStringLiteral(
-            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
-            " from 职能部门new"
-            " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
-            " where 职能部门new.终止日期 is null"
-            " and 上级部门new.终止日期 is null");
-    }
-    sql += OrderClause(rule, order);
-    Sql::Reader q(sql);
     QList<DepartmentEntry> rows;
+    if (rule == LatestSuperior) {
+        // The links first, then the departments: a department stored between the two
+        // reads stands at the top until the next read, and none that was shown vanishes.
+        const QHash<QString, Latest> latest = ReadLatestLinks();
+        Sql::Reader q(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null") +
+                      DepartmentOrderClause(order));
+        rows.reserve(latest.size() + 16);
+        while (q.Next()) {
+            const Sql::Row row = q.Current();
+            DepartmentEntry e;
+            e.code = row.Text(0);
+            e.name = row.Text(1);
+            const auto at = latest.constFind(e.code);
+            if (at == latest.constEnd()) {
+                rows.append(std::move(e));  // no dated link: no superior
+                continue;
+            }
+            if (at->tied.isEmpty()) {
+                e.superior = at->superior;
+                rows.append(std::move(e));
+                continue;
+            }
+            // Links that tie on the latest start give a row each, by superior code (a null
+            // one first), so that the first row of the department is always the same one.
+            std::vector<QByteArray> superiors{at->superior.toUtf8()};
+            for (const QString& s : at->tied) superiors.push_back(s.toUtf8());
+            std::sort(superiors.begin(), superiors.end());
+            for (const QByteArray& s : superiors) {
+                DepartmentEntry tie = e;
+                tie.superior = QString::fromUtf8(s);
+                rows.append(std::move(tie));
+            }
+        }
+        return rows;
+    }
+    const QString sql = QStringLiteral(
+                            "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
+                            " from 职能部门new"
+                            " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
+                            " where 职能部门new.终止日期 is null"
+                            " and 上级部门new.终止日期 is null"
+                            // Rows of one department (two open links) come by superior code.
+                            " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,上级部门new.上级部门编号");
+    Sql::Reader q(sql);
     while (q.Next()) {
         const Sql::Row row = q.Current();
         DepartmentEntry e;
@@ -91,71 +166,16 @@ QList<DepartmentEntry> ReadStored(SuperiorRule rule, DepartmentOrder order) {
     }
     return rows;
 }
-
-// What tells whether the organisation may have changed since a read, in one small
-// statement: the departments and their superior links counted; on SQLite the database's
-// own counters besides (a commit by any other connection, a change of its tables, a row
-// written through this connection: any of them counts as a change), on SQL Server a
-// checksum of the columns the read takes from each table.
-struct Stamp {
-    QString database;  // the connection it was read on
-    QVariantList values;
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp ReadStamp() {
-    QSqlDatabase db = DbConnection();
-    Stamp stamp;
-    stamp.database = db.databaseName() + QLatin1Char('\x1f') + QString::number(quintptr(db.driver()));
-    const bool sqlite = Dialect::IsSqlite(db);
-    const QString sql =
-        sqlite
-            ? QStringLiteral("select (select count(*) from 职能部门new), (select count(*) from 上级部门new),"
-                             " (select data_version from pragma_data_version), (select schema_version from pragma_schema_version),"
-                             " total_changes()")
-            : QStringLiteral("select (select count(*) from 职能部门new), (select count(*) from 上级部门new),"
-                             " (select checksum_agg(binary_checksum(职能部门编号, 职能部门名称, 终止日期)) from 职能部门new),"
-                             " (select checksum_agg(binary_checksum(职能部门编号, 上级部门编号, 起始日期, 终止日期)) from 上级部门new)");
-    Sql::Reader r(sql);
-    if (r.Next())
-        for (int i = 0; i < (sqlite ? 5 : 4); ++i) stamp.values << r.Current().Value(i);
-    return stamp;
-}
-
-// The last read of each rule and order, with the stamp read just before it.
-struct Shared {
-    SuperiorRule rule;
-    DepartmentOrder order;
-    Stamp stamp;
-    QList<DepartmentEntry> rows;
-};
-std::vector<Shared>& SharedReads() {
-    static std::vector<Shared> reads;
-    return reads;
-}
 }
 
 QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order, const QStringList& excluded) {
     if (rule == OpenSuperior) order = ByCodeLength;
-    // The stamp is read first: a change made between it and the read is read again the
-    // next time.
-    Stamp stamp = ReadStamp();
-    std::vector<Shared>& reads = SharedReads();
-    auto at = std::find_if(reads.begin(), reads.end(), [&](const Shared& r) { return r.rule == rule && r.order == order; });
-    if (at == reads.end() || at->stamp != stamp) {
-        QList<DepartmentEntry> rows = ReadStored(rule, order);
-        if (at == reads.end()) at = reads.insert(reads.end(), Shared{rule, order, std::move(stamp), std::move(rows)});
-        else *at = Shared{rule, order, std::move(stamp), std::move(rows)};
-    }
-    if (excluded.isEmpty()) return at->rows;
+    QList<DepartmentEntry> rows = ReadStored(rule, order);
+    if (excluded.isEmpty()) return rows;
     const QSet<QString> left(excluded.cbegin(), excluded.cend());
-    QList<DepartmentEntry> rows;
-    rows.reserve(at->rows.size());
-    for (const DepartmentEntry& e : at->rows)
-        if (!left.contains(e.code)) rows.append(e);
+    rows.removeIf([&](const DepartmentEntry& e) { return left.contains(e.code); });
     return rows;
 }
-
 
 QList<PositionRow> ReadPositions(const QString& departmentCode, bool withHolder) {
     const QString sql = PositionSelect(withHolder) +

@@ -35,15 +35,13 @@ namespace DeptPostData {
 // asked for (OpenSuperior always by the code's length, then the code), leaving out the
 // excluded codes. Names are as stored (null gives ""); a null superior gives "".
 //
-// The read is shared by every tree of the run (the pickers and department trees of all
-// windows): each call first reads a stamp of the organisation in one small statement
-// (the departments and superior links counted; on SQLite the database's change counters,
-// so that any commit of another connection, any change of its tables and any row this
-// connection wrote count as a change; on SQL Server a checksum of each table's rows) and
-// reads the departments again only when the stamp differs from the one read before the
-// last read of that rule and order. A tree therefore never shows a department list older
-// than the last change stored before it asked. Exclusions are left out of the shared
-// rows, in their order. A failed stamp or read throws DbError and keeps the shared read.
+// Read from the database at each call, never from a copy kept between calls. Under
+// LatestSuperior the superior links and the departments are read plainly (two
+// statements), and each department's latest link is picked here: starts are compared as
+// the moments they name, in whatever form they were stored (the one reader of stored
+// dates); a start that names no date counts as none. Links that tie on the latest start
+// give the department a row each, by superior code (a null superior first); a
+// department without a dated link has no superior. Throws DbError when a read fails.
 QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
                                       const QStringList& excluded = {});
 

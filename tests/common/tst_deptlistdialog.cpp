@@ -4,12 +4,15 @@
 // deleting the row or reading the list anew takes the button and its tree away.
 #include "DatabaseHeld.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "ReadsRefused.h"
 #include "rowcases/RowCase.h"
 
 #include "../contracts/ContractsFixture.h"
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
+#include "common/TreeView.h"
+#include "db/Connection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -123,6 +126,16 @@ QStringList StoredCodes(const TestDb& db, const Member& m) {
     QStringList out;
     for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY ID").arg(m.codeColumn, m.table, m.keyColumn), {m.key}))
         out << r.value(0).toString();
+    return out;
+}
+// The keys of the departments right under a node of the tree, its waiting ones made.
+QStringList Below(QWidget* d, const QString& key) {
+    auto* tree = Drive::Get<TreeView>(d, "TreeView1");
+    QTreeWidgetItem* node = tree->Node(key);
+    if (!node) return {QStringLiteral("no ") + key};
+    tree->FillChildren(node);
+    QStringList out;
+    for (int i = 0; i < node->childCount(); ++i) out << TreeView::Key(node->child(i));
     return out;
 }
 // "添加", the tree opened, the member's node picked and taken with "确定".
@@ -254,6 +267,94 @@ private slots:
         QCOMPARE(Stored(fx.db, m), before);
         QWidget* d = OpenList(m);
         QCOMPARE(Codes(d), QStringList{m.codes[0]});
+    }
+
+    // The department tree is read each time it is shown: what another administrator
+    // renamed, added or ended shows as stored at the next opening, in the same dialog or
+    // in the dialog opened again, also when the connection was opened again meanwhile.
+    void treeShowsWhatIsStored_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("sameDialog");
+        QTest::addColumn<bool>("reopen");
+        for (const char* s : {"frm合同类型使用部门", "frm文件类型的使用部门", "frm合同会签路径覆盖范围设置", "frm合同事务处理人覆盖部门设置"})
+            for (bool same : {true, false})
+                for (bool reopen : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2%3").arg(QString::fromUtf8(s), same ? "the same dialog" : "opened again",
+                                                                           reopen ? ", connection opened again" : "")))
+                        << QString::fromUtf8(s) << same << reopen;
+    }
+    void treeShowsWhatIsStored() {
+        QFETCH(QString, screen);
+        QFETCH(bool, sameDialog);
+        QFETCH(bool, reopen);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D4', '后勤', 4)");
+        fx.db.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D4', 'D1', '2020-01-01')");
+        // The connection as a screen that opens it again leaves it: nothing written through it.
+        if (reopen) QVERIFY(ReopenConnection());
+        QWidget* d = OpenList(m);
+        Drive::Click(d, "Command1");
+        Drive::Click(d, "Command5");
+        QCOMPARE(Below(d, "$D1"), (QStringList{"$D2", "$D4"}));
+        Drive::Click(d, "Command5");
+        QVERIFY(!Visible(d, "TreeView1"));
+        if (!sameDialog) {
+            Drive::Click(d, "Command4");
+            Drive::Settle();
+        }
+        OtherAdmin other(fx.db);
+        other.Exec("UPDATE 职能部门new SET 职能部门名称 = '财务二部' WHERE 职能部门编号 = 'D2'");
+        other.Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D4'");
+        other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D3', '审计', 3)");
+        other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D3', 'D1', '2026/1/5')");
+        if (reopen) QVERIFY(ReopenConnection());
+        if (!sameDialog) {
+            d = OpenList(m);
+            Drive::Click(d, "Command1");
+        }
+        Drive::ClearMessages();
+        Drive::Click(d, "Command5");
+        QVERIFY(Visible(d, "TreeView1"));
+        QCOMPARE(Below(d, "$D1"), (QStringList{"$D2", "$D3"}));
+        QCOMPARE(Drive::Get<TreeView>(d, "TreeView1")->Node("$D2")->text(0), QStringLiteral("D2 财务二部"));
+        QCOMPARE(Drive::Messages(), QStringList());
+    }
+
+    // While another program holds the database, the tree's opening (the first, or a later
+    // one) says so once and shows no tree; once the database is free it opens.
+    void treeOpeningWhileHeld_data() {
+        QTest::addColumn<bool>("first");
+        QTest::newRow("first opening") << true;
+        QTest::newRow("a later opening") << false;
+    }
+    void treeOpeningWhileHeld() {
+        QFETCH(bool, first);
+        const Member m = Of("frm合同类型使用部门");
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        QWidget* d = OpenList(m);
+        Drive::Click(d, "Command1");
+        if (!first) {
+            Drive::Click(d, "Command5");
+            Drive::Click(d, "Command5");
+        }
+        {
+            DatabaseHeld held(fx.db);
+            Drive::ClearMessages();
+            Drive::Click(d, "Command5");
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY2(Drive::Messages().first().startsWith("数据库正被其他用户或程序使用，本次操作没有执行。请稍后再试。"),
+                     qPrintable(Drive::Messages().first()));
+            QVERIFY(!Visible(d, "TreeView1"));
+            QVERIFY(!Visible(d, "Label3(0)"));
+        }
+        Drive::ClearMessages();
+        Drive::Click(d, "Command5");
+        QCOMPARE(Drive::Messages(), QStringList());
+        QVERIFY(Visible(d, "TreeView1"));
+        QCOMPARE(Below(d, "$D1"), QStringList{"$D2"});
     }
 
     // Coming back to the dialog reads the list again, keeping the entry picked and not

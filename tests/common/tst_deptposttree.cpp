@@ -4,19 +4,22 @@
 #include "Driver.h"
 #include "OtherAdmin.h"
 #include "QueryPlans.h"
+#include "ThroughOdbc.h"
 
 #include "common/DeptPostTree.h"
 #include "common/DeptPostTreeData.h"
 #include "common/MsgBox.h"
 #include "db/Sql.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 
 namespace {
 // Departments: "code" or "code!" (ended), blank separated; named "名" + code, category "01".
 // Links: "dept>superior[@start][~end]" separated by ";"; no "@" means 2020-01-01, "@"
-// alone a null start; "~date" ends the link.
+// alone a null start, "@''" an empty text; the start is stored as written (any form
+// another program stores); "~date" ends the link.
 void Org(const QString& depts, const QString& links) {
     int seq = 0;
     for (const QString& t : depts.split(' ', Qt::SkipEmptyParts)) {
@@ -26,7 +29,7 @@ void Org(const QString& depts, const QString& links) {
         Sql::Execute("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置, 终止日期) VALUES (?,?,?,?,?,?)",
                      {code, "名" + code, "01", seq, 1000 - seq, ended ? QVariant("2021-06-30") : Sql::NullText()});
     }
-    static const QRegularExpression re(QStringLiteral("^(\\w+)>(\\w*)(@([\\d-]*))?(~([\\d-]+))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\w+)>(\\w*)(@([^;~]*))?(~([\\d-]+))?$"));
     for (const QString& l : links.split(';', Qt::SkipEmptyParts)) {
         const auto m = re.match(l.trimmed());
         QVERIFY2(m.hasMatch(), qPrintable(l));
@@ -34,7 +37,8 @@ void Org(const QString& depts, const QString& links) {
         const QString end = m.captured(6);
         Sql::Execute("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?,?,?,?)",
                      {m.captured(1), m.captured(2).isEmpty() ? Sql::NullText() : QVariant(m.captured(2)),
-                      start.isEmpty() ? Sql::NullText() : QVariant(start), end.isEmpty() ? Sql::NullText() : QVariant(end)});
+                      start.isEmpty() ? Sql::NullText() : start == "''" ? QVariant(QString("")) : QVariant(start),
+                      end.isEmpty() ? Sql::NullText() : QVariant(end)});
     }
 }
 
@@ -141,6 +145,65 @@ private slots:
         }
     }
 
+    // Under the latest-superior rule a department hangs under the link with the latest
+    // start, compared as the moments the starts name in whatever form another program
+    // stored them; links that start at the same moment tie (the lower superior code
+    // wins); a start that names no date counts as none.
+    void latestSuperiorComparesStartsAsDates_data() {
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("rowsOf3");  // the superiors of 3's rows, in order
+        QTest::newRow("moved on 2010-10-01, the old link from 2010-9-1")
+            << "3>1@2010-9-1;3>2@2010-10-01" << "$1\n$2\n  $3" << "2";
+        QTest::newRow("a later start in the slash form") << "3>2@2010-10-01;3>1@2010/12/1" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("padded and unpadded, a month apart") << "3>1@2021-01-05;3>2@2021-2-1" << "$1\n$2\n  $3" << "2";
+        QTest::newRow("the time of day decides")
+            << "3>2@2021-01-01 08:00;3>1@2021/1/1 9:30:00" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("milliseconds decide") << "3>1@2021-01-01 10:00:00.997;3>2@2021-01-01 10:00:00.993" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("one day in two forms ties") << "3>2@2021/1/1;3>1@2021-01-01" << "$1\n  $3\n$2" << "1,2";
+        QTest::newRow("midnight written out ties with the day")
+            << "3>2@2021-01-01 00:00:00;3>1@2021-1-1" << "$1\n  $3\n$2" << "1,2";
+        QTest::newRow("a tie at the latest start, an older link aside")
+            << "3>2@2021-01-01;3>1@2020-01-01;3>1@2021-01-01T00:00:00" << "$1\n  $3\n$2" << "1,2";
+        QTest::newRow("an empty start is none") << "3>1@2020-01-01;3>2@''" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("a start no form reads is none") << "3>1@2020-01-01;3>2@明天" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("no such day is none") << "3>1@2020-01-01;3>2@2021/2/30" << "$1\n  $3\n$2" << "1";
+        QTest::newRow("only starts that name no date: top level") << "3>1@;3>2@''" << "$1\n$2\n$3" << "";
+        QTest::newRow("a latest link without superior: top level") << "3>1@2020-01-01;3>@2021-01-01" << "$1\n$2\n$3" << "";
+    }
+    void latestSuperiorComparesStartsAsDates() {
+        QFETCH(QString, links);
+        QFETCH(QString, latest);
+        QFETCH(QString, rowsOf3);
+        TestDb db;
+        Org("1 2 3", links);
+        QStringList superiors;
+        for (const DeptPostData::DepartmentEntry& e : DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode))
+            if (e.code == "3") superiors << e.superior;
+        QCOMPARE(superiors.join(','), rowsOf3);
+        for (bool defer : {false, true}) {
+            TreeView view;
+            DeptPostTree tree(&view);
+            tree.options.deferSubtrees = defer;
+            QVERIFY(tree.LoadDepartments());
+            if (defer) view.Node("$3");
+            QCOMPARE(Text(&view), latest);
+        }
+    }
+
+    // Through ODBC (as on SQL Server) the starts come as date-time values: the latest one
+    // wins to the millisecond, and equal ones tie.
+    void latestSuperiorThroughOdbc() {
+        TestDb db;
+        Org("1 2 3 4 5", "3>1@2021-01-01 10:00:00.997;3>2@2021-01-01 10:00:00.993;"
+                         "4>2@2021-01-01;4>1@2021-01-01;5>1@2019-01-01;5>2@;5>1@2018-01-01");
+        ConnectThroughOdbc(db);
+        QStringList rows;
+        for (const DeptPostData::DepartmentEntry& e : DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode))
+            rows << e.code + '>' + e.superior;
+        QCOMPARE(rows, (QStringList{"1>", "2>", "3>1", "4>1", "4>2", "5>1"}));
+    }
+
     // A build with deferred subtrees shows the top level and counts every department;
     // looked up by key (deepest first), each department is made under its superior, and
     // the tree then reads as a whole build. Departments the build does not reach stay out.
@@ -195,8 +258,8 @@ private slots:
         QCOMPARE(Text(&deferred), Text(&whole));
     }
 
-    // The department query (after the stamp that tells whether to read) reaches each
-    // department's latest link and superior from an index alone, whatever the order.
+    // The department read is two plain statements (the links, the departments), whatever
+    // the order: no row is looked up per row.
     void departmentReadLooksUpNoRowPerRow_data() {
         QTest::addColumn<int>("order");
         QTest::newRow("serial") << int(DeptPostTree::BySerial);
@@ -210,7 +273,7 @@ private slots:
         Org("1 11", "11>1");
         QueryPlans plans;
         QCOMPARE(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)).size(), 2);
-        QCOMPARE(plans.Statements().size(), 2);  // the organisation's stamp, then the departments
+        QCOMPARE(plans.Statements().size(), 2);  // the links, then the departments
         QCOMPARE(plans.RowLookups(), QStringList{});
     }
 
@@ -376,33 +439,191 @@ private slots:
         QVERIFY(!view.Exists("$11"));
     }
 
-    // The department read is shared: read again only when the organisation changed, by
-    // another console or through this connection; what is left out is left out of the
-    // shared rows in their order.
-    void sharedReadFollowsEveryChange() {
-        TestDb db;
-        Org("1 2 11 12", "11>1;12>1");
-        const auto read = [] { return DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode); };
-        const auto of = [](const QList<DeptPostData::DepartmentEntry>& rows, const QString& code) {
-            for (const auto& e : rows)
-                if (e.code == code) return e;
-            return DeptPostData::DepartmentEntry{};
+    // Every read gives what is stored at that moment: after another console's change, and
+    // after the connection was opened again (where the embedded database's counters start
+    // anew), also for a rename an order-blind checksum of the rows would miss.
+    void everyReadIsWhatIsStored_data() {
+        QTest::addColumn<QString>("change");  // by another console
+        QTest::addColumn<bool>("reopen");     // the connection opened again before the read
+        QTest::addColumn<QString>("stored");  // every row read: code name superior
+        const struct {
+            const char* name;
+            const char* change;
+            const char* stored;
+        } cases[] = {
+            {"a rename", "UPDATE 职能部门new SET 职能部门名称 = '别名' WHERE 职能部门编号 = '12'",
+             "1 名1 |11 一分公司一部 1|12 别名 1|2 名2 "},
+            {"a rename that swaps characters", "UPDATE 职能部门new SET 职能部门名称 = '二分公司二部' WHERE 职能部门编号 = '11'",
+             "1 名1 |11 二分公司二部 1|12 名12 1|2 名2 "},
+            {"a department ended", "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = '11'",
+             "1 名1 |12 名12 1|2 名2 "},
+            {"a department added", "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('13', '新')",
+             "1 名1 |11 一分公司一部 1|12 名12 1|13 新 |2 名2 "},
+            {"a department moved on 2020-10-01", "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('12', '2', '2020-10-01')",
+             "1 名1 |11 一分公司一部 1|12 名12 2|2 名2 "},
         };
-        const QList<DeptPostData::DepartmentEntry> first = read();
-        QCOMPARE(first.size(), 4);
-        QCOMPARE(read().constData(), first.constData());  // nothing changed: not read again
-        OtherAdmin other(db);
-        other.Exec("UPDATE 职能部门new SET 职能部门名称 = '别名' WHERE 职能部门编号 = '12'");  // same count
-        QCOMPARE(of(read(), "12").name, QStringLiteral("别名"));
-        Sql::Execute("UPDATE 上级部门new SET 上级部门编号 = '2' WHERE 职能部门编号 = '12'");
-        QCOMPARE(of(read(), "12").superior, QStringLiteral("2"));
+        for (const auto& c : cases)
+            for (bool reopen : {false, true})
+                QTest::newRow(qPrintable(QString("%1%2").arg(c.name, reopen ? ", connection opened again" : "")))
+                    << QString(c.change) << reopen << QString(c.stored);
+    }
+    void everyReadIsWhatIsStored() {
+        QFETCH(QString, change);
+        QFETCH(bool, reopen);
+        QFETCH(QString, stored);
+        TestDb db;
+        Org("1 2 11 12", "11>1;12>1@2020-9-1");
+        Sql::Execute("UPDATE 职能部门new SET 职能部门名称 = '一分公司一部' WHERE 职能部门编号 = '11'");
+        const auto read = [] {
+            QStringList rows;
+            for (const auto& e : DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode))
+                rows << e.code + ' ' + e.name + ' ' + e.superior;
+            return rows.join('|');
+        };
+        // Read on a connection that wrote nothing since it was opened (a screen that
+        // opens it again does so).
+        QVERIFY(ReopenConnection());
+        QCOMPARE(read(), QString("1 名1 |11 一分公司一部 1|12 名12 1|2 名2 "));
+        OtherAdmin(db).Exec(change);
+        if (reopen) QVERIFY(ReopenConnection());
+        QCOMPARE(read(), stored);
+        // What is left out is left out of the rows read, in their order.
         const auto without = DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode, {"11", "1"});
-        QCOMPARE(without.size(), 2);
         QCOMPARE(without.first().code, QStringLiteral("12"));
         QCOMPARE(without.last().code, QStringLiteral("2"));
-        // Another database (the next test's) never gets these rows.
-        TestDb other2;
-        QCOMPARE(read().size(), 0);
+    }
+
+    // A tree kept between openings is made current from a fresh read each time: over
+    // random changes by another console (names, ends, new departments, moves in any
+    // stored form of a date) it reads as a fresh build with the same options, keeps the
+    // ticks, the open nodes and the selected node on the departments still shown, and
+    // when nothing changed it keeps its very nodes.
+    void refreshEqualsAFreshBuild_data() {
+        QTest::addColumn<bool>("defer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("whole build, latest superior") << false << false;
+        QTest::newRow("whole build, open superior") << false << true;
+        QTest::newRow("deferred subtrees") << true << false;
+    }
+    void refreshEqualsAFreshBuild() {
+        QFETCH(bool, defer);
+        QFETCH(bool, open);
+        TestDb db;
+        Org("1 2 11 12 21 111 112 121 211", "11>1;12>1;21>2;111>11;112>11;121>12;211>21");
+        const auto options = [&](DeptPostTree& t) {
+            t.options.superiorRule = open ? DeptPostTree::OpenSuperior : DeptPostTree::LatestSuperior;
+            t.options.order = DeptPostTree::ByCode;
+            t.options.cleanNames = true;
+            t.options.checkBoxes = !defer;
+            t.options.deferSubtrees = defer;
+        };
+        TreeView view;
+        DeptPostTree tree(&view);
+        options(tree);
+        QVERIFY(tree.Refresh());
+        OtherAdmin other(db);
+        QRandomGenerator random(20260105);
+        const QStringList forms{"2031-%1-%2", "2031/%1/%2", "2031/%1/%2 10:20:30", "2031-%1-%2T08:00"};
+        int changed = 0, kept = 0;
+        for (int step = 0; step < 60; ++step) {
+            QStringList codes;
+            for (const QSqlRecord& r : db.Rows("SELECT 职能部门编号 FROM 职能部门new ORDER BY 职能部门ID")) codes << r.value(0).toString();
+            const QString code = codes[random.bounded(int(codes.size()))];
+            const QString another = codes[random.bounded(int(codes.size()))];
+            const QString date = forms[random.bounded(int(forms.size()))].arg(1 + step / 28).arg(1 + step % 28);
+            switch (random.bounded(6)) {
+            case 0: other.Exec("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = ?", {QString("名%1\r\n改").arg(step), code}); break;
+            case 1: other.Exec("UPDATE 职能部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
+            case 2:
+                other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '新')", {QString("N%1").arg(step)});
+                other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {QString("N%1").arg(step), another, date});
+                break;
+            case 3: other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {code, another, date}); break;
+            case 4: other.Exec("UPDATE 上级部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
+            default: break;  // nothing changed
+            }
+            // The user's place in the tree: a tick, an open node, a selected node.
+            QTreeWidgetItem* some = view.MadeNode(DeptPostTree::DepartmentKey(codes[random.bounded(int(codes.size()))]));
+            if (some && !defer) view.SetChecked(some, !TreeView::Checked(some));
+            if (some) some->setExpanded(true);
+            if (some) view.SelectNode(some);
+            QStringList ticked, opened;
+            for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+                if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
+                if ((*it)->isExpanded()) opened << TreeView::Key(*it);
+            }
+            const QString selected = TreeView::Key(view.SelectedItem());
+            QTreeWidgetItem* first = view.topLevelItemCount() ? view.topLevelItem(0) : nullptr;
+            const bool rebuilt = tree.Refresh();
+            (rebuilt ? changed : kept)++;
+            if (!rebuilt) QCOMPARE(view.topLevelItemCount() ? view.topLevelItem(0) : nullptr, first);
+
+            TreeView fresh;
+            DeptPostTree built(&fresh);
+            options(built);
+            QVERIFY(built.LoadDepartments());
+            QCOMPARE(view.Count(), fresh.Count());
+            QStringList all;
+            for (const auto& e : built.Departments()) all << DeptPostTree::DepartmentKey(e.code);
+            for (const QString& key : std::as_const(all))
+                if (fresh.Node(key)) QVERIFY2(view.Node(key), qPrintable(key));  // deferred ones are made
+            QCOMPARE(Text(&view), Text(&fresh));
+            for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+                const QString key = TreeView::Key(*it);
+                QCOMPARE((*it)->text(0), fresh.Node(key)->text(0));
+                QCOMPARE(TreeView::Checked(*it), ticked.contains(key));
+                if (opened.contains(key)) QVERIFY2((*it)->isExpanded(), qPrintable(key));
+            }
+            if (view.Exists(selected)) QCOMPARE(TreeView::Key(view.SelectedItem()), selected);
+        }
+        QVERIFY(changed > 10 && kept > 3);
+    }
+
+    // Unchanged departments keep the tree, but the positions loaded on a first click go:
+    // the next click reads them as stored.
+    void refreshReadsPositionsAgain() {
+        TestDb db;
+        Org("1 2 3 11", "11>1");
+        Positions();
+        TreeView view;
+        DeptPostTree tree(&view);
+        tree.options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+        QVERIFY(tree.Refresh());
+        Click(&view, view.Node("$1"));
+        QCOMPARE(ChildKeys(view.Node("$1")), (QStringList{"$11", "GP1", "GP2"}));
+        Click(&view, view.Node("GP2"));
+        OtherAdmin(db).Exec("UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P2'");
+        QVERIFY(!tree.Refresh());
+        QCOMPARE(ChildKeys(view.Node("$1")), QStringList{"$11"});
+        QCOMPARE(view.SelectedItem(), view.Node("$1"));  // a position selected gives way to its department
+        QVERIFY(TreeView::Tag(view.Node("$1")).isEmpty());
+        Click(&view, view.Node("$1"));
+        QCOMPARE(ChildKeys(view.Node("$1")), (QStringList{"$11", "GP1"}));
+    }
+
+    // A refresh that cannot read (another program holds the database) throws, under either
+    // rule, and leaves the tree as it was; once the database is free it reads afresh.
+    void refreshThatCannotReadLeavesTheTree_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("latest superior") << false;
+        QTest::newRow("open superior") << true;
+    }
+    void refreshThatCannotReadLeavesTheTree() {
+        QFETCH(bool, open);
+        TestDb db;
+        Org("1 11", "11>1");
+        TreeView view;
+        DeptPostTree tree(&view);
+        if (open) tree.options.superiorRule = DeptPostTree::OpenSuperior;
+        QVERIFY(tree.Refresh());
+        OtherAdmin(db).Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('2', '二')");
+        {
+            DatabaseHeld held(db);
+            QVERIFY_THROWS_EXCEPTION(DbError, tree.Refresh());
+            QCOMPARE(Text(&view), QString("$1\n  $11"));
+        }
+        QVERIFY(tree.Refresh());
+        QCOMPARE(Text(&view), QString("$1\n  $11\n$2"));
     }
 
     // The tree keeps its ticked nodes as every tick changes: the user's (passed down), a
