@@ -128,6 +128,21 @@ int main(int argc, char** argv) {
         const auto [later, laterBare] = Turns(runs, [&] { Drive::ClickCell(f, "MSFlexGrid1", other, 2); },
                                               [&] { Drive::ClickCell(f, "MSFlexGrid1", row, 2); }, bare);
         PrintPair("10.103 later choice of the 5,000-item system", later, laterBare);
+        // On the adjustment tab, a route shown with its first step: the department tree read
+        // as stored and made anew, the step's department found in it, its positions listed.
+        auto* tabs = f->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(4);
+        QApplication::processEvents();
+        const QStringList routeCodes = Drive::GridColumn(f, "MSFlexGrid6", 1);
+        const auto routeBare = [&] {
+            ReadDepartmentRows(false, QStringLiteral("职能部门new.职能部门编号"));
+            const auto steps = BudgetAdjustData::LoadSteps(routeCodes.value(1));
+            if (!steps.isEmpty()) BudgetAdjustData::LoadPositions(steps.first().deptCode);
+        };
+        int shownRoute = 1;
+        const auto [route, routeBareFigures] = Turns(runs, [&] { shownRoute = shownRoute == 1 ? 2 : 1; },
+                                                     [&] { Drive::ClickCell(f, "MSFlexGrid6", shownRoute, 2); }, routeBare);
+        PrintPair("10.103 an adjustment route shown, its step's department found in the tree as stored", route, routeBareFigures);
         Drive::CloseAll();
     }
 

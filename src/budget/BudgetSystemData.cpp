@@ -3,18 +3,43 @@
 #include "common/Session.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 
 namespace BudgetSystemData {
 
 const QStringList& LockOrder() {
     static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("预算体系明细表"),
                                       QStringLiteral("公式表"),           QStringLiteral("预算审核路径设置"),
-                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径")};
+                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径"),
+                                      QStringLiteral("职能部门new")};
     return order;
 }
 
 bool HoldSystem(qint64 id) {
     return Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")), {id});
+}
+
+Sql::Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key,
+                       const QList<Sql::Field>& fields) {
+    QStringList columns;
+    for (const Sql::Field& f : fields) columns << QLatin1Char('[') + f.column + QLatin1Char(']');
+    Sql::Reader r(Sql::SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Sql::Locked(table),
+                                  keyWhere),
+                  key);
+    if (!r.Next()) return Sql::Update::Gone;
+    bool asRead = true;
+    do {
+        const Sql::Row row = r.Current();
+        for (int k = 0; k < fields.size() && asRead; ++k)
+            asRead = Sql::Same(fields[k].as, Sql::ReadAs(fields[k].as, row, k), fields[k].read);
+    } while (r.Next());
+    return asRead ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+}
+
+Sql::Field StartDateField(const QString& read, const QString& now) {
+    const auto dateOrBlank = [](const QString& t) { return t.trimmed().isEmpty() || Sql::StoredDate(t.trimmed()).isValid(); };
+    const Sql::As as = dateOrBlank(read) && dateOrBlank(now) ? Sql::As::Date : Sql::As::Trimmed;
+    return {QStringLiteral("起始日期"), as, read.trimmed(), now.trimmed(), now};
 }
 
 namespace {
@@ -122,8 +147,8 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
          text("预算计划字", read.planWord, now.planWord, Sql::As::Trimmed),
          text("部门类别代号", read.categoryCode, now.categoryCode), text("预算类型", read.budgetType, now.budgetType),
          text("预算控制", read.control, now.control), text("备注", read.note, now.note, Sql::As::Trimmed),
-         // The start date is written as handed over, an empty text too.
-         {QStringLiteral("起始日期"), Sql::As::Trimmed, read.start, now.start, now.start}},
+         // The start date is written as handed over, an empty text too, and compared as a date.
+         StartDateField(read.start, now.start)},
         {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}});
     switch (result) {
     case Sql::Update::Gone: return SaveResult::NotFound;

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "budget/BudgetHelpers.h"
+#include "budget/BudgetItemData.h"
 #include "budget/BudgetSystemData.h"
 #include "budget/cmdlYSTX.h"
 #include "common/MsgBox.h"
@@ -205,6 +206,71 @@ private slots:
         for (const QSqlRecord& r : db.Rows("SELECT 体系编号, 体系名称, 备注 FROM 预算体系索引 WHERE ID = ?", {a}))
             after = r.value(0).toString() + "|" + r.value(1).toString() + "|" + r.value(2).toString();
         QCOMPARE(after, stored);
+    }
+
+    // The start date of a system or of an item is compared with what is stored as a date:
+    // another who stored the same date in another form changed nothing the save relies on
+    // (and it stays as the other stored it), another date refuses the save with nothing
+    // written; a text that is no date is compared as a text.
+    void startDateComparedAsADate_data() {
+        QTest::addColumn<QString>("record");  // "system" or "item"
+        QTest::addColumn<QString>("read");    // 起始日期 as the window read it
+        QTest::addColumn<QString>("other");   // what another stored meanwhile ("": nothing)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");
+        const int saved = int(SaveResult::Saved), changed = int(SaveResult::ChangedMeanwhile);
+        for (const char* record : {"system", "item"}) {
+            const auto row = [record](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(record) + ": " + QString::fromUtf8(name))) << QString::fromUtf8(record);
+            };
+            row("the same date stored meanwhile in another form") << "2001-01-01" << "2001/2/1" << "2001-02-01" << saved << "2001/2/1";
+            row("the same date with a time") << "2001-01-01" << "2001-2-1 10:20:30" << "2001-02-01" << saved << "2001-2-1 10:20:30";
+            row("another date stored meanwhile") << "2001-01-01" << "2001/3/1" << "2001-02-01" << changed << "2001/3/1";
+            row("read in another form, nothing typed") << "2001/1/1" << "" << "2001/1/1" << saved << "2001/1/1";
+            row("a date typed") << "2001/1/1" << "" << "2001-02-01" << saved << "2001-02-01";
+            row("emptied") << "2001-01-01" << "" << "" << saved << "";
+            row("a text that is no date, emptied") << "不详" << "" << "" << saved << "";
+            row("a date typed where another stored a text that is no date") << "2001-01-01" << "不详" << "2001-02-01" << changed
+                                                                            << "不详";
+        }
+    }
+    void startDateComparedAsADate() {
+        QFETCH(QString, record);
+        QFETCH(QString, read);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        const QString table = record == "system" ? QStringLiteral("预算体系索引") : QStringLiteral("预算体系明细表");
+        qint64 id = a;
+        if (record == "item") {
+            db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) VALUES (?, 1, '1001', '甲')", {a});
+            id = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
+        }
+        db.Exec(QStringLiteral("UPDATE %1 SET 起始日期 = ? WHERE ID = ?").arg(table), {read, id});
+        const SystemInput system = AsRead(LoadSystems(a).value(0));
+        const BudgetItemData::ItemInput item = BudgetItemData::LoadItems(a, id).value(0).fields;
+        if (!other.isEmpty()) OtherAdmin(db).Exec(QStringLiteral("UPDATE %1 SET 起始日期 = ? WHERE ID = ?").arg(table), {other, id});
+        if (record == "system") {
+            const SystemInput& was = system;
+            QCOMPARE(was.start, read);
+            SystemInput now = was;
+            now.start = typed;
+            QTEST(int(UpdateSystem(a, was, now)), "result");
+        } else {
+            const BudgetItemData::ItemInput& was = item;
+            QCOMPARE(was.start, read);
+            BudgetItemData::ItemInput now = was;
+            now.start = typed;
+            const BudgetItemData::SaveResult r = BudgetItemData::UpdateItem(id, was, now);
+            QTEST(int(r == BudgetItemData::SaveResult::Saved              ? SaveResult::Saved
+                      : r == BudgetItemData::SaveResult::ChangedMeanwhile ? SaveResult::ChangedMeanwhile
+                                                                          : SaveResult::NotFound),
+                  "result");
+        }
+        QTEST(db.Value(QStringLiteral("SELECT 起始日期 FROM %1 WHERE ID = ?").arg(table), {id}).toString(), "stored");
     }
 
     // The end date set over one another set meanwhile is refused, whatever form the other
