@@ -622,6 +622,8 @@ private slots:
         Drive::Click(f, "Command38");
         Drive::Click(f, "Command39");
         Drive::ClickCell(f, "MSFlexGrid1", int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf("S")) + 1, 2);
+        // The step shown finds its department in the tree when its tab shows it.
+        for (const char* next : {"Command6", "Command7", "Command37", "Command23"}) Drive::Click(f, next);
         QCOMPARE(Text(f, "Text8(1)"), QStringLiteral("0101 财务部"));
         QCOMPARE(WholeTree(f), shape);
         QVERIFY(Drive::Messages().isEmpty());
