@@ -176,19 +176,33 @@ SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end) {
     return SaveResult::Saved;
 }
 
-DeleteResult DeleteSystem(qint64 id) {
+DeleteResult DeleteSystem(const BudgetSystem& read) {
+    using Sql::As;
     Sql::Transaction tx;
     // The system first, then its routes, both held until the delete commits: a console
-    // adding a route under it holds them in the same order, and one of the two waits.
-    const std::optional<QString> code =
-        Sql::First(QStringLiteral("SELECT 体系编号 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
-                   {id}, [](const Sql::Row& r) { return r.Text(0); });
-    if (!code) return DeleteResult::NotFound;
-    if (!code->isEmpty() && Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
-                                            QStringLiteral(" WHERE 体系编号 = ?"),
-                                        {*code}))
+    // adding a route under it holds them in the same order, and one of the two waits. The
+    // system is the one the window shows, as its list row shows it.
+    const QVariant end = read.end.isValid() ? QVariant(read.end) : QVariant();
+    switch (HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id},
+                       {{QStringLiteral("体系编号"), As::Trimmed, read.code, read.code},
+                        {QStringLiteral("体系名称"), As::Trimmed, read.name, read.name},
+                        {QStringLiteral("预算计划字"), As::Trimmed, read.planWord, read.planWord},
+                        {QStringLiteral("部门类别代号"), As::Text, read.categoryCode, read.categoryCode},
+                        {QStringLiteral("预算类型"), As::Text, read.budgetType, read.budgetType},
+                        {QStringLiteral("预算控制"), As::Text, read.control, read.control},
+                        StartDateField(read.start, read.start),
+                        {QStringLiteral("终止日期"), As::Date, end, end},
+                        {QStringLiteral("备注"), As::Trimmed, read.note, read.note}})) {
+    case Sql::Update::Gone: return DeleteResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    if (!read.code.isEmpty() && Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
+                                                QStringLiteral(" WHERE 体系编号 = ?"),
+                                            {read.code}))
         return DeleteResult::HasRoutes;
-    Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {id});
+    if (Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {read.id}) < 1) return DeleteResult::NotFound;
     tx.Commit();
     return DeleteResult::Deleted;
 }

@@ -136,9 +136,11 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
 // window read: refused (ChangedMeanwhile) when another changed it meanwhile.
 SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end);
 
-enum class DeleteResult { Deleted, NotFound, HasRoutes };
-// Deletes the system row unless adjustment routes carry its code.
-DeleteResult DeleteSystem(qint64 id);
+enum class DeleteResult { Deleted, NotFound, HasRoutes, ChangedMeanwhile };
+// Deletes the system the window shows (`read`: what its list row shows) unless
+// adjustment routes carry its code: ChangedMeanwhile (nothing deleted) when another
+// changed one of those fields meanwhile, NotFound when it is no longer stored.
+DeleteResult DeleteSystem(const BudgetSystem& read);
 
 // ---- lookups ----
 // The tables and columns the lookups may read; anything else is refused with a

@@ -117,9 +117,13 @@ private slots:
         QTest::newRow("system ended") << Save([](const Fixture& fx) {
             BudgetSystemData::SetSystemEnd(fx.s, QDate(), QDate(2024, 6, 30));
         }) << QStringList{system};
-        QTest::newRow("system deleted") << Save([](const Fixture& fx) { BudgetSystemData::DeleteSystem(fx.u); })
+        QTest::newRow("system deleted") << Save([](const Fixture& fx) {
+            BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.u).value(0));
+        })
                                         << QStringList{system, routes};
-        QTest::newRow("system with routes not deleted") << Save([](const Fixture& fx) { BudgetSystemData::DeleteSystem(fx.s); })
+        QTest::newRow("system with routes not deleted") << Save([](const Fixture& fx) {
+            BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.s).value(0));
+        })
                                                         << QStringList{system, routes};
         QTest::newRow("system copied") << Save([](const Fixture& fx) {
             BudgetCopyData::CopySystem(fx.s, {"V", "丙", "丙字"});

@@ -295,24 +295,42 @@ private slots:
         QCOMPARE(LoadSystems(a).value(0).end, reads);
     }
 
+    // A system is deleted only as the window read it (what its list row shows), and only
+    // while no adjustment route carries its code; its items stay.
     void deleting_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<QString>("other");  // another's change after the read
         QTest::addColumn<int>("result");
-        QTest::newRow("plain") << "A" << false << int(DeleteResult::Deleted);
-        QTest::newRow("carries a route") << "A" << true << int(DeleteResult::HasRoutes);
-        QTest::newRow("gone") << "" << false << int(DeleteResult::NotFound);
+        QTest::newRow("plain") << "A" << false << "" << int(DeleteResult::Deleted);
+        QTest::newRow("carries a route") << "A" << true << "" << int(DeleteResult::HasRoutes);
+        QTest::newRow("gone") << "" << false << "" << int(DeleteResult::NotFound);
+        QTest::newRow("start date stored again in another form") << "A" << false
+                                                                 << "UPDATE 预算体系索引 SET 起始日期 = '2024/1/1' WHERE 体系编号 = 'A'"
+                                                                 << int(DeleteResult::Deleted);
+        QTest::newRow("renamed meanwhile") << "A" << false << "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'A'"
+                                           << int(DeleteResult::ChangedMeanwhile);
+        QTest::newRow("ended meanwhile") << "A" << false << "UPDATE 预算体系索引 SET 终止日期 = '2024-06-30' WHERE 体系编号 = 'A'"
+                                         << int(DeleteResult::ChangedMeanwhile);
+        QTest::newRow("deleted and stored anew") << "A" << false
+                                                 << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'A'; INSERT INTO 预算体系索引"
+                                                    " (体系编号, 体系名称, 部门类别代号, 起始日期) VALUES ('A', '甲', '01', '2024-01-01')"
+                                                 << int(DeleteResult::NotFound);
     }
     void deleting() {
         QFETCH(QString, code);
         QFETCH(bool, withRoute);
+        QFETCH(QString, other);
         QFETCH(int, result);
         TestDb db;
         Fixture(db);
         db.Exec("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '5501')", {IdOf(db, "A")});
         if (withRoute) AddRoute(db, "L1", "A");
-        const qint64 id = code.isEmpty() ? 9999 : IdOf(db, code);
-        QCOMPARE(int(DeleteSystem(id)), result);
+        BudgetSystem read;
+        read.id = 9999;
+        if (!code.isEmpty()) read = LoadSystems(IdOf(db, code)).value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(DeleteSystem(read)), result);
         QCOMPARE(db.Count("预算体系索引"), result == int(DeleteResult::Deleted) ? 3 : 4);
         QCOMPARE(db.Count("预算体系明细表"), 1);  // items stay
     }
@@ -519,8 +537,8 @@ private slots:
         bool ok = true;
         if (action == "update") ok = data.UpdateYSTXInfo(9999, {}, "Z", "Z", "", "", "", "", "", "") == SaveResult::Saved;
         else if (action == "stop") ok = data.StopYSTX(9999);
-        else if (action == "delete") ok = data.DeleteYSTX(9999);
-        else ok = data.DeleteYSTX(IdOf(db, "A"));
+        else if (action == "delete") ok = data.DeleteYSTX(BudgetSystem{9999}) == DeleteResult::Deleted;
+        else ok = data.DeleteYSTX(LoadSystems(IdOf(db, "A")).value(0)) == DeleteResult::Deleted;
         QVERIFY(!ok);
         QCOMPARE(DialogHooks::Messages(), QStringList{message});
         QCOMPARE(db.Count("预算体系索引"), 4);

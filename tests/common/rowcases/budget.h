@@ -467,6 +467,25 @@ inline QList<RowCase> AsReadCases() {
                   askCategory = QStringLiteral("确认删除“管理费用类”科目类别?"), askPlanStep = QStringLiteral("是否要删除 1 财务部的设置？");
     QList<RowCase> cases;
     for (const AsRead& c : QList<AsRead>{
+             // ---- budget systems ----
+             {"预算体系: 删除体系 of S another renamed meanwhile: refused, the list read again and S shown as stored; then "
+              "deleted as read",
+              Systems,
+              [] {
+                  QWidget* w = Drive::Open(kScreen);
+                  Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                  return w;
+              },
+              "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'S'", "Command5", {refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AllRows(db, "SELECT 体系编号, 体系名称 FROM 预算体系索引 ORDER BY ID"), (QStringList{"S|甲改", "T|乙体系"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"甲改", "乙体系"}));
+                  QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲改"));
+                  Drive::ClearMessages();
+                  Drive::Click(w, "Command5");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(AllRows(db, "SELECT 体系编号 FROM 预算体系索引"), QStringList{"T"});
+              }},
              // ---- adjustment routes ----
              {"预算调整审批路径: 删除 of TZ01 another gave a note meanwhile: refused, the routes read again; then deleted as read",
               AdjustRoutes, onTab(4), "UPDATE 预算调整审批路径设置 SET 说明 = '他改' WHERE 审批路径编号 = 'TZ01'", "Command20(3)",
