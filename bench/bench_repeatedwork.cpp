@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         int shownRoute = 1;
         const auto [route, routeBareFigures] = Turns(runs, [&] { shownRoute = shownRoute == 1 ? 2 : 1; },
                                                      [&] { Drive::ClickCell(f, "MSFlexGrid6", shownRoute, 2); }, routeBare);
-        PrintPair("10.103 an adjustment route shown, its step's department found in the tree as stored", route, routeBareFigures);
+        PrintPair("10.103 an adjustment route shown (tree as stored)", route, routeBareFigures);
         Drive::CloseAll();
     }
 
