@@ -3,7 +3,8 @@
 // suppliers, 10,000 handlers, a budget system of 5,000 items), each next to the bare SQL
 // of the same action read or written alone in the same run, in turns:
 //   - 预算计划体系设置: the first choice of the 5,000-item system in a window just opened,
-//     and a later choice of it;
+//     a later choice of it, and a route shown on the adjustment tab (the department tree
+//     read as stored for its step);
 //   - 员工授权部门设置: choosing an employee from the search list and with the picker's 确定;
 //   - the first opening of the department pickers of 员工授权部门设置 and of
 //     合同事务处理人设置 (the position picker);
