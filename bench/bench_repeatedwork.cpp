@@ -3,7 +3,8 @@
 // suppliers, 10,000 handlers, a budget system of 5,000 items), each next to the bare SQL
 // of the same action read or written alone in the same run, in turns:
 //   - 预算计划体系设置: the first choice of the 5,000-item system in a window just opened,
-//     and a later choice of it;
+//     a later choice of it, and a route shown on the adjustment tab (the department tree
+//     read as stored for its step);
 //   - 员工授权部门设置: choosing an employee from the search list and with the picker's 确定;
 //   - the first opening of the department pickers of 员工授权部门设置 and of
 //     合同事务处理人设置 (the position picker), and the picker of 员工授权部门设置 opened again;
@@ -133,6 +134,21 @@ int main(int argc, char** argv) {
         const auto [later, laterBare] = Turns(runs, [&] { Drive::ClickCell(f, "MSFlexGrid1", other, 2); },
                                               [&] { Drive::ClickCell(f, "MSFlexGrid1", row, 2); }, bare);
         PrintPair("10.103 later choice of the 5,000-item system", later, laterBare);
+        // On the adjustment tab, a route shown with its first step: the department tree read
+        // as stored and made anew, the step's department found in it, its positions listed.
+        auto* tabs = f->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(4);
+        QApplication::processEvents();
+        const QStringList routeCodes = Drive::GridColumn(f, "MSFlexGrid6", 1);
+        const auto routeBare = [&] {
+            ReadDepartmentRows(false, QStringLiteral("职能部门new.职能部门编号"));
+            const auto steps = BudgetAdjustData::LoadSteps(routeCodes.value(1));
+            if (!steps.isEmpty()) BudgetAdjustData::LoadPositions(steps.first().deptCode);
+        };
+        int shownRoute = 1;
+        const auto [route, routeBareFigures] = Turns(runs, [&] { shownRoute = shownRoute == 1 ? 2 : 1; },
+                                                     [&] { Drive::ClickCell(f, "MSFlexGrid6", shownRoute, 2); }, routeBare);
+        PrintPair("10.103 an adjustment route shown (tree as stored)", route, routeBareFigures);
         Drive::CloseAll();
     }
 

@@ -62,8 +62,27 @@ SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now) {
     return {SaveOutcome::Saved, id};
 }
 
-bool SetTerminated(qint64 id, bool terminated) {
-    return Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 终止 = ? WHERE ID = ?"), {terminated ? 1 : 0, id}) > 0;
+Sql::Update SetTerminated(const Category& read, bool terminated) {
+    Sql::Transaction tx;
+    // The category as stored now, held until the update commits: it is ended or restored
+    // only while it is the one the window shows.
+    const std::optional<bool> asRead = Sql::First(
+        QStringLiteral("SELECT 类别, 税额科目, 终止 FROM ") + Sql::Locked(QStringLiteral("科目类别")) + QStringLiteral(" WHERE ID = ?"),
+        {read.id}, [&read](const Sql::Row& r) {
+            return Sql::Same(Sql::As::Text, r.Text(0), read.name) && Sql::Same(Sql::As::Text, r.Text(1), read.taxCode) &&
+                   r.Flag(2) == read.terminated;
+        });
+    if (!asRead) {
+        tx.Commit();
+        return Sql::Update::Gone;
+    }
+    if (!*asRead) {
+        tx.Commit();
+        return Sql::Update::ChangedMeanwhile;
+    }
+    const int n = Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 终止 = ? WHERE ID = ?"), {terminated ? 1 : 0, read.id});
+    tx.Commit();
+    return n > 0 ? Sql::Update::Saved : Sql::Update::Gone;
 }
 
 QList<AssignedSubject> LoadAssignedSubjects(const QString& category) {
@@ -91,7 +110,10 @@ AssignResult AssignSubject(qint64 categoryId, const QString& code, const QString
     return {AssignOutcome::Assigned, id};
 }
 
-bool RemoveAssignedSubject(qint64 id) {
-    return Sql::Execute(QStringLiteral("DELETE FROM 科目类别对应科目 WHERE ID = ?"), {id}) > 0;
+Sql::Update RemoveAssignedSubject(const AssignedSubject& read, const QString& category) {
+    return Sql::DeleteAsRead(QStringLiteral("科目类别对应科目"), QStringLiteral("ID = ?"), {read.id},
+                             {{QStringLiteral("类别"), Sql::As::Text, category, category},
+                              {QStringLiteral("科目代号"), Sql::As::Text, read.code, read.code},
+                              {QStringLiteral("科目名称"), Sql::As::Text, read.name, read.name}});
 }
 }

@@ -2,6 +2,8 @@
 // Expense categories (科目类别) and the subjects assigned to each (科目类别对应科目).
 // Other tables refer to a category by its name; this screen addresses a category row by
 // its ID. Every function runs on the shared connection and throws DbError on failure.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -43,8 +45,10 @@ struct SaveResult {
 // changed it meanwhile. A name written is checked against every stored category, and
 // carried to the category's assigned subjects, in the same transaction.
 SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now);
-// Sets or clears 终止 of the row; false when no row has that ID.
-bool SetTerminated(qint64 id, bool terminated);
+// Sets or clears 终止 of the category the window shows, as it read it (`read`: its name,
+// tax subject and state): ChangedMeanwhile (nothing written) when another changed any of
+// them meanwhile, ended or restored it included; Gone when no row has its ID.
+Sql::Update SetTerminated(const Category& read, bool terminated);
 
 struct AssignedSubject {
     qint64 id = 0;
@@ -65,6 +69,8 @@ struct AssignResult {
 };
 // Assigns a subject to the category with that ID, under its current name.
 AssignResult AssignSubject(qint64 categoryId, const QString& code, const QString& name);
-// Removes an assigned subject; false when the row had gone.
-bool RemoveAssignedSubject(qint64 id);
+// Removes an assigned subject of the category named `category`, as the window read it:
+// ChangedMeanwhile (nothing deleted) when another changed its row meanwhile, Gone when
+// the row is no longer stored.
+Sql::Update RemoveAssignedSubject(const AssignedSubject& read, const QString& category);
 }

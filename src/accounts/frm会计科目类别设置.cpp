@@ -31,6 +31,7 @@ const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QString kTip = QStringLiteral("系统提示");
+const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
 
 // A column as wide as its header text followed by some blanks, in the grid's font.
 int HeaderWidth(const FlexGrid* grid, const QString& header, int blanks) {
@@ -373,7 +374,25 @@ void frm会计科目类别设置::Terminate(bool terminate) {
                                        : QStringLiteral("确认要再次启用") + name + QStringLiteral("这个类别?");
     if (MsgBox(question, vbYesNo) != vbYes) return;
     if (!ReopenConnectionOrSay()) return;
-    if (!ExpenseCategoryData::SetTerminated(id, terminate)) return CategoryGone(name);
+    // The category as the row read it: its stored name and tax subject, and the state its
+    // action cell shows.
+    const Cells read = stored_.value(id);
+    ExpenseCategoryData::Category shown;
+    shown.id = id;
+    shown.name = read.name;
+    shown.taxCode = CodeOf(read.tax);
+    shown.terminated = !terminate;
+    switch (ExpenseCategoryData::SetTerminated(shown, terminate)) {
+    case Sql::Update::Gone: return CategoryGone(name);
+    case Sql::Update::ChangedMeanwhile:
+        // Nothing written: said, and the categories read again as stored now (what is
+        // typed into other rows stays).
+        SayChangedMeanwhile(kTip);
+        科目类别列表();
+        return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     ShowStateAction(r, terminate);
     MsgBox(terminate ? QStringLiteral("已终止！") : QStringLiteral("已启用！"), vbInformation, kTip);
 }
@@ -487,12 +506,18 @@ void frm会计科目类别设置::DeleteSubject(int row) {
                              grid2_->TextMatrix(row, kSubjectName) + QStringLiteral(" 这个对应科目？");
     if (MsgBox(question, vbYesNo) != vbYes) return;
     if (!ReopenConnectionOrSay()) return;
-    if (!ExpenseCategoryData::RemoveAssignedSubject(grid2_->RowData(row))) {
-        // Removed meanwhile: said, then what is stored now is shown, with a subject picked
-        // into the blank row and not saved still there.
-        MsgBox(QStringLiteral("对应科目“") + grid2_->TextMatrix(row, kCode) + QStringLiteral(" ") +
-                   grid2_->TextMatrix(row, kSubjectName) + QStringLiteral("”已不存在!"),
-               vbInformation, kTip);
+    // The subject as the panel read it, under the category the panel shows.
+    const ExpenseCategoryData::AssignedSubject read{grid2_->RowData(row), grid2_->TextMatrix(row, kCode),
+                                                   grid2_->TextMatrix(row, kSubjectName)};
+    const Sql::Update removed = ExpenseCategoryData::RemoveAssignedSubject(read, panelName_);
+    if (removed != Sql::Update::Saved) {
+        // Removed or changed meanwhile: nothing deleted. Said, then what is stored now is
+        // shown, with a subject picked into the blank row and not saved still there.
+        if (removed == Sql::Update::ChangedMeanwhile)
+            MsgBox(kDeleteRefused, vbExclamation, kTip);
+        else
+            MsgBox(QStringLiteral("对应科目“") + read.code + QStringLiteral(" ") + read.name + QStringLiteral("”已不存在!"),
+                   vbInformation, kTip);
         const std::optional<QString> name = ExpenseCategoryData::CategoryName(panelCategory_);
         if (!name) return CategoryGone(panelName_);
         const QList<ExpenseCategoryData::AssignedSubject> subjects = ExpenseCategoryData::LoadAssignedSubjects(*name);

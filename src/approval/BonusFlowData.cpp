@@ -21,7 +21,7 @@ QStringList SplitDepartments(const QString& stored) { return stored.split(QLatin
 
 QList<Flow> LoadFlows() {
     return Sql::List("SELECT ID, 编号, 提交部门 FROM 奖金类审批流程设置 ORDER BY ID", {},
-                     [](const Sql::Row& r) { return Flow{r.Long(0), r.Text(1), SplitDepartments(r.Text(2))}; });
+                     [](const Sql::Row& r) { return Flow{r.Long(0), r.Text(1), SplitDepartments(r.Text(2)), r.Text(2)}; });
 }
 
 namespace {
@@ -125,16 +125,56 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
     return out;
 }
 
-bool DeleteFlow(qint64 id, const QString& flowCode) {
+Sql::Update DeleteFlow(const Flow& read, const QList<Step>& steps) {
     Sql::Transaction tx;
-    const bool deleted = Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {id}) > 0;
-    // The steps go with the flow, but never those of a flow stored under the code now (a
-    // new flow that took the code of one another deleted meanwhile).
-    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ? AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("奖金类审批流程设置") +
-                     " WHERE 编号 = ?)",
-                 {flowCode, flowCode});
+    // The flow first, then its steps, as a step's save holds them; both held to the commit.
+    const std::optional<bool> flowAsRead =
+        Sql::First("SELECT 编号, 提交部门 FROM " + Sql::Locked("奖金类审批流程设置") + " WHERE ID = ?", {read.id},
+                   [&read](const Sql::Row& r) { return r.Text(0) == read.code && r.Text(1) == read.stored; });
+    if (flowAsRead && !*flowAsRead) return Sql::Update::ChangedMeanwhile;
+    // The steps the window lists (those whose position is stored under a department) must be
+    // the ones it read, as read: a step another added, changed, moved or removed meanwhile
+    // is not deleted unseen.
+    QHash<qint64, Step> listed;
+    for (const Step& s : steps) listed.insert(s.id, s);
+    qsizetype matched = 0;
+    bool asRead = true;
+    struct Stored {
+        Step step;
+        bool listed;  // the window lists it (its position is stored under a department)
+    };
+    const QList<Stored> stored = Sql::List(
+        "SELECT s.ID, s.序, s.部门, s.岗位, CASE WHEN EXISTS (SELECT 1 FROM 岗位信息new p INNER JOIN 职能部门new d"
+        " ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = s.岗位) THEN 1 ELSE 0 END FROM " +
+            Sql::Locked("奖金类审批流程详细 s") + " WHERE s.编号 = ?",
+        {read.code}, [](const Sql::Row& r) {
+            Stored st{{}, r.Int(4) != 0};
+            st.step.id = r.Long(0);
+            st.step.number = r.Int(1);
+            st.step.department = r.Text(2);
+            st.step.position = r.Text(3);
+            return st;
+        });
+    for (const Stored& st : stored) {
+        if (!st.listed) continue;
+        const auto it = listed.constFind(st.step.id);
+        if (it == listed.constEnd() || st.step.number != it->number || st.step.department != it->department ||
+            st.step.position != it->position)
+            asRead = false;
+        else
+            ++matched;
+    }
+    asRead = asRead && matched == listed.size();
+    if (flowAsRead && !asRead) return Sql::Update::ChangedMeanwhile;
+    if (flowAsRead && Sql::Execute("DELETE FROM 奖金类审批流程设置 WHERE ID = ?", {read.id}) < 1) return Sql::Update::Gone;
+    // The steps go with the flow (also when another deleted the flow alone meanwhile, as
+    // long as they are the steps listed), but never those of a flow stored under the code.
+    if (asRead)
+        Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE 编号 = ? AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("奖金类审批流程设置") +
+                         " WHERE 编号 = ?)",
+                     {read.code, read.code});
     tx.Commit();
-    return deleted;
+    return flowAsRead ? Sql::Update::Saved : Sql::Update::Gone;
 }
 
 QList<Step> LoadSteps(const QString& flowCode) {
@@ -195,17 +235,20 @@ StepResult UpdateStep(const Step& read, const QString& department, const QString
     return StepResult::Saved;
 }
 
-StepResult DeleteStep(qint64 id) {
+StepResult DeleteStep(const QString& flowCode, const Step& read) {
     Sql::Transaction tx;
-    struct Stored {
-        QString flow;
-        int number;
-    };
-    const auto step = Sql::First("SELECT 编号, 序 FROM " + Sql::Locked("奖金类审批流程详细") + " WHERE ID = ?", {id},
-                                 [](const Sql::Row& r) { return Stored{r.Text(0), r.Int(1)}; });
-    if (!step) return StepResult::NotFound;
-    Sql::Execute("DELETE FROM 奖金类审批流程详细 WHERE ID = ?", {id});
-    Sql::Execute("UPDATE 奖金类审批流程详细 SET 序 = 序 - 1 WHERE 编号 = ? AND 序 > ?", {step->flow, step->number});
+    // Deleted only while it is the step of the flow the window shows, as read.
+    switch (Sql::DeleteAsRead(QStringLiteral("奖金类审批流程详细"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("编号"), Sql::As::Text, flowCode, flowCode},
+                               {QStringLiteral("序"), Sql::As::Number, read.number, read.number},
+                               {QStringLiteral("部门"), Sql::As::Text, read.department, read.department},
+                               {QStringLiteral("岗位"), Sql::As::Text, read.position, read.position}})) {
+    case Sql::Update::Gone: return StepResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return StepResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    Sql::Execute("UPDATE 奖金类审批流程详细 SET 序 = 序 - 1 WHERE 编号 = ? AND 序 > ?", {flowCode, read.number});
     tx.Commit();
     return StepResult::Saved;
 }

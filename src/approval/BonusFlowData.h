@@ -2,6 +2,8 @@
 // Bonus approval flows and their steps. A flow is a generated code ("JL-000001") with
 // the departments that submit bonus requests through it; each flow has approval steps
 // 1 … n, each a department and one of its positions.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,7 @@ struct Flow {
     qint64 id = 0;
     QString code;
     QStringList departments;  // "code name" texts, in stored order
+    QString stored;           // 提交部门 as stored ("" for null)
 };
 // Every flow, in the order they were created.
 QList<Flow> LoadFlows();
@@ -49,10 +52,6 @@ struct FlowSave {
 // another added or removed meanwhile is left as the other left it. Refused, with nothing
 // written, when a department the user ticked is listed by another flow.
 FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStringList& now);
-// Deletes a flow and its steps together; false when the flow was no longer there (its
-// steps go all the same, unless a flow is stored under its code now: a new flow's steps
-// stay).
-bool DeleteFlow(qint64 id, const QString& flowCode);
 
 struct Step {
     qint64 id = 0;
@@ -63,6 +62,13 @@ struct Step {
     QString positionName;
     QString holder;          // name of the position's holder; "" when vacant
 };
+// Deletes the flow the window read (`read`: its code and departments) with its steps, as
+// the window lists them (`steps`), together. Nothing is deleted when another changed the
+// flow meanwhile: its departments, or its steps, one added, changed, moved or removed
+// (ChangedMeanwhile). Steps the list cannot show (their position gone) go with the flow.
+// A flow no longer stored is Gone: its steps, when they are still the ones listed, go
+// (another deleted the flow alone), but never those of a flow stored under its code now.
+Sql::Update DeleteFlow(const Flow& read, const QList<Step>& steps);
 // The steps of a flow by their stored number. A step whose position (or the position's
 // department) no longer exists is not listed.
 QList<Step> LoadSteps(const QString& flowCode);
@@ -93,8 +99,11 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
 // Saves the step the window read (`read`, found by its ID) with the department and
 // position its boxes hold now: only what the user changed is written; its number stays.
 StepResult UpdateStep(const Step& read, const QString& department, const QString& position);
-// Deletes a step; the later steps of its flow move up one place by their stored numbers.
-StepResult DeleteStep(qint64 id);
+// Deletes the step of flow `flowCode` the window read (`read`: its number, department
+// and position); the later steps of its flow move up one place by their stored numbers.
+// NotFound when it is no longer stored; ChangedMeanwhile (nothing deleted) when another
+// changed it meanwhile.
+StepResult DeleteStep(const QString& flowCode, const Step& read);
 // Moves a step one place up or down past otherId, the step the window lists next to it,
 // then numbers all steps of the flow 1 … n in their stored order. NotFound when either
 // step is not in the flow; ChangedMeanwhile (nothing written) when otherId is no longer

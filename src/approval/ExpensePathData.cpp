@@ -101,7 +101,7 @@ QVariant AmountValue(qint64 cents) { return AmountText(cents); }
 
 const char* const kPathColumns =
     "SELECT h.ID, h.审批路径代号, h.审批路径名称, h.报销部门类别代号, c.部门类别名称, h.报销类别, h.金额下限, h.金额上限,"
-    " h.本部门主管审批, h.层次, h.备注"
+    " h.本部门主管审批, h.层次, h.备注, h.终止日期"
     " FROM 报销审批路径设置 h INNER JOIN 职能部门类别 c ON h.报销部门类别代号 = c.部门类别代号";
 
 Path PathOf(const Sql::Row& r) {
@@ -117,6 +117,7 @@ Path PathOf(const Sql::Row& r) {
     p.headApproves = r.Flag(8);
     p.level = r.Text(9);
     p.remark = r.Text(10);
+    p.ended = r.Date(11);
     return p;
 }
 
@@ -205,12 +206,33 @@ bool LivePathStored(qint64 pathId) {
 }
 }
 
-DeleteResult DeletePath(qint64 id) {
+DeleteResult DeletePath(const Path& read) {
+    using Sql::As;
     Sql::Transaction tx;
     // The path first, then its steps: a console adding a step holds them in that order too.
-    if (!Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE ID = ?", {id})) return DeleteResult::NotFound;
-    if (HasLiveSteps(id)) return DeleteResult::HasSteps;
-    if (Sql::Execute("DELETE FROM 报销审批路径设置 WHERE ID = ?", {id}) == 0) return DeleteResult::NotFound;
+    if (!Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE ID = ?", {read.id})) return DeleteResult::NotFound;
+    if (HasLiveSteps(read.id)) return DeleteResult::HasSteps;
+    const auto amount = [](const char* column, qint64 cents) {
+        return Sql::Field{QString::fromUtf8(column), As::Number, AmountText(cents), AmountText(cents)};
+    };
+    const QVariant ended = read.ended.isValid() ? QVariant(read.ended) : QVariant();
+    // Deleted only while it is the path the window shows, every column it read as read.
+    switch (Sql::DeleteAsRead(QStringLiteral("报销审批路径设置"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("审批路径代号"), As::Text, read.code, read.code},
+                               {QStringLiteral("审批路径名称"), As::Text, read.name, read.name},
+                               {QStringLiteral("报销部门类别代号"), As::Text, read.deptCategory, read.deptCategory},
+                               {QStringLiteral("报销类别"), As::Text, read.claimCategory, read.claimCategory},
+                               amount("金额下限", read.lower),
+                               amount("金额上限", read.upper),
+                               {QStringLiteral("本部门主管审批"), As::Flag, read.headApproves, read.headApproves},
+                               {QStringLiteral("层次"), As::Text, read.level, read.level},
+                               {QStringLiteral("备注"), As::Lines, read.remark, read.remark},
+                               {QStringLiteral("终止日期"), As::Date, ended, ended}})) {
+    case Sql::Update::Gone: return DeleteResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: tx.Commit(); return DeleteResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     tx.Commit();
     return DeleteResult::Deleted;
 }
@@ -242,11 +264,24 @@ QList<Post> LoadPosts(const QString& department) {
         {department}, [](const Sql::Row& r) { return Post{r.Text(0), r.Text(1), r.Text(2)}; });
 }
 
+namespace {
+// The department is stored and not ended, and stays so until the save commits.
+bool LiveDepartment(const QString& department) {
+    return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department},
+                               Sql::Holding::LiveRow)
+        .isEmpty();
+}
+}
+
 StepSave AddStep(qint64 pathId, const StepFields& fields) {
     StepSave out;
     Sql::Transaction tx;
     if (!LivePathStored(pathId)) {
         out.result = StepResult::PathGone;
+        return out;
+    }
+    if (!LiveDepartment(fields.department)) {
+        out.result = StepResult::DepartmentGone;
         return out;
     }
     // The next number comes from the steps stored now, not from those the window listed.
@@ -261,9 +296,12 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
     return out;
 }
 
-Sql::Update UpdateStep(const Step& read, const StepFields& now) {
+StepResult UpdateStep(const Step& read, const StepFields& now) {
     using Sql::As;
-    return Sql::UpdateChanged(QStringLiteral("报销审批路径"), QStringLiteral("ID = ? AND 终止日期 IS NULL"), {read.id},
+    Sql::Transaction tx;
+    // A department picked anew is one stored and not ended; one the step keeps is not looked at.
+    if (now.department != read.department && !LiveDepartment(now.department)) return StepResult::DepartmentGone;
+    const Sql::Update updated = Sql::UpdateChanged(QStringLiteral("报销审批路径"), QStringLiteral("ID = ? AND 终止日期 IS NULL"), {read.id},
                               {
                                   {QStringLiteral("审批环节序号"), As::Number, read.number, now.number},
                                   {QStringLiteral("层次"), As::Text, read.level, now.level, Sql::TextOrNull(now.level)},
@@ -274,6 +312,14 @@ Sql::Update UpdateStep(const Step& read, const StepFields& now) {
                                {QStringLiteral("备注"), kEmptyRemark},
                                {QStringLiteral("CzyDH"), CurrentUserNo},
                                {QStringLiteral("Updatedate"), Sql::AuditNow()}});
+    tx.Commit();
+    switch (updated) {
+    case Sql::Update::ChangedMeanwhile: return StepResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return StepResult::NotFound;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    return StepResult::Saved;
 }
 
 namespace {
@@ -288,13 +334,24 @@ std::optional<Stored> StoredStep(qint64 id, bool liveOnly) {
 }
 }
 
-StepResult DeleteStep(qint64 id) {
+StepResult DeleteStep(qint64 pathId, const Step& read) {
+    using Sql::As;
     Sql::Transaction tx;
-    const auto step = StoredStep(id, false);
-    if (!step) return StepResult::NotFound;
-    if (Sql::Execute("DELETE FROM 报销审批路径 WHERE ID = ?", {id}) != 1) return StepResult::NotFound;
+    // Deleted only while it is the live step of the path the window shows, as read.
+    switch (Sql::DeleteAsRead(QStringLiteral("报销审批路径"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("报销审批ID"), As::Number, pathId, pathId},
+                               {QStringLiteral("审批环节序号"), As::Number, read.number, read.number},
+                               {QStringLiteral("层次"), As::Text, read.level, read.level},
+                               {QStringLiteral("部门代号"), As::Text, read.department, read.department},
+                               {QStringLiteral("岗位代号"), As::Text, read.position, read.position},
+                               {QStringLiteral("终止日期"), As::Date, QVariant(), QVariant()}})) {
+    case Sql::Update::Gone: return StepResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: tx.Commit(); return StepResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     Sql::Execute("UPDATE 报销审批路径 SET 审批环节序号 = 审批环节序号 - 1 WHERE 报销审批ID = ? AND 审批环节序号 > ?",
-                 {step->path, step->number});
+                 {pathId, read.number});
     tx.Commit();
     return StepResult::Saved;
 }

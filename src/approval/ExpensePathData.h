@@ -4,6 +4,7 @@
 // each a department and one of its positions, optionally with a level name.
 #include "db/Saving.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -60,6 +61,7 @@ struct Path {
     bool headApproves = false; // the head of the claimant's own department approves
     QString level;             // the level that corresponds to the department head
     QString remark;
+    QDate ended;               // 终止日期; invalid while the path is live
 };
 // The live paths whose department category exists, grouped by department category.
 QList<Path> LoadPaths();
@@ -93,9 +95,12 @@ Sql::Update UpdatePath(const Path& read, const PathFields& now);
 
 // True when the path has a step without an end date.
 bool HasLiveSteps(qint64 pathId);
-enum class DeleteResult { Deleted, HasSteps, NotFound };
-// Deletes a path that has no live step (steps with an end date stay as they are).
-DeleteResult DeletePath(qint64 id);
+enum class DeleteResult { Deleted, HasSteps, NotFound, ChangedMeanwhile };
+// Deletes the path the window read (`read`), unless it has a live step (steps with an
+// end date stay as they are): HasSteps when it has one, another's added meanwhile too;
+// ChangedMeanwhile (nothing deleted) when another changed the path meanwhile; NotFound
+// when it is no longer stored.
+DeleteResult DeletePath(const Path& read);
 
 struct Step {
     qint64 id = 0;
@@ -130,22 +135,33 @@ struct StepFields {
     QString department;
     QString position;
 };
-enum class StepResult { Saved, PathGone, NotFound, ChangedMeanwhile };
+enum class StepResult {
+    Saved,
+    PathGone,
+    NotFound,
+    ChangedMeanwhile,
+    DepartmentGone,  // the department picked is no longer stored, or ended: nothing written
+};
 struct StepSave {
     StepResult result = StepResult::Saved;
     qint64 id = 0;
     int number = 0;  // the number stored
 };
-// Adds a step to a live path, the live path checked together with the insert.
+// Adds a step to a live path, the live path and the step's department (stored and not
+// ended) checked together with the insert.
 StepSave AddStep(qint64 pathId, const StepFields& fields);
 // Saves a live step the window read (`read`) with what its editors hold now: only the
 // fields the user changed among number, level, department and position are written, with
 // the start date today, the remark emptied and the audit stamp. A changed field that
-// another changed meanwhile refuses the save; a step ended or no longer stored is Gone.
-Sql::Update UpdateStep(const Step& read, const StepFields& now);
-// Deletes a step and lowers by one the number of every later step of its path, ended
-// ones included, together. NotFound when the step is gone.
-StepResult DeleteStep(qint64 id);
+// another changed meanwhile refuses the save (ChangedMeanwhile); a step ended or no longer
+// stored is NotFound; a department picked that is no longer stored, or ended, is
+// DepartmentGone (checked with the write).
+StepResult UpdateStep(const Step& read, const StepFields& now);
+// Deletes the live step of path `pathId` the window read (`read`: its number, level,
+// department and position) and lowers by one the number of every later step of its path,
+// ended ones included, together. NotFound when the step is gone; ChangedMeanwhile
+// (nothing deleted) when another changed it meanwhile.
+StepResult DeleteStep(qint64 pathId, const Step& read);
 // Moves a live step one place up or down past otherId, the step the window lists next
 // to it: the two change places, and every live step of the path then holds its place as its
 // number (1 … n), together. NotFound when either is not a

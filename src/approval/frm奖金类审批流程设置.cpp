@@ -25,6 +25,7 @@ constexpr int kStepIdCol = 4;
 const QString kTitleBar = QStringLiteral("background-color: #0a246a; color: white; padding-left: 4px;");
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 const QString kFlowGone = QStringLiteral("该审批流程已不存在!");
+const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
 
 void UntickAll(TreeView* tree) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -356,8 +357,12 @@ void frm奖金类审批流程设置::Command9_Click() {
     if (!readBack) {
         flows = flows_;
         const auto it = std::find_if(flows.begin(), flows.end(), [&](const Flow& f) { return f.code == saved.code; });
-        if (it != flows.end()) it->departments = departments;
-        else flows.append(Flow{saved.id, saved.code, departments});
+        if (it != flows.end()) {
+            it->departments = departments;
+            it->stored = JoinDepartments(departments);
+        } else {
+            flows.append(Flow{saved.id, saved.code, departments, JoinDepartments(departments)});
+        }
     }
     ShowFlowGrid(flows);
     // (A flow edited that is no longer the current one, not read back: the current flow
@@ -374,15 +379,26 @@ void frm奖金类审批流程设置::Command10_Click() { panel_->hide(); }
 void frm奖金类审批流程设置::Command5_Click() {
     if (currentFlow_.isEmpty()) return;
     const QString code = currentFlow_;
-    qint64 id = 0;
+    Flow read;
     for (const Flow& f : flows_)
-        if (f.code == code) id = f.id;
+        if (f.code == code) read = f;
     if (MsgBox(QStringLiteral("确认要删除第 ") + code + QStringLiteral(" 个审批流程？ "), vbYesNo) != vbYes) return;
-    // A delete that fails leaves the flow current, and 删除流程 acts on it again. A flow
-    // another deleted meanwhile is said.
-    const bool deleted = DeleteFlow(id, code);
+    // A delete that fails leaves the flow current, and 删除流程 acts on it again. It acts on
+    // the flow as listed, with the steps listed: a flow another deleted meanwhile is said;
+    // one another changed (its departments, or a step added, changed, moved or removed) is
+    // not deleted: said, and the flows and its steps read again.
+    const Sql::Update deleted = DeleteFlow(read, stepsRead_);
+    if (deleted == Sql::Update::ChangedMeanwhile) {
+        MsgBox(kDeleteRefused, vbExclamation);
+        const QList<Flow> flows = LoadFlows();
+        const QList<Step> steps = LoadSteps(code);
+        ShowFlowGrid(flows);
+        if (const int r = FlowRowOf(code); r > 0) ShowFlow(r, &steps, true);
+        else FlowGone();
+        return;
+    }
     FlowGone();
-    if (!deleted) MsgBox(kFlowGone, vbInformation);
+    if (deleted == Sql::Update::Gone) MsgBox(kFlowGone, vbInformation);
     if (GuardedAfterWrite(errorBox, QStringLiteral("审批流程已删除。"), [this] { 刷新审批流程(); })) return;
     // Deleted but not read again: its rows go all the same.
     QList<Flow> flows = flows_;
@@ -405,6 +421,7 @@ void frm奖金类审批流程设置::FlowGone() {
 void frm奖金类审批流程设置::刷新审批环节(const QString& flowCode) { ShowStepList(LoadSteps(flowCode)); }
 
 void frm奖金类审批流程设置::ShowStepList(const QList<Step>& steps) {
+    stepsRead_ = steps;
     grid2_->setRedraw(false);
     grid2_->setRows(1);
     grid2_->setRows(1 + int(steps.size()));
@@ -497,11 +514,13 @@ void frm奖金类审批流程设置::Command2_Click() {
         return;
     }
     qint64 id = 0;
+    int number = 0;
     StepResult result = StepResult::Saved;
     if (addMode_.On()) {
         const StepSave s = AddStep(currentFlow_, department, position);
         result = s.result;
         id = s.id;
+        number = s.number;
     } else {
         const int shown = StepRowOf(selectedStep_);
         if (shown < 1) return;
@@ -531,6 +550,19 @@ void frm奖金类审批流程设置::Command2_Click() {
         else SayChangedMeanwhile();
         RefreshSteps();
         return;
+    }
+    // The steps as the window knows them now, until they are read again.
+    const auto stored = std::find_if(stepsRead_.begin(), stepsRead_.end(), [id](const Step& s) { return s.id == id; });
+    if (stored != stepsRead_.end()) {
+        stored->department = department;
+        stored->position = position;
+    } else {
+        Step added;
+        added.id = id;
+        added.number = number;
+        added.department = department;
+        added.position = position;
+        stepsRead_ << added;
     }
     // The step as written (its position, and the holder the list named), until the
     // flow's steps are read again.
@@ -564,10 +596,15 @@ void frm奖金类审批流程设置::Command3_Click() {
     if (selectedStep_ == 0) return;
     const int row = StepRowOf(selectedStep_);
     if (MsgBox(QStringLiteral("确认要删除第 ") + number_->text() + QStringLiteral(" 个审批环节？ "), vbYesNo) != vbYes) return;
-    // A delete that fails leaves the step shown, and 删除 acts on it again. A step another
-    // removed is said, and the steps are read again.
-    if (DeleteStep(selectedStep_) == StepResult::NotFound) {
-        MsgBox(kStepGone, vbInformation);
+    // A delete that fails leaves the step shown, and 删除 acts on it again. It acts on the
+    // step as listed: one another removed or changed is said, nothing is deleted, and the
+    // steps are read again.
+    Step read;
+    for (const Step& s : stepsRead_)
+        if (s.id == selectedStep_) read = s;
+    if (const StepResult deleted = DeleteStep(currentFlow_, read); deleted != StepResult::Saved) {
+        if (deleted == StepResult::ChangedMeanwhile) MsgBox(kDeleteRefused, vbExclamation);
+        else MsgBox(kStepGone, vbInformation);
         RefreshSteps();
         return;
     }

@@ -91,6 +91,7 @@ private:
     AddMode addMode_;
 
     QList<BonusFlowData::Flow> flows_;          // as listed in the flow grid
+    QList<BonusFlowData::Step> stepsRead_;      // the current flow's steps as listed (or as saved since)
     QHash<QString, QStringList> flowsOfDept_;   // department code -> codes of the flows listing it
     QString currentFlow_;                       // the clicked flow's code
     qint64 selectedStep_ = 0;                   // ID of the clicked step, 0 when none

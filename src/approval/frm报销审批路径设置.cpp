@@ -34,6 +34,8 @@ const QString kNothingToDelete = QStringLiteral("没有可以删除的信息,请
 const QString kSystemTitle = QStringLiteral("系统提示");
 const QString kPathGone = QStringLiteral("该审批路径已不存在!");
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
+const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
 
 // The path list's headers; the step list's headers keep the blanks that give the
 // columns their first widths.
@@ -583,10 +585,22 @@ void frm报销审批路径设置::comDel_Click() {
     }
     if (MsgBox(QStringLiteral("是否要删除  路径代号=") + code + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes)
         return;
-    // A delete that fails leaves the path shown, and 删除 acts on it again.
-    const DeleteResult result = DeletePath(editedPath_);
+    // A delete that fails leaves the path shown, and 删除 acts on it again. It acts on the
+    // path as the editors read it: one another changed meanwhile, or gave a step, is not
+    // deleted; that is said and the paths are read again.
+    if (!shownPath_ || shownPath_->id != editedPath_) {
+        MsgBox(kNothingToDelete, vbInformation);
+        return;
+    }
+    const DeleteResult result = DeletePath(*shownPath_);
     if (result == DeleteResult::HasSteps) {  // a step was added meanwhile
         MsgBox(QStringLiteral("审批路径代号= ") + code + QStringLiteral(" 有审批路径关联,不能删除!"), vbInformation);
+        RefreshPaths();
+        return;
+    }
+    if (result == DeleteResult::ChangedMeanwhile) {
+        MsgBox(kDeleteRefused, vbExclamation);
+        RefreshPaths();
         return;
     }
     // The path is gone: its row and its editors go, then the list is read again.
@@ -603,7 +617,7 @@ void frm报销审批路径设置::comDel_Click() {
     editedPath_ = 0;
     shownPath_.reset();
     selectedPath_ = 0;
-    const QString said = result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kNothingToDelete;
+    const QString said = result == DeleteResult::Deleted ? QStringLiteral("删除成功!") : kPathGone;
     if (GuardedAfterWrite(errorBox, said, [this] { LoadPathGrid(); })) MsgBox(said, vbInformation);
 }
 
@@ -808,6 +822,7 @@ void frm报销审批路径设置::comSSave_Click() {
             RefreshPaths();
             return;
         }
+        if (saved.result == StepResult::DepartmentGone) return DepartmentGone();
         f.number = saved.number;
         number_->setText(QString::number(saved.number));
         SetStepAdding(false);
@@ -819,16 +834,17 @@ void frm报销审批路径设置::comSSave_Click() {
         // Only what the editors changed is written, over the step as its row shows it. A
         // save refused keeps what is typed; the steps read again show them as stored now.
         switch (UpdateStep(StepOfRow(row), f)) {
-        case Sql::Update::ChangedMeanwhile:
+        case StepResult::ChangedMeanwhile:
             SayChangedMeanwhile();
             RefreshSteps();
             return;
-        case Sql::Update::Gone:
+        case StepResult::NotFound:
+        case StepResult::PathGone:
             MsgBox(kStepGone, vbInformation);
             RefreshSteps();
             return;
-        case Sql::Update::Saved:
-        case Sql::Update::Unchanged: break;
+        case StepResult::DepartmentGone: return DepartmentGone();
+        case StepResult::Saved: break;
         }
     }
     // The row shows what was stored; the list is put in order at its next load.
@@ -850,10 +866,12 @@ void frm报销审批路径设置::comSDel_Click() {
     }
     const QString number = grid2_->TextMatrix(row, 1);
     if (MsgBox(QStringLiteral("是否要删除  环节=") + number + QStringLiteral("的信息？"), vbYesNo + vbInformation) != vbYes) return;
-    // A delete that fails leaves the step shown, and 删除 acts on it again. A step another
-    // removed is said, and the steps are read again.
-    if (DeleteStep(selectedStep_) == StepResult::NotFound) {
-        MsgBox(kStepGone, vbInformation);
+    // A delete that fails leaves the step shown, and 删除 acts on it again. It acts on the
+    // step as its row read it: a step another removed or changed is said, nothing is
+    // deleted, and the steps are read again.
+    if (const StepResult deleted = DeleteStep(selectedPath_, StepOfRow(row)); deleted != StepResult::Saved) {
+        MsgBox(deleted == StepResult::ChangedMeanwhile ? kDeleteRefused : kStepGone,
+               deleted == StepResult::ChangedMeanwhile ? vbExclamation : vbInformation);
         RefreshSteps();
         return;
     }
@@ -929,6 +947,15 @@ void frm报销审批路径设置::Command1_Click() {
     tree_->move(frame2_->mapTo(this, QPoint(0, 0)).x(), TwipsToPx(375));
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
+}
+
+// The department picked for the step was ended or deleted by another meanwhile: nothing
+// was written. Said; the step stays as typed, and the picker reads the departments again
+// when it is next opened.
+void frm报销审批路径设置::DepartmentGone() {
+    MsgBox(kDepartmentGone, vbInformation, kSystemTitle);
+    tree_->hide();
+    treeBuilt_ = false;
 }
 
 void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {

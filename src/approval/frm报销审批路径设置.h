@@ -77,6 +77,7 @@ private:
     void Check2_Click();
     void Command1_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void DepartmentGone();
     void MoveStep(bool up);
     void SetStepAdding(bool on);
     int StepRowOf(qint64 id) const;

@@ -1,5 +1,6 @@
 #include "budget/BudgetAdjustData.h"
 
+#include "budget/BudgetSystemData.h"
 #include "common/NextCode.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
@@ -79,14 +80,55 @@ SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day) {
                                         Sql::DateValue(day)}}));
 }
 
-SaveResult DeleteRoute(qint64 id) {
+namespace {
+QVariant DateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+}
+
+SaveResult DeleteRoute(const Route& read, const QList<Step>& steps) {
+    using Sql::As;
     Sql::Transaction tx;
-    const QVariant code = Sql::Scalar(QStringLiteral("SELECT 审批路径编号 FROM 预算调整审批路径设置 WHERE ID = ?"), {id});
-    if (Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {id}) < 1) return SaveResult::NotFound;
-    if (code.isValid() && !code.isNull())
-        Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT EXISTS"
-                                    " (SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?)"),
-                     {code, code});
+    // The route as the window read it, held to the commit, then its steps (the lock order).
+    const QVariant set = DateOrNull(read.set), end = DateOrNull(read.end);
+    switch (BudgetSystemData::HeldAsRead(
+        QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {read.id},
+        {{QStringLiteral("审批路径编号"), As::Text, read.fields.code, read.fields.code},
+         {QStringLiteral("审批路径名称"), As::Text, read.fields.name, read.fields.name},
+         {QStringLiteral("体系编号"), As::Text, read.systemCode, read.systemCode},
+         {QStringLiteral("上限"), As::Number, read.fields.upper, read.fields.upper},
+         {QStringLiteral("下限"), As::Number, read.fields.lower, read.fields.lower},
+         {QStringLiteral("科目类别"), As::Text, read.fields.category, read.fields.category},
+         {QStringLiteral("说明"), As::Text, read.fields.note, read.fields.note},
+         {QStringLiteral("设置日期"), As::Date, set, set},
+         {QStringLiteral("终止日期"), As::Date, end, end}})) {
+    case Sql::Update::Gone: return SaveResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    // The steps under its code are the ones the window lists, as it lists them: a step
+    // another added, changed or removed meanwhile is not deleted unseen.
+    QHash<qint64, Step> listed;
+    for (const Step& st : steps) listed.insert(st.id, st);
+    qsizetype matched = 0;
+    bool asRead = true;
+    {
+        Sql::Reader r(Sql::SelectText(QStringLiteral("ID, 审批序号, 部门编号, 岗位编号"), Sql::Locked(QStringLiteral("预算调整审批路径")),
+                                      QStringLiteral("审批路径编号 = ?")),
+                      {read.fields.code});
+        while (r.Next()) {
+            const Sql::Row row = r.Current();
+            const auto it = listed.constFind(row.Long(0));
+            if (it == listed.constEnd() || row.Int(1) != it->number || row.Text(2) != it->deptCode || row.Text(3) != it->postCode)
+                asRead = false;
+            else
+                ++matched;
+        }
+    }
+    if (!asRead || matched != listed.size()) return SaveResult::ChangedMeanwhile;
+    if (Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径设置 WHERE ID = ?"), {read.id}) < 1) return SaveResult::NotFound;
+    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = ? AND NOT EXISTS"
+                                " (SELECT ID FROM 预算调整审批路径设置 WHERE 审批路径编号 = ?)"),
+                 {read.fields.code, read.fields.code});
     tx.Commit();
     return SaveResult::Saved;
 }
@@ -103,6 +145,15 @@ QList<Step> LoadSteps(const QString& routeCode) {
         [](const Sql::Row& r) { return Step{r.Long(0), r.Int(1), r.Text(2), r.Text(3), r.Text(4), r.Text(5)}; });
 }
 
+namespace {
+// The department is stored and not ended, and stays so until the save commits: held last
+// in the lock order.
+bool LiveDepartment(const QString& deptCode) {
+    return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow)
+        .isEmpty();
+}
+}
+
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
     if (!RouteStored(routeCode)) return {0, 0, SaveResult::NotFound};
@@ -111,6 +162,7 @@ AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QStri
                         QStringLiteral(" WHERE 审批路径编号 = ?"),
                     {routeCode}),
         QStringLiteral("审批序号"));
+    if (!LiveDepartment(deptCode)) return {0, 0, SaveResult::DepartmentGone};
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
         {routeCode, number, deptCode, postCode}, QStringLiteral("ID"));
@@ -127,25 +179,24 @@ SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDe
                                    {id, routeCode},
                                    {{QStringLiteral("部门编号"), Sql::As::Text, readDept, deptCode},
                                     {QStringLiteral("岗位编号"), Sql::As::Text, readPost, postCode}}));
+    // A department the step is pointed to anew must be stored and not ended; checked before
+    // the commit, so a refusal writes nothing (the one the step keeps is not looked at).
+    if (result == SaveResult::Saved && deptCode != readDept && !LiveDepartment(deptCode)) return SaveResult::DepartmentGone;
     tx.Commit();
     return result;
 }
 
-SaveResult DeleteStep(qint64 id) {
+SaveResult DeleteStep(const QString& routeCode, const Step& read) {
     Sql::Transaction tx;
-    struct Place {
-        QVariant route;
-        int number;
-    };
-    const std::optional<Place> place =
-        Sql::First(QStringLiteral("SELECT 审批路径编号, 审批序号 FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径")) +
-                       QStringLiteral(" WHERE ID = ?"),
-                   {id},
-                   [](const Sql::Row& r) { return Place{r.Value(0), r.Int(1)}; });
-    if (!place) return SaveResult::NotFound;
-    Sql::Execute(QStringLiteral("DELETE FROM 预算调整审批路径 WHERE ID = ?"), {id});
+    // Deleted only while it is the step of the route the window shows, as read.
+    const SaveResult deleted = Outcome(Sql::DeleteAsRead(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ?"), {read.id},
+                                                         {{QStringLiteral("审批路径编号"), Sql::As::Text, routeCode, routeCode},
+                                                          {QStringLiteral("审批序号"), Sql::As::Number, read.number, read.number},
+                                                          {QStringLiteral("部门编号"), Sql::As::Text, read.deptCode, read.deptCode},
+                                                          {QStringLiteral("岗位编号"), Sql::As::Text, read.postCode, read.postCode}}));
+    if (deleted != SaveResult::Saved) return deleted;
     Sql::Execute(QStringLiteral("UPDATE 预算调整审批路径 SET 审批序号 = 审批序号 - 1 WHERE 审批路径编号 = ? AND 审批序号 > ?"),
-                 {place->route, place->number});
+                 {routeCode, read.number});
     tx.Commit();
     return SaveResult::Saved;
 }
@@ -190,6 +241,10 @@ SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, 
     return result;
 }
 
-bool DeleteCategory(qint64 id) { return Sql::Execute(QStringLiteral("DELETE FROM 预算调整科目类别 WHERE ID = ?"), {id}) > 0; }
+SaveResult DeleteCategory(const Category& read) {
+    return Outcome(Sql::DeleteAsRead(QStringLiteral("预算调整科目类别"), QStringLiteral("ID = ?"), {read.id},
+                                     {{QStringLiteral("科目类别"), Sql::As::Text, read.name, read.name},
+                                      {QStringLiteral("说明"), Sql::As::Lines, read.note, read.note}}));
+}
 
 }

@@ -23,7 +23,15 @@
 
 namespace BudgetAdjustData {
 
-enum class SaveResult { Saved, CodeTaken, NameTaken, NotFound, ChangedMeanwhile, RouteGone };
+enum class SaveResult {
+    Saved,
+    CodeTaken,
+    NameTaken,
+    NotFound,
+    ChangedMeanwhile,
+    RouteGone,
+    DepartmentGone,  // the department a step names is no longer stored, or ended: nothing written
+};
 
 // ---- routes ----
 
@@ -62,9 +70,14 @@ SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now)
 // Sets a route's end date to the given day, over the end date the window read (invalid:
 // none); refused (ChangedMeanwhile) when another changed it meanwhile.
 SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day);
-// Deletes a route and, in the same transaction, the steps filed under its code unless
-// another route still carries that code; NotFound when the route was gone already.
-SaveResult DeleteRoute(qint64 id);
+struct Step;
+// Deletes the route the window shows (`read`: every column it read) and, in the same
+// transaction, the steps filed under its code unless another route still carries that
+// code. It acts on them as the window read them: ChangedMeanwhile (nothing deleted) when
+// another changed the route meanwhile, or the steps under its code are not those the
+// window lists (`steps`: one added, changed, renumbered or removed); NotFound when the
+// route was gone already.
+SaveResult DeleteRoute(const Route& read, const QList<Step>& steps);
 
 // ---- steps ----
 
@@ -86,16 +99,19 @@ struct AddedStep {
 };
 // Adds a step at the end of a route: its number is the route's highest number + 1, read
 // in the insert's own transaction, which first finds the route stored (else nothing is
-// written).
+// written: NotFound) and then the department stored and not ended (else DepartmentGone).
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode);
 // Writes the department and position of a step of route routeCode the user changed from
 // what the window read; refused (ChangedMeanwhile) when another changed one of them
 // meanwhile too. Nothing is written when the route is no longer stored (RouteGone, found
-// in the save's own transaction) or the step is gone (NotFound).
+// in the save's own transaction), the step is gone (NotFound), or the department the
+// step is pointed to is no longer stored, or ended (DepartmentGone).
 SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDept, const QString& readPost,
                       const QString& deptCode, const QString& postCode);
-// Deletes a step and moves the later steps of its route down by one (one transaction).
-SaveResult DeleteStep(qint64 id);
+// Deletes the step of route routeCode the window shows (`read`: its number, department and
+// position) and moves the later steps of its route down by one (one transaction):
+// NotFound when it is gone, ChangedMeanwhile (nothing deleted) when another changed it.
+SaveResult DeleteStep(const QString& routeCode, const Step& read);
 
 struct Position {
     QString code;
@@ -120,7 +136,9 @@ Added AddCategory(const QString& name, const QString& note);
 // category has the name, ChangedMeanwhile when another changed the same field meanwhile,
 // NotFound when the category is no longer stored.
 SaveResult UpdateCategory(qint64 id, const Category& read, const QString& name, const QString& note);
-// Deletes a category; false (nothing deleted) when it is no longer stored.
-bool DeleteCategory(qint64 id);
+// Deletes the category the window shows, as it read it (`read`: its name and note):
+// NotFound when it is no longer stored, ChangedMeanwhile (nothing deleted) when another
+// changed it meanwhile.
+SaveResult DeleteCategory(const Category& read);
 
 }

@@ -22,7 +22,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 namespace {
@@ -129,6 +128,9 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     deptTree_->options.rootImage = 1;
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
+    // The tree is made anew from the departments as stored each time it is needed; its
+    // departments below the top level are made when they are opened or looked up.
+    deptTree_->options.deferSubtrees = true;
 
     // While something is typed for a route (a new one, or changes to the one shown) the
     // keys in the route list and in the systems list stay on it; while something is
@@ -215,9 +217,11 @@ void Frm预算计划体系设置::EnableRouteButtons() {
 }
 
 void Frm预算计划体系设置::FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes,
-                                  const RouteView& first) {
+                                  const RouteView& first, qsizetype shown) {
     routeSystem_ = systemCode;
     routeSystemId_ = selectedSystemId_;
+    routesRead_.clear();
+    for (const BudgetAdjustData::Route& route : routes) routesRead_.insert(route.id, route);
     grid6_->setRedraw(false);
     grid6_->setRows(grid6_->FixedRows());
     grid6_->setRows(grid6_->FixedRows() + int(routes.size()));
@@ -241,12 +245,13 @@ void Frm预算计划体系设置::FillGrid6(const QString& systemCode, const QLi
         // A first route is to be entered; no steps are shown.
         grid5_->setRows(grid5_->FixedRows());
         stepRoute_.clear();
+        stepsRead_.clear();
         stepShown_ = false;
         Find<QLineEdit>(T7(0))->setReadOnly(false);
         routeAdd_.Set(true);
         return;
     }
-    ShowRoute(grid6_->FixedRows(), first);
+    ShowRoute(grid6_->FixedRows() + int(qBound<qsizetype>(0, shown, routes.size() - 1)), first);
 }
 
 Frm预算计划体系设置::RouteView Frm预算计划体系设置::ReadRoute(const QString& code) {
@@ -357,6 +362,12 @@ void Frm预算计划体系设置::SaveAdd() {
                                        in.category, QString(), QString(), note, QString::number(added.id)};
     for (int c = 0; c < kRouteCols; ++c) grid6_->setTextMatrix(r, c, cells[c]);
     GrowColumns(grid6_, r, r, kRNo, kRSet);
+    BudgetAdjustData::Route written;
+    written.id = added.id;
+    written.systemCode = routeSystem_;
+    written.fields = in;
+    written.set = QDate::currentDate();
+    routesRead_.insert(added.id, written);
     // The new route is the selected one, shown as written; its steps (none yet, as a
     // rule) are read and shown below.
     ShowRouteFields(r);
@@ -365,6 +376,7 @@ void Frm预算计划体系设置::SaveAdd() {
         // None could be read: none are listed, and a step added goes to the new route.
         grid5_->setRows(grid5_->FixedRows());
         stepRoute_ = in.code;
+        stepsRead_.clear();
         stepShown_ = false;
         EmptyStepFields();
         stepAdd_.Set(false);
@@ -399,6 +411,7 @@ void Frm预算计划体系设置::SaveEdit() {
     case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
     default: break;
     }
+    if (const auto it = routesRead_.find(grid6_->TextMatrix(r, kRId).toLongLong()); it != routesRead_.end()) it->fields = in;
     grid6_->setTextMatrix(r, kRName, in.name);
     grid6_->setTextMatrix(r, kRUpper, upper);
     grid6_->setTextMatrix(r, kRLower, lower);
@@ -425,6 +438,7 @@ void Frm预算计划体系设置::OverSteup() {
     case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
     default: break;
     }
+    if (const auto it = routesRead_.find(grid6_->TextMatrix(r, kRId).toLongLong()); it != routesRead_.end()) it->end = today;
     grid6_->setTextMatrix(r, kREnd, DateText(today));
 }
 
@@ -440,14 +454,27 @@ void Frm预算计划体系设置::DeleteSetup() {
     const bool last = grid6_->Rows() - grid6_->FixedRows() <= 1;
     const int next = r + 1 < grid6_->Rows() ? r + 1 : r - 1;
     const RouteView view = last ? RouteView() : ReadRoute(grid6_->TextMatrix(next, kRCode));
-    // A route another deleted already is said; the list then drops it all the same.
-    if (BudgetAdjustData::DeleteRoute(grid6_->TextMatrix(r, kRId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound)
-        MsgBox(grid6_->TextMatrix(r, kRCode) + QStringLiteral("号审批路径设置已经不存在"));
+    // The route as the list read it, with the steps listed below it: one another changed
+    // meanwhile, or whose steps another changed, is not deleted; that is said and the
+    // routes are read again, as they are when another deleted it already.
+    const qint64 id = grid6_->TextMatrix(r, kRId).toLongLong();
+    const QString code = grid6_->TextMatrix(r, kRCode);
+    const QList<BudgetAdjustData::Step> steps = stepRoute_ == code ? stepsRead_ : QList<BudgetAdjustData::Step>();
+    BudgetAdjustData::Route read = routesRead_.value(id);
+    read.id = id;
+    const BudgetAdjustData::SaveResult deleted = BudgetAdjustData::DeleteRoute(read, steps);
+    if (deleted != BudgetAdjustData::SaveResult::Saved) {
+        if (deleted == BudgetAdjustData::SaveResult::ChangedMeanwhile) MsgBox(DeleteRefusedText(), vbExclamation);
+        else MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
+        return RoutesReadAgain(code);
+    }
+    routesRead_.remove(id);
     if (last) {
         // The last route is gone: the tab waits for a first route.
         grid6_->setRows(grid6_->FixedRows());
         grid5_->setRows(grid5_->FixedRows());
         stepRoute_.clear();
+        stepsRead_.clear();
         stepShown_ = false;
         routeAdd_.Set(true);
         ClearRouteFields();
@@ -460,30 +487,30 @@ void Frm预算计划体系设置::DeleteSetup() {
 
 // ---- steps ----
 
-// The department tree is built when tab 4 is first shown (ReadAdjustTab), or when it is
-// first needed there. Nothing shows it before.
-void Frm预算计划体系设置::LoadDepartments() {
-    if (departmentsLoaded_) return;
-    deptTree_->Refresh();
-    departmentsLoaded_ = true;
+// The department tree shows the departments as stored when it is needed: it is read and
+// made anew for each step shown on tab 4 and each time it is opened, never kept from an
+// earlier read. Nothing shows it before.
+QList<DeptPostData::DepartmentEntry> Frm预算计划体系设置::ReadAdjustDepartments() const {
+    return DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order,
+                                         deptTree_->options.excludedDepartments);
 }
 
-// The first time tab 4 is shown: its departments, and the positions of the department of
-// the step shown (when it is one of them).
+void Frm预算计划体系设置::RebuildTree(const QList<DeptPostData::DepartmentEntry>& departments) {
+    // Built anew only when the rows read differ from those of the tree's last build.
+    deptTree_->Refresh(departments);
+}
+
+// Tab 4 shown while its step waits (shown while another tab was): the departments, and
+// the positions of the step's department.
 void Frm预算计划体系设置::ReadAdjustTab(TabView& view) {
-    if (departmentsLoaded_) return;
+    if (!stepWaiting_) return;
     Hourglass hourglass;
-    view.adjustDepartments = DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
-    if (!stepWaiting_ || stepDept_.isEmpty()) return;
-    const auto& rows = *view.adjustDepartments;
-    view.waitingStep.inTree =
-        std::any_of(rows.cbegin(), rows.cend(), [this](const DeptPostData::DepartmentEntry& e) { return e.code == stepDept_; });
-    if (view.waitingStep.inTree) view.waitingStep.positions = BudgetAdjustData::LoadPositions(stepDept_);
+    view.adjustDepartments = ReadAdjustDepartments();
+    if (!stepDept_.isEmpty()) view.waitingStep.positions = BudgetAdjustData::LoadPositions(stepDept_);
 }
 
 void Frm预算计划体系设置::ShowAdjustTab(const TabView& view) {
-    deptTree_->Refresh(*view.adjustDepartments);
-    departmentsLoaded_ = true;
+    RebuildTree(*view.adjustDepartments);
     const int r = ShownStep();
     if (stepWaiting_ && r >= 0 && grid5_->TextMatrix(r, kSDeptCode) == stepDept_) ShowStepPlace(r, view.waitingStep);
     stepWaiting_ = false;
@@ -514,6 +541,7 @@ void Frm预算计划体系设置::EmptyStepFields() {
 
 void Frm预算计划体系设置::ShowRouteSteps(const QString& routeCode, const RouteView& view) {
     stepRoute_ = routeCode;
+    stepsRead_ = view.steps;
     stepShown_ = false;
     grid5_->setRedraw(false);
     grid5_->setRows(grid5_->FixedRows());
@@ -539,18 +567,17 @@ void Frm预算计划体系设置::ShowRouteSteps(const QString& routeCode, const
     ShowAdjustStep(grid5_->FixedRows(), view.firstStep);
 }
 
-// The department tree is built first (its department's node is picked when it holds
-// it), then the positions are read.
+// The departments of the tree as stored now (the step's department's node is picked when
+// the tree holds it) and the positions of the step's department are read first.
 Frm预算计划体系设置::AdjustStepView Frm预算计划体系设置::ReadAdjustStep(const QString& deptCode) {
     AdjustStepView view;
-    if (!departmentsLoaded_ && tabs_->currentIndex() != 4) {
-        // The tree is made when its tab is first shown: the step waits for it.
+    if (tabs_->currentIndex() != 4) {
+        // The tree is read when its tab is shown: the step waits for it.
         view.waiting = true;
         return view;
     }
-    LoadDepartments();
-    view.inTree = deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(deptCode)) != nullptr;
-    if (view.inTree) view.positions = BudgetAdjustData::LoadPositions(deptCode);
+    view.departments = ReadAdjustDepartments();
+    if (!deptCode.isEmpty()) view.positions = BudgetAdjustData::LoadPositions(deptCode);
     return view;
 }
 
@@ -565,6 +592,7 @@ void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& vi
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
     stepWaiting_ = view.waiting;
+    if (view.departments) RebuildTree(*view.departments);
     if (view.waiting) combo16_->clear();
     else ShowStepPlace(r, view);
     stepShown_ = true;
@@ -573,7 +601,7 @@ void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& vi
 }
 
 void Frm预算计划体系设置::ShowStepPlace(int r, const AdjustStepView& view) {
-    QTreeWidgetItem* node = view.inTree ? deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_)) : nullptr;
+    QTreeWidgetItem* node = stepDept_.isEmpty() ? nullptr : deptTree_->Tree()->Node(DeptPostTree::DepartmentKey(stepDept_));
     if (node) {
         deptTree_->Tree()->SelectNode(node);
         ShowStepDepartment(node, view.positions);
@@ -594,25 +622,20 @@ void Frm预算计划体系设置::ShowStepDepartment(QTreeWidgetItem* node, cons
     combo16_->setCurrentIndex(-1);
 }
 
+// Opens the tree on the departments as stored now (read first: when that fails it stays
+// closed), the department of the step field picked in it when it holds it.
 void Frm预算计划体系设置::Command22_Click() {
     if (treePanel_->isVisible()) {
         treePanel_->hide();
         return;
     }
-    // The tree opens on the departments as stored now (built anew only when they changed);
-    // a read that fails says so and leaves it closed.
-    deptTree_->Refresh();
-    departmentsLoaded_ = true;
+    const QList<DeptPostData::DepartmentEntry> departments = ReadAdjustDepartments();
+    RebuildTree(departments);
     treePanel_->show();
     treePanel_->raise();
-    const QString text = Find<QLineEdit>(T8(1))->text();
-    if (!text.trimmed().isEmpty()) {
+    if (!Find<QLineEdit>(T8(1))->text().trimmed().isEmpty() && !stepDept_.isEmpty()) {
         TreeView* tree = deptTree_->Tree();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == text) {
-                tree->SelectNode(*it);
-                break;
-            }
+        if (QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(stepDept_))) tree->SelectNode(node);
     }
     treePanel_->setFocus();
 }
@@ -686,6 +709,8 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const QString postName = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
     const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep(stepRoute_, stepDept_, postCode);
     if (added.result == BudgetAdjustData::SaveResult::NotFound) return RouteGone(stepRoute_);
+    if (added.result == BudgetAdjustData::SaveResult::DepartmentGone) return StepDepartmentGone();
+    stepsRead_ << BudgetAdjustData::Step{added.id, added.number, stepDept_, dept, postCode, postName};
     const int r = grid5_->Rows();
     grid5_->setRows(r + 1);
     const QString cells[kStepCols] = {QString::number(r - grid5_->FixedRows() + 1), dept, postName, stepDept_, postCode,
@@ -720,6 +745,25 @@ void Frm预算计划体系设置::RouteGone(const QString& code) {
     }
 }
 
+// A delete refused: the routes read again as stored, the route it acted on shown again.
+void Frm预算计划体系设置::RoutesReadAgain(const QString& code) {
+    const QList<BudgetAdjustData::Route> routes = BudgetAdjustData::LoadRoutes(routeSystem_);
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < routes.size(); ++i)
+        if (routes[i].fields.code == code) shown = i;
+    const RouteView view = routes.isEmpty() ? RouteView() : ReadRoute(routes[shown].fields.code);
+    FillGrid6(routeSystem_, routes, view, shown);
+    if (routes.isEmpty()) ClearRouteFields();
+}
+
+// The department of the step was ended or deleted by another meanwhile: nothing was
+// written. Said; the step stays as typed, and the tree, when open, shows the departments
+// as stored now (a closed one reads them when it is opened).
+void Frm预算计划体系设置::StepDepartmentGone() {
+    MsgBox(QStringLiteral("所选审批部门已不存在或已终止，请重新选择审批部门"));
+    if (treePanel_->isVisible()) RebuildTree(ReadAdjustDepartments());
+}
+
 // Saves the step the fields show.
 void Frm预算计划体系设置::SaveEdit_LuJing() {
     const int r = ShownStep();
@@ -738,8 +782,14 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
         MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
         return;
     case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case BudgetAdjustData::SaveResult::DepartmentGone: return StepDepartmentGone();
     default: break;
     }
+    for (BudgetAdjustData::Step& st : stepsRead_)
+        if (st.id == grid5_->TextMatrix(r, kSId).toLongLong()) {
+            st.deptCode = stepDept_;
+            st.postCode = postCode;
+        }
     grid5_->setTextMatrix(r, kSDept, Find<QLineEdit>(T8(1))->text());
     grid5_->setTextMatrix(r, kSPost, item.mid(item.indexOf(QLatin1Char(' ')) + 1));
     grid5_->setTextMatrix(r, kSDeptCode, stepDept_);
@@ -760,13 +810,25 @@ void Frm预算计划体系设置::Delete_LuJing() {
     const bool last = grid5_->Rows() - grid5_->FixedRows() <= 1;
     const int next = r + 1 < grid5_->Rows() ? r + 1 : r - 1;
     const AdjustStepView view = last ? AdjustStepView() : ReadAdjustStep(grid5_->TextMatrix(next, kSDeptCode));
-    if (BudgetAdjustData::DeleteStep(grid5_->TextMatrix(r, kSId).toLongLong()) == BudgetAdjustData::SaveResult::NotFound) {
-        // Deleted meanwhile: said, and the route's steps shown as stored now.
-        MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
+    // The step as listed: one another deleted or changed meanwhile is not deleted; that is
+    // said, and the route's steps shown as stored now.
+    const qint64 id = grid5_->TextMatrix(r, kSId).toLongLong();
+    BudgetAdjustData::Step read;
+    for (const BudgetAdjustData::Step& st : stepsRead_)
+        if (st.id == id) read = st;
+    read.id = id;
+    if (const BudgetAdjustData::SaveResult deleted = BudgetAdjustData::DeleteStep(stepRoute_, read);
+        deleted != BudgetAdjustData::SaveResult::Saved) {
+        if (deleted == BudgetAdjustData::SaveResult::ChangedMeanwhile) MsgBox(DeleteRefusedText(), vbExclamation);
+        else MsgBox(QStringLiteral("第") + grid5_->TextMatrix(r, kSNo) + QStringLiteral("审批环节已经不存在"));
         const QString route = stepRoute_;
         ShowRouteSteps(route, ReadRoute(route));
         return;
     }
+    // The later steps of the route moved down by one, as stored.
+    stepsRead_.removeIf([id](const BudgetAdjustData::Step& st) { return st.id == id; });
+    for (BudgetAdjustData::Step& st : stepsRead_)
+        if (st.number > read.number) --st.number;
     if (last) {
         grid5_->setRows(grid5_->FixedRows());
         stepShown_ = false;

@@ -72,3 +72,5 @@ QDate ReadDate(const QString& text) {
     const QDate d = Sql::StoredDate(text);
     return d.isValid() ? d : QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
 }
+
+QString DeleteRefusedText() { return QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"); }

@@ -50,3 +50,6 @@ void HighlightCells(FlexGrid* grid, int row, int fromCol, int toCol);
 // Sql::StoredDate reads, a time included); blanks around are ignored; an invalid date
 // for anything else.
 QDate ReadDate(const QString& text);
+
+// What a delete says when another changed the record it acts on meanwhile (nothing deleted).
+QString DeleteRefusedText();

@@ -246,8 +246,8 @@ SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
          text("数据来源", read.source, now.source), text("对应数据名称", read.dataName, now.dataName),
          text("对应数据代号", read.dataCode, now.dataCode), text("月度预算输入方式", read.monthly, now.monthly),
          text("备注", read.note, now.note, Sql::As::Trimmed),
-         // The start date is written as handed over, an empty text too.
-         {QStringLiteral("起始日期"), Sql::As::Trimmed, read.start, now.start, now.start}},
+         // The start date is written as handed over, an empty text too, and compared as a date.
+         BudgetSystemData::StartDateField(read.start, now.start)},
         {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
     case Sql::Update::Gone: return SaveResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;

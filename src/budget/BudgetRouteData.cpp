@@ -1,5 +1,6 @@
 #include "budget/BudgetRouteData.h"
 
+#include "budget/BudgetSystemData.h"
 #include "common/NextCode.h"
 #include "db/OrderOverStored.h"
 #include "db/Saving.h"
@@ -56,20 +57,21 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
     return out;
 }
 
-std::optional<int> DeleteStep(qint64 id) {
+Sql::Update DeleteStep(qint64 systemId, const Step& read) {
+    using Sql::As;
     Sql::Transaction tx;
-    struct Row { qint64 systemId; int number; };
-    const std::optional<Row> step =
-        Sql::First(Sql::SelectText(QStringLiteral("体系ID, 环节序号"), Sql::Locked(QStringLiteral("预算审核路径设置")),
-                                   QStringLiteral("ID = ?")),
-                   {id},
-                   [](const Sql::Row& r) { return Row{r.Long(0), r.Int(1)}; });
-    if (!step) return std::nullopt;
-    if (Sql::Execute(QStringLiteral("DELETE FROM 预算审核路径设置 WHERE ID = ?"), {id}) < 1) return std::nullopt;
+    // Deleted only while it is the step of the system the window lists, as read.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("预算审核路径设置"), QStringLiteral("ID = ?"), {read.id},
+                                                  {{QStringLiteral("体系ID"), As::Number, systemId, systemId},
+                                                   {QStringLiteral("环节序号"), As::Number, read.number, read.number},
+                                                   {QStringLiteral("部门编号"), As::Text, read.deptCode, read.deptCode},
+                                                   {QStringLiteral("岗位编号"), As::Text, read.postCode, read.postCode},
+                                                   {QStringLiteral("备注"), As::Text, read.note, read.note}});
+    if (deleted != Sql::Update::Saved) return deleted;
     Sql::Execute(QStringLiteral("UPDATE 预算审核路径设置 SET 环节序号 = 环节序号 - 1 WHERE 体系ID = ? AND 环节序号 > ?"),
-                 {step->systemId, step->number});
+                 {systemId, read.number});
     tx.Commit();
-    return step->number;
+    return Sql::Update::Saved;
 }
 
 Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up) {
@@ -93,8 +95,17 @@ Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up) {
     return {Sql::Update::Saved, move.place};
 }
 
-bool SetParallel(qint64 systemId, bool parallel) {
-    return Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 平行审批 = ? WHERE ID = ?"), {parallel ? 1 : 0, systemId}) > 0;
+Sql::Update SetParallel(qint64 systemId, bool read, bool parallel) {
+    Sql::Transaction tx;
+    // The tick acts on the flag the window shows: the system's row, held first (the lock
+    // order), must still hold it.
+    const Sql::Update held = BudgetSystemData::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {systemId},
+                                                          {{QStringLiteral("平行审批"), Sql::As::Flag, read, read}});
+    if (held != Sql::Update::Saved) return held;
+    if (Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 平行审批 = ? WHERE ID = ?"), {parallel ? 1 : 0, systemId}) < 1)
+        return Sql::Update::Gone;
+    tx.Commit();
+    return Sql::Update::Saved;
 }
 
 }

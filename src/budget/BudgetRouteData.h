@@ -53,9 +53,11 @@ struct Appended {
 // system is no longer stored, nothing is written (SystemGone).
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note);
 
-// Deletes a step and lowers the numbers of the later steps of its system; returns the
-// number the deleted step had, nothing when the step no longer exists.
-std::optional<int> DeleteStep(qint64 id);
+// Deletes the step of system `systemId` the window lists (`read`: its number, department,
+// position and note) and lowers the numbers of the later steps of its system, in one
+// transaction: Saved; Gone when the step no longer exists; ChangedMeanwhile (nothing
+// deleted) when another changed it meanwhile.
+Sql::Update DeleteStep(qint64 systemId, const Step& read);
 
 struct Moved {
     Sql::Update result = Sql::Update::Saved;  // Saved, Gone or ChangedMeanwhile
@@ -69,7 +71,9 @@ struct Moved {
 // (another moved one of them or put a step between them). Nothing is written unless Saved.
 Moved MoveStep(qint64 systemId, qint64 id, qint64 neighbourId, bool up);
 
-// Stores the system's parallel-approval flag; false when the system no longer exists.
-bool SetParallel(qint64 systemId, bool parallel);
+// Stores the system's parallel-approval flag over the flag the window read (`read`):
+// Saved; ChangedMeanwhile (nothing written) when another changed it meanwhile; Gone when
+// the system no longer exists.
+Sql::Update SetParallel(qint64 systemId, bool read, bool parallel);
 
 }

@@ -291,10 +291,19 @@ void Frm预算计划体系设置::Command34_Click() {
                    grid4_->TextMatrix(row, kDeptName) + QStringLiteral("的设置？"),
                vbYesNo) != vbYes)
         return;
-    const std::optional<int> number = BudgetRouteData::DeleteStep(id);
-    if (!number) {
-        // Deleted elsewhere meanwhile: said, and the route shown as it is now.
-        MsgBox(kStepGone, vbInformation, kTitle);
+    // The step as its row lists it: one another changed or deleted meanwhile is not
+    // deleted; that is said, and the route shown as it is now.
+    BudgetRouteData::Step read;
+    read.id = id;
+    read.number = grid4_->TextMatrix(row, kNumber).toInt();
+    read.deptCode = grid4_->TextMatrix(row, kDeptCode);
+    read.postCode = grid4_->TextMatrix(row, kPostCode);
+    read.note = grid4_->TextMatrix(row, kNote);
+    const Sql::Update deleted = BudgetRouteData::DeleteStep(selectedSystemId_, read);
+    const int number = read.number;
+    if (deleted != Sql::Update::Saved) {
+        if (deleted == Sql::Update::ChangedMeanwhile) MsgBox(DeleteRefusedText(), vbExclamation, kTitle);
+        else MsgBox(kStepGone, vbInformation, kTitle);
         LoadRoute();
     } else if (grid4_->Rows() - grid4_->FixedRows() <= 1) {
         grid4_->setRows(grid4_->FixedRows());
@@ -303,7 +312,7 @@ void Frm预算计划体系设置::Command34_Click() {
         for (int r = grid4_->FixedRows(); r < grid4_->Rows(); ++r) {
             grid4_->setTextMatrix(r, kPos, QString::number(r - grid4_->FixedRows() + 1));
             const int n = grid4_->TextMatrix(r, kNumber).toInt();
-            if (n > *number) grid4_->setTextMatrix(r, kNumber, QString::number(n - 1));
+            if (n > number) grid4_->setTextMatrix(r, kNumber, QString::number(n - 1));
         }
         grid4_->clearSelection();
     }
@@ -373,7 +382,20 @@ void Frm预算计划体系设置::Check2_Click(bool on) {
         box->setChecked(!on);
         return;
     }
-    if (!BudgetRouteData::SetParallel(selectedSystemId_, on)) {
+    // The tick acts on the flag the box showed: one another changed meanwhile is not
+    // written over; that is said, and the box shows the flag as stored now.
+    const Sql::Update written = BudgetRouteData::SetParallel(selectedSystemId_, !on, on);
+    if (written == Sql::Update::ChangedMeanwhile) {
+        SayChangedMeanwhile(kTitle);
+        const QList<BudgetSystemData::BudgetSystem> stored = BudgetSystemData::LoadSystems(selectedSystemId_);
+        if (!stored.isEmpty()) {
+            box->setChecked(stored.first().parallel);
+            if (const int row = RowOfSystem(selectedSystemId_); row > 0)
+                grid_->setTextMatrix(row, grid_->Cols() - 2, stored.first().parallel ? QStringLiteral("1") : QStringLiteral("0"));
+            return;
+        }
+    }
+    if (written != Sql::Update::Saved) {
         box->setChecked(!on);
         SystemGone();
         return;

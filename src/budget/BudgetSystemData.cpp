@@ -3,18 +3,43 @@
 #include "common/Session.h"
 #include "db/Saving.h"
 #include "db/Sql.h"
+#include "db/StoredDate.h"
 
 namespace BudgetSystemData {
 
 const QStringList& LockOrder() {
     static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("预算体系明细表"),
                                       QStringLiteral("公式表"),           QStringLiteral("预算审核路径设置"),
-                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径")};
+                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径"),
+                                      QStringLiteral("职能部门new")};
     return order;
 }
 
 bool HoldSystem(qint64 id) {
     return Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")), {id});
+}
+
+Sql::Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key,
+                       const QList<Sql::Field>& fields) {
+    QStringList columns;
+    for (const Sql::Field& f : fields) columns << QLatin1Char('[') + f.column + QLatin1Char(']');
+    Sql::Reader r(Sql::SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Sql::Locked(table),
+                                  keyWhere),
+                  key);
+    if (!r.Next()) return Sql::Update::Gone;
+    bool asRead = true;
+    do {
+        const Sql::Row row = r.Current();
+        for (int k = 0; k < fields.size() && asRead; ++k)
+            asRead = Sql::Same(fields[k].as, Sql::ReadAs(fields[k].as, row, k), fields[k].read);
+    } while (r.Next());
+    return asRead ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+}
+
+Sql::Field StartDateField(const QString& read, const QString& now) {
+    const auto dateOrBlank = [](const QString& t) { return t.trimmed().isEmpty() || Sql::StoredDate(t.trimmed()).isValid(); };
+    const Sql::As as = dateOrBlank(read) && dateOrBlank(now) ? Sql::As::Date : Sql::As::Trimmed;
+    return {QStringLiteral("起始日期"), as, read.trimmed(), now.trimmed(), now};
 }
 
 namespace {
@@ -122,8 +147,8 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
          text("预算计划字", read.planWord, now.planWord, Sql::As::Trimmed),
          text("部门类别代号", read.categoryCode, now.categoryCode), text("预算类型", read.budgetType, now.budgetType),
          text("预算控制", read.control, now.control), text("备注", read.note, now.note, Sql::As::Trimmed),
-         // The start date is written as handed over, an empty text too.
-         {QStringLiteral("起始日期"), Sql::As::Trimmed, read.start, now.start, now.start}},
+         // The start date is written as handed over, an empty text too, and compared as a date.
+         StartDateField(read.start, now.start)},
         {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}});
     switch (result) {
     case Sql::Update::Gone: return SaveResult::NotFound;
@@ -151,19 +176,33 @@ SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end) {
     return SaveResult::Saved;
 }
 
-DeleteResult DeleteSystem(qint64 id) {
+DeleteResult DeleteSystem(const BudgetSystem& read) {
+    using Sql::As;
     Sql::Transaction tx;
     // The system first, then its routes, both held until the delete commits: a console
-    // adding a route under it holds them in the same order, and one of the two waits.
-    const std::optional<QString> code =
-        Sql::First(QStringLiteral("SELECT 体系编号 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
-                   {id}, [](const Sql::Row& r) { return r.Text(0); });
-    if (!code) return DeleteResult::NotFound;
-    if (!code->isEmpty() && Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
-                                            QStringLiteral(" WHERE 体系编号 = ?"),
-                                        {*code}))
+    // adding a route under it holds them in the same order, and one of the two waits. The
+    // system is the one the window shows, as its list row shows it.
+    const QVariant end = read.end.isValid() ? QVariant(read.end) : QVariant();
+    switch (HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id},
+                       {{QStringLiteral("体系编号"), As::Trimmed, read.code, read.code},
+                        {QStringLiteral("体系名称"), As::Trimmed, read.name, read.name},
+                        {QStringLiteral("预算计划字"), As::Trimmed, read.planWord, read.planWord},
+                        {QStringLiteral("部门类别代号"), As::Text, read.categoryCode, read.categoryCode},
+                        {QStringLiteral("预算类型"), As::Text, read.budgetType, read.budgetType},
+                        {QStringLiteral("预算控制"), As::Text, read.control, read.control},
+                        StartDateField(read.start, read.start),
+                        {QStringLiteral("终止日期"), As::Date, end, end},
+                        {QStringLiteral("备注"), As::Trimmed, read.note, read.note}})) {
+    case Sql::Update::Gone: return DeleteResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
+    if (!read.code.isEmpty() && Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算调整审批路径设置")) +
+                                                QStringLiteral(" WHERE 体系编号 = ?"),
+                                            {read.code}))
         return DeleteResult::HasRoutes;
-    Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {id});
+    if (Sql::Execute(QStringLiteral("DELETE FROM 预算体系索引 WHERE ID = ?"), {read.id}) < 1) return DeleteResult::NotFound;
     tx.Commit();
     return DeleteResult::Deleted;
 }

@@ -33,11 +33,14 @@
 // already), so that two administrators' saves never each hold what the other waits for
 // (on SQL Server a deadlock, one of the two refused as busy). A save of an item, its
 // formula or the order of the items holds the system's row first (HoldSystem), even when
-// it writes only the items.
+// it writes only the items. A save that names a department (a step of an adjustment
+// route) holds the department's row (职能部门new) last, to find it stored and not ended.
 //
 // Text values go in as they are handed over (trimming is the caller's business); an
 // empty text is stored as null, except the start date, which is stored as given.
 // Every function throws DbError on a database failure and never shows a box.
+#include "db/Saving.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlRecord>
@@ -53,6 +56,17 @@ const QStringList& LockOrder();
 // Holds the system's row to the end of the save's transaction (Sql::Locked), the first
 // of the lock order; false when the system is no longer stored.
 bool HoldSystem(qint64 id);
+// Holds the row of `table` found by keyWhere with key to the end of the save's
+// transaction (Sql::Locked) and tells whether it is still the record the window read:
+// Saved when each field's stored value, read as its `as` reads it, is the field's `read`;
+// Gone when no row has the key; ChangedMeanwhile otherwise. Nothing is written. Table and
+// columns come from the code.
+Sql::Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key,
+                       const QList<Sql::Field>& fields);
+// A start date (起始日期) as the screens hand it over, a text written as it is: compared
+// with what is stored as a date (any form the suite's programs store a date in), unless
+// the window read or holds a text that is no date, which is compared as a text.
+Sql::Field StartDateField(const QString& read, const QString& now);
 
 // One budget system with the name of its department category (empty when the
 // category is missing).
@@ -122,9 +136,11 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
 // window read: refused (ChangedMeanwhile) when another changed it meanwhile.
 SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end);
 
-enum class DeleteResult { Deleted, NotFound, HasRoutes };
-// Deletes the system row unless adjustment routes carry its code.
-DeleteResult DeleteSystem(qint64 id);
+enum class DeleteResult { Deleted, NotFound, HasRoutes, ChangedMeanwhile };
+// Deletes the system the window shows (`read`: what its list row shows) unless
+// adjustment routes carry its code: ChangedMeanwhile (nothing deleted) when another
+// changed one of those fields meanwhile, NotFound when it is no longer stored.
+DeleteResult DeleteSystem(const BudgetSystem& read);
 
 // ---- lookups ----
 // The tables and columns the lookups may read; anything else is refused with a

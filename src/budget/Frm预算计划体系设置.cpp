@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 REGISTER_SCREEN(Frm预算计划体系设置, ScreenKind::Child);
 
 namespace {
@@ -601,7 +603,21 @@ void Frm预算计划体系设置::Command4_Click() {
 
 void Frm预算计划体系设置::Command5_Click() {
     if (selectedSystemId_ < 1) return;
-    if (!Data().DeleteYSTX(selectedSystemId_)) return;
+    // The system as its list row read it: one another changed or deleted meanwhile is
+    // not deleted; that is said, and the list read again.
+    BudgetSystemData::BudgetSystem read = systemsRead_.value(selectedSystemId_);
+    read.id = selectedSystemId_;
+    const std::optional<BudgetSystemData::DeleteResult> deleted = Data().DeleteYSTX(read);
+    if (!deleted) return;
+    if (*deleted == BudgetSystemData::DeleteResult::ChangedMeanwhile || *deleted == BudgetSystemData::DeleteResult::NotFound) {
+        Check1_Click();
+        // With nothing typed on any tab, the system is shown again as stored now.
+        const QList<EditedRecord*> records = findChildren<EditedRecord*>();
+        const bool typed = std::any_of(records.cbegin(), records.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
+        if (const int row = RowOfSystem(selectedSystemId_); row > 0 && !typed) ShowSystem(row);
+        return;
+    }
+    if (*deleted != BudgetSystemData::DeleteResult::Deleted) return;
     const int row = RowOfSystem(selectedSystemId_);
     if (row > 0) {
         if (grid_->Rows() - grid_->FixedRows() <= 1) grid_->setRows(grid_->FixedRows());

@@ -41,13 +41,12 @@ public:
 
 private:
     // ---- what a selection shows, read before any of it is shown ----
-    // A step of an adjustment route: whether the department tree holds its department,
-    // and then that department's positions.
+    // A step of an adjustment route: the departments of the tree, as stored now, and the
+    // positions of the step's department (offered when the tree holds it).
     struct AdjustStepView {
-        bool inTree = false;
+        std::optional<QList<DeptPostData::DepartmentEntry>> departments;
         QList<BudgetAdjustData::Position> positions;
-        // The tree is not made yet (tab 4 never shown): the department and its positions
-        // are read when the tab is first shown.
+        // Tab 4 is not shown: the departments and the positions are read when it is.
         bool waiting = false;
     };
     // An adjustment route: its steps, and what its first step shows.
@@ -151,10 +150,13 @@ private:
     void FillCombo10(QList<BudgetRouteData::Entry> departments);
     // The department box of tab 3, unless it is filled already.
     void FillDepartments();
-    void FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes, const RouteView& first);
-    // Builds the department tree of tab 4 unless it is built already (a build that
-    // fails is tried again the next time).
-    void LoadDepartments();
+    // The routes listed, the one at `shown` (its view read before) shown with its steps.
+    void FillGrid6(const QString& systemCode, const QList<BudgetAdjustData::Route>& routes, const RouteView& first,
+                   qsizetype shown = 0);
+    // The departments of the tree of tab 4, read as stored now.
+    QList<DeptPostData::DepartmentEntry> ReadAdjustDepartments() const;
+    // The tree of tab 4 made anew from the departments read.
+    void RebuildTree(const QList<DeptPostData::DepartmentEntry>& departments);
     // The category box: "全部科目" and the categories, none chosen.
     void DataToCombo15(const QList<BudgetAdjustData::Category>& categories);
 
@@ -346,6 +348,11 @@ private:
     void TreeView1_DblClick();
     void Command25_Click(int index);
     void RouteGone(const QString& code);
+    // The routes read again after a delete was refused, route `code` shown as stored now
+    // (the first when it is no longer listed).
+    void RoutesReadAgain(const QString& code);
+    // A step's department was ended or deleted meanwhile: said, nothing written.
+    void StepDepartmentGone();
     void SaveAdd_LuJing();
     void SaveEdit_LuJing();
     void Delete_LuJing();
@@ -361,8 +368,11 @@ private:
     QComboBox* combo16_ = nullptr;
     QWidget* treePanel_ = nullptr;
     DeptPostTree* deptTree_ = nullptr;
-    bool departmentsLoaded_ = false;
     bool stepWaiting_ = false;  // the step shown waits for the tree for its department
+    // Each listed route as read (or as last written), by key, and the steps listed below
+    // the route shown as read (or as written since): what a delete acts on.
+    QHash<qint64, BudgetAdjustData::Route> routesRead_;
+    QList<BudgetAdjustData::Step> stepsRead_;
     AddMode routeAdd_;    // "新增" / "取消"
     AddMode stepAdd_;     // "新增" / "取消"
     QString routeSystem_; // the code of the system whose routes are listed

@@ -29,15 +29,16 @@ std::optional<QList<cmdlYSTX::BudgetSystem>> cmdlYSTX::GetYSTXInfo(qint64 intID)
     return rows;
 }
 
-bool cmdlYSTX::DeleteYSTX(qint64 intID) {
+std::optional<BudgetSystemData::DeleteResult> cmdlYSTX::DeleteYSTX(const BudgetSystem& read) {
     auto result = BudgetSystemData::DeleteResult::NotFound;
-    if (!Run([&] { result = BudgetSystemData::DeleteSystem(intID); })) return false;
+    if (!Run([&] { result = BudgetSystemData::DeleteSystem(read); })) return std::nullopt;
     switch (result) {
-    case BudgetSystemData::DeleteResult::Deleted: return true;
-    case BudgetSystemData::DeleteResult::HasRoutes: Refuse(HasRoutesText()); return false;
-    case BudgetSystemData::DeleteResult::NotFound: Refuse(GoneText()); return false;
+    case BudgetSystemData::DeleteResult::Deleted: break;
+    case BudgetSystemData::DeleteResult::HasRoutes: Refuse(HasRoutesText()); break;
+    case BudgetSystemData::DeleteResult::NotFound: Refuse(GoneText()); break;
+    case BudgetSystemData::DeleteResult::ChangedMeanwhile: Refuse(DeleteRefusedText()); break;
     }
-    return false;
+    return result;
 }
 
 bool cmdlYSTX::FillComboBoxFromSQL(QComboBox* ctl, const QString& strTableName, const QString& strField,

@@ -20,8 +20,10 @@ public:
 
     // Every system (intID 0 or less) or the one with that key; nothing on failure.
     std::optional<QList<BudgetSystem>> GetYSTXInfo(qint64 intID);
-    // Deletes a system; refused (with its reason) while adjustment routes carry its code.
-    bool DeleteYSTX(qint64 intID);
+    // Deletes the system the window shows, as it read it; refused (with its reason) while
+    // adjustment routes carry its code, or when another changed or deleted it meanwhile.
+    // Nothing on failure.
+    std::optional<BudgetSystemData::DeleteResult> DeleteYSTX(const BudgetSystem& read);
     // Fills ctl with one column of a table, in the order of strFilter; only the
     // lookup tables and columns of BudgetSystemData may be named. The box is left
     // without a selection, and its own signals stay quiet while it is filled. On

@@ -200,9 +200,13 @@ void frm预算调整科目类别设置::Command4_Click() {
     if (shownId_ <= 0 || r < 0) return;
     if (MsgBox(QStringLiteral("确认删除“") + grid_->TextMatrix(r, kName) + QStringLiteral("”科目类别?"), vbYesNo) != vbYes)
         return;
-    if (!BudgetAdjustData::DeleteCategory(shownId_)) {
-        // Deleted elsewhere since the list was read: said, and the list read again as stored.
-        MsgBox(grid_->TextMatrix(r, kName) + QStringLiteral("科目类别已经不存在"));
+    // The category as its row lists it: one another changed or deleted since the list was
+    // read is not deleted; that is said, and the list read again as stored.
+    const BudgetAdjustData::Category read{shownId_, grid_->TextMatrix(r, kName), grid_->TextMatrix(r, kNote)};
+    if (const BudgetAdjustData::SaveResult deleted = BudgetAdjustData::DeleteCategory(read);
+        deleted != BudgetAdjustData::SaveResult::Saved) {
+        if (deleted == BudgetAdjustData::SaveResult::ChangedMeanwhile) MsgBox(DeleteRefusedText(), vbExclamation);
+        else MsgBox(read.name + QStringLiteral("科目类别已经不存在"));
         const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
         shownId_ = 0;
         EditedRecord::Of(grid_)->ShowNone();

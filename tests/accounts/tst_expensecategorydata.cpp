@@ -135,22 +135,41 @@ private slots:
         QTEST(Assigned(db), "assigned");
     }
 
-    void terminateById_data() {
+    // 终止 and 启用 act on the category as the window read it: a rename, a tax subject, an
+    // end or a restore another stored meanwhile refuses them, and nothing is written.
+    void terminateAsRead_data() {
         QTest::addColumn<qint64>("id");
         QTest::addColumn<bool>("terminated");
-        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("other");  // another administrator's change after the read
+        QTest::addColumn<int>("result");
         QTest::addColumn<QString>("categories");
-        QTest::newRow("terminate") << qint64(2) << true << true << "1=办公费/2221/0,2=差旅费//1,3=旧类//1";
-        QTest::newRow("restore") << qint64(3) << false << true << "1=办公费/2221/0,2=差旅费//0,3=旧类//0";
-        QTest::newRow("blank row") << qint64(0) << true << false << kStored;
-        QTest::newRow("gone") << qint64(9) << true << false << kStored;
+        const int saved = int(Sql::Update::Saved), changed = int(Sql::Update::ChangedMeanwhile), gone = int(Sql::Update::Gone);
+        QTest::newRow("terminate") << qint64(2) << true << "" << saved << "1=办公费/2221/0,2=差旅费//1,3=旧类//1";
+        QTest::newRow("restore") << qint64(3) << false << "" << saved << "1=办公费/2221/0,2=差旅费//0,3=旧类//0";
+        QTest::newRow("blank row") << qint64(0) << true << "" << gone << kStored;
+        QTest::newRow("deleted meanwhile") << qint64(2) << true << "DELETE FROM 科目类别 WHERE ID = 2" << gone
+                                           << "1=办公费/2221/0,3=旧类//1";
+        QTest::newRow("renamed meanwhile") << qint64(2) << true << "UPDATE 科目类别 SET 类别 = '差旅' WHERE ID = 2" << changed
+                                           << "1=办公费/2221/0,2=差旅//0,3=旧类//1";
+        QTest::newRow("tax subject given meanwhile") << qint64(2) << true << "UPDATE 科目类别 SET 税额科目 = '2221' WHERE ID = 2"
+                                                     << changed << "1=办公费/2221/0,2=差旅费/2221/0,3=旧类//1";
+        QTest::newRow("terminated meanwhile") << qint64(2) << true << "UPDATE 科目类别 SET 终止 = 1 WHERE ID = 2" << changed
+                                              << "1=办公费/2221/0,2=差旅费//1,3=旧类//1";
+        QTest::newRow("restored meanwhile") << qint64(3) << false << "UPDATE 科目类别 SET 终止 = 0 WHERE ID = 3" << changed
+                                            << "1=办公费/2221/0,2=差旅费//0,3=旧类//0";
     }
-    void terminateById() {
+    void terminateAsRead() {
         QFETCH(qint64, id);
         QFETCH(bool, terminated);
+        QFETCH(QString, other);
         TestDb db;
         Fixture(db);
-        QTEST(SetTerminated(id, terminated), "changed");
+        Category read;
+        read.id = id;
+        for (const Category& c : LoadCategories(true))
+            if (c.id == id) read = c;
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QTEST(int(SetTerminated(read, terminated)), "result");
         QTEST(Categories(db), "categories");
     }
 
@@ -199,9 +218,39 @@ private slots:
         QStringList codes;
         for (const AssignedSubject& s : LoadAssignedSubjects("办公费")) codes << s.code;
         QCOMPARE(codes, (QStringList{"10", "6602", "660201"}));
-        QVERIFY(RemoveAssignedSubject(2));
-        QVERIFY(!RemoveAssignedSubject(2));
+        const AssignedSubject read = LoadAssignedSubjects("办公费").value(2);
+        QCOMPARE(read.id, qint64(2));
+        QCOMPARE(RemoveAssignedSubject(read, "办公费"), Sql::Update::Saved);
+        QCOMPARE(RemoveAssignedSubject(read, "办公费"), Sql::Update::Gone);
         QCOMPARE(Assigned(db), QString("办公费:6602,差旅费:6602,办公费:10"));
+    }
+
+    // A subject is removed only while its row is the one the panel read: another's change
+    // of its name or of its category refuses the delete; a row another removed (and maybe
+    // assigned again, as a new row) is gone.
+    void removeAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("assigned");
+        QTest::newRow("as read") << "" << int(Sql::Update::Saved) << "办公费:660201,差旅费:6602";
+        QTest::newRow("renamed meanwhile") << "UPDATE 科目类别对应科目 SET 科目名称 = '改名' WHERE ID = 1"
+                                           << int(Sql::Update::ChangedMeanwhile) << kAssigned;
+        QTest::newRow("moved to another category") << "UPDATE 科目类别对应科目 SET 类别 = '旧类' WHERE ID = 1"
+                                                   << int(Sql::Update::ChangedMeanwhile)
+                                                   << "旧类:6602,办公费:660201,差旅费:6602";
+        QTest::newRow("removed and assigned again") << "DELETE FROM 科目类别对应科目 WHERE ID = 1;"
+                                                       " INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES ('办公费', '6602', '名6602')"
+                                                    << int(Sql::Update::Gone) << "办公费:660201,差旅费:6602,办公费:6602";
+    }
+    void removeAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        Fixture(db);
+        const AssignedSubject read = LoadAssignedSubjects("办公费").value(0);
+        QCOMPARE(read.code, QString("6602"));
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(RemoveAssignedSubject(read, "办公费")), "result");
+        QTEST(Assigned(db), "assigned");
     }
 };
 

@@ -29,6 +29,13 @@ QHash<QString, qint64> LoadSteps(const TestDb& db, const QString& steps) {
     return ids;
 }
 
+// A flow as the window lists it.
+Flow ReadFlow(qint64 id) {
+    for (const Flow& f : LoadFlows())
+        if (f.id == id) return f;
+    return {};
+}
+
 // The stored steps of a flow as letter + number, by number; N is a step added since.
 QString StoredSteps(const TestDb& db, const QHash<QString, qint64>& ids, const QString& flow) {
     QStringList out;
@@ -172,7 +179,11 @@ private slots:
             r = s.result;
             QCOMPARE(s.number, after.split(' ').last().mid(1).toInt());
         } else if (a[0] == "del") {
-            r = DeleteStep(ids.value(a[1], 999999));
+            Step read;
+            read.id = ids.value(a[1], 999999);
+            for (const Step& listed : BonusFlowData::LoadSteps(kFlow))
+                if (listed.id == read.id) read = listed;
+            r = DeleteStep(kFlow, read);
         } else {
             r = SwapSteps(kFlow, ids.value(a[1]), ids.value(a[2]), a[0] == "up");
         }
@@ -278,11 +289,13 @@ private slots:
         LoadBonusOrg(db);
         const auto ids = LoadSteps(db, "A1 B2");
         const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
+        const Flow read = ReadFlow(id);
+        const QList<Step> steps = BonusFlowData::LoadSteps(kFlow);
         OtherAdmin other(db);
         other.Script("DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'; DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001';"
                      " INSERT INTO 奖金类审批流程设置 (编号, 流水号) VALUES ('JL-000001', 1);"
                      " INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 1, '01', 'P1')");
-        QVERIFY(!DeleteFlow(id, kFlow));
+        QCOMPARE(DeleteFlow(read, steps), Sql::Update::Gone);
         QCOMPARE(StoredSteps(db, ids, kFlow), QStringLiteral("N1"));
         QCOMPARE(StoredBonusFlows(db), (QStringList{kFlow + "#1=NULL", kOther + "#2=NULL"}));
     }
@@ -292,11 +305,78 @@ private slots:
         LoadBonusOrg(db);
         const auto ids = LoadSteps(db, "A1 B2");
         const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
-        QVERIFY(DeleteFlow(id, kFlow));
+        const Flow read = ReadFlow(id);
+        const QList<Step> steps = BonusFlowData::LoadSteps(kFlow);
+        QCOMPARE(DeleteFlow(read, steps), Sql::Update::Saved);
         QCOMPARE(StoredBonusFlows(db), QStringList{kOther + "#2=NULL"});
-        QVERIFY(!DeleteFlow(id, kFlow));  // gone meanwhile: said by the caller
+        QCOMPARE(DeleteFlow(read, steps), Sql::Update::Gone);  // gone meanwhile: said by the caller
         QCOMPARE(StoredSteps(db, ids, kFlow), QString());
         QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+
+    // The flow is deleted with its steps only as the window listed them: another's change
+    // of its departments, or of its listed steps (one added, changed, moved or removed),
+    // refuses the delete and nothing goes. A step the list cannot show (H, its position
+    // gone) goes with the flow, one another added too.
+    void flowDeletedAsRead_data() {
+        QTest::addColumn<QString>("other");  // statements, {A} {B} {H} for the step IDs
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("after");  // the flow's steps afterwards
+        const int changed = int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("as read") << "" << int(Sql::Update::Saved) << "";
+        QTest::newRow("departments given meanwhile") << "UPDATE 奖金类审批流程设置 SET 提交部门 = '|0101 财务部' WHERE 编号 = 'JL-000001'"
+                                                     << changed << "A1 H2 B3";
+        QTest::newRow("a step added meanwhile")
+            << "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 4, '0101', 'P2')" << changed << "A1 H2 B3 N4";
+        QTest::newRow("a step's position changed meanwhile") << "UPDATE 奖金类审批流程详细 SET 岗位 = 'P2' WHERE ID = {B}" << changed
+                                                             << "A1 H2 B3";
+        QTest::newRow("a step moved meanwhile") << "UPDATE 奖金类审批流程详细 SET 序 = 4 - 序 WHERE ID IN ({A}, {B})" << changed
+                                                << "B1 H2 A3";
+        QTest::newRow("a step removed meanwhile") << "DELETE FROM 奖金类审批流程详细 WHERE ID = {A}" << changed << "H2 B3";
+        QTest::newRow("a step the list cannot show added meanwhile")
+            << "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 4, '01', 'PX')" << int(Sql::Update::Saved) << "";
+        // Another deleted the flow alone: its steps, as listed, go after it.
+        QTest::newRow("the flow removed meanwhile") << "DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'"
+                                                    << int(Sql::Update::Gone) << "";
+        QTest::newRow("the flow removed meanwhile, a step changed")
+            << "DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001'; UPDATE 奖金类审批流程详细 SET 岗位 = 'P2' WHERE ID = {B}"
+            << int(Sql::Update::Gone) << "A1 H2 B3";
+    }
+    void flowDeletedAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 H2 B3");
+        const qint64 id = db.Value("SELECT ID FROM 奖金类审批流程设置 WHERE 编号 = ?", {kFlow}).toLongLong();
+        const Flow read = ReadFlow(id);
+        const QList<Step> steps = BonusFlowData::LoadSteps(kFlow);
+        QCOMPARE(steps.size(), 2);
+        for (auto it = ids.cbegin(); it != ids.cend(); ++it) other.replace("{" + it.key() + "}", QString::number(it.value()));
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(DeleteFlow(read, steps)), "result");
+        QTEST(StoredSteps(db, ids, kFlow), "after");
+        QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
+    }
+
+    // A step is deleted only as listed: another's change of it refuses the delete, and
+    // nothing is renumbered.
+    void stepDeletedAsRead_data() {
+        QTest::addColumn<QString>("otherSets");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("department changed") << "部门 = '0102'" << "A1 B2 C3";
+        QTest::newRow("position changed") << "岗位 = 'P4'" << "A1 B2 C3";
+        QTest::newRow("renumbered") << "序 = 5" << "A1 C3 B5";
+    }
+    void stepDeletedAsRead() {
+        QFETCH(QString, otherSets);
+        TestDb db;
+        LoadBonusOrg(db);
+        const auto ids = LoadSteps(db, "A1 B2 C3");
+        const Step read = BonusFlowData::LoadSteps(kFlow).value(1);
+        QCOMPARE(read.id, ids.value("B"));
+        OtherAdmin(db).Exec("UPDATE 奖金类审批流程详细 SET " + otherSets + " WHERE ID = ?", {read.id});
+        QCOMPARE(DeleteStep(kFlow, read), StepResult::ChangedMeanwhile);
+        QTEST(StoredSteps(db, ids, kFlow), "after");
     }
 };
 

@@ -152,7 +152,7 @@ private slots:
         AddExpenseSteps(db, 1, {"5:1:01:P1"});
         db.Exec("UPDATE 报销审批路径 SET 备注 = '旧备注' WHERE ID = 5");
         qint64 id = 5;
-        if (edit) QCOMPARE(UpdateStep(LoadSteps(1).value(0), {2, "", "0101", "P2"}), Sql::Update::Saved);
+        if (edit) QCOMPARE(UpdateStep(LoadSteps(1).value(0), {2, "", "0101", "P2"}), StepResult::Saved);
         else id = AddStep(1, {2, "", "0101", "P2"}).id;
         const QVariant remark = db.Value("SELECT 备注 FROM 报销审批路径 WHERE ID = ?", {id});
         QVERIFY(!remark.isNull());
@@ -213,11 +213,13 @@ private slots:
 
     // A step saved over what another console changed since the window listed it, and the
     // number of a new step: proposed, it follows the live steps stored when the step is
-    // (another may have added one meanwhile); typed, it is stored as typed.
+    // (another may have added one meanwhile); typed, it is stored as typed. A department
+    // picked (the new step's, or one an edit points the step to) that another ended or
+    // deleted meanwhile stores nothing; the one a step keeps is not looked at.
     void stepSavedOverWhatWasRead_data() {
         QTest::addColumn<QString>("other");   // the other's statement
-        QTest::addColumn<QString>("action");  // "add <number>", "edit number|position"
-        QTest::addColumn<int>("outcome");     // StepResult for an add, Sql::Update for an edit
+        QTest::addColumn<QString>("action");  // "add <number>", "edit number|position|department"
+        QTest::addColumn<int>("outcome");     // StepResult
         QTest::addColumn<QString>("stored");  // number:level:position of the step saved
         const int saved = int(StepResult::Saved);
         QTest::newRow("proposed number after a step another added")
@@ -228,11 +230,23 @@ private slots:
         QTest::newRow("path ended meanwhile") << "UPDATE 报销审批路径设置 SET 终止日期 = '2024-01-01'" << "add 0"
                                               << int(StepResult::PathGone) << "";
         QTest::newRow("another's level stays, the position typed is written")
-            << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2" << "edit position" << int(Sql::Update::Saved) << "2:复核:P3";
+            << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2" << "edit position" << saved << "2:复核:P3";
         QTest::newRow("a number typed over another's") << "UPDATE 报销审批路径 SET 审批环节序号 = 5 WHERE ID = 2" << "edit number"
-                                                       << int(Sql::Update::ChangedMeanwhile) << "5::P2";
+                                                       << int(StepResult::ChangedMeanwhile) << "5::P2";
         QTest::newRow("the step ended meanwhile") << "UPDATE 报销审批路径 SET 终止日期 = '2024-01-01' WHERE ID = 2"
-                                                  << "edit position" << int(Sql::Update::Gone) << "2::P2";
+                                                  << "edit position" << int(StepResult::NotFound) << "2::P2";
+        const QString end0101 = "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'";
+        QTest::newRow("new step under a department ended meanwhile") << end0101 << "add 0" << int(StepResult::DepartmentGone) << "";
+        QTest::newRow("new step under a department deleted meanwhile")
+            << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'" << "add 2" << int(StepResult::DepartmentGone) << "";
+        QTest::newRow("step pointed to a department deleted meanwhile")
+            << "DELETE FROM 职能部门new WHERE 职能部门编号 = '01'" << "edit department" << int(StepResult::DepartmentGone) << "2::P2";
+        QTest::newRow("step pointed to a department ended meanwhile")
+            << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '01'" << "edit department"
+            << int(StepResult::DepartmentGone) << "2::P2";
+        QTest::newRow("step pointed to a live department") << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2"
+                                                           << "edit department" << saved << "2:复核:P1";
+        QTest::newRow("a step keeping its ended department") << end0101 << "edit position" << saved << "2::P3";
     }
     void stepSavedOverWhatWasRead() {
         QFETCH(QString, other);
@@ -251,8 +265,14 @@ private slots:
             if (s.result == StepResult::Saved) QCOMPARE(s.number, db.Value("SELECT 审批环节序号 FROM 报销审批路径 WHERE ID = ?", {id}).toInt());
         } else {
             StepFields now{read.number, read.level, read.department, read.position};
-            if (action.endsWith("number")) now.number = 3;
-            else now.position = QStringLiteral("P3");
+            if (action.endsWith("number")) {
+                now.number = 3;
+            } else if (action.endsWith("department")) {
+                now.department = QStringLiteral("01");
+                now.position = QStringLiteral("P1");
+            } else {
+                now.position = QStringLiteral("P3");
+            }
             QTEST(int(UpdateStep(read, now)), "outcome");
         }
         const QSqlRecord r = db.Rows("SELECT 审批环节序号, 层次, 岗位代号 FROM 报销审批路径 WHERE ID = ?", {id}).value(0);
@@ -349,10 +369,79 @@ private slots:
         AddExpensePath(db, "B:02:办公费:0:1", 2);
         AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3", "4:5x:0101:P2"});
         AddExpenseSteps(db, 2, {"10:3:01:P1"});
-        QCOMPARE(DeleteStep(2), StepResult::Saved);
+        const Step read = LoadSteps(1).value(1);
+        QCOMPARE(read.id, qint64(2));
+        QCOMPARE(DeleteStep(1, read), StepResult::Saved);
         QCOMPARE(StoredStepNumbers(db, 1), (QStringList{"1=1", "3=2", "4=4"}));
         QCOMPARE(StoredStepNumbers(db, 2), QStringList({"10=3"}));
-        QCOMPARE(DeleteStep(2), StepResult::NotFound);
+        QCOMPARE(DeleteStep(1, read), StepResult::NotFound);
+    }
+
+    // A delete acts on the step as the window listed it (ID 2, step 2 of path A): another's
+    // change of it meanwhile refuses it, nothing deleted nor renumbered; one another removed,
+    // or removed and stored again as a new row, is gone.
+    void stepDeletedAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("after");
+        const int changed = int(StepResult::ChangedMeanwhile);
+        const QStringList untouched{"1=1", "2=2", "3=3"};
+        QTest::newRow("as read") << "" << int(StepResult::Saved) << QStringList{"1=1", "3=2"};
+        QTest::newRow("level given meanwhile") << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2" << changed << untouched;
+        QTest::newRow("position changed meanwhile") << "UPDATE 报销审批路径 SET 岗位代号 = 'P3' WHERE ID = 2" << changed << untouched;
+        QTest::newRow("renumbered meanwhile") << "UPDATE 报销审批路径 SET 审批环节序号 = 4 WHERE ID = 2" << changed
+                                              << QStringList{"1=1", "2=4", "3=3"};
+        QTest::newRow("ended meanwhile") << "UPDATE 报销审批路径 SET 终止日期 = '2024-01-01' WHERE ID = 2" << changed << untouched;
+        QTest::newRow("removed meanwhile") << "DELETE FROM 报销审批路径 WHERE ID = 2" << int(StepResult::NotFound)
+                                           << QStringList{"1=1", "3=3"};
+        QTest::newRow("removed and stored again") << "DELETE FROM 报销审批路径 WHERE ID = 2; INSERT INTO 报销审批路径"
+                                                     " (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (9, 1, 2, '0101', 'P2')"
+                                                  << int(StepResult::NotFound) << QStringList{"1=1", "3=3", "9=2"};
+    }
+    void stepDeletedAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:1", 1);
+        AddExpenseSteps(db, 1, {"1:1:01:P1", "2:2:0101:P2", "3:3:0101:P3"});
+        const Step read = LoadSteps(1).value(1);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(DeleteStep(1, read)), "result");
+        QTEST(StoredStepNumbers(db, 1), "after");
+    }
+
+    // A path is deleted only as the window read it: another's change of any of its columns
+    // (its remark stored again with CR LF is no change), its end, or a live step another
+    // gave it refuses the delete; a path another removed is gone.
+    void pathDeletedAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        const int changed = int(DeleteResult::ChangedMeanwhile);
+        QTest::newRow("as read") << "" << int(DeleteResult::Deleted);
+        QTest::newRow("remark stored with CR LF") << "UPDATE 报销审批路径设置 SET 备注 = '一行' || char(13) || char(10) || '二行'"
+                                                  << int(DeleteResult::Deleted);
+        QTest::newRow("amount stored as a text") << "UPDATE 报销审批路径设置 SET 金额上限 = '100.0'" << int(DeleteResult::Deleted);
+        QTest::newRow("renamed meanwhile") << "UPDATE 报销审批路径设置 SET 审批路径名称 = '改名'" << changed;
+        QTest::newRow("upper amount changed meanwhile") << "UPDATE 报销审批路径设置 SET 金额上限 = 500" << changed;
+        QTest::newRow("head approves meanwhile") << "UPDATE 报销审批路径设置 SET 本部门主管审批 = 1" << changed;
+        QTest::newRow("ended meanwhile") << "UPDATE 报销审批路径设置 SET 终止日期 = '2024-01-01'" << changed;
+        QTest::newRow("a step given meanwhile")
+            << "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (1, 1, '01', 'P1')"
+            << int(DeleteResult::HasSteps);
+        QTest::newRow("removed meanwhile") << "DELETE FROM 报销审批路径设置" << int(DeleteResult::NotFound);
+    }
+    void pathDeletedAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        LoadExpenseSetting(db);
+        AddExpensePath(db, "A:02:办公费:0:100", 1);
+        db.Exec("UPDATE 报销审批路径设置 SET 备注 = ?", {QStringLiteral("一行\n二行")});
+        const Path read = *LoadPath(1);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const int stored = db.Count("报销审批路径设置");
+        QFETCH(int, result);
+        QCOMPARE(int(DeletePath(read)), result);
+        QCOMPARE(db.Count("报销审批路径设置"), result == int(DeleteResult::Deleted) ? 0 : stored);
     }
 
     // When the second write of a move or a delete fails, the first is undone.
@@ -371,7 +460,7 @@ private slots:
         bool failed = false;
         try {
             if (move) SwapSteps(1, 2, false);
-            else DeleteStep(1);
+            else DeleteStep(1, LoadSteps(1).value(0));
         } catch (const DbError&) {
             failed = true;
         }

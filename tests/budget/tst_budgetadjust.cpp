@@ -3,6 +3,7 @@
 // with the department tree and the position box, the category dialog and the
 // category box it refills, and what a failed write leaves on screen.
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "common/Action.h"
 #include "ReadsRefused.h"
 
@@ -101,6 +102,19 @@ void Idle(QWidget* f) {
         QCoreApplication::processEvents();
     }
     QTest::qWait(100);
+}
+// The whole department tree, one line per node (see Drive::TreeShape): the departments
+// below the top level, made when they are opened, are made first.
+QStringList WholeTree(QWidget* f) {
+    auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+    QList<QTreeWidgetItem*> open;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) open << tree->topLevelItem(i);
+    while (!open.isEmpty()) {
+        QTreeWidgetItem* node = open.takeFirst();
+        tree->FillChildren(node);
+        for (int i = 0; i < node->childCount(); ++i) open << node->child(i);
+    }
+    return Drive::TreeShape(f, "TreeView1");
 }
 // Picks a department in the tree (opened and closed by its button) and a position.
 void PickStep(QWidget* f, const QString& dept, const QString& post) {
@@ -559,7 +573,7 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         auto* f = OpenAt("S");
-        QCOMPARE(Drive::TreeShape(f, "TreeView1"), (QStringList{"$01", "  $0101", "  $0102", "  $0104"}));
+        QCOMPARE(WholeTree(f), (QStringList{"$01", "  $0101", "  $0102", "  $0104"}));
         QCOMPARE(Drive::NodeTexts(f, "TreeView1"), QStringList{"01 总公司"});
         auto* tree = Drive::Get<QWidget>(f, "TreeView1");
         QVERIFY(!tree->isVisible());
@@ -596,20 +610,75 @@ private slots:
         const QStringList shape{"$01", "  $0101", "  $0102", "  $0104"};
         Drive::Click(f, "Command22");
         QVERIFY(tree->isVisible());
-        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        QCOMPARE(WholeTree(f), shape);
         Drive::ClickNode(f, "TreeView1", "$0102");
         QCOMPARE(Text(f, "Text8(1)"), QStringLiteral("0102 人事部"));
         QCOMPARE(Drive::Items(f, "Combo16"), QStringList{"200 人事经理"});
         Drive::Click(f, "Command22");
         Drive::Click(f, "Command22");
-        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        QCOMPARE(WholeTree(f), shape);
         Drive::Click(f, "Command24");
         Drive::Click(f, "Command40");
         Drive::Click(f, "Command38");
         Drive::Click(f, "Command39");
         Drive::ClickCell(f, "MSFlexGrid1", int(Drive::GridColumn(f, "MSFlexGrid1", 1).indexOf("S")) + 1, 2);
+        // The step shown finds its department in the tree when its tab shows it.
+        for (const char* next : {"Command6", "Command7", "Command37", "Command23"}) Drive::Click(f, next);
         QCOMPARE(Text(f, "Text8(1)"), QStringLiteral("0101 财务部"));
-        QCOMPARE(Drive::TreeShape(f, "TreeView1"), shape);
+        QCOMPARE(WholeTree(f), shape);
+        QVERIFY(Drive::Messages().isEmpty());
+    }
+
+    // The tree shows the departments as stored each time it opens, and a step shown finds
+    // its department as stored: a department another added, renamed, moved or ended while
+    // the window was open is seen at once.
+    void departmentTreeIsCurrent_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("places");  // "key=superior's key" ("" at the top, "-" not shown)
+        QTest::addColumn<QString>("step2");       // the department field showing R1's step 2 (0102 人事经理)
+        QTest::addColumn<QStringList>("posts");   // and the positions offered then
+        const QStringList hr{"200 人事经理"};
+        QTest::newRow("nothing changed") << "" << QStringList{"$01=", "$0101=$01", "$0102=$01"} << "0102 人事部" << hr;
+        QTest::newRow("a department added")
+            << "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0105', '新部');"
+               " INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0105', '01', '2024-01-01')"
+            << QStringList{"$0105=$01"} << "0102 人事部" << hr;
+        QTest::newRow("a department renamed") << "UPDATE 职能部门new SET 职能部门名称 = '人力资源部' WHERE 职能部门编号 = '0102'"
+                                              << QStringList{"$0102=$01"} << "0102 人力资源部" << hr;
+        QTest::newRow("a department moved")
+            << "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '0101', '2024-01-01')"
+            << QStringList{"$0102=$0101"} << "0102 人事部" << hr;
+        QTest::newRow("a department ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'"
+                                            << QStringList{"$0102=-", "$0101=$01"} << "人事部" << QStringList{};
+    }
+    void departmentTreeIsCurrent() {
+        QFETCH(QString, other);
+        QFETCH(QStringList, places);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = OpenAt("S");
+        // The tree made once already, opened and closed.
+        Drive::Click(f, "Command22");
+        Drive::Click(f, "Command22");
+        if (!other.isEmpty()) OtherAdmin(fx.db).Script(other);
+        const auto where = [f](const QStringList& keys) {
+            auto* tree = Drive::Get<TreeView>(f, "TreeView1");
+            QStringList out;
+            for (const QString& k : keys) {
+                const QString key = k.section('=', 0, 0);
+                const QTreeWidgetItem* node = tree->Node(key);
+                out << key + '=' + (node ? TreeView::Key(node->parent()) : QStringLiteral("-"));
+            }
+            return out;
+        };
+        Drive::Click(f, "Command22");
+        QCOMPARE(where(places), places);
+        if (other.contains("人力资源部"))
+            QCOMPARE(Drive::Get<TreeView>(f, "TreeView1")->Node("$0102")->text(0), QStringLiteral("0102 人力资源部"));
+        Drive::Click(f, "Command22");
+        Drive::ClickCell(f, "MSFlexGrid5", 2, 1);
+        QTEST(Text(f, "Text8(1)"), "step2");
+        QTEST(Drive::Items(f, "Combo16"), "posts");
         QVERIFY(Drive::Messages().isEmpty());
     }
 

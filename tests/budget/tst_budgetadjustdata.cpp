@@ -8,12 +8,20 @@
 
 namespace {
 // Routes A (system S) and, when shared, a second row carrying the code A (system T);
-// two steps under A and one under B.
+// two steps under A and one under B, all of the department 01.
 QString JoinedStep(const TestDb& db) {
     const QSqlRecord r = db.Rows("SELECT 部门编号, 岗位编号 FROM 预算调整审批路径").value(0);
     return r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
 }
+// Route A of system S as the screen lists it (the first stored).
+BudgetAdjustData::Route RouteRead(const TestDb& db) {
+    const qint64 id = db.Value("SELECT MIN(ID) FROM 预算调整审批路径设置").toLongLong();
+    for (const BudgetAdjustData::Route& r : BudgetAdjustData::LoadRoutes("S"))
+        if (r.id == id) return r;
+    return {};
+}
 void Fixture(const TestDb& db, bool shared) {
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
     db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
     if (shared)
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '乙', 'T', '全部科目')");
@@ -39,7 +47,8 @@ private slots:
         QFETCH(int, stepsOfA);
         TestDb db;
         Fixture(db, shared);
-        BudgetAdjustData::DeleteRoute(db.Value("SELECT MIN(ID) FROM 预算调整审批路径设置").toLongLong());
+        QCOMPARE(int(BudgetAdjustData::DeleteRoute(RouteRead(db), BudgetAdjustData::LoadSteps("A"))),
+                 int(BudgetAdjustData::SaveResult::Saved));
         QCOMPARE(db.Count("预算调整审批路径设置"), shared ? 1 : 0);
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), stepsOfA);
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'B'"), 1);
@@ -78,6 +87,7 @@ private slots:
         QFETCH(bool, asTheSaveBegins);
         QFETCH(int, result);
         TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
         db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
         if (what == "step saved")
@@ -165,7 +175,9 @@ private slots:
         OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置");
         QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 6, 30), QDate(2024, 7, 1))),
                  int(BudgetAdjustData::SaveResult::NotFound));
-        QCOMPARE(int(BudgetAdjustData::DeleteRoute(id)), int(BudgetAdjustData::SaveResult::NotFound));
+        BudgetAdjustData::Route read;
+        read.id = id;
+        QCOMPARE(int(BudgetAdjustData::DeleteRoute(read, {})), int(BudgetAdjustData::SaveResult::NotFound));
         // The steps of a route gone stay until a delete of it runs.
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), 2);
     }
@@ -187,7 +199,7 @@ private slots:
         const qint64 id = BudgetAdjustData::AddCategory("甲类", "说明").id;
         QVERIFY(BudgetAdjustData::AddCategory("乙类", QString()).id > id);
         QCOMPARE(int(BudgetAdjustData::AddCategory("乙类", QString()).result), int(BudgetAdjustData::SaveResult::NameTaken));
-        if (!sameRow) BudgetAdjustData::DeleteCategory(id);
+        if (!sameRow) BudgetAdjustData::DeleteCategory(BudgetAdjustData::LoadCategories().value(0));
         QCOMPARE(int(BudgetAdjustData::UpdateCategory(id, {id, "甲类", "说明"}, name, QString())), result);
         QStringList names;
         for (const BudgetAdjustData::Category& c : BudgetAdjustData::LoadCategories()) names << c.name;
@@ -231,6 +243,98 @@ private slots:
         QCOMPARE(int(BudgetAdjustData::UpdateCategory(id, read, name, note)), result);
         QCOMPARE(db.Value("SELECT 科目类别 FROM 预算调整科目类别").toString(), storedName);
         QCOMPARE(db.Value("SELECT 说明 FROM 预算调整科目类别").toString(), storedNote);
+    }
+
+    // A route is deleted with its steps only as the window read them: another's change of
+    // any column of the route (its note, limits, end), or of the steps under its code (one
+    // added, changed, renumbered or removed), refuses the delete and nothing goes.
+    void routeDeletedAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("routes");  // routes stored afterwards
+        QTest::addColumn<int>("steps");   // steps of A stored afterwards
+        const int changed = int(BudgetAdjustData::SaveResult::ChangedMeanwhile);
+        QTest::newRow("as read") << "" << int(BudgetAdjustData::SaveResult::Saved) << 0 << 0;
+        QTest::newRow("upper limit stored as a text") << "UPDATE 预算调整审批路径设置 SET 上限 = '1000.00'"
+                                                      << int(BudgetAdjustData::SaveResult::Saved) << 0 << 0;
+        QTest::newRow("renamed meanwhile") << "UPDATE 预算调整审批路径设置 SET 审批路径名称 = '丙'" << changed << 1 << 2;
+        QTest::newRow("note given meanwhile") << "UPDATE 预算调整审批路径设置 SET 说明 = '注'" << changed << 1 << 2;
+        QTest::newRow("limit changed meanwhile") << "UPDATE 预算调整审批路径设置 SET 上限 = 2000" << changed << 1 << 2;
+        QTest::newRow("stopped meanwhile") << "UPDATE 预算调整审批路径设置 SET 终止日期 = '2024-03-31'" << changed << 1 << 2;
+        QTest::newRow("a step added meanwhile")
+            << "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 3, '01', '102')" << changed << 1 << 3;
+        QTest::newRow("a step changed meanwhile") << "UPDATE 预算调整审批路径 SET 岗位编号 = '102' WHERE 岗位编号 = '101'" << changed
+                                                  << 1 << 2;
+        QTest::newRow("a step removed meanwhile") << "DELETE FROM 预算调整审批路径 WHERE 岗位编号 = '101'" << changed << 1 << 1;
+        QTest::newRow("deleted meanwhile") << "DELETE FROM 预算调整审批路径设置" << int(BudgetAdjustData::SaveResult::NotFound) << 0
+                                           << 2;
+        QTest::newRow("deleted and stored again") << "DELETE FROM 预算调整审批路径设置; INSERT INTO 预算调整审批路径设置"
+                                                     " (审批路径编号, 审批路径名称, 体系编号, 上限, 科目类别) VALUES ('A', '甲', 'S', 1000, '全部科目')"
+                                                  << int(BudgetAdjustData::SaveResult::NotFound) << 1 << 2;
+    }
+    void routeDeletedAsRead() {
+        QFETCH(QString, other);
+        TestDb db;
+        Fixture(db, false);
+        db.Exec("UPDATE 预算调整审批路径设置 SET 上限 = 1000, 设置日期 = '2024-01-05'");
+        const BudgetAdjustData::Route read = RouteRead(db);
+        const QList<BudgetAdjustData::Step> steps = BudgetAdjustData::LoadSteps("A");
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QTEST(int(BudgetAdjustData::DeleteRoute(read, steps)), "result");
+        QTEST(db.Count("预算调整审批路径设置"), "routes");
+        QTEST(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), "steps");
+        QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'B'"), 1);
+    }
+
+    // A step and a category are deleted only as the window read them.
+    void stepAndCategoryDeletedAsRead_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("after");
+        const int saved = int(BudgetAdjustData::SaveResult::Saved), changed = int(BudgetAdjustData::SaveResult::ChangedMeanwhile),
+                  gone = int(BudgetAdjustData::SaveResult::NotFound);
+        QTest::newRow("step as read") << "step" << "" << saved << "1 01 101";
+        QTest::newRow("step's position changed") << "step" << "UPDATE 预算调整审批路径 SET 岗位编号 = '102' WHERE 岗位编号 = '100'"
+                                                 << changed << "1 01 102,2 01 101";
+        QTest::newRow("step renumbered") << "step" << "UPDATE 预算调整审批路径 SET 审批序号 = 3 WHERE 岗位编号 = '100' AND 审批路径编号 = 'A'"
+                                         << changed << "2 01 101,3 01 100";
+        QTest::newRow("step deleted and stored again")
+            << "step" << "DELETE FROM 预算调整审批路径 WHERE 岗位编号 = '100' AND 审批路径编号 = 'A';"
+                         " INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('A', 1, '01', '100')"
+            << gone << "1 01 100,2 01 101";
+        QTest::newRow("category as read") << "category" << "" << saved << "乙类";
+        QTest::newRow("category's note stored with CR LF") << "category" << "UPDATE 预算调整科目类别 SET 说明 = '一' || char(13) || char(10) || '二' WHERE 科目类别 = '甲类'"
+                                                           << saved << "乙类";
+        QTest::newRow("category renamed") << "category" << "UPDATE 预算调整科目类别 SET 科目类别 = '丙类' WHERE 科目类别 = '甲类'"
+                                          << changed << "丙类,乙类";
+        QTest::newRow("category's note changed") << "category" << "UPDATE 预算调整科目类别 SET 说明 = '他改' WHERE 科目类别 = '甲类'"
+                                                 << changed << "甲类,乙类";
+        QTest::newRow("category deleted and added again")
+            << "category" << "DELETE FROM 预算调整科目类别 WHERE 科目类别 = '甲类'; INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('甲类', '一\n二')"
+            << gone << "乙类,甲类";
+    }
+    void stepAndCategoryDeletedAsRead() {
+        QFETCH(QString, what);
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        Fixture(db, false);
+        BudgetAdjustData::AddCategory("甲类", "一\n二");
+        BudgetAdjustData::AddCategory("乙类", QString());
+        const BudgetAdjustData::Step step = BudgetAdjustData::LoadSteps("A").value(0);
+        const BudgetAdjustData::Category category = BudgetAdjustData::LoadCategories().value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QStringList after;
+        if (what == "step") {
+            QCOMPARE(int(BudgetAdjustData::DeleteStep("A", step)), result);
+            for (const BudgetAdjustData::Step& s : BudgetAdjustData::LoadSteps("A"))
+                after << QStringLiteral("%1 %2 %3").arg(s.number).arg(s.deptCode, s.postCode);
+        } else {
+            QCOMPARE(int(BudgetAdjustData::DeleteCategory(category)), result);
+            for (const BudgetAdjustData::Category& c : BudgetAdjustData::LoadCategories()) after << c.name;
+        }
+        QTEST(after.join(','), "after");
     }
 };
 

@@ -20,7 +20,7 @@
 
 namespace {
 // System S with items X, A, B (B's formula names A, the profit formula B), two plan steps,
-// and an adjustment route T1 of two steps; system U has no item.
+// and an adjustment route T1 of two steps; system U has no item; departments D1 and D2.
 struct Fixture {
     qint64 s = 0, u = 0;
     QHash<QString, qint64> id;
@@ -43,6 +43,8 @@ struct Fixture {
             id[QStringLiteral("adjust%1").arg(n)] = db.Value("SELECT MAX(ID) FROM 预算调整审批路径").toLongLong();
         }
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号) VALUES ('T1', '调整', 'S')");
+        for (const char* dept : {"D1", "D2"})
+            db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '部门')", {QString::fromUtf8(dept)});
         id["T1"] = db.Value("SELECT MAX(ID) FROM 预算调整审批路径设置").toLongLong();
     }
     QList<qint64> Items() const { return {id["X"], id["A"], id["B"]}; }
@@ -79,7 +81,8 @@ private slots:
         QTest::addColumn<QStringList>("holds");  // the tables first held, in their order
         const QString system = QStringLiteral("预算体系索引"), items = QStringLiteral("预算体系明细表"),
                       formulas = QStringLiteral("公式表"), steps = QStringLiteral("预算审核路径设置"),
-                      routes = QStringLiteral("预算调整审批路径设置"), routeSteps = QStringLiteral("预算调整审批路径");
+                      routes = QStringLiteral("预算调整审批路径设置"), routeSteps = QStringLiteral("预算调整审批路径"),
+                      departments = QStringLiteral("职能部门new");
         const ItemInput item{false, "C", "C项"};
         QTest::newRow("new item") << Save([item](const Fixture& fx) {
             InsertItem(fx.s, item, fx.Items(), fx.Items() << 0);
@@ -114,21 +117,26 @@ private slots:
         QTest::newRow("system ended") << Save([](const Fixture& fx) {
             BudgetSystemData::SetSystemEnd(fx.s, QDate(), QDate(2024, 6, 30));
         }) << QStringList{system};
-        QTest::newRow("system deleted") << Save([](const Fixture& fx) { BudgetSystemData::DeleteSystem(fx.u); })
+        QTest::newRow("system deleted") << Save([](const Fixture& fx) {
+            BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.u).value(0));
+        })
                                         << QStringList{system, routes};
-        QTest::newRow("system with routes not deleted") << Save([](const Fixture& fx) { BudgetSystemData::DeleteSystem(fx.s); })
+        QTest::newRow("system with routes not deleted") << Save([](const Fixture& fx) {
+            BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.s).value(0));
+        })
                                                         << QStringList{system, routes};
         QTest::newRow("system copied") << Save([](const Fixture& fx) {
             BudgetCopyData::CopySystem(fx.s, {"V", "丙", "丙字"});
         }) << QStringList{system, items, formulas, steps};
         QTest::newRow("plan step added") << Save([](const Fixture& fx) { BudgetRouteData::AppendStep(fx.s, "D2", "P2", ""); })
                                          << QStringList{system, steps};
-        QTest::newRow("plan step deleted") << Save([](const Fixture& fx) { BudgetRouteData::DeleteStep(fx.id["step1"]); })
-                                           << QStringList{steps};
+        QTest::newRow("plan step deleted") << Save([](const Fixture& fx) {
+            BudgetRouteData::DeleteStep(fx.s, BudgetRouteData::LoadRoute(fx.s).value(0));
+        }) << QStringList{steps};
         QTest::newRow("plan step moved") << Save([](const Fixture& fx) {
             BudgetRouteData::MoveStep(fx.s, fx.id["step2"], fx.id["step1"], true);
         }) << QStringList{steps};
-        QTest::newRow("plan steps parallel") << Save([](const Fixture& fx) { BudgetRouteData::SetParallel(fx.s, true); })
+        QTest::newRow("plan steps parallel") << Save([](const Fixture& fx) { BudgetRouteData::SetParallel(fx.s, false, true); })
                                              << QStringList{system};
         QTest::newRow("plan step typed") << Save([](const Fixture& fx) {
             BudgetStepData::UpdateStep(fx.id["step1"], {1, "D2", "P2", ""});
@@ -145,15 +153,20 @@ private slots:
         QTest::newRow("adjustment route ended") << Save([](const Fixture& fx) {
             BudgetAdjustData::StopRoute(fx.id["T1"], QDate(), QDate(2024, 6, 30));
         }) << QStringList{routes};
-        QTest::newRow("adjustment route deleted") << Save([](const Fixture& fx) { BudgetAdjustData::DeleteRoute(fx.id["T1"]); })
-                                                  << QStringList{routes, routeSteps};
+        QTest::newRow("adjustment route deleted") << Save([](const Fixture&) {
+            BudgetAdjustData::DeleteRoute(BudgetAdjustData::LoadRoutes("S").value(0), BudgetAdjustData::LoadSteps("T1"));
+        }) << QStringList{routes, routeSteps};
         QTest::newRow("adjustment step added") << Save([](const Fixture&) { BudgetAdjustData::AddStep("T1", "D2", "P2"); })
-                                               << QStringList{routes, routeSteps};
+                                               << QStringList{routes, routeSteps, departments};
         QTest::newRow("adjustment step changed") << Save([](const Fixture& fx) {
             BudgetAdjustData::UpdateStep("T1", fx.id["adjust1"], "D1", "P1", "D2", "P2");
+        }) << QStringList{routes, routeSteps, departments};
+        QTest::newRow("adjustment step changed, its department kept") << Save([](const Fixture& fx) {
+            BudgetAdjustData::UpdateStep("T1", fx.id["adjust1"], "D1", "P1", "D1", "P2");
         }) << QStringList{routes, routeSteps};
-        QTest::newRow("adjustment step deleted") << Save([](const Fixture& fx) { BudgetAdjustData::DeleteStep(fx.id["adjust1"]); })
-                                                 << QStringList{routeSteps};
+        QTest::newRow("adjustment step deleted") << Save([](const Fixture&) {
+            BudgetAdjustData::DeleteStep("T1", BudgetAdjustData::LoadSteps("T1").value(0));
+        }) << QStringList{routeSteps};
     }
     void everySaveHoldsTheTablesInOneOrder() {
         QFETCH(Save, save);

@@ -123,14 +123,60 @@ private slots:
                 if (stored[i].endsWith(QLatin1Char(' ') + m[0])) QCOMPARE(moved.position, i + 1);
     }
 
-    // A system without steps gets step 1; the flag of a system gone is not written.
+    // A system without steps gets step 1; the flag is written over the flag the window
+    // read: not over another's change of it, nor for a system gone.
     void firstStepAndTheFlag() {
         TestDb db;
         const Fixture fx(db);
         QCOMPARE(BudgetRouteData::AppendStep(fx.t, "D1", "P1", QString()).number, 1);
-        QVERIFY(BudgetRouteData::SetParallel(fx.t, true));
+        QCOMPARE(BudgetRouteData::SetParallel(fx.t, false, true), Sql::Update::Saved);
+        QCOMPARE(db.Value("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?", {fx.t}).toInt(), 1);
+        // Another cleared it again: the tick made over the flag as read (set) is refused.
+        OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 平行审批 = 0 WHERE ID = ?", {fx.t});
+        QCOMPARE(BudgetRouteData::SetParallel(fx.t, true, false), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(db.Value("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?", {fx.t}).toInt(), 0);
+        // Ticked again over the flag as stored now: written.
+        QCOMPARE(BudgetRouteData::SetParallel(fx.t, false, true), Sql::Update::Saved);
+        QCOMPARE(db.Value("SELECT 平行审批 FROM 预算体系索引 WHERE ID = ?", {fx.t}).toInt(), 1);
         db.Exec("DELETE FROM 预算体系索引 WHERE ID = ?", {fx.t});
-        QVERIFY(!BudgetRouteData::SetParallel(fx.t, false));
+        QCOMPARE(BudgetRouteData::SetParallel(fx.t, true, false), Sql::Update::Gone);
+    }
+
+    // A plan step is deleted only as the window listed it (its number, department,
+    // position and note); the later steps of its system move up only then.
+    void stepDeletedAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("stored");
+        const int changed = int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("as read") << "" << int(Sql::Update::Saved) << QStringList{"1 a", "2 c"};
+        QTest::newRow("note given meanwhile") << "UPDATE 预算审核路径设置 SET 备注 = '注' WHERE 部门编号 = 'b'" << changed
+                                              << QStringList{"1 a", "2 b", "3 c"};
+        QTest::newRow("position changed meanwhile") << "UPDATE 预算审核路径设置 SET 岗位编号 = 'P9' WHERE 部门编号 = 'b'" << changed
+                                                    << QStringList{"1 a", "2 b", "3 c"};
+        QTest::newRow("moved meanwhile") << "UPDATE 预算审核路径设置 SET 环节序号 = 5 - 环节序号 WHERE 部门编号 IN ('b', 'c')" << changed
+                                         << QStringList{"1 a", "2 c", "3 b"};
+        QTest::newRow("deleted meanwhile") << "DELETE FROM 预算审核路径设置 WHERE 部门编号 = 'b'" << int(Sql::Update::Gone)
+                                           << QStringList{"1 a", "3 c"};
+    }
+    void stepDeletedAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QStringList, stored);
+        TestDb db;
+        const Fixture fx(db);
+        db.Exec("DELETE FROM 预算审核路径设置");
+        for (const char* step : {"a", "b", "c"})
+            db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) VALUES (?, (SELECT COUNT(*) + 1 FROM 预算审核路径设置), ?, 'P1')",
+                    {fx.s, QString::fromUtf8(step)});
+        const BudgetRouteData::Step read = BudgetRouteData::LoadRoute(fx.s).value(1);
+        QCOMPARE(read.deptCode, QStringLiteral("b"));
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(BudgetRouteData::DeleteStep(fx.s, read)), result);
+        QStringList after;
+        for (const QSqlRecord& r : db.Rows("SELECT 环节序号, 部门编号 FROM 预算审核路径设置 ORDER BY 环节序号, ID"))
+            after << r.value(0).toString() + " " + r.value(1).toString();
+        QCOMPARE(after, stored);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "budget/BudgetHelpers.h"
+#include "budget/BudgetItemData.h"
 #include "budget/BudgetSystemData.h"
 #include "budget/cmdlYSTX.h"
 #include "common/MsgBox.h"
@@ -207,6 +208,71 @@ private slots:
         QCOMPARE(after, stored);
     }
 
+    // The start date of a system or of an item is compared with what is stored as a date:
+    // another who stored the same date in another form changed nothing the save relies on
+    // (and it stays as the other stored it), another date refuses the save with nothing
+    // written; a text that is no date is compared as a text.
+    void startDateComparedAsADate_data() {
+        QTest::addColumn<QString>("record");  // "system" or "item"
+        QTest::addColumn<QString>("read");    // 起始日期 as the window read it
+        QTest::addColumn<QString>("other");   // what another stored meanwhile ("": nothing)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");
+        const int saved = int(SaveResult::Saved), changed = int(SaveResult::ChangedMeanwhile);
+        for (const char* record : {"system", "item"}) {
+            const auto row = [record](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QString::fromUtf8(record) + ": " + QString::fromUtf8(name))) << QString::fromUtf8(record);
+            };
+            row("the same date stored meanwhile in another form") << "2001-01-01" << "2001/2/1" << "2001-02-01" << saved << "2001/2/1";
+            row("the same date with a time") << "2001-01-01" << "2001-2-1 10:20:30" << "2001-02-01" << saved << "2001-2-1 10:20:30";
+            row("another date stored meanwhile") << "2001-01-01" << "2001/3/1" << "2001-02-01" << changed << "2001/3/1";
+            row("read in another form, nothing typed") << "2001/1/1" << "" << "2001/1/1" << saved << "2001/1/1";
+            row("a date typed") << "2001/1/1" << "" << "2001-02-01" << saved << "2001-02-01";
+            row("emptied") << "2001-01-01" << "" << "" << saved << "";
+            row("a text that is no date, emptied") << "不详" << "" << "" << saved << "";
+            row("a date typed where another stored a text that is no date") << "2001-01-01" << "不详" << "2001-02-01" << changed
+                                                                            << "不详";
+        }
+    }
+    void startDateComparedAsADate() {
+        QFETCH(QString, record);
+        QFETCH(QString, read);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        const QString table = record == "system" ? QStringLiteral("预算体系索引") : QStringLiteral("预算体系明细表");
+        qint64 id = a;
+        if (record == "item") {
+            db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称) VALUES (?, 1, '1001', '甲')", {a});
+            id = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
+        }
+        db.Exec(QStringLiteral("UPDATE %1 SET 起始日期 = ? WHERE ID = ?").arg(table), {read, id});
+        const SystemInput system = AsRead(LoadSystems(a).value(0));
+        const BudgetItemData::ItemInput item = BudgetItemData::LoadItems(a, id).value(0).fields;
+        if (!other.isEmpty()) OtherAdmin(db).Exec(QStringLiteral("UPDATE %1 SET 起始日期 = ? WHERE ID = ?").arg(table), {other, id});
+        if (record == "system") {
+            const SystemInput& was = system;
+            QCOMPARE(was.start, read);
+            SystemInput now = was;
+            now.start = typed;
+            QTEST(int(UpdateSystem(a, was, now)), "result");
+        } else {
+            const BudgetItemData::ItemInput& was = item;
+            QCOMPARE(was.start, read);
+            BudgetItemData::ItemInput now = was;
+            now.start = typed;
+            const BudgetItemData::SaveResult r = BudgetItemData::UpdateItem(id, was, now);
+            QTEST(int(r == BudgetItemData::SaveResult::Saved              ? SaveResult::Saved
+                      : r == BudgetItemData::SaveResult::ChangedMeanwhile ? SaveResult::ChangedMeanwhile
+                                                                          : SaveResult::NotFound),
+                  "result");
+        }
+        QTEST(db.Value(QStringLiteral("SELECT 起始日期 FROM %1 WHERE ID = ?").arg(table), {id}).toString(), "stored");
+    }
+
     // The end date set over one another set meanwhile is refused, whatever form the other
     // stored it in; read again, the list shows the other's date.
     void endDateChangedMeanwhile_data() {
@@ -229,24 +295,42 @@ private slots:
         QCOMPARE(LoadSystems(a).value(0).end, reads);
     }
 
+    // A system is deleted only as the window read it (what its list row shows), and only
+    // while no adjustment route carries its code; its items stay.
     void deleting_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("withRoute");
+        QTest::addColumn<QString>("other");  // another's change after the read
         QTest::addColumn<int>("result");
-        QTest::newRow("plain") << "A" << false << int(DeleteResult::Deleted);
-        QTest::newRow("carries a route") << "A" << true << int(DeleteResult::HasRoutes);
-        QTest::newRow("gone") << "" << false << int(DeleteResult::NotFound);
+        QTest::newRow("plain") << "A" << false << "" << int(DeleteResult::Deleted);
+        QTest::newRow("carries a route") << "A" << true << "" << int(DeleteResult::HasRoutes);
+        QTest::newRow("gone") << "" << false << "" << int(DeleteResult::NotFound);
+        QTest::newRow("start date stored again in another form") << "A" << false
+                                                                 << "UPDATE 预算体系索引 SET 起始日期 = '2024/1/1' WHERE 体系编号 = 'A'"
+                                                                 << int(DeleteResult::Deleted);
+        QTest::newRow("renamed meanwhile") << "A" << false << "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'A'"
+                                           << int(DeleteResult::ChangedMeanwhile);
+        QTest::newRow("ended meanwhile") << "A" << false << "UPDATE 预算体系索引 SET 终止日期 = '2024-06-30' WHERE 体系编号 = 'A'"
+                                         << int(DeleteResult::ChangedMeanwhile);
+        QTest::newRow("deleted and stored anew") << "A" << false
+                                                 << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'A'; INSERT INTO 预算体系索引"
+                                                    " (体系编号, 体系名称, 部门类别代号, 起始日期) VALUES ('A', '甲', '01', '2024-01-01')"
+                                                 << int(DeleteResult::NotFound);
     }
     void deleting() {
         QFETCH(QString, code);
         QFETCH(bool, withRoute);
+        QFETCH(QString, other);
         QFETCH(int, result);
         TestDb db;
         Fixture(db);
         db.Exec("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '5501')", {IdOf(db, "A")});
         if (withRoute) AddRoute(db, "L1", "A");
-        const qint64 id = code.isEmpty() ? 9999 : IdOf(db, code);
-        QCOMPARE(int(DeleteSystem(id)), result);
+        BudgetSystem read;
+        read.id = 9999;
+        if (!code.isEmpty()) read = LoadSystems(IdOf(db, code)).value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(DeleteSystem(read)), result);
         QCOMPARE(db.Count("预算体系索引"), result == int(DeleteResult::Deleted) ? 3 : 4);
         QCOMPARE(db.Count("预算体系明细表"), 1);  // items stay
     }
@@ -453,8 +537,8 @@ private slots:
         bool ok = true;
         if (action == "update") ok = data.UpdateYSTXInfo(9999, {}, "Z", "Z", "", "", "", "", "", "") == SaveResult::Saved;
         else if (action == "stop") ok = data.StopYSTX(9999);
-        else if (action == "delete") ok = data.DeleteYSTX(9999);
-        else ok = data.DeleteYSTX(IdOf(db, "A"));
+        else if (action == "delete") ok = data.DeleteYSTX(BudgetSystem{9999}) == DeleteResult::Deleted;
+        else ok = data.DeleteYSTX(LoadSystems(IdOf(db, "A")).value(0)) == DeleteResult::Deleted;
         QVERIFY(!ok);
         QCOMPARE(DialogHooks::Messages(), QStringList{message});
         QCOMPARE(db.Count("预算体系索引"), 4);

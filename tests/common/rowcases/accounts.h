@@ -147,6 +147,86 @@ inline void ManyCategories(const TestDb&) {
 }
 }
 
+namespace AccountsCases {
+// 终止 of a category, or 删除 of a subject of its panel, after another console changed it
+// meanwhile: it acts only on the record as the window read it; one box says what
+// happened, and the window shows what is stored now.
+struct AsRead {
+    const char* name;
+    std::function<void(QWidget*)> show;  // the record shown, on 费用类别设置 with Categories
+    const char* other;                   // another administrator's statements, meanwhile
+    std::function<void(QWidget*)> act;   // its question answered 是
+    QStringList said;
+    std::function<void(QWidget*, const TestDb&)> check;
+};
+inline RowCase AsReadCase(const AsRead& c) {
+    return {c.name, Categories, [c](const TestDb& db) {
+                QWidget* w = Drive::Open(kCategories);
+                c.show(w);
+                OtherAdmin(db).Script(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Answer(vbYes);
+                c.act(w);
+                QCOMPARE(Drive::Messages(), c.said);
+                c.check(w, db);
+            }};
+}
+inline QList<RowCase> AsReadCases() {
+    const auto panel = [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 1, 3); };
+    const auto delete6602 = [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid2", 1, 3); };
+    const auto nothing = [](QWidget*) {};
+    const auto terminate = [](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", 2, 5); };
+    const auto stored = [](const TestDb& db) { return JoinedRows(db, "SELECT 类别, 科目代号, 科目名称 FROM 科目类别对应科目 ORDER BY ID"); };
+    const QString askDelete = QStringLiteral("确认要删除 6602 名6602 这个对应科目？"), askEnd = QStringLiteral("确认要终止差旅费这个类别?");
+    QList<RowCase> cases;
+    for (const AsRead& c : QList<AsRead>{
+             {"会计科目类别设置: 删除 of 办公费's 6602 another renamed meanwhile: refused, the panel read again", panel,
+              "UPDATE 科目类别对应科目 SET 科目名称 = '改名' WHERE 科目代号 = '6602'", delete6602,
+              {askDelete, QStringLiteral("该记录已被其他用户修改，本次删除没有执行。")},
+              [stored](QWidget* w, const TestDb& db) {
+                  QCOMPARE(stored(db), (QStringList{"办公费|6602|改名", "办公费|6603|名6603"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"改名", "名6603", ""}));
+              }},
+             {"会计科目类别设置: 删除 of 办公费's 6602 another moved to 差旅费 meanwhile: refused", panel,
+              "UPDATE 科目类别对应科目 SET 类别 = '差旅费' WHERE 科目代号 = '6602'", delete6602,
+              {askDelete, QStringLiteral("该记录已被其他用户修改，本次删除没有执行。")},
+              [stored](QWidget* w, const TestDb& db) {
+                  QCOMPARE(stored(db), (QStringList{"差旅费|6602|名6602", "办公费|6603|名6603"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6603", ""}));
+              }},
+             {"会计科目类别设置: 删除 of 办公费's 6602 another removed and assigned anew: said gone, the new row kept", panel,
+              "DELETE FROM 科目类别对应科目 WHERE 科目代号 = '6602'; INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称)"
+              " VALUES ('办公费', '6602', '名6602')",
+              delete6602, {askDelete, QStringLiteral("对应科目“6602 名6602”已不存在!")},
+              [stored](QWidget* w, const TestDb& db) {
+                  QCOMPARE(stored(db), (QStringList{"办公费|6603|名6603", "办公费|6602|名6602"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "6603", ""}));
+              }},
+             {"会计科目类别设置: 终止 of 差旅费 another renamed meanwhile: refused, the categories read again", nothing,
+              "UPDATE 科目类别 SET 类别 = '差旅' WHERE 类别 = '差旅费'", terminate, {askEnd, ChangedMeanwhileText()},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("科目类别", "终止 = 1"), 0);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", "差旅", ""}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 5), (QStringList{"终止", "终止", ""}));
+              }},
+             {"会计科目类别设置: 终止 of 差旅费 another ended meanwhile: refused, the categories read again", nothing,
+              "UPDATE 科目类别 SET 终止 = 1 WHERE 类别 = '差旅费'", terminate, {askEnd, ChangedMeanwhileText()},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("科目类别", "终止 = 1"), 1);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", ""}));
+              }},
+             {"会计科目类别设置: 终止 of 差旅费 another deleted meanwhile: said gone", nothing, "DELETE FROM 科目类别 WHERE 类别 = '差旅费'",
+              terminate, {askEnd, QStringLiteral("类别“差旅费”已不存在,类别列表已重新读取!")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("科目类别"), 1);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"办公费", ""}));
+              }},
+         })
+        cases << AsReadCase(c);
+    return cases;
+}
+}
+
 inline QList<RowCase> AccountsRowCases() {
     using namespace AccountsCases;
     QList<RowCase> cases = {
@@ -1091,5 +1171,6 @@ inline QList<RowCase> AccountsRowCases() {
                              if (other.isEmpty() && typedName.isEmpty() && typedRemark.isEmpty()) QCOMPARE(StoredConversions(db), before);
                          }};
     }
+    cases += AsReadCases();
     return cases;
 }

@@ -159,6 +159,190 @@ inline void DatedExpensePaths(const TestDb& db) {
 }
 }
 
+namespace ApprovalCases {
+// A delete of the record shown after another console changed it meanwhile: its row
+// changed, deleted, or deleted and stored again as a new row, or a child added under it.
+// It acts only on the record as the window read it: nothing is deleted but what it read,
+// one box says what happened, and the window shows what is stored now.
+struct AsRead {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    const char* screen;
+    std::function<void(QWidget*)> show;  // the record shown
+    const char* other;                   // another administrator's statements, meanwhile
+    const char* button;                  // pressed; its question answered 是
+    QStringList said;                    // every box, in order
+    std::function<void(QWidget*, const TestDb&)> check;
+};
+inline RowCase AsReadCase(const AsRead& c) {
+    return {c.name, c.fixture, [c](const TestDb& db) {
+                QWidget* w = Drive::Open(QString::fromUtf8(c.screen));
+                c.show(w);
+                OtherAdmin(db).Script(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Answer(vbYes);
+                Drive::Click(w, QString::fromUtf8(c.button));
+                QCOMPARE(Drive::Messages(), c.said);
+                c.check(w, db);
+            }};
+}
+
+// A step of an expense path saved under a department another ended or deleted between the
+// pick and the save: nothing written, said once, the step kept as typed.
+struct ExpenseDepartmentGone {
+    const char* name;
+    bool newStep;  // a new step of A1, else A1's step 1 (01 / P1) re-pointed to 0101 / P2
+    const char* other;
+};
+inline RowCase ExpenseDepartmentGoneCase(const ExpenseDepartmentGone& c) {
+    return {c.name, ExpensePaths, [c](const TestDb& db) {
+                const QStringList steps = StoredRows(db, "报销审批路径");
+                QWidget* w = Drive::Open("frm报销审批路径设置");
+                if (c.newStep) Drive::Click(w, "comSAdd");
+                Drive::Click(w, "Command1");
+                Drive::ClickNode(w, "TreeView1", "$0101");
+                Drive::Choose(w, "cobGW", "P2 会计[李二]");
+                OtherAdmin(db).Exec(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Click(w, "comSSave");
+                QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选部门已不存在或已终止，请重新选择部门！")});
+                QCOMPARE(StoredRows(db, "报销审批路径"), steps);
+                QVERIFY(Drive::Typed(w));
+                QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("0101 财务部"));
+                // The picker reads the departments again: an ended or deleted one is gone.
+                Drive::Click(w, "Command1");
+                QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Exists("$0101"));
+            }};
+}
+
+inline QList<RowCase> AsReadCases() {
+    const QString refused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+    const auto clickPath = [](int row) { return [row](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", row, 2); }; };
+    const auto bonusStep1 = [](QWidget* w) {
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+        Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
+    };
+    const QString askA3 = QStringLiteral("是否要删除  路径代号=A3的信息？"), askStep1 = QStringLiteral("是否要删除  环节=1的信息？"),
+                  askFlow = QStringLiteral("确认要删除第 JL-000001 个审批流程？ "), askBonusStep = QStringLiteral("确认要删除第 1 个审批环节？ ");
+    QList<RowCase> cases;
+    for (const AsRead& c : QList<AsRead>{
+             // ---- expense paths and their steps ----
+             {"报销审批路径设置: 删除 of A3 another renamed meanwhile: refused, the paths read again", ThreeExpensePaths,
+              "frm报销审批路径设置", clickPath(3), "UPDATE 报销审批路径设置 SET 审批路径名称 = '改名' WHERE ID = 3", "comDel",
+              {askA3, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("报销审批路径设置", "ID = 3"), 1);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"A1路径", "A2路径", "改名"}));
+                  QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("改名"));
+              }},
+             {"报销审批路径设置: 删除 of A3 another gave a step meanwhile: refused as a path with steps", ThreeExpensePaths,
+              "frm报销审批路径设置", clickPath(3),
+              "INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (31, 3, 1, '01', 'P1')", "comDel",
+              {QStringLiteral("审批路径代号= A3 有审批路径关联,不能删除!")},
+              [](QWidget*, const TestDb& db) {
+                  QCOMPARE(db.Count("报销审批路径设置", "ID = 3"), 1);
+                  QCOMPARE(StoredStepNumbers(db, 3), QStringList{"31=1"});
+              }},
+             {"报销审批路径设置: 删除 of A3 another ended meanwhile: refused", ThreeExpensePaths, "frm报销审批路径设置", clickPath(3),
+              "UPDATE 报销审批路径设置 SET 终止日期 = '2024-01-01' WHERE ID = 3", "comDel", {askA3, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("报销审批路径设置", "ID = 3"), 1);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"A1", "A2"}));
+              }},
+             {"报销审批路径设置: 删除 of A3 another deleted and stored anew: said gone, the new A3 kept and listed", ThreeExpensePaths,
+              "frm报销审批路径设置", clickPath(3),
+              "DELETE FROM 报销审批路径设置 WHERE ID = 3; INSERT INTO 报销审批路径设置 (ID, 审批路径代号, 审批路径名称, 报销部门类别代号,"
+              " 报销类别, 金额下限, 金额上限, 本部门主管审批, 备注) VALUES (9, 'A3', '新A3', '01', '办公费', 200, 300, 0, '')",
+              "comDel", {askA3, QStringLiteral("该审批路径已不存在!")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(JoinedRows(db, "SELECT ID, 审批路径名称 FROM 报销审批路径设置 WHERE 审批路径代号 = 'A3'"), QStringList{"9|新A3"});
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"A1路径", "A2路径", "新A3"}));
+              }},
+             {"报销审批路径设置: 删除 of A2's step 1 another gave a level meanwhile: refused, the steps read again", ExpensePaths,
+              "frm报销审批路径设置", clickPath(2), "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 21", "comSDel",
+              {askStep1, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=1", "22=2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"复核", ""}));
+              }},
+             {"报销审批路径设置: 删除 of A2's step 1 another ended meanwhile: refused", ExpensePaths, "frm报销审批路径设置", clickPath(2),
+              "UPDATE 报销审批路径 SET 终止日期 = '2024-01-01' WHERE ID = 21", "comSDel", {askStep1, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"21=1", "22=2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), QStringList{"P3 出纳"});
+              }},
+             {"报销审批路径设置: 删除 of A2's step 1 another deleted and stored anew: said gone, the new step kept", ExpensePaths,
+              "frm报销审批路径设置", clickPath(2),
+              "DELETE FROM 报销审批路径 WHERE ID = 21; INSERT INTO 报销审批路径 (ID, 报销审批ID, 审批环节序号, 部门代号, 岗位代号)"
+              " VALUES (23, 2, 1, '0101', 'P2')",
+              "comSDel", {askStep1, QStringLiteral("该审批环节已不存在!")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"22=2", "23=1"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), (QStringList{"P2 会计[李二]", "P3 出纳"}));
+              }},
+             // ---- bonus flows and their steps ----
+             {"奖金类审批流程设置: 删除流程 of JL-000001 another gave a step meanwhile: refused, the other's step kept and listed",
+              BonusFlows, "frm奖金类审批流程设置", clickPath(1),
+              "INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 3, '0102', 'P4')", "Command5",
+              {askFlow, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2", "3:P4"}));
+                  QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|01 总公司", "JL-000002#2=|0101 财务部"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P1 总经理", "P2 会计", "P4 人事专员"}));
+              }},
+             {"奖金类审批流程设置: 删除流程 of JL-000001 another gave a department meanwhile: refused, the flows read again",
+              BonusFlows, "frm奖金类审批流程设置", clickPath(1),
+              "UPDATE 奖金类审批流程设置 SET 提交部门 = '|01 总公司|0102 人事部' WHERE 编号 = 'JL-000001'", "Command5",
+              {askFlow, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"01 总公司", "0102 人事部", "0101 财务部"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P1 总经理", "P2 会计"}));
+              }},
+             {"奖金类审批流程设置: 删除流程 of JL-000001 another changed a step of meanwhile: refused", BonusFlows,
+              "frm奖金类审批流程设置", clickPath(1), "UPDATE 奖金类审批流程详细 SET 岗位 = 'P3' WHERE 编号 = 'JL-000001' AND 序 = 2",
+              "Command5", {askFlow, refused},
+              [](QWidget*, const TestDb& db) { QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P3"})); }},
+             {"奖金类审批流程设置: 删除流程 of JL-000001 another deleted and stored anew: said gone, the new flow and its step kept",
+              BonusFlows, "frm奖金类审批流程设置", clickPath(1),
+              "DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001'; DELETE FROM 奖金类审批流程设置 WHERE 编号 = 'JL-000001';"
+              " INSERT INTO 奖金类审批流程设置 (编号, 提交部门, 流水号) VALUES ('JL-000001', '|0102 人事部', 3);"
+              " INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES ('JL-000001', 1, '0102', 'P4')",
+              "Command5", {askFlow, QStringLiteral("该审批流程已不存在!")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(BonusSteps(db, "JL-000001"), QStringList{"1:P4"});
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"JL-000002", "JL-000001"}));
+              }},
+             {"奖金类审批流程设置: 删除 of JL-000001's step 1 another changed meanwhile: refused, the steps read again", BonusFlows,
+              "frm奖金类审批流程设置", bonusStep1, "UPDATE 奖金类审批流程详细 SET 岗位 = 'P3' WHERE 编号 = 'JL-000001' AND 序 = 1",
+              "Command3", {askBonusStep, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P3", "2:P2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 2), (QStringList{"P3 出纳", "P2 会计"}));
+              }},
+             {"奖金类审批流程设置: 删除 of JL-000001's step 1 another deleted and stored anew: said gone, the new step kept",
+              BonusFlows, "frm奖金类审批流程设置", bonusStep1,
+              "DELETE FROM 奖金类审批流程详细 WHERE 编号 = 'JL-000001' AND 序 = 1; INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位)"
+              " VALUES ('JL-000001', 1, '01', 'P1')",
+              "Command3", {askBonusStep, QStringLiteral("该审批环节已不存在!")},
+              [](QWidget*, const TestDb& db) { QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"})); }},
+         })
+        cases << AsReadCase(c);
+    for (const ExpenseDepartmentGone& c : QList<ExpenseDepartmentGone>{
+             {"报销审批路径设置: a new step under 财务部, which another ended before 确定: nothing stored", true,
+              "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'"},
+             {"报销审批路径设置: a new step under 财务部, which another deleted before 确定: nothing stored", true,
+              "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'"},
+             {"报销审批路径设置: step 1 re-pointed to 财务部, which another deleted before 确定: nothing stored", false,
+              "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'"},
+             {"报销审批路径设置: step 1 re-pointed to 财务部, which another ended before 确定: nothing stored", false,
+              "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'"},
+         })
+        cases << ExpenseDepartmentGoneCase(c);
+    return cases;
+}
+}
+
 inline QList<RowCase> ApprovalRowCases() {
     using namespace ApprovalCases;
     QList<RowCase> cases = {
@@ -1344,5 +1528,6 @@ inline QList<RowCase> ApprovalRowCases() {
             QCOMPARE(JoinedRows(db, "SELECT 审批路径代号, 审批路径名称 FROM 报销审批路径设置"), QStringList{"B1|新路径"});
         }};
     }
+    cases += AsReadCases();
     return cases;
 }

@@ -387,6 +387,274 @@ inline RowCase OpenedWhileHeldCase(const char* name, const QString& screen) {
                 QVERIFY(Drive::Messages().isEmpty());
             }};
 }
+// A delete or a tick of the record shown after another console changed it meanwhile: its
+// row changed, deleted, or deleted and stored again as a new row, or a child added under
+// it. It acts only on the record as the window read it: nothing is written but what it
+// read, one box says what happened, and the window shows what is stored now.
+struct AsRead {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    std::function<QWidget*()> open;  // the screen with the record shown
+    const char* other;               // another administrator's statements, meanwhile
+    const char* button;              // pressed; a question it asks answered 是
+    QStringList said;                // every box, in order
+    std::function<void(QWidget*, const TestDb&)> check;
+};
+inline RowCase AsReadCase(const AsRead& c) {
+    return {c.name, c.fixture, [c](const TestDb& db) {
+                QWidget* w = c.open();
+                OtherAdmin(db).Script(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Answer(vbYes);
+                Drive::Click(w, QString::fromUtf8(c.button));
+                QCOMPARE(Drive::Messages(), c.said);
+                c.check(w, db);
+            }};
+}
+
+// A step of an adjustment route saved under a department another ended or deleted
+// between the pick and the save: nothing written, said, the step kept as typed, the tree
+// read again.
+struct DepartmentGoneAtSave {
+    const char* name;
+    bool newStep;      // a new step of TZ01, else its step 1 (人事部 / 人事经理) re-pointed
+    const char* dept;  // picked in the tree
+    const char* post;  // then picked in the position box
+    const char* other; // another's change after the picks ("": none)
+    QStringList steps; // TZ01's steps stored afterwards
+};
+inline RowCase DepartmentGoneAtSaveCase(const DepartmentGoneAtSave& c) {
+    return {c.name, AdjustRoutes, [c](const TestDb& db) {
+                QWidget* w = OpenOnTab(4);
+                if (c.newStep) Drive::Click(w, "Command25(0)");
+                Drive::Click(w, "Command22");
+                Drive::ClickNode(w, "TreeView1", QStringLiteral("$") + QString::fromUtf8(c.dept));
+                Drive::Choose(w, "Combo16", QString::fromUtf8(c.post));
+                if (*c.other) OtherAdmin(db).Exec(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Click(w, "Command25(1)");
+                QCOMPARE(AdjustSteps(db, "TZ01"), c.steps);
+                if (!*c.other) {
+                    QVERIFY(Drive::Messages().isEmpty());
+                    return;
+                }
+                QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选审批部门已不存在或已终止，请重新选择审批部门")});
+                QVERIFY(Drive::Typed(w));
+                QCOMPARE(Drive::Text(w, "Text8(1)").left(4), QString::fromUtf8(c.dept));
+                // The tree, still open, shows the departments as stored now.
+                auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+                QVERIFY(tree->isVisible());
+                QVERIFY(!tree->Exists(QStringLiteral("$") + QString::fromUtf8(c.dept)));
+                QVERIFY(tree->Exists(QStringLiteral("$01")));
+            }};
+}
+
+inline QList<RowCase> AsReadCases() {
+    const QString refused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+    const auto onTab = [](int tab, const char* list = nullptr, int row = 0) {
+        return [tab, list, row] {
+            QWidget* w = OpenOnTab(tab);
+            if (list) Drive::ClickCell(w, list, row, 1);
+            return w;
+        };
+    };
+    const auto category = [] {
+        QWidget* w = Drive::Open(kCategories);
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+        return w;
+    };
+    const QString askTZ01 = QStringLiteral("确认要删除TZ01号审批路径设置？"), askStep1 = QStringLiteral("确认要删除第1审批环节?"),
+                  askCategory = QStringLiteral("确认删除“管理费用类”科目类别?"), askPlanStep = QStringLiteral("是否要删除 1 财务部的设置？");
+    QList<RowCase> cases;
+    for (const AsRead& c : QList<AsRead>{
+             // ---- budget systems ----
+             {"预算体系: 删除体系 of S another renamed meanwhile: refused, the list read again and S shown as stored; then "
+              "deleted as read",
+              Systems,
+              [] {
+                  QWidget* w = Drive::Open(kScreen);
+                  Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                  return w;
+              },
+              "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'S'", "Command5", {refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AllRows(db, "SELECT 体系编号, 体系名称 FROM 预算体系索引 ORDER BY ID"), (QStringList{"S|甲改", "T|乙体系"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"甲改", "乙体系"}));
+                  QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("甲改"));
+                  Drive::ClearMessages();
+                  Drive::Click(w, "Command5");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(AllRows(db, "SELECT 体系编号 FROM 预算体系索引"), QStringList{"T"});
+              }},
+             // ---- adjustment routes ----
+             {"预算调整审批路径: 删除 of TZ01 another gave a note meanwhile: refused, the routes read again; then deleted as read",
+              AdjustRoutes, onTab(4), "UPDATE 预算调整审批路径设置 SET 说明 = '他改' WHERE 审批路径编号 = 'TZ01'", "Command20(3)",
+              {askTZ01, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额 1000 0 全部科目 他改 "));
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 8), (QStringList{"他改", "大额说明"}));
+                  QCOMPARE(Drive::Text(w, "Text7(4)"), QStringLiteral("他改"));
+                  Drive::Answer(vbYes);
+                  Drive::Click(w, "Command20(3)");
+                  QCOMPARE(db.Count("预算调整审批路径设置", "审批路径编号 = 'TZ01'"), 0);
+                  QCOMPARE(AdjustSteps(db, "TZ01"), QStringList());
+              }},
+             {"预算调整审批路径: 删除 of TZ01 another gave a step meanwhile: refused, the other's step kept and listed",
+              AdjustRoutes, onTab(4),
+              "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 3, '0102', '200')", "Command20(3)",
+              {askTZ01, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100", "3 0102 200"}));
+                  QCOMPARE(db.Count("预算调整审批路径设置"), 2);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100", "200"}));
+              }},
+             {"预算调整审批路径: 删除 of TZ01 another changed a step of meanwhile: refused", AdjustRoutes, onTab(4),
+              "UPDATE 预算调整审批路径 SET 岗位编号 = '101' WHERE 审批路径编号 = 'TZ01' AND 审批序号 = 2", "Command20(3)",
+              {askTZ01, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 101"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "101"}));
+              }},
+             {"预算调整审批路径: 删除 of TZ01 another deleted meanwhile: said gone, the routes read again", AdjustRoutes, onTab(4),
+              "DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ01'", "Command20(3)",
+              {askTZ01, QStringLiteral("TZ01号审批路径设置已经不存在")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), QStringList{"TZ02"});
+                  QCOMPARE(Drive::Text(w, "Text7(0)"), QStringLiteral("TZ02"));
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+              }},
+             {"预算调整审批路径: 删除 of TZ01 another deleted and stored anew: the new TZ01 stays and is shown", AdjustRoutes, onTab(4),
+              "DELETE FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ01'; INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称,"
+              " 体系编号, 上限, 下限, 科目类别, 设置日期) VALUES ('TZ01', '新小额', 'S', 500, 0, '全部科目', '2024-02-01')",
+              "Command20(3)", {askTZ01, QStringLiteral("TZ01号审批路径设置已经不存在")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Route(db, "TZ01"), QStringLiteral("新小额 500 0 全部科目  "));
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid6", 1), (QStringList{"TZ02", "TZ01"}));
+                  QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("新小额"));
+              }},
+             // ---- adjustment route steps ----
+             {"预算调整审批环节: 删除 of step 1 another re-pointed meanwhile: refused, the steps read again", AdjustRoutes, onTab(4),
+              "UPDATE 预算调整审批路径 SET 部门编号 = '0101', 岗位编号 = '101' WHERE 审批路径编号 = 'TZ01' AND 审批序号 = 1",
+              "Command25(2)", {askStep1, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0101 101", "2 0101 100"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"101", "100"}));
+              }},
+             {"预算调整审批环节: 删除 of step 1 another moved meanwhile: refused", AdjustRoutes, onTab(4),
+              "UPDATE 预算调整审批路径 SET 审批序号 = 3 - 审批序号 WHERE 审批路径编号 = 'TZ01'", "Command25(2)", {askStep1, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0101 100", "2 0102 200"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"100", "200"}));
+              }},
+             {"预算调整审批环节: 删除 of step 1 another deleted and stored anew: said gone, the new step kept", AdjustRoutes, onTab(4),
+              "DELETE FROM 预算调整审批路径 WHERE 审批路径编号 = 'TZ01' AND 审批序号 = 1; INSERT INTO 预算调整审批路径"
+              " (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZ01', 1, '0102', '200')",
+              "Command25(2)", {askStep1, QStringLiteral("第1审批环节已经不存在")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid5", 4), (QStringList{"200", "100"}));
+              }},
+             // ---- adjustment categories ----
+             {"预算调整科目类别: 删除 of 管理费用类 another changed meanwhile: refused, the list read again", Categories, category,
+              "UPDATE 预算调整科目类别 SET 说明 = '他改' WHERE 科目类别 = '管理费用类'", "Command4", {askCategory, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("预算调整科目类别"), 2);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"他改", ""}));
+              }},
+             {"预算调整科目类别: 删除 of 管理费用类 another deleted and added anew: said gone, the new one kept", Categories, category,
+              "DELETE FROM 预算调整科目类别 WHERE 科目类别 = '管理费用类'; INSERT INTO 预算调整科目类别 (科目类别, 说明) VALUES ('管理费用类', '办公')",
+              "Command4", {askCategory, QStringLiteral("管理费用类科目类别已经不存在")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("预算调整科目类别"), 2);
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"人工成本类", "管理费用类"}));
+              }},
+             // ---- plan route steps and the parallel tick ----
+             {"计划审批路径: 删除 of step 1 another gave a note meanwhile: refused, the route read again", PlanRoute,
+              onTab(3, "MSFlexGrid4", 1), "UPDATE 预算审核路径设置 SET 备注 = '注' WHERE 环节序号 = 1", "Command34",
+              {askPlanStep, refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 4), (QStringList{"注", "", ""}));
+              }},
+             {"计划审批路径: 删除 of step 1 another deleted and stored anew: said gone, the new step kept", PlanRoute,
+              onTab(3, "MSFlexGrid4", 1),
+              "DELETE FROM 预算审核路径设置 WHERE 环节序号 = 1; INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号)"
+              " SELECT ID, 1, 'D1', 'P1' FROM 预算体系索引",
+              "Command34", {askPlanStep, QStringLiteral("该审批环节已不存在！")},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(PlanSteps(db), (QStringList{"1 D1 P1", "2 D2 P3", "3 D1 P2"}));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid4", 6), (QStringList{"P1", "P3", "P2"}));
+              }},
+             {"计划审批路径: 平行审批 ticked where another ticked it meanwhile: refused, the box shows it stored", PlanRoute, onTab(3),
+              "UPDATE 预算体系索引 SET 平行审批 = 1", "Check2", {ChangedMeanwhileText()},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Stored(db, "SELECT 平行审批 FROM 预算体系索引"), QStringLiteral("1"));
+                  QVERIFY(Drive::Get<QAbstractButton>(w, "Check2")->isChecked());
+                  // Cleared now over the flag as stored: written.
+                  Drive::ClearMessages();
+                  Drive::Click(w, "Check2");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(Stored(db, "SELECT 平行审批 FROM 预算体系索引"), QStringLiteral("0"));
+              }},
+             {"计划审批路径: 平行审批 ticked for a system another deleted: said gone", PlanRoute, onTab(3), "DELETE FROM 预算体系索引",
+              "Check2", {QStringLiteral("该预算体系已不存在！")},
+              [](QWidget* w, const TestDb&) { QVERIFY(!Drive::Get<QAbstractButton>(w, "Check2")->isChecked()); }},
+         })
+        cases << AsReadCase(c);
+    for (const DepartmentGoneAtSave& c : QList<DepartmentGoneAtSave>{
+             {"预算调整审批环节: a new step under 人事部, which another ended before 保存: nothing stored", true, "0102", "200 人事经理",
+              "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'", {"1 0102 200", "2 0101 100"}},
+             {"预算调整审批环节: a new step under 人事部, which another deleted before 保存: nothing stored", true, "0102", "200 人事经理",
+              "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'", {"1 0102 200", "2 0101 100"}},
+             {"预算调整审批环节: step 1 re-pointed to 财务部, which another deleted before 保存: nothing stored", false, "0101",
+              "100 财务经理", "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'", {"1 0102 200", "2 0101 100"}},
+             {"预算调整审批环节: step 1 re-pointed to 财务部, which another ended before 保存: nothing stored", false, "0101",
+              "100 财务经理", "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'", {"1 0102 200", "2 0101 100"}},
+             {"预算调整审批环节: step 1 re-pointed to 财务部, live: stored", false, "0101", "100 财务经理", "",
+              {"1 0101 100", "2 0101 100"}},
+             {"预算调整审批环节: a new step under 人事部, live: stored", true, "0102", "200 人事经理", "",
+              {"1 0102 200", "2 0101 100", "3 0102 200"}},
+         })
+        cases << DepartmentGoneAtSaveCase(c);
+    // A start date another stored in another form, the same date the user typed: no refusal.
+    cases << RowCase{"预算明细科目: 起始日期 of 1002 typed 2001-02-01 where another stored 2001/2/1: 修改 saves, no box",
+                     [](const TestDb& db) {
+                         Items(db);
+                         db.Exec("UPDATE 预算体系明细表 SET 起始日期 = '2001-01-01' WHERE 明细科目代号 = '1002'");
+                     },
+                     [](const TestDb& db) {
+                         QWidget* w = OpenOnTab(1);
+                         Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+                         Drive::Type(w, "Text3(0)", "2001-02-01");
+                         Drive::Type(w, "Text3(1)", "改过");
+                         OtherAdmin(db).Exec("UPDATE 预算体系明细表 SET 起始日期 = '2001/2/1' WHERE 明细科目代号 = '1002'");
+                         Drive::ClearMessages();
+                         Drive::Click(w, "Command11");
+                         QVERIFY(Drive::Messages().isEmpty());
+                         QCOMPARE(Stored(db, "SELECT 起始日期 || '|' || 备注 FROM 预算体系明细表 WHERE 明细科目代号 = '1002'"),
+                                  QStringLiteral("2001/2/1|改过"));
+                     }}
+          << RowCase{"预算体系: 启用日期 of S typed 2001-02-01 where another stored 2001/2/1: 修改 saves, no box",
+                     [](const TestDb& db) {
+                         Systems(db);
+                         db.Exec("UPDATE 预算体系索引 SET 起始日期 = '2001-01-01' WHERE 体系编号 = 'S'");
+                     },
+                     [](const TestDb& db) {
+                         QWidget* w = Drive::Open(kScreen);
+                         Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                         Drive::Type(w, "Text1(2)", "2001-02-01");
+                         Drive::Type(w, "Text1(3)", "改过");
+                         OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 起始日期 = '2001/2/1' WHERE 体系编号 = 'S'");
+                         Drive::ClearMessages();
+                         Drive::Click(w, "Command2");
+                         QVERIFY(Drive::Messages().isEmpty());
+                         QCOMPARE(Stored(db, "SELECT 起始日期 || '|' || 备注 FROM 预算体系索引 WHERE 体系编号 = 'S'"),
+                                  QStringLiteral("2001/2/1|改过"));
+                     }};
+    return cases;
+}
 }  // namespace BudgetCases
 
 inline QList<RowCase> BudgetRowCases() {
@@ -947,7 +1215,7 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Items(w, "Combo15"), (QStringList{"全部科目", "管理费用类", "人工成本类", "差旅费类"}));
          }},
     };
-    return untyped + held + opening + QList<RowCase>{
+    return untyped + held + opening + AsReadCases() + QList<RowCase>{
         // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
         {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");
