@@ -112,7 +112,7 @@ inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
 
 // Another window of the console activated, then the screen's window again.
 inline void ActivatedAgain(QWidget* w) {
-    if (!w->window()->isActiveWindow()) QTest::qWaitForWindowActive(w->window());
+    if (!w->window()->isActiveWindow()) QVERIFY(QTest::qWaitForWindowActive(w->window()));
     QWidget other;
     other.setWindowTitle(QStringLiteral("其它窗口"));
     other.resize(300, 200);
