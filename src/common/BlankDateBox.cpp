@@ -8,6 +8,23 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+namespace {
+// The box showing its blank has no section for Tab to go to, and would keep the focus:
+// it goes on to the next box of the window (the one before for Shift+Tab), as from a date.
+void MoveFocusOn(QWidget* from, bool next) {
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return;
+        if (from->isAncestorOf(w) || w->window() != from->window() || w->focusProxy()) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+}
+
 BlankDateBox::BlankDateBox(QDateEdit* box) : QObject(box), box_(box) {
     box_->setSpecialValueText(QStringLiteral(" "));
     box_->installEventFilter(this);
@@ -89,6 +106,12 @@ bool BlankDateBox::eventFilter(QObject* watched, QEvent* event) {
         // shown).
         offered_ = false;
         box_->setDate(box_->minimumDate());
+        event->accept();
+        return true;
+    } else if (type == QEvent::KeyPress && !Date().isValid() && !offered_ &&
+               (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        MoveFocusOn(box_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         event->accept();
         return true;
     } else if (TypesDate(event) && !box_->isReadOnly() && box_->isEnabled()) {

@@ -135,6 +135,27 @@ private slots:
         QCOMPARE(w.box->text().trimmed(), means.isValid() ? means.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     }
 
+    // A date cleared with Delete shows the blank while the box keeps the focus; Tab and
+    // Shift+Tab still take the focus on, and the box means no date.
+    void tabLeavesTheClearedBox_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("tab") << int(Qt::Key_Tab);
+        QTest::newRow("shift+tab") << int(Qt::Key_Backtab);
+    }
+    void tabLeavesTheClearedBox() {
+        QFETCH(int, key);
+        DateWindow w;
+        w.Show(QDate(2023, 3, 1));
+        w.Focus();
+        QTest::keyClick(w.box, Qt::Key_Delete);
+        QVERIFY(w.box->hasFocus());
+        QCOMPARE(w.box->text().trimmed(), QString());
+        QTest::keyClick(w.box, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(w.other->hasFocus());
+        QCOMPARE(w.date->Date(), QDate());
+        QVERIFY(w.record->IsTyped());
+    }
+
     // While the box has the focus without a date it shows today, which still means no date
     // until the user types.
     void todayIsOfferedWhileFocused() {
