@@ -637,12 +637,14 @@ private:
         const bool asked = Drive::Messages().contains(EditedRecord::DropQuestion());
         DialogHooks::Clear();
         if (noLine) {
-            // Nothing is reached: no record is shown, none read again, the list stays.
+            // Nothing is reached: no record is shown, none read again, the list stays; with
+            // nothing typed the boxes show what they showed (a letter typed into a new
+            // record's cell is typing).
             if (record && (record->Shown().isValid() != shownBefore.isValid() ||
                            (shownBefore.isValid() && !SameLine(record->Shown(), shownBefore))))
                 Fault(QStringLiteral("%1: %2 changed the record shown from %3 to %4")
                           .arg(listName_, what, LineName(shownBefore), LineName(record->Shown())));
-            if (const QStringList now = BoxesShown(w_); now != boxesBefore)
+            if (const QStringList now = BoxesShown(w_); s == State::Nothing && now != boxesBefore)
                 Fault(QStringLiteral("%1: %2 changed what the boxes show (%3)").arg(listName_, what, Difference(boxesBefore, now)));
             if (markedBefore.isValid() && !SameLine(list->currentIndex(), markedBefore))
                 Fault(QStringLiteral("%1: %2 moved the list from %3 to %4").arg(listName_, what, LineName(markedBefore), LineName(list->currentIndex())));
