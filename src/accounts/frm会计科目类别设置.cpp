@@ -202,9 +202,10 @@ QHash<qint64, frm会计科目类别设置::Unsaved> frm会计科目类别设置:
         const Cells stored = stored_.value(id);
         const QString name = grid1_->TextMatrix(r, kName), tax = grid1_->TextMatrix(r, kTax);
         if (name == stored.name && tax == stored.tax) continue;
-        Unsaved& u = out[id];
+        Unsaved u;
         if (name != stored.name) u.name = name;
         if (tax != stored.tax) u.tax = tax;
+        out.insert(id, u);
     }
     return out;
 }

@@ -185,8 +185,8 @@ frm报销审批路径设置::frm报销审批路径设置() {
     // is typed (a new path) stays as it is.
     EditedRecord::Of(grid1_)->SetPressOnNoLine([this] { Guard([&] { ShowPath(0); }); }, false);
     // One on the step list while the path has no step empties the department picked and
-    // hides the tree.
-    EditedRecord::Of(grid2_)->SetPressOnNoLine([this] { ShowStep(0, {}); }, true);
+    // hides the tree; a new step being typed is begun afresh.
+    EditedRecord::Of(grid2_)->SetPressOnNoLine([this] { PressOnNoStep(); }, true);
     OnClick("comAdd", [this] { comAdd_Click(); });
     OnClick("comSave", [this] { comSave_Click(); });
     OnClick("comDel", [this] { comDel_Click(); });
@@ -741,6 +741,20 @@ void frm报销审批路径设置::ShowStep(int row, const QList<Post>& posts) {
 
 void frm报销审批路径设置::SetStepAdding(bool on) { stepAddMode_.Set(on); }
 
+// A press on the step list while the path has no step. A new step being typed stays a new
+// step, begun afresh as 新增 began it: what was typed for it (its department and the
+// positions offered for it, its level and tick, its number) leaves the editors.
+void frm报销审批路径设置::PressOnNoStep() {
+    ShowStep(0, {});
+    if (!stepAddMode_.On()) return;
+    number_->setText(QString::number(proposedNumber_));
+    level_->clear();
+    check2_->setChecked(stepBegunTicked_);
+    level_->setReadOnly(stepBegunTicked_);
+    cobGW_->clear();
+    cobGW_->setEnabled(false);
+}
+
 // The tick writes the reserved level, or empties the level box, as the administrator's own
 // change of it.
 void frm报销审批路径设置::Check2_Click() {
@@ -770,6 +784,7 @@ void frm报销审批路径设置::comSAdd_Click() {
     if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     SetStepAdding(true);
     grid2_->ClearEditedRow();
+    stepBegunTicked_ = check2_->isChecked();
     level_->clear();
     department_->clear();
     tree_->hide();

@@ -71,6 +71,7 @@ private:
     // Reads the positions of a step's department, then shows the step.
     void ClickStep(int row);
     void ShowStep(int row, const QList<ExpensePathData::Post>& posts);
+    void PressOnNoStep();
     void comSAdd_Click();
     void comSSave_Click();
     void comSDel_Click();
@@ -112,6 +113,7 @@ private:
     // from it, over it.
     std::optional<ExpensePathData::Path> shownPath_;
     int proposedNumber_ = 0;   // the number 新增 proposed for a new step
+    bool stepBegunTicked_ = false;  // the ledger tick as 新增 began the new step
     qint64 selectedStep_ = 0;  // the step shown in the step editors
     bool treeBuilt_ = false;   // the picker's departments are made (at its first opening)
 };

@@ -102,8 +102,9 @@ frm收费方式设置::frm收费方式设置() {
             ShowRow(r);
         });
     });
-    // A press on the list while it lists nothing ends add mode and hides the subject tree:
-    // nothing is left to save or delete (asked first while something is typed).
+    // A press on the list while it lists nothing ends add mode, empties the editor and
+    // hides the subject tree: nothing is left to save or delete (asked first while
+    // something is typed).
     EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowCurrentRow(); }); }, true);
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     OnClick("Command1", [this] { Command1_Click(); });
@@ -209,11 +210,9 @@ void frm收费方式设置::ShowCurrentRow() {
     addMode_.Set(false);
     TreeView1->hide();
     if (grid_->Rows() <= 1) {
-        // Nothing listed: nothing to save or delete.
-        shownId_ = 0;
-        EditedRecord::Of(grid_)->ShowNone();
-        Command2->setEnabled(false);
-        Command3->setEnabled(false);
+        // Nothing listed: nothing to save or delete, and the editor holds nothing of a
+        // payment method dropped (a new one being typed).
+        ClearEditor();
         return;
     }
     ShowRow(grid_->Row());

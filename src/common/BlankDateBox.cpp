@@ -5,6 +5,25 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+// The box showing its blank has no section for Tab to go to, and would keep the focus:
+// it goes on to the next box of the window (the one before for Shift+Tab), as from a date.
+void MoveFocusOn(QWidget* from, bool next) {
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return;
+        if (from->isAncestorOf(w) || w->window() != from->window() || w->focusProxy()) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+}
 
 BlankDateBox::BlankDateBox(QDateEdit* box) : QObject(box), box_(box) {
     box_->setSpecialValueText(QStringLiteral(" "));
@@ -24,31 +43,88 @@ QDate BlankDateBox::Date() const {
 }
 
 void BlankDateBox::WatchIn(EditedRecord* record, int part) {
+    record_ = record;
     record->Watch(box_, [this] {
         const QDate date = Date();
         return date.isValid() ? QVariant(date) : QVariant();
     }, part);
     if (QCalendarWidget* calendar = box_->calendarWidget()) {
-        const auto picked = [this, record] {
-            if (offered_) record->UserChanges(box_, [this] { offered_ = false; });
-        };
-        connect(calendar, &QCalendarWidget::clicked, this, picked);
-        connect(calendar, &QCalendarWidget::activated, this, picked);
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { Given(); });
+        connect(calendar, &QCalendarWidget::activated, this, [this] { Given(); });
+    }
+}
+
+void BlankDateBox::Offer() {
+    if (offered_ || Date().isValid()) return;
+    const EditedRecord::Filling filling;
+    box_->setDate(QDate::currentDate());
+    offered_ = true;
+}
+
+void BlankDateBox::Given() {
+    if (!offered_) return;
+    if (record_) record_->UserChanges(box_, [this] { offered_ = false; });
+    else offered_ = false;
+}
+
+bool BlankDateBox::TypesDate(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return !key->text().isEmpty() && key->text().at(0).isDigit();
+        }
+    }
+    case QEvent::Wheel:
+        return true;
+    case QEvent::InputMethod:
+        return !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty();
+    default:
+        return false;
     }
 }
 
 bool BlankDateBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == box_) {
-        if (event->type() == QEvent::FocusIn && !offered_ && !Date().isValid()) {
-            const EditedRecord::Filling filling;
-            box_->setDate(QDate::currentDate());
-            offered_ = true;
-        }
-        if (event->type() == QEvent::FocusOut && offered_ &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            const EditedRecord::Filling filling;
-            if (!Date().isValid()) box_->setDate(box_->minimumDate());
-            offered_ = false;
+    if (watched != box_) return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn) {
+        Offer();
+    } else if (type == QEvent::FocusOut && offered_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const EditedRecord::Filling filling;
+        if (!Date().isValid()) box_->setDate(box_->minimumDate());
+        offered_ = false;
+    } else if (type == QEvent::KeyPress && !box_->isReadOnly() &&
+               (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace)) {
+        // The date is taken back to none: the box shows its blank (typed when a date was
+        // shown).
+        offered_ = false;
+        box_->setDate(box_->minimumDate());
+        event->accept();
+        return true;
+    } else if (type == QEvent::KeyPress && !Date().isValid() && !offered_ &&
+               (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        MoveFocusOn(box_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return true;
+    } else if (TypesDate(event) && !box_->isReadOnly() && box_->isEnabled()) {
+        // Typing into a box without a date types into today; a step on its blank gives
+        // today itself.
+        const bool blank = !offered_ && !Date().isValid();
+        Offer();
+        Given();
+        const QString text = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->text() : QString();
+        const bool step = type == QEvent::Wheel || (type == QEvent::KeyPress && (text.isEmpty() || !text.at(0).isDigit()));
+        if (blank && step) {
+            event->accept();
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

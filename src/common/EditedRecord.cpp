@@ -308,6 +308,9 @@ EditedRecord::EditedRecord(QAbstractItemView* list, bool keysFree) : QObject(lis
     // A click that the screen has handled (a line's tick box, a node's branch sign, a show
     // that kept the record): the list goes back to the record the boxes still show.
     connect(list, &QAbstractItemView::clicked, this, [this] { BackToShown(); });
+    // A node closed over the current one (a click on its sign).
+    if (auto* tree = qobject_cast<QTreeView*>(list))
+        connect(tree, &QTreeView::collapsed, this, [this](const QModelIndex& node) { Collapsed(node); });
 }
 
 EditedRecord::~EditedRecord() {
@@ -614,6 +617,9 @@ QModelIndex EditedRecord::AfterKey(const QModelIndex& from, const QModelIndex& t
         if (shown_.isValid()) return shown_;
         return from;
     }
+    // A key or a search that reaches no line of data (a grid's heading row) shows nothing
+    // and moves nothing.
+    if (to.isValid() && !(to.flags() & Qt::ItemIsSelectable)) return from.isValid() ? from : QModelIndex(shown_);
     if (!SameRow(from, to) && to.isValid()) Follow(to, true);
     if (shown_.isValid() && !SameRow(shown_, to)) return shown_;
     return to;
@@ -873,6 +879,8 @@ bool EditedRecord::PressedOnNoLine() {
     const QList<EditedRecord*> replaced = Replaced();
     const bool typed = noLineDrops_ && std::any_of(replaced.cbegin(), replaced.cend(), [](const EditedRecord* r) { return r->IsTyped(); });
     if (typed && !AgreedToDrop()) return true;
+    QList<QPointer<EditedRecord>> dropping;
+    for (EditedRecord* r : replaced) dropping << r;
     const QPointer<EditedRecord> self(this);
     const Sql::ActionScope action;
     {
@@ -883,7 +891,41 @@ bool EditedRecord::PressedOnNoLine() {
     }
     if (!self || !list_) return true;
     const Sql::ActionState* state = Sql::CurrentAction();
-    return state && state->failure;
+    if (state && state->failure) return true;
+    // What the user agreed to drop is dropped: what the boxes hold now (emptied, or a new
+    // record begun afresh) is what they show, and nothing counts as typed.
+    if (typed)
+        for (const QPointer<EditedRecord>& r : dropping)
+            if (r && r->IsTyped()) r->ClearTyped();
+    return false;
+}
+
+void EditedRecord::Collapsed(const QModelIndex& node) {
+    // The user's own closing of a node (the screen's code closing nodes leaves the current
+    // node to the screen).
+    if (!list_ || !follower_ || following_ || !InUserInput() || !node.isValid()) return;
+    const QModelIndex current = list_->currentIndex();
+    bool hidden = false;
+    for (QModelIndex p = current.parent(); p.isValid() && !hidden; p = p.parent()) hidden = SameRow(p, node);
+    if (!hidden) return;
+    // With something typed the typing stays, and so does the node it is typed for.
+    const QList<EditedRecord*> replaced = Replaced();
+    if (std::any_of(replaced.cbegin(), replaced.cend(), [](const EditedRecord* r) { return r->IsTyped(); })) return;
+    // The closed node becomes the line the keys go on from, and its record is shown as a
+    // press on it shows it.
+    const QPersistentModelIndex chosen(node.siblingAtColumn(0));
+    const QPersistentModelIndex shownBefore(shown_);
+    list_->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+    const QPointer<EditedRecord> self(this);
+    const Sql::ActionScope action;
+    Follow(chosen, false);
+    if (!self || !list_) return;
+    // A show that failed (its box said why) or that kept the record shown leaves the list
+    // on that record.
+    const Sql::ActionState* state = Sql::CurrentAction();
+    const bool failed = state && (state->said || state->failure);
+    if (shownBefore.isValid() && (failed || !SameRow(shown_, chosen)) && shown_.isValid())
+        list_->selectionModel()->setCurrentIndex(shown_, QItemSelectionModel::ClearAndSelect);
 }
 
 bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,8 @@
 // - The record shown changes, or is read again, by one path that the record owns: the
 //   screen's show (SetFollower), which the record calls for whatever the user does to
 //   choose a record in the list: a key that moves its current row or node (arrows, pages,
-//   a typed letter that searches), a press of any mouse button on a row or node (the
+//   a typed letter that searches; one that reaches no line, such as a grid's heading row,
+//   shows nothing and moves nothing), a press of any mouse button on a row or node (the
 //   record shown included: it is read again), a Ctrl or Shift click, a press on a grid's
 //   fixed row or below its last row (the record of the current row, as the grid's click
 //   reads it). A drag with
@@ -44,6 +45,9 @@
 //   open and close nodes.
 // - Otherwise, when the reached record is not shown, the current row goes back to the
 //   record shown: the list never marks one row while the boxes show another.
+// - A tree's node the user closes over the current node becomes the current node (the keys
+//   go on from it) and, with nothing typed, its record is shown as a press on it shows it;
+//   with something typed all stays as it is.
 // - An action of the screen that must replace a typed record asks first (MayDrop), and so
 //   does closing its window; 取消 leaves everything as it was.
 // - A key never raises a message box per row or node: a follower that has something to
@@ -216,7 +220,9 @@ public:
     // nothing to edit, add mode ended), run for any button as one action and one fill; not
     // for a double click's second press. `dropsTyped`: it replaces what is typed, so while
     // anything is typed it asks first as a show does (取消 and the press does nothing);
-    // otherwise it keeps the typing and asks nothing.
+    // otherwise it keeps the typing and asks nothing. Once the user agreed, what the boxes
+    // hold after it is what they show: the press empties the boxes of what it drops (or
+    // begins afresh a new record that stays), and nothing counts as typed.
     void SetPressOnNoLine(std::function<void()> press, bool dropsTyped) {
         noLine_ = std::move(press);
         noLineDrops_ = dropsTyped;
@@ -313,6 +319,10 @@ private:
     void MarkAgain(const QModelIndex& anchor);
     // After a click the screen handled: the current row goes back to the record shown.
     void BackToShown();
+    // The user closed a tree's node. When it hides the current node, the closed node
+    // becomes the current one, and with nothing typed its record is shown through the
+    // follower, as a press on it shows it; with something typed all stays as it is.
+    void Collapsed(const QModelIndex& node);
     // While a key (or an input method's commit) is delivered to the list and the record
     // it reaches is read, the list is not painted anew: a read that fails says so with the
     // list as it was on screen. Painting comes back once the key is done.

@@ -187,6 +187,19 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+QModelIndexList FlexGridModel::match(const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags) const {
+    if (!start.isValid() || start.column() < fixedCols) return {};
+    const auto heading = [this](const QModelIndex& i) { return i.row() < fixedRows; };
+    QModelIndexList found = QAbstractTableModel::match(start, role, value, hits, flags);
+    if (std::none_of(found.cbegin(), found.cend(), heading)) return found;
+    // A heading came first (a search wrapped round to the top): every cell of the column
+    // is looked at, and the first cells of data found are kept.
+    found = QAbstractTableModel::match(start, role, value, -1, flags);
+    found.removeIf(heading);
+    if (hits >= 0 && found.size() > hits) found.resize(hits);
+    return found;
+}
+
 void FlexGridModel::SetSize(int rows, int cols) {
     rows = qMax(0, rows);
     cols = qMax(0, cols);

@@ -34,6 +34,10 @@ public:
     int columnCount(const QModelIndex& = QModelIndex()) const override { return cols_; }
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Finds cells of data only: the fixed rows and columns are headings, which a search
+    // for typed text (the grid's keyboard search) never reaches.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     void SetSize(int rows, int cols);
     void InsertRow(int at);

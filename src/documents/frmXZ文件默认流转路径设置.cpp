@@ -103,8 +103,9 @@ frmXZ文件默认流转路径设置::frmXZ文件默认流转路径设置() {
     // The step chosen in the list (a click with any button, the step shown read afresh, or
     // a key) is shown in the boxes; while something is typed the list asks first.
     grid_->SetFollower([this](int r) { Guard([&] { ShowStep(r); }); });
-    // A press on the list while the route has no step empties the boxes.
-    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { ShowStep(0); }); }, true);
+    // A press on the list while the route has no step empties the boxes; a step being
+    // added stays so, begun afresh.
+    EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([&] { PressOnNoStep(); }); }, true);
     OnEvent(tree_, &QTreeWidget::itemDoubleClicked, errorBox, [this] { TreeView1_DblClick(); });
     // A department chosen in the tree (a click with any button, or a key) shows its
     // positions the first time, so that they can be reached with the keys as well.
@@ -340,6 +341,21 @@ void frmXZ文件默认流转路径设置::ShowStep(int r) {
     shownStep_ = RowId(r);
     shownRead_ = ShownValues();
     shownRead_.single = singleOf_.value(shownStep_, single_);
+}
+
+// A press on the step list while the route has no step. A step being added (or positions
+// being chosen) stays so, begun afresh as 新增 began it: the department, position and
+// reply of the step dropped leave the boxes, and the positions ticked their ticks.
+void frmXZ文件默认流转路径设置::PressOnNoStep() {
+    if (add_ == AddCaption::New) {
+        ShowStep(0);
+        return;
+    }
+    dept_->clear();
+    post_->clear();
+    check2_->setChecked(false);
+    if (add_ == AddCaption::Choose)
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it) tree_->SetChecked(*it, false);
 }
 
 // The step as the boxes hold it.

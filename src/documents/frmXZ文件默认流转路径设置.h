@@ -62,6 +62,7 @@ private:
     void PutStepRow(int row, const DocumentRouteData::Step& s);
     // Shows the step of row r in the boxes.
     void ShowStep(int r);
+    void PressOnNoStep();
     // Empties the boxes: no step is shown.
     void ClearBoxes();
     // The step as the boxes hold it.

@@ -315,10 +315,16 @@ void SetTreeOptions(DeptPostTree* tree) {
 void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
     list->setUpdatesEnabled(false);
     list->clear();
+    // Each item is one line of the list: a name holding a line break shows its parts
+    // joined, in every list alike.
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const CheckListItem& i : items) texts << QString(i.text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     // Each item is made whole before it joins the list, so that the list hears of it
     // once, not once for every setting.
-    for (const CheckListItem& i : items) {
-        auto* item = new QListWidgetItem(i.text);
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const CheckListItem& i = items[n];
+        auto* item = new QListWidgetItem(texts[n]);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, i.code);
@@ -331,7 +337,7 @@ void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
         // that line is given the width of the widest text (the few widest measured), so
         // that a long name further up still reaches the list's scroll bar.
         WidestTexts widest(list->font(), 1);
-        for (const CheckListItem& i : items) widest.Offer(0, i.text);
+        for (const QString& text : texts) widest.Offer(0, text);
         QListWidgetItem* last = list->item(list->count() - 1);
         const QSize size = list->sizeHintForIndex(list->indexFromItem(last));
         const int beside = size.width() - QFontMetrics(list->font()).horizontalAdvance(last->text());

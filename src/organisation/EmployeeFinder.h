@@ -132,7 +132,8 @@ struct CheckListItem {
     qint64 id = 0;
     bool dimmed = false;  // shown in grey (a grant of an office no longer in use)
 };
-// Replaces the items (none ticked) and makes the first one current.
+// Replaces the items (none ticked) and makes the first one current. Each item shows on
+// one line (the line breaks of its text left out).
 void FillCheckList(QListWidget* list, const QList<CheckListItem>& items);
 // Codes of the ticked items, in list order.
 QStringList TickedCodes(const QListWidget* list);

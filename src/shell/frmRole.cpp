@@ -821,6 +821,11 @@ void frmRole::TreeView1_MouseUp() {
             MsgBox(QStringLiteral("添加失败，该菜单项已不存在"), vbInformation);
             ReadModuleTree();
             return;
+        case RoleData::NodeChange::ChangedMeanwhile:
+            // Nothing written: the node added under was changed by another meanwhile.
+            SayChangedMeanwhile();
+            ReadModuleTree();
+            return;
         case RoleData::NodeChange::LabelTaken:
         case RoleData::NodeChange::HasChildren:
             MsgBox(answer + QStringLiteral(" 重复，请核对"));

@@ -274,10 +274,13 @@ frm供应商设置::frm供应商设置() {
     grid_->SetFollower([this](int r) { Guard([this, r] { ShowSupplier(r, false); }); });
     services_->SetFollower([this](int r) { Guard([this, r] { ChooseService(r); }); });
     // A press on the supplier list while it lists none empties the pages; one on the
-    // service list while the supplier has no service ends adding one (its boxes keep
-    // what they hold).
+    // service list while the supplier has no service ends adding one and empties the
+    // service's boxes (no service is shown in them).
     EditedRecord::Of(grid_)->SetPressOnNoLine([this] { Guard([this] { ShowSupplier(0, true); }); }, true);
-    EditedRecord::Of(services_)->SetPressOnNoLine([this] { if (serviceAddMode_.On()) serviceAddMode_.Set(false); }, true);
+    EditedRecord::Of(services_)->SetPressOnNoLine([this] {
+        for (const char* box : kServiceBoxes) SetBoxText(this, QString::fromUtf8(box), QString());
+        if (serviceAddMode_.On()) serviceAddMode_.Set(false);
+    }, true);
     OnClick("Command1", [this] { Command1_Click(); });
     OnClick("Command3", [this] { Command3_Click(); });
     OnClick("Command4", [this] { Command4_Click(); });

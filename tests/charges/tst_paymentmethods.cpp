@@ -342,7 +342,8 @@ private slots:
     // A press on the list while it lists nothing (its header row, or below it, with any
     // button) ends add mode and hides the subject tree: nothing is left to save or delete.
     // While a new payment method is typed it asks first; 取消 leaves everything as it was,
-    // 确定 drops the typing (the boxes keep their texts, as 取消 of 新增 leaves them).
+    // 确定 drops the typing and the editor is emptied: it holds nothing of the payment
+    // method dropped.
     void aPressOnAnEmptyListEndsAddMode_data() {
         QTest::addColumn<int>("where");
         QTest::addColumn<int>("button");
@@ -391,7 +392,7 @@ private slots:
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
         QVERIFY(!tree->isVisible());
         QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3"));
-        QCOMPARE(Drive::Text(w, "Text1(0)"), typed ? QStringLiteral("POS") : QString());
+        QCOMPARE(Editor(w), (QStringList{"", "", "", "", ""}));
         QVERIFY(!Drive::Typed(w));
         // Nothing is left typed: 新增 asks nothing.
         Drive::Click(w, "Command1");

@@ -6,6 +6,7 @@
 #include "rowcases/RowCase.h"
 
 #include "rowcases/accounts.h"
+#include "rowcases/boxes.h"
 #include "rowcases/budget.h"
 #include "rowcases/charges.h"
 
@@ -203,7 +204,8 @@ QList<KeyAfterHeld> KeysAfterHeld() {
 }
 
 // A press on a list that lists nothing, while a new record is typed there: the
-// screen's own click for an empty list runs once the question is answered 确定.
+// screen's own click for an empty list runs once the question is answered 确定, and the
+// boxes hold nothing of the record dropped (a new record that stays is begun afresh).
 struct EmptyListPress {
     const char* name;
     std::function<void(const TestDb&)> fixture;
@@ -271,7 +273,32 @@ QList<EmptyListPress> EmptyListPresses() {
              Drive::Click(w, "Command10");
              return w;
          },
-         "MSFlexGrid2", "Text24", "保安", "Command10", "新增"},
+         "MSFlexGrid2", "Text24", "", "Command10", "新增"},
+        {"收费方式设置: a new payment method", nullptr,
+         [] {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::Click(w, "Command1");
+             return w;
+         },
+         "MSFlexGrid2", "Text1(0)", "", "Command1", "新增"},
+        {"报销审批路径设置: a new step of a path without steps",
+         [](const TestDb& db) {
+             LoadExpenseSetting(db);
+             AddExpensePath(db, "A1:01:办公费:0:100", 1);
+         },
+         [] {
+             QWidget* w = Drive::Open("frm报销审批路径设置");
+             Drive::Click(w, "comSAdd");
+             return w;
+         },
+         "MSFlexGrid2", "Text3", "", "comSAdd", "取消"},
+        {"文件默认流转路径设置: a new step of a kind without steps", BoxesCases::RouteAndKindWithoutSteps,
+         [] {
+             QWidget* route = BoxesCases::OpenRouteOfK2();
+             if (route) Drive::Click(route, "Command6");
+             return route;
+         },
+         "MSFlexGrid2", "Check2", "", "Command6", "取消"},
     };
 }
 }

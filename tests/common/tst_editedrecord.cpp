@@ -1303,6 +1303,119 @@ private slots:
         QCOMPARE(Drive::Messages(), QStringList());
     }
 
+    // Typed letters (a key, an input method's commit) search the grid's column for a line
+    // that begins with them; its heading row is no line. A letter only a heading begins
+    // with shows nothing and moves nothing; one that a heading and a line begin with, the
+    // search wrapping round past the heading, reaches the line.
+    void aSearchNeverReachesTheHeading_data() {
+        QTest::addColumn<bool>("inputMethod");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<int>("reached");  // the line shown after it
+        for (const bool im : {false, true}) {
+            const QByteArray how = im ? "committed" : "typed";
+            QTest::newRow("代 " + how + ": only the heading 代号 begins with it") << im << 3 << 1 << "代" << 3;
+            QTest::newRow("n " + how + " on the last line: the heading Name, then N1") << im << 8 << 2 << "n" << 1;
+            QTest::newRow("n " + how + " on line 3: N4 comes before the heading") << im << 3 << 2 << "n" << 4;
+        }
+    }
+    void aSearchNeverReachesTheHeading() {
+        QFETCH(bool, inputMethod);
+        QFETCH(int, from);
+        QFETCH(int, column);
+        QFETCH(QString, letter);
+        QFETCH(int, reached);
+        OneList s(OneList::Grid);
+        auto* grid = qobject_cast<FlexGrid*>(s.list);
+        grid->setTextMatrix(0, 2, "Name");
+        Drive::ClickAt(grid, grid->model()->index(from, column));
+        s.shows = 0;
+        QCOMPARE(s.Shown(), from);
+        grid->setFocus();
+        if (inputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(letter);
+            QApplication::sendEvent(grid, &commit);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, letter, Qt::NoModifier);
+        }
+        Drive::Settle();
+        QCOMPARE(s.Shown(), reached);
+        QCOMPARE(s.Marked(), reached);
+        QCOMPARE(grid->Row(), reached);
+        QCOMPARE(s.shows, reached == from ? 0 : 1);
+        QCOMPARE(s.name->text(), QString("N%1").arg(reached));
+        QVERIFY(!s.record->IsTyped());
+        // The keys go on from the line reached.
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(s.Shown(), reached + 1);
+    }
+
+    // The user closes the node above the node shown (a click on its sign) in a tree whose
+    // children are made when a node is first opened: with nothing typed the closed node is
+    // shown and the keys go on from it; with something typed all stays as it was.
+    void closingTheNodeAboveTheNodeShown_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nothing typed") << false;
+        QTest::newRow("typed") << true;
+    }
+    void closingTheNodeAboveTheNodeShown() {
+        QFETCH(bool, typed);
+        QWidget host;
+        host.resize(300, 300);
+        auto* tree = new TreeView(&host);
+        tree->setObjectName("TreeView1");
+        tree->setGeometry(0, 0, 280, 240);
+        auto* name = new QLineEdit(&host);
+        name->setObjectName("Text1");
+        name->setGeometry(0, 250, 200, 24);
+        tree->SetChildFiller(
+            [tree](QTreeWidgetItem* node) {
+                const QString key = TreeView::Key(node);
+                for (int i = 1; i <= 2; ++i) tree->AddNode(node, key + QString::number(i), key + QString::number(i));
+            },
+            [](const QString&) { return nullptr; });
+        for (const char* key : {"A", "B", "C"}) tree->DeferChildren(tree->AddNode(nullptr, key, key), 2);
+        QStringList shows;
+        tree->SetFollower([&](QTreeWidgetItem* n) {
+            shows << TreeView::Key(n);
+            name->setText(TreeView::Key(n));
+            tree->SetEditedNode(n);
+        });
+        EditedRecord* record = EditedRecord::Of(tree);
+        record->Watch({name});
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        tree->Node("B")->setExpanded(true);  // its children are made as it opens
+        Drive::ClickNode(&host, "TreeView1", "B2");
+        QCOMPARE(TreeView::Key(tree->EditedNode()), QString("B2"));
+        shows.clear();
+        if (typed) Drive::Type(&host, "Text1", "typed");
+        DialogHooks::Clear();
+
+        QTreeWidgetItem* parent = tree->Node("B");
+        const QRect node = tree->visualItemRect(parent);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(node.left() - tree->indentation() / 2, node.center().y()));
+        QVERIFY(!parent->isExpanded());
+        QCOMPARE(Drive::Messages(), QStringList());
+        if (typed) {
+            QCOMPARE(shows, QStringList());
+            QCOMPARE(TreeView::Key(tree->EditedNode()), QString("B2"));
+            QCOMPARE(name->text(), QString("typed"));
+            QVERIFY(record->IsTyped());
+            return;
+        }
+        QCOMPARE(shows, QStringList{"B"});
+        QCOMPARE(TreeView::Key(tree->currentItem()), QString("B"));
+        QCOMPARE(TreeView::Key(tree->EditedNode()), QString("B"));
+        QVERIFY(!record->IsTyped());
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(TreeView::Key(tree->EditedNode()), QString("C"));
+        QCOMPARE(shows, (QStringList{"B", "C"}));
+    }
+
     // A window taken down with something typed: the events its boxes send while they go
     // (focus, hide, destroy) never ask the window's gone part what its record means.
     void typedWindowTakenDown() {

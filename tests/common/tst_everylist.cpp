@@ -3,13 +3,15 @@
 // could move a list is sent to it: a press of each mouse button, plain and with Ctrl or
 // Shift, on another line; a click and a Ctrl+click on the line shown; a drag from it; a
 // double click; a grid's fixed row and fixed column; the arrows, the pages, Home and End
-// (also with Ctrl); a letter that a line begins with; and, in rows of their own, that
-// letter committed by an input method. Each input is sent in three states: nothing
+// (also with Ctrl); a letter that a line begins with; a letter that no line begins with
+// (a grid's heading first: a search must not reach it); and, in rows of their own, those
+// letters committed by an input method. Each input is sent in three states: nothing
 // typed, a record typed, a new record typed (the screen's add mode). After each the list
 // must mark the record its boxes show (the record's owner says which: its row or node
 // shown, or its new row), what was typed must still be there, and:
 // - with nothing typed nothing asks, and a press on a line shows that line's record as a
-//   plain click on it does;
+//   plain click on it does; a letter that reaches no line shows nothing and moves nothing
+//   (the record shown, the boxes and the line marked stay as they were);
 // - with something typed, an input either asks (answered 取消: nothing changed) or is
 //   held.
 // Every line of a list of up to kEveryLine lines is reached (each clicked with nothing
@@ -30,8 +32,12 @@
 #include "shell/frmToExcel.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QStyleHints>
+#include <QThread>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -234,7 +240,7 @@ Typing TypeIntoRecords(QWidget* w) {
 
 // ---- The inputs ----
 
-enum class Kind { Gesture, Press, Key, Letter, InputMethod };
+enum class Kind { Gesture, Press, Key, Letter, InputMethod, NoLineLetter, NoLineCommit };
 struct Input {
     Kind kind;
     Drive::Gesture gesture = Drive::Gesture::OtherLine;
@@ -256,6 +262,8 @@ QString NameOf(const Input& in) {
     case Kind::Key: return QStringLiteral("the key %1%2").arg(modsName(in.mods), QKeySequence(in.key).toString());
     case Kind::Letter: return QStringLiteral("a letter another line begins with");
     case Kind::InputMethod: return QStringLiteral("an input method's commit of a letter another line begins with");
+    case Kind::NoLineLetter: return QStringLiteral("a letter no line begins with");
+    case Kind::NoLineCommit: return QStringLiteral("an input method's commit of a letter no line begins with");
     }
     return {};
 }
@@ -272,7 +280,7 @@ QList<Input> MouseAndKeys() {
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End})
         out << Input{Kind::Key, G::OtherLine, Qt::LeftButton, Qt::NoModifier, k};
     for (Qt::Key k : {Qt::Key_Home, Qt::Key_End}) out << Input{Kind::Key, G::OtherLine, Qt::LeftButton, Qt::ControlModifier, k};
-    out << Input{Kind::Letter};
+    out << Input{Kind::Letter} << Input{Kind::NoLineLetter};
     return out;
 }
 
@@ -283,6 +291,69 @@ QString LetterOf(QAbstractItemView* list, const QModelIndex& other) {
     const QModelIndex at = current.isValid() ? other.siblingAtColumn(current.column()) : other;
     const QString text = at.data(Qt::DisplayRole).toString().trimmed();
     return text.isEmpty() ? QString() : text.left(1);
+}
+
+// A letter that no line of the list begins with, in the column the list searches (the
+// current one): the first letter of a grid's heading there when no line begins with it
+// (a search that wraps round reaches the heading row), else one of a few rare letters.
+QString NoLineLetter(QAbstractItemView* list) {
+    const QModelIndex current = list->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    QStringList texts;
+    if (auto* g = qobject_cast<FlexGrid*>(list)) {
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) texts << g->TextMatrix(r, column);
+    } else {
+        for (const QModelIndex& line : Lines(list)) texts << line.siblingAtColumn(column).data(Qt::DisplayRole).toString();
+    }
+    QStringList candidates;
+    if (auto* g = qobject_cast<FlexGrid*>(list); g && g->FixedRows() > 0) {
+        const QString heading = g->TextMatrix(0, column).trimmed();
+        if (!heading.isEmpty()) candidates << heading.left(1);
+    }
+    candidates << QStringLiteral("收") << QStringLiteral("Ж") << QStringLiteral("ゑ") << QStringLiteral("ℵ");
+    for (const QString& c : candidates) {
+        const bool begins = std::any_of(texts.cbegin(), texts.cend(), [&](const QString& t) {
+            return t.startsWith(c, Qt::CaseInsensitive) || t.trimmed().startsWith(c, Qt::CaseInsensitive);
+        });
+        if (!begins) return c;
+    }
+    return {};
+}
+
+// The list searches afresh for the letter sent next, not for it after the letters sent
+// before (a search goes on while letters come within the keyboard's input interval).
+struct FreshSearch {
+    FreshSearch() : interval(QGuiApplication::styleHints()->keyboardInputInterval()) {
+        QGuiApplication::styleHints()->setKeyboardInputInterval(0);
+        QThread::msleep(2);
+    }
+    ~FreshSearch() { QGuiApplication::styleHints()->setKeyboardInputInterval(interval); }
+    int interval;
+};
+
+// What every box of the window's records shows, box by box ("name=value").
+QStringList BoxesShown(const QWidget* w) {
+    QStringList out;
+    for (const EditedRecord* r : w->findChildren<EditedRecord*>()) {
+        for (const QWidget* b : r->Boxes()) {
+            QString value;
+            if (auto* e = qobject_cast<const QLineEdit*>(b)) value = e->text();
+            else if (auto* p = qobject_cast<const QPlainTextEdit*>(b)) value = p->toPlainText();
+            else if (auto* c = qobject_cast<const QComboBox*>(b)) value = c->currentText();
+            else if (auto* a = qobject_cast<const QAbstractButton*>(b)) value = a->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+            else if (auto* d = qobject_cast<const QDateTimeEdit*>(b)) value = d->text();
+            else if (auto* v = qobject_cast<const QAbstractItemView*>(b)) value = v->currentIndex().data().toString();
+            out << b->objectName() + QLatin1Char('=') + value;
+        }
+    }
+    return out;
+}
+// The boxes that show something else now: "name: before → now".
+QString Difference(const QStringList& before, const QStringList& now) {
+    QStringList changed;
+    for (int i = 0; i < before.size() && i < now.size(); ++i)
+        if (before[i] != now[i]) changed << before[i] + QStringLiteral(" → ") + now[i].section(QLatin1Char('='), 1);
+    return changed.join(QStringLiteral(", "));
 }
 
 // Sends the input to the list between the line shown and another line. Not made (false)
@@ -318,6 +389,21 @@ bool Make(const Input& in, QAbstractItemView* list, const QModelIndex& shown, co
     case Kind::InputMethod: {
         const QString letter = LetterOf(list, other);
         if (letter.isEmpty()) return false;
+        CommitThroughInputMethod(list, letter);
+        break;
+    }
+    case Kind::NoLineLetter: {
+        const QString letter = NoLineLetter(list);
+        if (letter.isEmpty()) return false;
+        list->setFocus();
+        const FreshSearch fresh;
+        QTest::sendKeyEvent(QTest::Click, list, Qt::Key_unknown, letter, Qt::NoModifier);
+        break;
+    }
+    case Kind::NoLineCommit: {
+        const QString letter = NoLineLetter(list);
+        if (letter.isEmpty()) return false;
+        const FreshSearch fresh;
         CommitThroughInputMethod(list, letter);
         break;
     }
@@ -495,7 +581,7 @@ private:
                 Fault(QStringLiteral("%1: no click on a line showed its record").arg(listName_));
         }
 
-        const QList<Input> inputs = inputMethod_ ? QList<Input>{Input{Kind::InputMethod}} : MouseAndKeys();
+        const QList<Input> inputs = inputMethod_ ? QList<Input>{Input{Kind::InputMethod}, Input{Kind::NoLineCommit}} : MouseAndKeys();
         const Place base = picks[picks.size() / 2];
         QList<Place> others = picks;
         others.removeAll(base);
@@ -510,7 +596,7 @@ private:
                     // An input method's commit goes to every line; the other inputs each to
                     // one of them in turn.
                     QList<Place> targets = others;
-                    if (!inputMethod_) targets = {others[(i + int(s)) % others.size()]};
+                    if (!inputMethod_ || inputs[i].kind == Kind::NoLineCommit) targets = {others[(i + int(s)) % others.size()]};
                     for (const Place& other : targets) {
                         if (!w_ || !list || !list->isVisible()) return;
                         if (!Prepare(s, list, base, add)) break;
@@ -540,6 +626,8 @@ private:
         for (EditedRecord* r : w_->findChildren<EditedRecord*>())
             if (r->IsNew() && r->IsTyped()) newBefore << r;
         const QString what = QStringLiteral("%1 (%2, from %3 towards %4)").arg(NameOf(in), QString::fromUtf8(StateName(s)), LineName(base), LineName(other));
+        const bool noLine = in.kind == Kind::NoLineLetter || in.kind == Kind::NoLineCommit;
+        const QStringList boxesBefore = BoxesShown(w_);
         Drive::ClearMessages();
         if (s != State::Nothing) Drive::Answer(vbCancel);
         QModelIndex chosen;
@@ -548,6 +636,19 @@ private:
         if (!w_ || !list) return;
         const bool asked = Drive::Messages().contains(EditedRecord::DropQuestion());
         DialogHooks::Clear();
+        if (noLine) {
+            // Nothing is reached: no record is shown, none read again, the list stays; with
+            // nothing typed the boxes show what they showed (a letter typed into a new
+            // record's cell is typing).
+            if (record && (record->Shown().isValid() != shownBefore.isValid() ||
+                           (shownBefore.isValid() && !SameLine(record->Shown(), shownBefore))))
+                Fault(QStringLiteral("%1: %2 changed the record shown from %3 to %4")
+                          .arg(listName_, what, LineName(shownBefore), LineName(record->Shown())));
+            if (const QStringList now = BoxesShown(w_); s == State::Nothing && now != boxesBefore)
+                Fault(QStringLiteral("%1: %2 changed what the boxes show (%3)").arg(listName_, what, Difference(boxesBefore, now)));
+            if (markedBefore.isValid() && !SameLine(list->currentIndex(), markedBefore))
+                Fault(QStringLiteral("%1: %2 moved the list from %3 to %4").arg(listName_, what, LineName(markedBefore), LineName(list->currentIndex())));
+        }
         if (s == State::Nothing) {
             if (asked) Fault(QStringLiteral("%1: %2 asked").arg(listName_, what));
             // A press on a line shows it as a plain click on it does.

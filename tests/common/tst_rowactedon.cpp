@@ -5,6 +5,7 @@
 
 #include "rowcases/accounts.h"
 #include "rowcases/approval.h"
+#include "rowcases/boxes.h"
 #include "rowcases/budget.h"
 #include "rowcases/charges.h"
 #include "rowcases/contractroutes.h"
@@ -24,10 +25,11 @@ private slots:
         QTest::addColumn<RowCase>("c");
         const QList<std::pair<const char*, std::function<QList<RowCase>()>>> groups = {
             {"accounts", AccountsRowCases},         {"approval", ApprovalRowCases},
-            {"budget", BudgetRowCases},             {"charges", ChargesRowCases},
-            {"contractroutes", ContractRoutesRowCases}, {"contracts", ContractsRowCases},
-            {"documents", DocumentsRowCases},       {"invoicing", InvoicingRowCases},
-            {"organisation", OrganisationRowCases}, {"suppliers", SuppliersRowCases}};
+            {"boxes", BoxesRowCases},               {"budget", BudgetRowCases},
+            {"charges", ChargesRowCases},           {"contractroutes", ContractRoutesRowCases},
+            {"contracts", ContractsRowCases},       {"documents", DocumentsRowCases},
+            {"invoicing", InvoicingRowCases},       {"organisation", OrganisationRowCases},
+            {"suppliers", SuppliersRowCases}};
         const QString only = qEnvironmentVariable("ROWCASES");
         bool known = only.isEmpty();
         for (const auto& [name, cases] : groups) {

@@ -112,7 +112,9 @@ inline void StaysClosedWhileHeld(const TestDb& db, const QString& screen) {
 
 // Another window of the console activated, then the screen's window again.
 inline void ActivatedAgain(QWidget* w) {
-    if (!w->window()->isActiveWindow()) QTest::qWaitForWindowActive(w->window());
+    // The screen's window active first, as far as it becomes so by itself (it is activated
+    // again below in any case).
+    if (!w->window()->isActiveWindow()) static_cast<void>(QTest::qWaitForWindowActive(w->window()));
     QWidget other;
     other.setWindowTitle(QStringLiteral("其它窗口"));
     other.resize(300, 200);

@@ -817,16 +817,27 @@ inline QList<RowCase> SuppliersRowCases() {
              QVERIFY(!Screens::Get(kRegister));
              QCOMPARE(Drive::Messages(), QStringList());
          }},
-        {"供应商设置: ↑↓ in A1's empty 注册日期, then leaving: blank, not typed, 确定 stores Null; ↑ then leaving: "
-         "the date shows, typed, 确定 stores it", SuppliersInCategories, [](const TestDb& db) {
+        {"供应商设置: ↑↓ in A1's empty 注册日期, then leaving: today, typed, 确定 stores it; Delete: blank, typed, "
+         "确定 stores Null; ↑ then leaving: the date shows, typed, 确定 stores it", SuppliersInCategories, [](const TestDb& db) {
              QWidget* w = Drive::Open(kRegister);
              QDateEdit* date = TabIntoTheEmptyDate(w);
              FocusKey(Qt::Key_Up);
              FocusKey(Qt::Key_Down);
              TabOutOf(date);
+             QCOMPARE(date->date(), QDate::currentDate());
+             QVERIFY(!ShowsNoDate(date));
+             QVERIFY(Drive::Typed(w));
+             Drive::Click(w, "Command5");
+             QCOMPARE(StoredRegistration(db).toString(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+             QVERIFY(!Drive::Typed(w));
+             date->setFocus(Qt::TabFocusReason);
+             FocusKey(Qt::Key_Delete);
+             TabOutOf(date);
              QVERIFY(ShowsNoDate(date));
+             QVERIFY(Drive::Typed(w));
              Drive::Click(w, "Command5");
              QVERIFY(StoredRegistration(db).isNull());
+             QVERIFY(!Drive::Typed(w));
              ShowPage(w, 0);
              QVERIFY(!ListKeyHeld(w, Qt::Key_Down));
              QCOMPARE(Drive::Messages(), QStringList());
