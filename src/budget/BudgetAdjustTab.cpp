@@ -487,8 +487,8 @@ void Frm预算计划体系设置::DeleteSetup() {
 
 // ---- steps ----
 
-// The department tree shows the departments as stored when it is needed: it is read and
-// made anew for each step shown on tab 4 and each time it is opened, never kept from an
+// The department tree shows the departments as stored when it is needed: they are read
+// again for each step shown on tab 4 and each time the tree is opened, never kept from an
 // earlier read. Nothing shows it before.
 QList<DeptPostData::DepartmentEntry> Frm预算计划体系设置::ReadAdjustDepartments() const {
     return DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order,
