@@ -227,7 +227,8 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     QStringList toGrant;
     for (const QString& code : officeCodes)
         if (Added(granted, code)) toGrant << code;
-    result.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), toGrant);
+    // Only offices in use are offered: one another ended or removed since is not granted.
+    result.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), toGrant, Sql::Holding::LiveRow);
     if (!result.gone.isEmpty()) return result;
     Sql::Prepared insert(QStringLiteral("INSERT INTO 授权小区 (工号, 管理处代号, CzyDH, Updatedate) VALUES (?, ?, ?, ?)"));
     const QVariant stamp = Sql::DateTimeValue(when);

@@ -298,10 +298,6 @@ void EmployeeFinder::ShowDepartmentEmployees(const QList<AuthorisationData::Depa
 }
 
 namespace AuthorisationUi {
-void LoadDepartmentTree(DeptPostTree* tree) {
-    if (!tree->LoadDepartments() && tree->Failure()) throw *tree->Failure();
-}
-
 void SetTreeOptions(DeptPostTree* tree) {
     tree->options.superiorRule = DeptPostTree::OpenSuperior;
     tree->options.order = DeptPostTree::ByCodeLength;

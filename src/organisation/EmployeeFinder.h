@@ -121,9 +121,6 @@ void SetCurrentRow(FlexGrid* grid, int row);
 // The department trees of both screens: open superior links, by code length, CR LF
 // removed from names, no position nodes, the first node expanded.
 void SetTreeOptions(DeptPostTree* tree);
-// Builds a department tree (LoadDepartments); a department query that fails is thrown,
-// for the guard around the call to show in the screen's box.
-void LoadDepartmentTree(DeptPostTree* tree);
 
 // One item of a list with check boxes: its text, and the code and row key it stands for.
 struct CheckListItem {

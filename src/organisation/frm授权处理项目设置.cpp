@@ -49,8 +49,18 @@ frm授权处理项目设置::frm授权处理项目设置() {
     // The finder's drop-down and panel open over the lists, so it is made last.
     finder_ = new EmployeeFinder(this, command1_, command2_);
 
+    // The picker's departments are read as stored and made each time its panel opens
+    // (a department another added, renamed, moved or ended shows as it is now), each
+    // one's departments when it is first opened in turn.
     deptTree_ = new DeptPostTree(finder_->DepartmentTree());
     SetTreeOptions(deptTree_);
+    deptTree_->options.deferSubtrees = true;
+    finder_->LoadDepartmentsOnOpening([this] {
+        QList<DeptPostData::DepartmentEntry> departments =
+            DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+        finder_->DepartmentTree()->ClearNodes();
+        deptTree_->LoadDepartments(std::move(departments));
+    });
 
     connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
     finder_->OnEmployeeChosen([this](const EmployeeFinder::Choice& choice) {
@@ -84,9 +94,6 @@ void frm授权处理项目设置::Form_Load() {
     list2_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
-    // The departments are read before the screen opens: a read that fails keeps it
-    // closed, and one box says why.
-    LoadDepartmentTree(deptTree_);
 }
 
 // The offer of another department (a department clicked or reached with the keys in the

@@ -142,9 +142,10 @@ private slots:
     void officeGrantRoundTripWithEndedOffices() {
         TestDb db;
         LoadAuthFixture(db);
-        auto r = GrantOffices("1003", {"GL10", "GL01", "GL03"}, "8001");
+        auto r = GrantOffices("1003", {"GL10", "GL01"}, "8001");
         QVERIFY(r.employeeKnown);
-        QCOMPARE(r.changed, 3);
+        QCOMPARE(r.changed, 2);
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1003', 'GL03')");  // granted before the office ended
         db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1003', 'GL77')");  // office since deleted
 
         auto grants = OfficeGrants("1003");
@@ -210,8 +211,14 @@ private slots:
             << QStringList{"0101", "0102"};
         QTest::newRow("an office removed") << true << "DELETE FROM 设置管理处 WHERE GYD_DH = 'GL04'"
                                            << QStringList{"GL02", "GL04"} << QStringList{"GL04"} << QStringList{"GL01"};
-        QTest::newRow("an office ended is still there") << true << "UPDATE 设置管理处 SET 终止日期 = '2024-01-01' WHERE GYD_DH = 'GL04'"
-                                                        << QStringList{"GL04"} << QStringList{} << QStringList{"GL01", "GL04"};
+        QTest::newRow("an office ended") << true << "UPDATE 设置管理处 SET 终止日期 = '2024-01-01' WHERE GYD_DH = 'GL04'"
+                                         << QStringList{"GL02", "GL04"} << QStringList{"GL04"} << QStringList{"GL01"};
+        QTest::newRow("an office ended in another program's date form")
+            << true << "UPDATE 设置管理处 SET 终止日期 = '2024/1/5 10:20:30' WHERE GYD_DH = 'GL02'" << QStringList{"GL02", "GL04"}
+            << QStringList{"GL02"} << QStringList{"GL01"};
+        QTest::newRow("an office granted before and since ended is passed over")
+            << true << "UPDATE 设置管理处 SET 终止日期 = '2024-01-01' WHERE GYD_DH = 'GL01'" << QStringList{"GL01", "GL04"}
+            << QStringList{} << QStringList{"GL01", "GL04"};
     }
     void grantUnderARemovedParent() {
         QFETCH(bool, offices);

@@ -856,12 +856,30 @@ inline QList<RowCase> OrganisationRowCases() {
                  QCOMPARE(Drive::Get<TreeView>(w, "TreeView2")->Count(), 7);
              });
          }},
-        {"员工授权管理处设置 opened while the database is held: closed, one box; then it opens with its department tree",
+        {"员工授权管理处设置 opened while the database is held reads nothing; the picker's ▼ says one box and opens "
+         "nothing; once free, ▼ opens on the departments as stored, another's new one with them",
          LoadAuthFixture, [](const TestDb& db) {
-             OpensOnlyWhole(db, "frm授权处理项目设置", FromMenu("frm授权处理项目设置"), [](QWidget* w) {
-                 QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02"}));
-                 QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Count(), 7);
-             });
+             Drive::ClearMessages();
+             QWidget* w = nullptr;
+             {
+                 DatabaseHeld held(db);
+                 Screens::Show(QStringLiteral("frm授权处理项目设置"));
+                 w = Screens::Get(QStringLiteral("frm授权处理项目设置"));
+                 QVERIFY(w && w->isVisible());
+                 QCOMPARE(Drive::Messages(), QStringList{});
+                 Drive::Click(w, "Command4");
+                 QCOMPARE(Drive::Messages().size(), 1);
+                 QVERIFY2(Drive::LastMessage().startsWith(QStringLiteral("数据库正被其他用户或程序使用，本次操作没有执行。")),
+                          qPrintable(Drive::LastMessage()));
+                 QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+                 QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Count(), 0);
+             }
+             OtherAdmin(db).Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('05', '新分部')");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), (QStringList{"$01", "$02", "$05"}));
+             QCOMPARE(Drive::Messages(), QStringList{});
          }},
         {"专项权限设置 opened while the database is held: closed, one box; then it opens with its types and department tree",
          SpecialRightsTwoTypes, [](const TestDb& db) {
