@@ -133,6 +133,15 @@ QMap<QString, Case> Cases() {
         },
         [](QWidget* f) { Drive::Click(f, "Command4"); }, [](QWidget* f) { return Visible(f, "TreeView1"); },
         "TreeView1", "", "", "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('5501', '新科目', NULL)", "$5501"};
+    cases["印章设置, the department panel of an organisation empty at the opening"] = {
+        [](const TestDb&) {}, [] { return Drive::Open("frm印章设置"); }, [](QWidget* f) { Drive::Click(f, "Command9"); },
+        [](QWidget* f) { return Visible(f, "Picture4"); }, "TreeView1", "", "",
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('09', '新部')", "$09"};
+    cases["收费项目设置, the subject tree"] = {
+        [](const TestDb& db) { db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('6603', '财务费用', NULL)"); },
+        [] { return Drive::Open("frm收费项目设置"); }, [](QWidget* f) { Drive::Click(f, "Command4"); },
+        [](QWidget* f) { return Visible(f, "TreeView1"); }, "TreeView1", "", "",
+        "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('5501', '新科目', NULL)", "$5501"};
     return cases;
 }
 }
