@@ -143,12 +143,39 @@ std::optional<qint64> HoldItemAndSystem(qint64 itemId) {
     return systemId;
 }
 
-// Deletes or ends an item when nothing refers to it, then renumbers the places.
-Removal Remove(qint64 id, bool deleting) {
+// The item's fields as the window read them (`read`) and as they are to be written (`now`):
+// what a save compares and writes, and what a delete or an end compares.
+QList<Sql::Field> ItemFieldsOf(const ItemInput& read, const ItemInput& now) {
+    const auto text = [](const char* column, const QString& was, const QString& is, Sql::As as = Sql::As::Text) {
+        return Sql::Field{QString::fromUtf8(column), as, was, is, Sql::TextOrNull(is)};
+    };
+    return {text("明细科目代号", read.code, now.code), text("科目名称", read.name, now.name, Sql::As::Trimmed),
+            {QStringLiteral("是否有公式"), Sql::As::Flag, read.hasFormula, now.hasFormula, now.hasFormula ? 1 : 0},
+            text("数据来源", read.source, now.source), text("对应数据名称", read.dataName, now.dataName),
+            text("对应数据代号", read.dataCode, now.dataCode), text("月度预算输入方式", read.monthly, now.monthly),
+            text("备注", read.note, now.note, Sql::As::Trimmed),
+            // The start date is written as handed over, an empty text too, and compared as a date.
+            BudgetSystemData::StartDateField(read.start, now.start)};
+}
+
+// Deletes or ends an item when nothing refers to it, then renumbers the places. With
+// `read`, only while the item is stored as the window read it.
+Removal Remove(qint64 id, bool deleting, const ItemInput* read) {
     Removal out;
     Sql::Transaction tx;
     const std::optional<qint64> systemId = HoldItemAndSystem(id);
     if (!systemId) return out;
+    if (read) {
+        switch (BudgetSystemData::HeldAsRead(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id},
+                                             ItemFieldsOf(*read, *read))) {
+        case Sql::Update::Gone: return out;
+        case Sql::Update::ChangedMeanwhile:
+            out.result = RemoveResult::ChangedMeanwhile;
+            return out;
+        case Sql::Update::Saved:
+        case Sql::Update::Unchanged: break;
+        }
+    }
     // The order held to the commit: the places renumbered are those stored.
     const Active before = ReadActive(*systemId, true);
     const int place = before.PlaceOf(id);
@@ -236,19 +263,8 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
 }
 
 SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
-    const auto text = [](const char* column, const QString& was, const QString& is, Sql::As as = Sql::As::Text) {
-        return Sql::Field{QString::fromUtf8(column), as, was, is, Sql::TextOrNull(is)};
-    };
-    switch (Sql::UpdateChanged(
-        QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id},
-        {text("明细科目代号", read.code, now.code), text("科目名称", read.name, now.name, Sql::As::Trimmed),
-         {QStringLiteral("是否有公式"), Sql::As::Flag, read.hasFormula, now.hasFormula, now.hasFormula ? 1 : 0},
-         text("数据来源", read.source, now.source), text("对应数据名称", read.dataName, now.dataName),
-         text("对应数据代号", read.dataCode, now.dataCode), text("月度预算输入方式", read.monthly, now.monthly),
-         text("备注", read.note, now.note, Sql::As::Trimmed),
-         // The start date is written as handed over, an empty text too, and compared as a date.
-         BudgetSystemData::StartDateField(read.start, now.start)},
-        {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
+    switch (Sql::UpdateChanged(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id}, ItemFieldsOf(read, now),
+                               {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
     case Sql::Update::Gone: return SaveResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Saved:
@@ -272,8 +288,8 @@ OrderSave SaveOrder(qint64 systemId, const QList<qint64>& read, const QList<qint
     return out;
 }
 
-Removal DeleteItem(qint64 id) { return Remove(id, true); }
-Removal StopItem(qint64 id) { return Remove(id, false); }
+Removal DeleteItem(qint64 id, const ItemInput* read) { return Remove(id, true, read); }
+Removal StopItem(qint64 id, const ItemInput* read) { return Remove(id, false, read); }
 
 QStringList Formulas(qint64 itemId) {
     return Sql::List(QStringLiteral("SELECT 公式 FROM 公式表 WHERE 体系明细ID = ? ORDER BY ID"), {itemId},

@@ -102,6 +102,7 @@ enum class RemoveResult {
     NotFound,
     Referenced,
     AlreadyEnded,  // a stop of an item another ended meanwhile: its end stays, nothing written
+    ChangedMeanwhile,  // another changed the item the window read meanwhile: nothing written
 };
 struct Removal {
     RemoveResult result = RemoveResult::NotFound;
@@ -110,9 +111,11 @@ struct Removal {
 };
 // Deletes the item row (its formula row stays) / ends the item now; refused while a
 // formula of another active item or the system's profit formula refers to it. Only an
-// item in use is ended: one another ended keeps its date (AlreadyEnded).
-Removal DeleteItem(qint64 id);
-Removal StopItem(qint64 id);
+// item in use is ended: one another ended keeps its date (AlreadyEnded). With `read` (the
+// item as the window lists it) it acts only on the item as read: one another changed
+// meanwhile is ChangedMeanwhile, nothing written.
+Removal DeleteItem(qint64 id, const ItemInput* read = nullptr);
+Removal StopItem(qint64 id, const ItemInput* read = nullptr);
 
 // The formula texts of an item (normally one; null reads as "").
 QStringList Formulas(qint64 itemId);

@@ -687,9 +687,18 @@ void Frm预算计划体系设置::Command11_Click() {
 
 void Frm预算计划体系设置::RemoveSelectedItem(bool deleting) {
     if (selectedItemId_ < 1) return;
+    // The item as its row lists it: one another changed meanwhile is neither deleted nor
+    // ended; that is said, and with nothing typed the item is shown as stored now.
+    const int listedRow = RowOfItem(selectedItemId_);
+    std::optional<BudgetItemData::ItemInput> listed;
+    if (listedRow >= 0) listed = ListedItem(listedRow);
+    const BudgetItemData::ItemInput* read = listed ? &*listed : nullptr;
     const std::optional<BudgetItemData::Places> places =
-        deleting ? Data().DeleteYSJHTX(selectedItemId_) : Data().StopYSJHTX(selectedItemId_);
-    if (!places) return;
+        deleting ? Data().DeleteYSJHTX(selectedItemId_, read) : Data().StopYSJHTX(selectedItemId_, read);
+    if (!places) {
+        if (listedRow >= 0 && !EditedRecord::Of(grid2_)->IsTyped()) ShowItem(listedRow);
+        return;
+    }
     itemsRead_.removeAll(selectedItemId_);
     const int row = RowOfItem(selectedItemId_);
     if (row >= 0) {

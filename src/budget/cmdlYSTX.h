@@ -89,9 +89,10 @@ public:
     std::optional<BudgetItemData::SaveResult> UpdateYSJHTXInfo(qint64 intID, const ItemInput& read, const ItemInput& in);
     // Deletes / ends an item and returns the places that moved; nothing when it failed,
     // the item no longer exists or a formula refers to it (the box names the referrers).
-    // An item another ended meanwhile is not ended again: said, and no place moved.
-    std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID);
-    std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID);
+    // An item another ended meanwhile is not ended again: said, and no place moved. With
+    // `read` (the item as listed), one another changed meanwhile is refused: said, nothing.
+    std::optional<BudgetItemData::Places> DeleteYSJHTX(qint64 intID, const ItemInput* read = nullptr);
+    std::optional<BudgetItemData::Places> StopYSJHTX(qint64 intID, const ItemInput* read = nullptr);
     // Replaces an item's formula over the one the window read and the list its references
     // were picked from (see BudgetItemData::SaveFormula); a refusal (the item gone, changed
     // meanwhile) is said and returned; nothing on failure.

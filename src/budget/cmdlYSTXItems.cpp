@@ -1,6 +1,7 @@
 // The detail-item, formula and plan-step operations of the budget data object.
 #include "budget/cmdlYSTX.h"
 
+#include "budget/BudgetHelpers.h"
 #include "common/Errors.h"
 
 namespace {
@@ -45,6 +46,10 @@ std::optional<BudgetItemData::Places> Removed(const BudgetItemData::Removal& r, 
     case BudgetItemData::RemoveResult::Done: return r.places;
     case BudgetItemData::RemoveResult::NotFound: Refuse(cmdlYSTX::ItemGoneText()); break;
     case BudgetItemData::RemoveResult::Referenced: Refuse(cmdlYSTX::ReferencedText(deleting, r.referrers)); break;
+    case BudgetItemData::RemoveResult::ChangedMeanwhile:
+        if (deleting) Refuse(DeleteRefusedText());
+        else SayChangedMeanwhile(kBox.title);
+        break;
     case BudgetItemData::RemoveResult::AlreadyEnded:
         // Another ended it meanwhile: its end stays; the item leaves the list as stored.
         Refuse(QStringLiteral("该预算项目已经终止，本次操作没有执行。"));
@@ -54,15 +59,15 @@ std::optional<BudgetItemData::Places> Removed(const BudgetItemData::Removal& r, 
 }
 }
 
-std::optional<BudgetItemData::Places> cmdlYSTX::DeleteYSJHTX(qint64 intID) {
+std::optional<BudgetItemData::Places> cmdlYSTX::DeleteYSJHTX(qint64 intID, const ItemInput* read) {
     BudgetItemData::Removal r;
-    if (!Run([&] { r = BudgetItemData::DeleteItem(intID); })) return std::nullopt;
+    if (!Run([&] { r = BudgetItemData::DeleteItem(intID, read); })) return std::nullopt;
     return Removed(r, true);
 }
 
-std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID) {
+std::optional<BudgetItemData::Places> cmdlYSTX::StopYSJHTX(qint64 intID, const ItemInput* read) {
     BudgetItemData::Removal r;
-    if (!Run([&] { r = BudgetItemData::StopItem(intID); })) return std::nullopt;
+    if (!Run([&] { r = BudgetItemData::StopItem(intID, read); })) return std::nullopt;
     return Removed(r, false);
 }
 

@@ -202,6 +202,58 @@ private slots:
 
     // A write that fails leaves every row as it was: the insert with its order, the
     // order with its formulas, the formula store with its delete.
+    // A delete or an end acts on the item as the window listed it: one another changed
+    // meanwhile stays as the other left it (said once); a start date stored in another
+    // form of the same day is the same item.
+    void removalActsOnTheItemAsRead_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("refused");
+        for (const bool deleting : {true, false}) {
+            const char* what = deleting ? "delete" : "stop";
+            QTest::addRow("%s, nothing changed", what) << deleting << "" << false;
+            QTest::addRow("%s, renamed", what) << deleting << "UPDATE 预算体系明细表 SET 科目名称 = '改名' WHERE 明细科目代号 = 'X'" << true;
+            QTest::addRow("%s, recoded", what) << deleting << "UPDATE 预算体系明细表 SET 明细科目代号 = 'X2' WHERE 明细科目代号 = 'X'" << true;
+            QTest::addRow("%s, given a note", what) << deleting << "UPDATE 预算体系明细表 SET 备注 = '注' WHERE 明细科目代号 = 'X'" << true;
+            QTest::addRow("%s, start date moved", what)
+                << deleting << "UPDATE 预算体系明细表 SET 起始日期 = '2024-02-01' WHERE 明细科目代号 = 'X'" << true;
+            QTest::addRow("%s, start date in another form", what)
+                << deleting << "UPDATE 预算体系明细表 SET 起始日期 = '2024/1/1' WHERE 明细科目代号 = 'X'" << false;
+        }
+    }
+    void removalActsOnTheItemAsRead() {
+        QFETCH(bool, deleting);
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        TestDb db;
+        Fixture fx(db);
+        db.Exec("UPDATE 预算体系明细表 SET 起始日期 = '2024-01-01' WHERE 明细科目代号 = 'X'");
+        ItemInput read = Input("X");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const auto stored = [&db] {
+            QStringList rows;
+            for (const QSqlRecord& r : db.Rows("SELECT * FROM 预算体系明细表 ORDER BY ID")) {
+                QStringList cells;
+                for (int c = 0; c < r.count(); ++c) cells << r.value(c).toString();
+                rows << cells.join('|');
+            }
+            return rows;
+        };
+        const QStringList before = stored();
+        cmdlYSTX data;
+        const auto places = deleting ? data.DeleteYSJHTX(fx.id["X"], &read) : data.StopYSJHTX(fx.id["X"], &read);
+        if (refused) {
+            QVERIFY(!places);
+            QCOMPARE(DialogHooks::Messages(), QStringList{deleting ? QStringLiteral("该记录已被其他用户修改，本次删除没有执行。")
+                                                                   : ChangedMeanwhileText()});
+            QCOMPARE(stored(), before);
+        } else {
+            QVERIFY(places);
+            QVERIFY(DialogHooks::Messages().isEmpty());
+            QCOMPARE(Listed(fx.s), (QStringList{"A", "B", "C", "D"}));
+        }
+    }
+
     void failedWritesLeaveAll_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("trigger");

@@ -486,6 +486,32 @@ inline QList<RowCase> AsReadCases() {
                   QVERIFY(Drive::Messages().isEmpty());
                   QCOMPARE(AllRows(db, "SELECT 体系编号 FROM 预算体系索引"), QStringList{"T"});
               }},
+             // ---- detail items ----
+             {"预算明细科目: 删除项目 of 1002 another gave a note meanwhile: refused, 1002 shown as stored; then deleted as read",
+              Items, onTab(1, "MSFlexGrid2", 2), "UPDATE 预算体系明细表 SET 备注 = '他注' WHERE 明细科目代号 = '1002'", "Command8",
+              {refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+                  QCOMPARE(Drive::Text(w, "Text3(1)"), QStringLiteral("他注"));
+                  Drive::ClearMessages();
+                  Drive::Click(w, "Command8");
+                  QVERIFY(Drive::Messages().isEmpty());
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "1003", "1004", "5001"}));
+              }},
+             {"预算明细科目: 终止项目 of 1002 another renamed meanwhile: refused, nothing ended", Items, onTab(1, "MSFlexGrid2", 2),
+              "UPDATE 预算体系明细表 SET 科目名称 = '乙改' WHERE 明细科目代号 = '1002'", "Command9", {ChangedMeanwhileText()},
+              [](QWidget*, const TestDb& db) {
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+                  QCOMPARE(db.Count("预算体系明细表", "终止日期 IS NOT NULL"), 0);
+              }},
+             {"预算明细科目: 删除项目 of 1002 another deleted and stored anew: said gone, the new 1002 kept", Items,
+              onTab(1, "MSFlexGrid2", 2),
+              "DELETE FROM 预算体系明细表 WHERE 明细科目代号 = '1002'; INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目名称)"
+              " SELECT ID, 2, '1002', '乙' FROM 预算体系索引",
+              "Command8", {QStringLiteral("该预算项目已不存在，请重新选择预算体系！")},
+              [](QWidget*, const TestDb& db) {
+                  QCOMPARE(StoredItems(db), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+              }},
              // ---- adjustment routes ----
              {"预算调整审批路径: 删除 of TZ01 another gave a note meanwhile: refused, the routes read again; then deleted as read",
               AdjustRoutes, onTab(4), "UPDATE 预算调整审批路径设置 SET 说明 = '他改' WHERE 审批路径编号 = 'TZ01'", "Command20(3)",
