@@ -106,16 +106,21 @@ private slots:
     // program) is said in the screen's box and leaves the panel closed; the next opening
     // reads again and shows the whole organisation.
     void pickerReadFailureIsSaidAndReadAgain_data() {
+        QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("link table missing") << false;
-        QTest::newRow("database locked") << true;
+        for (const char* screen : {"frm授权部门设置", "frm授权处理项目设置"}) {
+            QTest::addRow("%s, link table missing", screen) << QString::fromUtf8(screen) << false;
+            QTest::addRow("%s, database locked", screen) << QString::fromUtf8(screen) << true;
+        }
     }
     void pickerReadFailureIsSaidAndReadAgain() {
+        QFETCH(QString, screen);
         QFETCH(bool, locked);
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
         LoadAuthFixture(db);
-        QWidget* s = Drive::Open("frm授权部门设置");
+        QWidget* s = Drive::Open(screen);
+        QVERIFY(s);
         if (!locked) {
             db.Exec("ALTER TABLE 上级部门new RENAME TO 上级部门old");
             DeptPickerReadFailsThenRecovers(db, s, "Command4");
@@ -136,7 +141,7 @@ private slots:
         QCOMPARE(Drive::Messages().size(), 1);
     }
 
-    // A department tree that cannot be read when the screen opens keeps it closed, said
+    // The check tree that cannot be read when the screen opens keeps it closed, said
     // once; with the table back the screen opens with the whole tree. The check tree
     // built again for a chosen employee says a failed read in the screen's box, and the
     // employee whose check tree cannot be read is not chosen: the tree stays as it was.
@@ -145,7 +150,6 @@ private slots:
         QTest::addColumn<bool>("atLoad");
         QTest::newRow("by department, at load") << "frm授权部门设置" << true;
         QTest::newRow("by department, employee chosen") << "frm授权部门设置" << false;
-        QTest::newRow("by management office, at load") << "frm授权处理项目设置" << true;
     }
     void treeReadFailureIsSaid() {
         QFETCH(QString, screen);

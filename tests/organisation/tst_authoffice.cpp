@@ -52,10 +52,17 @@ private slots:
         QVERIFY(Drive::Get<QPushButton>(s, "Command1")->isEnabled() && Drive::Get<QPushButton>(s, "Command2")->isEnabled());
         QVERIFY(!Drive::Get<FlexGrid>(s, "MSFlexGrid2")->isVisible() && !Drive::Get<QFrame>(s, "Picture1")->isVisible());
         QCOMPARE(Drive::Get<FlexGrid>(s, "MSFlexGrid2")->ColWidth(4), 0);
-        // Open superior links only: 04 (its link ended) and 03 (ended) are missing.
+        // The picker's departments are read and made when its panel opens, the first one
+        // open. Open superior links only: 04 (its link ended) and 03 (ended) are missing.
+        auto* picker = Drive::Get<TreeView>(s, "TreeView1");
+        QCOMPARE(picker->Count(), 0);
+        Drive::Click(s, "Command4");
+        QVERIFY(Drive::Get<QFrame>(s, "Picture1")->isVisible());
+        QVERIFY(picker->topLevelItem(0)->isExpanded());
+        picker->Node("$02")->setExpanded(true);
+        picker->Node("$0102")->setExpanded(true);
         QCOMPARE(Drive::TreeShape(s, "TreeView1"),
                  (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02", "  $0201"}));
-        QVERIFY(Drive::Get<TreeView>(s, "TreeView1")->topLevelItem(0)->isExpanded());
     }
 
     void searchDropDownToggles() {
