@@ -526,17 +526,6 @@ const Exercised kExercised[] = {
     {"src/organisation/SpecialRightData.cpp", "?", "aPositionIsOfferedByTheDatesItNames"},
 };
 
-// Dates whose SQL comparison gives way to a read of the rows and a pick in memory with
-// the one reader of stored dates: the department trees' latest superior (the link with
-// the latest 起始日期), read with the links and picked in memory by the department read.
-struct ReadInMemory {
-    const char* path;
-    const char* column;
-};
-const ReadInMemory kReadInMemory[] = {
-    {"src/common/DeptPostTreeData.cpp", "起始日期"},
-};
-
 // The files whose SQL compares an operand the code builds around the text (a column or a
 // table named by the code, a condition added to it), none of them a stored date.
 struct BuiltInCode {
@@ -556,22 +545,6 @@ const BuiltInCode kBuiltInCode[] = {
     {"src/invoicing/EInvoiceServiceData.cpp", "the settings' text columns, as read"},
     {"src/invoicing/InvoicingItemData.cpp", "the subject column of a charge item"},
     {"src/shell/RoleData.cpp", "a text column of ApplicationModule"},
-};
-
-// Date columns that the guard still compares as text where other work under way mends
-// them (the suppliers' and the budget's own saves); remove each line once mended.
-struct MendedElsewhere {
-    const char* path;
-    const char* column;
-};
-const MendedElsewhere kMendedElsewhere[] = {
-    {"src/suppliers/SupplierData.cpp", "开始日期"},
-    {"src/suppliers/SupplierData.cpp", "结束日期"},
-    {"src/suppliers/SupplierPagesData.cpp", "注册日期"},
-    {"src/suppliers/SupplierPagesData.cpp", "开始日期"},
-    {"src/suppliers/SupplierPagesData.cpp", "结束日期"},
-    {"src/budget/BudgetItemData.cpp", "起始日期"},
-    {"src/budget/BudgetSystemData.cpp", "起始日期"},
 };
 
 // ---------------------------------------------------------------- the databases
@@ -696,27 +669,20 @@ private slots:
     // ---- the console's sources ----
 
     // Every statement of the console that compares or orders a stored date does so
-    // through Sql::StoredDateSql and is run below over the stored forms, or gives way to
-    // a pick in memory; a comparison whose operand the code builds is one of those known.
+    // through Sql::StoredDateSql and is run below over the stored forms; a comparison whose
+    // operand the code builds is one of those known.
     void everyStoredDateComparedInSqlIsExercised() {
         const QList<Source> sources = ConsoleSources();
         QVERIFY2(sources.size() > 100, qPrintable("the console's sources are not found under " + SourceRoot()));
         const QSet<QString> dateColumns = SchemaDateColumns();
-        QStringList failures, usedInMemory;
+        QStringList failures;
         QSet<int> usedBuiltIn, usedExercised;
         for (const Source& source : sources) {
             for (const Site& s : SqlDateSites(source, dateColumns)) {
                 const QString where = QStringLiteral("%1:%2: %3").arg(s.path).arg(s.line).arg(s.sql.trimmed());
                 if (!s.finding.column.isEmpty()) {
-                    bool known = false;
-                    for (const ReadInMemory& r : kReadInMemory)
-                        if (s.path == QLatin1String(r.path) && s.finding.column.compare(QString::fromUtf8(r.column), Qt::CaseInsensitive) == 0) {
-                            known = true;
-                            usedInMemory << s.path;
-                        }
-                    if (!known)
-                        failures << QStringLiteral("%1 %2 in SQL, not as a date (write it with Sql::StoredDateSql and exercise it here): %3")
-                                        .arg(s.finding.column, s.finding.how, where);
+                    failures << QStringLiteral("%1 %2 in SQL, not as a date (write it with Sql::StoredDateSql and exercise it here): %3")
+                                    .arg(s.finding.column, s.finding.how, where);
                     continue;
                 }
                 if (s.statement.contains(QLatin1String("StoredDateSql"))) continue;  // the operands are stored dates
@@ -750,9 +716,6 @@ private slots:
         for (int k = 0; k < int(std::size(kBuiltInCode)); ++k)
             if (!usedBuiltIn.contains(k))
                 qInfo("%s builds no operand of a comparison any more: its line in kBuiltInCode can go", kBuiltInCode[k].path);
-        for (const ReadInMemory& r : kReadInMemory)
-            if (!usedInMemory.contains(QLatin1String(r.path)))
-                qInfo("%s no longer compares %s in SQL: its line in kReadInMemory can go", r.path, r.column);
         for (const QString& f : failures) qWarning("%s", qPrintable(f));
         QVERIFY2(failures.isEmpty(), "a stored date compared in SQL, unexercised (each is named above)");
     }
@@ -763,20 +726,9 @@ private slots:
     void everyStoredDateInTheGuardIsComparedAsADate() {
         const QSet<QString> dateColumns = SchemaDateColumns();
         QStringList failures;
-        QSet<int> used;
         for (const Source& source : ConsoleSources())
-            for (const GuardSite& s : DateFieldsNotComparedAsDates(source.text, dateColumns)) {
-                bool elsewhere = false;
-                for (int k = 0; k < int(std::size(kMendedElsewhere)); ++k)
-                    if (source.path == QLatin1String(kMendedElsewhere[k].path) && s.column == QString::fromUtf8(kMendedElsewhere[k].column)) {
-                        elsewhere = true;
-                        used << k;
-                    }
-                if (!elsewhere) failures << QStringLiteral("%1:%2: %3 As::%4").arg(source.path).arg(s.line).arg(s.column, s.as);
-            }
-        for (int k = 0; k < int(std::size(kMendedElsewhere)); ++k)
-            if (!used.contains(k))
-                qInfo("%s compares %s as a date now: its line in kMendedElsewhere can go", kMendedElsewhere[k].path, kMendedElsewhere[k].column);
+            for (const GuardSite& s : DateFieldsNotComparedAsDates(source.text, dateColumns))
+                failures << QStringLiteral("%1:%2: %3 As::%4").arg(source.path).arg(s.line).arg(s.column, s.as);
         for (const QString& f : failures) qWarning("a date compared as text by the guard: %s", qPrintable(f));
         QVERIFY2(failures.isEmpty(), "a date compared as text by the guard (each is named above)");
     }
