@@ -575,6 +575,12 @@ private slots:
                 if (opened.contains(key)) QVERIFY2((*it)->isExpanded(), qPrintable(key));
             }
             if (view.Exists(selected)) QCOMPARE(TreeView::Key(view.SelectedItem()), selected);
+            // The tree's own set of ticked nodes (what a save takes) is what the boxes show.
+            QSet<QString> keptTicks, shownTicks;
+            for (const QTreeWidgetItem* node : view.TickedNodes()) keptTicks << TreeView::Key(node);
+            for (QTreeWidgetItemIterator it(&view); *it; ++it)
+                if (TreeView::Checked(*it)) shownTicks << TreeView::Key(*it);
+            QCOMPARE(keptTicks, shownTicks);
         }
         QVERIFY(changed > 10 && kept > 3);
     }
