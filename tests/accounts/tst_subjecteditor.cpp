@@ -11,6 +11,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 const QString kScreen = QStringLiteral("frm会计科目设置");
@@ -29,6 +33,86 @@ QVariant Column(const QString& column, const QString& code) {
     return Sql::Scalar("SELECT " + column + " FROM 财务科目 WHERE 科目代号 = ?", {code});
 }
 int Subjects() { return Sql::Scalar("SELECT COUNT(*) FROM 财务科目").toInt(); }
+
+// A tree as lines: two blanks per level, the key and the text; "+" marks a node whose
+// children are still to be made (it offers to open).
+void TreeLines(const QTreeWidgetItem* node, int depth, QStringList& out) {
+    const bool waiting = node->childCount() == 0 && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    out << QString(depth * 2, QLatin1Char(' ')) + TreeView::Key(node) + QLatin1Char(' ') + node->text(0) +
+               (waiting ? QStringLiteral(" +") : QString());
+    for (int i = 0; i < node->childCount(); ++i) TreeLines(node->child(i), depth + 1, out);
+}
+// The nodes made so far, as lines.
+QStringList MadeLines(const TreeView* tree) {
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) TreeLines(tree->topLevelItem(i), 0, out);
+    return out;
+}
+// The whole tree, every waiting node made first.
+void MakeAll(TreeView* tree, QTreeWidgetItem* node) {
+    tree->FillChildren(node);
+    for (int i = 0; i < node->childCount(); ++i) MakeAll(tree, node->child(i));
+}
+QStringList WholeLines(TreeView* tree) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) MakeAll(tree, tree->topLevelItem(i));
+    return MadeLines(tree);
+}
+// The tax-subject picker as the stored chart gives it: the subjects that have not ended,
+// each under its parent when the parent is listed too, otherwise at the top level; the
+// children of each in the order of the code's length, then the code.
+QStringList PickerAsStored() {
+    struct Row {
+        QString code, name, parent;
+    };
+    QList<Row> rows = Sql::List("SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 WHERE 终止日期 IS NULL", {},
+                                [](const Sql::Row& r) { return Row{r.Text(0), r.Text(1), r.Text(2)}; });
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.code.size() != b.code.size() ? a.code.size() < b.code.size() : a.code < b.code;
+    });
+    QSet<QString> listed;
+    for (const Row& r : std::as_const(rows)) listed << r.code;
+    QHash<QString, QList<int>> children;  // parent code ("" for the top level) -> rows in order
+    for (int i = 0; i < rows.size(); ++i) children[listed.contains(rows[i].parent) ? rows[i].parent : QString()] << i;
+    QStringList out;
+    const std::function<void(const QString&, int)> under = [&](const QString& parent, int depth) {
+        for (int i : children.value(parent)) {
+            out << QString(depth * 2, QLatin1Char(' ')) + SubjectTree::Key(rows[i].code) + QLatin1Char(' ') +
+                       SubjectTree::NodeText(rows[i].code, rows[i].name);
+            under(rows[i].code, depth + 1);
+        }
+    };
+    under(QString(), 0);
+    return out;
+}
+// Where two lists of lines part, for the failure message.
+QString FirstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i)) return QStringLiteral("line %1: \"%2\" against \"%3\"").arg(i).arg(a.value(i), b.value(i));
+    return {};
+}
+// The lines of a whole tree for the nodes another tree has made (given as its lines):
+// a node whose children that tree has not made gets the "+" of a node still to be opened.
+QStringList LinesMadeIn(const QStringList& whole, const QStringList& made) {
+    const auto key = [](const QString& line) { return line.trimmed().section(QLatin1Char(' '), 0, 0); };
+    const auto depth = [](const QString& line) {
+        qsizetype d = 0;
+        while (d < line.size() && line[d] == QLatin1Char(' ')) ++d;
+        return d;
+    };
+    QSet<QString> keys;
+    for (const QString& line : made) keys << key(line);
+    QStringList out;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (!keys.contains(key(whole[i]))) continue;
+        const bool childrenWait = i + 1 < whole.size() && depth(whole[i + 1]) > depth(whole[i]) && !keys.contains(key(whole[i + 1]));
+        out << whole[i] + (childrenWait ? QStringLiteral(" +") : QString());
+    }
+    return out;
+}
+// The codes of the subjects that meet a condition (the test's own fixed texts; the table is a).
+QStringList Codes(const QString& where) {
+    return Sql::List("SELECT 科目代号 FROM 财务科目 a WHERE " + where, {}, [](const Sql::Row& r) { return r.Text(0); });
+}
 }
 
 class TestSubjectEditor : public QObject {
@@ -572,6 +656,131 @@ private slots:
         Drive::ClearMessages();
         Drive::Click(f, "comSave");
         QCOMPARE(Drive::Messages(), QStringList{"科目代号不为空!"});
+    }
+
+    // The picker open while subjects are renamed, added and deleted shows after a save (or
+    // two) what opening it afresh shows, and what the stored chart gives: a chart at four
+    // levels with ended subjects, active subjects under ended ones and subjects whose
+    // parent is missing, changed at random through the screen.
+    void openTaxPickerEqualsAFreshOpening() {
+        ScreenFixture fx;
+        AccountsFixture::Subjects(
+            "1001 1002 1122 2001! 2202 6602 "
+            "100201>1002 100202>1002 100203>1002 112201>1122 112202>1122 200101>2001 200102>2001! 220201>2202 220202>2202! "
+            "660201>6602 660202>6602 660203>6602 "
+            "10020101>100201 10020102>100201 11220101>112201 22020101>220201 22020201>220202 66020101>660201 66020201>660202! "
+            "20010101>200101 1002010101>10020101 1002010102>10020101 6602010101>66020101 "
+            "100301>1003 100302>1003 1003010>100301 5001>50 500101>5001 4101>41 66020401>660204 20010301>200103");
+        // Codes the listed subjects name as their parent, with the parent each goes under.
+        const QList<std::pair<QString, QString>> missing{{"1003", ""}, {"50", ""}, {"41", ""}, {"660204", "6602"}, {"200103", "2001"}};
+        const QStringList names{"改名%1", "Name %1", " 前后有空格 %1 ", "现金-%1"};
+        const QStringList suffixes{"01", "02", "09", "1", "10", "-1", ".1"};
+        QWidget* f = Drive::Open(kScreen);
+        auto* picker = Drive::Get<TreeView>(f, "TreeView2");
+        Drive::ClickNode(f, "TreeView1", "$6602");
+        Drive::Click(f, "Command6");
+        QVERIFY(picker->isVisible());
+        Drive::ClearMessages();
+        QRandomGenerator random(20261217);
+        const auto pick = [&random](const QStringList& list) { return list.at(random.bounded(int(list.size()))); };
+        const auto ended = [](const QString& code) { return !Column("终止日期", code).isNull(); };
+        QSet<QString> kinds;  // the kinds of save the run made
+        for (int step = 0; step < 60; ++step) {
+            // One save, now and then two, before the picker is looked at.
+            QString at = QStringLiteral("step %1:").arg(step);
+            for (int saves = random.bounded(4) == 0 ? 2 : 1; saves > 0; --saves) {
+                // Now and then the user selects a subject in the picker (its parents opened) and
+                // opens or closes its node.
+                if (random.bounded(3) == 0) {
+                    QStringList shown;
+                    for (QTreeWidgetItemIterator it(picker); *it; ++it) shown << TreeView::Key(*it);
+                    const QString key = random.bounded(2) ? pick(shown) : SubjectTree::Key(pick(Codes("终止日期 IS NULL")));
+                    Drive::ClickNode(f, "TreeView2", key);
+                    Drive::Key(f, "TreeView2", random.bounded(2) ? Qt::Key_Right : Qt::Key_Left);
+                }
+                const QStringList all = Codes("1 = 1");
+                QString kind, code;
+                switch (random.bounded(3)) {
+                case 0: {
+                    code = pick(all);
+                    kind = ended(code) ? "rename an ended subject" : "rename";
+                    const QString name = pick(names).arg(step);
+                    Drive::ClickNode(f, "TreeView1", SubjectTree::Key(code));
+                    Drive::Type(f, "Text1(1)", name);
+                    Drive::Click(f, "comSave");
+                    QCOMPARE(Column("科目名称", code).toString(), name);
+                    break;
+                }
+                case 1: {
+                    QList<std::pair<QString, QString>> wanted;  // missing parents that can be added now
+                    for (const auto& m : missing)
+                        if (!all.contains(m.first) && (m.second.isEmpty() || all.contains(m.second))) wanted << m;
+                    QString parent;
+                    if (!wanted.isEmpty() && random.bounded(2)) {
+                        std::tie(code, parent) = wanted.at(random.bounded(int(wanted.size())));
+                        kind = "add a missing parent";
+                    } else {
+                        parent = random.bounded(4) ? pick(all) : QString();
+                        code = parent.isEmpty() ? QString::number(random.bounded(7000, 8000)) : parent + pick(suffixes);
+                        for (int n = 0; all.contains(code); ++n) code = parent + QString::number(50 + n);
+                        kind = parent.isEmpty() ? "add at the top level" : ended(parent) ? "add under an ended subject" : "add";
+                    }
+                    if (parent.isEmpty()) {
+                        Drive::Click(f, "comAdd");
+                    } else {
+                        Drive::ClickNode(f, "TreeView1", SubjectTree::Key(parent));
+                        Drive::Click(f, "Check1");
+                        QCOMPARE(Drive::Text(f, "Text1(2)"), parent);
+                    }
+                    Drive::Type(f, "Text1(0)", code);
+                    Drive::Type(f, "Text1(1)", "新" + code);
+                    Drive::Answer(vbNo);
+                    Drive::Click(f, "comSave");
+                    QCOMPARE(Subjects(), int(all.size()) + 1);
+                    QCOMPARE(Column("上级科目代号", code).toString(), parent);
+                    break;
+                }
+                default:
+                    code = pick(Codes("NOT EXISTS (SELECT 1 FROM 财务科目 b WHERE b.上级科目代号 = a.科目代号)"));
+                    kind = ended(code) ? "delete an ended subject" : "delete";
+                    Drive::ClickNode(f, "TreeView1", SubjectTree::Key(code));
+                    Drive::Answer(vbYes);
+                    Drive::Click(f, "comDel");
+                    QCOMPARE(Subjects(), int(all.size()) - 1);
+                    break;
+                }
+                kinds << kind;
+                at += QStringLiteral(" %1 %2;").arg(kind, code);
+            }
+            at += QLatin1Char(' ');
+            for (const QString& m : Drive::Messages())
+                QVERIFY2(m.startsWith("会计科目信息已经保存完毕") || m.startsWith("是否要删除") || m == "删除成功!", qPrintable(at + m));
+            Drive::ClearMessages();
+
+            // The picker stayed open and changed in place: every node as the stored chart
+            // gives it.
+            QVERIFY2(picker->isVisible(), qPrintable(at));
+            const QStringList stored = PickerAsStored();
+            QVERIFY2(picker->Count() == stored.size(), qPrintable(at + QStringLiteral("%1 nodes against %2").arg(picker->Count()).arg(stored.size())));
+            const QStringList whole = WholeLines(picker);
+            QVERIFY2(whole == stored, qPrintable(at + FirstDifference(whole, stored)));
+            // Closed and opened again, it reads the chart afresh: the nodes it makes are those
+            // of the picker changed in place, and a node whose children wait for its opening
+            // had children there.
+            Drive::Click(f, "Command6");
+            QVERIFY(!picker->isVisible());
+            Drive::Click(f, "Command6");
+            QVERIFY(picker->isVisible());
+            QCOMPARE(picker->Count(), int(stored.size()));
+            const QStringList fresh = MadeLines(picker);
+            const QStringList kept = LinesMadeIn(whole, fresh);
+            QVERIFY2(fresh == kept, qPrintable(at + FirstDifference(kept, fresh)));
+            // Now and then made whole, so that the next save meets a picker made whole.
+            if (random.bounded(3) == 0) QCOMPARE(WholeLines(picker), whole);
+        }
+        for (const char* kind : {"rename", "rename an ended subject", "add", "add at the top level", "add under an ended subject",
+                                 "add a missing parent", "delete", "delete an ended subject"})
+            QVERIFY2(kinds.contains(kind), kind);
     }
 };
 
