@@ -5,6 +5,7 @@
 // of the departments; the reload of the handler grid next to the read of the handlers alone; and the dialog of a
 // handler's covered departments: opened from the grid next to the read of its list, its
 // department tree shown the first time next to the read of the departments.
+#include "common/Heap.h"
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "Driver.h"
@@ -42,6 +43,8 @@ int ReadDepartmentTables() {
 }
 
 int main(int argc, char** argv) {
+    // The heap grows as the console's does (what a screen costs depends on it).
+    Heap::SetUp(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestSupport::InitEnvironment();

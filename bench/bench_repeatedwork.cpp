@@ -14,6 +14,7 @@
 //     and with a branch of 4,681 departments ticked at once.
 // Each line gives the best, the median and the first run; the machine may be busy: take
 // the best of several runs of the program.
+#include "common/Heap.h"
 #include "BenchData.h"
 #include "BenchSupport.h"
 #include "Driver.h"
@@ -93,6 +94,8 @@ QString DepartmentOf(const QString& position) {
 }
 
 int main(int argc, char** argv) {
+    // The heap grows as the console's does (what a screen costs depends on it).
+    Heap::SetUp(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ScreenFixture fx;

@@ -4,6 +4,7 @@
 // supplier's 5,000 rows next to choosing the supplier (the pages cleared, then details,
 // services and ticks loaded), and saving its unchanged ticks; then 确定 with a branch of
 // 4,681 departments ticked and taken off again, each next to its bare SQL.
+#include "common/Heap.h"
 #include "BenchSupport.h"
 #include "Driver.h"
 
@@ -41,6 +42,8 @@ int RowOf(QWidget* f, const QString& code) { return int(Drive::GridColumn(f, "MS
 }
 
 int main(int argc, char** argv) {
+    // The heap grows as the console's does (what a screen costs depends on it).
+    Heap::SetUp(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestSupport::InitEnvironment();
