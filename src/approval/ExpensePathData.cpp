@@ -327,9 +327,8 @@ struct Stored {
     qint64 path = 0;
     int number = 0;
 };
-std::optional<Stored> StoredStep(qint64 id, bool liveOnly) {
-    return Sql::First("SELECT 报销审批ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") +
-                          (liveOnly ? " WHERE ID = ? AND 终止日期 IS NULL" : " WHERE ID = ?"),
+std::optional<Stored> StoredStep(qint64 id) {
+    return Sql::First("SELECT 报销审批ID, 审批环节序号 FROM " + Sql::Locked("报销审批路径") + " WHERE ID = ? AND 终止日期 IS NULL",
                       {id}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Int(1)}; });
 }
 }
@@ -359,7 +358,7 @@ StepResult DeleteStep(qint64 pathId, const Step& read) {
 StepResult SwapSteps(qint64 id, qint64 otherId, bool up) {
     if (id == otherId) return StepResult::NotFound;
     Sql::Transaction tx;
-    const auto a = StoredStep(id, true);
+    const auto a = StoredStep(id);
     if (!a) return StepResult::NotFound;
     // The path's live steps in their stored order, held until the save commits. The user
     // moves the step past the one the list shows next to it; when another moved one of them

@@ -128,8 +128,9 @@ void Frm预算计划体系设置::SetUpAdjustTab() {
     deptTree_->options.rootImage = 1;
     deptTree_->options.childImage = 1;
     deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
-    // The tree is made anew from the departments as stored each time it is needed; its
-    // departments below the top level are made when they are opened or looked up.
+    // The tree shows the departments as stored each time it is needed (read again, and
+    // made anew when they differ from its last build); its departments below the top
+    // level are made when they are opened or looked up.
     deptTree_->options.deferSubtrees = true;
 
     // While something is typed for a route (a new one, or changes to the one shown) the
@@ -495,10 +496,6 @@ QList<DeptPostData::DepartmentEntry> Frm预算计划体系设置::ReadAdjustDepa
                                          deptTree_->options.excludedDepartments);
 }
 
-void Frm预算计划体系设置::RebuildTree(const QList<DeptPostData::DepartmentEntry>& departments) {
-    // Built anew only when the rows read differ from those of the tree's last build.
-    deptTree_->Refresh(departments);
-}
 
 // Tab 4 shown while its step waits (shown while another tab was): the departments, and
 // the positions of the step's department.
@@ -510,7 +507,7 @@ void Frm预算计划体系设置::ReadAdjustTab(TabView& view) {
 }
 
 void Frm预算计划体系设置::ShowAdjustTab(const TabView& view) {
-    RebuildTree(*view.adjustDepartments);
+    deptTree_->Refresh(*view.adjustDepartments);
     const int r = ShownStep();
     if (stepWaiting_ && r >= 0 && grid5_->TextMatrix(r, kSDeptCode) == stepDept_) ShowStepPlace(r, view.waitingStep);
     stepWaiting_ = false;
@@ -592,7 +589,7 @@ void Frm预算计划体系设置::ShowAdjustStep(int r, const AdjustStepView& vi
     Find<QLineEdit>(T8(1))->setText(grid5_->TextMatrix(r, kSDept));
     stepDept_ = grid5_->TextMatrix(r, kSDeptCode);
     stepWaiting_ = view.waiting;
-    if (view.departments) RebuildTree(*view.departments);
+    if (view.departments) deptTree_->Refresh(*view.departments);
     if (view.waiting) combo16_->clear();
     else ShowStepPlace(r, view);
     stepShown_ = true;
@@ -629,8 +626,7 @@ void Frm预算计划体系设置::Command22_Click() {
         treePanel_->hide();
         return;
     }
-    const QList<DeptPostData::DepartmentEntry> departments = ReadAdjustDepartments();
-    RebuildTree(departments);
+    deptTree_->Refresh();
     treePanel_->show();
     treePanel_->raise();
     if (!Find<QLineEdit>(T8(1))->text().trimmed().isEmpty() && !stepDept_.isEmpty()) {
@@ -761,7 +757,7 @@ void Frm预算计划体系设置::RoutesReadAgain(const QString& code) {
 // as stored now (a closed one reads them when it is opened).
 void Frm预算计划体系设置::StepDepartmentGone() {
     MsgBox(QStringLiteral("所选审批部门已不存在或已终止，请重新选择审批部门"));
-    if (treePanel_->isVisible()) RebuildTree(ReadAdjustDepartments());
+    if (treePanel_->isVisible()) deptTree_->Refresh();
 }
 
 // Saves the step the fields show.

@@ -155,8 +155,6 @@ private:
                    qsizetype shown = 0);
     // The departments of the tree of tab 4, read as stored now.
     QList<DeptPostData::DepartmentEntry> ReadAdjustDepartments() const;
-    // The tree of tab 4 made anew from the departments read.
-    void RebuildTree(const QList<DeptPostData::DepartmentEntry>& departments);
     // The category box: "全部科目" and the categories, none chosen.
     void DataToCombo15(const QList<BudgetAdjustData::Category>& categories);
 

@@ -50,14 +50,11 @@ void ReadHandlers(bool includeEnded, const std::function<void(const Handler&)>& 
 }
 
 std::optional<Handler> LoadHandler(qint64 id) {
-    std::optional<Handler> out;
-    Sql::Reader q(HandlersFrom() + " WHERE H.ID = ?", {id});
-    while (q.Next()) {
+    return Sql::First(HandlersFrom() + " WHERE H.ID = ?", {id}, [](const Sql::Row& r) {
         Handler h;
-        ReadHandler(q.Current(), h);
-        out = h;
-    }
-    return out;
+        ReadHandler(r, h);
+        return h;
+    });
 }
 
 namespace {

@@ -298,6 +298,17 @@ void EmployeeFinder::ShowDepartmentEmployees(const QList<AuthorisationData::Depa
 }
 
 namespace AuthorisationUi {
+void ReadPickerAtEachOpening(EmployeeFinder* finder, DeptPostTree* tree) {
+    SetTreeOptions(tree);
+    tree->options.deferSubtrees = true;
+    finder->LoadDepartmentsOnOpening([finder, tree] {
+        QList<DeptPostData::DepartmentEntry> departments =
+            DeptPostData::ReadDepartments(tree->options.superiorRule, tree->options.order);
+        finder->DepartmentTree()->ClearNodes();
+        tree->LoadDepartments(std::move(departments));
+    });
+}
+
 void SetTreeOptions(DeptPostTree* tree) {
     tree->options.superiorRule = DeptPostTree::OpenSuperior;
     tree->options.order = DeptPostTree::ByCodeLength;

@@ -121,6 +121,10 @@ void SetCurrentRow(FlexGrid* grid, int row);
 // The department trees of both screens: open superior links, by code length, CR LF
 // removed from names, no position nodes, the first node expanded.
 void SetTreeOptions(DeptPostTree* tree);
+// The finder's picker tree read as stored and made each time its panel opens (a
+// department another added, renamed, moved or ended shows as it is now), each
+// department's own departments when it is first opened in turn.
+void ReadPickerAtEachOpening(EmployeeFinder* finder, DeptPostTree* tree);
 
 // One item of a list with check boxes: its text, and the code and row key it stands for.
 struct CheckListItem {

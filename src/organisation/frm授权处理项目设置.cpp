@@ -49,18 +49,8 @@ frm授权处理项目设置::frm授权处理项目设置() {
     // The finder's drop-down and panel open over the lists, so it is made last.
     finder_ = new EmployeeFinder(this, command1_, command2_);
 
-    // The picker's departments are read as stored and made each time its panel opens
-    // (a department another added, renamed, moved or ended shows as it is now), each
-    // one's departments when it is first opened in turn.
     deptTree_ = new DeptPostTree(finder_->DepartmentTree());
-    SetTreeOptions(deptTree_);
-    deptTree_->options.deferSubtrees = true;
-    finder_->LoadDepartmentsOnOpening([this] {
-        QList<DeptPostData::DepartmentEntry> departments =
-            DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
-        finder_->DepartmentTree()->ClearNodes();
-        deptTree_->LoadDepartments(std::move(departments));
-    });
+    ReadPickerAtEachOpening(finder_, deptTree_);
 
     connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
     finder_->OnEmployeeChosen([this](const EmployeeFinder::Choice& choice) {

@@ -54,18 +54,8 @@ frm授权部门设置::frm授权部门设置() {
     finder_ = new EmployeeFinder(this, command1_, command2_);
     finder_->SetEnterSearches(true);
 
-    // The picker's departments are read as stored and made each time its panel opens
-    // (a department another added, renamed, moved or ended shows as it is now), each
-    // one's departments when it is first opened in turn.
     pickerTree_ = new DeptPostTree(finder_->DepartmentTree());
-    SetTreeOptions(pickerTree_);
-    pickerTree_->options.deferSubtrees = true;
-    finder_->LoadDepartmentsOnOpening([this] {
-        QList<DeptPostData::DepartmentEntry> departments =
-            DeptPostData::ReadDepartments(pickerTree_->options.superiorRule, pickerTree_->options.order);
-        finder_->DepartmentTree()->ClearNodes();
-        pickerTree_->LoadDepartments(std::move(departments));
-    });
+    ReadPickerAtEachOpening(finder_, pickerTree_);
     checkTree_ = new DeptPostTree(treeView2_);
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;

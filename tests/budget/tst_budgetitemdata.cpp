@@ -200,8 +200,6 @@ private slots:
         QCOMPARE(FormulaOf(db, fx.id["D"]), QStringLiteral("R2E+R3E"));
     }
 
-    // A write that fails leaves every row as it was: the insert with its order, the
-    // order with its formulas, the formula store with its delete.
     // A delete or an end acts on the item as the window listed it: one another changed
     // meanwhile stays as the other left it (said once); a start date stored in another
     // form of the same day is the same item.
@@ -254,6 +252,8 @@ private slots:
         }
     }
 
+    // A write that fails leaves every row as it was: the insert with its order, the
+    // order with its formulas, the formula store with its delete.
     void failedWritesLeaveAll_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("trigger");
