@@ -475,6 +475,9 @@ void frmXZ文件模板设置::Command1_Click() {
             const TemplateDelete deleted = DeleteTemplate(*stored);
             if (deleted == TemplateDelete::ChangedMeanwhile) {
                 MsgBox(QStringLiteral("该记录已被其他用户修改，本次删除没有执行。"), vbExclamation);
+                // The template as stored now is the one a next blank save would delete; the
+                // editor keeps what is typed.
+                read_ = LoadTemplate(kindId);
                 return;
             }
             if (deleted == TemplateDelete::Gone) MsgBox(kTemplateGone, vbInformation);

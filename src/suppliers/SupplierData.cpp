@@ -40,6 +40,11 @@ Sql::As DateAs(const QString& read) {
     return read.trimmed().isEmpty() || Sql::StoredDate(read).isValid() ? Sql::As::Date : Sql::As::Text;
 }
 
+QString DateNow(const QString& read, const QString& now) {
+    const QDate was = ParseDate(read);
+    return was.isValid() && was == ParseDate(now) ? read : now;
+}
+
 QList<CategoryEntry> LoadCategoryEntries() {
     return Sql::List(QStringLiteral("SELECT 供方类别编号, 类别名称 FROM 供方类别"), {},
                      [](const Sql::Row& r) { return CategoryEntry{r.Text(0), r.Text(1)}; });
@@ -94,12 +99,14 @@ Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierI
     // date typed in another form of the same day is no change, and one another changed to
     // the same day the user typed is already what the user wants. A changed date is
     // written as typed ("yyyy-MM-dd").
+    const QString start = DateNow(read.start, now.start);
+    const QString end = DateNow(read.end, now.end);
     return Sql::UpdateChanged(
         QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, now.name},
          {QStringLiteral("类别"), Sql::As::Trimmed, read.category, now.category, Sql::TextOrNull(now.category)},
-         {QStringLiteral("开始日期"), DateAs(read.start), read.start, now.start, now.start},
-         {QStringLiteral("结束日期"), DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
+         {QStringLiteral("开始日期"), DateAs(read.start), read.start, start, start},
+         {QStringLiteral("结束日期"), DateAs(read.end), read.end, end, Sql::TextOrNull(end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note,
           now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
 }

@@ -28,6 +28,10 @@ bool IsTerminated(const QString& endDate, const QString& today);
 // form another program stored it; a stored text that is no date at all (nor empty) is
 // compared as the text it is, so that a box showing no date for it writes its change.
 Sql::As DateAs(const QString& read);
+// The date a save compares and writes: the text read when the box shows the same day as
+// it (ParseDate, which also reads the desktop's short form), else what the box shows. A
+// date the user did not change is then no change, whatever form it is stored in.
+QString DateNow(const QString& read, const QString& now);
 
 // ---- categories as the register offers them ----
 struct CategoryEntry {

@@ -135,8 +135,9 @@ DetailsSave UpdateDetails(const Details& read, const DetailsInput& now) {
     }
     // The date compared as a date, in whatever form it is stored; a changed one written as
     // the page gives it ("yyyy-MM-dd").
-    fields.append({QStringLiteral("注册日期"), SupplierData::DateAs(read.registered), read.registered, now.registered,
-                   Sql::TextOrNull(now.registered)});
+    const QString registered = SupplierData::DateNow(read.registered, now.registered);
+    fields.append({QStringLiteral("注册日期"), SupplierData::DateAs(read.registered), read.registered, registered,
+                   Sql::TextOrNull(registered)});
     fields.append({QStringLiteral("企业类型"), Sql::As::Text, read.kind, now.kind, values[n + 1]});
     switch (Sql::UpdateChanged(QStringLiteral("供方单位基本信息"), QStringLiteral("ID = ?"), {read.id}, fields)) {
     case Sql::Update::Gone: return DetailsSave::Gone;
@@ -174,11 +175,13 @@ std::optional<qint64> InsertService(const QString& supplier, const ServiceInput&
 Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInput& now) {
     // The dates compared as dates, in whatever form they are stored; a changed one written
     // as typed ("yyyy-MM-dd").
+    const QString start = SupplierData::DateNow(read.start, now.start);
+    const QString end = SupplierData::DateNow(read.end, now.end);
     return Sql::UpdateChanged(
         QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("服务内容"), Sql::As::Trimmed, read.content, now.content},
-         {QStringLiteral("开始日期"), SupplierData::DateAs(read.start), read.start, now.start, now.start},
-         {QStringLiteral("结束日期"), SupplierData::DateAs(read.end), read.end, now.end, Sql::TextOrNull(now.end)},
+         {QStringLiteral("开始日期"), SupplierData::DateAs(read.start), read.start, start, start},
+         {QStringLiteral("结束日期"), SupplierData::DateAs(read.end), read.end, end, Sql::TextOrNull(end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note, LinesRule(now.note)}});
 }
 

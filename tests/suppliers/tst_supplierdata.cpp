@@ -245,6 +245,26 @@ private slots:
         QCOMPARE(RowOfS1(db).value(3), stored);
     }
 
+    // A date stored in the desktop's short form, which the boxes show as the day it names:
+    // saved untouched it is no change (the stored text stays, nothing is refused), also
+    // after another program changed the supplier's name meanwhile.
+    void aDateInTheDesktopsFormSavedUntouchedIsNoChange() {
+        TestDb db;
+        StoreS1(db);
+        const QString desktop = QLocale().toString(QDate(2011, 3, 4), QLocale::ShortFormat);
+        db.Exec("UPDATE 供方信息 SET 开始日期 = ?, 结束日期 = ?", {desktop, desktop});
+        const Supplier listed = LoadSuppliers(true, Today()).value(0);
+        QCOMPARE(listed.start, desktop);
+        OtherAdmin(db).Exec("UPDATE 供方信息 SET 备注 = '另一位'");
+        SupplierInput now = AsRead(listed);
+        now.start = now.end = QStringLiteral("2011-03-04");  // what the boxes give back
+        now.name = QStringLiteral("新名称");
+        QCOMPARE(int(UpdateSupplier(listed.id, AsRead(listed), now)), int(Sql::Update::Saved));
+        QCOMPARE(db.Value("SELECT 开始日期 FROM 供方信息").toString(), desktop);
+        QCOMPARE(db.Value("SELECT 结束日期 FROM 供方信息").toString(), desktop);
+        QCOMPARE(db.Value("SELECT 供应商名称 FROM 供方信息").toString(), QStringLiteral("新名称"));
+    }
+
     // The dates of a service and of the company details, set by another program in its
     // own form meanwhile, are compared as dates: the same day typed by the user is saved
     // (the other's form kept), another day is refused.

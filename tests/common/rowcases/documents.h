@@ -1841,6 +1841,8 @@ inline QList<RowCase> DocumentsDeleteCases() {
                             },
                             "SELECT 模板文件类型, length(模板内容) FROM XZ文件模板 ORDER BY ID",
                             {}};
+    // The same, counting the templates stored.
+    const DeleteScreen bodyCount{body.fixture, body.show, body.press, "SELECT COUNT(*) FROM XZ文件模板", {}};
     const DeleteScreen kind{Kinds, [] { return ShowK001(); }, [](QWidget* w) { Drive::Click(w, "Command4"); },
                             "SELECT k.文件编号, k.文件名称, (SELECT COUNT(*) FROM XZ文件附件模板 f WHERE f.文件编号 = k.文件编号)"
                             " FROM XZ文件名称 k ORDER BY k.ID",
@@ -1942,6 +1944,10 @@ inline QList<RowCase> DocumentsDeleteCases() {
                     {"P1 会计", "P2 出纳", "P3 经理"}}),
         DeleteCase("文件模板 emptied and saved: the template another saved meanwhile stays, refused", body,
                    {"UPDATE XZ文件模板 SET 模板内容 = X'D64E8476' WHERE 行政文件ID = 1", {blank, refused}, {"RTF|4"}, {}}),
+        DeleteCase("文件模板 emptied and saved over another's save: refused; emptied and saved again, the template as now "
+                   "stored is deleted",
+                   bodyCount,
+                   {"UPDATE XZ文件模板 SET 模板内容 = X'D64E8476' WHERE 行政文件ID = 1", {blank, refused}, {"1"}, {}, {}, {"0"}}),
         DeleteCase("文件模板 emptied and saved: the template another deleted is said gone", body,
                    {"DELETE FROM XZ文件模板", {blank, "该文件模板已不存在"}, {}, {}}),
     };
