@@ -128,16 +128,6 @@ public:
     // screen's mouse pointer back to the default. A read that fails leaves the tree as
     // it was (and throws, or gives false with Failure() set, as LoadDepartments does).
     bool ReloadDepartments();
-    // The tree (alone: no second tree, nothing deferred) showing the departments of rows
-    // (DeptPostData::ReadDepartments without exclusions, with the options' rule and order)
-    // but the excluded codes, each where a build with those excludedDepartments places it
-    // (none excluded: where a whole build places it). When the tree last showed the same
-    // rows through this call, it changes in place: only the departments whose place
-    // changes move (with what is below them), the excluded ones go, the ones no longer
-    // excluded come back unticked, and every other node keeps its tick and whether it is
-    // open. Otherwise it is emptied and built anew, the ticks kept on the departments it
-    // still shows. Departments() then gives rows, the excluded ones included.
-    void ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded);
     // Makes a tree that a window keeps between its openings (a picker opened again) show
     // the departments as stored now, from a fresh read with the options' rule, order and
     // exclusions. When the rows read equal the rows of this instance's last Refresh and
@@ -206,12 +196,6 @@ private:
     struct Index;                                    // children of each department
     void IndexChildren();
     static void IndexRows(const QList<DepartmentEntry>& rows, Index& x);
-    // Where each row of the list stands when the rows marked out are left out: its
-    // parent's row, -1 at the top, -2 not shown; and the rows shown, each after its parent.
-    void Place(const std::vector<char>& out, bool anyOut, std::vector<int>& parent, std::vector<int>& order) const;
-    // The tree moved from placed_ to parent in place; false when a move is refused.
-    bool MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order);
-    void BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order);
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
     void CountBelow();
@@ -227,6 +211,4 @@ private:
     std::optional<DbError> failure_;
     QList<DepartmentEntry> refreshedRows_;  // the rows of the last Refresh that built, as given
     int refreshedCount_ = -1;               // the department nodes it placed; -1 after any other build
-    QList<DepartmentEntry> shownRows_;  // the rows of the last ShowExcluding, as given
-    std::vector<int> placed_;           // where each of them stands (see Place); empty after any other build
 };
