@@ -89,7 +89,7 @@ SaveResult DeleteRoute(const Route& read, const QList<Step>& steps) {
     Sql::Transaction tx;
     // The route as the window read it, held to the commit, then its steps (the lock order).
     const QVariant set = DateOrNull(read.set), end = DateOrNull(read.end);
-    switch (BudgetSystemData::HeldAsRead(
+    switch (Sql::HeldAsRead(
         QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {read.id},
         {{QStringLiteral("审批路径编号"), As::Text, read.fields.code, read.fields.code},
          {QStringLiteral("审批路径名称"), As::Text, read.fields.name, read.fields.name},

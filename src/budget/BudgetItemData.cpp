@@ -166,7 +166,7 @@ Removal Remove(qint64 id, bool deleting, const ItemInput* read) {
     const std::optional<qint64> systemId = HoldItemAndSystem(id);
     if (!systemId) return out;
     if (read) {
-        switch (BudgetSystemData::HeldAsRead(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id},
+        switch (Sql::HeldAsRead(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id},
                                              ItemFieldsOf(*read, *read))) {
         case Sql::Update::Gone: return out;
         case Sql::Update::ChangedMeanwhile:

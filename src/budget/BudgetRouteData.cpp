@@ -99,7 +99,7 @@ Sql::Update SetParallel(qint64 systemId, bool read, bool parallel) {
     Sql::Transaction tx;
     // The tick acts on the flag the window shows: the system's row, held first (the lock
     // order), must still hold it.
-    const Sql::Update held = BudgetSystemData::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {systemId},
+    const Sql::Update held = Sql::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {systemId},
                                                           {{QStringLiteral("平行审批"), Sql::As::Flag, read, read}});
     if (held != Sql::Update::Saved) return held;
     if (Sql::Execute(QStringLiteral("UPDATE 预算体系索引 SET 平行审批 = ? WHERE ID = ?"), {parallel ? 1 : 0, systemId}) < 1)

@@ -19,23 +19,6 @@ bool HoldSystem(qint64 id) {
     return Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")), {id});
 }
 
-Sql::Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key,
-                       const QList<Sql::Field>& fields) {
-    QStringList columns;
-    for (const Sql::Field& f : fields) columns << QLatin1Char('[') + f.column + QLatin1Char(']');
-    Sql::Reader r(Sql::SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Sql::Locked(table),
-                                  keyWhere),
-                  key);
-    if (!r.Next()) return Sql::Update::Gone;
-    bool asRead = true;
-    do {
-        const Sql::Row row = r.Current();
-        for (int k = 0; k < fields.size() && asRead; ++k)
-            asRead = Sql::Same(fields[k].as, Sql::ReadAs(fields[k].as, row, k), fields[k].read);
-    } while (r.Next());
-    return asRead ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
-}
-
 Sql::Field StartDateField(const QString& read, const QString& now) {
     const auto dateOrBlank = [](const QString& t) { return t.trimmed().isEmpty() || Sql::StoredDate(t.trimmed()).isValid(); };
     const Sql::As as = dateOrBlank(read) && dateOrBlank(now) ? Sql::As::Date : Sql::As::Trimmed;
@@ -183,7 +166,7 @@ DeleteResult DeleteSystem(const BudgetSystem& read) {
     // adding a route under it holds them in the same order, and one of the two waits. The
     // system is the one the window shows, as its list row shows it.
     const QVariant end = read.end.isValid() ? QVariant(read.end) : QVariant();
-    switch (HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id},
+    switch (Sql::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id},
                        {{QStringLiteral("体系编号"), As::Trimmed, read.code, read.code},
                         {QStringLiteral("体系名称"), As::Trimmed, read.name, read.name},
                         {QStringLiteral("预算计划字"), As::Trimmed, read.planWord, read.planWord},

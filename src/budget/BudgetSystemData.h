@@ -56,13 +56,6 @@ const QStringList& LockOrder();
 // Holds the system's row to the end of the save's transaction (Sql::Locked), the first
 // of the lock order; false when the system is no longer stored.
 bool HoldSystem(qint64 id);
-// Holds the row of `table` found by keyWhere with key to the end of the save's
-// transaction (Sql::Locked) and tells whether it is still the record the window read:
-// Saved when each field's stored value, read as its `as` reads it, is the field's `read`;
-// Gone when no row has the key; ChangedMeanwhile otherwise. Nothing is written. Table and
-// columns come from the code.
-Sql::Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key,
-                       const QList<Sql::Field>& fields);
 // A start date (起始日期) as the screens hand it over, a text written as it is: compared
 // with what is stored as a date (any form the suite's programs store a date in), unless
 // the window read or holds a text that is no date, which is compared as a text.

@@ -14,6 +14,16 @@ QString Normal(const QString& lines) {
     return t;
 }
 
+// A text as a window shows it: its line breaks in one form and no blanks after its end
+// (SQL Server compares texts so too).
+QString Shown(const QVariant& v) {
+    QString t = Normal(Text(v));
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == QLatin1Char(' ') || t[n - 1] == QChar(0x3000) || t[n - 1] == QLatin1Char('\t'))) --n;
+    t.truncate(n);
+    return t;
+}
+
 double NumberOf(const QVariant& v) {
     if (v.isNull()) return 0;
     bool ok = false;
@@ -56,9 +66,9 @@ QString WithCrLf(const QString& text) { return Normal(text).replace(QLatin1Char(
 
 bool Same(As as, const QVariant& a, const QVariant& b) {
     switch (as) {
-    case As::Text: return Text(a) == Text(b);
-    case As::Trimmed: return Text(a).trimmed() == Text(b).trimmed();
-    case As::Lines: return Normal(Text(a)) == Normal(Text(b));
+    case As::Text:
+    case As::Lines: return Shown(a) == Shown(b);
+    case As::Trimmed: return Normal(Text(a)).trimmed() == Normal(Text(b)).trimmed();
     case As::Number: return NumberOf(a) == NumberOf(b);
     case As::Flag: return FlagOf(a) == FlagOf(b);
     case As::Date: return StoredDateTime(a).date() == StoredDateTime(b).date();
@@ -184,11 +194,45 @@ Update DeleteAsRead(const QString& table, const QString& keyWhere, const QVarian
     return n > 0 ? Update::Saved : Update::Gone;
 }
 
+Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields) {
+    QStringList columns;
+    for (const Field& f : fields) columns << Bracketed(f.column);
+    Reader r(SelectText(columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", ")), Locked(table), keyWhere), key);
+    if (!r.Next()) return Update::Gone;
+    bool asRead = true;
+    do {
+        const Row row = r.Current();
+        for (int k = 0; k < fields.size() && asRead; ++k)
+            asRead = Same(fields[k].as, ReadAs(fields[k].as, row, k), fields[k].read);
+    } while (r.Next());
+    return asRead ? Update::Saved : Update::ChangedMeanwhile;
+}
+
+Update UpdateAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& shown,
+                    const QList<Field>& fields, const QList<QPair<QString, QVariant>>& stamps) {
+    Transaction tx;
+    const Update held = HeldAsRead(table, keyWhere, key, shown);
+    if (held != Update::Saved) {
+        tx.Commit();  // nothing written
+        return held;
+    }
+    const Update written = UpdateChanged(table, keyWhere, key, fields, stamps);
+    tx.Commit();
+    return written;
+}
+
+QString LiveEndColumn(const QString& table) {
+    // The tables whose rows end by another column than 终止日期.
+    static const QHash<QString, QString> ends = {{QStringLiteral("员工档案"), QStringLiteral("离职日期")},
+                                                 {QStringLiteral("XZ文件名称"), QStringLiteral("撤消日期")}};
+    return ends.value(table, QStringLiteral("终止日期"));
+}
+
 QString Locked(const QString& table) { return table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 
 QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes, Holding holding) {
     constexpr qsizetype kCodesAStatement = 1000;
-    const QString also = holding == Holding::LiveRow ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
+    const QString also = holding == Holding::LiveRow ? QStringLiteral(" AND %1 IS NULL").arg(LiveEndColumn(table)) : QString();
     QStringList gone;
     QSet<QString> named;
     for (qsizetype at = 0; at < codes.size(); at += kCodesAStatement) {

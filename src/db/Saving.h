@@ -24,10 +24,11 @@ namespace Sql {
 
 // How a column is read for the window, and so how what is stored is compared with what
 // the window read:
-// - Text: a null reads as empty;
+// - Text: a null reads as empty; compared as the window shows it, whatever its line
+//   breaks (CR LF, LF or CR) and blanks after its end (as SQL Server compares texts);
 // - Trimmed: the same, blanks at both ends dropped;
-// - Lines: a multi-line text, compared whatever its line breaks (CR LF or LF); a changed
-//   one is written with CR LF, as the suite's programs store a line break;
+// - Lines: a multi-line text, compared as Text; a changed one is written with CR LF, as
+//   the suite's programs store a line break;
 // - Number: a number (a null reads as 0), compared as a number;
 // - Flag: a yes/no (Row::Flag);
 // - Date / DateTime: a date, or a date and time to the second (a null reads as no date),
@@ -84,6 +85,22 @@ Update UpdateChanged(const QString& table, const QString& keyWhere, const QVaria
 // caller's, when one is open).
 Update DeleteAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields);
 
+// Holds the row of `table` found by `keyWhere` with `key` to the end of the caller's
+// transaction (Locked) and tells whether it is still the record the window read: Saved
+// when each field's stored value, read as its `as` reads it, is the field's `read` (every
+// row of the key, where a table holds one twice); Gone when no row has the key;
+// ChangedMeanwhile otherwise. Nothing is written. Call it inside the write's Transaction.
+Update HeldAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& fields);
+
+// An end, switch or tick of a record: writes `fields` as UpdateChanged writes them, only
+// while each field of `shown` (the record as the window shows it: its code, name and the
+// other columns the user sees) is still what the window read. Another's rename of the
+// record, or a new record stored under its key, refuses it (ChangedMeanwhile); nothing is
+// written then. One transaction (the caller's, when one is open) holds the row from the
+// check to the write.
+Update UpdateAsRead(const QString& table, const QString& keyWhere, const QVariantList& key, const QList<Field>& shown,
+                    const QList<Field>& fields, const QList<QPair<QString, QVariant>>& stamps = {});
+
 // The children the user added to a list and those removed from it, from the list as the
 // window read it and as the user left it; each in the order of its own list.
 template <class T> struct Difference {
@@ -130,9 +147,12 @@ QString Locked(const QString& table);
 // whole table), never one statement a code nor the whole table; only a statement that
 // finds fewer codes than it asked for (or was given one twice) is read again, by code, to
 // name those gone. Table and column come from the code, never from input.
-// Which rows of the table hold a code for CodesNotStored: any row, or only a live one (its
-// 终止日期 null: a department another ended meanwhile counts as gone, as one deleted does).
+// Which rows of the table hold a code for CodesNotStored: any row, or only a live one (a
+// department, position, office or subject whose 终止日期 is null, an employee whose 离职日期
+// is null, a document kind whose 撤消日期 is null: one another ended meanwhile counts as
+// gone, as one deleted does). LiveEndColumn names the column that ends a row of a table.
 enum class Holding { AnyRow, LiveRow };
+QString LiveEndColumn(const QString& table);
 QStringList CodesNotStored(const QString& table, const QString& column, const QStringList& codes,
                            Holding holding = Holding::AnyRow);
 
