@@ -33,18 +33,18 @@ DeptPostTree* InstanceOf(TreeView* tree) {
 }
 
 // The department list indexed for the build, by position in the list. A code that the
-// list gives more than once counts by its first row only.
+// list gives more than once counts by the one row it stands under (IndexRows).
 struct DeptPostTree::Index {
-    std::vector<int> unique;  // first row of each code, list order
+    std::vector<int> unique;  // the row each code stands by, in the list order of its first row
     std::vector<int> roots;   // of those, the rows without a superior
     // The rows whose superior is row r, in list order: kids[start[r]] … kids[start[r + 1] - 1].
     std::vector<int> start, kids;
-    std::vector<int> superior;  // the first row of each row's superior; -1 when it has none in the list
+    std::vector<int> superior;  // the row of each row's superior; -1 when it has none in the list
     // For deferred subtrees: the departments a whole build places below each row, and
     // whether a whole build reaches the row from a top-level department at all.
     std::vector<int> below;
     std::vector<char> reached;
-    QHash<QString, int> row;  // code -> its first row
+    QHash<QString, int> row;  // code -> the row it stands by
     int ChildCount(int r) const { return start[size_t(r) + 1] - start[size_t(r)]; }
 };
 
@@ -77,9 +77,105 @@ void DeptPostTree::PrepareTree(TreeView* tree, bool checkBoxes) {
     if (checkBoxes && !tree->CheckBoxes()) tree->SetCheckBoxes(true);
 }
 
-// A department occurs once in the build: the first row of a code wins. Children are
-// indexed by superior, each list in list order. Linear in the number of rows.
+// A department occurs once in the build. Of its rows (links that tie give several) it
+// stands under the first whose superior the tree shows, as a walk from the top-level
+// departments through every row would place it; a department none of whose superiors
+// is shown counts by its first row. Children are indexed by superior, each list in list
+// order. Linear in the number of rows when no department comes twice.
 void DeptPostTree::IndexChildren() { IndexRows(departments_, *index_); }
+
+namespace {
+// For the departments that come more than once: the row each stands under.
+//   first: the first row of each code, list order; next[r]: the next row of r's code
+//   (-1 after its last); up[r]: the first row of r's superior code, -2 for no superior,
+//   -1 for a superior not in the list. choice[f]: the row chosen for the code whose
+//   first row is f (f itself on entry).
+void ChooseAmongTies(const std::vector<int>& first, const std::vector<int>& next, const std::vector<int>& up,
+                     std::vector<int>& choice) {
+    const size_t n = up.size();
+    std::vector<int> tied;
+    for (int f : first)
+        if (next[size_t(f)] >= 0) tied.push_back(f);
+    if (tied.empty()) return;
+
+    // The departments some walk through any of the rows reaches from the top.
+    std::vector<int> start(n + 1, 0), below;
+    for (size_t r = 0; r < n; ++r)
+        if (up[r] >= 0) ++start[size_t(up[r]) + 1];
+    for (size_t r = 0; r < n; ++r) start[r + 1] += start[r];
+    below.assign(size_t(start[n]), 0);
+    {
+        std::vector<int> at(start.begin(), start.end() - 1);
+        for (size_t r = 0; r < n; ++r) {
+            if (up[r] < 0) continue;
+            below[size_t(at[size_t(up[r])]++)] = int(r);
+        }
+    }
+    std::vector<int> codeOf(n, -1);
+    for (int f : first)
+        for (int r = f; r >= 0; r = next[size_t(r)]) codeOf[size_t(r)] = f;
+    std::vector<char> shown(n, 0);
+    std::vector<int> queue;
+    for (size_t r = 0; r < n; ++r)
+        if (up[r] == -2 && !shown[size_t(codeOf[r])]) {
+            shown[size_t(codeOf[r])] = 1;
+            queue.push_back(codeOf[r]);
+        }
+    for (size_t k = 0; k < queue.size(); ++k)
+        for (int j = start[size_t(queue[k])]; j < start[size_t(queue[k]) + 1]; ++j) {
+            const int c = codeOf[size_t(below[size_t(j)])];
+            if (!shown[size_t(c)]) {
+                shown[size_t(c)] = 1;
+                queue.push_back(c);
+            }
+        }
+
+    // First guess: the first row whose superior can be shown at all.
+    for (int f : tied) {
+        if (!shown[size_t(f)]) continue;
+        for (int r = f; r >= 0; r = next[size_t(r)])
+            if (up[size_t(r)] == -2 || (up[size_t(r)] >= 0 && shown[size_t(up[size_t(r)])])) {
+                choice[size_t(f)] = r;
+                break;
+            }
+    }
+    // Superiors that can be shown may still hang off one another in a circle. Each
+    // department that comes twice moves to an earlier row whose superior is in the tree
+    // and not below it (or, not in the tree itself, to the first row that puts it
+    // there), until none moves: the tree only grows and each move goes to an earlier
+    // row, so this ends; every department that can be shown then is.
+    enum Walk { Below, Reached, Unreached };
+    const size_t codes = first.size();
+    const auto walk = [&](int from, int self) {
+        size_t steps = 0;
+        for (int k = from;;) {
+            if (k == self) return Below;
+            const int p = up[size_t(choice[size_t(k)])];
+            if (p == -2) return Reached;
+            if (p == -1 || ++steps > codes) return Unreached;
+            k = p;
+        }
+    };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int f : tied) {
+            if (!shown[size_t(f)]) continue;
+            const bool placed = walk(f, -1) == Reached;
+            for (int r = f; r >= 0; r = next[size_t(r)]) {
+                if (placed && r == choice[size_t(f)]) break;
+                const int p = up[size_t(r)];
+                if (p == -2 || (p >= 0 && walk(p, f) == Reached)) {
+                    if (choice[size_t(f)] != r) {
+                        choice[size_t(f)] = r;
+                        moved = true;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+}
 
 void DeptPostTree::IndexRows(const QList<DepartmentEntry>& departments_, Index& x) {
     const int n = int(departments_.size());
@@ -90,14 +186,37 @@ void DeptPostTree::IndexRows(const QList<DepartmentEntry>& departments_, Index& 
     x.reached.clear();
     x.unique.reserve(size_t(n));
     x.row.reserve(n);
+    // The rows of each code, chained from its first row.
+    std::vector<int> next(size_t(n), -1), last(size_t(n), -1);
+    bool repeats = false;
     for (int i = 0; i < n; ++i) {
         const auto at = x.row.constFind(departments_[i].code);
         if (at == x.row.constEnd()) {
             x.row.insert(departments_[i].code, i);
             x.unique.push_back(i);
+            last[size_t(i)] = i;
+        } else {
+            next[size_t(last[size_t(*at)])] = i;
+            last[size_t(*at)] = i;
+            repeats = true;
         }
     }
-    // Each department under the first row of its superior's code; one whose superior
+    if (repeats) {
+        std::vector<int> up(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            const QString& code = departments_[i].superior;
+            if (code.isEmpty()) up[size_t(i)] = -2;
+            else if (const auto at = x.row.constFind(code); at != x.row.constEnd()) up[size_t(i)] = *at;
+        }
+        std::vector<int> choice(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) choice[size_t(i)] = i;
+        ChooseAmongTies(x.unique, next, up, choice);
+        for (int& f : x.unique) {
+            f = choice[size_t(f)];
+            x.row[departments_[f].code] = f;
+        }
+    }
+    // Each department under the row its superior's code stands by; one whose superior
     // is not in the list is not reachable.
     std::vector<int>& superior = x.superior;
     superior.assign(size_t(n), -1);
@@ -115,9 +234,9 @@ void DeptPostTree::IndexRows(const QList<DepartmentEntry>& departments_, Index& 
     }
     for (int r = 0; r < n; ++r) x.start[size_t(r) + 1] += x.start[size_t(r)];
     x.kids.assign(size_t(x.start[size_t(n)]), 0);
-    std::vector<int> next(x.start.begin(), x.start.end() - 1);
+    std::vector<int> fill(x.start.begin(), x.start.end() - 1);
     for (int i : x.unique)
-        if (superior[size_t(i)] >= 0) x.kids[size_t(next[size_t(superior[size_t(i)])]++)] = i;
+        if (superior[size_t(i)] >= 0) x.kids[size_t(fill[size_t(superior[size_t(i)])]++)] = i;
 }
 
 // Depth first below the given parents, without recursion (chains may be deep). A

@@ -114,7 +114,10 @@ public:
     // nodes to the tree and to the second tree (the trees are not cleared first; a
     // department already in a tree is not added again). Then adds all positions when
     // positionNodes is AllPositionsAtOnce, and applies expandFirstNode. Linear in the
-    // number of departments. Returns false only when an OpenSuperior query failed.
+    // number of departments. A department the list gives more than once (links that tie)
+    // is placed once, under the first of its rows whose superior the tree shows (a row
+    // without superior puts it at the top). Returns false only when an OpenSuperior
+    // query failed.
     bool LoadDepartments();
     // The same from a department list read before (DeptPostData::ReadDepartments with the
     // options' rule, order and exclusions), for a screen that changes its tree only once

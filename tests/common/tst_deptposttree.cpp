@@ -79,6 +79,43 @@ void UserCheck(QTreeWidgetItem* node, bool on) {
     Drive::TickNode(tree, tree->objectName(), TreeView::Key(node), on);
 }
 
+// Where every build must place the departments of the rows it was given: a department
+// that some row leads to from the top is shown exactly once, under the superior of one
+// of its rows (at the top for a row without superior), and none of its earlier rows
+// names a superior that is shown and not below it (nor no superior at all).
+void CheckPlacement(const QList<DeptPostData::DepartmentEntry>& rows, TreeView& view) {
+    QHash<QString, QStringList> superiors, below;
+    QStringList top;
+    for (const auto& e : rows) {
+        superiors[e.code] << e.superior;
+        if (e.superior.isEmpty()) top << e.code;
+        else below[e.superior] << e.code;
+    }
+    QSet<QString> reached(top.cbegin(), top.cend());
+    for (QStringList queue = top; !queue.isEmpty();)
+        for (const QString& c : below.value(queue.takeFirst()))
+            if (!reached.contains(c)) {
+                reached.insert(c);
+                queue << c;
+            }
+    for (const QString& code : superiors.keys()) {
+        QTreeWidgetItem* node = view.Node(DeptPostTree::DepartmentKey(code));
+        QCOMPARE(bool(node), reached.contains(code));
+        if (!node) continue;
+        const QString at = node->parent() ? DeptPostTree::Code(node->parent()) : QString();
+        const QStringList of = superiors.value(code);
+        const qsizetype chosen = of.indexOf(at);
+        QVERIFY2(chosen >= 0, qPrintable(code + " under " + at));
+        for (qsizetype i = 0; i < chosen; ++i) {
+            QVERIFY2(!of[i].isEmpty(), qPrintable(code + " belongs at the top"));
+            QTreeWidgetItem* earlier = view.Node(DeptPostTree::DepartmentKey(of[i]));
+            bool underIt = false;
+            for (QTreeWidgetItem* p = earlier; p && !underIt; p = p->parent()) underIt = p == node;
+            QVERIFY2(!earlier || underIt, qPrintable(code + " belongs under " + of[i]));
+        }
+    }
+}
+
 void Positions() {
     // Department 1: two posts (entered out of order), one ended, one without category.
     // Department 2 has none. Department 3's category row is missing.
@@ -202,6 +239,62 @@ private slots:
         for (const DeptPostData::DepartmentEntry& e : DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode))
             rows << e.code + '>' + e.superior;
         QCOMPARE(rows, (QStringList{"1>", "2>", "3>1", "4>1", "4>2", "5>1"}));
+    }
+
+    // Links that tie give a department a row each; it stands under the first of them
+    // whose superior is shown, whatever the first row's superior is (ended, missing, or
+    // itself below the department), at the top for a tied link without superior, and
+    // under the first row when both superiors are shown. Every build alike: whole,
+    // deferred, the picker that opens again.
+    void tiedLinksStandUnderAShownSuperior_data() {
+        QTest::addColumn<QString>("depts");
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("the first superior ended")
+            << "1! 2 3 31" << "3>1@2021-01-01;3>2@2021-01-01;31>3" << "$2\n  $3\n    $31" << "$2\n  $3\n    $31";
+        QTest::newRow("the first superior missing")
+            << "1 2 3 31" << "3>0@2021-01-01;3>2@2021-01-01;31>3" << "$1\n$2\n  $3\n    $31" << "$1\n$2\n  $3\n    $31";
+        QTest::newRow("both superiors shown: the first row")
+            << "1 2 3 31" << "3>2@2021-01-01;3>1@2021-01-01;31>3" << "$1\n  $3\n    $31\n$2" << "$1\n  $3\n    $31\n$2";
+        QTest::newRow("one day in two forms, the first superior ended")
+            << "1! 2 3 31" << "3>1@2021/1/1;3>2@2021-01-01;31>3" << "$2\n  $3\n    $31" << "$2\n  $3\n    $31";
+        QTest::newRow("midnight written out and the bare day, the first superior missing")
+            << "1 2 3" << "3>0@2021-01-01 00:00:00;3>2@2021-1-1" << "$1\n$2\n  $3" << "$1\n$2\n  $3";
+        QTest::newRow("the first superior stands below the department")
+            << "1 2 3" << "3>1@2021-01-01;3>2@2021-01-01;1>3" << "$2\n  $3\n    $1" << "$2\n  $3\n    $1";
+        QTest::newRow("a tied superior placed by its own tie")
+            << "1! 2 3 4 5!" << "4>1@2021-01-01;4>2@2021-01-01;3>4@2021-01-01;3>5@2021-01-01"
+            << "$2\n  $4\n    $3" << "$2\n  $4\n    $3";
+        QTest::newRow("a tie with no superior: the top")
+            << "1 2 3" << "3>1@2021-01-01;3>@2021-01-01" << "$1\n$2\n$3" << "$1\n$2\n$3";
+        QTest::newRow("no superior of the tie shown")
+            << "1 2 3 31" << "3>8@2021-01-01;3>9@2021-01-01;31>3" << "$1\n$2" << "$1\n$2";
+        QTest::newRow("an older link under a shown superior stays aside")
+            << "1! 2 3" << "3>2@2019-01-01;3>1@2021-01-01;3>8@2021-01-01" << "$2" << "$2\n  $3";
+    }
+    void tiedLinksStandUnderAShownSuperior() {
+        QFETCH(QString, depts);
+        QFETCH(QString, links);
+        QFETCH(QString, latest);
+        QFETCH(QString, open);
+        TestDb db;
+        Org(depts, links);
+        for (auto rule : {DeptPostTree::LatestSuperior, DeptPostTree::OpenSuperior})
+            for (int build = 0; build < 3; ++build) {
+                TreeView view;
+                DeptPostTree tree(&view);
+                tree.options.superiorRule = rule;
+                tree.options.order = DeptPostTree::ByCode;
+                tree.options.deferSubtrees = build == 1;
+                if (build == 2) QVERIFY(tree.Refresh());
+                else QVERIFY(tree.LoadDepartments());
+                for (const auto& e : tree.Departments()) view.Node(DeptPostTree::DepartmentKey(e.code));
+                const QString expected = rule == DeptPostTree::LatestSuperior ? latest : open;
+                QCOMPARE(Text(&view), expected);
+                QCOMPARE(view.Count(), expected.isEmpty() ? 0 : int(expected.count('\n') + 1));
+                CheckPlacement(tree.Departments(), view);
+            }
     }
 
     // A build with deferred subtrees shows the top level and counts every department;
@@ -430,7 +523,9 @@ private slots:
 
     // A tree kept between openings is made current from a fresh read each time: over
     // random changes by another console (names, ends, new departments, moves in any
-    // stored form of a date) it reads as a fresh build with the same options, keeps the
+    // stored form of a date, links that tie on one start under superiors in use, ended
+    // or missing) it reads as a fresh build with the same options, places each department
+    // under a superior shown as its rows allow, keeps the
     // ticks, the open nodes and the selected node on the departments still shown, and
     // when nothing changed it keeps its very nodes.
     void refreshEqualsAFreshBuild_data() {
@@ -460,13 +555,13 @@ private slots:
         QRandomGenerator random(20260105);
         const QStringList forms{"2031-%1-%2", "2031/%1/%2", "2031/%1/%2 10:20:30", "2031-%1-%2T08:00"};
         int changed = 0, kept = 0;
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0; step < 84; ++step) {
             QStringList codes;
             for (const QSqlRecord& r : db.Rows("SELECT 职能部门编号 FROM 职能部门new ORDER BY 职能部门ID")) codes << r.value(0).toString();
             const QString code = codes[random.bounded(int(codes.size()))];
             const QString another = codes[random.bounded(int(codes.size()))];
             const QString date = forms[random.bounded(int(forms.size()))].arg(1 + step / 28).arg(1 + step % 28);
-            switch (random.bounded(6)) {
+            switch (random.bounded(7)) {
             case 0: other.Exec("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = ?", {QString("名%1\r\n改").arg(step), code}); break;
             case 1: other.Exec("UPDATE 职能部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
             case 2:
@@ -475,6 +570,17 @@ private slots:
                 break;
             case 3: other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {code, another, date}); break;
             case 4: other.Exec("UPDATE 上级部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
+            case 5: {
+                // Two links of one start, written in two forms: a tie, its superiors in
+                // use, ended or missing.
+                const QString third = random.bounded(3) == 0 ? QString("X%1").arg(step) : codes[random.bounded(int(codes.size()))];
+                const QDate day(2031, 1 + step / 28, 1 + step % 28);
+                other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {code, another, day.toString("yyyy-MM-dd")});
+                other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)",
+                           {code, third, day.toString(random.bounded(2) ? "yyyy/M/d" : "yyyy-MM-dd 00:00:00")});
+                if (random.bounded(2)) other.Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = ?", {another});
+                break;
+            }
             default: break;  // nothing changed
             }
             // The user's place in the tree: a tick, an open node, a selected node.
@@ -503,6 +609,7 @@ private slots:
             for (const QString& key : std::as_const(all))
                 if (fresh.Node(key)) QVERIFY2(view.Node(key), qPrintable(key));  // deferred ones are made
             QCOMPARE(Text(&view), Text(&fresh));
+            CheckPlacement(built.Departments(), fresh);
             for (QTreeWidgetItemIterator it(&view); *it; ++it) {
                 const QString key = TreeView::Key(*it);
                 QCOMPARE((*it)->text(0), fresh.Node(key)->text(0));
