@@ -561,7 +561,7 @@ private slots:
             const QString code = codes[random.bounded(int(codes.size()))];
             const QString another = codes[random.bounded(int(codes.size()))];
             const QString date = forms[random.bounded(int(forms.size()))].arg(1 + step / 28).arg(1 + step % 28);
-            switch (random.bounded(7)) {
+            switch (random.bounded(8)) {
             case 0: other.Exec("UPDATE 职能部门new SET 职能部门名称 = ? WHERE 职能部门编号 = ?", {QString("名%1\r\n改").arg(step), code}); break;
             case 1: other.Exec("UPDATE 职能部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
             case 2:
@@ -570,15 +570,22 @@ private slots:
                 break;
             case 3: other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {code, another, date}); break;
             case 4: other.Exec("UPDATE 上级部门new SET 终止日期 = CASE WHEN 终止日期 IS NULL THEN '2026-01-05' END WHERE 职能部门编号 = ?", {code}); break;
-            case 5: {
-                // Two links of one start, written in two forms: a tie, its superiors in
-                // use, ended or missing.
-                const QString third = random.bounded(3) == 0 ? QString("X%1").arg(step) : codes[random.bounded(int(codes.size()))];
+            case 5:
+            case 6: {
+                // A new department with two links of one start, written in two forms: a
+                // tie whose first row (by superior code) names a department ended, one
+                // missing or one in use.
+                const QString tied = QString("T%1").arg(step);
+                other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '并')", {tied});
+                const int kind = random.bounded(3);
+                const QString first = kind == 0 ? QString("0E%1").arg(step) : kind == 1 ? QString("0X%1").arg(step) : another;
+                if (kind == 0)
+                    other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES (?, '撤', '2026-01-05')", {first});
+                const QString second = codes[random.bounded(int(codes.size()))];
                 const QDate day(2031, 1 + step / 28, 1 + step % 28);
-                other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {code, another, day.toString("yyyy-MM-dd")});
+                other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)", {tied, first, day.toString("yyyy-MM-dd")});
                 other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, ?)",
-                           {code, third, day.toString(random.bounded(2) ? "yyyy/M/d" : "yyyy-MM-dd 00:00:00")});
-                if (random.bounded(2)) other.Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = ?", {another});
+                           {tied, second, day.toString(random.bounded(2) ? "yyyy/M/d" : "yyyy-MM-dd 00:00:00")});
                 break;
             }
             default: break;  // nothing changed
