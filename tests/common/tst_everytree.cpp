@@ -1,0 +1,550 @@
+// Every screen the console registers, opened on the demo database: the trees, pickers,
+// check lists and combo boxes of departments and subjects each window shows, the ones
+// behind its ▼ and … buttons and behind a cell of its grids included, are opened, then
+// another console renames every department and subject, ends a department and a subject,
+// adds a department and moves one to another superior; then the window's own gestures
+// that show them again (the picker opened again, another record chosen and the first one
+// again, the window left and come back to) must show the departments and subjects as
+// stored now: no name as it was before the rename, no ended department where the window
+// showed no ended one, the moved department under its new superior. And each check list
+// that belongs to a record: ticked for one record, another record chosen, it shows that
+// record's ticks as a fresh window shows them, nothing of the first.
+#include "Driver.h"
+#include "OtherAdmin.h"
+
+#include "common/EditedRecord.h"
+#include "common/FlexGrid.h"
+#include "common/MsgBox.h"
+#include "common/Screens.h"
+#include "common/TreeView.h"
+#include "db/Sql.h"
+#include "documents/AttachmentViewer.h"
+#include "shell/frmToExcel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+// Windows that still keep a copy of what they show, known today: each is said as
+// expected to fail (XFAIL) until its screen reads afresh; then its line goes, and a line
+// left for a window that passes fails the sweep (XPASS). Empty these lists once every
+// screen reads its trees, pickers and check lists when it shows them.
+// Trees, pickers and combo boxes kept from an earlier reading:
+const QMap<QString, QString> kKeepsACopy = {
+    {"Frm非本部门制单人设置", "the department tree is kept from the load"},
+    {"Frm预算计划体系设置", "Combo10's departments on the plan route page are kept from their first reading"},
+    {"frmRole", "the department tree (TreeView2) is kept from the load"},
+    {"frmXZ文件默认流转路径设置", "the department tree behind ▼ is kept from its first opening"},
+    {"frm会计科目浏览", "the subject tree is kept from the load"},
+    {"frm会计科目设置", "the subject tree is kept from the load"},
+    {"frm供应商设置", "the department tree is kept from the load"},
+    {"frm印章设置", "the department tree behind Command9 is kept from the load"},
+    {"frm合同会签路径详细设置", "the department tree behind ▼ is kept from its first opening"},
+    {"frm奖金类审批流程设置", "the department trees are kept from the load"},
+    {"frm授权处理项目设置", "the department tree is kept from the load"},
+    {"frm授权部门设置", "the department check tree (TreeView2) is kept from the load"},
+    {"frm报销审批路径设置", "the department picker behind Command1 is kept from its first opening"},
+    {"frm押金项目设置", "the subject tree is kept from the load"},
+    {"frm收费项目设置", "the subject tree is kept from the load"},
+    {"frm文件紧急程度及处理时限设置", "the department tree behind Command7 is kept from its first opening"},
+    {"frm管理处设置", "the department tree is kept from the load"},
+    {"frm签报流程设置", "the department tree is kept from the load"},
+    {"frm紧急程度时间段设置", "the department tree (TreeView2) is kept from the load"},
+};
+// Check lists whose ticks outlive the record they were ticked for:
+const QMap<QString, QString> kTicksOutliveTheRecord = {
+};
+
+// Windows that are no screen of their own data.
+const QStringList kNotSwept = {"frmLogin", "frmToExcel", "frmAbout"};
+
+// ctest runs the screens in groups (EVERYTREE=1..kGroups): screen i of the sorted registry
+// is in group i % kGroups + 1. Unset, every screen runs.
+constexpr int kGroups = 4;
+
+const QString kRenamed = QStringLiteral("改");
+
+void DropTyping(const QWidget* w) {
+    for (EditedRecord* r : w->findChildren<EditedRecord*>()) r->ClearTyped();
+}
+
+// A gesture with nothing typed; a question it asks is answered 取消.
+void Poke(QWidget* w, const std::function<void()>& gesture) {
+    if (w) DropTyping(w);
+    Drive::ClearMessages();
+    for (int i = 0; i < 3; ++i) Drive::Answer(vbCancel);
+    gesture();
+    Drive::Settle();
+    DialogHooks::Clear();
+}
+
+bool Wordless(const QAbstractButton* b) {
+    return !std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// The buttons of the window (not of a dialog it holds) that open a picker: shown, usable,
+// without words (a ▼, a …).
+QStringList Pickers(const QWidget* w) {
+    QStringList names;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && Wordless(b) && !b->objectName().isEmpty() && b->window() == w->window())
+            names << b->objectName();
+    return names;
+}
+
+// The lists of the window the user chooses a record in: shown, usable, without check
+// boxes, at least two lines.
+QList<QPointer<QAbstractItemView>> RecordLists(const QWidget* w) {
+    QList<QPointer<QAbstractItemView>> out;
+    for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) {
+        if (!l->isVisible() || !l->isEnabled() || l->window() != w->window()) continue;
+        bool inCombo = false;
+        for (QWidget* p = l->parentWidget(); p && !inCombo; p = p->parentWidget()) inCombo = qobject_cast<QComboBox*>(p);
+        if (inCombo) continue;
+        if (auto* t = qobject_cast<TreeView*>(l); t && t->CheckBoxes()) continue;
+        if (auto* g = qobject_cast<FlexGrid*>(l)) {
+            if (g->Rows() - g->FixedRows() >= 2) out << l;
+            continue;
+        }
+        if (l->model() && l->model()->rowCount() >= 2) out << l;
+    }
+    return out;
+}
+
+QModelIndex Line(QAbstractItemView* list, int i) {
+    if (auto* g = qobject_cast<FlexGrid*>(list)) {
+        int col = g->FixedCols();
+        while (col < g->Cols() && (g->isColumnHidden(col) || g->columnWidth(col) <= 0)) ++col;
+        return g->model()->index(g->FixedRows() + i, col);
+    }
+    return list->model()->index(i, 0);
+}
+
+// What the stored rows were before the other console's changes, and what it changed.
+struct Organisation {
+    QMultiHash<QString, QString> oldNames;  // code -> name before the rename
+    QString ended;                          // a department ended meanwhile
+    QString endedSubject;
+    QString moved, movedTo;                 // a department moved to another superior
+    QString endedBefore;                    // a department ended before the window opened
+    QString endedSubjectBefore;             // a subject ended before the window opened
+};
+
+Organisation Change(const TestDb& db) {
+    Organisation o;
+    for (const QSqlRecord& r : db.Rows("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new"))
+        o.oldNames.insert(r.value(0).toString(), r.value(1).toString());
+    for (const QSqlRecord& r : db.Rows("SELECT 科目代号, 科目名称 FROM 财务科目"))
+        o.oldNames.insert(r.value(0).toString(), r.value(1).toString());
+    // A department with a superior and none below it ends; another, with a superior and
+    // none below it, moves under a top department's other child.
+    const auto leaves = db.Rows(
+        "SELECT d.职能部门编号, l.上级部门编号 FROM 职能部门new d JOIN 上级部门new l ON l.职能部门编号 = d.职能部门编号"
+        " WHERE d.终止日期 IS NULL AND l.终止日期 IS NULL AND LENGTH(d.职能部门编号) = 6"
+        " AND NOT EXISTS (SELECT 1 FROM 上级部门new c WHERE c.上级部门编号 = d.职能部门编号)"
+        " ORDER BY d.职能部门编号");
+    o.ended = leaves.first().value(0).toString();
+    o.moved = leaves.last().value(0).toString();
+    o.movedTo = leaves.first().value(1).toString();
+    if (o.movedTo == leaves.last().value(1).toString()) o.movedTo = QStringLiteral("0101");
+    const auto before = db.Rows("SELECT 职能部门编号 FROM 职能部门new WHERE 终止日期 IS NOT NULL ORDER BY 职能部门编号");
+    if (!before.isEmpty()) o.endedBefore = before.first().value(0).toString();
+    const auto subjectsBefore = db.Rows("SELECT 科目代号 FROM 财务科目 WHERE 终止日期 IS NOT NULL ORDER BY 科目代号");
+    if (!subjectsBefore.isEmpty()) o.endedSubjectBefore = subjectsBefore.first().value(0).toString();
+    const auto subjects = db.Rows(
+        "SELECT s.科目代号 FROM 财务科目 s WHERE s.终止日期 IS NULL"
+        " AND NOT EXISTS (SELECT 1 FROM 财务科目 c WHERE c.上级科目代号 = s.科目代号) ORDER BY s.科目代号 DESC");
+    o.endedSubject = subjects.first().value(0).toString();
+
+    OtherAdmin other(db);
+    other.Exec("UPDATE 职能部门new SET 职能部门名称 = 职能部门名称 || ?", {kRenamed});
+    other.Exec("UPDATE 财务科目 SET 科目名称 = 科目名称 || ?", {kRenamed});
+    other.Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = ?", {o.ended});
+    other.Exec("UPDATE 财务科目 SET 终止日期 = '2026-01-05' WHERE 科目代号 = ?", {o.endedSubject});
+    other.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置) VALUES ('0177', '新设部', '02', 900, 900)");
+    other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0177', '01', '2026-01-05')");
+    other.Exec("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2026-01-05')", {o.moved, o.movedTo});
+    return o;
+}
+
+// The texts of what a window shows of the organisation: its trees' nodes (those made),
+// its lists' lines and its combo boxes' entries, shown ones only; by where they stand.
+
+class Scan {
+public:
+    Scan(const Organisation& o, QString where) : o_(o), where_(std::move(where)) {}
+
+    // Every tree, list and combo box of the window shown now.
+    void Window(const QWidget* w) {
+        for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) {
+            if (!l->isVisible() || qobject_cast<FlexGrid*>(l)) continue;
+            bool inCombo = false;
+            for (QWidget* p = l->parentWidget(); p && !inCombo; p = p->parentWidget()) inCombo = qobject_cast<QComboBox*>(p);
+            if (inCombo) continue;
+            if (auto* t = qobject_cast<TreeView*>(l)) Tree(t);
+            else Lines(l);
+        }
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            if (!c->isVisible()) continue;
+            for (int i = 0; i < c->count(); ++i) Text(c->objectName(), c->itemText(i));
+        }
+    }
+    QStringList faults;
+
+private:
+    void Fault(const QString& list, const QString& what) {
+        const QString line = where_ + QStringLiteral(", ") + list + QStringLiteral(": ") + what;
+        if (!faults.contains(line)) faults << line;
+    }
+    // A text that names a department or subject by its code and its name as it was.
+    void Text(const QString& list, const QString& text) {
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (int i = 0; i + 1 < words.size(); ++i)
+            if (o_.oldNames.contains(words[i], words[i + 1]) && !words[i + 1].endsWith(kRenamed))
+                Fault(list, QStringLiteral("\"%1\" shown as it was before the rename").arg(text));
+    }
+    void Lines(QAbstractItemView* l) {
+        QAbstractItemModel* m = l->model();
+        if (!m) return;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent); ++r) {
+                const QModelIndex i = m->index(r, 0, parent);
+                Text(l->objectName(), i.data().toString());
+                walk(i);
+            }
+        };
+        walk(QModelIndex());
+    }
+    void Tree(TreeView* t) {
+        // A tree that showed an ended department (subject) shows ended ones.
+        const bool showsEnded = (!o_.endedBefore.isEmpty() && t->MadeNode(QLatin1Char('$') + o_.endedBefore)) ||
+                                (!o_.endedSubjectBefore.isEmpty() && t->MadeNode(QLatin1Char('$') + o_.endedSubjectBefore));
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            const QString key = TreeView::Key(*it);
+            const QString text = (*it)->text(0);
+            if (!key.startsWith(QLatin1Char('$'))) {
+                Text(t->objectName(), text);
+                continue;
+            }
+            const QString code = key.mid(1);
+            for (const QString& old : o_.oldNames.values(code))
+                if (text == old || text.endsWith(QLatin1Char(' ') + old))
+                    Fault(t->objectName(), QStringLiteral("node %1 \"%2\" shown as it was before the rename").arg(key, text));
+            if (!showsEnded && (code == o_.ended || code == o_.endedSubject) && o_.oldNames.contains(code))
+                Fault(t->objectName(), QStringLiteral("node %1 shown though it ended").arg(key));
+            if (code == o_.moved && (*it)->parent() && t->MadeNode(QLatin1Char('$') + o_.movedTo) &&
+                TreeView::Key((*it)->parent()) != QLatin1Char('$') + o_.movedTo)
+                Fault(t->objectName(), QStringLiteral("node %1 under %2, not under %3 where it moved").arg(key, TreeView::Key((*it)->parent()), o_.movedTo));
+        }
+    }
+
+    const Organisation& o_;
+    QString where_;
+};
+
+// Closes each window shown modally (a picker's dialog) as the user would; while a scan
+// is set, scans it first.
+class Modals : public QObject {
+public:
+    Modals() {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { Tick(); });
+        timer->start(30);
+    }
+    std::function<void(QWidget*)> inside;
+    QStringList seen;
+
+private:
+    void Tick() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || busy_) return;
+        busy_ = true;
+        const QPointer<QWidget> alive(modal);
+        Drive::Settle();
+        if (alive) seen << alive->objectName();
+        if (alive && inside) inside(alive);
+        if (alive) {
+            DropTyping(alive);
+            alive->close();
+        }
+        busy_ = false;
+    }
+    bool busy_ = false;
+};
+
+// The pages of the window's tabs, the window itself first.
+QList<std::pair<QPointer<QTabWidget>, int>> Pages(QWidget* w) {
+    QList<std::pair<QPointer<QTabWidget>, int>> pages{{nullptr, -1}};
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) pages << std::pair{QPointer<QTabWidget>(tabs), i};
+    return pages;
+}
+bool OnPage(QWidget* w, const QPointer<QTabWidget>& tabs, int page) {
+    if (!tabs) return true;
+    if (!tabs->isVisible() || !tabs->isTabEnabled(page)) return false;
+    DropTyping(w);
+    tabs->setCurrentIndex(page);
+    Drive::Settle();
+    return tabs && tabs->currentIndex() == page;
+}
+
+// Every cell of the first line of the window's grids (a cell may show a picker's button).
+void ClickCells(QWidget* w) {
+    for (const QPointer<FlexGrid> grid : w->findChildren<FlexGrid*>()) {
+        if (!grid || !grid->isVisible() || grid->window() != w->window() || grid->Rows() <= grid->FixedRows()) continue;
+        for (int c = grid->FixedCols(); c < grid->Cols() && c < 12; ++c) {
+            if (!w || !grid || grid->Rows() <= grid->FixedRows()) break;
+            if (grid->ColWidth(c) <= 0) continue;
+            const QModelIndex cell = grid->model()->index(grid->FixedRows(), c);
+            Poke(w, [&] { Drive::ClickAt(grid, cell); });
+        }
+    }
+}
+
+// The window on each page: its pickers opened (each ▼ and … pressed; one that closed an
+// open picker pressed again), then `each` run.
+void OpenEverything(const QPointer<QWidget>& w, const std::function<void(const QString&)>& each) {
+    for (const auto& [tabs, page] : Pages(w)) {
+        if (!w || !OnPage(w, tabs, page)) continue;
+        const QString at = tabs ? QStringLiteral(" (page %1)").arg(tabs->tabText(page)) : QString();
+        each(at);
+        QStringList pressed;
+        for (int round = 0; round < 2 && w; ++round) {
+            if (round == 1) ClickCells(w);
+            for (const QString& name : Pickers(w)) {
+                if (!w || pressed.contains(name)) continue;
+                auto* b = w->findChild<QPushButton*>(name);
+                if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                pressed << name;
+                int shownBefore = 0;
+                for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) shownBefore += l->isVisible();
+                Poke(w, [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+                if (!w) return;
+                int shownAfter = 0;
+                for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) shownAfter += l->isVisible();
+                if (shownAfter < shownBefore && b && b->isVisible() && b->isEnabled())
+                    Poke(w, [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+                if (w) each(at + QStringLiteral(" ") + name);
+            }
+        }
+    }
+}
+
+// The gestures that show a window's lists again: the window left for another and come
+// back to, another record chosen in each record list and the first one again.
+void ShowAgain(const QPointer<QWidget>& w) {
+    if (!w) return;
+    {
+        QWidget elsewhere;
+        elsewhere.resize(200, 100);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        Drive::Settle();
+    }
+    if (!w) return;
+    w->activateWindow();
+    if (QWidget* top = w->window()) top->activateWindow();
+    Drive::Settle();
+    for (const QPointer<QAbstractItemView>& list : RecordLists(w)) {
+        if (!w || !list || !list->isVisible()) continue;
+        Poke(w, [&] { Drive::ClickAt(list, Line(list, 1)); });
+        if (!w || !list || !list->isVisible()) continue;
+        Poke(w, [&] { Drive::ClickAt(list, Line(list, 0)); });
+    }
+}
+
+// The ticks of a check list: a tree's ticked nodes, a list's ticked lines.
+QStringList Ticks(QAbstractItemView* l) {
+    QStringList out;
+    if (auto* t = qobject_cast<TreeView*>(l)) {
+        for (QTreeWidgetItemIterator it(t); *it; ++it)
+            if (TreeView::Checked(*it)) out << TreeView::Key(*it);
+        return out;
+    }
+    QAbstractItemModel* m = l->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        if (m->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked) out << m->index(r, 0).data().toString();
+    return out;
+}
+bool IsCheckList(QAbstractItemView* l) {
+    if (!l->isVisible() || !l->isEnabled()) return false;
+    if (auto* t = qobject_cast<TreeView*>(l)) return t->CheckBoxes() && t->Count() > 0;
+    if (auto* lw = qobject_cast<QListWidget*>(l))
+        return lw->count() > 0 && (lw->item(0)->flags() & Qt::ItemIsUserCheckable);
+    return false;
+}
+QList<QPointer<QAbstractItemView>> CheckLists(const QWidget* w) {
+    QList<QPointer<QAbstractItemView>> out;
+    for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>())
+        if (l->window() == w->window() && IsCheckList(l)) out << l;
+    return out;
+}
+// A click of the user on the tick box of a line (its left end, where the box stands);
+// whether the line's tick changed.
+bool ClickTick(QWidget* w, QAbstractItemView* l, const QModelIndex& at) {
+    const QVariant before = at.data(Qt::CheckStateRole);
+    l->scrollTo(at);
+    const QRect r = l->visualRect(at);
+    for (int x = 3; x < 30 && at.isValid(); x += 3) {
+        Poke(w, [&] { QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(r.left() + x, r.center().y())); });
+        if (!w || !at.isValid()) return false;
+        if (at.data(Qt::CheckStateRole) != before) return true;
+    }
+    return false;
+}
+// A tick by the user on the first line or node that is not ticked and takes a tick.
+bool TickOne(QWidget* w, QAbstractItemView* l) {
+    QAbstractItemModel* m = l->model();
+    QList<QPersistentModelIndex> lines;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < m->rowCount(parent) && lines.size() < 20; ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            if (i.data(Qt::CheckStateRole).toInt() != Qt::Checked && (i.flags() & Qt::ItemIsUserCheckable) &&
+                (i.flags() & Qt::ItemIsEnabled))
+                lines << i;
+            if (auto* t = qobject_cast<QTreeView*>(l); t && t->isExpanded(i)) walk(i);
+        }
+    };
+    walk(QModelIndex());
+    for (const QPersistentModelIndex& i : lines)
+        if (i.isValid() && ClickTick(w, l, i)) return true;
+    return false;
+}
+
+QString Where(const QString& screen, const QString& at) { return screen + at; }
+}
+
+class TestEveryTree : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TestSupport::InitEnvironment();
+        AttachmentViewer::SetCacheFolder(cache_.path());
+        AttachmentViewer::SetOpener([](const QUrl&) { return true; });
+        DesktopOpen::SetOpener([](const QUrl&) { return true; });
+    }
+
+    void showsWhatIsStored_data() { Rows(); }
+    // Opened, changed by another console, shown again by the window's own gestures: what
+    // it shows is what is stored now.
+    void showsWhatIsStored() {
+        QFETCH(QString, screen);
+        ScreenFixture fx(Demo());
+        Modals modals;
+        Drive::ClearMessages();
+        QPointer<QWidget> w(Screens::Show(screen));
+        if (!w) QSKIP("the window does not open without an opener's key");
+        Drive::Settle();
+        OpenEverything(w, [](const QString&) {});
+        if (!w || !w->isVisible()) {
+            w = Screens::Show(screen);
+            if (!w) QSKIP("the window closed itself");
+            Drive::Settle();
+        }
+        const Organisation o = Change(fx.db);
+        QStringList faults;
+        modals.inside = [&](QWidget* dialog) {
+            Scan scan(o, screen + QStringLiteral(" → ") + dialog->objectName());
+            scan.Window(dialog);
+            faults << scan.faults;
+        };
+        ShowAgain(w);
+        OpenEverything(w, [&](const QString& at) {
+            if (!w) return;
+            Scan scan(o, Where(screen, at));
+            scan.Window(w);
+            for (const QString& f : std::as_const(scan.faults))
+                if (!faults.contains(f)) faults << f;
+        });
+        Report(kKeepsACopy, screen, faults);
+    }
+
+    void checkListsBelongToTheirRecord_data() { Rows(); }
+    // A check list that belongs to the record chosen: ticked for one record, another
+    // record chosen (the unsaved tick given up), it shows the ticks of that record as a
+    // window that shows it first does.
+    void checkListsBelongToTheirRecord() {
+        QFETCH(QString, screen);
+        ScreenFixture fx(Demo());
+        Modals modals;
+        QPointer<QWidget> w(Screens::Show(screen));
+        if (!w) QSKIP("the window does not open without an opener's key");
+        Drive::Settle();
+        QStringList faults;
+        bool any = false;
+        for (const auto& [tabs, page] : Pages(w)) {
+            if (!w || !OnPage(w, tabs, page)) continue;
+            const QString at = tabs ? QStringLiteral(" (page %1)").arg(tabs->tabText(page)) : QString();
+            for (const QPointer<QAbstractItemView>& records : RecordLists(w)) {
+                if (!w || !records || !records->isVisible() || CheckLists(w).isEmpty()) continue;
+                // The second record's ticks as its first showing shows them.
+                Poke(w, [&] { Drive::ClickAt(records, Line(records, 1)); });
+                if (!w || !records) break;
+                QMap<QString, QStringList> second;
+                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) second[l->objectName()] = Ticks(l);
+                Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
+                if (!w || !records) break;
+                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) {
+                    if (!w || !l || !records) break;
+                    const QString name = l->objectName();
+                    if (!second.contains(name) || !TickOne(w, l)) continue;
+                    any = true;
+                    // Choosing another record gives the tick up when asked.
+                    DropTyping(w);
+                    Drive::ClearMessages();
+                    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
+                    Drive::ClickAt(records, Line(records, 1));
+                    Drive::Settle();
+                    DialogHooks::Clear();
+                    if (!w || !l) break;
+                    if (l->isVisible() && Ticks(l) != second.value(name))
+                        faults << Where(screen, at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
+                                                          .arg(name, records->objectName(), Ticks(l).join(','), second.value(name).join(','));
+                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
+                }
+            }
+        }
+        if (!any) QSKIP("no check list that belongs to a record");
+        Report(kTicksOutliveTheRecord, screen, faults);
+    }
+
+private:
+    static ScreenFixture::Options Demo() {
+        ScreenFixture::Options options;
+        options.demo = true;
+        return options;
+    }
+    static void Rows() {
+        QTest::addColumn<QString>("screen");
+        QStringList screens = Screens::Registered();
+        screens.sort();
+        const int group = qEnvironmentVariableIntValue("EVERYTREE");
+        for (int i = 0; i < screens.size(); ++i) {
+            const QString& s = screens[i];
+            if (kNotSwept.contains(s) || (group > 0 && i % kGroups + 1 != group)) continue;
+            QTest::newRow(qPrintable(s)) << s;
+        }
+    }
+    static void Report(const QMap<QString, QString>& known, const QString& screen, const QStringList& faults) {
+        if (known.contains(screen)) {
+            const QString why = known.value(screen);
+            QEXPECT_FAIL("", qPrintable(why), Abort);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.mid(0, 25).join('\n')));
+    }
+
+    QTemporaryDir cache_;
+};
+
+QTEST_MAIN(TestEveryTree)
+#include "tst_everytree.moc"
