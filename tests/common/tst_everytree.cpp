@@ -1,6 +1,8 @@
 // Every screen the console registers, opened on the demo database: the trees, pickers,
 // check lists and combo boxes of departments and subjects each window shows, the ones
-// behind its ▼ and … buttons and behind a cell of its grids included, are opened, then
+// behind its buttons (▼ and … first, then the others but those that close it; one a
+// press brings out, such as a cell's ▼ after 添加, next), behind a cell of its grids and
+// behind the ▼ and … of a dialog it opens included, are opened, then
 // another console renames every department and subject, ends a department and a subject,
 // adds a department and moves one to another superior; then the window's own gestures
 // that show them again (the picker opened again, another record chosen and the first one
@@ -92,14 +94,19 @@ bool Wordless(const QAbstractButton* b) {
     return !std::any_of(b->text().cbegin(), b->text().cend(), [](QChar c) { return c.isLetter(); });
 }
 
-// The buttons of the window (not of a dialog it holds) that open a picker: shown, usable,
-// without words (a ▼, a …).
+// A button that closes its window.
+bool Closes(const QAbstractButton* b) {
+    static const QStringList closing = {"关闭", "退出", "取消", "确定", "返回"};
+    return closing.contains(b->text().remove(QLatin1Char('&')).trimmed());
+}
+// The buttons of the window (not of a dialog it holds) that may open a picker or a dialog:
+// shown, usable, not closing it; those without words (a ▼, a …) first.
 QStringList Pickers(const QWidget* w) {
-    QStringList names;
+    QStringList wordless, worded;
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->isEnabled() && Wordless(b) && !b->objectName().isEmpty() && b->window() == w->window())
-            names << b->objectName();
-    return names;
+        if (b->isVisible() && b->isEnabled() && !Closes(b) && !b->objectName().isEmpty() && b->window() == w->window())
+            (Wordless(b) ? wordless : worded) << b->objectName();
+    return wordless + worded;
 }
 
 // The lists of the window the user chooses a record in: shown, usable, without check
@@ -273,6 +280,13 @@ private:
         Drive::Settle();
         if (alive) seen << alive->objectName();
         if (alive && inside) inside(alive);
+        // Its pickers opened (a ▼ or … of its own), each seen as the dialog is.
+        for (QPushButton* b : alive ? alive->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+            if (!alive || !b->isVisible() || !b->isEnabled() || !Wordless(b) || b->window() != alive->window()) continue;
+            const QPointer<QPushButton> button(b);
+            Poke(alive, [&] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); });
+            if (alive && inside) inside(alive);
+        }
         if (alive) {
             DropTyping(alive);
             alive->close();
@@ -298,6 +312,13 @@ bool OnPage(QWidget* w, const QPointer<QTabWidget>& tabs, int page) {
     return tabs && tabs->currentIndex() == page;
 }
 
+// The first button of the window that may open a picker and was not pressed yet.
+QString NextPicker(const QWidget* w, const QStringList& pressed) {
+    for (const QString& name : Pickers(w))
+        if (!pressed.contains(name)) return name;
+    return QString();
+}
+
 // Every cell of the first line of the window's grids (a cell may show a picker's button).
 void ClickCells(QWidget* w) {
     for (const QPointer<FlexGrid> grid : w->findChildren<FlexGrid*>()) {
@@ -321,11 +342,11 @@ void OpenEverything(const QPointer<QWidget>& w, const std::function<void(const Q
         QStringList pressed;
         for (int round = 0; round < 2 && w; ++round) {
             if (round == 1) ClickCells(w);
-            for (const QString& name : Pickers(w)) {
-                if (!w || pressed.contains(name)) continue;
-                auto* b = w->findChild<QPushButton*>(name);
-                if (!b || !b->isVisible() || !b->isEnabled()) continue;
+            // A button another brings out (a cell's ▼ after 添加) is pressed next.
+            for (QString name; w && !(name = NextPicker(w, pressed)).isEmpty();) {
                 pressed << name;
+                const QPointer<QPushButton> b = w->findChild<QPushButton*>(name);
+                if (!b || !b->isVisible() || !b->isEnabled()) continue;
                 int shownBefore = 0;
                 for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) shownBefore += l->isVisible();
                 Poke(w, [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
