@@ -65,7 +65,8 @@ struct ParentColumn {
     const char* what;
 };
 // The columns that name a parent record, read from the schema and the saves that write
-// them. A table's own row takes the first entry that names it, else the entry for any table.
+// them. A table's own row takes the first entry that names it, else the entry for any table
+// (but for the parent's own code in the parent's table).
 const ParentColumn kParentColumns[] = {
     {"*", "职能部门编号", "职能部门new", "职能部门编号", "department"},
     {"*", "上级部门编号", "职能部门new", "职能部门编号", "department"},
@@ -117,7 +118,7 @@ std::optional<Parent> ParentOf(const QString& table, const QString& column) {
     for (const ParentColumn& p : kParentColumns)
         if (eq(table, p.table) && eq(column, p.column)) return Parent{p.parentTable, p.parentColumn, p.what};
     for (const ParentColumn& p : kParentColumns)
-        if (qstrcmp(p.table, "*") == 0 && eq(column, p.column) && !eq(table, p.parentTable))
+        if (qstrcmp(p.table, "*") == 0 && eq(column, p.column) && !(eq(table, p.parentTable) && eq(column, p.parentColumn)))
             return Parent{p.parentTable, p.parentColumn, p.what};
     return std::nullopt;
 }
@@ -782,6 +783,9 @@ private slots:
             << "void F(const R& r, const R& n) { Sql::UpdateChanged(\"设置管理处\", \"GYD_ID = ?\", {r.id}, "
                "{{\"对应部门代号\", Sql::As::Text, r.dept, n.dept}}); }"
             << L{"UPDATE 设置管理处: names a department with no check of 职能部门new stored"};
+        QTest::newRow("a record under a record of its own table")
+            << "void F() { Sql::Execute(\"INSERT INTO 财务科目 (科目代号, 上级科目代号) VALUES (?, ?)\", {}); }"
+            << L{"INSERT 财务科目: names a subject with no check of 财务科目 stored"};
         QTest::newRow("a text of the file used by a function")
             << "const char* const kInsert = \"INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES (?, ?)\";\nvoid F() { Sql::Execute(kInsert, {}); }"
             << L{"INSERT FWXZK: an insert that names no parent (list it with its reason)"};

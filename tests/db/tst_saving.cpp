@@ -770,7 +770,7 @@ private slots:
         QCOMPARE(int(Sql::UpdateAsRead("设置管理处", "GYD_DH = ?", {"01"}, shown, {{"终止日期", Sql::As::Date, read.end, day}},
                                        {{"czydh", "B"}})),
                  outcome);
-        QVERIFY2(Stored(db, "终止日期").startsWith(end), qPrintable(Stored(db, "终止日期")));
+        QCOMPARE(Stored(db, "终止日期").left(10), end);
         QCOMPARE(Stored(db, "GYD_Name"), name);
     }
 
@@ -780,24 +780,26 @@ private slots:
         QTest::addColumn<Through>("through");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("otherDate");  // a date of the row that ends nothing
         for (Through t : {Through::Embedded, Through::Odbc}) {
             const char* on = t == Through::Embedded ? "embedded" : "ODBC";
-            QTest::newRow(qPrintable(QString("employees, ") + on)) << t << "员工档案" << "工号";
-            QTest::newRow(qPrintable(QString("document kinds, ") + on)) << t << "XZ文件名称" << "文件编号";
+            QTest::newRow(qPrintable(QString("employees, ") + on)) << t << "员工档案" << "工号" << "入职日期";
+            QTest::newRow(qPrintable(QString("document kinds, ") + on)) << t << "XZ文件名称" << "文件编号" << "设置日期";
         }
     }
     void aParentEndedByItsOwnColumnIsGone() {
         QFETCH(Through, through);
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QFETCH(QString, otherDate);
         TestDb db;
         const QString end = Sql::LiveEndColumn(table);
         const QString insert = "INSERT INTO " + table + " (" + column + ", " + end + ") VALUES (?, ?)";
         db.Exec(insert, {"A1", QVariant()});
         db.Exec(insert, {"A2", "2024-01-01"});
         db.Exec(insert, {"A3", QVariant()});
-        // A row ended by another column than its own end stays in use.
-        if (table != QLatin1String("XZ文件名称")) db.Exec("UPDATE " + table + " SET 入职日期 = '2030-01-01' WHERE " + column + " = 'A3'");
+        // A row with another date than its own end stays in use.
+        db.Exec("UPDATE " + table + " SET " + otherDate + " = '2030-01-01' WHERE " + column + " = 'A3'");
         Connect(db, through);
         Sql::Transaction tx;
         QCOMPARE(Sql::CodesNotStored(table, column, {"A1", "A2", "A3", "A4"}, Sql::Holding::LiveRow), (QStringList{"A2", "A4"}));
