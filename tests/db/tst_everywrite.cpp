@@ -126,8 +126,8 @@ std::optional<Parent> ParentOf(const QString& table, const QString& column) {
 // The column that ends a parent's row, where its rows end: a write goes only under one in
 // use. Empty where the parent's rows do not end.
 QString EndColumnOf(const QString& parentTable, const QHash<QString, QStringList>& schema) {
-    const QString end = parentTable == QLatin1String("员工档案")     ? QStringLiteral("离职日期")
-                        : parentTable == QLatin1String("XZ文件名称") ? QStringLiteral("撤消日期")
+    const QString end = parentTable == QStringLiteral("员工档案")     ? QStringLiteral("离职日期")
+                        : parentTable == QStringLiteral("XZ文件名称") ? QStringLiteral("撤消日期")
                                                                    : QStringLiteral("终止日期");
     return schema.value(parentTable).contains(end, Qt::CaseInsensitive) ? end : QString();
 }
@@ -786,6 +786,10 @@ private slots:
         QTest::newRow("a record under a record of its own table")
             << "void F() { Sql::Execute(\"INSERT INTO 财务科目 (科目代号, 上级科目代号) VALUES (?, ?)\", {}); }"
             << L{"INSERT 财务科目: names a subject with no check of 财务科目 stored"};
+        QTest::newRow("an employee read held, employed or not")
+            << "void F(const R& r) {\n if (!Sql::Exists(\"SELECT 1 FROM \" + Sql::Locked(\"员工档案\") + \" WHERE 工号 = ? AND 终止日期 IS NULL\", {r.no})) return;\n"
+               " Sql::Execute(\"INSERT INTO 授权小区 (工号) VALUES (?)\", {r.no});\n}"
+            << L{"INSERT 授权小区: names a employee with 员工档案 checked stored but not in use"};
         QTest::newRow("a text of the file used by a function")
             << "const char* const kInsert = \"INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ) VALUES (?, ?)\";\nvoid F() { Sql::Execute(kInsert, {}); }"
             << L{"INSERT FWXZK: an insert that names no parent (list it with its reason)"};
