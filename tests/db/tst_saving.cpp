@@ -697,6 +697,149 @@ private slots:
         QCOMPARE(Sql::CodesNotStored("设置管理处", "GYD_DH", {"01", "03"}, Sql::Holding::LiveRow), QStringList{});
     }
 
+    // The office held as the window read it, inside the save's transaction: the same
+    // record, another's change to a shown column, or no record at all; nothing written.
+    void aRecordIsHeldAsRead_data() {
+        QTest::addColumn<Through>("through");
+        QTest::addColumn<QString>("other");  // another's write before the check
+        QTest::addColumn<int>("outcome");
+        for (Through t : {Through::Embedded, Through::Odbc}) {
+            const char* on = t == Through::Embedded ? "embedded" : "ODBC";
+            const auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QString(what) + ", " + on)); };
+            row("as read") << t << QString() << int(Sql::Update::Saved);
+            row("its remark stored with LF") << t << "UPDATE 设置管理处 SET 管理处基本情况 = '一行' || char(10) || '二行'"
+                                             << int(Sql::Update::Saved);
+            row("renamed") << t << "UPDATE 设置管理处 SET GYD_Name = '北山'" << int(Sql::Update::ChangedMeanwhile);
+            row("ended") << t << "UPDATE 设置管理处 SET 终止日期 = '2024-01-01'" << int(Sql::Update::ChangedMeanwhile);
+            row("deleted") << t << "DELETE FROM 设置管理处" << int(Sql::Update::Gone);
+            row("its start moved") << t << "UPDATE 设置管理处 SET 开始日期 = '2024-01-01'" << int(Sql::Update::ChangedMeanwhile);
+        }
+    }
+    void aRecordIsHeldAsRead() {
+        QFETCH(Through, through);
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        TestDb db;
+        StoreOffice(db);
+        Connect(db, through);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const Office read;
+        const QString before = Stored(db, "GYD_Name") + Stored(db, "管理处基本情况") + Stored(db, "终止日期");
+        {
+            Sql::Transaction tx;
+            QCOMPARE(int(Sql::HeldAsRead("设置管理处", "GYD_DH = ?", {"01"}, Fields(read, read))), outcome);
+            tx.Commit();
+        }
+        QCOMPARE(Stored(db, "GYD_Name") + Stored(db, "管理处基本情况") + Stored(db, "终止日期"), before);
+    }
+
+    // An end of the office the window shows: refused when another renamed it or ended it
+    // otherwise meanwhile, done when another made the same end, gone when it was deleted.
+    void anEndActsOnTheRecordShown_data() {
+        QTest::addColumn<Through>("through");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("end");   // the end stored after
+        QTest::addColumn<QString>("name");  // the name stored after
+        for (Through t : {Through::Embedded, Through::Odbc}) {
+            const char* on = t == Through::Embedded ? "embedded" : "ODBC";
+            const auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QString(what) + ", " + on)); };
+            row("as read: ended") << t << QString() << int(Sql::Update::Saved) << "2024-06-30" << "南山";
+            row("another renamed it") << t << "UPDATE 设置管理处 SET GYD_Name = '北山'" << int(Sql::Update::ChangedMeanwhile) << ""
+                                      << "北山";
+            row("another made the same end") << t << "UPDATE 设置管理处 SET 终止日期 = '2024-06-30'" << int(Sql::Update::Saved)
+                                             << "2024-06-30" << "南山";
+            row("another ended it on another day") << t << "UPDATE 设置管理处 SET 终止日期 = '2024-01-31'"
+                                                   << int(Sql::Update::ChangedMeanwhile) << "2024-01-31" << "南山";
+            row("another deleted it") << t << "DELETE FROM 设置管理处" << int(Sql::Update::Gone) << "" << "";
+        }
+    }
+    void anEndActsOnTheRecordShown() {
+        QFETCH(Through, through);
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        QFETCH(QString, end);
+        QFETCH(QString, name);
+        TestDb db;
+        StoreOffice(db);
+        Connect(db, through);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const Office read;
+        const QList<Sql::Field> shown = {{"GYD_DH", Sql::As::Text, "01", "01"}, {"GYD_Name", Sql::As::Trimmed, read.name, read.name}};
+        const QDate day(2024, 6, 30);
+        QCOMPARE(int(Sql::UpdateAsRead("设置管理处", "GYD_DH = ?", {"01"}, shown, {{"终止日期", Sql::As::Date, read.end, day}},
+                                       {{"czydh", "B"}})),
+                 outcome);
+        QCOMPARE(Stored(db, "终止日期").left(10), end);
+        QCOMPARE(Stored(db, "GYD_Name"), name);
+    }
+
+    // A save goes only under an employee still employed and a document kind not revoked:
+    // each ends by its own column.
+    void aParentEndedByItsOwnColumnIsGone_data() {
+        QTest::addColumn<Through>("through");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("otherDate");  // a date of the row that ends nothing
+        for (Through t : {Through::Embedded, Through::Odbc}) {
+            const char* on = t == Through::Embedded ? "embedded" : "ODBC";
+            QTest::newRow(qPrintable(QString("employees, ") + on)) << t << "员工档案" << "工号" << "入职日期";
+            QTest::newRow(qPrintable(QString("document kinds, ") + on)) << t << "XZ文件名称" << "文件编号" << "设置日期";
+        }
+    }
+    void aParentEndedByItsOwnColumnIsGone() {
+        QFETCH(Through, through);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, otherDate);
+        TestDb db;
+        const QString end = Sql::LiveEndColumn(table);
+        const QString insert = "INSERT INTO " + table + " (" + column + ", " + end + ") VALUES (?, ?)";
+        db.Exec(insert, {"A1", QVariant()});
+        db.Exec(insert, {"A2", "2024-01-01"});
+        db.Exec(insert, {"A3", QVariant()});
+        // A row with another date than its own end stays in use.
+        db.Exec("UPDATE " + table + " SET " + otherDate + " = '2030-01-01' WHERE " + column + " = 'A3'");
+        Connect(db, through);
+        Sql::Transaction tx;
+        QCOMPARE(Sql::CodesNotStored(table, column, {"A1", "A2", "A3", "A4"}, Sql::Holding::LiveRow), (QStringList{"A2", "A4"}));
+        QCOMPARE(Sql::CodesNotStored(table, column, {"A1", "A2", "A3", "A4"}), QStringList{"A4"});
+    }
+
+    // A text compares as the window shows it: empty or null, its line breaks in any form,
+    // blanks after its end; any other difference is a change.
+    void aTextComparesAsTheWindowShowsIt_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("read");
+        QTest::addColumn<bool>("same");
+        const QVariant null = Sql::NullText();
+        QTest::newRow("null and empty") << null << QVariant("") << true;
+        QTest::newRow("empty and null") << QVariant("") << null << true;
+        QTest::newRow("CR LF and LF") << QVariant("一行\r\n二行") << QVariant("一行\n二行") << true;
+        QTest::newRow("CR and LF") << QVariant("一行\r二行") << QVariant("一行\n二行") << true;
+        QTest::newRow("blanks after the end") << QVariant("南山  ") << QVariant("南山") << true;
+        QTest::newRow("null and a blank") << null << QVariant(" ") << true;
+        QTest::newRow("blanks before") << QVariant("  南山") << QVariant("南山") << false;
+        QTest::newRow("another text") << QVariant("北山") << QVariant("南山") << false;
+        QTest::newRow("a text and null") << QVariant("南山") << null << false;
+        QTest::newRow("a line break inside and a blank") << QVariant("一行\r\n二行") << QVariant("一行 二行") << false;
+        QTest::newRow("two line breaks and one") << QVariant("一行\n\n二行") << QVariant("一行\n二行") << false;
+        QTest::newRow("letters of another case") << QVariant("abc") << QVariant("ABC") << false;
+    }
+    void aTextComparesAsTheWindowShowsIt() {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, read);
+        QFETCH(bool, same);
+        QCOMPARE(Sql::Same(Sql::As::Text, stored, read), same);
+        QCOMPARE(Sql::Same(Sql::As::Lines, stored, read), same);
+        QCOMPARE(Sql::Same(Sql::As::Text, read, stored), same);
+        // The guard reads it so: a stored text the window read as `read` is the record shown.
+        TestDb db;
+        db.Exec("INSERT INTO 系统设置表 (名称, 值) VALUES ('地址', ?)", {stored});
+        Sql::Transaction tx;
+        QCOMPARE(Sql::HeldAsRead("系统设置表", "名称 = ?", {"地址"}, {{"值", Sql::As::Text, read, read}}) == Sql::Update::Saved, same);
+    }
+
     // The children a user added and removed, whatever another did to the others.
     void differenceOfALists() {
         const auto d = Sql::DifferenceOf<QString>({"PR1", "PR2", "PR3"}, {"PR3", "PR4", "PR1", "PR4"});

@@ -6,6 +6,7 @@
 // every date column its saves compare with what the window read: each must be one of
 // those exercised here, or compared as a date.
 #include "OtherAdmin.h"
+#include "SourceScan.h"
 #include "StoredForms.h"
 #include "TestSupport.h"
 #include "ThroughOdbc.h"
@@ -28,39 +29,7 @@
 #include <iterator>
 
 namespace {
-// ---------------------------------------------------------------- the sources
-
-// The checkout the test program was built from: CONSOLE_SOURCE_DIR (set by ctest), else
-// found from this file's own path.
-QString SourceRoot() {
-    const QString given = qEnvironmentVariable("CONSOLE_SOURCE_DIR");
-    if (!given.isEmpty()) return given;
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-}
-
-QString ReadText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
-
-struct Source {
-    QString path;  // from the checkout's root: "src/organisation/SpecialRightData.cpp"
-    QString text;
-};
-
-QList<Source> ConsoleSources() {
-    QList<Source> sources;
-    const QDir root(SourceRoot());
-    QDirIterator it(root.absoluteFilePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        sources.append({root.relativeFilePath(path), ReadText(path)});
-    }
-    std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.path < b.path; });
-    return sources;
-}
+using namespace SourceScan;
 
 // The date columns of the schema, in lower case: every DATETIME column, and the text
 // columns named as dates (…日期, …date) that keep a date as text.
@@ -87,124 +56,6 @@ QSet<QString> SchemaDateColumns() {
     QDirIterator it(QDir(SourceRoot()).absoluteFilePath(QStringLiteral("src/db/schema")), {QStringLiteral("*.sql")}, QDir::Files);
     while (it.hasNext()) ddl << ReadText(it.next());
     return DateColumns(ddl);
-}
-
-// ---------------------------------------------------------------- C++ text
-
-// A quoted text of the code: where its opening quote stands, the index past its closing
-// quote, and what it holds (escapes as written).
-struct Literal {
-    qsizetype begin = 0, end = 0;
-    QString text;
-};
-// The code with its comments and the insides of its quoted texts blanked (the same
-// length, line breaks kept), and its quoted texts.
-struct Lexed {
-    QString masked;
-    QList<Literal> literals;
-};
-
-bool IdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80; }
-
-Lexed Lex(const QString& s) {
-    Lexed out{s, {}};
-    const qsizetype n = s.size();
-    const auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to && k < n; ++k)
-            if (s[k] != u'\n') out.masked[k] = u' ';
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'/') {
-            qsizetype e = s.indexOf(u'\n', i);
-            if (e < 0) e = n;
-            blank(i, e);
-            i = e;
-        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
-            e = e < 0 ? n : e + 2;
-            blank(i, e);
-            i = e;
-        } else if (c == u'\'' && !(i > 0 && s[i - 1].isDigit())) {  // not a digit separator
-            qsizetype k = i + 1;
-            while (k < n && s[k] != u'\'') k += s[k] == u'\\' ? 2 : 1;
-            blank(i + 1, k);
-            i = k + 1;
-        } else if (c == u'"') {
-            const bool raw = i > 0 && s[i - 1] == u'R' && (i < 2 || !IdentChar(s[i - 2]) || s[i - 2] == u'8' ||
-                                                           s[i - 2] == u'u' || s[i - 2] == u'U' || s[i - 2] == u'L');
-            qsizetype k = i + 1;
-            QString text;
-            if (raw) {
-                const qsizetype open = s.indexOf(u'(', k);
-                const QString close = QLatin1Char(')') + s.mid(k, open - k) + QLatin1Char('"');
-                qsizetype e = s.indexOf(close, open + 1);
-                if (e < 0) e = n;
-                text = s.mid(open + 1, e - open - 1);
-                k = e + close.size() - 1;
-            } else {
-                while (k < n && s[k] != u'"') {
-                    if (s[k] == u'\\' && k + 1 < n) text += s[k++];
-                    text += s[k++];
-                }
-            }
-            out.literals.append({i, k + 1, text});
-            blank(i + 1, k);
-            i = k + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
-
-int LineAt(const QString& s, qsizetype at) { return int(QStringView(s).left(at).count(u'\n')) + 1; }
-
-// The bracket that closes the one at `open` ((, { or [), counting the brackets of the
-// masked code between; -1 when it is not closed.
-qsizetype Closing(const QString& masked, qsizetype open) {
-    int depth = 0;
-    for (qsizetype k = open; k < masked.size(); ++k) {
-        const QChar c = masked[k];
-        if (c == u'(' || c == u'{' || c == u'[') ++depth;
-        else if ((c == u')' || c == u'}' || c == u']') && --depth == 0) return k;
-    }
-    return -1;
-}
-
-qsizetype SkipBlanksBack(const QString& masked, qsizetype at) {
-    while (at >= 0 && masked[at].isSpace()) --at;
-    return at;
-}
-qsizetype SkipBlanks(const QString& masked, qsizetype at) {
-    while (at < masked.size() && masked[at].isSpace()) ++at;
-    return at;
-}
-// The word that ends at `at` (inclusive), and where it begins.
-QString WordBefore(const QString& masked, qsizetype at, qsizetype* begin = nullptr) {
-    qsizetype b = at;
-    while (b >= 0 && (IdentChar(masked[b]) || masked[b] == u':')) --b;
-    if (begin) *begin = b + 1;
-    return masked.mid(b + 1, at - b);
-}
-
-// Quoted texts that the code writes one after another ("a" "b") make one text.
-struct Chunk {
-    qsizetype begin = 0, end = 0;
-    QString text;
-};
-QList<Chunk> Chunks(const Lexed& lexed) {
-    QList<Chunk> chunks;
-    for (const Literal& l : lexed.literals) {
-        if (!chunks.isEmpty() && QStringView(lexed.masked).sliced(chunks.last().end, l.begin - chunks.last().end).trimmed().isEmpty()) {
-            chunks.last().end = l.end;
-            chunks.last().text += l.text;
-            continue;
-        }
-        chunks.append({l.begin, l.end, l.text});
-    }
-    return chunks;
 }
 
 // ---------------------------------------------------------------- SQL text
