@@ -55,6 +55,11 @@ ProfitSave SaveProfitFormula(qint64 systemId, qint64 itemId, const QString& subj
     if (out.result == SaveResult::Saved && *stored != out.expansion.text &&
         *stored != BudgetFormula::Renumber(read, BudgetFormula::PlacesMoved(order, now.ids)))
         out.result = SaveResult::ChangedMeanwhile;
+    // The total item's subject, stored with the system, is stored and in use, held until
+    // the save commits.
+    if (out.result == SaveResult::Saved && !subjectCode.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {subjectCode}, Sql::Holding::LiveRow).isEmpty())
+        out.result = SaveResult::SubjectGone;
     if (out.result != SaveResult::Saved) {
         tx.Commit();  // nothing written
         return out;

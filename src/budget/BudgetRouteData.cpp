@@ -42,6 +42,18 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
         out.outcome = Appended::SystemGone;
         return out;
     }
+    // The department and the position are stored, held until the insert commits: a step
+    // is never stored under one another deleted (an orphan). The tab offers ended
+    // departments and positions too, so an ended one is accepted: stored is the rule.
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::AnyRow)
+             .isEmpty()) {
+        out.outcome = Appended::DepartmentGone;
+        return out;
+    }
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {postCode}, Sql::Holding::AnyRow).isEmpty()) {
+        out.outcome = Appended::PositionGone;
+        return out;
+    }
     out.number = NextCode::NextNumber(
         Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
                         QStringLiteral(" WHERE 体系ID = ?"),

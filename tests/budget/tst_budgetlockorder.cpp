@@ -115,7 +115,7 @@ private slots:
             BudgetSystemData::UpdateSystem(fx.s, read, now);
         }) << QStringList{system, routes};
         QTest::newRow("system ended") << Save([](const Fixture& fx) {
-            BudgetSystemData::SetSystemEnd(fx.s, QDate(), QDate(2024, 6, 30));
+            BudgetSystemData::SetSystemEnd(BudgetSystemData::LoadSystems(fx.s).value(0), QDate(2024, 6, 30));
         }) << QStringList{system};
         QTest::newRow("system deleted") << Save([](const Fixture& fx) {
             BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.u).value(0));
@@ -151,7 +151,7 @@ private slots:
             BudgetAdjustData::UpdateRoute(fx.id["T1"], {"T1", "调整"}, {"T1", "调整甲"});
         }) << QStringList{routes};
         QTest::newRow("adjustment route ended") << Save([](const Fixture& fx) {
-            BudgetAdjustData::StopRoute(fx.id["T1"], QDate(), QDate(2024, 6, 30));
+            BudgetAdjustData::StopRoute(BudgetAdjustData::LoadRoutes("S").value(0), QDate(2024, 6, 30));
         }) << QStringList{routes};
         QTest::newRow("adjustment route deleted") << Save([](const Fixture&) {
             BudgetAdjustData::DeleteRoute(BudgetAdjustData::LoadRoutes("S").value(0), BudgetAdjustData::LoadSteps("T1"));
