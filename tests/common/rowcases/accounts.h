@@ -259,7 +259,7 @@ inline QList<RowCase> LiveSubjectCases() {
              Drive::Answer(vbNo);
              Drive::Click(w, "comSave");
              QCOMPARE(Drive::Messages(), QStringList{"会计科目信息已经保存完毕,是否继续新增!"});
-             QCOMPARE(StoredSubject(db, "660109").section('|', 0, 2), QString("660109|新下级|6601"));
+             QCOMPARE(JoinedRows(db, "SELECT 科目名称, 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660109'"), QStringList{"新下级|6601"});
              QCOMPARE(StoredSubjectsBut(db, "660109").size(), before.size());
          }},
         {"会计科目设置: 新增下级科目 ticked after another added 6603: the tree read again, 6603 the parent", Chart,
