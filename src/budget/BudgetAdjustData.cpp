@@ -189,6 +189,11 @@ SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDe
                       const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
     if (!RouteStored(routeCode)) return SaveResult::RouteGone;
+    // The step held first (the lock order: the steps before the departments and positions).
+    if (!Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算调整审批路径")),
+                                     QStringLiteral("ID = ? AND 审批路径编号 = ?")),
+                     {id, routeCode}))
+        return SaveResult::NotFound;
     // A department or position the step is pointed to anew must be stored and not ended,
     // checked before the write, so a refusal writes nothing (the ones the step keeps are
     // not looked at).

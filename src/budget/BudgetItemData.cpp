@@ -236,6 +236,13 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
         out.systemGone = true;
         return out;
     }
+    // The item's subject is stored and in use, held until the insert commits (after the
+    // system, before the items: the lock order).
+    if (!Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {in.code}, Sql::Holding::LiveRow).isEmpty()) {
+        tx.Commit();  // nothing written
+        out.subjectGone = true;
+        return out;
+    }
     const Active before = ReadActive(systemId, true);
     const qsizetype slot = order.indexOf(0);
     QList<qint64> shown = order;
@@ -245,12 +252,6 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
     if (merged.changedMeanwhile) {
         tx.Commit();  // nothing written
         out.changedMeanwhile = true;
-        return out;
-    }
-    // The item's subject is stored and in use, held until the insert commits.
-    if (!Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {in.code}, Sql::Holding::LiveRow).isEmpty()) {
-        tx.Commit();  // nothing written
-        out.subjectGone = true;
         return out;
     }
     QVariantList params{systemId};

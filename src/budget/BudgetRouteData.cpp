@@ -42,6 +42,11 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
         out.outcome = Appended::SystemGone;
         return out;
     }
+    out.number = NextCode::NextNumber(
+        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
+                        QStringLiteral(" WHERE 体系ID = ?"),
+                    {systemId}),
+        QStringLiteral("环节序号"));
     // The department and the position are stored, held until the insert commits: a step
     // is never stored under one another deleted (an orphan). The tab offers ended
     // departments and positions too, so an ended one is accepted: stored is the rule.
@@ -54,11 +59,6 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
         out.outcome = Appended::PositionGone;
         return out;
     }
-    out.number = NextCode::NextNumber(
-        Sql::Scalar(QStringLiteral("SELECT MAX(环节序号) FROM ") + Sql::Locked(QStringLiteral("预算审核路径设置")) +
-                        QStringLiteral(" WHERE 体系ID = ?"),
-                    {systemId}),
-        QStringLiteral("环节序号"));
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注)"
                        " VALUES (?, ?, ?, ?, ?, ?)"),

@@ -8,10 +8,11 @@
 namespace BudgetSystemData {
 
 const QStringList& LockOrder() {
-    static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("预算体系明细表"),
-                                      QStringLiteral("公式表"),           QStringLiteral("预算审核路径设置"),
-                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径"),
-                                      QStringLiteral("职能部门new")};
+    static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("财务科目"),
+                                      QStringLiteral("预算体系明细表"),   QStringLiteral("公式表"),
+                                      QStringLiteral("预算审核路径设置"), QStringLiteral("预算调整审批路径设置"),
+                                      QStringLiteral("预算调整审批路径"), QStringLiteral("职能部门new"),
+                                      QStringLiteral("岗位信息new")};
     return order;
 }
 
