@@ -22,6 +22,8 @@ BudgetAdjustData::Route RouteRead(const TestDb& db) {
 }
 void Fixture(const TestDb& db, bool shared) {
     db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+    for (const char* post : {"100", "101", "102"})
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, '岗位', '01')", {QString::fromUtf8(post)});
     db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
     if (shared)
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '乙', 'T', '全部科目')");
@@ -88,6 +90,7 @@ private slots:
         QFETCH(int, result);
         TestDb db;
         db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('100', '岗位', '01')");
         db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
         if (what == "step saved")
