@@ -68,8 +68,11 @@ bool ValidSubjectCode(const QString& code) {
 AddResult AddSubject(const Subject& s) {
     Sql::Transaction tx;
     if (SubjectExists(s.code)) return AddResult::CodeTaken;
-    // A child is stored only under a parent that is stored: never an orphan.
-    if (!s.parent.isEmpty() && !SubjectExists(s.parent)) return AddResult::ParentGone;
+    // A child is stored only under a parent that is stored and in use (not ended), held
+    // until the insert commits: never an orphan, never under a subject another ended.
+    if (!s.parent.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {s.parent}, Sql::Holding::LiveRow).isEmpty())
+        return AddResult::ParentGone;
     Sql::Execute(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 备注, CzyDH, Updatedate)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {s.code, s.name, Sql::TextOrNull(s.parent), Flag(s.budget), Flag(s.nonBudget), Flag(s.other),
@@ -133,6 +136,11 @@ std::optional<TaxSubject> CategoryTaxSubject(const QString& name) {
 
 CategorySave SaveCategory(const CategoryPanel& p) {
     Sql::Transaction tx;
+    // A tax subject the user chose (or a new category's) is stored and in use, held until
+    // the save commits; one kept as read is not looked at.
+    if (!p.taxNow.isEmpty() && (p.create || p.taxNow != p.taxRead) &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {p.taxNow}, Sql::Holding::LiveRow).isEmpty())
+        return CategorySave::TaxSubjectGone;
     if (p.create) {
         if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("科目类别")) + QStringLiteral(" WHERE 类别 = ?"),
                         {p.name}))

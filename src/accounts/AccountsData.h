@@ -58,7 +58,7 @@ bool ValidSubjectCode(const QString& code);
 enum class AddResult {
     Added,
     CodeTaken,   // a subject with the code is stored (another may just have added it)
-    ParentGone,  // the parent subject is no longer stored: nothing was written
+    ParentGone,  // the parent subject is no longer stored, or has ended: nothing was written
 };
 // Inserts a subject with the session's audit stamp and no expense category. The code and
 // the parent are checked as stored, together with the insert.
@@ -88,6 +88,7 @@ enum class CategorySave {
     CategoryMissing,   // no category has that name (it was renamed or removed meanwhile)
     NameTaken,         // a new category's name exists already
     SubjectMissing,    // the subject to link has gone; nothing was written
+    TaxSubjectGone,    // the tax subject chosen is no longer stored, or has ended: nothing was written
     ChangedMeanwhile,  // another changed the tax subject or the subject's category the user
                        // changed: nothing was written
 };

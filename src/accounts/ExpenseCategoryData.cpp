@@ -40,6 +40,11 @@ SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now) {
                                    QStringLiteral(" WHERE 类别 = ? AND ID <> ?"),
                                {now.name, id}))
         return {SaveOutcome::NameTaken, id};
+    // A tax subject the user chose (a new category's too) is stored and in use, held until
+    // the save commits; one kept as read is not looked at.
+    if (!now.taxCode.isEmpty() && (id == 0 || now.taxCode != read.taxCode) &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {now.taxCode}, Sql::Holding::LiveRow).isEmpty())
+        return {SaveOutcome::TaxSubjectGone, id};
     if (id == 0) {
         const qint64 newId = Sql::InsertGetId(QStringLiteral("INSERT INTO 科目类别 (类别, 税额科目) VALUES (?, ?)"),
                                               {now.name, Sql::TextOrNull(now.taxCode)}, QStringLiteral("ID"));
@@ -63,26 +68,14 @@ SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now) {
 }
 
 Sql::Update SetTerminated(const Category& read, bool terminated) {
-    Sql::Transaction tx;
-    // The category as stored now, held until the update commits: it is ended or restored
-    // only while it is the one the window shows.
-    const std::optional<bool> asRead = Sql::First(
-        QStringLiteral("SELECT 类别, 税额科目, 终止 FROM ") + Sql::Locked(QStringLiteral("科目类别")) + QStringLiteral(" WHERE ID = ?"),
-        {read.id}, [&read](const Sql::Row& r) {
-            return Sql::Same(Sql::As::Text, r.Text(0), read.name) && Sql::Same(Sql::As::Text, r.Text(1), read.taxCode) &&
-                   r.Flag(2) == read.terminated;
-        });
-    if (!asRead) {
-        tx.Commit();
-        return Sql::Update::Gone;
-    }
-    if (!*asRead) {
-        tx.Commit();
-        return Sql::Update::ChangedMeanwhile;
-    }
-    const int n = Sql::Execute(QStringLiteral("UPDATE 科目类别 SET 终止 = ? WHERE ID = ?"), {terminated ? 1 : 0, read.id});
-    tx.Commit();
-    return n > 0 ? Sql::Update::Saved : Sql::Update::Gone;
+    // Ended or restored only while it is the category the window shows: its name, its tax
+    // subject as stored when read, and its state (one another ended or restored meanwhile
+    // is said, not passed over).
+    return Sql::UpdateAsRead(QStringLiteral("科目类别"), QStringLiteral("ID = ?"), {read.id},
+                             {{QStringLiteral("类别"), Sql::As::Text, read.name, read.name},
+                              {QStringLiteral("税额科目"), Sql::As::Text, read.taxCode, read.taxCode},
+                              {QStringLiteral("终止"), Sql::As::Flag, read.terminated, read.terminated}},
+                             {{QStringLiteral("终止"), Sql::As::Flag, read.terminated, terminated, terminated ? 1 : 0}});
 }
 
 QList<AssignedSubject> LoadAssignedSubjects(const QString& category) {
@@ -104,6 +97,9 @@ AssignResult AssignSubject(qint64 categoryId, const QString& code, const QString
                         QStringLiteral(" WHERE 类别 = ? AND 科目代号 = ?"),
                     {*category, code}))
         return {AssignOutcome::CodeTaken, 0};
+    // The subject is stored and in use, held until the insert commits.
+    if (!Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {code}, Sql::Holding::LiveRow).isEmpty())
+        return {AssignOutcome::SubjectGone, 0};
     const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 科目类别对应科目 (类别, 科目代号, 科目名称) VALUES (?, ?, ?)"),
                                        {*category, code, name}, QStringLiteral("ID"));
     tx.Commit();

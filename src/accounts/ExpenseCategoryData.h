@@ -34,6 +34,7 @@ enum class SaveOutcome {
     NameTaken,         // another category (terminated ones included) has that name
     NotFound,          // the category has gone
     ChangedMeanwhile,  // another changed what the user changed: nothing written
+    TaxSubjectGone,    // the tax subject chosen is no longer stored, or has ended: nothing written
 };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;
@@ -46,7 +47,7 @@ struct SaveResult {
 // carried to the category's assigned subjects, in the same transaction.
 SaveResult SaveCategory(qint64 id, const Entry& read, const Entry& now);
 // Sets or clears 终止 of the category the window shows, as it read it (`read`: its name,
-// tax subject and state): ChangedMeanwhile (nothing written) when another changed any of
+// tax subject's code as stored and state): ChangedMeanwhile (nothing written) when another changed any of
 // them meanwhile, ended or restored it included; Gone when no row has its ID.
 Sql::Update SetTerminated(const Category& read, bool terminated);
 
@@ -62,6 +63,7 @@ enum class AssignOutcome {
     Assigned,
     CodeTaken,        // the category has that subject already
     CategoryMissing,  // the category has gone
+    SubjectGone,      // the subject is no longer stored, or has ended: nothing written
 };
 struct AssignResult {
     AssignOutcome outcome = AssignOutcome::Assigned;

@@ -28,6 +28,9 @@ SaveResult AddConversion(const Conversion& c) {
     if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("票据科目转换")) + QStringLiteral(" WHERE 发票科目代号 = ?"),
                     {c.code}))
         return SaveResult::CodeTaken;
+    // The accounting subject is stored and in use, held until the insert commits.
+    if (!Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {c.subjectCode}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::SubjectGone;
     Sql::Execute(QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
                      QStringLiteral(", CzyDH, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {c.code, c.name, c.subjectCode, c.subjectName, c.remark, CurrentUserNo, Sql::AuditNow()});
@@ -49,8 +52,16 @@ QList<Sql::Field> Fields(const Conversion& read, const Conversion& now) {
 }
 
 SaveResult UpdateConversion(const Conversion& read, const Conversion& now) {
-    switch (Sql::UpdateChanged(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, Fields(read, now),
-                               {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}})) {
+    Sql::Transaction tx;
+    // An accounting subject the user chose anew is stored and in use, held until the save
+    // commits; the one kept as read is not looked at.
+    if (now.subjectCode != read.subjectCode &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {now.subjectCode}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::SubjectGone;
+    const Sql::Update update = Sql::UpdateChanged(QStringLiteral("票据科目转换"), QStringLiteral("发票科目代号 = ?"), {read.code}, Fields(read, now),
+                               {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), Sql::AuditNow()}});
+    tx.Commit();
+    switch (update) {
     case Sql::Update::Saved:
     case Sql::Update::Unchanged: return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;

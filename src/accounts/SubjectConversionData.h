@@ -24,6 +24,7 @@ enum class SaveResult {
     CodeTaken,         // an insert whose code is stored already
     NotFound,          // an update whose row has gone
     ChangedMeanwhile,  // an update of a field another administrator changed meanwhile: nothing written
+    SubjectGone,       // the accounting subject chosen is no longer stored, or has ended: nothing written
 };
 // Inserts a row with the session's audit stamp.
 SaveResult AddConversion(const Conversion& c);

@@ -170,7 +170,7 @@ bool frm会计科目类别设置::ReloadCategories(bool askBeforeDropping, bool 
     for (int i = 0; i < categories.size(); ++i) {
         const ExpenseCategoryData::Category& c = categories[i];
         const int r = i + 1;
-        const Cells cells{c.name, CodeName(c.taxCode, c.taxName)};
+        const Cells cells{c.name, CodeName(c.taxCode, c.taxName), c.taxCode};
         grid1_->setTextMatrix(r, 0, QString::number(r));
         grid1_->setTextMatrix(r, kName, cells.name);
         grid1_->setTextMatrix(r, kTax, cells.tax);
@@ -313,8 +313,11 @@ void frm会计科目类别设置::保存类别() {
     // keeps what another stored meanwhile.
     const Cells read = stored_.value(id);
     const QString tax = grid1_->TextMatrix(r, kTax);
+    // A tax cell left as read keeps the code as stored (the cell's text cut at its first
+    // blank would not be that code when the code itself holds a blank).
+    const QString taxCode = id != 0 && tax == read.tax ? read.taxCode : CodeOf(tax);
     const ExpenseCategoryData::SaveResult saved =
-        ExpenseCategoryData::SaveCategory(id, {read.name, CodeOf(read.tax)}, {name, CodeOf(tax)});
+        ExpenseCategoryData::SaveCategory(id, {read.name, read.taxCode}, {name, taxCode});
     switch (saved.outcome) {
     case ExpenseCategoryData::SaveOutcome::NameTaken:
         MsgBox(name + QStringLiteral("有重复，请输入新的类别"));
@@ -324,11 +327,17 @@ void frm会计科目类别设置::保存类别() {
         // Nothing written: the row keeps what was typed, over the category as read.
         SayChangedMeanwhile(kTip);
         return;
+    case ExpenseCategoryData::SaveOutcome::TaxSubjectGone:
+        // Removed or ended by another: nothing written, the row keeps what was typed and
+        // the categories are read again as stored now.
+        MsgBox(QStringLiteral("税额科目“") + tax + QStringLiteral("”已不存在,类别列表已重新读取!"), vbInformation, kTip);
+        科目类别列表();
+        return;
     case ExpenseCategoryData::SaveOutcome::Saved: break;
     }
     if (id == 0) {
         // The row is stored as it shows.
-        stored_.insert(saved.id, Cells{name, tax});
+        stored_.insert(saved.id, Cells{name, tax, taxCode});
         grid1_->setRowData(r, saved.id);
         SetCell(grid1_, r, kSubjects, QStringLiteral("设置"), kBlue);
         SetCell(grid1_, r, kSave, QStringLiteral("保存"), kBlue);
@@ -339,7 +348,7 @@ void frm会计科目类别设置::保存类别() {
         // The row shows the category as stored now: what the user saved, and a cell left
         // as read with what another may have stored in it meanwhile (as saved when it
         // cannot be read back).
-        stored_.insert(id, Cells{name, tax});
+        stored_.insert(id, Cells{name, tax, taxCode});
         GuardedAfterWrite(errorBox, QStringLiteral("已保存！"), [&] { ShowStoredCategory(r, id); });
     }
     MsgBox(QStringLiteral("已保存！"), vbInformation, kTip);
@@ -350,7 +359,7 @@ void frm会计科目类别设置::保存类别() {
 void frm会计科目类别设置::ShowStoredCategory(int row, qint64 id) {
     const std::optional<ExpenseCategoryData::Category> c = ExpenseCategoryData::LoadCategory(id);
     if (!c || grid1_->RowData(row) != id) return;
-    const Cells cells{c->name, CodeName(c->taxCode, c->taxName)};
+    const Cells cells{c->name, CodeName(c->taxCode, c->taxName), c->taxCode};
     stored_.insert(id, cells);
     grid1_->setTextMatrix(row, kName, cells.name);
     grid1_->setTextMatrix(row, kTax, cells.tax);
@@ -381,7 +390,7 @@ void frm会计科目类别设置::Terminate(bool terminate) {
     ExpenseCategoryData::Category shown;
     shown.id = id;
     shown.name = read.name;
-    shown.taxCode = CodeOf(read.tax);
+    shown.taxCode = read.taxCode;
     shown.terminated = !terminate;
     switch (ExpenseCategoryData::SetTerminated(shown, terminate)) {
     case Sql::Update::Gone: return CategoryGone(name);
@@ -494,6 +503,11 @@ void frm会计科目类别设置::保存对应() {
         MsgBox(code + QStringLiteral(" ") + name + QStringLiteral("已经存在"));
         return;
     case ExpenseCategoryData::AssignOutcome::CategoryMissing: return CategoryGone(panelName_);
+    case ExpenseCategoryData::AssignOutcome::SubjectGone:
+        // Removed or ended by another: nothing written; the subject picked stays in the
+        // blank row for another choice.
+        MsgBox(QStringLiteral("对应科目“") + code + QStringLiteral(" ") + name + QStringLiteral("”已不存在!"), vbInformation, kTip);
+        return;
     case ExpenseCategoryData::AssignOutcome::Assigned: break;
     }
     grid2_->setRowData(r, assigned.id);

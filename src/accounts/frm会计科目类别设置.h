@@ -41,6 +41,7 @@ private:
     struct Cells {
         QString name;
         QString tax;
+        QString taxCode;  // the tax subject's code as stored (the cell shows it with its name)
     };
     // What was typed or picked into a category row and differs from what is stored.
     struct Unsaved {

@@ -291,6 +291,9 @@ void frm会计科目设置::Check1_Click() {
             MsgBox(QStringLiteral("请在科目列表框中选择要添加的下级科目科目!"), vbInformation);
             return;
         }
+        // The parent is picked from the subjects as stored now: the chart is read again,
+        // the node chosen before kept when it is still there.
+        ReadChartAgain();
         QTreeWidgetItem* parent = SelectedNode();
         if (!parent) {
             MsgBox(QStringLiteral("请选择上级科目"));
@@ -559,21 +562,19 @@ void frm会计科目设置::LoadCategoryList() {
 }
 
 // The tax-subject picker: the top-level subjects at once, the subjects below a node when
-// it is first opened. It comes from the rows the subject tree was read from, or after a
-// save from a read of its own when it is next opened (a read that fails leaves it as it
-// was, to be read when next opened). Active subjects under an ended parent are shown at
-// the top level of this list.
+// it is first opened. Each opening reads the subjects in use afresh; while it is open it
+// is made again from the rows the subject tree was just read from (a read that fails
+// leaves it as it was). Active subjects under an ended parent are shown at the top level
+// of this list.
 void frm会计科目设置::LoadActiveSubjectTree() {
     const QList<SubjectTree::Subject> rows = chart_ ? chart_->Active() : SubjectTreeData::ReadSubjects(SubjectTree::ActiveSubjects);
     TreeView2->ClearNodes();
     SubjectTree::Build(TreeView2, rows, {.deferChildren = true});
-    activeTreeStale_ = false;
 }
 
-// The tax-subject picker shows the subjects as stored: made again now when it is open,
-// otherwise when it is next opened.
+// The tax-subject picker shows the subjects as stored: made again now when it is open
+// (its next opening reads them anyway).
 void frm会计科目设置::TaxTreeOutdated() {
-    activeTreeStale_ = true;
     if (!TreeView2->isHidden()) LoadActiveSubjectTree();
 }
 
@@ -581,11 +582,10 @@ void frm会计科目设置::TaxTreeOutdated() {
 // date. The tax-subject picker, when open, changes the one subject saved as the
 // subject tree does (`inPicker`, which reads nothing): like the subject tree, it shows
 // the chart as this screen last read it with this screen's own saves. Subjects another
-// console changed meanwhile come when the picker is next opened: it reads the subjects
-// again then.
+// console changed meanwhile come when the picker is next opened: each opening reads the
+// subjects again.
 void frm会计科目设置::SubjectsSaved(const std::function<void()>& inPicker) {
     chart_.reset();
-    activeTreeStale_ = true;
     if (!TreeView2->isHidden()) inPicker();
 }
 
@@ -611,10 +611,14 @@ void frm会计科目设置::Command5_Click() {
     List1->raise();
 }
 
+// The picker opened lists the subjects in use as stored now: read at each opening.
 void frm会计科目设置::Command6_Click() {
     const QWidget* frame = Find<QWidget>("Frame2");
     TreeView2->move(frame->x(), frame->y() + taxSubject_->y() - TreeView2->height());
-    if (TreeView2->isHidden() && activeTreeStale_) LoadActiveSubjectTree();
+    if (TreeView2->isHidden()) {
+        chart_.reset();
+        LoadActiveSubjectTree();
+    }
     TreeView2->setVisible(TreeView2->isHidden());
     TreeView2->raise();
 }
@@ -708,6 +712,13 @@ void frm会计科目设置::Command4_Click() {
         LoadCategoryList();
         break;
     case CategorySave::SubjectMissing: SubjectGone(link); break;
+    case CategorySave::TaxSubjectGone:
+        // Removed or ended by another console: nothing written, the tax subject chosen
+        // stays in its box, and the picker lists the subjects in use as stored now.
+        MsgBox(QStringLiteral("税额") + GoneText(tax), vbInformation, kSystemTip);
+        chart_.reset();
+        TaxTreeOutdated();
+        break;
     }
 }
 

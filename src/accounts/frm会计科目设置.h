@@ -86,7 +86,6 @@ private:
     QString categoryShown_;    // the category the panel showed for that subject
     QString taxShown_;         // the tax subject's code the panel showed for the category in its box
     bool creating_ = false;    // a new category is being typed
-    bool activeTreeStale_ = true;  // the tax-subject picker is to be made when next opened
     // The parts of the record the tree's boxes show, saved by different buttons: the
     // subject's name, remark and expense-item choice and the boxes a parent's choice
     // fills afresh (its code and attributes), saved by 确定; the panel's category and its

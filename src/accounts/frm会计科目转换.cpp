@@ -183,12 +183,19 @@ void frm会计科目转换::Command2_Click() {
         MsgBox(QStringLiteral("会计科目不能为空!"), vbInformation);
         return;
     }
+    // An accounting subject removed or ended by another: nothing written, what is typed
+    // stays for another subject to be picked.
+    const auto subjectGone = [&c] {
+        MsgBox(QStringLiteral("会计科目代号为") + c.subjectCode + QStringLiteral("的科目已不存在,请重新选择!"), vbInformation);
+    };
     if (addMode_.On()) {
-        if (SubjectConversionData::AddConversion(c) == SubjectConversionData::SaveResult::CodeTaken) {
+        const SubjectConversionData::SaveResult added = SubjectConversionData::AddConversion(c);
+        if (added == SubjectConversionData::SaveResult::CodeTaken) {
             MsgBox(QStringLiteral("发票科目代号") + c.code + QStringLiteral("已经存在,请重新输入!"), vbInformation);
             Text1->setFocus();
             return;
         }
+        if (added == SubjectConversionData::SaveResult::SubjectGone) return subjectGone();
         // The list takes the new entry as written, then as read again.
         {
             const QSignalBlocker block(List1);
@@ -209,8 +216,12 @@ void frm会计科目转换::Command2_Click() {
     // written trimmed.
     SubjectConversionData::Conversion now = shown_;
     now.name = Text2->text();
-    now.subjectCode = c.subjectCode;
-    now.subjectName = c.subjectName;
+    // The subject box left as shown keeps the subject as read (its text cut at the first
+    // blank would not be the code when the code itself holds a blank).
+    if (Text3->text() != shown_.subjectCode + QLatin1Char(' ') + shown_.subjectName) {
+        now.subjectCode = c.subjectCode;
+        now.subjectName = c.subjectName;
+    }
     now.remark = Text4->toPlainText();
     const SubjectConversionData::SaveResult result = SubjectConversionData::UpdateConversion(shown_, now);
     if (result == SubjectConversionData::SaveResult::ChangedMeanwhile) {
@@ -218,6 +229,9 @@ void frm会计科目转换::Command2_Click() {
         SayChangedMeanwhile(QString());
         return;
     }
+    if (result == SubjectConversionData::SaveResult::SubjectGone) return subjectGone();
+    c.subjectCode = now.subjectCode;
+    c.subjectName = now.subjectName;
     c.code = shownCode_;
     if (result == SubjectConversionData::SaveResult::NotFound) {
         MsgBox(QStringLiteral("发票科目代号为") + c.code + QStringLiteral("的科目已不存在,列表已重新读取!"), vbInformation);

@@ -73,11 +73,21 @@ SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now)
          {QStringLiteral("科目类别"), Sql::As::Text, read.category, now.category}}));
 }
 
-SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day) {
+SaveResult StopRoute(const Route& read, const QDate& day) {
+    using Sql::As;
     const auto date = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    return Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {id},
-                                      {{QStringLiteral("终止日期"), Sql::As::Date, date(readEnd), date(day),
-                                        Sql::DateValue(day)}}));
+    // Stopped only while it is the route the window shows, as read.
+    const QVariant set = date(read.set);
+    return Outcome(Sql::UpdateAsRead(QStringLiteral("预算调整审批路径设置"), QStringLiteral("ID = ?"), {read.id},
+                                     {{QStringLiteral("审批路径编号"), As::Text, read.fields.code, read.fields.code},
+                                      {QStringLiteral("审批路径名称"), As::Text, read.fields.name, read.fields.name},
+                                      {QStringLiteral("体系编号"), As::Text, read.systemCode, read.systemCode},
+                                      {QStringLiteral("上限"), As::Number, read.fields.upper, read.fields.upper},
+                                      {QStringLiteral("下限"), As::Number, read.fields.lower, read.fields.lower},
+                                      {QStringLiteral("科目类别"), As::Text, read.fields.category, read.fields.category},
+                                      {QStringLiteral("说明"), As::Text, read.fields.note, read.fields.note},
+                                      {QStringLiteral("设置日期"), As::Date, set, set}},
+                                     {{QStringLiteral("终止日期"), As::Date, date(read.end), date(day), Sql::DateValue(day)}}));
 }
 
 namespace {
@@ -152,6 +162,10 @@ bool LiveDepartment(const QString& deptCode) {
     return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow)
         .isEmpty();
 }
+// The same for a position (岗位信息new, not ended).
+bool LivePosition(const QString& postCode) {
+    return Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {postCode}, Sql::Holding::LiveRow).isEmpty();
+}
 }
 
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode) {
@@ -163,6 +177,7 @@ AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QStri
                     {routeCode}),
         QStringLiteral("审批序号"));
     if (!LiveDepartment(deptCode)) return {0, 0, SaveResult::DepartmentGone};
+    if (!LivePosition(postCode)) return {0, 0, SaveResult::PositionGone};
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES (?, ?, ?, ?)"),
         {routeCode, number, deptCode, postCode}, QStringLiteral("ID"));
@@ -174,14 +189,21 @@ SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDe
                       const QString& deptCode, const QString& postCode) {
     Sql::Transaction tx;
     if (!RouteStored(routeCode)) return SaveResult::RouteGone;
+    // The step held first (the lock order: the steps before the departments and positions).
+    if (!Sql::Exists(Sql::SelectText(QStringLiteral("ID"), Sql::Locked(QStringLiteral("预算调整审批路径")),
+                                     QStringLiteral("ID = ? AND 审批路径编号 = ?")),
+                     {id, routeCode}))
+        return SaveResult::NotFound;
+    // A department or position the step is pointed to anew must be stored and not ended,
+    // checked before the write, so a refusal writes nothing (the ones the step keeps are
+    // not looked at).
+    if (deptCode != readDept && !LiveDepartment(deptCode)) return SaveResult::DepartmentGone;
+    if (postCode != readPost && !LivePosition(postCode)) return SaveResult::PositionGone;
     const SaveResult result =
         Outcome(Sql::UpdateChanged(QStringLiteral("预算调整审批路径"), QStringLiteral("ID = ? AND 审批路径编号 = ?"),
                                    {id, routeCode},
                                    {{QStringLiteral("部门编号"), Sql::As::Text, readDept, deptCode},
                                     {QStringLiteral("岗位编号"), Sql::As::Text, readPost, postCode}}));
-    // A department the step is pointed to anew must be stored and not ended; checked before
-    // the commit, so a refusal writes nothing (the one the step keeps is not looked at).
-    if (result == SaveResult::Saved && deptCode != readDept && !LiveDepartment(deptCode)) return SaveResult::DepartmentGone;
     tx.Commit();
     return result;
 }

@@ -31,6 +31,7 @@ enum class SaveResult {
     ChangedMeanwhile,
     RouteGone,
     DepartmentGone,  // the department a step names is no longer stored, or ended: nothing written
+    PositionGone,    // the position a step names is no longer stored, or ended: nothing written
 };
 
 // ---- routes ----
@@ -67,9 +68,10 @@ Added AddRoute(const QString& systemCode, const RouteInput& in);
 // what the window read (`read`) to what it holds (`now`); its code, system and dates
 // stay. One another changed meanwhile that the user changed too refuses the save.
 SaveResult UpdateRoute(qint64 id, const RouteInput& read, const RouteInput& now);
-// Sets a route's end date to the given day, over the end date the window read (invalid:
-// none); refused (ChangedMeanwhile) when another changed it meanwhile.
-SaveResult StopRoute(qint64 id, const QDate& readEnd, const QDate& day);
+// Sets a route's end date to the given day, over the route as the window read it (`read`:
+// its code, name, system, bounds, category, note and dates; an invalid end: none); refused
+// (ChangedMeanwhile) when another changed any of them meanwhile.
+SaveResult StopRoute(const Route& read, const QDate& day);
 struct Step;
 // Deletes the route the window shows (`read`: every column it read) and, in the same
 // transaction, the steps filed under its code unless another route still carries that
@@ -99,13 +101,15 @@ struct AddedStep {
 };
 // Adds a step at the end of a route: its number is the route's highest number + 1, read
 // in the insert's own transaction, which first finds the route stored (else nothing is
-// written: NotFound) and then the department stored and not ended (else DepartmentGone).
+// written: NotFound) and then the department and the position stored and not ended (else
+// DepartmentGone, PositionGone).
 AddedStep AddStep(const QString& routeCode, const QString& deptCode, const QString& postCode);
 // Writes the department and position of a step of route routeCode the user changed from
 // what the window read; refused (ChangedMeanwhile) when another changed one of them
 // meanwhile too. Nothing is written when the route is no longer stored (RouteGone, found
 // in the save's own transaction), the step is gone (NotFound), or the department the
-// step is pointed to is no longer stored, or ended (DepartmentGone).
+// step is pointed to anew is no longer stored, or ended (DepartmentGone; PositionGone for
+// a position).
 SaveResult UpdateStep(const QString& routeCode, qint64 id, const QString& readDept, const QString& readPost,
                       const QString& deptCode, const QString& postCode);
 // Deletes the step of route routeCode the window shows (`read`: its number, department and

@@ -430,13 +430,16 @@ void Frm预算计划体系设置::OverSteup() {
     const QString code = grid6_->TextMatrix(r, kRCode);
     if (MsgBox(QStringLiteral("确认要终止") + code + QStringLiteral("号审批路径设置？"), vbYesNo) != vbYes) return;
     const QDate today = QDate::currentDate();
-    // Over the end date as listed: one another set meanwhile is not replaced.
-    switch (BudgetAdjustData::StopRoute(grid6_->TextMatrix(r, kRId).toLongLong(), ReadDate(grid6_->TextMatrix(r, kREnd)),
-                                        today)) {
+    // Over the route as listed: one another changed meanwhile (its end date, or anything
+    // the list shows of it) is not stopped; that is said and the routes read again.
+    const qint64 id = grid6_->TextMatrix(r, kRId).toLongLong();
+    BudgetAdjustData::Route read = routesRead_.value(id);
+    read.id = id;
+    switch (BudgetAdjustData::StopRoute(read, today)) {
     case BudgetAdjustData::SaveResult::NotFound:
         MsgBox(code + QStringLiteral("号审批路径设置已经不存在"));
-        return;
-    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+        return RoutesReadAgain(code);
+    case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return RoutesReadAgain(code);
     default: break;
     }
     if (const auto it = routesRead_.find(grid6_->TextMatrix(r, kRId).toLongLong()); it != routesRead_.end()) it->end = today;
@@ -706,6 +709,7 @@ void Frm预算计划体系设置::SaveAdd_LuJing() {
     const BudgetAdjustData::AddedStep added = BudgetAdjustData::AddStep(stepRoute_, stepDept_, postCode);
     if (added.result == BudgetAdjustData::SaveResult::NotFound) return RouteGone(stepRoute_);
     if (added.result == BudgetAdjustData::SaveResult::DepartmentGone) return StepDepartmentGone();
+    if (added.result == BudgetAdjustData::SaveResult::PositionGone) return StepPositionGone();
     stepsRead_ << BudgetAdjustData::Step{added.id, added.number, stepDept_, dept, postCode, postName};
     const int r = grid5_->Rows();
     grid5_->setRows(r + 1);
@@ -760,6 +764,20 @@ void Frm预算计划体系设置::StepDepartmentGone() {
     if (treePanel_->isVisible()) deptTree_->Refresh();
 }
 
+// The position of the step was ended or deleted by another meanwhile: nothing was
+// written. Said; the positions of the department are read again, the one chosen kept
+// while it is still in use.
+void Frm预算计划体系设置::StepPositionGone() {
+    MsgBox(QStringLiteral("所选审批岗位已不存在或已终止，请重新选择审批岗位"));
+    const QList<BudgetAdjustData::Position> positions = BudgetAdjustData::LoadPositions(stepDept_);
+    const QString chosen = combo16_->currentText();
+    EditedRecord::Of(grid5_)->UserChanges(combo16_, [&] {
+        combo16_->clear();
+        for (const BudgetAdjustData::Position& p : positions) combo16_->addItem(p.code + QLatin1Char(' ') + p.name);
+        combo16_->setCurrentIndex(combo16_->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    });
+}
+
 // Saves the step the fields show.
 void Frm预算计划体系设置::SaveEdit_LuJing() {
     const int r = ShownStep();
@@ -779,6 +797,7 @@ void Frm预算计划体系设置::SaveEdit_LuJing() {
         return;
     case BudgetAdjustData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
     case BudgetAdjustData::SaveResult::DepartmentGone: return StepDepartmentGone();
+    case BudgetAdjustData::SaveResult::PositionGone: return StepPositionGone();
     default: break;
     }
     for (BudgetAdjustData::Step& st : stepsRead_)

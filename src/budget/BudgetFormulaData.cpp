@@ -41,6 +41,11 @@ ProfitSave SaveProfitFormula(qint64 systemId, qint64 itemId, const QString& subj
     const std::optional<QString> stored =
         Sql::First(Sql::SelectText(QStringLiteral("利润计算公式"), Sql::Locked(QStringLiteral("预算体系索引")), QStringLiteral("ID = ?")),
                    {systemId}, [](const Sql::Row& r) { return r.Text(0); });
+    // The total item's subject, stored with the system, is stored and in use, held until
+    // the save commits (after the system, before the items: the lock order).
+    const bool subjectGone =
+        stored && !subjectCode.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {subjectCode}, Sql::Holding::LiveRow).isEmpty();
     const SystemFormulas now = ReadSystemFormulas(systemId, true);
     const qsizetype place = now.ids.indexOf(itemId);
     out.result = !stored                                     ? SaveResult::NotFound
@@ -55,6 +60,7 @@ ProfitSave SaveProfitFormula(qint64 systemId, qint64 itemId, const QString& subj
     if (out.result == SaveResult::Saved && *stored != out.expansion.text &&
         *stored != BudgetFormula::Renumber(read, BudgetFormula::PlacesMoved(order, now.ids)))
         out.result = SaveResult::ChangedMeanwhile;
+    if (out.result == SaveResult::Saved && subjectGone) out.result = SaveResult::SubjectGone;
     if (out.result != SaveResult::Saved) {
         tx.Commit();  // nothing written
         return out;

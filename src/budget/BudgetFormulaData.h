@@ -23,6 +23,7 @@ enum class SaveResult {
     NoFormula,         // the total item has no formula (as stored)
     NotExpanded,       // the expansion failed (its error is given)
     ChangedMeanwhile,  // another stored another profit formula meanwhile
+    SubjectGone,       // the total item's subject is no longer stored, or has ended
 };
 struct ProfitSave {
     SaveResult result = SaveResult::Saved;

@@ -372,6 +372,7 @@ void Frm预算计划体系设置::Command43_Click(int index) {
     case BudgetFormulaData::SaveResult::NoFormula: MsgBox(noFormula, vbInformation, kTitle); return;
     case BudgetFormulaData::SaveResult::NotExpanded: MsgBox(saved.expansion.error, vbInformation, kTitle); return;
     case BudgetFormulaData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kTitle); return;
+    case BudgetFormulaData::SaveResult::SubjectGone: MsgBox(cmdlYSTX::SubjectGoneText(code), vbInformation, kTitle); return;
     }
     KeepProfitTotal(saved.expansion.text, code);
     EditedRecord::Of(grid_)->ClearTyped(kSystemProfit);

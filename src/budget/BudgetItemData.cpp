@@ -207,6 +207,16 @@ Removal Remove(qint64 id, bool deleting, const ItemInput* read) {
 }
 }
 
+QList<QStringList> LoadSubjects() {
+    QList<QStringList> out(2);
+    Sql::Reader r(QStringLiteral("SELECT 科目代号, 科目名称 FROM 财务科目 WHERE 终止日期 IS NULL ORDER BY ID"));
+    while (r.Next()) {
+        out[0] << r.Current().Text(0);
+        out[1] << r.Current().Text(1);
+    }
+    return out;
+}
+
 QList<Item> LoadActiveItems(qint64 systemId) {
     return Sql::List(kItemSelect + QStringLiteral(" WHERE 体系ID = ? AND 终止日期 IS NULL ORDER BY 序, ID"), {systemId},
                      ReadItem);
@@ -224,6 +234,13 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
     if (!BudgetSystemData::HoldSystem(systemId)) {
         tx.Commit();  // nothing written
         out.systemGone = true;
+        return out;
+    }
+    // The item's subject is stored and in use, held until the insert commits (after the
+    // system, before the items: the lock order).
+    if (!Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {in.code}, Sql::Holding::LiveRow).isEmpty()) {
+        tx.Commit();  // nothing written
+        out.subjectGone = true;
         return out;
     }
     const Active before = ReadActive(systemId, true);
@@ -263,8 +280,16 @@ Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& r
 }
 
 SaveResult UpdateItem(qint64 id, const ItemInput& read, const ItemInput& now) {
-    switch (Sql::UpdateChanged(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id}, ItemFieldsOf(read, now),
-                               {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
+    Sql::Transaction tx;
+    // A subject the user chose anew is stored and in use, held until the save commits; the
+    // one kept as read is not looked at.
+    if (now.code != read.code &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {now.code}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::SubjectGone;
+    const Sql::Update update = Sql::UpdateChanged(QStringLiteral("预算体系明细表"), QStringLiteral("ID = ?"), {id}, ItemFieldsOf(read, now),
+                               {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}});
+    tx.Commit();
+    switch (update) {
     case Sql::Update::Gone: return SaveResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Saved:

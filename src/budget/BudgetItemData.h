@@ -74,6 +74,7 @@ struct Inserted {
     bool systemGone = false;        // the system is no longer stored: nothing was written
     bool changedMeanwhile = false;  // another moved items while the user's moves wait: nothing was written
     bool listChanged = false;       // the stored list differs from the one read (another added, removed or moved items)
+    bool subjectGone = false;       // the item's subject is no longer stored, or has ended: nothing was written
 };
 // Adds an item, once the system is found stored in the same transaction, and stores
 // the order shown over the order read (`read`: the keys of the system's active items
@@ -83,7 +84,11 @@ struct Inserted {
 // active item then gets 序 = its place.
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& read, const QList<qint64>& order);
 
-enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
+// SubjectGone: the subject the user chose is no longer stored, or has ended (nothing written).
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile, SubjectGone };
+// Every subject in use (终止日期 null): its code and its name, in the order of their keys;
+// entry n of one list belongs to entry n of the other.
+QList<QStringList> LoadSubjects();
 // Writes the fields of an item the user changed from what the window read (`read`) to
 // what it holds (`now`), and only those (the owner and the order stay); one another
 // changed meanwhile that the user changed too refuses the save (nothing written).

@@ -405,15 +405,13 @@ void Frm预算计划体系设置::FillSubjectCombos() {
     if (!subjectsFilled_) ShowSubjects(ReadSubjects());
 }
 
-// Every subject's code and its name, in the order of their keys: entry n of one list
-// belongs to entry n of the other.
-QList<QStringList> Frm预算计划体系设置::ReadSubjects() {
-    return BudgetSystemData::ColumnsValues(QStringLiteral("财务科目"), {QStringLiteral("科目代号"), QStringLiteral("科目名称")},
-                                           QStringLiteral("ID"));
-}
+// Every subject in use, its code and its name, in the order of their keys: entry n of one
+// list belongs to entry n of the other.
+QList<QStringList> Frm预算计划体系设置::ReadSubjects() { return BudgetItemData::LoadSubjects(); }
 
-// Filled once; a read that failed left the boxes as they were, and the next need tries
-// again. The boxes keep the code and name they show (typed ones too).
+// Read when the tab is shown, when a new item is begun and after a save refused for its
+// subject; a read that failed left the boxes as they were. The boxes keep the code and
+// name they show (typed ones too).
 void Frm预算计划体系设置::ShowSubjects(const QList<QStringList>& values) {
     QComboBox* boxes[] = {Find<QComboBox>("Combo3"), Find<QComboBox>("Combo4")};
     const QString texts[] = {boxes[0]->currentText(), boxes[1]->currentText()};
@@ -559,6 +557,9 @@ void Frm预算计划体系设置::Command12_Click() {
     if (selectedSystemId_ == 0) return;
     // 新增 empties the fields: changes typed to the item shown are asked for.
     if (!itemAdd_.On() && !EditedRecord::Of(grid2_)->MayDrop()) return;
+    // The subjects offered for the new item are those stored now.
+    const std::optional<QList<QStringList>> subjects = itemAdd_.On() ? std::nullopt : std::optional(ReadSubjects());
+    if (subjects) ShowSubjects(*subjects);
     selectedItemId_ = 0;
     ClearItemFields();
     itemAdd_.Toggle();
@@ -573,6 +574,8 @@ void Frm预算计划体系设置::Command26_Click() {
         // The fields are emptied for the new item: what was typed (for the item shown or a
         // new one) is asked for.
         if (!EditedRecord::Of(grid2_)->MayDrop()) return;
+        // The subjects offered for the new item are those stored now.
+        ShowSubjects(ReadSubjects());
         const int row = qMax(grid2_->Row(), grid2_->FixedRows());
         grid2_->AddItem(QString(), row);
         grid2_->setRow(row);
@@ -612,6 +615,9 @@ void Frm预算计划体系设置::Command10_Click() {
     if (!saved) return;
     // The system went meanwhile: nothing written, the item typed stays.
     if (saved->systemGone) return SystemGone();
+    // The subject was removed or ended meanwhile (said): nothing written, the item typed
+    // stays and the subject boxes list the subjects in use now.
+    if (saved->subjectGone) return ShowSubjects(ReadSubjects());
     // Rows moved here wait to be stored while another moved items: nothing written; said,
     // and the list read again as stored, the item typed staying (in its blank row after
     // the item it followed).
@@ -662,6 +668,7 @@ void Frm预算计划体系设置::Command11_Click() {
     if (row < 0) return;
     // Only what the user changed from the item as listed is written.
     const std::optional<BudgetItemData::SaveResult> saved = Data().UpdateYSJHTXInfo(selectedItemId_, ListedItem(row), in);
+    if (saved == BudgetItemData::SaveResult::SubjectGone) return ShowSubjects(ReadSubjects());
     if (saved != BudgetItemData::SaveResult::Saved) return;
     WriteItemRow(row, in);
     RenderItemRows(row, row);

@@ -47,6 +47,18 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
                         QStringLiteral(" WHERE 体系ID = ?"),
                     {systemId}),
         QStringLiteral("环节序号"));
+    // The department and the position are stored, held until the insert commits: a step
+    // is never stored under one another deleted (an orphan). The tab offers ended
+    // departments and positions too, so an ended one is accepted: stored is the rule.
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::AnyRow)
+             .isEmpty()) {
+        out.outcome = Appended::DepartmentGone;
+        return out;
+    }
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {postCode}, Sql::Holding::AnyRow).isEmpty()) {
+        out.outcome = Appended::PositionGone;
+        return out;
+    }
     out.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号, 起始日期, 备注)"
                        " VALUES (?, ?, ?, ?, ?, ?)"),

@@ -44,13 +44,14 @@ QList<Entry> Departments();
 QList<Entry> Posts(const QString& deptCode);
 
 struct Appended {
-    enum Outcome { Saved, SystemGone } outcome = Saved;
+    enum Outcome { Saved, SystemGone, DepartmentGone, PositionGone } outcome = Saved;
     qint64 id = 0;
     int number = 0;
 };
 // Adds a step after the system's last one as stored (start date today; an empty note is
-// null). Its number and the system are read in the insert's own transaction: when the
-// system is no longer stored, nothing is written (SystemGone).
+// null). Its number, the system, the department and the position are read in the insert's
+// own transaction: when the system, the department or the position is no longer stored
+// (an ended one is), nothing is written (SystemGone, DepartmentGone, PositionGone).
 Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& postCode, const QString& note);
 
 // Deletes the step of system `systemId` the window lists (`read`: its number, department,

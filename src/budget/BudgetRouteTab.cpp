@@ -117,13 +117,24 @@ void Frm预算计划体系设置::SetUpRouteTab() {
 // ---- lists ----
 
 void Frm预算计划体系设置::FillCombo10(QList<BudgetRouteData::Entry> departments) {
-    // The box keeps the department it shows (a typed one too), and with it the
-    // positions listed below.
+    // The box keeps the department chosen while it is still listed, and with it the
+    // positions listed below; a department chosen that is no longer stored is no longer
+    // chosen (nor its positions listed). A text typed that names no entry stays as typed.
     const QString shown = dept_->currentText();
+    const bool chosen = dept_->currentIndex() >= 0;
     const QSignalBlocker quiet(dept_);
     deptEntries_->Set(std::move(departments));
-    dept_->setCurrentIndex(shown.isEmpty() ? -1 : dept_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    if (dept_->currentText() != shown) dept_->setEditText(shown);
+    const int at = shown.isEmpty() ? -1 : dept_->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    dept_->setCurrentIndex(at);
+    if (at < 0 && chosen) {
+        EditedRecord::Of(grid4_)->UserChanges(post_, [&] {
+            dept_->setEditText(QString());
+            post_->clear();
+            cmdlYSTX::SetComboValue(post_, QString());
+        });
+    } else if (dept_->currentText() != shown) {
+        dept_->setEditText(shown);
+    }
     departmentsFilled_ = true;
 }
 
@@ -242,6 +253,8 @@ void Frm预算计划体系设置::ClearPlanStepFields() {
 
 void Frm预算计划体系设置::Command33_Click() {
     if (selectedSystemId_ == 0) return;
+    // A new step is given a department from those stored now.
+    if (!planStepAdd_.On()) FillCombo10(BudgetRouteData::Departments());
     ClearPlanStepFields();
     Find<QLineEdit>("Text5")->setText(QString::number(NextStepNumber()));
     planStepAdd_.Toggle();
@@ -264,6 +277,28 @@ void Frm预算计划体系设置::Command35_Click() {
         // Nothing written; the step typed stays, and the lists show what is stored now.
         SystemGone();
         LoadRoute();
+        return;
+    }
+    if (step.outcome != BudgetRouteData::Appended::Saved) {
+        // Deleted by another meanwhile: nothing written; said, and the departments (with the
+        // positions of the department chosen, when it is still stored) read again. What is
+        // typed stays.
+        const bool deptGone = step.outcome == BudgetRouteData::Appended::DepartmentGone;
+        MsgBox((deptGone ? QStringLiteral("部门“") + dept_->currentText() : QStringLiteral("岗位“") + post_->currentText()) +
+                   QStringLiteral("”已不存在，请重新选择！"),
+               vbInformation, kTitle);
+        const QList<BudgetRouteData::Entry> departments = BudgetRouteData::Departments();
+        const QList<BudgetRouteData::Entry> posts = deptGone ? QList<BudgetRouteData::Entry>() : BudgetRouteData::Posts(dept->code);
+        FillCombo10(departments);
+        if (!deptGone) {
+            const QString typed = post_->currentText();
+            EditedRecord::Of(grid4_)->UserChanges(post_, [&] {
+                post_->clear();
+                post_->addItems(PostTexts(posts));
+                cmdlYSTX::SetComboValue(post_, typed);
+                if (post_->currentIndex() < 0) post_->setEditText(typed);
+            });
+        }
         return;
     }
 

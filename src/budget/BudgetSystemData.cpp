@@ -8,10 +8,11 @@
 namespace BudgetSystemData {
 
 const QStringList& LockOrder() {
-    static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("预算体系明细表"),
-                                      QStringLiteral("公式表"),           QStringLiteral("预算审核路径设置"),
-                                      QStringLiteral("预算调整审批路径设置"), QStringLiteral("预算调整审批路径"),
-                                      QStringLiteral("职能部门new")};
+    static const QStringList order = {QStringLiteral("预算体系索引"),     QStringLiteral("财务科目"),
+                                      QStringLiteral("预算体系明细表"),   QStringLiteral("公式表"),
+                                      QStringLiteral("预算审核路径设置"), QStringLiteral("预算调整审批路径设置"),
+                                      QStringLiteral("预算调整审批路径"), QStringLiteral("职能部门new"),
+                                      QStringLiteral("岗位信息new")};
     return order;
 }
 
@@ -146,11 +147,27 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
     return SaveResult::Saved;
 }
 
-SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end) {
-    const auto day = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
-    switch (Sql::UpdateChanged(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {id},
-                               {{QStringLiteral("终止日期"), Sql::As::Date, day(readEnd), day(end), Sql::DateValue(end)}},
-                               {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
+namespace {
+// The columns of a system the window shows, as its list row read them (all but the end).
+QList<Sql::Field> ShownFields(const BudgetSystem& read) {
+    using Sql::As;
+    return {{QStringLiteral("体系编号"), As::Trimmed, read.code, read.code},
+            {QStringLiteral("体系名称"), As::Trimmed, read.name, read.name},
+            {QStringLiteral("预算计划字"), As::Trimmed, read.planWord, read.planWord},
+            {QStringLiteral("部门类别代号"), As::Text, read.categoryCode, read.categoryCode},
+            {QStringLiteral("预算类型"), As::Text, read.budgetType, read.budgetType},
+            {QStringLiteral("预算控制"), As::Text, read.control, read.control},
+            StartDateField(read.start, read.start),
+            {QStringLiteral("备注"), As::Trimmed, read.note, read.note}};
+}
+QVariant DayOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+}
+
+SaveResult SetSystemEnd(const BudgetSystem& read, const QDate& end) {
+    // Ended or made active again only while it is the system the window shows, as read.
+    switch (Sql::UpdateAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id}, ShownFields(read),
+                              {{QStringLiteral("终止日期"), Sql::As::Date, DayOrNull(read.end), DayOrNull(end), Sql::DateValue(end)}},
+                              {{QStringLiteral("updatedate"), Sql::AuditNow()}, {QStringLiteral("CzyDH"), CurrentUserNo}})) {
     case Sql::Update::Gone: return SaveResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Saved:
@@ -165,17 +182,9 @@ DeleteResult DeleteSystem(const BudgetSystem& read) {
     // The system first, then its routes, both held until the delete commits: a console
     // adding a route under it holds them in the same order, and one of the two waits. The
     // system is the one the window shows, as its list row shows it.
-    const QVariant end = read.end.isValid() ? QVariant(read.end) : QVariant();
-    switch (Sql::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id},
-                       {{QStringLiteral("体系编号"), As::Trimmed, read.code, read.code},
-                        {QStringLiteral("体系名称"), As::Trimmed, read.name, read.name},
-                        {QStringLiteral("预算计划字"), As::Trimmed, read.planWord, read.planWord},
-                        {QStringLiteral("部门类别代号"), As::Text, read.categoryCode, read.categoryCode},
-                        {QStringLiteral("预算类型"), As::Text, read.budgetType, read.budgetType},
-                        {QStringLiteral("预算控制"), As::Text, read.control, read.control},
-                        StartDateField(read.start, read.start),
-                        {QStringLiteral("终止日期"), As::Date, end, end},
-                        {QStringLiteral("备注"), As::Trimmed, read.note, read.note}})) {
+    QList<Sql::Field> shown = ShownFields(read);
+    shown.append({QStringLiteral("终止日期"), As::Date, DayOrNull(read.end), DayOrNull(read.end)});
+    switch (Sql::HeldAsRead(QStringLiteral("预算体系索引"), QStringLiteral("ID = ?"), {read.id}, shown)) {
     case Sql::Update::Gone: return DeleteResult::NotFound;
     case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
     case Sql::Update::Saved:

@@ -125,9 +125,10 @@ SystemInput AsRead(const BudgetSystem& s);
 // by then refuses it too (CodeTaken, NameTaken), checked in the save's own transaction;
 // a changed code takes the system's adjustment routes along (the same transaction).
 SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& now);
-// Sets the end date (an invalid date makes the system active again) over the one the
-// window read: refused (ChangedMeanwhile) when another changed it meanwhile.
-SaveResult SetSystemEnd(qint64 id, const QDate& readEnd, const QDate& end);
+// Sets the end date (an invalid date makes the system active again) of the system as the
+// window read it (`read`: what its list row shows, the end date included): refused
+// (ChangedMeanwhile) when another changed any of it meanwhile.
+SaveResult SetSystemEnd(const BudgetSystem& read, const QDate& end);
 
 enum class DeleteResult { Deleted, NotFound, HasRoutes, ChangedMeanwhile };
 // Deletes the system the window shows (`read`: what its list row shows) unless

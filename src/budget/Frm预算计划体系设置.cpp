@@ -211,15 +211,15 @@ Frm预算计划体系设置::Frm预算计划体系设置() {
     OnEvent(tabs_, &QTabWidget::currentChanged, errorBox, [this](int tab) { ShowTabView(ReadTab(tab)); });
 }
 
-// The long lists of tabs 1 and 3 and the department tree of tab 4 are read when the tab
-// is first shown; the route of tab 3 each time it is shown, so that steps another added
-// or removed meanwhile are seen.
+// The subject boxes of tab 1, the department box and the route of tab 3 are read each time
+// their tab is shown, so that what another added, ended or removed meanwhile is seen; tab 4
+// reads what a step waiting for it needs.
 Frm预算计划体系设置::TabView Frm预算计划体系设置::ReadTab(int tab) {
     TabView view;
-    if (tab == 1 && !subjectsFilled_) view.subjects = ReadSubjects();
+    if (tab == 1) view.subjects = ReadSubjects();
     if (tab == 3) {
         Hourglass hourglass;
-        if (!departmentsFilled_) view.departments = BudgetRouteData::Departments();
+        view.departments = BudgetRouteData::Departments();
         if (selectedSystemId_ > 0) view.planSteps = BudgetRouteData::LoadRoute(selectedSystemId_);
     }
     if (tab == 4) ReadAdjustTab(view);
@@ -591,7 +591,9 @@ void Frm预算计划体系设置::Command4_Click() {
         return;
     }
     const std::optional<BudgetSystemData::SaveResult> saved =
-        Data().SetEndDate(selectedSystemId_, systemsRead_.value(selectedSystemId_).end, end);
+        Data().SetEndDate(ShownSystem(), end);
+    // Refused because another changed the system meanwhile: the list is read again.
+    if (saved == BudgetSystemData::SaveResult::ChangedMeanwhile) Check1_Click();
     if (!saved) return;
     if (*saved == BudgetSystemData::SaveResult::NotFound) Check1_Click();
     if (*saved != BudgetSystemData::SaveResult::Saved) return;
@@ -601,12 +603,18 @@ void Frm预算计划体系设置::Command4_Click() {
     EditedRecord::Of(grid_)->ClearTyped(kSystemEnd);
 }
 
+// The system shown, as its list row read it.
+BudgetSystemData::BudgetSystem Frm预算计划体系设置::ShownSystem() const {
+    BudgetSystemData::BudgetSystem read = systemsRead_.value(selectedSystemId_);
+    read.id = selectedSystemId_;
+    return read;
+}
+
 void Frm预算计划体系设置::Command5_Click() {
     if (selectedSystemId_ < 1) return;
     // The system as its list row read it: one another changed or deleted meanwhile is
     // not deleted; that is said, and the list read again.
-    BudgetSystemData::BudgetSystem read = systemsRead_.value(selectedSystemId_);
-    read.id = selectedSystemId_;
+    const BudgetSystemData::BudgetSystem read = ShownSystem();
     const std::optional<BudgetSystemData::DeleteResult> deleted = Data().DeleteYSTX(read);
     if (!deleted) return;
     if (*deleted == BudgetSystemData::DeleteResult::ChangedMeanwhile || *deleted == BudgetSystemData::DeleteResult::NotFound) {

@@ -351,6 +351,8 @@ private:
     void RoutesReadAgain(const QString& code);
     // A step's department was ended or deleted meanwhile: said, nothing written.
     void StepDepartmentGone();
+    void StepPositionGone();
+    BudgetSystemData::BudgetSystem ShownSystem() const;
     void SaveAdd_LuJing();
     void SaveEdit_LuJing();
     void Delete_LuJing();

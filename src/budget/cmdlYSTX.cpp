@@ -130,12 +130,12 @@ bool cmdlYSTX::StopYSTX(qint64 intID) {
         Refuse(GoneText());
         return false;
     }
-    return SetEndDate(intID, stored->first().end, QDate::currentDate()) == BudgetSystemData::SaveResult::Saved;
+    return SetEndDate(stored->first(), QDate::currentDate()) == BudgetSystemData::SaveResult::Saved;
 }
 
-std::optional<BudgetSystemData::SaveResult> cmdlYSTX::SetEndDate(qint64 intID, const QDate& readEnd, const QDate& end) {
+std::optional<BudgetSystemData::SaveResult> cmdlYSTX::SetEndDate(const BudgetSystem& read, const QDate& end) {
     auto result = BudgetSystemData::SaveResult::NotFound;
-    if (!Run([&] { result = BudgetSystemData::SetSystemEnd(intID, readEnd, end); })) return std::nullopt;
+    if (!Run([&] { result = BudgetSystemData::SetSystemEnd(read, end); })) return std::nullopt;
     SaidRefusal(result);
     return result;
 }

@@ -57,9 +57,9 @@ public:
                                                                const QString& strRemark, const QString& strYSJHZ);
     // Ends a system today, over its end date as stored; false when it failed or was refused.
     bool StopYSTX(qint64 intID);
-    // Sets or (invalid date) clears a system's end date, over the one the window read;
-    // refusals are said and returned as for UpdateYSTXInfo.
-    std::optional<BudgetSystemData::SaveResult> SetEndDate(qint64 intID, const QDate& readEnd, const QDate& end);
+    // Sets or (invalid date) clears a system's end date, over the system as the window read
+    // it; refusals are said and returned as for UpdateYSTXInfo.
+    std::optional<BudgetSystemData::SaveResult> SetEndDate(const BudgetSystem& read, const QDate& end);
     // Value of strReturnField in the first row whose strField equals the text; "" when
     // no row matches; nothing on failure.
     std::optional<QString> GetNumByName(const QString& strTable, const QString& strField, const QString& strName,
@@ -80,12 +80,13 @@ public:
     std::optional<QList<Item>> GetYSJHTXInfo(qint64 intID, qint64 intJHID);
     // Adds an item to system intID where the 0 of order stands and stores the order
     // over the order read (see BudgetItemData::InsertItem); nothing on failure (its
-    // systemGone and changedMeanwhile say when nothing was written).
+    // systemGone, changedMeanwhile and subjectGone say when nothing was written; a subject
+    // gone is said here).
     std::optional<BudgetItemData::Inserted> InsertYSJHTXInfo(qint64 intID, const ItemInput& in,
                                                              const QList<qint64>& read, const QList<qint64>& order);
     // Writes what the user changed of an item, from what the window read (read); a refusal
-    // (the item gone, a field another changed meanwhile) is said and returned; nothing on
-    // failure.
+    // (the item gone, a field another changed meanwhile, its subject gone) is said and
+    // returned; nothing on failure.
     std::optional<BudgetItemData::SaveResult> UpdateYSJHTXInfo(qint64 intID, const ItemInput& read, const ItemInput& in);
     // Deletes / ends an item and returns the places that moved; nothing when it failed,
     // the item no longer exists or a formula refers to it (the box names the referrers).
@@ -117,6 +118,8 @@ public:
     bool UpdateHJXH(int intXH, qint64 intID, qint64 intNextID, bool blnUp);
 
     static QString ItemGoneText();
+    // The refusal of an item whose subject another removed or ended.
+    static QString SubjectGoneText(const QString& code);
     // The refusal of a delete (deleting) or stop of an item that formulas refer to.
     static QString ReferencedText(bool deleting, const QStringList& referrers);
 };

@@ -12,6 +12,9 @@ void Refuse(const QString& text) { MsgBox(text, vbInformation, kBox.title); }
 }
 
 QString cmdlYSTX::ItemGoneText() { return QStringLiteral("该预算项目已不存在，请重新选择预算体系！"); }
+QString cmdlYSTX::SubjectGoneText(const QString& code) {
+    return QStringLiteral("科目代码为") + code + QStringLiteral("的会计科目已不存在，科目列表已重新读取！");
+}
 
 QString cmdlYSTX::ReferencedText(bool deleting, const QStringList& referrers) {
     return QStringLiteral("以下公式引用了该项目，不能%1：\n%2")
@@ -28,6 +31,7 @@ std::optional<BudgetItemData::Inserted> cmdlYSTX::InsertYSJHTXInfo(qint64 intID,
                                                                    const QList<qint64>& read, const QList<qint64>& order) {
     BudgetItemData::Inserted out;
     if (!Run([&] { out = BudgetItemData::InsertItem(intID, in, read, order); })) return std::nullopt;
+    if (out.subjectGone) Refuse(SubjectGoneText(in.code));
     return out;
 }
 
@@ -37,6 +41,7 @@ std::optional<BudgetItemData::SaveResult> cmdlYSTX::UpdateYSJHTXInfo(qint64 intI
     if (!Run([&] { result = BudgetItemData::UpdateItem(intID, read, in); })) return std::nullopt;
     if (result == BudgetItemData::SaveResult::NotFound) Refuse(ItemGoneText());
     else if (result == BudgetItemData::SaveResult::ChangedMeanwhile) SayChangedMeanwhile(kBox.title);
+    else if (result == BudgetItemData::SaveResult::SubjectGone) Refuse(SubjectGoneText(in.code));
     return result;
 }
 

@@ -111,9 +111,16 @@ Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierI
           now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
 }
 
-Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today) {
-    return Sql::UpdateChanged(QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), DateAs(readEnd), readEnd, today, today}});
+Sql::Update TerminateSupplier(qint64 id, const SupplierInput& read, const QString& today) {
+    // Ended only while it is the supplier the window shows: its code, name, category, start
+    // and note as read, and its end date as read.
+    return Sql::UpdateAsRead(QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
+                             {{QStringLiteral("供应商编号"), Sql::As::Trimmed, read.code, read.code},
+                              {QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, read.name},
+                              {QStringLiteral("类别"), Sql::As::Trimmed, read.category, read.category},
+                              {QStringLiteral("开始日期"), DateAs(read.start), read.start, read.start},
+                              {QStringLiteral("备注"), Sql::As::Lines, read.note, read.note}},
+                             {{QStringLiteral("结束日期"), DateAs(read.end), read.end, today, today}});
 }
 
 QList<Category> LoadCategories() {

@@ -81,10 +81,10 @@ SupplierInput AsRead(const Supplier& s);
 // changed meanwhile that the user changed too refuses the save (nothing written); a
 // supplier no longer stored is Gone.
 Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now);
-// Gives the supplier today as its end date, over the end date the window read; refused
-// (nothing written) when another changed the end date meanwhile, Gone when the
-// supplier is no longer stored.
-Sql::Update TerminateSupplier(qint64 id, const QString& readEnd, const QString& today);
+// Gives the supplier today as its end date, over the supplier as the window read it
+// (`read`: code, name, category, dates and note); refused (nothing written) when another
+// changed any of them meanwhile, Gone when the supplier is no longer stored.
+Sql::Update TerminateSupplier(qint64 id, const SupplierInput& read, const QString& today);
 
 // ---- the category screen ----
 struct Category {

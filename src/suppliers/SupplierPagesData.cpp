@@ -185,9 +185,14 @@ Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInpu
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note, LinesRule(now.note)}});
 }
 
-Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today) {
-    return Sql::UpdateChanged(QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("结束日期"), SupplierData::DateAs(readEnd), readEnd, today, today}});
+Sql::Update EndService(qint64 id, const ServiceInput& read, const QString& today) {
+    // Ended only while it is the service the list shows: its content, start and note as
+    // listed, and its end date as listed.
+    return Sql::UpdateAsRead(QStringLiteral("供方服务内容信息"), QStringLiteral("ID = ?"), {id},
+                             {{QStringLiteral("服务内容"), Sql::As::Trimmed, read.content, read.content},
+                              {QStringLiteral("开始日期"), SupplierData::DateAs(read.start), read.start, read.start},
+                              {QStringLiteral("备注"), Sql::As::Lines, read.note, read.note}},
+                             {{QStringLiteral("结束日期"), SupplierData::DateAs(read.end), read.end, today, today}});
 }
 
 // ---- served departments ----

@@ -85,8 +85,9 @@ std::optional<qint64> InsertService(const QString& supplier, const ServiceInput&
 // the service as listed (`read`) to what the boxes hold (`now`); a date typed in another
 // form of the same day is no change.
 Sql::Update UpdateService(qint64 id, const ServiceInput& read, const ServiceInput& now);
-// Sets the end date over the one listed (`readEnd`).
-Sql::Update EndService(qint64 id, const QString& readEnd, const QString& today);
+// Sets the end date of the service as listed (`read`: content, dates and note); refused
+// (nothing written) when another changed any of them meanwhile.
+Sql::Update EndService(qint64 id, const ServiceInput& read, const QString& today);
 
 // ---- served departments ----
 // The department codes stored for a supplier, in the order they were stored.

@@ -448,6 +448,11 @@ void frm供应商设置::ShowSupplier(int r, bool clicked, bool asListed) {
     const std::optional<SupplierData::Supplier> stored =
         asListed ? std::nullopt : SupplierData::LoadSupplier(id);
     const SupplierPagesData::Pages pages = SupplierPagesData::LoadPages(grid_->TextMatrix(r, 1).trimmed());
+    // The departments of page 3 as stored now, once its tree is made: each supplier's ticks
+    // go onto the departments in use when it is shown, never onto one another ended or
+    // deleted since the tree was made (a tick on its superior would tick it too).
+    std::optional<QList<DeptPostTree::DepartmentEntry>> departments;
+    if (deptTreeMade_) departments = DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
     if (stored) {
         listed_.insert(id, *stored);
         const QString cells[] = {stored->name, stored->category + QLatin1Char(' ') + stored->categoryName,
@@ -455,6 +460,7 @@ void frm供应商设置::ShowSupplier(int r, bool clicked, bool asListed) {
         for (int c = 0; c < int(std::size(cells)); ++c) grid_->setTextMatrix(r, 2 + c, cells[c]);
     }
     ClearPages();
+    if (departments) deptTree_->Refresh(*departments);
     ShowSupplierFields(r);
     shownId_ = id;
     SetPageHeaders(code_->text(), name_->text());
@@ -616,7 +622,7 @@ void frm供应商设置::Command4_Click() {
     // agreed, and the pages then show the supplier as stored.
     const bool typed = EditedRecord::Of(grid_)->IsTyped() || details_->IsTyped() || EditedRecord::Of(services_)->IsTyped() || ticks_->IsTyped();
     if (!MayDropSupplier()) return;
-    switch (SupplierData::TerminateSupplier(*shownId_, listed_.value(*shownId_).end, today)) {
+    switch (SupplierData::TerminateSupplier(*shownId_, SupplierData::AsRead(listed_.value(*shownId_)), today)) {
     case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
     case Sql::Update::Gone: SupplierGone(); return;
     case Sql::Update::Saved:
@@ -872,7 +878,9 @@ void frm供应商设置::Command8_Click() {
         MsgBox(kServiceTerminated, vbInformation);
         return;
     }
-    switch (SupplierPagesData::EndService(*shownServiceId_, services_->TextMatrix(row, 5), today)) {
+    const SupplierPagesData::ServiceInput read{services_->TextMatrix(row, 3), services_->TextMatrix(row, 4),
+                                               services_->TextMatrix(row, 5), services_->TextMatrix(row, 6)};
+    switch (SupplierPagesData::EndService(*shownServiceId_, read, today)) {
     case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
     case Sql::Update::Gone: MsgBox(kRecordGone, vbInformation); return;
     case Sql::Update::Saved:

@@ -79,6 +79,11 @@ private slots:
             << linkBy << "6602" << "6602" << refused << "100201/";
         QTest::newRow("link removed by the other, then by the user") << linkBy << "-" << "" << int(Sql::Update::Saved)
                                                                     << "100201/";
+        QTest::newRow("tax subject chosen, ended by the other: nothing written")
+            << "UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = '6602'" << "6602" << "6602"
+            << int(CategorySave::TaxSubjectGone) << "100201/差旅费";
+        QTest::newRow("tax subject chosen, removed by the other: nothing written")
+            << "DELETE FROM 财务科目 WHERE 科目代号 = '2221'" << "2221" << "" << int(CategorySave::TaxSubjectGone) << "100201/差旅费";
         QTest::newRow("link changed by the other, removed by the user")
             << "UPDATE 财务科目 SET 费用类别 = '办公费' WHERE 科目代号 = '6602'" << "-" << "" << int(Sql::Update::ChangedMeanwhile)
             << "100201/办公费";

@@ -198,6 +198,7 @@ private slots:
         QTest::newRow("code of another category") << qint64(3) << "6602" << int(AssignOutcome::Assigned) << kAssigned + ",旧类:6602";
         QTest::newRow("code taken") << qint64(1) << "660201" << int(AssignOutcome::CodeTaken) << kAssigned;
         QTest::newRow("category gone") << qint64(9) << "2221" << int(AssignOutcome::CategoryMissing) << kAssigned;
+        QTest::newRow("subject not stored") << qint64(2) << "9999" << int(AssignOutcome::SubjectGone) << kAssigned;
     }
     void assignSubjects() {
         QFETCH(qint64, category);
@@ -214,6 +215,7 @@ private slots:
     void subjectsOfACategory() {
         TestDb db;
         Fixture(db);
+        AccountsFixture::Subjects("10");
         QVERIFY(AssignSubject(1, "10", "十").outcome == AssignOutcome::Assigned);
         QStringList codes;
         for (const AssignedSubject& s : LoadAssignedSubjects("办公费")) codes << s.code;

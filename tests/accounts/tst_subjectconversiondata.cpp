@@ -25,6 +25,8 @@ private slots:
 
     void writes() {
         TestDb db;
+        for (const char* subject : {"660201", "660203", "6602"})
+            db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, '科目')", {QString::fromUtf8(subject)});
         CurrentUserNo = "8001";
         QCOMPARE(AddConversion({"10", "办公'用品", "660201", "办公 费", ""}), SaveResult::Saved);
         QCOMPARE(AddConversion({"9", "餐饮", "660203", "招待费", "备"}), SaveResult::Saved);

@@ -22,6 +22,8 @@ BudgetAdjustData::Route RouteRead(const TestDb& db) {
 }
 void Fixture(const TestDb& db, bool shared) {
     db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+    for (const char* post : {"100", "101", "102"})
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, '岗位', '01')", {QString::fromUtf8(post)});
     db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
     if (shared)
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '乙', 'T', '全部科目')");
@@ -88,6 +90,7 @@ private slots:
         QFETCH(int, result);
         TestDb db;
         db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('100', '岗位', '01')");
         db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
         if (what == "step saved")
@@ -159,22 +162,31 @@ private slots:
         QCOMPARE(JoinedStep(db), QString(nameTyped ? "01|102" : "02|101"));
     }
 
-    // A route stopped over an end date another set meanwhile keeps the other's date; one
-    // deleted meanwhile is said as gone, by the stop and by the delete.
+    // A route stopped over an end date another set meanwhile keeps the other's date, and
+    // one another renamed meanwhile is not stopped; a remark stored with other line breaks
+    // than the window's is the same remark. One deleted meanwhile is said as gone, by the
+    // stop and by the delete.
     void stopAndDeleteOverWhatWasRead() {
         TestDb db;
         Fixture(db, false);
         const qint64 id = db.Value("SELECT ID FROM 预算调整审批路径设置").toLongLong();
         OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 终止日期 = '2024-03-31'");
-        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(), QDate(2024, 6, 30))),
-                 int(BudgetAdjustData::SaveResult::ChangedMeanwhile));
+        BudgetAdjustData::Route read = BudgetAdjustData::LoadRoutes("S").value(0);
+        read.end = QDate();
+        QCOMPARE(int(BudgetAdjustData::StopRoute(read, QDate(2024, 6, 30))), int(BudgetAdjustData::SaveResult::ChangedMeanwhile));
         QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 3, 31));
-        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 3, 31), QDate(2024, 6, 30))),
-                 int(BudgetAdjustData::SaveResult::Saved));
+        read = BudgetAdjustData::LoadRoutes("S").value(0);
+        OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 审批路径名称 = '改名'");
+        QCOMPARE(int(BudgetAdjustData::StopRoute(read, QDate(2024, 6, 30))), int(BudgetAdjustData::SaveResult::ChangedMeanwhile));
+        QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 3, 31));
+        OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 说明 = ?", {QString("第一行\r\n第二行")});
+        read = BudgetAdjustData::LoadRoutes("S").value(0);
+        read.fields.note = QString("第一行\n第二行");  // as a box gives it back
+        QCOMPARE(int(BudgetAdjustData::StopRoute(read, QDate(2024, 6, 30))), int(BudgetAdjustData::SaveResult::Saved));
         QCOMPARE(BudgetAdjustData::LoadRoutes("S").value(0).end, QDate(2024, 6, 30));
+        read = BudgetAdjustData::LoadRoutes("S").value(0);
         OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置");
-        QCOMPARE(int(BudgetAdjustData::StopRoute(id, QDate(2024, 6, 30), QDate(2024, 7, 1))),
-                 int(BudgetAdjustData::SaveResult::NotFound));
+        QCOMPARE(int(BudgetAdjustData::StopRoute(read, QDate(2024, 7, 1))), int(BudgetAdjustData::SaveResult::NotFound));
         BudgetAdjustData::Route read;
         read.id = id;
         QCOMPARE(int(BudgetAdjustData::DeleteRoute(read, {})), int(BudgetAdjustData::SaveResult::NotFound));

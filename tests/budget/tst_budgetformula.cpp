@@ -285,6 +285,8 @@ private slots:
         db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, 'R2E')", {idOf("A")});
         db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, 'later')", {idOf("A")});
         db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, NULL)", {idOf("B")});
+        for (const char* subject : {"A", "B"})
+            db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, '科目')", {QString::fromUtf8(subject)});
         const QList<BudgetFormula::Item> items = BudgetFormulaData::LoadSystemFormulas(1);
         QStringList seen;
         for (const auto& it : items) seen << it.code + "=" + it.formula;

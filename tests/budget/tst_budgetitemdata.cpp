@@ -36,6 +36,9 @@ struct Fixture {
             id[codes[i]] = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
         }
         db.Exec("INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号) VALUES (?, 1, 'Y')", {t});
+        // The subjects the items are and may be given (a new item N, a code Z ).
+        for (const char* subject : {"X", "A", "B", "C", "D", "Y", "N", "Z "})
+            db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, '科目')", {QString::fromUtf8(subject)});
         id["Y"] = db.Value("SELECT MAX(ID) FROM 预算体系明细表").toLongLong();
         for (const auto& [item, text] : {std::pair{"D", "R2E+R3E"}, {"C", "R3E*2"}, {"Y", "R2E"}})
             db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) VALUES (?, ?)", {id[item], QString::fromUtf8(text)});
@@ -420,6 +423,39 @@ private slots:
         QCOMPARE(DialogHooks::Messages(), QStringList{cmdlYSTX::ItemGoneText()});
         QCOMPARE(db.Count("公式表"), formulas);
     }
+    // An item is stored only under a subject stored and in use: one another ended or
+    // removed refuses the insert, and an edit that gives the item that subject; an edit that
+    // keeps the item's subject does not look at it.
+    void anItemGoesOnlyUnderASubjectInUse_data() {
+        QTest::addColumn<QString>("other");  // another's change to subject C after the read
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("in use") << "" << false;
+        QTest::newRow("ended") << "UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = 'C'" << true;
+        QTest::newRow("removed") << "DELETE FROM 财务科目 WHERE 科目代号 = 'C'" << true;
+    }
+    void anItemGoesOnlyUnderASubjectInUse() {
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        TestDb db;
+        Fixture fx(db);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const int before = db.Count("预算体系明细表");
+        const Inserted in = InsertItem(fx.s, Input("C"), AsRead(fx), Keys(fx, {"X", "A", "B", "C", "D", "0"}));
+        QCOMPARE(in.subjectGone, refused);
+        QCOMPARE(db.Count("预算体系明细表"), before + (refused ? 0 : 1));
+        const ItemInput read = LoadItems(fx.s, fx.id["A"]).value(0).fields;
+        ItemInput now = read;
+        now.code = "C";
+        QCOMPARE(UpdateItem(fx.id["A"], read, now), refused ? SaveResult::SubjectGone : SaveResult::Saved);
+        QCOMPARE(db.Value("SELECT 明细科目代号 FROM 预算体系明细表 WHERE ID = ?", {fx.id["A"]}).toString(),
+                 QString(refused ? "A" : "C"));
+        // Its name changed, the subject kept: saved whatever became of another subject.
+        now = read;
+        now.name = "甲";
+        OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = 'A'");
+        QCOMPARE(UpdateItem(fx.id["A"], read, now), SaveResult::Saved);
+    }
+
     void anEditWritesWhatTheUserChanged_data() {
         QTest::addColumn<QString>("otherSets");
         QTest::addColumn<int>("result");

@@ -45,6 +45,10 @@ struct Fixture {
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号) VALUES ('T1', '调整', 'S')");
         for (const char* dept : {"D1", "D2"})
             db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '部门')", {QString::fromUtf8(dept)});
+        for (const char* post : {"P1", "P2"})
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, '岗位', 'D1')", {QString::fromUtf8(post)});
+        for (const char* subject : {"X", "A", "B", "C", "5501"})
+            db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, '科目')", {QString::fromUtf8(subject)});
         id["T1"] = db.Value("SELECT MAX(ID) FROM 预算调整审批路径设置").toLongLong();
     }
     QList<qint64> Items() const { return {id["X"], id["A"], id["B"]}; }
@@ -82,17 +86,18 @@ private slots:
         const QString system = QStringLiteral("预算体系索引"), items = QStringLiteral("预算体系明细表"),
                       formulas = QStringLiteral("公式表"), steps = QStringLiteral("预算审核路径设置"),
                       routes = QStringLiteral("预算调整审批路径设置"), routeSteps = QStringLiteral("预算调整审批路径"),
-                      departments = QStringLiteral("职能部门new");
+                      departments = QStringLiteral("职能部门new"), positions = QStringLiteral("岗位信息new"),
+                      subjects = QStringLiteral("财务科目");
         const ItemInput item{false, "C", "C项"};
         QTest::newRow("new item") << Save([item](const Fixture& fx) {
             InsertItem(fx.s, item, fx.Items(), fx.Items() << 0);
-        }) << QStringList{system, items};
+        }) << QStringList{system, subjects, items};
         QTest::newRow("new item first") << Save([item](const Fixture& fx) {
             InsertItem(fx.s, item, fx.Items(), QList<qint64>{0} << fx.Items());
-        }) << QStringList{system, items, formulas};
+        }) << QStringList{system, subjects, items, formulas};
         QTest::newRow("item changed") << Save([item](const Fixture& fx) {
             UpdateItem(fx.id["X"], {false, "X", "X项"}, item);
-        }) << QStringList{items};
+        }) << QStringList{subjects, items};
         QTest::newRow("item ended") << Save([](const Fixture& fx) { StopItem(fx.id["X"]); })
                                     << QStringList{system, items, formulas};
         QTest::newRow("item deleted") << Save([](const Fixture& fx) { DeleteItem(fx.id["X"]); })
@@ -107,7 +112,7 @@ private slots:
         }) << QStringList{system, items, formulas};
         QTest::newRow("profit formula saved") << Save([](const Fixture& fx) {
             BudgetFormulaData::SaveProfitFormula(fx.s, fx.id["B"], "5501", "R3E", fx.Items());
-        }) << QStringList{system, items, formulas};
+        }) << QStringList{system, subjects, items, formulas};
         QTest::newRow("system changed") << Save([](const Fixture& fx) {
             BudgetSystemData::SystemInput read = BudgetSystemData::AsRead(BudgetSystemData::LoadSystems(fx.s).value(0));
             BudgetSystemData::SystemInput now = read;
@@ -115,7 +120,7 @@ private slots:
             BudgetSystemData::UpdateSystem(fx.s, read, now);
         }) << QStringList{system, routes};
         QTest::newRow("system ended") << Save([](const Fixture& fx) {
-            BudgetSystemData::SetSystemEnd(fx.s, QDate(), QDate(2024, 6, 30));
+            BudgetSystemData::SetSystemEnd(BudgetSystemData::LoadSystems(fx.s).value(0), QDate(2024, 6, 30));
         }) << QStringList{system};
         QTest::newRow("system deleted") << Save([](const Fixture& fx) {
             BudgetSystemData::DeleteSystem(BudgetSystemData::LoadSystems(fx.u).value(0));
@@ -129,7 +134,7 @@ private slots:
             BudgetCopyData::CopySystem(fx.s, {"V", "丙", "丙字"});
         }) << QStringList{system, items, formulas, steps};
         QTest::newRow("plan step added") << Save([](const Fixture& fx) { BudgetRouteData::AppendStep(fx.s, "D2", "P2", ""); })
-                                         << QStringList{system, steps};
+                                         << QStringList{system, steps, departments, positions};
         QTest::newRow("plan step deleted") << Save([](const Fixture& fx) {
             BudgetRouteData::DeleteStep(fx.s, BudgetRouteData::LoadRoute(fx.s).value(0));
         }) << QStringList{steps};
@@ -151,19 +156,19 @@ private slots:
             BudgetAdjustData::UpdateRoute(fx.id["T1"], {"T1", "调整"}, {"T1", "调整甲"});
         }) << QStringList{routes};
         QTest::newRow("adjustment route ended") << Save([](const Fixture& fx) {
-            BudgetAdjustData::StopRoute(fx.id["T1"], QDate(), QDate(2024, 6, 30));
+            BudgetAdjustData::StopRoute(BudgetAdjustData::LoadRoutes("S").value(0), QDate(2024, 6, 30));
         }) << QStringList{routes};
         QTest::newRow("adjustment route deleted") << Save([](const Fixture&) {
             BudgetAdjustData::DeleteRoute(BudgetAdjustData::LoadRoutes("S").value(0), BudgetAdjustData::LoadSteps("T1"));
         }) << QStringList{routes, routeSteps};
         QTest::newRow("adjustment step added") << Save([](const Fixture&) { BudgetAdjustData::AddStep("T1", "D2", "P2"); })
-                                               << QStringList{routes, routeSteps, departments};
+                                               << QStringList{routes, routeSteps, departments, positions};
         QTest::newRow("adjustment step changed") << Save([](const Fixture& fx) {
             BudgetAdjustData::UpdateStep("T1", fx.id["adjust1"], "D1", "P1", "D2", "P2");
-        }) << QStringList{routes, routeSteps, departments};
+        }) << QStringList{routes, routeSteps, departments, positions};
         QTest::newRow("adjustment step changed, its department kept") << Save([](const Fixture& fx) {
             BudgetAdjustData::UpdateStep("T1", fx.id["adjust1"], "D1", "P1", "D1", "P2");
-        }) << QStringList{routes, routeSteps};
+        }) << QStringList{routes, routeSteps, positions};
         QTest::newRow("adjustment step deleted") << Save([](const Fixture&) {
             BudgetAdjustData::DeleteStep("T1", BudgetAdjustData::LoadSteps("T1").value(0));
         }) << QStringList{routeSteps};

@@ -16,6 +16,11 @@ struct Fixture {
         t = db.Value("SELECT ID FROM 预算体系索引 WHERE 体系编号 = 'T'").toLongLong();
         for (int n : {1, 2})
             db.Exec("INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号) VALUES (?, ?, 'D1', 'P1')", {s, n});
+        // The departments and positions a step may name.
+        for (const char* dept : {"D1", "D2"})
+            db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, '部门')", {QString::fromUtf8(dept)});
+        for (const char* post : {"P1", "P3"})
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, '岗位', 'D1')", {QString::fromUtf8(post)});
     }
 };
 }

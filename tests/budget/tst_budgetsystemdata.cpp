@@ -289,8 +289,9 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 a = IdOf(db, "A");
+        const BudgetSystem read = LoadSystems(a).value(0);
         OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 终止日期 = ? WHERE 体系编号 = 'A'", {other});
-        QCOMPARE(SetSystemEnd(a, QDate(), QDate(2024, 6, 30)), SaveResult::ChangedMeanwhile);
+        QCOMPARE(SetSystemEnd(read, QDate(2024, 6, 30)), SaveResult::ChangedMeanwhile);
         QCOMPARE(db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE ID = ?", {a}).toString(), other);
         QCOMPARE(LoadSystems(a).value(0).end, reads);
     }
@@ -339,12 +340,43 @@ private slots:
         TestDb db;
         Fixture(db);
         const qint64 a = IdOf(db, "A");
-        QCOMPARE(SetSystemEnd(a, QDate(), QDate(2024, 6, 30)), SaveResult::Saved);
+        QCOMPARE(SetSystemEnd(LoadSystems(a).value(0), QDate(2024, 6, 30)), SaveResult::Saved);
         QCOMPARE(LoadSystems(a).value(0).end, QDate(2024, 6, 30));
         QCOMPARE(Codes(LoadSystemList(false)), (QStringList{"C", "D"}));
-        QCOMPARE(SetSystemEnd(a, QDate(2024, 6, 30), QDate()), SaveResult::Saved);
+        QCOMPARE(SetSystemEnd(LoadSystems(a).value(0), QDate()), SaveResult::Saved);
         QVERIFY(!LoadSystems(a).value(0).end.isValid());
-        QCOMPARE(SetSystemEnd(9999, QDate(), QDate(2024, 6, 30)), SaveResult::NotFound);
+        BudgetSystem gone;
+        gone.id = 9999;
+        QCOMPARE(SetSystemEnd(gone, QDate(2024, 6, 30)), SaveResult::NotFound);
+    }
+
+    // An end acts on the system as the window read it: one another renamed meanwhile is
+    // not ended; a remark stored with other line breaks, or NULL for an empty one, is the
+    // remark the window shows.
+    void endActsOnTheSystemAsRead_data() {
+        QTest::addColumn<QString>("stored");  // the system's 备注 as another program stored it
+        QTest::addColumn<QString>("other");   // another's change after the read
+        QTest::addColumn<int>("result");
+        QTest::newRow("renamed meanwhile") << "" << "UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'A'"
+                                           << int(SaveResult::ChangedMeanwhile);
+        QTest::newRow("remark stored with CR LF") << "一\r\n二" << "" << int(SaveResult::Saved);
+        QTest::newRow("remark stored with LF") << "一\n二" << "" << int(SaveResult::Saved);
+        QTest::newRow("remark changed meanwhile") << "一" << "UPDATE 预算体系索引 SET 备注 = '二' WHERE 体系编号 = 'A'"
+                                                  << int(SaveResult::ChangedMeanwhile);
+    }
+    void endActsOnTheSystemAsRead() {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        Fixture(db);
+        const qint64 a = IdOf(db, "A");
+        if (!stored.isEmpty()) db.Exec("UPDATE 预算体系索引 SET 备注 = ? WHERE ID = ?", {stored, a});
+        BudgetSystem read = LoadSystems(a).value(0);
+        read.note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // as the box gives it back
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(SetSystemEnd(read, QDate(2024, 6, 30))), result);
+        QCOMPARE(LoadSystems(a).value(0).end, result == int(SaveResult::Saved) ? QDate(2024, 6, 30) : QDate());
     }
 
     void lookups_data() {
@@ -501,7 +533,7 @@ private slots:
         QCOMPARE(data.InsertYSTXInfo("N", "新", "01", "", "", "", "", ""), qint64(0));
         const SystemInput readA = AsRead(LoadSystems(IdOf(db, "A")).value(0));
         QVERIFY(!data.UpdateYSTXInfo(IdOf(db, "A"), readA, "A9", "甲", "01", "", "", "", "", ""));
-        QVERIFY(!data.SetEndDate(IdOf(db, "A"), QDate(), QDate(2024, 1, 1)));
+        QVERIFY(!data.SetEndDate(LoadSystems(IdOf(db, "A")).value(0), QDate(2024, 1, 1)));
         QCOMPARE(DialogHooks::History().size(), 3);
         for (const DialogHooks::Shown& s : DialogHooks::History()) {
             QCOMPARE(s.title, QStringLiteral("系统提示"));

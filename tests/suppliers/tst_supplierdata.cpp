@@ -140,12 +140,12 @@ private slots:
         QVERIFY(row.value(2).isNull());
         QCOMPARE(row.value(4).toString(), QStringLiteral("2030-01-01"));
 
-        QCOMPARE(TerminateSupplier(id, "2030-01-01", Today()), Sql::Update::Saved);
+        QCOMPARE(TerminateSupplier(id, AsRead(LoadSupplier(id).value()), Today()), Sql::Update::Saved);
         QCOMPARE(LoadSuppliers(true, Today()).size(), 1);
         const SupplierInput stored = AsRead(LoadSupplier(id).value());
         db.Exec("DELETE FROM 供方信息");
         QCOMPARE(UpdateSupplier(id, stored, {"", "x", "", "2010-01-01", "", ""}), Sql::Update::Gone);
-        QCOMPARE(TerminateSupplier(id, Today(), Today()), Sql::Update::Gone);
+        QCOMPARE(TerminateSupplier(id, stored, Today()), Sql::Update::Gone);
     }
 
     // What another stored meanwhile and what the user typed: the fields the user did not
@@ -205,19 +205,28 @@ private slots:
         QCOMPARE(RowOfS1(db), stored);
     }
 
-    // Ending a supplier over the end date the list read: one another set meanwhile stays.
+    // Ending a supplier over the supplier the list read: an end date another set meanwhile
+    // stays, and so does a supplier another renamed meanwhile.
     void terminatingOverAnEndDateAnotherSet() {
         TestDb db;
         StoreS1(db);
         const Supplier listed = LoadSuppliers(false, Today()).value(0);
         OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30' WHERE 供应商编号 = 'S1'");
-        QCOMPARE(TerminateSupplier(listed.id, listed.end, Today()), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(TerminateSupplier(listed.id, AsRead(listed), Today()), Sql::Update::ChangedMeanwhile);
         QCOMPARE(RowOfS1(db).value(3), QStringLiteral("2020-06-30"));
         // Ended by another today, in another form of the date: what the user wants already.
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/M/d"));
         OtherAdmin(db).Exec("UPDATE 供方信息 SET 结束日期 = ? WHERE 供应商编号 = 'S1'", {today});
-        QCOMPARE(TerminateSupplier(listed.id, listed.end, Today()), Sql::Update::Saved);
+        QCOMPARE(TerminateSupplier(listed.id, AsRead(listed), Today()), Sql::Update::Saved);
         QCOMPARE(RowOfS1(db).value(3), today);
+    }
+    void terminatingASupplierAnotherRenamed() {
+        TestDb db;
+        StoreS1(db);
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        OtherAdmin(db).Exec("UPDATE 供方信息 SET 供应商名称 = '改名' WHERE 供应商编号 = 'S1'");
+        QCOMPARE(TerminateSupplier(listed.id, AsRead(listed), Today()), Sql::Update::ChangedMeanwhile);
+        QCOMPARE(RowOfS1(db).value(3), QStringLiteral("NULL"));
     }
 
     // An end date stored as a text that is no date: the box the user empties writes its

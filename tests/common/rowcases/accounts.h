@@ -227,6 +227,153 @@ inline QList<RowCase> AsReadCases() {
 }
 }
 
+namespace AccountsCases {
+// A save that names a subject (a new subject's parent, a tax subject, a category's subject,
+// an invoice subject's accounting subject) after another ended or removed that subject
+// meanwhile: refused with one box, nothing written, what was typed or picked kept. And the
+// lists a pick is made from read at each need, so that a subject another added meanwhile
+// can be picked.
+inline QList<RowCase> LiveSubjectCases() {
+    const QString end6602 = QStringLiteral("UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = '6602'");
+    return {
+        {"会计科目设置: 新增下级科目 under 6602, which another ended before 确定: refused, nothing stored, the typing kept", Chart,
+         [end6602](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$6602");
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(0)", "660209");
+             Drive::Type(w, "Text1(1)", "新下级");
+             const QStringList before = StoredSubjects(db);
+             OtherAdmin(db).Exec(end6602);
+             Drive::ClearMessages();
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{"上级" + SubjectGoneText("6602")});
+             QCOMPARE(db.Count("财务科目", "科目代号 = '660209'"), 0);
+             QCOMPARE(SubjectBoxes(w), (QStringList{"660209", "新下级", "6602"}));
+             QVERIFY(Drive::Typed(w));
+             // Another parent picked: stored under it.
+             Drive::ClickNode(w, "TreeView1", "$6601");
+             Drive::Type(w, "Text1(0)", "660109");
+             Drive::Type(w, "Text1(1)", "新下级");
+             Drive::ClearMessages();
+             Drive::Answer(vbNo);
+             Drive::Click(w, "comSave");
+             QCOMPARE(Drive::Messages(), QStringList{"会计科目信息已经保存完毕,是否继续新增!"});
+             QCOMPARE(JoinedRows(db, "SELECT 科目名称, 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660109'"), QStringList{"新下级|6601"});
+             QCOMPARE(StoredSubjectsBut(db, "660109").size(), before.size());
+         }},
+        {"会计科目设置: 新增下级科目 ticked after another added 6603: the tree read again, 6603 the parent", Chart,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$6602");
+             OtherAdmin(db).Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 非预算, 其他, 支出项) VALUES ('6603', '他加', 1, 0, 0, 0)");
+             Drive::Click(w, "Check1");
+             QVERIFY(Drive::NodeKeys(w, "TreeView1").contains("$6603"));
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QString("6602"));
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QString("6603"));
+         }},
+        {"会计科目设置: tax subject 6602 picked for 办公费, which another ended before 保存: refused, nothing stored",
+         ChartWithCategory, [end6602](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6602");
+             OtherAdmin(db).Exec(end6602);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{"税额" + SubjectGoneText("6602")});
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别", "-"), QStringList{"办公费|-"});
+             QCOMPARE(Drive::Text(w, "Text3(1)"), QString("6602 名6602"));
+             // The picker opened again lists the subjects in use as stored now.
+             Drive::Click(w, "Command6");
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->Exists("$6602"));
+         }},
+        {"会计科目设置: the tax picker opened again lists 6603, which another added after the first opening", ChartWithCategory,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660101");
+             Drive::Click(w, "Command6");
+             Drive::Click(w, "Command6");
+             OtherAdmin(db).Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 非预算, 其他, 支出项) VALUES ('6603', '他加', 1, 0, 0, 0)");
+             Drive::Click(w, "Command6");
+             Drive::DblClickNode(w, "TreeView2", "$6603");
+             Drive::Click(w, "Command4");
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别"), QStringList{"办公费|6603"});
+         }},
+        {"会计科目类别设置: tax subject 6602 picked for 差旅费, which another ended before 保存: refused, the pick kept",
+         Categories, [end6602](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             PickTaxSubject(w, 2, "6602");
+             OtherAdmin(db).Exec(end6602);
+             Drive::ClearMessages();
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 4);
+             QCOMPARE(Drive::Messages(), QStringList{"税额科目“6602 名6602”已不存在,类别列表已重新读取!"});
+             QCOMPARE(StoredCategories(db), (QStringList{"办公费/2221", "差旅费/"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"2221 名2221", "6602 名6602", ""}));
+         }},
+        {"会计科目类别设置: 660201 picked for 办公费, which another ended before 保存: refused, nothing stored",
+         Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 3);
+             PickPanelSubject(w, "660201");
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = '660201'");
+             Drive::ClearMessages();
+             Drive::ClickCell(w, "MSFlexGrid2", 3, 3);
+             QCOMPARE(Drive::Messages(), QStringList{"对应科目“660201 名660201”已不存在!"});
+             QCOMPARE(db.Count("科目类别对应科目", "科目代号 = '660201'"), 0);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 1), (QStringList{"6602", "6603", "660201"}));
+         }},
+        {"会计科目类别设置: 终止 of 办公费 whose tax subject's code holds a blank: ended",
+         [](const TestDb& db) {
+             Categories(db);
+             db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('2221 01', '应交增值税')");
+             db.Exec("UPDATE 科目类别 SET 税额科目 = '2221 01' WHERE 类别 = '办公费'");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kCategories);
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2).value(0), QString("2221 01 应交增值税"));
+             Drive::Answer(vbYes);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 5);
+             QCOMPARE(Drive::LastMessage(), QString("已终止！"));
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目, 终止 FROM 科目类别 WHERE 类别 = '办公费'"), QStringList{"办公费|2221 01|1"});
+             // Its name changed and saved: the tax subject stays as stored.
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Type(w, "Text1", "办公费用");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 4);
+             QCOMPARE(JoinedRows(db, "SELECT 类别, 税额科目 FROM 科目类别 WHERE 类别 = '办公费用'"), QStringList{"办公费用|2221 01"});
+         }},
+        {"会计科目转换: a new invoice subject under 660201, which another ended before 确定: refused, the typing kept",
+         Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "FP9");
+             Drive::Type(w, "Text2", "票9");
+             PickConversionSubject(w, "660201");
+             const QStringList before = StoredConversions(db);
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = '660201'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"会计科目代号为660201的科目已不存在,请重新选择!"});
+             QCOMPARE(StoredConversions(db), before);
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP9"));
+             QCOMPARE(Drive::Text(w, "Text3"), QString("660201 名660201"));
+         }},
+        {"会计科目转换: FP1's accounting subject changed to 6602, which another removed before 确定: refused", Conversions,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             PickConversionSubject(w, "6602");
+             const QStringList before = StoredConversions(db);
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6602'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"会计科目代号为6602的科目已不存在,请重新选择!"});
+             QCOMPARE(StoredConversions(db), before);
+         }},
+    };
+}
+}
+
 inline QList<RowCase> AccountsRowCases() {
     using namespace AccountsCases;
     QList<RowCase> cases = {
@@ -1172,5 +1319,6 @@ inline QList<RowCase> AccountsRowCases() {
                          }};
     }
     cases += AsReadCases();
+    cases += LiveSubjectCases();
     return cases;
 }

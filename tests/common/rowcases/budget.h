@@ -84,6 +84,8 @@ inline void Items(const TestDb& db) {
                 {i + 1, code, name, i == 4 ? 1 : 0});
     }
     db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) SELECT ID, 'R4E+R1E' FROM 预算体系明细表 WHERE 明细科目代号 = '5001'");
+    // A subject of no item yet, for a new item.
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6401', '成本')");
 }
 // The stored active items in their order.
 inline QStringList StoredItems(const TestDb& db) {
@@ -681,6 +683,141 @@ inline QList<RowCase> AsReadCases() {
                      }};
     return cases;
 }
+// A save that names a department, position or subject after another removed (or, where
+// only a live one may be named, ended) it meanwhile: refused with one box, nothing
+// written; and the boxes it is picked from read at each need. An end acts on the record
+// as read.
+inline QList<RowCase> LiveParentCases() {
+    const auto newPlanStep = [](QWidget* w) {
+        Drive::Click(w, "Command33");
+        Drive::Choose(w, "Combo10", "D2 办公室");
+        Drive::Choose(w, "Combo11", "P3 主任");
+    };
+    const QStringList planSteps{"1 D1 P1", "2 D2 P3", "3 D1 P2"};
+    return {
+        {"计划审批路径: a new step under 办公室, which another deleted before 确定: refused, nothing stored", PlanRoute,
+         [newPlanStep, planSteps](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             newPlanStep(w);
+             OtherAdmin(db).Exec("DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command35");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("部门“D2 办公室”已不存在，请重新选择！")});
+             QCOMPARE(PlanSteps(db), planSteps);
+             // The department box no longer offers it, nor holds it.
+             QVERIFY(!Drive::Items(w, "Combo10").contains("D2 办公室"));
+             QCOMPARE(Drive::Text(w, "Combo10"), QString());
+             QCOMPARE(Drive::Text(w, "Command33"), QStringLiteral("取消新增"));
+         }},
+        {"计划审批路径: a new step at 主任, which another deleted before 确定: refused, nothing stored", PlanRoute,
+         [newPlanStep, planSteps](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             newPlanStep(w);
+             OtherAdmin(db).Exec("DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command35");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("岗位“P3 主任”已不存在，请重新选择！")});
+             QCOMPARE(PlanSteps(db), planSteps);
+             QCOMPARE(Drive::Text(w, "Combo10"), QStringLiteral("D2 办公室"));
+             QVERIFY(!Drive::Items(w, "Combo11").contains("P3 主任"));
+         }},
+        {"计划审批路径: a new step under 办公室, which another ended before 确定: stored (ended ones are offered)", PlanRoute,
+         [newPlanStep, planSteps](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             newPlanStep(w);
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D2'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command35");
+             QVERIFY(Drive::Messages().isEmpty());
+             QCOMPARE(PlanSteps(db), planSteps + QStringList{"4 D2 P3"});
+         }},
+        {"计划审批路径: 新增 after another added 综合部: the department box offers it", PlanRoute, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(3);
+             OtherAdmin(db).Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D3', '综合部')");
+             Drive::Click(w, "Command33");
+             QVERIFY(Drive::Items(w, "Combo10").contains("D3 综合部"));
+         }},
+        {"预算调整审批环节: a new step at 人事经理, which another ended before 保存: refused, nothing stored", AdjustRoutes,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             Drive::Click(w, "Command25(0)");
+             Drive::Click(w, "Command22");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Choose(w, "Combo16", "200 人事经理");
+             OtherAdmin(db).Exec("UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = '200'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command25(1)");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选审批岗位已不存在或已终止，请重新选择审批岗位")});
+             QCOMPARE(AdjustSteps(db, "TZ01"), (QStringList{"1 0102 200", "2 0101 100"}));
+             QVERIFY(Drive::Items(w, "Combo16").isEmpty());
+         }},
+        {"预算明细科目: 新增 of 1003, which another ended before 确定: refused, nothing stored, the subject boxes read again", Items,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::Click(w, "Command12");
+             Drive::Choose(w, "Combo3", "1003");
+             const QStringList before = ItemRows(db);
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2024-01-01' WHERE 科目代号 = '1003'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command10");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("科目代码为1003的会计科目已不存在，科目列表已重新读取！")});
+             QCOMPARE(ItemRows(db), before);
+             QVERIFY(!Drive::Items(w, "Combo3").contains("1003"));
+             QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("1003"));
+         }},
+        {"预算明细科目: 1002 given subject 1003, which another deleted before 修改: refused, nothing stored", Items,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             Drive::Choose(w, "Combo3", "1003");
+             const QStringList before = ItemRows(db);
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '1003'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command11");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("科目代码为1003的会计科目已不存在，科目列表已重新读取！")});
+             QCOMPARE(ItemRows(db), before);
+         }},
+        {"预算明细科目: 新增 after another added subject 1005: the subject boxes offer it", Items, [](const TestDb& db) {
+             QWidget* w = OpenOnTab(1);
+             OtherAdmin(db).Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('1005', '戊')");
+             Drive::Click(w, "Command12");
+             QVERIFY(Drive::Items(w, "Combo3").contains("1005"));
+             QVERIFY(Drive::Items(w, "Combo4").contains("戊"));
+         }},
+        {"预算体系: 终止体系 of S, which another renamed meanwhile: refused, nothing stored", Systems, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kScreen);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Type(w, "Text1(10)", "2024-06-30");
+             OtherAdmin(db).Exec("UPDATE 预算体系索引 SET 体系名称 = '甲改' WHERE 体系编号 = 'S'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QVERIFY(db.Value("SELECT 终止日期 FROM 预算体系索引 WHERE 体系编号 = 'S'").isNull());
+         }},
+        {"预算调整审批路径: 终止 of TZ01, which another renamed meanwhile: refused, the routes read again", AdjustRoutes,
+         [](const TestDb& db) {
+             QWidget* w = OpenOnTab(4);
+             OtherAdmin(db).Exec("UPDATE 预算调整审批路径设置 SET 审批路径名称 = '小额改' WHERE 审批路径编号 = 'TZ01'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(2)");
+             QCOMPARE(Drive::Messages(), (QStringList{QStringLiteral("确认要终止TZ01号审批路径设置？"), ChangedMeanwhileText()}));
+             QCOMPARE(Route(db, "TZ01"), QStringLiteral("小额改 1000 0 全部科目  "));
+             QCOMPARE(Drive::Text(w, "Text7(1)"), QStringLiteral("小额改"));
+         }},
+        {"预算调整审批路径: 终止 of TZ02, whose 说明 another stored with LF line breaks: stopped", AdjustRoutes,
+         [](const TestDb& db) {
+             db.Exec("UPDATE 预算调整审批路径设置 SET 说明 = ? WHERE 审批路径编号 = 'TZ02'", {QStringLiteral("第一行\n第二行")});
+             QWidget* w = OpenOnTab(4);
+             Drive::ClickCell(w, "MSFlexGrid6", 2, 1);
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command20(2)");
+             QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("确认要终止TZ02号审批路径设置？")});
+             QVERIFY(!db.Value("SELECT 终止日期 FROM 预算调整审批路径设置 WHERE 审批路径编号 = 'TZ02'").isNull());
+         }},
+    };
+}
 }  // namespace BudgetCases
 
 inline QList<RowCase> BudgetRowCases() {
@@ -923,7 +1060,7 @@ inline QList<RowCase> BudgetRowCases() {
             again(w);
             QCOMPARE(CurrentTab(w), 1);
             QVERIFY(Drive::Messages().isEmpty());
-            QCOMPARE(Drive::Items(w, "Combo3"), (QStringList{"1001", "1002", "1003", "1004", "5001"}));
+            QCOMPARE(Drive::Items(w, "Combo3"), (QStringList{"1001", "1002", "1003", "1004", "5001", "6401"}));
             QCOMPARE(Drive::Items(w, "Combo4"), (QStringList{"甲", "乙", "丙", "丁", "合计"}));
             Drive::Click(w, "Command12");
             Drive::Choose(w, "Combo3", "1004");
@@ -1241,7 +1378,7 @@ inline QList<RowCase> BudgetRowCases() {
              QCOMPARE(Drive::Items(w, "Combo15"), (QStringList{"全部科目", "管理费用类", "人工成本类", "差旅费类"}));
          }},
     };
-    return untyped + held + opening + AsReadCases() + QList<RowCase>{
+    return untyped + held + opening + AsReadCases() + LiveParentCases() + QList<RowCase>{
         // ---- a new record under the keys: the keys in the list leave it, the save adds it ----
         {"计划审批路径: 新增, type, down and Ctrl+End, 确定", PlanRoute, [](const TestDb& db) {
              const QStringList before = AllRows(db, "SELECT * FROM 预算审核路径设置 ORDER BY ID");

@@ -859,5 +859,55 @@ inline QList<RowCase> SuppliersRowCases() {
              QVERIFY(!ListKeyHeld(w, Qt::Key_Down));
              QCOMPARE(Drive::Messages(), QStringList());
          }},
+        // ---- the record as read, and the departments as stored when a supplier is shown ----
+        {"供应商设置: 终止 of A1, which another renamed meanwhile: refused, nothing stored", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             OtherAdmin(db).Exec("UPDATE 供方信息 SET 供应商名称 = '甲供方改' WHERE 供应商编号 = 'A1'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(db.Count("供方信息", "结束日期 IS NOT NULL"), 0);
+         }},
+        {"供应商设置: 终止 of A1, whose 备注 another stored with CR LF: ended", SupplierWithNote, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::ClearMessages();
+             Drive::Click(w, "Command4");
+             QCOMPARE(db.Count("供方信息", "供应商编号 = 'A1' AND 结束日期 IS NOT NULL"), 1);
+         }},
+        {"供应商设置: service 保洁 终止, which another renamed meanwhile: refused, nothing stored", Suppliers, [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             Drive::Get<QTabWidget>(w, "SSTab1")->setCurrentIndex(2);
+             Drive::ClickCell(w, "MSFlexGrid2", 1, 3);
+             OtherAdmin(db).Exec("UPDATE 供方服务内容信息 SET 服务内容 = '保洁改' WHERE 服务内容 = '保洁'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command8");
+             QCOMPARE(Drive::Messages(), QStringList{ChangedMeanwhileText()});
+             QCOMPARE(db.Count("供方服务内容信息", "结束日期 IS NOT NULL"), 0);
+         }},
+        {"供应商设置 departments: 维修班 under 工程部 ended after the tree was made; B1 shown, 工程部 ticked: 工程部 alone stored",
+         [](const TestDb& db) {
+             Suppliers(db);
+             db.Script("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '工程部');\n"
+                       "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0201', '维修班');\n"
+                       "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0201', '02', '2015-01-01');\n");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+             ShowPage(w, 3);
+             auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+             QVERIFY(tree->Node(QStringLiteral("$0201")));
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             QVERIFY(!tree->Node(QStringLiteral("$0201")));
+             Drive::TickNode(w, "TreeView1", "$02");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ServedBy(db, "B1"), QStringList{"02"});
+         }},
     };
 }
