@@ -463,6 +463,9 @@ QList<Write> WritesOf(const File& f, const QHash<QString, QStringList>& schema) 
                 static const QRegularExpression name(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\b(\\s*\\()?"));
                 for (auto n = name.globalMatch(m.mid(args[a].first, args[a].second - args[a].first)); n.hasNext();) {
                     const auto nh = n.next();
+                    // A member (read.name) is no field list of its own.
+                    const qsizetype nameAt = args[a].first + nh.capturedStart();
+                    if (nameAt > 0 && (m[nameAt - 1] == u'.' || (nameAt > 1 && m[nameAt - 1] == u'>' && m[nameAt - 2] == u'-'))) continue;
                     if (!nh.captured(2).isEmpty()) {
                         for (const Function& g : f.functions)
                             if (g.shortName == nh.captured(1))
@@ -472,6 +475,8 @@ QList<Write> WritesOf(const File& f, const QHash<QString, QStringList>& schema) 
                         for (auto u = use.globalMatch(m.mid(f.functions[fn].open, open - f.functions[fn].open)); u.hasNext();) {
                             const qsizetype at = f.functions[fn].open + u.next().capturedStart();
                             const auto [sb, se] = Statement(m, at, at);
+                            // The call's own statement names what it compares, not what it writes.
+                            if (sb <= h.capturedStart() && se >= open) continue;
                             for (const Literal& l : LiteralsIn(f, sb, se)) candidates << SqlWords(l.text);
                         }
                     }
