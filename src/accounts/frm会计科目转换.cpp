@@ -149,9 +149,12 @@ void frm会计科目转换::EnterAddState() {
 // the question.
 void frm会计科目转换::Command1_Click() {
     if (addMode_.On()) {
-        // The fields keep their texts, but show nothing that could be saved.
-        addMode_.Set(false);
-        EditedRecord::Of(List1)->ShowNone();
+        // The fields show the entry the list marks again, or are emptied with none marked.
+        addMode_.Cancel();
+        if (!EditedRecord::Of(List1)->Shown().isValid()) {
+            shownCode_.clear();
+            Text1->setReadOnly(true);
+        }
     } else if (EditedRecord::Of(List1)->MayDrop()) {
         EnterAddState();
     }
