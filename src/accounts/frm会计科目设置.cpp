@@ -330,7 +330,8 @@ void frm会计科目设置::comAdd_Click() {
     } else {
         Check1->setChecked(false);
         SetCodeBoxEnabled(true);
-        addMode_.Set(false);
+        // The subject the tree marks is shown again as stored, or the boxes emptied.
+        addMode_.Cancel();
     }
 }
 

@@ -228,7 +228,11 @@ void frm会计科目转换::Command2_Click() {
     } else {
         shown_ = c;
         if (const int row = int(codes_.indexOf(c.code)); row >= 0) List1->item(row)->setText(CodeName(c.code, c.name));
-        GuardedAfterWrite(errorBox, saved, [this] { LoadList(true); });
+        // The list read again keeps the entry saved marked and shown as stored.
+        GuardedAfterWrite(errorBox, saved, [this, code = c.code] {
+            LoadList(false);
+            if (const int row = int(codes_.indexOf(code)); row >= 0) ShowRow(row);
+        });
     }
     addMode_.Set(false);
 }

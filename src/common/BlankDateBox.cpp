@@ -3,6 +3,7 @@
 #include "common/EditedRecord.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -121,6 +122,14 @@ bool BlankDateBox::eventFilter(QObject* watched, QEvent* event) {
                (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         MoveFocusOn(box_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return true;
+    } else if (type == QEvent::InputMethod && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() &&
+               !EntersDigit(static_cast<QInputMethodEvent*>(event)->commitString())) {
+        // A commit with no digit in it (a word such as 年, a letter, a full-width digit)
+        // enters nothing: its composition is taken back and the box shows what it showed.
+        QInputMethodEvent none;
+        QCoreApplication::sendEvent(box_, &none);
         event->accept();
         return true;
     } else if (TypesDate(event) && !box_->isReadOnly() && box_->isEnabled()) {

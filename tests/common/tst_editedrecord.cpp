@@ -402,6 +402,7 @@ private slots:
         });
         EditedRecord* record = EditedRecord::Of(s.grid);
         if (marked) s.Click(20, 1);
+        else s.grid->selectionModel()->clearCurrentIndex();  // the grid marks no line
         marks = showMarks;
         shows = 0;
         s.addMode.Set(true);
