@@ -333,7 +333,16 @@ void frm会计科目设置::comAdd_Click() {
     } else {
         Check1->setChecked(false);
         SetCodeBoxEnabled(true);
-        addMode_.Set(false);
+        if (Record()->IsTyped(~kSubjectBoxes)) {
+            // The category panel holds a pick not yet saved (its own 保存): it stays, and the
+            // subject's boxes are emptied of the subject dropped.
+            addMode_.Set(false);
+            Record()->EmptyBoxes(kSubjectBoxes);
+            Record()->ClearTyped(kSubjectBoxes);
+        } else {
+            // The subject the tree marks is shown again as stored, or the boxes emptied.
+            addMode_.Cancel();
+        }
     }
 }
 

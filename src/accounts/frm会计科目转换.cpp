@@ -149,9 +149,12 @@ void frm会计科目转换::EnterAddState() {
 // the question.
 void frm会计科目转换::Command1_Click() {
     if (addMode_.On()) {
-        // The fields keep their texts, but show nothing that could be saved.
-        addMode_.Set(false);
-        EditedRecord::Of(List1)->ShowNone();
+        // The fields show the entry the list marks again, or are emptied with none marked.
+        addMode_.Cancel();
+        if (!EditedRecord::Of(List1)->Shown().isValid()) {
+            shownCode_.clear();
+            Text1->setReadOnly(true);
+        }
     } else if (EditedRecord::Of(List1)->MayDrop()) {
         EnterAddState();
     }
@@ -239,7 +242,11 @@ void frm会计科目转换::Command2_Click() {
     } else {
         shown_ = c;
         if (const int row = int(codes_.indexOf(c.code)); row >= 0) List1->item(row)->setText(CodeName(c.code, c.name));
-        GuardedAfterWrite(errorBox, saved, [this] { LoadList(true); });
+        // The list read again keeps the entry saved marked and shown as stored.
+        GuardedAfterWrite(errorBox, saved, [this, code = c.code] {
+            LoadList(false);
+            if (const int row = int(codes_.indexOf(code)); row >= 0) ShowRow(row);
+        });
     }
     addMode_.Set(false);
 }

@@ -355,8 +355,9 @@ void frm签报流程设置::ShowFlow(int row) {
     Text1->setReadOnly(true);
     Text1->setText(CodePart(codeName));
     Text2->setText(NamePart(codeName));
+    // A flow whose category is ended or none shows no category, never the one shown before.
     const int category = Combo2->findText(grid_->TextMatrix(row, 2), Qt::MatchExactly);
-    if (category >= 0 && !grid_->TextMatrix(row, 2).isEmpty()) Combo2->setCurrentIndex(category);
+    Combo2->setCurrentIndex(category >= 0 && !grid_->TextMatrix(row, 2).isEmpty() ? category : -1);
     setUpBox_->Show(listed_.value(grid_->TextMatrix(row, kIdColumn).toLongLong()).setUp);
     grid_->SetEditedRow(row);
     ShowNodes(nodes);

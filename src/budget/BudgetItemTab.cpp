@@ -562,9 +562,10 @@ void Frm预算计划体系设置::Command12_Click() {
     if (subjects) ShowSubjects(*subjects);
     selectedItemId_ = 0;
     ClearItemFields();
-    itemAdd_.Toggle();
-    // 取消新增 leaves the fields showing no item.
-    if (!itemAdd_.On()) EditedRecord::Of(grid2_)->ShowNone();
+    // 取消新增 shows the item the list marks again as stored; with none marked the fields
+    // are emptied and show no item.
+    if (itemAdd_.On()) itemAdd_.Cancel();
+    else itemAdd_.Set(true);
     Find<QComboBox>("Combo3")->setFocus();
 }
 

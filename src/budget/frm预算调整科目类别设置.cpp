@@ -209,13 +209,18 @@ void frm预算调整科目类别设置::Command4_Click() {
         else MsgBox(read.name + QStringLiteral("科目类别已经不存在"));
         const QList<BudgetAdjustData::Category> categories = BudgetAdjustData::LoadCategories();
         shownId_ = 0;
+        // The list read again marks no category: the boxes hold none.
+        name_->clear();
+        note_->clear();
         EditedRecord::Of(grid_)->ShowNone();
         FillList(categories);
         EnableButtons();
         return;
     }
     shownId_ = 0;
-    // The boxes keep the deleted category's texts, which are nobody's now.
+    // The deleted category is nobody's now: the boxes are emptied.
+    name_->clear();
+    note_->clear();
     EditedRecord::Of(grid_)->ShowNone();
     if (grid_->Rows() - grid_->FixedRows() <= 1) {
         grid_->setRows(grid_->FixedRows());

@@ -183,12 +183,15 @@ void frm收费方式设置::Command1_Click() {
         Check1->setChecked(false);
         ApplyFeeState();
     } else {
-        addMode_.Set(false);
-        shownId_ = 0;
-        EditedRecord::Of(grid_)->ShowNone();
-        Command3->setEnabled(false);
-        Command2->setEnabled(false);
+        // The editor shows the payment method the list marks again; with none marked it is
+        // emptied and nothing can be saved.
         TreeView1->hide();
+        addMode_.Cancel();
+        if (!EditedRecord::Of(grid_)->Shown().isValid()) {
+            shownId_ = 0;
+            Command3->setEnabled(false);
+            Command2->setEnabled(false);
+        }
     }
 }
 

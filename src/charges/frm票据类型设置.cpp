@@ -365,11 +365,13 @@ void frm票据类型设置::Command1_Click() {
         for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6}) box->clear();
         Text7->setText(QStringLiteral("0"));
     } else {
-        // Left by the toggle, the fields show no bill type and nothing can be saved.
-        addMode_.Set(false);
-        EditedRecord::Of(grid_)->ShowNone();
-        Command3->setEnabled(false);
-        Command2->setEnabled(false);
+        // Left by the toggle, the fields show the bill type the list marks again; with none
+        // marked they are emptied and nothing can be saved.
+        addMode_.Cancel();
+        if (!EditedRecord::Of(grid_)->Shown().isValid()) {
+            Command3->setEnabled(false);
+            Command2->setEnabled(false);
+        }
     }
 }
 

@@ -367,10 +367,14 @@ void frm管理处设置::Command1_Click() {
         code->setReadOnly(false);
         code->setFocus();
     } else {
-        addMode_.Set(false);
+        // The boxes show the office the list marks again, read afresh; with none marked they
+        // are emptied and hold nothing that could be saved.
+        addMode_.Cancel();
         qobject_cast<QLineEdit*>(Text9[0])->setReadOnly(true);
-        // With no office shown the boxes hold nothing that could be saved.
-        if (shownId_ == 0) EditedRecord::Of(Grid6)->ShowNone();
+        if (!EditedRecord::Of(Grid6)->Shown().isValid()) {
+            Combo1->setCurrentIndex(-1);
+            EditedRecord::Of(Grid6)->ShowNone();
+        }
     }
 }
 

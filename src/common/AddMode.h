@@ -41,10 +41,16 @@ public:
     // Applies the captions and enabled states of the mode and calls onChange.
     void Set(bool on);
     void Toggle() { Set(!on_); }
+    // Ends the mode without a save (取消): what was typed for the new record is dropped and
+    // the boxes show the record the list marks again, read afresh through the list's own
+    // show, or, with none marked, are emptied and show no record. Nothing of the dropped
+    // record is left in a box to be saved over the one marked.
+    void Cancel();
     // Called after every Set, with the new state.
     std::function<void(bool)> onChange;
 
 private:
+    class EditedRecord* Record() const;
     QPointer<QWidget> form_;
     Config config_;
     bool on_ = false;

@@ -3,12 +3,20 @@
 #include "common/EditedRecord.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
+// Text that enters a digit into the box: the box takes the digits 0 to 9 alone.
+bool EntersDigit(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 // The box showing its blank has no section for Tab to go to, and would keep the focus:
 // it goes on to the next box of the window (the one before for Shift+Tab), as from a date.
 void MoveFocusOn(QWidget* from, bool next) {
@@ -79,13 +87,15 @@ bool BlankDateBox::TypesDate(const QEvent* event) {
         case Qt::Key_PageDown:
             return true;
         default:
-            return !key->text().isEmpty() && key->text().at(0).isDigit();
+            return EntersDigit(key->text());
         }
     }
     case QEvent::Wheel:
         return true;
     case QEvent::InputMethod:
-        return !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty();
+        // A commit the box takes nothing from (a word such as 年, a letter, a full-width
+        // digit) gives no date.
+        return EntersDigit(static_cast<const QInputMethodEvent*>(event)->commitString());
     default:
         return false;
     }
@@ -114,6 +124,14 @@ bool BlankDateBox::eventFilter(QObject* watched, QEvent* event) {
         MoveFocusOn(box_, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         event->accept();
         return true;
+    } else if (type == QEvent::InputMethod && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() &&
+               !EntersDigit(static_cast<QInputMethodEvent*>(event)->commitString())) {
+        // A commit with no digit in it (a word such as 年, a letter, a full-width digit)
+        // enters nothing: its composition is taken back and the box shows what it showed.
+        QInputMethodEvent none;
+        QCoreApplication::sendEvent(box_, &none);
+        event->accept();
+        return true;
     } else if (TypesDate(event) && !box_->isReadOnly() && box_->isEnabled()) {
         // Typing into a box without a date types into today; a step on its blank gives
         // today itself.
@@ -121,7 +139,7 @@ bool BlankDateBox::eventFilter(QObject* watched, QEvent* event) {
         Offer();
         Given();
         const QString text = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->text() : QString();
-        const bool step = type == QEvent::Wheel || (type == QEvent::KeyPress && (text.isEmpty() || !text.at(0).isDigit()));
+        const bool step = type == QEvent::Wheel || (type == QEvent::KeyPress && !EntersDigit(text));
         if (blank && step) {
             event->accept();
             return true;

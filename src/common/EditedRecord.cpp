@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
@@ -336,6 +337,43 @@ void EditedRecord::ShowNone() {
     newRow_ = QPersistentModelIndex();
     none_ = true;
     ClearTyped();
+}
+
+bool EditedRecord::ShowAgain(const QModelIndex& line) {
+    if (!follower_ || following_ || !line.isValid()) return false;
+    const QPersistentModelIndex shown(line.siblingAtColumn(0));
+    const QPointer<EditedRecord> self(this);
+    // Only a show that marks the line shown counts.
+    shown_ = QPersistentModelIndex();
+    const Sql::ActionScope action;
+    Follow(shown, false);
+    if (!self) return false;
+    const Sql::ActionState* state = Sql::CurrentAction();
+    if (state && (state->said || state->failure)) return false;
+    return SameRow(shown_, shown) && !new_;
+}
+
+void EditedRecord::EmptyBoxes(int parts) {
+    const Filling filling;
+    for (const Watched& w : watched_) {
+        if (!(w.part & parts) || !w.box) continue;
+        QWidget* b = w.box;
+        if (auto* e = qobject_cast<QLineEdit*>(b)) {
+            e->clear();
+        } else if (auto* c = qobject_cast<QComboBox*>(b)) {
+            c->setCurrentIndex(-1);
+            if (c->isEditable()) c->setEditText(QString());
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(b)) {
+            p->clear();
+        } else if (auto* t = qobject_cast<QTextEdit*>(b)) {
+            t->clear();
+        } else if (auto* d = qobject_cast<QDateTimeEdit*>(b)) {
+            // A date box with a blank shows it; another keeps its date (it always holds one).
+            if (!d->specialValueText().isEmpty()) d->setDateTime(d->minimumDateTime());
+        } else if (auto* check = qobject_cast<QCheckBox*>(b)) {
+            check->setChecked(false);
+        }
+    }
 }
 
 void EditedRecord::StartNew(const QModelIndex& row) {
@@ -1009,6 +1047,18 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // is shown (or the list goes back to the record shown) once the list has moved.
     if (own) {
         if (event->type() == QEvent::KeyPress) {
+            // A key from a node hidden under a closed node (the record shown, kept through
+            // a close while it was typed, then saved) goes on from the closed node that holds
+            // it, as from the line the user sees marked.
+            if (auto* tree = qobject_cast<QTreeView*>(list_); tree && (MovesRow(static_cast<QKeyEvent*>(event)) ||
+                                                                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Left ||
+                                                                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right)) {
+                const QModelIndex current = tree->currentIndex();
+                QModelIndex closed;
+                for (QModelIndex p = current.parent(); p.isValid(); p = p.parent())
+                    if (!tree->isExpanded(p)) closed = p;
+                if (closed.isValid()) tree->selectionModel()->setCurrentIndex(closed.siblingAtColumn(0), QItemSelectionModel::ClearAndSelect);
+            }
             keyOnList_ = true;
             keyFrom_ = QPersistentModelIndex(list_->currentIndex());
             if (follower_) HoldPainting();

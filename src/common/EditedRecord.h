@@ -102,6 +102,15 @@ public:
     // until a record is shown or a new one begun.
     void ShowNone();
 
+    // The record of a line of the list (the one it marks) read again and shown through the
+    // list's show, as one action and one fill (a new record dropped, the boxes showing the
+    // record the list marks again). True when the show ran and marked that record shown,
+    // without a failure.
+    bool ShowAgain(const QModelIndex& line);
+    // Empties the boxes of the parts as one fill: text boxes, combo boxes and date boxes
+    // show nothing, check boxes are cleared (option buttons and pickers stay as they are).
+    void EmptyBoxes(int parts = kAllParts);
+
     // A new record, in the given row of the list (its own new row) or in the boxes alone
     // (no row). Starting one keeps what is typed as it is (the screen's add mode starts
     // afresh when it goes on); ending one starts afresh.

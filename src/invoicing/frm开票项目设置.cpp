@@ -529,7 +529,17 @@ void frm开票项目设置::Command4_Click() {
         // Another changed the project's settings since they were shown: nothing applied;
         // the project is shown as stored now, to be applied again from there.
         MsgBox(QStringLiteral("当前项目的设置已被其他用户修改，没有应用到所选项目！"));
-        ShowOffice(shownOffice_, false);
+        // The panel stays open with the projects the user ticked, as for a project gone.
+        const QStringList ticked = TickedCodes(List1);
+        const int shown = shownOffice_;
+        ShowOffice(shown, false);
+        if (shownOffice_ == shown) {
+            TickCodes(List1, ticked);
+            grid_->setEnabled(false);
+            Picture1->show();
+            Picture1->raise();
+            editor_->Hide();
+        }
         return;
     }
     if (!outcome.gone.isEmpty()) {

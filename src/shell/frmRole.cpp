@@ -401,8 +401,14 @@ void frmRole::Command2_Click() {
         }
         GroupIds << in.number.trimmed();
         addMode_.Set(false);
-        if (again) ShowGroup(selected, *again);
-        else record_->ShowNone();
+        if (again) {
+            ShowGroup(selected, *again);
+        } else {
+            // No group chosen: the boxes keep the group stored, unmarked, and what is typed
+            // over it counts as typed; the list marks no line, so that ↓ goes to the first.
+            List1->setCurrentRow(-1);
+            record_->ClearTyped();
+        }
     } else {
         // Only the fields the user changed are written, over what the window read.
         const RoleData::GroupSave saved =

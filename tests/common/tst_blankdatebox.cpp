@@ -53,6 +53,9 @@ enum class Gesture {
     UpThenDown,    // a step to tomorrow and back to today
     Wheel,         // a wheel notch up and one back
     InputMethod,   // today's year committed by an input method
+    WordCommitted, // an input method's commit that enters nothing into a date: 年
+    LetterCommitted, // an input method's commit of a letter
+    WideDigitCommitted, // an input method's commit of a full-width digit: ２
     Delete,        // Delete
     Backspace,     // Backspace
     DeleteThenUp,  // Delete, then ↑ on the blank (which gives today)
@@ -75,9 +78,18 @@ void Make(DateWindow& w, Gesture g) {
             QApplication::sendEvent(w.box, &e);
         }
         break;
-    case Gesture::InputMethod: {
+    case Gesture::InputMethod:
+    case Gesture::WordCommitted:
+    case Gesture::LetterCommitted:
+    case Gesture::WideDigitCommitted: {
+        const QString text = g == Gesture::InputMethod    ? QString::number(QDate::currentDate().year())
+                             : g == Gesture::WordCommitted ? QStringLiteral("年")
+                             : g == Gesture::LetterCommitted ? QStringLiteral("a")
+                                                             : QStringLiteral("２");
+        QInputMethodEvent composing(text, {});
+        QApplication::sendEvent(w.box, &composing);
         QInputMethodEvent commit;
-        commit.setCommitString(QString::number(QDate::currentDate().year()));
+        commit.setCommitString(text);
         QApplication::sendEvent(w.box, &commit);
         break;
     }
@@ -111,6 +123,10 @@ private slots:
         QTest::newRow("no date, up then down") << QDate() << int(Gesture::UpThenDown) << today << true;
         QTest::newRow("no date, wheel up and back") << QDate() << int(Gesture::Wheel) << today << true;
         QTest::newRow("no date, input method's year") << QDate() << int(Gesture::InputMethod) << today << true;
+        QTest::newRow("no date, input method's 年") << QDate() << int(Gesture::WordCommitted) << QDate() << false;
+        QTest::newRow("no date, input method's letter") << QDate() << int(Gesture::LetterCommitted) << QDate() << false;
+        QTest::newRow("no date, input method's full-width digit") << QDate() << int(Gesture::WideDigitCommitted) << QDate() << false;
+        QTest::newRow("a date, input method's 年") << stored << int(Gesture::WordCommitted) << stored << false;
         QTest::newRow("no date, Delete on today offered") << QDate() << int(Gesture::Delete) << QDate() << false;
         QTest::newRow("a date, focus only") << stored << int(Gesture::FocusOnly) << stored << false;
         QTest::newRow("a date, today's digits typed") << stored << int(Gesture::DigitsOfToday) << today << true;

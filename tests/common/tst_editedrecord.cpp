@@ -377,6 +377,62 @@ private slots:
         QVERIFY(!EditedRecord::Of(s.grid)->IsTyped());
     }
 
+    // 取消 of a new record typed: the record the list marks is shown again through the
+    // list's show; with none marked, or a show that marks nothing, the boxes are emptied
+    // and show no record. Nothing of the new record stays, nothing is typed.
+    void cancelShowsTheMarkedRecordOrNothing_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("showMarks");
+        QTest::newRow("line 20 marked") << true << true;
+        QTest::newRow("none marked") << false << true;
+        QTest::newRow("the marked line's show marks nothing") << true << false;
+    }
+    void cancelShowsTheMarkedRecordOrNothing() {
+        QFETCH(bool, marked);
+        QFETCH(bool, showMarks);
+        Screen s;
+        bool marks = true;
+        int shows = 0;
+        s.grid->SetFollower([&](int r) {
+            ++shows;
+            if (!marks) return;
+            s.name->setText(QString("N%1").arg(r));
+            s.check->setChecked(r % 2 == 0);
+            s.grid->SetEditedRow(r);
+        });
+        EditedRecord* record = EditedRecord::Of(s.grid);
+        if (marked) s.Click(20, 1);
+        else s.grid->selectionModel()->clearCurrentIndex();  // the grid marks no line
+        marks = showMarks;
+        shows = 0;
+        s.addMode.Set(true);
+        {
+            const EditedRecord::Filling fill;
+            s.name->clear();
+            s.check->setChecked(false);
+        }
+        Drive::Type(&s.host, "Text1", "新记录");
+        Drive::Type(&s.host, "Combo2", "新");
+        s.check->click();
+        QVERIFY(record->IsTyped());
+        s.addMode.Cancel();
+        QVERIFY(!record->IsNew());
+        QVERIFY(!record->IsTyped());
+        QCOMPARE(shows, marked ? 1 : 0);
+        if (marked && showMarks) {
+            QCOMPARE(record->Shown().row(), 20);
+            QCOMPARE(s.grid->Row(), 20);
+            QCOMPARE(s.name->text(), QString("N20"));
+            QVERIFY(s.check->isChecked());
+        } else {
+            QVERIFY(!record->Shown().isValid());
+            QCOMPARE(s.name->text(), QString());
+            QCOMPARE(s.editableCombo->currentText(), QString());
+            QVERIFY(!s.check->isChecked());
+        }
+        QCOMPARE(s.add->text(), QString("新增"));
+    }
+
     // The user's own edits and picks in the watched boxes mark the record typed; the
     // same changes made by the screen's code (within a fill) do not.
     void editsMarkTheRecordTyped_data() {

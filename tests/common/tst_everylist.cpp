@@ -20,6 +20,11 @@
 // kNodesOpened of them). Where the page has one save button, a record typed, moved
 // around (each move answered 取消 or held) and saved is then found, read again, with
 // what was typed.
+// The boxes show the stored record the list marks, a new record being typed, or nothing:
+// after 新增 then 取消, a save of a new record (or its refusal), a delete, and a show
+// agreed to over typing, every box of the record is compared with the marked record as
+// its line's click reads it again (or, with none marked, must hold nothing of the record
+// dropped or deleted); a box that differs fails, typed or not.
 #include "Driver.h"
 #include "rowcases/RowCase.h"
 
@@ -356,6 +361,33 @@ QString Difference(const QStringList& before, const QStringList& now) {
     return changed.join(QStringLiteral(", "));
 }
 
+// What each box of one record shows ("name=value"), and the texts among them.
+QStringList BoxesOf(const EditedRecord* r) {
+    QStringList out;
+    for (const QWidget* b : r->Boxes()) {
+        QString value;
+        if (auto* e = qobject_cast<const QLineEdit*>(b)) value = e->text();
+        else if (auto* p = qobject_cast<const QPlainTextEdit*>(b)) value = p->toPlainText();
+        else if (auto* c = qobject_cast<const QComboBox*>(b)) value = c->currentText();
+        else if (auto* a = qobject_cast<const QAbstractButton*>(b)) value = a->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+        else if (auto* d = qobject_cast<const QDateTimeEdit*>(b)) value = d->text();
+        else if (auto* v = qobject_cast<const QAbstractItemView*>(b)) value = v->currentIndex().data().toString();
+        out << b->objectName() + QLatin1Char('=') + value;
+    }
+    return out;
+}
+QStringList TextsIn(const EditedRecord* r) {
+    QStringList out;
+    for (const QWidget* b : r->Boxes()) {
+        QString value;
+        if (auto* e = qobject_cast<const QLineEdit*>(b)) value = e->text();
+        else if (auto* p = qobject_cast<const QPlainTextEdit*>(b)) value = p->toPlainText();
+        else if (auto* c = qobject_cast<const QComboBox*>(b); c && c->isEditable()) value = c->currentText();
+        if (!value.trimmed().isEmpty()) out << b->objectName() + QLatin1Char('=') + value;
+    }
+    return out;
+}
+
 // Sends the input to the list between the line shown and another line. Not made (false)
 // where the list has no such thing (a fixed column); `chosen` is the line a press
 // chooses (invalid for a key).
@@ -465,6 +497,20 @@ public:
                 SweepList(list);
             }
             LeaveAddMode();
+            // What the boxes show after the buttons and a show agreed to (the mouse and keys
+            // row alone: an input method's commit plays no part in them). The delete goes
+            // last: it changes what the page lists.
+            if (!inputMethod_) {
+                for (const QPointer<QAbstractItemView>& list : Lists(w_)) {
+                    if (!w_ || !list || !list->isVisible()) continue;
+                    BoxesAfterActions(list);
+                }
+                for (const QPointer<QAbstractItemView>& list : Lists(w_)) {
+                    if (!w_ || !list || !list->isVisible()) continue;
+                    BoxesAfterDelete(list);
+                }
+                LeaveAddMode();
+            }
         }
         if (w_) {
             LeaveAddMode();
@@ -737,6 +783,126 @@ private:
         if (TextOf(box).compare(text, Qt::CaseInsensitive) != 0)
             Fault(QStringLiteral("%1: saved with %2 marked, the record read again shows \"%3\" in %4, not what was typed (\"%5\")")
                       .arg(listName_, marked, TextOf(box), box->objectName(), text));
+    }
+
+    // ---- What the boxes show after the buttons ----
+
+    // The record of the list shows what it must: the stored record the list marks, as a
+    // click on its line reads it again, or, with none marked, nothing of `dropped` (the
+    // texts of a record dropped or deleted). A new record still being typed (a save
+    // refused) must count as typed.
+    void CheckShowsMarked(QAbstractItemView* list, EditedRecord* record, const QString& what, const QStringList& dropped) {
+        if (!w_ || !list || !record) return;
+        if (record->IsNew()) {
+            // A save refused (or a new record begun afresh after it): what the user typed
+            // and still sees counts as typed.
+            for (const auto& [box, text] : typed_)
+                if (box && TextOf(box) == text && !record->IsTyped())
+                    Fault(QStringLiteral("%1: after %2 the new record's %3 holds \"%4\" as typed, not counted as typed")
+                              .arg(listName_, what, box->objectName(), text));
+            return;
+        }
+        const QStringList now = BoxesOf(record);
+        const bool typed = record->IsTyped();
+        const QPersistentModelIndex shown(record->Shown());
+        if (!shown.isValid()) {
+            QStringList kept;
+            // A text of one character (a default such as 0) may be anybody's.
+            for (const QString& text : TextsIn(record))
+                if (dropped.contains(text) && text.section(QLatin1Char('='), 1).trimmed().size() >= 2) kept << text;
+            if (!kept.isEmpty())
+                Fault(QStringLiteral("%1: after %2 no record is marked, yet the boxes hold %3%4")
+                          .arg(listName_, what, kept.join(QStringLiteral(", ")), typed ? QString() : QStringLiteral(", not counted as typed")));
+            return;
+        }
+        if (!SameLine(list->currentIndex(), shown))
+            Fault(QStringLiteral("%1: after %2 the list marks %3, the boxes show %4").arg(listName_, what, LineName(list->currentIndex()), LineName(shown)));
+        DropTyping(w_);
+        Drive::ClearMessages();
+        Drive::ClickAt(list, shown);
+        Drive::Settle();
+        DialogHooks::Clear();
+        if (!w_ || !list || !record) return;
+        if (!SameLine(record->Shown(), shown)) return;  // the line's click shows no record of its own
+        const QStringList fresh = BoxesOf(record);
+        if (fresh != now)
+            Fault(QStringLiteral("%1: after %2 the boxes hold what %3 as read again does not (%4)%5")
+                      .arg(listName_, what, LineName(shown), Difference(fresh, now), typed ? QString() : QStringLiteral(", not counted as typed")));
+    }
+
+    // 新增 then 取消, a save of the new record typed (or its refusal), and another line
+    // shown over a typed record with the question answered 确定.
+    void BoxesAfterActions(QAbstractItemView* list) {
+        EditedRecord* record = RecordOf(list);
+        if (!record || !record->HasFollower()) return;
+        const QList<Place> picks = Picks(list);
+        if (picks.isEmpty()) return;
+        listName_ = list->objectName().isEmpty() ? QString::fromUtf8(list->metaObject()->className()) : list->objectName();
+        const Place base = picks[picks.size() / 2];
+        for (const AddButton& add : adds_) {
+            if (add.record != record) continue;
+            // 新增, typed, 取消.
+            if (!Prepare(State::New, list, base, &add)) continue;
+            QStringList dropped = TextsIn(record);
+            if (w_ && add.button && add.button->isVisible() && add.button->isEnabled()) {
+                for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
+                QTest::mouseClick(add.button, Qt::LeftButton, {}, add.button->rect().center());
+                Drive::Settle();
+                DialogHooks::Clear();
+                CheckShowsMarked(list, record, QStringLiteral("新增, typing and 取消"), dropped);
+            }
+            LeaveAddMode();
+            // 新增, typed, saved (answered 是 and 确定): stored or refused.
+            if (!Prepare(State::New, list, base, &add)) continue;
+            dropped = TextsIn(record);
+            if (QAbstractButton* save = SaveButton(); save && w_) {
+                for (int i = 0; i < 4; ++i) Drive::Answer(vbYes);
+                QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+                Drive::Settle();
+                DialogHooks::Clear();
+                if (w_ && list && record) CheckShowsMarked(list, record, QStringLiteral("新增, typing and a save"), dropped);
+            }
+            LeaveAddMode();
+        }
+        // A record typed, another line shown, the question answered 确定.
+        if (picks.size() < 2 || !Prepare(State::Typed, list, base, nullptr) || !record->Shown().isValid()) return;
+        const QStringList typedTexts = TextsIn(record);
+        QList<Place> others = picks;
+        others.removeAll(base);
+        const QModelIndex other = At(list, others.first());
+        if (!other.isValid()) return;
+        Drive::ClearMessages();
+        Drive::Answer(vbOK);
+        Drive::ClickAt(list, other);
+        Drive::Settle();
+        const bool asked = Drive::Messages().contains(EditedRecord::DropQuestion());
+        DialogHooks::Clear();
+        if (asked && w_ && list && record)
+            CheckShowsMarked(list, record, QStringLiteral("a click on %1 over typing, answered 确定").arg(LineName(other)), typedTexts);
+        if (w_) DropTyping(w_);
+    }
+
+    // The record shown deleted (every question answered 是 or 确定).
+    void BoxesAfterDelete(QAbstractItemView* list) {
+        EditedRecord* record = RecordOf(list);
+        if (!record || !record->HasFollower()) return;
+        const QList<Place> picks = Picks(list);
+        if (picks.isEmpty() || !Prepare(State::Nothing, list, picks[picks.size() / 2], nullptr) || !record->Shown().isValid()) return;
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* b : w_->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->isCheckable() || b->window() != w_->window()) continue;
+            if (b->text().remove(QLatin1Char('&')) != QStringLiteral("删除")) continue;
+            if (remove) return;  // which of them deletes this record is not known
+            remove = b;
+        }
+        if (!remove) return;
+        listName_ = list->objectName().isEmpty() ? QString::fromUtf8(list->metaObject()->className()) : list->objectName();
+        const QStringList deleted = TextsIn(record);
+        for (int i = 0; i < 4; ++i) Drive::Answer(vbYes);
+        QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+        Drive::Settle();
+        DialogHooks::Clear();
+        if (w_ && list && record) CheckShowsMarked(list, record, QStringLiteral("删除"), deleted);
     }
 
     QPointer<QWidget> w_;

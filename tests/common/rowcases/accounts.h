@@ -609,10 +609,11 @@ inline QList<RowCase> AccountsRowCases() {
              Drive::Click(w, "Command1");
              Drive::Key(w, "Command3", Qt::Key_Tab);
              QCOMPARE(QApplication::focusWidget(), Drive::Get<QWidget>(w, "List1"));
-             // The list has the focus, but no entry is chosen: there is nothing to change.
-             QCOMPARE(Drive::Text(w, "Text2"), QString("新票"));
+             // The fields show the entry the list marks again, as stored: nothing to change.
+             QCOMPARE(Drive::Text(w, "Text1"), QString("FP1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QString("票1"));
+             QVERIFY(!Drive::Typed(w));
              Drive::Click(w, "Command2");
-             QCOMPARE(Drive::Messages(), QStringList{"没有可以修改的科目!"});
              QCOMPARE(StoredConversions(db), before);
          }},
         {"会计科目转换: FP1 shown, name typed, down and End in the list, 确定 stores the name into FP1", Conversions,

@@ -9,9 +9,11 @@
 
 #include "accounts.h"
 #include "approval.h"
+#include "budget.h"
 #include "charges.h"
 #include "contracts.h"
 #include "documents.h"
+#include "organisation.h"
 #include "suppliers.h"
 
 #include "common/EditedRecord.h"
@@ -91,6 +93,78 @@ inline RowCase HeadingCase(const Heading& h, bool inputMethod) {
                 GridKey(w, h.grid, Qt::Key_Down);
                 QCOMPARE(EditedRecord::Of(grid)->Shown().row(), h.row + 1);
             }};
+}
+
+// A new record typed and dropped with 取消 over the record the list marks: the screen, its
+// rows, its list, the line clicked first, the add button (its caption 取消 in add mode),
+// the new record typed box by box, what the boxes show once it is dropped (the marked
+// record as stored), and a box typed afterwards.
+struct DroppedNew {
+    const char* screen;
+    std::function<void(const TestDb&)> fixture;
+    const char* list;
+    int line;
+    const char* add;
+    QList<std::pair<const char*, const char*>> typed;
+    QList<std::pair<const char*, const char*>> shown;
+    const char* typedAfter;
+};
+
+// The list marks the line, the boxes show its record as stored and nothing is typed;
+// what is typed afterwards counts: ↓ keeps it.
+inline RowCase DroppedNewCase(const DroppedNew& d) {
+    const QString name = QStringLiteral("%1: a new record typed over the record of line %2, 取消: the boxes show that record "
+                                        "again, nothing typed; typed afterwards, ↓ holds it")
+                             .arg(QString::fromUtf8(d.screen))
+                             .arg(d.line);
+    static QList<QByteArray> names;
+    names << name.toUtf8();
+    return {names.last().constData(), d.fixture, [d](const TestDb&) {
+                QWidget* w = Drive::Open(QString::fromUtf8(d.screen));
+                QVERIFY(w);
+                const QString listName = QString::fromUtf8(d.list);
+                auto* list = Drive::Get<QAbstractItemView>(w, listName);
+                if (qobject_cast<FlexGrid*>(list)) Drive::ClickCell(w, listName, d.line, 1);
+                else Drive::ClickItem(w, listName, d.line);
+                Drive::Click(w, QString::fromUtf8(d.add));
+                QVERIFY(Drive::Text(w, QString::fromUtf8(d.add)).startsWith(QStringLiteral("取消")));
+                for (const auto& [box, text] : d.typed) {
+                    if (qobject_cast<QComboBox*>(Drive::Get<QWidget>(w, QString::fromUtf8(box))) &&
+                        !Drive::Get<QComboBox>(w, QString::fromUtf8(box))->isEditable())
+                        Drive::Choose(w, QString::fromUtf8(box), QString::fromUtf8(text));
+                    else Drive::Type(w, QString::fromUtf8(box), QString::fromUtf8(text));
+                }
+                QVERIFY(Drive::Typed(w));
+                Drive::ClearMessages();
+                Drive::Click(w, QString::fromUtf8(d.add));
+                QCOMPARE(Drive::Messages(), QStringList());
+                QCOMPARE(Drive::Text(w, QString::fromUtf8(d.add)), QStringLiteral("新增"));
+                QCOMPARE(list->currentIndex().row(), d.line);
+                QCOMPARE(EditedRecord::Of(list)->Shown().row(), d.line);
+                for (const auto& [box, text] : d.shown) QCOMPARE(Drive::Text(w, QString::fromUtf8(box)), QString::fromUtf8(text));
+                QVERIFY(!Drive::Typed(w));
+                const QString after = QString::fromUtf8(d.typedAfter);
+                const QString typedText = Drive::Text(w, after) + QStringLiteral("改");
+                Drive::Type(w, after, typedText);
+                QVERIFY(Drive::Typed(w));
+                Drive::Key(w, listName, Qt::Key_Down);
+                QCOMPARE(Drive::Text(w, after), typedText);
+                QCOMPARE(EditedRecord::Of(list)->Shown().row(), d.line);
+                QCOMPARE(list->currentIndex().row(), d.line);
+            }};
+}
+
+// Offices 01 and 02, 01 with phones and an English name a save of the boxes would blank,
+// and the department 02 分公司 to pick.
+inline void OfficesWithPhones(const TestDb& db) {
+    ChargesCases::Offices(db);
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '分公司');\n"
+        "UPDATE 设置管理处 SET GYD_tel = '8801', 联系电话1 = '8802', GYD_Name_eng = 'Sun Garden', 传真 = '8803' WHERE GYD_DH = '01';\n"));
+}
+inline QStringList StoredOffices(const TestDb& db) {
+    return JoinedRows(db, "SELECT GYD_DH, GYD_Name, GYD_Name_eng, GYD_fzrName, GYD_tel, 对应部门代号, 传真, 联系电话1, 办公地址, "
+                          "商用物业 FROM 设置管理处 ORDER BY GYD_DH", QStringLiteral("<null>"));
 }
 
 // Route kind K1 of the route cases, the categories its positions need to be listed, and
@@ -175,7 +249,143 @@ inline QList<RowCase> BoxesRowCases() {
     for (const Heading& h : headings)
         for (const bool inputMethod : {false, true}) cases << HeadingCase(h, inputMethod);
 
+    const DroppedNew dropped[] = {
+        {"frm管理处设置", OfficesWithPhones, "Grid6", 1, "Command1",
+         {{"Text9(0)", "88"}, {"Text9(1)", "取消的项目"}, {"Text9(2)", "新路"}, {"Text9(3)", "丙"}, {"Combo1", "公租物业"}},
+         {{"Text9(0)", "01"}, {"Text9(1)", "一号"}, {"Text9(2)", "一路"}, {"Text9(3)", "甲"}, {"Text9(4)", "8801"},
+          {"Text9(11)", "Sun Garden"}, {"Combo1", "居住物业"}},
+         "Text9(1)"},
+        {"frm票据类型设置", ChargesCases::BillTypes, "MSFlexGrid1", 1, "Command1",
+         {{"Text1", "03"}, {"Text2", "专用发票"}, {"Text4", "25"}},
+         {{"Text1", "01"}, {"Text2", "普通发票"}, {"Text4", "50"}},
+         "Text2"},
+        {"frm收费方式设置", ChargesCases::PaymentMethods, "MSFlexGrid2", 1, "Command1",
+         {{"Text1(0)", "支票"}, {"Text1(3)", "三日到账"}},
+         {{"Text1(0)", "现金"}, {"Text1(3)", ""}},
+         "Text1(3)"},
+        {"frm会计科目转换", AccountsCases::Conversions, "List1", 1, "Command1",
+         {{"Text1", "FP9"}, {"Text2", "新票"}},
+         {{"Text1", "FP2"}, {"Text2", "票2"}},
+         "Text2"},
+    };
+    for (const DroppedNew& d : dropped) cases << DroppedNewCase(d);
+
     cases << QList<RowCase>{
+        {"管理处设置: 01 shown, a new office 88 typed with its department and kind, 取消, 保存 → 是: office 01 stored as "
+         "it was (its phones and English name kept), no office 88",
+         OfficesWithPhones, [](const TestDb& db) {
+             const QStringList before = StoredOffices(db);
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text9(0)", "88");
+             Drive::Type(w, "Text9(1)", "取消的项目");
+             Drive::Type(w, "Text9(2)", "新路");
+             Drive::Type(w, "Text9(3)", "丙");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$02");
+             Drive::Choose(w, "Combo1", "公租物业");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Text(w, "Text9(6)").left(2), QStringLiteral("01"));
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3D20");
+             QCOMPARE(StoredOffices(db), before);
+             QCOMPARE(Drive::GridColumn(w, "Grid6", 2), (QStringList{"一号", "二号"}));
+         }},
+        {"签报流程设置: SF01 of category 01 shown, then SF02 whose category is no longer listed: no category shown, "
+         "nothing typed",
+         [](const TestDb& db) {
+             ApprovalCases::SignOffs(db);
+             db.Exec("UPDATE 签报流程 SET 部门类别 = '09' WHERE 流程代号 = 'SF02'");
+         },
+         [](const TestDb&) {
+             QWidget* w = Drive::Open(ApprovalCases::kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Combo2"), QStringLiteral("01 公司本部"));
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF02"));
+             QCOMPARE(Drive::Text(w, "Combo2"), QString());
+             QVERIFY(!Drive::Typed(w));
+         }},
+        {"签报流程设置: 新增 with category 01 chosen, 取消 over SF02 whose category is no longer listed: no category "
+         "shown, nothing typed",
+         [](const TestDb& db) {
+             ApprovalCases::SignOffs(db);
+             db.Exec("UPDATE 签报流程 SET 部门类别 = NULL WHERE 流程代号 = 'SF02'");
+         },
+         [](const TestDb&) {
+             QWidget* w = Drive::Open(ApprovalCases::kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             Drive::Click(w, "Command7");
+             Drive::Choose(w, "Combo2", "01 公司本部");
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF02"));
+             QCOMPARE(Drive::Text(w, "Combo2"), QString());
+             QVERIFY(!Drive::Typed(w));
+         }},
+        {"预算调整科目类别设置: 管理费用类 deleted: the boxes empty, nothing typed; a click shows 人工成本类",
+         BudgetCases::Categories, [](const TestDb& db) {
+             QWidget* w = Drive::Open(BudgetCases::kCategories);
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("管理费用类"));
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(JoinedRows(db, "SELECT 科目类别 FROM 预算调整科目类别"), QStringList{"人工成本类"});
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QString());
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString());
+             QVERIFY(!Drive::Typed(w));
+             Drive::ClearMessages();
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("人工成本类"));
+         }},
+        {"签报流程设置: SF02 without a set-up date, 年, a letter and a full-width ２ committed by an input method into its "
+         "date box: no date, nothing typed; 确定 stores no date",
+         [](const TestDb& db) {
+             ApprovalCases::SignOffs(db);
+             db.Exec("UPDATE 签报流程 SET 设置日期 = NULL WHERE 流程代号 = 'SF02'");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(ApprovalCases::kSignOff);
+             Drive::Choose(w, "Combo1", "减免签报");
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+             auto* date = Drive::Get<QDateEdit>(w, "DTPicker1");
+             for (const QString& text : {QStringLiteral("年"), QStringLiteral("a"), QStringLiteral("２")}) {
+                 CommitThroughInputMethod(date, text);
+                 Drive::Get<QWidget>(w, "Text2")->setFocus(Qt::TabFocusReason);
+                 QCOMPARE(date->text().trimmed(), QString());
+                 QVERIFY2(!Drive::Typed(w), qPrintable(text));
+             }
+             Drive::Type(w, "Text2", "乙改");
+             Drive::Click(w, "Command6");
+             QCOMPARE(ApprovalCases::Flow(db, "SF02"), QStringLiteral("乙改||"));
+         }},
+        {"组策略: no group chosen, 新增 GR9 新加组 stored with 确定: the boxes keep it; 新加组改 typed over its name "
+         "counts, ↓ holds it",
+         OrganisationCases::Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             auto* list = Drive::Get<QListWidget>(w, "List1");
+             QVERIFY(list->selectedItems().isEmpty());
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "GR9");
+             Drive::Type(w, "Text2", "新加组");
+             Drive::Type(w, "Text4", "1");
+             Drive::Click(w, "Command2");
+             QCOMPARE(OrganisationCases::StoredGroups(db).last(), QStringLiteral("GR9|新加组||1"));
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新加组"));
+             QVERIFY(!Drive::Typed(w));
+             Drive::Type(w, "Text2", "新加组改");
+             QVERIFY(Drive::Typed(w));
+             Drive::ClearMessages();
+             Drive::Answer(vbCancel);
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新加组改"));
+             QVERIFY(Drive::Typed(w));
+             QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("GR9"));
+         }},
         {"收费方式设置: a new 支票 with its fee ticked, a press on the empty list, 确定: the editor empty, nothing typed; "
          "新增 and 确定 then add it",
          nullptr, [](const TestDb& db) {
@@ -338,6 +548,20 @@ inline QList<RowCase> BoxesRowCases() {
              Drive::Key(w, "TreeView1", Qt::Key_Down);
              QCOMPARE(AccountsCases::SubjectBoxes(w), (QStringList{"660102", "改名", "6601"}));
              QCOMPARE(DialogHooks::StatusNotes(), QStringList{EditedRecord::KeyHeldNote()});
+         }},
+        {"会计科目设置: 660102 shown, its name typed, 6601 closed by its sign, 确定: stored; ↓ shows 6602",
+         ChartWithLeadingSubjects, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$660102");
+             Drive::Type(w, "Text1(1)", "改名");
+             ClickSign(w, "$6601");
+             Drive::ClearMessages();
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = '660102'").toString(), QStringLiteral("改名"));
+             QVERIFY(!Drive::Typed(w));
+             Drive::Key(w, "TreeView1", Qt::Key_Down);
+             QCOMPARE(AccountsCases::CurrentNode(w), QStringLiteral("$6602"));
+             QCOMPARE(AccountsCases::SubjectBoxes(w), (QStringList{"6602", "名6602", ""}));
          }},
         {"签报流程设置: SF01's set-up date typed as today: typed, 确定 stores today; cleared with Delete: blank, typed, "
          "确定 stores none",

@@ -473,8 +473,10 @@ inline void ApplyToB(QWidget* w) {
     Drive::Click(w, "Command4");
 }
 // A shown; another changes A's 01 to 0099 / 9 %; A applied to B: one box, B unchanged,
-// the grid read again showing A as stored; applied again from there, B gets A as stored.
-inline void ApplyOverAnothersChange(const TestDb& db, const char* screen, const QString& refused, const QString& done) {
+// the grid read again showing A as stored (the panel still open with B ticked where
+// `panelKept`); applied again from there, B gets A as stored.
+inline void ApplyOverAnothersChange(const TestDb& db, const char* screen, const QString& refused, const QString& done,
+                                    bool panelKept = false) {
     QWidget* w = Drive::Open(QString::fromUtf8(screen));
     Drive::Choose(w, "Combo1", "A 甲项目");
     OtherAdmin(db).Exec("UPDATE 税控盘收费项目设置 SET SKDH = '0099', 税率 = '9' WHERE 管理处 = 'A' AND DH = '01'");
@@ -483,7 +485,8 @@ inline void ApplyOverAnothersChange(const TestDb& db, const char* screen, const 
     QCOMPARE(Drive::LastMessage(), refused);
     QCOMPARE(OfficeRows(db, "B"), QStringLiteral("02:5:3"));
     QCOMPARE(Drive::GridRow(w, "MSFlexGrid1", 1).mid(4, 3), (QStringList{"0099", "物业", "9"}));
-    QVERIFY(!Drive::Get<QWidget>(w, "Picture1")->isVisible());
+    QCOMPARE(Drive::Get<QWidget>(w, "Picture1")->isVisible(), panelKept);
+    if (panelKept) QCOMPARE(Drive::Checked(w, "List1"), QStringList{"B 乙项目"});
     QVERIFY(!EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid1"))->IsTyped());
     ApplyToB(w);
     QCOMPARE(Drive::LastMessage(), done);
@@ -974,10 +977,11 @@ inline QList<RowCase> InvoicingRowCases() {
              QCOMPARE(StoredTerminals(db), QStringLiteral("0101|T001|一楼"));
          }},
         // ---- applying what the window read, never under the office's own code ----
-        {"开票项目设置 (earlier): A's 01 changed by another, A applied to B: one box, B unchanged, A read again; applied again",
+        {"开票项目设置 (earlier): A's 01 changed by another, A applied to B: one box, B unchanged, A read again, the panel "
+         "open with B ticked; applied again",
          AppliedFromA, [](const TestDb& db) {
              ApplyOverAnothersChange(db, "frm开票项目设置", QStringLiteral("当前项目的设置已被其他用户修改，没有应用到所选项目！"),
-                                     QStringLiteral("应用到其他项目完成！"));
+                                     QStringLiteral("应用到其他项目完成！"), true);
          }},
         {"开票项目设置New: A's 01 changed by another, A applied to B: one box, B unchanged, A read again; applied again",
          AppliedFromA, [](const TestDb& db) {
