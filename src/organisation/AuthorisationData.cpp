@@ -17,9 +17,10 @@ namespace {
 struct GrantTable {
     const char* table;
     const char* codeColumn;
+    const char* nameColumn;  // the name stored at the grant; none for an office grant
 };
-constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号"};
-constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号"};
+constexpr GrantTable kDepartmentGrants{"授权部门", "部门代号", "部门名称"};
+constexpr GrantTable kOfficeGrants{"授权小区", "管理处代号", nullptr};
 
 // The department grants written by one INSERT: 250 rows of 5 values.
 constexpr qsizetype kGrantsAStatement = 250;
@@ -38,6 +39,12 @@ bool EmployeeStored(const QString& employeeNo) {
     return Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE 工号 = ?").arg(Sql::Locked(QStringLiteral("员工档案"))), {employeeNo});
 }
 
+// The employee in the archive and employed (no 离职日期), read in the grant's transaction
+// and held to its commit: nothing is granted to an employee who has left.
+bool EmployeeEmployed(const QString& employeeNo) {
+    return Sql::CodesNotStored(QStringLiteral("员工档案"), QStringLiteral("工号"), {employeeNo}, Sql::Holding::LiveRow).isEmpty();
+}
+
 // The codes the employee is granted, read in the grant's transaction and held to its
 // commit (Locked): another console granting the same employee at the same moment waits,
 // and then finds these, so that no code is granted twice.
@@ -49,34 +56,25 @@ QSet<QString> GrantedCodes(const GrantTable& t, const QString& employeeNo) {
     return codes;
 }
 
-WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QStringList& codes) {
+WriteResult Revoke(const GrantTable& t, const QString& employeeNo, const QList<GrantRow>& grants) {
     Sql::Transaction tx;
     WriteResult result;
     result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
-    // Every row of the employee that holds one of the codes goes, found with one read
-    // (held to the commit) and deleted by its key, so that a long list costs no scan per
-    // code.
-    const QSet<QString> wanted(codes.cbegin(), codes.cend());
-    QList<qint64> ids;
-    QSet<QString> found;
-    const auto rows = Sql::List(QStringLiteral("SELECT ID, %1 FROM %2 WHERE 工号 = ?").arg(t.codeColumn, Sql::Locked(t.table)),
-                                {employeeNo}, [](const Sql::Row& r) { return std::pair(r.Long(0), r.Text(1)); });
-    for (const auto& [id, code] : rows) {
-        if (!wanted.contains(code)) continue;
-        ids << id;
-        found.insert(code);
+    // Each row goes by its key only while it is the grant the list read: the employee's,
+    // of the code (and name) shown.
+    QSet<QString> said;
+    for (const GrantRow& g : grants) {
+        QList<Sql::Field> shown = {{QStringLiteral("工号"), Sql::As::Text, employeeNo, {}},
+                                   {QString::fromUtf8(t.codeColumn), Sql::As::Text, g.code, {}}};
+        if (t.nameColumn) shown << Sql::Field{QString::fromUtf8(t.nameColumn), Sql::As::Text, g.name, {}};
+        if (Sql::DeleteAsRead(QString::fromUtf8(t.table), QStringLiteral("ID = ?"), {g.id}, shown) == Sql::Update::Saved)
+            ++result.changed;
+        else if (Added(said, g.code))
+            // Another revoked or changed it meanwhile: said once.
+            result.gone << g.code;
     }
-    // The grants another revoked meanwhile: nothing left to remove for them, each said once.
-    for (const QString& c : codes)
-        if (!found.contains(c)) {
-            result.gone << c;
-            found.insert(c);
-        }
-    Sql::Prepared del(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(t.table));
-    for (qint64 id : std::as_const(ids)) del.Run({id});
     tx.Commit();
-    result.changed = del.Affected();
     return result;
 }
 }
@@ -130,6 +128,8 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     WriteResult result;
     result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
+    result.employeeLeft = !EmployeeEmployed(employeeNo);
+    if (result.employeeLeft) return result;
     // The departments not granted yet, each once, in the order given.
     QSet<QString> granted = GrantedCodes(kDepartmentGrants, employeeNo);
     QList<const Department*> toGrant;
@@ -173,8 +173,8 @@ WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>&
     return result;
 }
 
-WriteResult RevokeDepartments(const QString& employeeNo, const QStringList& deptCodes) {
-    return Revoke(kDepartmentGrants, employeeNo, deptCodes);
+WriteResult RevokeDepartments(const QString& employeeNo, const QList<GrantRow>& grants) {
+    return Revoke(kDepartmentGrants, employeeNo, grants);
 }
 
 QList<Office> OfferedOffices(const QString& deptCode) {
@@ -222,6 +222,8 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     WriteResult result;
     result.employeeKnown = EmployeeStored(employeeNo);
     if (!result.employeeKnown) return result;
+    result.employeeLeft = !EmployeeEmployed(employeeNo);
+    if (result.employeeLeft) return result;
     // The offices not granted yet, each once, in the order given.
     QSet<QString> granted = GrantedCodes(kOfficeGrants, employeeNo);
     QStringList toGrant;
@@ -238,7 +240,7 @@ WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCod
     return result;
 }
 
-WriteResult RevokeOffices(const QString& employeeNo, const QStringList& officeCodes) {
-    return Revoke(kOfficeGrants, employeeNo, officeCodes);
+WriteResult RevokeOffices(const QString& employeeNo, const QList<GrantRow>& grants) {
+    return Revoke(kOfficeGrants, employeeNo, grants);
 }
 }

@@ -37,11 +37,21 @@ bool EmployeeExists(const QString& employeeNo);
 // What a batch grant or revocation did.
 struct WriteResult {
     bool employeeKnown = false;  // false: the employee is not in the archive; nothing was written
+    bool employeeLeft = false;   // a grant: the employee has left (离职日期); nothing was written
     int changed = 0;             // rows inserted or deleted
     // A grant: the departments or offices no longer stored, which it would have granted
     // (in the order given); when there are any, nothing was written. A revocation: the
-    // codes of which no grant was left to remove (another revoked them meanwhile).
+    // codes of which no grant was left to remove as the list read it (another revoked or
+    // changed them meanwhile).
     QStringList gone;
+};
+
+// A grant row as a list read it: its key, code and (a department grant) the name stored
+// at the grant.
+struct GrantRow {
+    qint64 id = 0;
+    QString code;
+    QString name;
 };
 
 // ---- departments ----
@@ -61,7 +71,8 @@ struct Department {
 // The departments of the employee's current positions, one per position held.
 QList<Department> OwnDepartments(const QString& employeeNo);
 
-// Grants the departments to the employee in one transaction. Departments already
+// Grants the departments to the employee in one transaction, while the employee is
+// employed (no 离职日期; else employeeLeft, nothing written). Departments already
 // granted (or named twice) are passed over and keep their stored name and stamp. The
 // employee, the grants already held and the departments are read as stored in the
 // transaction of the inserts and held to its commit (a few reads for the whole batch): a
@@ -69,8 +80,9 @@ QList<Department> OwnDepartments(const QString& employeeNo);
 // Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantDepartments(const QString& employeeNo, const QList<Department>& departments,
                              const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());
-// Removes every grant row of the employee for each code, in one transaction.
-WriteResult RevokeDepartments(const QString& employeeNo, const QStringList& deptCodes);
+// Removes the grant rows of the employee as the list read them (key, code and name), in
+// one transaction; a row another removed or changed meanwhile is not touched (`gone`).
+WriteResult RevokeDepartments(const QString& employeeNo, const QList<GrantRow>& grants);
 
 // ---- management offices ----
 
@@ -94,11 +106,13 @@ struct OfficeGrant {
 QList<OfficeGrant> OfficeGrants(const QString& employeeNo);
 
 // Grants the offices to the employee in one transaction, passing over those already
-// granted; checked as GrantDepartments checks. An office another removed meanwhile
+// granted; checked as GrantDepartments checks (an employee who has left is refused). An
+// office another removed meanwhile
 // refuses the batch (WriteResult::gone).
 // Any failure rolls the whole batch back and throws DbError.
 WriteResult GrantOffices(const QString& employeeNo, const QStringList& officeCodes,
                          const QString& operatorNo, const QDateTime& when = QDateTime::currentDateTime());
-// Removes every grant row of the employee for each office code, in one transaction.
-WriteResult RevokeOffices(const QString& employeeNo, const QStringList& officeCodes);
+// Removes the office grant rows of the employee as the list read them (key and code), in
+// one transaction; a row another removed or changed meanwhile is not touched (`gone`).
+WriteResult RevokeOffices(const QString& employeeNo, const QList<GrantRow>& grants);
 }

@@ -336,6 +336,7 @@ void FillCheckList(QListWidget* list, const QList<CheckListItem>& items) {
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, i.code);
         item->setData(Qt::UserRole + 1, i.id);
+        item->setData(Qt::UserRole + 2, i.name);
         if (i.dimmed) item->setForeground(QColor(Qt::darkGray));
         list->addItem(item);
     }
@@ -383,6 +384,10 @@ void SayEmployeeGone(const QString& employee) {
     MsgBox(QStringLiteral("员工【") + employee + QStringLiteral("】已不存在！"), vbInformation, QStringLiteral("系统提示"));
 }
 
+void SayEmployeeLeft(const QString& employee) {
+    MsgBox(QStringLiteral("员工【") + employee + QStringLiteral("】已离职，不能授权！"), vbInformation, QStringLiteral("系统提示"));
+}
+
 void SayGrantedGone(const QString& kind, const QStringList& texts) {
     QStringList lines;
     for (const QString& t : texts) lines << kind + QStringLiteral("【") + t + QStringLiteral("】已不存在！");
@@ -402,11 +407,18 @@ void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& ki
     const QString no = finder->EmployeeForWrite(&cleared);
     if (cleared) grants->clear();
     if (no.isEmpty()) return;
-    // The texts of the ticked grants, for what is said of those another revoked meanwhile.
+    // The ticked grants as the list read them, and their texts, for what is said of those
+    // another revoked meanwhile.
     QHash<QString, QString> texts;
-    for (int i = 0; i < grants->count(); ++i)
-        if (grants->item(i)->checkState() == Qt::Checked) texts.insert(grants->item(i)->data(Qt::UserRole).toString(), grants->item(i)->text());
-    const AuthorisationData::WriteResult revoked = revoke(no, codes);
+    QList<AuthorisationData::GrantRow> rows;
+    for (int i = 0; i < grants->count(); ++i) {
+        const QListWidgetItem* item = grants->item(i);
+        if (item->checkState() != Qt::Checked) continue;
+        texts.insert(item->data(Qt::UserRole).toString(), item->text());
+        rows << AuthorisationData::GrantRow{item->data(Qt::UserRole + 1).toLongLong(), item->data(Qt::UserRole).toString(),
+                                            item->data(Qt::UserRole + 2).toString()};
+    }
+    const AuthorisationData::WriteResult revoked = revoke(no, rows);
     if (!revoked.employeeKnown) {
         // Removed from the archive since the check: said, and the employee is no longer chosen.
         const QString employee = finder->Text();

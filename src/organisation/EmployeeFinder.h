@@ -132,6 +132,7 @@ struct CheckListItem {
     QString code;
     qint64 id = 0;
     bool dimmed = false;  // shown in grey (a grant of an office no longer in use)
+    QString name;         // a grant: the name its row holds
 };
 // Replaces the items (none ticked) and makes the first one current. Each item shows on
 // one line (the line breaks of its text left out).
@@ -146,15 +147,18 @@ void SetUpOperatorStatusBar(PanelStatusBar* bar);
 
 // Says that the employee a grant or revocation was for is no longer in the archive.
 void SayEmployeeGone(const QString& employee);
+// Says that the employee a grant was for has left: nothing is granted.
+void SayEmployeeLeft(const QString& employee);
 // Says that the departments or offices of a grant are no longer stored ("kind【code
 // name】已不存在！", one line each), with the texts the list showed for them.
 void SayGrantedGone(const QString& kind, const QStringList& texts);
 
-// Revokes the ticked grants of the chosen employee, after the question, through revoke,
+// Revokes the ticked grants of the chosen employee (the rows as the list read them), after
+// the question, through revoke,
 // then lists the employee's grants again through listAgain. A list that cannot be read
 // again says so and goes on without the lines revoked. Grants another revoked meanwhile
 // are said ("kind【code name】的授权已不存在！").
-using RevokeFunction = std::function<AuthorisationData::WriteResult(const QString&, const QStringList&)>;
+using RevokeFunction = std::function<AuthorisationData::WriteResult(const QString&, const QList<AuthorisationData::GrantRow>&)>;
 void RevokeTicked(QListWidget* grants, EmployeeFinder* finder, const QString& kind, const QString& noneTicked,
                   const QString& question, int questionIcon, const RevokeFunction& revoke,
                   const std::function<void(const QString&)>& listAgain);

@@ -1,8 +1,10 @@
 #include "organisation/Frm非本部门制单人设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/TreeView.h"
+#include "organisation/PositionsAtClick.h"
 #include "organisation/PreparerData.h"
 
 #include <QComboBox>
@@ -16,6 +18,9 @@ REGISTER_SCREEN(Frm非本部门制单人设置, ScreenKind::Child);
 
 namespace {
 constexpr int kCodeRole = Qt::UserRole;
+// Combo1: the preparer's position name and department, as listed.
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kDeptRole = Qt::UserRole + 2;
 }
 
 Frm非本部门制单人设置::Frm非本部门制单人设置() {
@@ -54,8 +59,11 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() {
     deptTree_->options.order = DeptPostTree::BySerial;
     deptTree_->options.rootImage = 1;
     deptTree_->options.childImage = 1;
-    deptTree_->options.positionNodes = DeptPostTree::PositionsOnFirstClick;
+    // A department's positions are read each time it is clicked, with the departments as
+    // stored then (see TreeView1_NodeClick).
+    deptTree_->options.positionNodes = DeptPostTree::NoPositionNodes;
     deptTree_->options.positionText = DeptPostTree::PostName;
+    OnEvent(treeView1_, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
 
     // Choosing a preparer lists its departments, also when it is the one shown already
     // (the list is read again).
@@ -72,8 +80,15 @@ Frm非本部门制单人设置::Frm非本部门制单人设置() {
 void Frm非本部门制单人设置::Form_Load() {
     CentreForm(this);
     const QList<PreparerData::Preparer> preparers = PreparerData::LoadPreparers();
-    deptTree_->ReloadDepartments();
+    PositionsAtClick::ReadDepartments(deptTree_);
+    if (treeView1_->topLevelItemCount() > 0) treeView1_->SelectNode(treeView1_->topLevelItem(0));
     AppendPreparers(preparers);
+}
+
+// A department clicked shows its positions as stored now, under the departments as
+// stored now; a position clicked reads nothing.
+void Frm非本部门制单人设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (node && DeptPostTree::IsDepartment(node)) PositionsAtClick::Read(deptTree_, TreeView::Key(node));
 }
 
 void Frm非本部门制单人设置::DataToCombo() { AppendPreparers(PreparerData::LoadPreparers()); }
@@ -83,6 +98,8 @@ void Frm非本部门制单人设置::AppendPreparers(const QList<PreparerData::P
     const int chosen = combo1_->currentIndex();
     for (const auto& p : preparers) {
         combo1_->addItem(p.deptCode + QLatin1Char(' ') + p.deptName + QLatin1Char('-') + p.postName, p.postCode);
+        combo1_->setItemData(combo1_->count() - 1, p.postName, kNameRole);
+        combo1_->setItemData(combo1_->count() - 1, p.deptCode, kDeptRole);
     }
     // Appending chooses nothing.
     combo1_->setCurrentIndex(chosen);
@@ -131,6 +148,10 @@ void Frm非本部门制单人设置::ShowDepartments(const QList<PreparerData::P
 
 void Frm非本部门制单人设置::PreparerGone(const QString& message) {
     MsgBox(message, vbOKOnly);
+    PreparersAgain();
+}
+
+void Frm非本部门制单人设置::PreparersAgain() {
     const QList<PreparerData::Preparer> preparers = PreparerData::LoadPreparers();
     {
         QSignalBlocker block(combo1_);
@@ -152,6 +173,14 @@ void Frm非本部门制单人设置::Command1_Click() {
     switch (PreparerData::AddDepartment(post, dept)) {
     case PreparerData::AddResult::PreparerGone:
         PreparerGone(QStringLiteral("添加失败，该非本部门制单人已不存在"));
+        return;
+    case PreparerData::AddResult::PositionEnded:
+        MsgBox(QStringLiteral("添加失败，该非本部门制单人的岗位已终止或已不存在"), vbOKOnly);
+        return;
+    case PreparerData::AddResult::DepartmentGone:
+        // Nothing written; the tree shows the departments as stored now.
+        MsgBox(QStringLiteral("添加失败，部门【") + text + QStringLiteral("】已终止或已不存在"), vbOKOnly);
+        PositionsAtClick::ReadDepartments(deptTree_);
         return;
     case PreparerData::AddResult::AlreadyThere:
         MsgBox(text + QStringLiteral("已经在列表之中，不需要再添加"), vbOKOnly);
@@ -194,13 +223,16 @@ void Frm非本部门制单人设置::Command3_Click() {
                vbYesNo | vbExclamation) != vbYes)
         return;
     const QString post = DeptPostTree::Code(node);
+    const QString deptKey = node->parent() ? TreeView::Key(node->parent()) : QString();
+    const QString deptCode = node->parent() ? DeptPostTree::Code(node->parent()) : QString();
     // Its departments are read before anything is written (a new preparer normally has none).
     const QList<PreparerData::PreparerDepartment> departments = PreparerData::LoadPreparerDepartments(post);
-    switch (PreparerData::MakePreparer(post)) {
+    switch (PreparerData::MakePreparer(post, postText)) {
     case PreparerData::MakeResult::PositionGone:
-        // Deleted since the tree was read: its node goes.
-        MsgBox(QStringLiteral("添加失败，该岗位已不存在"), vbOKOnly);
-        treeView1_->Remove(node);
+        // Ended, deleted or renamed since the tree was read (or its department ended):
+        // nothing written, and the department's positions are read again.
+        MsgBox(QStringLiteral("添加失败，该岗位已终止或已不存在"), vbOKOnly);
+        PositionsAtClick::Read(deptTree_, deptKey);
         return;
     case PreparerData::MakeResult::AlreadyPreparer:
         MsgBox(postText + QStringLiteral("已经在列表之中，不需要再添加"), vbOKOnly);
@@ -212,23 +244,50 @@ void Frm非本部门制单人设置::Command3_Click() {
         QSignalBlocker block(combo1_);
         combo1_->addItem(deptText + QLatin1Char('-') + postText, post);
         index = combo1_->count() - 1;
+        combo1_->setItemData(index, postText, kNameRole);
+        combo1_->setItemData(index, deptCode, kDeptRole);
     }
     SelectPreparer(index, departments);
 }
 
-// Ends the chosen preparer: its departments go, then its flag.
+// Ends the chosen preparer: the departments it lists go, then its flag, unless another
+// added a department meanwhile.
 void Frm非本部门制单人设置::Command4_Click() {
     const QString post = ChosenPreparer();
     if (post.isEmpty()) return;
     if (MsgBox(QStringLiteral("是否删除 [") + combo1_->currentText() + QStringLiteral("] 非本部门制单人？"), vbYesNo | vbExclamation) != vbYes)
         return;
-    if (!PreparerData::EndPreparer(post)) {
+    const int chosen = combo1_->currentIndex();
+    const PreparerData::PreparerShown shown{post, combo1_->itemData(chosen, kNameRole).toString(),
+                                            combo1_->itemData(chosen, kDeptRole).toString()};
+    QStringList listed;
+    for (int i = 0; i < list1_->count(); ++i) listed << list1_->item(i)->data(kCodeRole).toString();
+    const PreparerData::Ended ended = PreparerData::EndPreparer(shown, listed);
+    switch (ended.result) {
+    case PreparerData::EndResult::Gone:
         PreparerGone(QStringLiteral("删除失败，该非本部门制单人已不存在"));
         return;
+    case PreparerData::EndResult::ChangedMeanwhile:
+        // Nothing written: the preparers are read again as stored.
+        SayChangedMeanwhile(QString());
+        PreparersAgain();
+        return;
+    case PreparerData::EndResult::DepartmentsRemain: {
+        // The departments listed are gone; those another added meanwhile stay, and the
+        // position stays a preparer with them.
+        QStringList lines;
+        for (const auto& d : ended.remaining)
+            lines << QStringLiteral("部门【") + d.code + QLatin1Char(' ') + d.name + QStringLiteral("】是其他用户新添加的，没有删除");
+        lines << QStringLiteral("该岗位仍是非本部门制单人");
+        MsgBox(lines.join(QLatin1Char('\n')), vbOKOnly);
+        ShowDepartments(ended.remaining);
+        return;
+    }
+    case PreparerData::EndResult::Ended: break;
     }
     {
         QSignalBlocker block(combo1_);
-        combo1_->removeItem(combo1_->currentIndex());
+        combo1_->removeItem(chosen);
         combo1_->setCurrentIndex(-1);
     }
     list1_->clear();

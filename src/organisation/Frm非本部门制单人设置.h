@@ -8,6 +8,7 @@
 
 class DeptPostTree;
 class QComboBox;
+class QTreeWidgetItem;
 class QListWidget;
 class TreeView;
 
@@ -27,6 +28,7 @@ public:
     QString ChosenPreparer() const;
 
 private:
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
     void Combo1_Click();
     void Command1_Click();
     void Command2_Click();
@@ -36,6 +38,8 @@ private:
     // The chosen preparer is no longer one (another administrator ended it or deleted its
     // position): says so and reads the preparers again; none is chosen afterwards.
     void PreparerGone(const QString& message);
+    // The preparers read again; none is chosen afterwards.
+    void PreparersAgain();
     // Selects an entry and lists its departments, read before.
     void SelectPreparer(int index, const QList<PreparerData::PreparerDepartment>& departments);
     void ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments);

@@ -61,6 +61,10 @@ SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, c
     // same right at the same moment waits, then finds this one.
     if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow).isEmpty())
         return SaveResult::DepartmentGone;
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"),
+                             {postCode}, Sql::Holding::LiveRow)
+             .isEmpty())
+        return SaveResult::PostGone;
     if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("岗位信息new") + " WHERE 岗位代号 = ? AND 职能部门代号 = ?", {postCode, deptCode}))
         return SaveResult::PostNotInDept;
     if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("专项审核权限表") + " WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? AND ID <> ?",

@@ -51,6 +51,7 @@ enum class SaveResult {
     ChangedMeanwhile,  // another administrator changed the right meanwhile: nothing written
     Gone,              // the right is no longer stored (another deleted it): nothing written
     DepartmentGone,    // the department is no longer stored, or has ended: nothing written
+    PostGone,          // the position is no longer stored, or has ended: nothing written
 };
 
 // Saves a right. A new one (id 0) is inserted and id set to its key. A stored one is
@@ -58,7 +59,7 @@ enum class SaveResult {
 // written; a department or position another administrator changed meanwhile refuses
 // the save (a department and its position are one choice: the half the user kept must
 // still be as read), and a right deleted meanwhile is not written again. Refuses a blank
-// type, a department another deleted or ended, a duplicate and a position of another
+// type, a department or position another deleted or ended, a duplicate and a position of another
 // department, as stored when the save runs (read held in the save's transaction).
 // Throws DbError on a database failure.
 SaveResult SaveRight(qint64& id, const QString& type, const QString& deptCode, const QString& postCode, const RightRead& read);

@@ -486,6 +486,15 @@ void frm专项权限设置::List1_DblClick() {
         MsgBox(QStringLiteral("保存失败，该项权限设置已不存在"), vbInformation);
         ReadRightsAgain();
         return;
+    case SpecialRightData::SaveResult::PostGone:
+        // Nothing written; the department chosen stays in the row, and its positions are
+        // offered again as stored when the picker next opens.
+        HidePicker(list1_);
+        ClearPositionList();
+        MsgBox(QStringLiteral("保存失败，岗位【") + postCode + QLatin1Char(' ') + postText.section(QLatin1Char('['), 0, 0) +
+                   QStringLiteral("】已终止或已不存在"),
+               vbInformation);
+        return;
     case SpecialRightData::SaveResult::DepartmentGone:
         // Nothing written; the department chosen stays in the row. Its positions are no
         // longer offered; the department tree, read as stored at each opening, no longer

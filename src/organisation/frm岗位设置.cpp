@@ -290,10 +290,15 @@ void frm岗位设置::ShowCategory(const PostCategoryData::PostCategory& categor
 
 // ---- the category editor ----
 
+// The boxes of the category editor emptied, its flags with them: a new category starts
+// with none of the flags of the one shown or saved before.
 void frm岗位设置::ClearEditorTexts() {
     txtNumber_->clear();
     txtName_->clear();
     txtMemo_->clear();
+    check2_->setChecked(false);
+    check3_->setChecked(false);
+    check4_->setChecked(false);
     txtNumber_->setMaxLength(kTextLimit);
     txtName_->setMaxLength(kTextLimit);
 }

@@ -56,10 +56,13 @@ frm授权处理项目设置::frm授权处理项目设置() {
     finder_->OnEmployeeChosen([this](const EmployeeFinder::Choice& choice) {
         const QList<CheckListItem> grants = ReadGrants(choice.employeeNo);
         // A choice in the picker keeps the offer of the department last clicked.
+        // The offices ticked are for the employee chosen: another employee starts with none.
         const EmployeeFinder::Shower offer = choice.fromSearch ? ReadOfferedOffices(choice.deptCode) : EmployeeFinder::Shower();
         return EmployeeFinder::Shower([this, grants, offer] {
             ShowGrants(grants);
             if (offer) offer();
+            else
+                for (int i = 0; i < list1_->count(); ++i) list1_->item(i)->setCheckState(Qt::Unchecked);
         });
     });
     finder_->OnDepartmentClicked([this](const QString& deptCode) { return ReadOfferedOffices(deptCode); });
@@ -87,14 +90,16 @@ void frm授权处理项目设置::Form_Load() {
 }
 
 // The offer of another department (a department clicked or reached with the keys in the
-// picker, a search hit chosen).
-EmployeeFinder::Shower frm授权处理项目设置::ReadOfferedOffices(const QString& deptCode) {
+// picker, a search hit chosen): nothing ticked, so that an employee's grants come only
+// from what was ticked for that employee. The offer read again after a refused grant
+// (keepTicks) keeps the ticks on the offices it still lists.
+EmployeeFinder::Shower frm授权处理项目设置::ReadOfferedOffices(const QString& deptCode, bool keepTicks) {
     QList<CheckListItem> items;
     for (const auto& o : AuthorisationData::OfferedOffices(deptCode))
         items << CheckListItem{CodeName(o.code, o.name), o.code, o.id, false};
-    return [this, items, deptCode] {
+    return [this, items, deptCode, keepTicks] {
         offerDept_ = deptCode;
-        const QStringList ticked = TickedCodes(list1_);
+        const QStringList ticked = keepTicks ? TickedCodes(list1_) : QStringList();
         FillCheckList(list1_, items);
         for (int i = 0; i < list1_->count(); ++i)
             if (ticked.contains(list1_->item(i)->data(Qt::UserRole).toString())) list1_->item(i)->setCheckState(Qt::Checked);
@@ -133,6 +138,11 @@ void frm授权处理项目设置::Command1_Click() {
         SayEmployeeGone(employee);
         return;
     }
+    if (granted.employeeLeft) {
+        // Left since it was chosen: nothing written, the ticks stay.
+        SayEmployeeLeft(finder_->Text());
+        return;
+    }
     if (!granted.gone.isEmpty()) {
         // Offices removed since the offer was read: nothing written, said, and the offer
         // read again with the ticks of the offices it still lists.
@@ -141,7 +151,7 @@ void frm授权处理项目设置::Command1_Click() {
         QStringList texts;
         for (const QString& code : granted.gone) texts << offered.value(code, code);
         SayGrantedGone(QStringLiteral("管理处"), texts);
-        ReadOfferedOffices(offerDept_)();
+        ReadOfferedOffices(offerDept_, true)();
         return;
     }
     GuardedAfterWrite(errorBox, QStringLiteral("管理处已授权。"), [&] { ShowGrants(ReadGrants(no)); });

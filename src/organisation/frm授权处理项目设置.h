@@ -21,9 +21,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // The offer of a department, read; then shown (the offices ticked and not granted yet
-    // stay ticked where the new offer lists them).
-    EmployeeFinder::Shower ReadOfferedOffices(const QString& deptCode);
+    // The offer of a department, read; then shown with nothing ticked (with keepTicks, the
+    // offices ticked stay ticked where the offer still lists them).
+    EmployeeFinder::Shower ReadOfferedOffices(const QString& deptCode, bool keepTicks = false);
     QList<AuthorisationUi::CheckListItem> ReadGrants(const QString& employeeNo) const;
     void ShowGrants(const QList<AuthorisationUi::CheckListItem>& items);
     void Command1_Click();

@@ -126,7 +126,7 @@ EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder:
 
 void frm授权部门设置::ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants) {
     QList<CheckListItem> items;
-    for (const auto& g : grants) items << CheckListItem{CodeName(g.code, g.name), g.code, g.id, false};
+    for (const auto& g : grants) items << CheckListItem{CodeName(g.code, g.name), g.code, g.id, false, g.name};
     FillCheckList(list2_, items);
 }
 
@@ -178,6 +178,11 @@ void frm授权部门设置::Command1_Click() {
         list2_->clear();
         list3_->clear();
         SayEmployeeGone(employee);
+        return;
+    }
+    if (granted.employeeLeft) {
+        // Left since it was chosen: nothing written, the ticks stay.
+        SayEmployeeLeft(finder_->Text());
         return;
     }
     if (!granted.gone.isEmpty()) {

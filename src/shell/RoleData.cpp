@@ -163,16 +163,27 @@ GroupRow AfterSave(const GroupRow& read, const GroupInput& now) {
     return g;
 }
 
-bool DeleteGroup(qint64 uniqueId, const QString& groupId) {
+GroupDelete DeleteGroup(const GroupRow& read) {
+    const QString groupId = read.groupId;
     Sql::Transaction tx;
-    const int groups = Sql::Execute("DELETE FROM [Group] WHERE UniqueID = ? AND GroupID = ?", {uniqueId, groupId});
+    // The group as the window shows it: its number, name, description and file level.
+    const Sql::Update deleted = Sql::DeleteAsRead(QStringLiteral("[Group]"), QStringLiteral("UniqueID = ?"), {read.uniqueId},
+                                                  {
+                                                      {QStringLiteral("GroupID"), Sql::As::Text, read.groupId, {}},
+                                                      {QStringLiteral("GroupName"), Sql::As::Text, read.groupName, {}},
+                                                      {QStringLiteral("Memo"), Sql::As::Lines, read.memo, {}},
+                                                      {QStringLiteral("FileLevel"), Sql::As::Number, read.fileLevel, {}},
+                                                  });
+    if (deleted == Sql::Update::ChangedMeanwhile) return GroupDelete::ChangedMeanwhile;
     // The grants and bound positions go with the group, but never those of a group stored
     // under its number now (a new group that took the number of one another deleted).
     const QString noGroup = " AND NOT EXISTS (SELECT 1 FROM " + Sql::Locked("[Group]") + " WHERE GroupID = ?)";
     Sql::Execute("DELETE FROM GroupPrivilege WHERE GroupID = ?" + noGroup, {groupId, groupId});
     Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ?" + noGroup, {groupId, groupId});
     tx.Commit();
-    return groups > 0;
+    // A group another deleted meanwhile is said gone; what it left under its number went
+    // with this delete all the same, while no group holds the number.
+    return deleted == Sql::Update::Saved ? GroupDelete::Deleted : GroupDelete::Gone;
 }
 
 // ---- positions bound to a group ----
@@ -201,7 +212,9 @@ QList<BoundPosition> BoundPositions(const QString& groupId) {
 std::optional<PositionLine> PositionForLine(const QString& postCode) {
     return Sql::First(
         "SELECT 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
-        " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 WHERE 岗位信息new.岗位代号 = ?",
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 WHERE 岗位信息new.岗位代号 = ?"
+        " AND 岗位信息new.终止日期 IS NULL AND 职能部门new.终止日期 IS NULL",
         {postCode}, [](const Sql::Row& r) { return PositionLine{r.Trimmed(0), r.Text(1)}; });
 }
 
@@ -213,12 +226,41 @@ bool GroupStored(const QString& groupId) {
 }
 }
 
-UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now) {
+UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now, QStringList* gone) {
     const Sql::Difference<QString> change = Sql::DifferenceOf(read, now);
     Sql::Transaction tx;
     if (!GroupStored(groupId)) return UnderGroup::GroupGone;
+    // A position is bound only while it is in use in a department in use, as stored now
+    // and held until the save commits: one another ended or deleted meanwhile, or whose
+    // department another ended, refuses the save.
+    QStringList ended = Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), change.added, Sql::Holding::LiveRow);
+    if (ended.isEmpty() && !change.added.isEmpty()) {
+        QHash<QString, QStringList> byDepartment;
+        for (qsizetype at = 0; at < change.added.size(); at += 1000) {
+            const QStringList some = change.added.mid(at, 1000);
+            const QString marks = QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+            for (const auto& [post, dept] :
+                 Sql::List("SELECT 岗位代号, 职能部门代号 FROM " + Sql::Locked("岗位信息new") + " WHERE 岗位代号 IN (" + marks + ")",
+                           QVariantList(some.cbegin(), some.cend()), [](const Sql::Row& r) { return std::pair(r.Text(0), r.Text(1)); }))
+                byDepartment[dept] << post;
+        }
+        const QStringList departments = byDepartment.keys();
+        for (const QString& dept : Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), departments,
+                                                       Sql::Holding::LiveRow))
+            ended << byDepartment.value(dept);
+    }
+    if (!ended.isEmpty()) {
+        // Named in the order the user listed them.
+        if (gone)
+            for (const QString& code : change.added)
+                if (ended.contains(code)) *gone << code;
+        return UnderGroup::PositionGone;
+    }
+    // A binding taken out goes as the list read it: in force, of the group and position
+    // shown; one another removed meanwhile is passed over.
     for (const QString& code : change.removed)
-        Sql::Execute("DELETE FROM 岗位权限设置 WHERE 组代号 = ? AND 岗位代号 = ?", {groupId, code});
+        Sql::DeleteAsRead(QStringLiteral("岗位权限设置"), QStringLiteral("组代号 = ? AND 岗位代号 = ? AND 授权 = 1"), {groupId, code},
+                          {{QStringLiteral("岗位代号"), Sql::As::Text, code, {}}});
     // A position another administrator bound meanwhile is bound once: the insert finds
     // their binding, and holds the place of one until the save commits, so that a binding
     // another console makes at the same moment waits and then finds this one. Each insert

@@ -67,15 +67,20 @@ enum class GroupSave {
 GroupSave UpdateGroup(const GroupRow& read, const GroupInput& now);
 // The group as the window holds it after a save of `now` over `read`.
 GroupRow AfterSave(const GroupRow& read, const GroupInput& now);
-// Removes the group the window read (its UniqueID, under its number), its menu grants and
-// its bound positions, all or nothing; false when that row is no longer stored (another
-// administrator deleted it). Grants and positions of the number go only while no group holds
-// it: a new group another stored under the number keeps its own.
-bool DeleteGroup(qint64 uniqueId, const QString& groupId);
+// Removes the group the window read (its UniqueID, and its number, name, description and
+// file level as read), its menu grants and its bound positions, all or nothing; Gone when
+// that row is no longer stored (another administrator deleted it: what it left under its
+// number goes all the same), ChangedMeanwhile when another changed what the window shows
+// of it: nothing deleted then. Grants and positions
+// of the number go only while no group holds it: a new group another stored under the
+// number keeps its own.
+enum class GroupDelete { Deleted, Gone, ChangedMeanwhile };
+GroupDelete DeleteGroup(const GroupRow& read);
 
 // A write made under a group: done, or nothing written because the group is gone.
 // NodeGone: the module or menu item ticked is no longer stored as the tree read it.
-enum class UnderGroup { Written, GroupGone, NodeGone };
+// PositionGone: a position bound, or its department, is no longer stored or has ended.
+enum class UnderGroup { Written, GroupGone, NodeGone, PositionGone };
 
 // ---- positions bound to a group ----
 struct BoundPosition {
@@ -87,7 +92,7 @@ struct BoundPosition {
 };
 QList<BoundPosition> BoundPositions(const QString& groupId);
 // A position's own name (trimmed) and its holder's name, for a line of the list;
-// nothing when the position does not exist.
+// nothing when the position, or its department, is no longer stored or has ended.
 struct PositionLine {
     QString postName;
     QString holder;      // empty when the position has no holder
@@ -95,8 +100,11 @@ struct PositionLine {
 std::optional<PositionLine> PositionForLine(const QString& postCode);
 // Saves the positions the user bound to the group and took from it (the codes listed as
 // read, and as listed now), all or nothing: a binding another administrator made or
-// removed meanwhile is left as it is. Nothing is written when the group is gone.
-UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now);
+// removed meanwhile is left as it is. Nothing is written when the group is gone, or when a
+// position bound here, or its department, is no longer stored or has ended (`gone` names
+// those positions).
+UnderGroup SaveBoundPositions(const QString& groupId, const QStringList& read, const QStringList& now,
+                              QStringList* gone = nullptr);
 // The list line of a bound position: position and department parts padded to 30 and
 // 50 (two per character), then "·" and the holder.
 QString BoundLine(const QString& positionPart, const QString& deptPart, const QString& holder);

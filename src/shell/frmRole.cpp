@@ -10,6 +10,7 @@
 #include "common/Twips.h"
 #include "common/Session.h"
 #include "db/Sql.h"
+#include "organisation/PositionsAtClick.h"
 #include "shell/RoleData.h"
 
 #include <QApplication>
@@ -136,7 +137,9 @@ void frmRole::BuildControls() {
                           .order = DeptPostTree::ByCodeLength,
                           .rootImage = 1,
                           .childImage = 1,
-                          .positionNodes = DeptPostTree::PositionsOnFirstClick,
+                          // A department's positions are read each time it is clicked, with
+                          // the departments as stored then (TreeView2_NodeClick).
+                          .positionNodes = DeptPostTree::NoPositionNodes,
                           .positionText = DeptPostTree::PostNameHolder,
                           // The departments under a node are made when it is first opened.
                           .deferSubtrees = true};
@@ -174,6 +177,7 @@ void frmRole::BuildControls() {
     OnClick("Command7", [this] { Command7_Click(); });
     OnClick("Command8", [this] { Command8_Click(); });
     OnEvent(Text5, &QLineEdit::returnPressed, errorBox, [this] { Command8_Click(); });
+    OnEvent(TreeView2, &TreeView::NodeClick, errorBox, [this](QTreeWidgetItem* node) { TreeView2_NodeClick(node); });
     OnEvent(TreeView2, &QTreeWidget::itemDoubleClicked, errorBox, [this] { Command5_Click(); });
     connect(TreeView1, &TreeView::NodeCheck, this, &frmRole::TreeView1_NodeCheck);
     connect(TreeView1, &TreeView::BeforeLabelEdit, this, &frmRole::TreeView1_BeforeLabelEdit);
@@ -439,7 +443,8 @@ void frmRole::Command2_Click() {
 // group list is read again (the group's line goes); the fields and List3 keep what was
 // typed, and nothing is shown that 确定, a tick or 保存 could act on.
 void frmRole::GroupGone(const QString& message) {
-    MsgBox(message, vbInformation, QStringLiteral("提示"));
+    if (message.isEmpty()) SayChangedMeanwhile();
+    else MsgBox(message, vbInformation, QStringLiteral("提示"));
     const QList<RoleData::GroupRow> groups = RoleData::LoadGroups();
     LoadGroups(groups);
     groupRead_.reset();
@@ -462,10 +467,15 @@ void frmRole::Command3_Click() {
     }
     if (MsgBox(QStringLiteral("是否需要删除组策略：") + Text2->text(), vbYesNo + vbQuestion, QStringLiteral("提示")) != vbYes)
         return;
-    // The group shown, by its UniqueID: one another deleted meanwhile, also one whose number
-    // another gave to a new group since, is said.
-    if (!RoleData::DeleteGroup(List1->item(row)->data(kUniqueIdRole).toLongLong(), GroupIds[row])) {
+    // The group shown, as the window read it: one another deleted meanwhile, also one whose
+    // number another gave to a new group since, is said; one another changed is refused.
+    const RoleData::GroupDelete deleted = groupRead_ ? RoleData::DeleteGroup(*groupRead_) : RoleData::GroupDelete::Gone;
+    if (deleted == RoleData::GroupDelete::Gone) {
         GroupGone(QStringLiteral("删除失败，该组策略已不存在"));
+        return;
+    }
+    if (deleted == RoleData::GroupDelete::ChangedMeanwhile) {
+        GroupGone(QString());
         return;
     }
     groupRead_.reset();
@@ -488,11 +498,17 @@ void frmRole::Command3_Click() {
 
 void frmRole::ReloadDepartments(QList<DeptPostData::DepartmentEntry> departments) {
     TreeView2->ClearNodes();
-    deptTree_->LoadDepartments(std::move(departments));
+    deptTree_->Refresh(std::move(departments));
     if (TreeView2->topLevelItemCount() > 0) TreeView2->SelectNode(TreeView2->topLevelItem(0));
 }
 
-void frmRole::添加岗位信息(const QString& departmentKey) { deptTree_->AddPositions(departmentKey); }
+// The department clicked shows its positions as stored now, under the departments as
+// stored now.
+void frmRole::添加岗位信息(const QString& departmentKey) { PositionsAtClick::Read(deptTree_, departmentKey); }
+
+void frmRole::TreeView2_NodeClick(QTreeWidgetItem* node) {
+    if (node && DeptPostTree::IsDepartment(node)) 添加岗位信息(TreeView::Key(node));
+}
 
 void frmRole::对应岗位(const QList<RoleData::BoundPosition>& positions) {
     List3->clear();
@@ -514,9 +530,17 @@ void frmRole::Command5_Click() {
         if (List3->item(i)->data(kCodeRole).toString() == code) return;
     // The line takes the position's own name and holder (a name may hold blanks, so
     // the node's text cannot be split back into the two); a position removed since
-    // the tree was read is not added.
+    // the tree was read, or ended with its department, is not added: said, and the
+    // department's positions read again.
     const std::optional<RoleData::PositionLine> position = RoleData::PositionForLine(code);
-    if (!position) return;
+    if (!position) {
+        const QString deptKey = node->parent() ? TreeView::Key(node->parent()) : QString();
+        MsgBox(QStringLiteral("添加失败，岗位【") + code + QLatin1Char(' ') + node->text(0).section(QLatin1Char(' '), 0, 0) +
+                   QStringLiteral("】已终止或已不存在"),
+               vbInformation, QStringLiteral("提示"));
+        if (!deptKey.isEmpty()) 添加岗位信息(deptKey);
+        return;
+    }
     const QString dept = node->parent() ? node->parent()->text(0).trimmed() : QString();
     auto* item = new QListWidgetItem(RoleData::BoundLine(code + ' ' + position->postName, dept, position->holder));
     item->setData(kCodeRole, code);
@@ -536,9 +560,34 @@ void frmRole::Command7_Click() {
     for (int i = 0; i < List3->count(); ++i) codes << List3->item(i)->data(kCodeRole).toString();
     // What the user added and removed is written; a binding another administrator made or
     // removed meanwhile is left as it is.
-    if (RoleData::SaveBoundPositions(GroupIds[ShownRow()], boundRead_, codes) == RoleData::UnderGroup::GroupGone) {
+    QStringList gone;
+    switch (RoleData::SaveBoundPositions(GroupIds[ShownRow()], boundRead_, codes, &gone)) {
+    case RoleData::UnderGroup::GroupGone:
         GroupGone(QStringLiteral("保存失败，该组策略已不存在"));
         return;
+    case RoleData::UnderGroup::PositionGone: {
+        // Nothing written; the lines stay as typed, and the tree shows the departments as
+        // stored now.
+        QStringList lines;
+        for (const QString& code : gone)
+            for (int i = 0; i < List3->count(); ++i)
+                if (List3->item(i)->data(kCodeRole).toString() == code) {
+                    lines << QStringLiteral("保存失败，岗位【") + List3->item(i)->text().section(QLatin1Char(' '), 0, 1) +
+                                 QStringLiteral("】已终止或已不存在");
+                    break;
+                }
+        MsgBox(lines.join(QLatin1Char('\n')), vbInformation, QStringLiteral("提示"));
+        // The departments of the positions refused show their positions as stored now.
+        QStringList departments;
+        for (const QString& code : gone)
+            if (QTreeWidgetItem* node = TreeView2->MadeNode(DeptPostTree::PositionKey(code)); node && node->parent())
+                if (!departments.contains(TreeView::Key(node->parent()))) departments << TreeView::Key(node->parent());
+        if (departments.isEmpty()) PositionsAtClick::ReadDepartments(deptTree_);
+        for (const QString& key : departments) 添加岗位信息(key);
+        return;
+    }
+    case RoleData::UnderGroup::Written:
+    case RoleData::UnderGroup::NodeGone: break;
     }
     boundRead_ = codes;
     record_->ClearTyped(kBindingsPart);

@@ -72,11 +72,13 @@ private:
     // a tick and 保存 act on; -1 when none is shown.
     int ShownRow() const;
     bool GroupReadyForWrites(const QString& action);
-    // The group shown is no longer stored: says so and reads the group list again.
+    // The group shown is no longer stored (or, with no message, was changed by another
+    // meanwhile): says so and reads the group list again.
     void GroupGone(const QString& message);
 
     // The group of a line chosen by the user (see the list's follower).
     void ChooseRow(int row);
+    void TreeView2_NodeClick(QTreeWidgetItem* node);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

@@ -27,6 +27,15 @@ QStringList GrantedCodes(const TestDb& db, const QString& table, const QString& 
         out << r.value(0).toString();
     return out;
 }
+// The grant rows of the employee for the codes, as a list reads them (every row of a code).
+QList<GrantRow> RowsOf(const TestDb& db, bool offices, const QString& employeeNo, const QStringList& codes) {
+    QList<GrantRow> out;
+    const QString sql = offices ? QStringLiteral("SELECT ID, 管理处代号, '' FROM 授权小区 WHERE 工号 = ? ORDER BY ID")
+                                : QStringLiteral("SELECT ID, 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = ? ORDER BY ID");
+    for (const auto& r : db.Rows(sql, {employeeNo}))
+        if (codes.contains(r.value(1).toString())) out << GrantRow{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()};
+    return out;
+}
 // Grants the codes to employee 1001, as offices or as departments (each named 名<code>).
 WriteResult Grant(bool offices, const QStringList& codes) {
     if (offices) return GrantOffices("1001", codes, "8001");
@@ -121,7 +130,7 @@ private slots:
         // Revoking removes every row of the code (a duplicate left by older data too).
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
         db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1003', '0101', '财务部')");
-        r = RevokeDepartments("1002", {"0101", "0201"});
+        r = RevokeDepartments("1002", RowsOf(db, false, "1002", {"0101", "0201"}));
         QVERIFY(r.employeeKnown);
         QCOMPARE(r.changed, 3);
         QCOMPARE(GrantedCodes(db, "授权部门", "部门代号", "1002"), (QStringList{"010201", "010202"}));
@@ -162,7 +171,7 @@ private slots:
         QCOMPARE(db.Value("SELECT Updatedate FROM 授权小区 WHERE 管理处代号 = 'GL01'").toString(), stamp);
 
         // Ended and deleted offices can be revoked.
-        r = RevokeOffices("1003", {"GL03", "GL77"});
+        r = RevokeOffices("1003", RowsOf(db, true, "1003", {"GL03", "GL77"}));
         QCOMPARE(r.changed, 2);
         QCOMPARE(GrantedCodes(db, "授权小区", "管理处代号", "1003"), (QStringList{"GL01", "GL04", "GL10"}));
     }
@@ -181,8 +190,8 @@ private slots:
         db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES (?, 'GL01')", {employee});
         QVERIFY(!GrantDepartments(employee, {{"0201", "客服部"}}, "8001").employeeKnown);
         QVERIFY(!GrantOffices(employee, {"GL02"}, "8001").employeeKnown);
-        QVERIFY(!RevokeDepartments(employee, {"0101"}).employeeKnown);
-        QVERIFY(!RevokeOffices(employee, {"GL01"}).employeeKnown);
+        QVERIFY(!RevokeDepartments(employee, RowsOf(db, false, employee, {"0101"})).employeeKnown);
+        QVERIFY(!RevokeOffices(employee, RowsOf(db, true, employee, {"GL01"})).employeeKnown);
         QCOMPARE(db.Count("授权部门"), 1);
         QCOMPARE(db.Count("授权小区"), 1);
     }
@@ -373,11 +382,12 @@ private slots:
     void revocationNamesEachGrantGoneOnce() {
         TestDb db;
         LoadAuthFixture(db);
-        QStringList codes;
-        for (int i = 1; i <= 3000; ++i) codes << QStringLiteral("X%1").arg(i);
+        QList<GrantRow> rows;
+        for (int i = 1; i <= 3000; ++i) rows << GrantRow{100000 + i, QStringLiteral("X%1").arg(i), {}};
         GrantOffices("1001", {"GL01", "GL02"}, "8001");
-        codes << "GL02" << "X7" << "GL01" << "X7";
-        const WriteResult r = RevokeOffices("1001", codes);
+        const QList<GrantRow> granted = RowsOf(db, true, "1001", {"GL01", "GL02"});
+        rows << granted[1] << GrantRow{100007, "X7", {}} << granted[0] << GrantRow{100007, "X7", {}};
+        const WriteResult r = RevokeOffices("1001", rows);
         QCOMPARE(r.changed, 2);
         QCOMPARE(r.gone.size(), 3000);
         QCOMPARE(r.gone.first(), QStringLiteral("X1"));
@@ -423,8 +433,86 @@ private slots:
         GrantDepartments("1001", {{"0101", "财务部"}, {"0201", "客服部"}}, "8001");
         db.Exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON 授权部门 WHEN OLD.部门代号 = '0201' "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, RevokeDepartments("1001", {"0101", "0201"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, RevokeDepartments("1001", RowsOf(db, false, "1001", {"0101", "0201"})));
         QCOMPARE(GrantedCodes(db, "授权部门", "部门代号", "1001"), (QStringList{"0101", "0201"}));
+    }
+
+    // A grant is written only for an employee still employed: one who has left, before the
+    // screen read it or meanwhile, is refused and nothing is written; a revocation of the
+    // grants of one who has left goes on.
+    void grantToEmployeeWhoLeftIsRefused_data() {
+        QTest::addColumn<bool>("offices");
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("other");  // another's change before the grant
+        QTest::newRow("departments, left before") << false << "1005" << QString();
+        QTest::newRow("offices, left before") << true << "1005" << QString();
+        QTest::newRow("departments, left meanwhile") << false << "1002" << "UPDATE 员工档案 SET 离职日期 = '2024-01-01' WHERE 工号 = '1002'";
+        QTest::newRow("offices, left meanwhile") << true << "1002" << "UPDATE 员工档案 SET 离职日期 = '2024-01-01' WHERE 工号 = '1002'";
+    }
+    void grantToEmployeeWhoLeftIsRefused() {
+        QFETCH(bool, offices);
+        QFETCH(QString, employee);
+        QFETCH(QString, other);
+        TestDb db;
+        LoadAuthFixture(db);
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES (?, '0101', '财务部')", {employee});
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES (?, 'GL01')", {employee});
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const WriteResult r = offices ? GrantOffices(employee, {"GL02"}, "8001") : GrantDepartments(employee, {{"0201", "客服部"}}, "8001");
+        QVERIFY(r.employeeKnown);
+        QVERIFY(r.employeeLeft);
+        QCOMPARE(r.changed, 0);
+        QCOMPARE(db.Count("授权部门"), 1);
+        QCOMPARE(db.Count("授权小区"), 1);
+        const WriteResult revoked = offices ? RevokeOffices(employee, RowsOf(db, true, employee, {"GL01"}))
+                                            : RevokeDepartments(employee, RowsOf(db, false, employee, {"0101"}));
+        QCOMPARE(revoked.changed, 1);
+    }
+
+    // A revocation removes the grant rows as the list read them: a row another changed,
+    // revoked and granted anew, or a row of the code another added, stays.
+    void revocationActsOnRowsAsRead_data() {
+        QTest::addColumn<bool>("offices");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("stays");  // 1002's grants left, code and name
+        QTest::newRow("department renamed in the grant") << false << "UPDATE 授权部门 SET 部门名称 = '财务中心' WHERE 部门代号 = '0101'" << 1
+                                                       << QStringList{"0101"} << QStringList{"0101|财务中心"};
+        QTest::newRow("department revoked and granted anew")
+            << false << "DELETE FROM 授权部门 WHERE 部门代号 = '0101'; INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')"
+            << 1 << QStringList{"0101"} << QStringList{"0101|财务部"};
+        QTest::newRow("department granted again beside")
+            << false << "INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')" << 2 << QStringList{}
+            << QStringList{"0101|财务部"};
+        QTest::newRow("office revoked and granted anew")
+            << true << "DELETE FROM 授权小区 WHERE 管理处代号 = 'GL01'; INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1002', 'GL01')" << 1
+            << QStringList{"GL01"} << QStringList{"GL01|"};
+        QTest::newRow("office grant moved to another office") << true << "UPDATE 授权小区 SET 管理处代号 = 'GL04' WHERE 管理处代号 = 'GL01'"
+                                                             << 1 << QStringList{"GL01"} << QStringList{"GL04|"};
+    }
+    void revocationActsOnRowsAsRead() {
+        QFETCH(bool, offices);
+        QFETCH(QString, other);
+        QFETCH(int, changed);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, stays);
+        TestDb db;
+        LoadAuthFixture(db);
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
+        db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1002', 'GL01')");
+        db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1002', 'GL02')");
+        const QList<GrantRow> read = RowsOf(db, offices, "1002", offices ? QStringList{"GL01", "GL02"} : QStringList{"0101", "0201"});
+        OtherAdmin(db).Script(other);
+        const WriteResult r = offices ? RevokeOffices("1002", read) : RevokeDepartments("1002", read);
+        QCOMPARE(r.changed, changed);
+        QCOMPARE(r.gone, gone);
+        QStringList left;
+        for (const auto& row : db.Rows(offices ? "SELECT 管理处代号, '' FROM 授权小区 WHERE 工号 = '1002'"
+                                               : "SELECT 部门代号, 部门名称 FROM 授权部门 WHERE 工号 = '1002'"))
+            left << row.value(0).toString() + "|" + row.value(1).toString();
+        QCOMPARE(left, stays);
     }
 };
 

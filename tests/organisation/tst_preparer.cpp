@@ -88,13 +88,13 @@ private slots:
         QCOMPARE(preparers[1].postCode, QString("30"));
         QVERIFY(PreparerData::IsPreparer("12"));
         QVERIFY(!PreparerData::IsPreparer("0012"));
-        PreparerData::MakePreparer("0012");
+        PreparerData::MakePreparer("0012", "出纳");
         QCOMPARE(Flag(db, "0012"), 1);
         QCOMPARE(Flag(db, "12"), 1);
         PreparerData::AddDepartment("0012", "007");
         QVERIFY(PreparerData::HasDepartment("0012", "007"));
         QVERIFY(!PreparerData::HasDepartment("12", "7"));
-        PreparerData::EndPreparer("12");
+        QCOMPARE(PreparerData::EndPreparer({"12", "会计", "2"}, {"007", "9"}).result, PreparerData::EndResult::Ended);
         QCOMPARE(Flag(db, "12"), 0);
         QCOMPARE(PairsOf(db, "12"), QStringList());
         QCOMPARE(PairsOf(db, "0012"), QStringList{"007"});
@@ -355,9 +355,9 @@ private slots:
         OtherAdmin(db).Script(other);
         const QStringList pairs = PairsOf(db, "12");
         QCOMPARE(PreparerData::AddDepartment("12", "2"), PreparerData::AddResult::PreparerGone);
-        QVERIFY(!PreparerData::EndPreparer("12"));
+        QCOMPARE(PreparerData::EndPreparer({"12", "会计", "2"}, {"007", "9"}).result, PreparerData::EndResult::Gone);
         QCOMPARE(PairsOf(db, "12"), pairs);
-        QCOMPARE(int(PreparerData::MakePreparer("12")), makeAgain);
+        QCOMPARE(int(PreparerData::MakePreparer("12", "会计")), makeAgain);
     }
 
     // A department another administrator added meanwhile is not added twice; one another
@@ -393,7 +393,7 @@ private slots:
             << "UPDATE 岗位信息new SET 非本部门制单 = 0 WHERE 岗位代号 = '12'; DELETE FROM 报销部门设置 WHERE 岗位编号 = '12'"
             << QString() << "Command4" << "删除失败，该非本部门制单人已不存在" << QStringList{"9 已撤销-旧岗"} << QStringList{};
         QTest::newRow("添加非本部门制单人 on a position another deleted")
-            << "DELETE FROM 岗位信息new WHERE 岗位代号 = '20'" << "G20" << "Command3" << "添加失败，该岗位已不存在" << both
+            << "DELETE FROM 岗位信息new WHERE 岗位代号 = '20'" << "G20" << "Command3" << "添加失败，该岗位已终止或已不存在" << both
             << QStringList{"007 工程部", "9 已撤销"};
     }
     void actionsOnWhatAnotherRemoved() {
@@ -422,6 +422,49 @@ private slots:
         QCOMPARE(Drive::Items(f, "Combo1"), combo);
         QCOMPARE(Drive::Items(f, "List1"), list);
         if (!node.isEmpty()) QVERIFY(!Drive::Get<TreeView>(f, "TreeView1")->Node(node));
+    }
+
+    // Making a preparer goes only to a position in use, in a department in use, as the
+    // tree showed it; ending one deletes only the departments listed and keeps the flag
+    // while another's remain.
+    void makeAndEndOverWhatIsStored_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("made");   // MakePreparer("20", "工程师")
+        QTest::addColumn<int>("ended");  // EndPreparer(12 as listed, {007, 9})
+        QTest::addColumn<QStringList>("pairs");  // 12's departments after
+        QTest::newRow("nothing changed") << QString() << int(PreparerData::MakeResult::Made) << int(PreparerData::EndResult::Ended)
+                                         << QStringList{};
+        QTest::newRow("position 20 ended") << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = '20'"
+                                           << int(PreparerData::MakeResult::PositionGone) << int(PreparerData::EndResult::Ended)
+                                           << QStringList{};
+        QTest::newRow("department 007 ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '007'"
+                                              << int(PreparerData::MakeResult::PositionGone) << int(PreparerData::EndResult::Ended)
+                                              << QStringList{};
+        QTest::newRow("position 20 renamed") << "UPDATE 岗位信息new SET 岗位名称 = '主任工程师' WHERE 岗位代号 = '20'"
+                                             << int(PreparerData::MakeResult::PositionGone) << int(PreparerData::EndResult::Ended)
+                                             << QStringList{};
+        QTest::newRow("department 2 added to 12") << "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '2')"
+                                                  << int(PreparerData::MakeResult::Made)
+                                                  << int(PreparerData::EndResult::DepartmentsRemain) << QStringList{"2"};
+        QTest::newRow("position 12 renamed") << "UPDATE 岗位信息new SET 岗位名称 = '主办会计' WHERE 岗位代号 = '12'"
+                                             << int(PreparerData::MakeResult::Made) << int(PreparerData::EndResult::ChangedMeanwhile)
+                                             << QStringList{"007", "9"};
+    }
+    void makeAndEndOverWhatIsStored() {
+        QFETCH(QString, other);
+        QFETCH(int, made);
+        QFETCH(int, ended);
+        QFETCH(QStringList, pairs);
+        ScreenFixture fx;
+        const TestDb& db = fx.db;
+        Fixture(db);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
+        QCOMPARE(int(PreparerData::MakePreparer("20", "工程师")), made);
+        QCOMPARE(Flag(db, "20"), made == int(PreparerData::MakeResult::Made) ? 1 : 0);
+        const PreparerData::Ended e = PreparerData::EndPreparer({"12", "会计", "2"}, {"007", "9"});
+        QCOMPARE(int(e.result), ended);
+        QCOMPARE(PairsOf(db, "12"), pairs);
+        QCOMPARE(Flag(db, "12"), ended == int(PreparerData::EndResult::Ended) ? 0 : 1);
     }
 };
 

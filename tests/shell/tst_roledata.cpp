@@ -18,6 +18,7 @@ using namespace RoleData;
 
 Q_DECLARE_METATYPE(RoleData::GroupSave)
 Q_DECLARE_METATYPE(RoleData::UnderGroup)
+Q_DECLARE_METATYPE(RoleData::GroupDelete)
 
 namespace {
 // Two departments, three positions (one vacant), two employees.
@@ -194,7 +195,7 @@ private slots:
         Bind(db, "02", "P2");
         AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
         AddGrant(db, "02", "收费项目设置", "TarnwickConsole", 1);
-        DeleteGroup(1, "01");
+        QCOMPARE(DeleteGroup(*GroupByUniqueId(1)), GroupDelete::Deleted);
         QCOMPARE(db.Count("[Group]", "GroupID = '01'"), 0);
         QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01'"), 0);
         QCOMPARE(db.Count("岗位权限设置", "组代号 = '01'"), 0);
@@ -213,7 +214,7 @@ private slots:
         Bind(db, "01", "P1");
         AddGrant(db, "01", "收费项目设置", "TarnwickConsole", 1);
         LockDeletes(db, "岗位权限设置");
-        QVERIFY_THROWS_EXCEPTION(DbError, DeleteGroup(1, "01"));
+        QVERIFY_THROWS_EXCEPTION(DbError, DeleteGroup(*GroupByUniqueId(1)));
         QCOMPARE(db.Count("[Group]"), 1);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Count("岗位权限设置"), 1);
@@ -274,6 +275,8 @@ private slots:
 
     void failingSaveKeepsOldBindings() {
         TestDb db;
+        Organisation(db);
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P9', '司机', '01', 'C')");
         Group(db, "01", "管理组");
         Bind(db, "01", "P1");
         Bind(db, "01", "P2");
@@ -661,6 +664,18 @@ private slots:
         QTest::newRow("the group deleted with its positions: none stored under it")
             << "DELETE FROM [Group] WHERE GroupID = '01'; DELETE FROM 岗位权限设置 WHERE 组代号 = '01'"
             << QStringList{"P1", "P3"} << UnderGroup::GroupGone << QStringList{};
+        QTest::newRow("a position added here, ended by another: nothing written")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P3'" << QStringList{"P2", "P3"}
+            << UnderGroup::PositionGone << QStringList{"P1", "P2"};
+        QTest::newRow("a position added here, its department ended by another: nothing written")
+            << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'" << QStringList{"P3"}
+            << UnderGroup::PositionGone << QStringList{"P1", "P2"};
+        QTest::newRow("a position added here, deleted by another: nothing written")
+            << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'" << QStringList{"P3"} << UnderGroup::PositionGone
+            << QStringList{"P1", "P2"};
+        QTest::newRow("a position kept here, ended by another: stays bound")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << QStringList{"P1", "P2", "P3"}
+            << UnderGroup::Written << QStringList{"P1", "P2", "P3"};
         QTest::newRow("the group deleted, its positions left: nothing touched")
             << "DELETE FROM [Group] WHERE GroupID = '01'" << QStringList{"P3"} << UnderGroup::GroupGone << QStringList{"P1", "P2"};
     }
@@ -690,13 +705,14 @@ private slots:
         TestDb db;
         Group(db, "01", "管理组");
         AddGrant(db, "01", "甲", "TarnwickConsole", 1);
+        const GroupRow read = *GroupByUniqueId(1);
         OtherAdmin(db).Exec("DELETE FROM [Group] WHERE GroupID = '01'");
         QCOMPARE(SaveGroupPrivilege("01", 1, "乙", "TarnwickConsole", true), UnderGroup::GroupGone);
         QCOMPARE(SaveGroupPrivilege("01", 1, "甲", "TarnwickConsole", false), UnderGroup::GroupGone);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Count("GroupPrivilege", "Popedom = 1"), 1);
         // Deleting it again says it was gone.
-        QVERIFY(!DeleteGroup(1, "01"));
+        QCOMPARE(DeleteGroup(read), GroupDelete::Gone);
         QCOMPARE(db.Count("GroupPrivilege"), 0);
     }
 
@@ -705,13 +721,42 @@ private slots:
     void deleteLeavesANewGroupOfTheNumber() {
         TestDb db;
         Group(db, "01", "管理组");
+        const GroupRow read = *GroupByUniqueId(1);
         OtherAdmin(db).Script("DELETE FROM [Group]; INSERT INTO [Group] (GroupID, GroupName) VALUES ('01', '新组');"
                               " INSERT INTO GroupPrivilege (GroupID, FormName, Memo, Popedom) VALUES ('01', '甲', 'TarnwickConsole', 1);"
                               " INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('01', 'P1', 1)");
-        QVERIFY(!DeleteGroup(1, "01"));
+        QCOMPARE(DeleteGroup(read), GroupDelete::Gone);
         QCOMPARE(db.Count("[Group]", "GroupName = '新组'"), 1);
         QCOMPARE(db.Count("GroupPrivilege"), 1);
         QCOMPARE(db.Count("岗位权限设置"), 1);
+    }
+
+    // The delete goes only while the group is stored as the window shows it.
+    void deleteActsOnTheGroupAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<GroupDelete>("outcome");
+        QTest::newRow("unchanged") << QString() << GroupDelete::Deleted;
+        QTest::newRow("renamed") << "UPDATE [Group] SET GroupName = '改名组' WHERE GroupID = '01'" << GroupDelete::ChangedMeanwhile;
+        QTest::newRow("description changed") << "UPDATE [Group] SET Memo = '新' WHERE GroupID = '01'" << GroupDelete::ChangedMeanwhile;
+        QTest::newRow("file level changed") << "UPDATE [Group] SET FileLevel = 3 WHERE GroupID = '01'" << GroupDelete::ChangedMeanwhile;
+        QTest::newRow("renumbered") << "UPDATE [Group] SET GroupID = '09' WHERE GroupID = '01'" << GroupDelete::ChangedMeanwhile;
+        QTest::newRow("deleted") << "DELETE FROM [Group] WHERE GroupID = '01'" << GroupDelete::Gone;
+    }
+    void deleteActsOnTheGroupAsRead() {
+        QFETCH(QString, other);
+        QFETCH(GroupDelete, outcome);
+        TestDb db;
+        Group(db, "01", "管理组");
+        Bind(db, "01", "P1");
+        AddGrant(db, "01", "甲", "TarnwickConsole", 1);
+        const GroupRow read = *GroupByUniqueId(1);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(DeleteGroup(read), outcome);
+        const int left = outcome == GroupDelete::ChangedMeanwhile ? 1 : 0;
+        QCOMPARE(db.Count("[Group]"), left);
+        // A group another deleted leaves its rows to this delete; one another changed keeps them.
+        QCOMPARE(db.Count("GroupPrivilege"), left);
+        QCOMPARE(db.Count("岗位权限设置"), left);
     }
 };
 

@@ -340,7 +340,8 @@ inline QList<RowCase> OrganisationRowCases() {
              QCOMPARE(Drive::Text(w, "Combo1"), QString("其他"));
              QCOMPARE(grid->Rows(), 2);
          }},
-        {"授权处理项目设置: GL02 and GL04 ticked, down to 工程部 in the picker keeps them, 添加 grants them to 1002",
+        {"授权处理项目设置: GL02 and GL04 ticked, down to 工程部 in the picker: its offer shows nothing ticked; 1002 chosen, 添加 "
+         "grants nothing until GL02 is ticked for 1002",
          LoadAuthFixture, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm授权处理项目设置");
              Drive::Click(w, "Command4");
@@ -350,12 +351,15 @@ inline QList<RowCase> OrganisationRowCases() {
              TickLine(w, "List1", "GL04");
              Drive::Key(w, "TreeView1", Qt::Key_Down);
              QCOMPARE(Drive::Items(w, "List1"), (QStringList{"GL02 二号项目", "GL04 四号项目", "GL10 十号项目"}));
-             QCOMPARE(Drive::Checked(w, "List1"), (QStringList{"GL02 二号项目", "GL04 四号项目"}));
+             QCOMPARE(Drive::Checked(w, "List1"), QStringList{});
              Drive::Click(w, "Command5");
              QCOMPARE(Drive::Text(w, "Text1"), QString("1002 李四"));
              Drive::Click(w, "Command1");
-             QVERIFY(Drive::Messages().isEmpty());
-             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 管理处代号"), (QStringList{"1002|GL02", "1002|GL04"}));
+             QCOMPARE(Drive::Messages(), QStringList{"请勾选要添加授权的管理处!"});
+             TickLine(w, "List1", "GL02");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages().size(), 1);
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 管理处代号"), QStringList{"1002|GL02"});
          }},
         {"授权部门设置: 财务部 and 客服部 ticked, employee 1002 chosen: the tree made again for 1002 with nothing ticked; 添加 grants "
          "only what is then ticked for 1002", LoadAuthFixture,
@@ -1492,6 +1496,349 @@ inline QList<RowCase> OrganisationRowCases() {
                        QCOMPARE(Drive::Messages(), (QStringList{"确认要移除勾选的已授权部门吗？", "部门【0201 客服部】的授权已不存在！"}));
                        QCOMPARE(Drive::Items(w, "List2"), QStringList{"0101 财务部"});
                        QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门"), QStringList{"1002|0101"});
+                   }};
+    // ---- what another changed between the window's read and the user's act ----
+    // Preparer G0101 lists 工程部 and 客服部; another adds 分公司 under it meanwhile: the end
+    // deletes the two listed, keeps 分公司 and the flag, and says so; a second end ends it.
+    out << RowCase{"非本部门制单人设置: G0101 lists 工程部 and 客服部, another adds 分公司 meanwhile: 删除非本部门制单人 deletes the two, "
+                   "keeps 分公司 and the flag, says so; 删除 again ends G0101",
+                   [](const TestDb& db) {
+                       LoadAuthFixture(db);
+                       db.Script(QStringLiteral("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = 'G0101';\n"
+                                                "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('G0101', '0102');\n"
+                                                "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('G0101', '0201');\n"));
+                   },
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("Frm非本部门制单人设置");
+                       Drive::Choose(w, "Combo1", "0101 财务部-会计");
+                       QCOMPARE(Drive::Items(w, "List1").size(), 2);
+                       OtherAdmin(db).Exec("INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('G0101', '02')");
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command4");
+                       QCOMPARE(Drive::Messages(), (QStringList{"是否删除 [0101 财务部-会计] 非本部门制单人？",
+                                                                "部门【02 分公司】是其他用户新添加的，没有删除\n该岗位仍是非本部门制单人"}));
+                       QCOMPARE(JoinedRows(db, "SELECT 岗位编号, 部门编号 FROM 报销部门设置"), QStringList{"G0101|02"});
+                       QCOMPARE(db.Value("SELECT 非本部门制单 FROM 岗位信息new WHERE 岗位代号 = 'G0101'").toInt(), 1);
+                       QCOMPARE(Drive::Text(w, "Combo1"), QString("0101 财务部-会计"));
+                       QCOMPARE(Drive::Items(w, "List1"), QStringList{"02 分公司"});
+                       Drive::ClearMessages();
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command4");
+                       QCOMPARE(Drive::Messages().size(), 1);
+                       QCOMPARE(db.Count("报销部门设置"), 0);
+                       QCOMPARE(db.Value("SELECT 非本部门制单 FROM 岗位信息new WHERE 岗位代号 = 'G0101'").toInt(), 0);
+                       QCOMPARE(Drive::Items(w, "Combo1"), QStringList{});
+                   }};
+    // 工程经理 shown in the tree; another ends the position or its department before 添加非本部门制单人.
+    const struct {
+        const char* name;
+        const char* other;
+        bool departmentShown;  // 工程部 still in the tree after the refusal
+    } preparerOfEnded[] = {
+        {"非本部门制单人设置: another ends 工程经理 before 添加非本部门制单人: nothing flagged, said, 工程部's positions read again",
+         "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'G0102'", true},
+        {"非本部门制单人设置: another ends 工程部 before 工程经理 is made a preparer: nothing flagged, said, the tree read again",
+         "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'", false},
+    };
+    for (const auto& c : preparerOfEnded) {
+        const QString other = QString::fromUtf8(c.other);
+        const bool departmentShown = c.departmentShown;
+        out << RowCase{c.name, LoadAuthFixture, [other, departmentShown](const TestDb& db) {
+                           QWidget* w = Drive::Open("Frm非本部门制单人设置");
+                           Drive::ClickNode(w, "TreeView1", "$0102");
+                           Drive::ClickNode(w, "TreeView1", "GG0102");
+                           OtherAdmin(db).Exec(other);
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command3");
+                           QCOMPARE(Drive::Messages(), (QStringList{"是否要添加 [0102 工程部部门的工程经理] 为新的非本部门制单人？",
+                                                                    "添加失败，该岗位已终止或已不存在"}));
+                           QCOMPARE(db.Count("岗位信息new", "非本部门制单 = 1"), 0);
+                           QCOMPARE(Drive::Items(w, "Combo1"), QStringList{});
+                           auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+                           QVERIFY(!tree->MadeNode("GG0102"));
+                           QCOMPARE(bool(tree->Node("$0102")), departmentShown);
+                       }};
+    }
+    // Preparer G0101 chosen and 客服部 selected; another ends or deletes 客服部 before >>.
+    const struct {
+        const char* name;
+        const char* other;
+    } preparerDeptGone[] = {
+        {"非本部门制单人设置: 客服部 selected for G0101, another ends it before >>: nothing stored, said, the tree read again",
+         "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'"},
+        {"非本部门制单人设置: 客服部 selected for G0101, another deletes it before >>: nothing stored, said, the tree read again",
+         "DELETE FROM 职能部门new WHERE 职能部门编号 = '0201'"},
+    };
+    for (const auto& c : preparerDeptGone) {
+        const QString other = QString::fromUtf8(c.other);
+        out << RowCase{c.name,
+                       [](const TestDb& db) {
+                           LoadAuthFixture(db);
+                           db.Exec("UPDATE 岗位信息new SET 非本部门制单 = 1 WHERE 岗位代号 = 'G0101'");
+                       },
+                       [other](const TestDb& db) {
+                           QWidget* w = Drive::Open("Frm非本部门制单人设置");
+                           Drive::Choose(w, "Combo1", "0101 财务部-会计");
+                           Drive::ClickNode(w, "TreeView1", "$0201");
+                           OtherAdmin(db).Exec(other);
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(Drive::Messages(),
+                                    (QStringList{"是否要添加[0201 客服部]？", "添加失败，部门【0201 客服部】已终止或已不存在"}));
+                           QCOMPARE(db.Count("报销部门设置"), 0);
+                           QCOMPARE(Drive::Items(w, "List1"), QStringList{});
+                           QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Node("$0201"));
+                       }};
+    }
+    // The positions of a department are read at each click of it, with the departments.
+    out << RowCase{"非本部门制单人设置 and 组策略设置: a department clicked again after another added a position to it, ended one "
+                   "and added a department shows them as stored",
+                   [](const TestDb& db) {
+                       LoadAuthFixture(db);
+                       Groups(db);
+                   },
+                   [](const TestDb& db) {
+                       for (const char* screen : {"Frm非本部门制单人设置", "frmRole"}) {
+                           QWidget* w = Drive::Open(QString::fromUtf8(screen));
+                           const char* tree = QByteArray(screen) == "frmRole" ? "TreeView2" : "TreeView1";
+                           Drive::ClickNode(w, tree, "$0201");
+                           auto* t = Drive::Get<TreeView>(w, QString::fromUtf8(tree));
+                           QVERIFY(t->MadeNode("GG0202"));
+                           OtherAdmin(db).Script(QStringLiteral(
+                               "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('G0209', '新岗', '0201', 'P1');"
+                               " UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'G0202';"
+                               " INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号) VALUES ('05', '新部门', 'C1', 10)"));
+                           Drive::ClickNode(w, tree, "$0201");
+                           QVERIFY(t->MadeNode("GG0209"));
+                           QVERIFY(!t->MadeNode("GG0202"));
+                           QVERIFY(t->Node("$05"));
+                           // Put back for the next screen.
+                           db.Script(QStringLiteral("DELETE FROM 岗位信息new WHERE 岗位代号 = 'G0209';\n"
+                                                    "UPDATE 岗位信息new SET 终止日期 = NULL WHERE 岗位代号 = 'G0202';\n"
+                                                    "DELETE FROM 职能部门new WHERE 职能部门编号 = '05';\n"));
+                           static_cast<Form*>(w)->Unload();
+                       }
+                   }};
+    // A group another renamed, or whose description or file level another changed: 删除
+    // refuses it with one box and reads the groups again.
+    const struct {
+        const char* name;
+        const char* other;
+        const char* line;  // the group's line read again
+    } groupChanged[] = {
+        {"组策略设置: 01 shown, another renames it: 删除 deletes nothing, one box, the groups read again",
+         "UPDATE [Group] SET GroupName = '改名组' WHERE GroupID = '01'", "01 改名组"},
+        {"组策略设置: 01 shown, another changes its description: 删除 deletes nothing, one box, the groups read again",
+         "UPDATE [Group] SET Memo = '部分' WHERE GroupID = '01'", "01 管理组"},
+        {"组策略设置: 01 shown, another changes its file level: 删除 deletes nothing, one box, the groups read again",
+         "UPDATE [Group] SET FileLevel = 5 WHERE GroupID = '01'", "01 管理组"},
+    };
+    for (const auto& c : groupChanged) {
+        const QString other = QString::fromUtf8(c.other);
+        const QString line = QString::fromUtf8(c.line);
+        out << RowCase{c.name, GroupsWithMenus, [other, line](const TestDb& db) {
+                           QWidget* w = Drive::Open("frmRole");
+                           Drive::ClickItem(w, "List1", 0);
+                           OtherAdmin(db).Exec(other);
+                           const QStringList groups = StoredGroups(db);
+                           Drive::Answer(vbYes);
+                           Drive::Click(w, "Command3");
+                           QCOMPARE(Drive::Messages(), (QStringList{"是否需要删除组策略：管理组", ChangedMeanwhileText()}));
+                           QCOMPARE(StoredGroups(db), groups);
+                           QCOMPARE(StoredBindings(db), QStringList{"01|P1|1"});
+                           QCOMPARE(db.Count("GroupPrivilege", "GroupID = '01'"), 1);
+                           QCOMPARE(Drive::Items(w, "List1"), (QStringList{line, "02 财务组"}));
+                       }};
+    }
+    // P2 (会计 of 财务部) added to 01's positions; another ends P2, or 财务部, before 保存.
+    const struct {
+        const char* name;
+        const char* other;
+        bool departmentShown;
+    } bindingOfEnded[] = {
+        {"组策略设置: P2 added to 01, another ends P2 before 保存: nothing bound, said, the lines kept, 财务部's positions read again",
+         "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'", true},
+        {"组策略设置: P2 added to 01, another ends 财务部 before 保存: nothing bound, said, the lines kept, the tree read again",
+         "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'", false},
+    };
+    for (const auto& c : bindingOfEnded) {
+        const QString other = QString::fromUtf8(c.other);
+        const bool departmentShown = c.departmentShown;
+        out << RowCase{c.name, Groups, [other, departmentShown](const TestDb& db) {
+                           QWidget* w = Drive::Open("frmRole");
+                           Drive::ClickItem(w, "List1", 0);
+                           Drive::ClickNode(w, "TreeView2", "$0101");
+                           Drive::DblClickNode(w, "TreeView2", "GP2");
+                           const QStringList lines = Drive::Items(w, "List3");
+                           QCOMPARE(lines.size(), 2);
+                           OtherAdmin(db).Exec(other);
+                           Drive::Click(w, "Command7");
+                           QCOMPARE(Drive::Messages(), QStringList{"保存失败，岗位【P2 会计】已终止或已不存在"});
+                           QCOMPARE(StoredBindings(db), QStringList{"01|P1|1"});
+                           QCOMPARE(Drive::Items(w, "List3"), lines);
+                           auto* tree = Drive::Get<TreeView>(w, "TreeView2");
+                           QVERIFY(!tree->MadeNode("GP2"));
+                           QCOMPARE(bool(tree->Node("$0101")), departmentShown);
+                           // Taken out again, the list saves.
+                           Drive::ClickItem(w, "List3", 1);
+                           Drive::Click(w, "Command6");
+                           Drive::ClearMessages();
+                           Drive::Click(w, "Command7");
+                           QVERIFY(Drive::Messages().isEmpty());
+                           QCOMPARE(StoredBindings(db), QStringList{"01|P1|1"});
+                       }};
+    }
+    out << RowCase{"组策略设置: another ends P2 after 财务部 was clicked: 添加 adds no line, says so, 财务部's positions read again",
+                   Groups, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frmRole");
+                       Drive::ClickItem(w, "List1", 0);
+                       Drive::ClickNode(w, "TreeView2", "$0101");
+                       Drive::ClickNode(w, "TreeView2", "GP2");
+                       OtherAdmin(db).Exec("UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'");
+                       Drive::Click(w, "Command5");
+                       QCOMPARE(Drive::Messages(), QStringList{"添加失败，岗位【P2 会计】已终止或已不存在"});
+                       QCOMPARE(Drive::Items(w, "List3").size(), 1);
+                       QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->MadeNode("GP2"));
+                       QVERIFY(!Drive::Typed(w));
+                   }};
+    // 移除 on both grant screens acts on the grant rows as the list read them: a grant
+    // another revoked and granted anew meanwhile stays.
+    out << RowCase{"授权部门设置 and 授权处理项目设置: a ticked grant another revoked and granted anew meanwhile: 移除 leaves the "
+                   "new grant, says so, the grants read again",
+                   LoadAuthFixture, [](const TestDb& db) {
+                       db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0101', '财务部')");
+                       db.Exec("INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')");
+                       db.Exec("INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1002', 'GL04')");
+                       OtherAdmin other(db);
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       TickLine(w, "List2", "0201");
+                       other.Script(QStringLiteral("DELETE FROM 授权部门 WHERE 部门代号 = '0201';"
+                                                   " INSERT INTO 授权部门 (工号, 部门代号, 部门名称) VALUES ('1002', '0201', '客服部')"));
+                       Drive::Answer(vbYes);
+                       Drive::Click(w, "Command2");
+                       QCOMPARE(Drive::Messages(), (QStringList{"确认要移除勾选的已授权部门吗？", "部门【0201 客服部】的授权已不存在！"}));
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 部门代号 FROM 授权部门 ORDER BY 部门代号"), (QStringList{"1002|0101", "1002|0201"}));
+                       QCOMPARE(Drive::Items(w, "List2"), (QStringList{"0101 财务部", "0201 客服部"}));
+
+                       QWidget* o = Drive::Open("frm授权处理项目设置");
+                       ChooseEmployee(o, "1002", "1002");
+                       TickLine(o, "List2", "GL04");
+                       other.Script(QStringLiteral("DELETE FROM 授权小区 WHERE 管理处代号 = 'GL04';"
+                                                   " INSERT INTO 授权小区 (工号, 管理处代号) VALUES ('1002', 'GL04')"));
+                       Drive::ClearMessages();
+                       Drive::Answer(vbYes);
+                       Drive::Click(o, "Command2");
+                       QCOMPARE(Drive::Messages(), (QStringList{"确认要移除勾选的已授权管理处吗?", "管理处【GL04 四号项目】的授权已不存在！"}));
+                       QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区"), QStringList{"1002|GL04"});
+                   }};
+    // A grant to an employee who left after being chosen: refused, nothing written.
+    out << RowCase{"授权部门设置 and 授权处理项目设置: 1002 chosen and ticks made, another records that 1002 has left: 添加 grants "
+                   "nothing and says so",
+                   LoadAuthFixture, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm授权部门设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       Drive::TickNode(w, "TreeView2", "$0201");
+                       QWidget* o = Drive::Open("frm授权处理项目设置");
+                       ChooseEmployee(o, "1002", "1002");
+                       TickLine(o, "List1", "GL04");
+                       OtherAdmin(db).Exec("UPDATE 员工档案 SET 离职日期 = '2024-01-01' WHERE 工号 = '1002'");
+                       Drive::Click(w, "Command1");
+                       Drive::Click(o, "Command1");
+                       QCOMPARE(Drive::Messages(), (QStringList{"员工【1002 李四】已离职，不能授权！", "员工【1002 李四】已离职，不能授权！"}));
+                       QCOMPARE(db.Count("授权部门"), 0);
+                       QCOMPARE(db.Count("授权小区"), 0);
+                   }};
+    // Ticks made for one employee never reach another's grant.
+    const struct {
+        const char* name;
+        bool byPicker;   // 1003 chosen with the picker (客服部 clicked), else from the search list
+        bool grantFirst; // 1002's ticks granted to 1002 first
+    } officeTicks[] = {
+        {"授权处理项目设置: 1002 chosen, GL04 ticked and granted; 1003 chosen from the search list, GL01 ticked: 添加 grants 1003 GL01 "
+         "only", false, true},
+        {"授权处理项目设置: 1002 chosen, GL04 ticked and granted; 1003 chosen with the picker, GL01 ticked: 添加 grants 1003 GL01 only",
+         true, true},
+        {"授权处理项目设置: 1002 chosen, GL04 ticked, not granted; 1003 chosen with the picker, GL01 ticked: 添加 grants 1003 GL01 only",
+         true, false},
+    };
+    for (const auto& c : officeTicks) {
+        const bool byPicker = c.byPicker;
+        const bool grantFirst = c.grantFirst;
+        out << RowCase{c.name, LoadAuthFixture, [byPicker, grantFirst](const TestDb& db) {
+                           QWidget* w = Drive::Open("frm授权处理项目设置");
+                           ChooseEmployee(w, "1002", "1002");
+                           TickLine(w, "List1", "GL04");
+                           if (grantFirst) Drive::Click(w, "Command1");
+                           if (byPicker) ChooseWithPicker(w, "0201", "1003");
+                           else ChooseEmployee(w, "1003", "1003");
+                           QCOMPARE(Drive::Text(w, "Text1"), QString("1003 王五"));
+                           QCOMPARE(Drive::Checked(w, "List1"), QStringList{});
+                           TickLine(w, "List1", "GL01");
+                           Drive::Click(w, "Command1");
+                           QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 工号"),
+                                    (grantFirst ? QStringList{"1002|GL04", "1003|GL01"} : QStringList{"1003|GL01"}));
+                       }};
+    }
+    out << RowCase{"授权处理项目设置: 1002 chosen, GL04 ticked; a department clicked in the picker, the picker closed: nothing "
+                   "ticked, 添加 grants nothing",
+                   LoadAuthFixture, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm授权处理项目设置");
+                       ChooseEmployee(w, "1002", "1002");
+                       TickLine(w, "List1", "GL04");
+                       Drive::Click(w, "Command4");
+                       Drive::ClickNode(w, "TreeView1", "$0201");
+                       Drive::Click(w, "Command6");
+                       Drive::Click(w, "Command4");
+                       Drive::Click(w, "Command4");
+                       QCOMPARE(Drive::Checked(w, "List1"), QStringList{});
+                       Drive::ClearMessages();
+                       Drive::Click(w, "Command1");
+                       QCOMPARE(Drive::Messages(), QStringList{"请勾选要添加授权的管理处!"});
+                       QCOMPARE(db.Count("授权小区"), 0);
+                   }};
+    // The flags of a category go with its boxes: a new category starts with none of the
+    // flags of the one shown, and after "继续新增? 否" no flag is left ticked.
+    out << RowCase{"岗位设置: PC2 (部门主管审批L ticked) shown, 新增: no flag ticked; PC8 typed, 部门主管审批X ticked, 确定, 否: the "
+                   "boxes and flags empty, PC8 stored with 部门主管审批X only",
+                   [](const TestDb& db) {
+                       PostCategories(db);
+                       db.Exec("UPDATE 岗位类别 SET 部门主管审批L = 1 WHERE 岗位类别编号 = 'PC2'");
+                   },
+                   [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm岗位设置");
+                       Drive::Choose(w, "Combo1", "0001 管理岗");
+                       Drive::ClickItem(w, "List1", "PC2 类2");
+                       QVERIFY(Drive::Get<QCheckBox>(w, "Check2")->isChecked());
+                       Drive::Click(w, "cmdAdd");
+                       for (const char* box : {"Check2", "Check3", "Check4"}) QVERIFY(!Drive::Get<QCheckBox>(w, box)->isChecked());
+                       Drive::Type(w, "txtNumber", "PC8");
+                       Drive::Type(w, "txtName", "新类");
+                       Drive::Click(w, "Check3");
+                       Drive::Answer(vbNo);
+                       Drive::Click(w, "cmdOk");
+                       QCOMPARE(JoinedRows(db, "SELECT 部门主管审批L, 部门主管审批X, 非阅处对象 FROM 岗位类别 WHERE 岗位类别编号 = 'PC8'"),
+                                QStringList{"0|1|0"});
+                       for (const char* box : {"Check2", "Check3", "Check4"}) QVERIFY(!Drive::Get<QCheckBox>(w, box)->isChecked());
+                       QCOMPARE(Drive::Text(w, "txtNumber"), QString());
+                   }};
+    // 专项权限设置: a position another ended before it is chosen for a new right.
+    out << RowCase{"专项权限设置: 工程部 picked for a new right and P02 offered, another ends P02 before it is chosen: nothing "
+                   "stored, said",
+                   SpecialRights, [](const TestDb& db) {
+                       QWidget* w = Drive::Open("frm专项权限设置");
+                       Drive::Choose(w, "Combo1", "项目管理");
+                       const QStringList before = StoredRights(db);
+                       Drive::Click(w, "Command2");
+                       Drive::Click(w, "Command5");
+                       Drive::DblClickNode(w, "TreeView1", "$0102");
+                       Drive::ClickCell(w, "MSFlexGrid1", 41, 2);
+                       Drive::Click(w, "Command6");
+                       QCOMPARE(Drive::Items(w, "List1"), QStringList{"P02 工程师[]"});
+                       OtherAdmin(db).Exec("UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P02'");
+                       Drive::DblClickItem(w, "List1", 0);
+                       QCOMPARE(Drive::Messages(), QStringList{"保存失败，岗位【P02 工程师】已终止或已不存在"});
+                       QCOMPARE(StoredRights(db), before);
                    }};
     return out;
 }
