@@ -197,9 +197,13 @@ void frm紧急程度时间段设置::Command1_Click() {
     now.normal.post = CodeOf(Text4->text());
     // Only what the user changed is written, over the limits as read: a limit another
     // changed meanwhile refuses the save, and the boxes keep what is typed.
-    if (!UrgencyData::SavePeriods(read_, now)) {
-        SayChangedMeanwhile(QString());
+    switch (UrgencyData::SavePeriods(read_, now)) {
+    case UrgencyData::PeriodSave::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case UrgencyData::PeriodSave::PositionGone:
+        // Nothing written: the boxes keep what the user picked.
+        MsgBox(QStringLiteral("该岗位已不存在"), vbInformation);
         return;
+    case UrgencyData::PeriodSave::Saved: break;
     }
     read_ = now;
     record_->ClearTyped();
