@@ -153,7 +153,8 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 }
 
 void frm紧急程度时间段设置::ShowTree(const QString& target) {
-    if (TreeView2->Count() == 0) tree_->ReloadDepartments();
+    // The departments as stored now, at every opening (made anew only when they changed).
+    tree_->Refresh();
     TreeView2->show();
     TreeView2->raise();
     TreeView2->setProperty("Tag", target);
