@@ -2,6 +2,8 @@
 // Document types (XZ文件类型), document kinds (XZ文件名称), the numbering rule of a
 // kind (编码规则) and the custom-document switch (SystemSetup). Codes and names are
 // stored trimmed. Every function runs on the shared connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>

@@ -222,6 +222,41 @@ private slots:
         QCOMPARE(StoredLine(db), stored);
     }
 
+    // A remark of two lines, read in one form of line break while the row holds (or
+    // another rewrote it in) the other: the window shows the same text, so a save of the
+    // line with the remark as shown, or a delete, is no change of the remark.
+    void aRemarkInAnotherLineBreakIsNoChange_data() {
+        QTest::addColumn<QString>("read");    // 标的备注 as the window read it
+        QTest::addColumn<QString>("stored");  // as another rewrote it meanwhile
+        QTest::addColumn<bool>("remove");     // the user deletes the line (else saves it with price 4)
+        for (bool remove : {false, true}) {
+            QTest::addRow("CR LF read, LF stored, %s", remove ? "deleted" : "saved") << "现货\r\n整批" << "现货\n整批" << remove;
+            QTest::addRow("LF read, CR LF stored, %s", remove ? "deleted" : "saved") << "现货\n整批" << "现货\r\n整批" << remove;
+            QTest::addRow("CR read, LF stored, %s", remove ? "deleted" : "saved") << "现货\r整批" << "现货\n整批" << remove;
+        }
+    }
+    void aRemarkInAnotherLineBreakIsNoChange() {
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        QFETCH(bool, remove);
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE 合同类型对应标的模板 SET 标的备注 = ?", {read});
+        const TemplateLineData::Line line = TemplateLineData::LoadTemplateLines("T1").value(0);
+        QCOMPARE(line.remark, read);
+        OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 标的备注 = ?", {stored});
+        if (remove) {
+            QCOMPARE(int(TemplateLineData::DeleteLine("T1", line)), int(Sql::Update::Saved));
+            QCOMPARE(db.Count("合同类型对应标的模板"), 0);
+            return;
+        }
+        TemplateLineData::Line now = TemplateLineData::FromBoxes("钢材", "吨", "2", "4", "", line.remark);
+        now.id = line.id;
+        QCOMPARE(int(TemplateLineData::UpdateLine(line, now, "管理员")), int(Sql::Update::Saved));
+        QCOMPARE(db.Value("SELECT 标的单价 FROM 合同类型对应标的模板").toDouble(), 4.0);
+        QCOMPARE(db.Value("SELECT 标的备注 FROM 合同类型对应标的模板").toString(), stored);
+    }
+
     // The window read line 钢材; another changes it, moves it or deletes it; the user
     // deletes it: only the line as read goes.
     void lineDeleteOverWhatWasRead_data() {
