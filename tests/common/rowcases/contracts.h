@@ -294,7 +294,7 @@ inline QList<RowCase> ContractsHeldCases() {
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
              Confirmed(w, "Command1");
-             QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG  0"));
+             QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG null 0"));
          }, 1},
 
         // The type chosen is the one whose lines are listed and written.
@@ -334,6 +334,10 @@ inline QList<RowCase> ContractsHeldCases() {
              Drive::DblClickNode(d, "TreeView1", "$D2");
          },
          [](const TestDb& db, QWidget* d) {
+             // The tree, read at its opening, stayed hidden while the database was held.
+             QVERIFY(!Drive::Get<QWidget>(d, "TreeView1")->isVisible());
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D2");
              Drive::DblClickNode(d, "TreeView1", "$D2");
              QCOMPARE(Drive::Items(d, "Combo5"), (QStringList{"P1 会计 [张三]", "P2 出纳 []"}));
              Drive::Choose(d, "Combo5", "P2 出纳 []");
@@ -562,7 +566,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::Type(w, "Text2", "采购服务");
              Drive::Answer(vbYes);  // no subject
              Drive::Click(w, "Command1");
-             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG  0",
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG null 0",
                                                     "T3 保密 其他 null null null"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"物业服务", "采购服务", "保密"}));

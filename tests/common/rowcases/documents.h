@@ -1392,14 +1392,13 @@ inline QList<RowCase> DocumentsRowCases() {
                  Drive::Click(w, "Command12");
                  SaidBusyOnce();
                  QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
+                 // The department panel reads the departments at its opening: it stays shut.
                  Drive::ClearMessages();
                  Drive::Click(w, "Command1");
-                 Drive::ClickNode(w, "TreeView1", "$0102");
-                 Drive::Click(w, "Command10");
                  SaidBusyOnce();
+                 QVERIFY(!Drive::Get<QWidget>(w, "TreeView1")->isVisible());
                  QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
              }
-             Drive::Click(w, "Command11");
              Drive::Type(w, "Text3", "5");
              Drive::Click(w, "Command6");
              QCOMPARE(TableRows(db, "SELECT 名称, 高度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
