@@ -389,10 +389,6 @@ void frmXZ文件默认流转路径设置::SetSaveCancels(bool on) {
 // ---- tree ----
 
 void frmXZ文件默认流转路径设置::Command10_Click() {
-    // Opened to pick, the tree shows the departments as stored now (made anew only when
-    // they changed, the open nodes and the one selected kept where they still exist); a
-    // choice being ticked keeps its tree as it is.
-    if (!tree_->isVisible() && !tree_->CheckBoxes()) depts_->Refresh();
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
 }
