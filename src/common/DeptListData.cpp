@@ -59,6 +59,22 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
         out.outcome = Outcome::ParentGone;
         return out;
     }
+    // The codes written go only under rows of the lookup stored and in use, held until
+    // the save commits: another console's end or delete of one waits for this save.
+    QStringList written;
+    for (const Pending& p : rows)
+        if (!p.code.isEmpty() && (p.id == 0 || p.code != p.read) && !written.contains(p.code)) written << p.code;
+    if (!written.isEmpty()) {
+        static_cast<void>(Name(t.lookupTable));  // plain names only
+        static_cast<void>(Name(t.lookupCode));
+        // A lookup whose rows never end (contract types) holds a code while it is stored.
+        out.gone = Sql::CodesNotStored(t.lookupTable, t.lookupCode, written,
+                                       t.lookupEnds ? Sql::Holding::LiveRow : Sql::Holding::AnyRow);
+        if (!out.gone.isEmpty()) {
+            out.outcome = Outcome::CodesGone;
+            return out;
+        }
+    }
     // How many rows of each code the window read, and how many the list holds now.
     QHash<QString, int> read, stored;
     for (const Pending& p : rows)
@@ -113,17 +129,15 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
 Removal Delete(const Table& t, qint64 id, const QString& read) {
     const QString table = Name(t.table);
     const QString open = t.openRowsOnly ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
-    Sql::Transaction tx;
-    const int n = read.isEmpty()
-                      ? Sql::Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table) + open, {id})
-                      : Sql::Execute(QStringLiteral("DELETE FROM %1 WHERE ID = ? AND %2 = ?").arg(table, Name(t.codeColumn)) + open,
-                                     {id, read});
-    if (n > 0) {
-        tx.Commit();
-        return Removal::Deleted;
+    // The row goes only while it holds the code the window read (a row the list no longer
+    // lists, ended meanwhile, is not there for it).
+    QList<Sql::Field> shown;
+    if (!read.isEmpty()) shown.append({t.codeColumn, Sql::As::Text, read});
+    switch (Sql::DeleteAsRead(table, QStringLiteral("ID = ?") + open, {id}, shown)) {
+    case Sql::Update::Gone: return Removal::Gone;
+    case Sql::Update::ChangedMeanwhile: return Removal::ChangedMeanwhile;
+    default: return Removal::Deleted;
     }
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(table) + open, {id}) ? Removal::ChangedMeanwhile
-                                                                                                  : Removal::Gone;
 }
 
 }

@@ -20,6 +20,10 @@ struct Table {
     QString lookupTable = QStringLiteral("职能部门New");   // where the code's name is read
     QString lookupCode = QStringLiteral("职能部门编号");
     QString lookupName = QStringLiteral("职能部门名称");
+    // The lookup's rows end (a department's 终止日期): a code is written only while its
+    // row is stored and in use. False for a lookup whose rows never end (contract types):
+    // a code is written while its row is stored.
+    bool lookupEnds = true;
     // The record the list belongs to (a document kind, a contract type, a route, a
     // handler): a save writes only while a row of parentTable has the key in parentColumn.
     QString parentTable = {};
@@ -47,10 +51,12 @@ enum class Outcome {
     Saved,             // the user's changes were written
     ChangedMeanwhile,  // a stored row the user gave another code holds another's code now: nothing written
     ParentGone,        // the record the list belongs to is no longer stored: nothing written
+    CodesGone,         // a code the save would write is no longer stored (or has ended): nothing written
 };
 struct Saved {
     Outcome outcome = Outcome::Saved;
     QList<qint64> ids;  // per row given: its own ID, the new one, or 0 for a row not written
+    QStringList gone = {};  // CodesGone: the codes another deleted or ended meanwhile
 };
 // Saves what the user changed of the list, over what the window read, in one
 // transaction; the rows another administrator added, changed or removed meanwhile are
@@ -62,7 +68,9 @@ struct Saved {
 //   more rows of that code than the window read): the other's row stands for it;
 // - a stored row the user left as read is not written.
 // The record the list belongs to is checked in the same transaction: when it is gone,
-// nothing is written. Nothing is written when the key is blank (or, for a whole-number
+// nothing is written. So are the codes the save writes (new rows, rows given another
+// code) in the lookup table: one another deleted, or ended where the lookup's rows end,
+// refuses the save (CodesGone, nothing written). Nothing is written when the key is blank (or, for a whole-number
 // key, not a whole number).
 Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const QDate& today = QDate::currentDate());
 enum class Removal { Deleted, Gone, ChangedMeanwhile };

@@ -112,7 +112,6 @@ DeptListDialog::DeptListDialog(DeptListConfig config) : config_(std::move(config
 }
 
 void DeptListDialog::Form_Load() {
-    LoadTree();
     // Coming back to the dialog reads the list again.
     OnReturn([this] { ReadAgainKeepingTyped(); });
 }
@@ -123,7 +122,7 @@ void DeptListDialog::Form_Open() { LoadList(); }
 QString DeptListDialog::Key() const { return title_->property("Tag").toString(); }
 
 // The departments are read each time the tree is shown.
-void DeptListDialog::LoadTree() { departmentTree_ = true; }
+void DeptListDialog::LoadTree() { LoadDepartments(); }
 
 // The tree shows the departments as stored now: read afresh, built anew only when they
 // changed since it was last shown. A read that fails throws and leaves the tree hidden.
@@ -217,7 +216,7 @@ void DeptListDialog::Command1_Click() {
 }
 
 void DeptListDialog::ShowTree(bool on) {
-    if (on && departmentTree_) LoadDepartments();  // a failure leaves the tree hidden
+    if (on) LoadTree();  // read each time it is shown; a failure leaves the tree hidden
     if (on && config_.treeBelowTitle) {
         const int top = title_->geometry().bottom() + 1 + TwipsToPx(15);
         tree_->move(grid_->x(), top);
@@ -275,6 +274,7 @@ void DeptListDialog::Command2_Click() {
     if (saved.outcome != DeptListData::Outcome::Saved) {
         // Nothing was written: the list is read again, the entries picked stay picked.
         if (saved.outcome == DeptListData::Outcome::ParentGone) MsgBox(config_.parentGone);
+        else if (saved.outcome == DeptListData::Outcome::CodesGone) MsgBox(EntriesGoneText(saved.gone));
         else SayChangedMeanwhile();
         ReadAgainKeepingTyped();
         return;
@@ -325,6 +325,22 @@ void DeptListDialog::Command3_Click() {
     // The tree goes with a cell button whose row was deleted.
     if (CellButtonRow() < 0) ShowTree(false);
     SetEnabled(this, {QStringLiteral("Command3")}, false);
+}
+
+// The entries picked whose department (or type) another deleted or ended meanwhile, as
+// the list shows them: "“D2 财务部”已不存在".
+QString DeptListDialog::EntriesGoneText(const QStringList& codes) const {
+    QStringList named;
+    for (const QString& code : codes) {
+        QString text = code;
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+            if (CodeOf(grid_->TextMatrix(r, kEntry)) == code) {
+                text = grid_->TextMatrix(r, kEntry);
+                break;
+            }
+        named << QStringLiteral("“") + text + QStringLiteral("”");
+    }
+    return named.join(QStringLiteral("、")) + QStringLiteral("已不存在");
 }
 
 // "这个使用部门已不存在": the question's own words for the entry.

@@ -40,8 +40,8 @@
 // for its own buttons (index 2 and up); AppendEntry and Entries help there.
 //
 // Behaviour: the department tree is read each time it is shown, and built anew when the
-// departments changed since it was last shown (a tree of LoadTree's own is filled when
-// the dialog loads); a read that fails leaves the tree hidden, said in one box; the list is read before the dialog
+// departments changed since it was last shown (a tree of LoadTree's own is read then
+// too); a read that fails leaves the tree hidden, said in one box; the list is read before the dialog
 // shows (a list that cannot be read keeps the dialog closed, one box says why), after
 // every save, and each time the dialog becomes the active window again (a list that
 // cannot be read then leaves the dialog as it was; entries picked and not saved yet
@@ -105,9 +105,9 @@ public:
     const DeptListConfig& Config() const { return config_; }
 
 protected:
-    // Fills TreeView1 (called once, by Form_Load). By default the tree holds the active
-    // departments under their latest superior, by code length and code, with the
-    // configured images, read each time the tree is shown.
+    // Fills TreeView1 with what is stored now, each time the tree is shown. By default the
+    // tree holds the active departments under their latest superior, by code length and
+    // code, with the configured images (built anew only when they changed).
     virtual void LoadTree();
     // A tree button other than 确定 and 取消 (index 2 and up).
     virtual void TreeButton_Click(int index) { Q_UNUSED(index); }
@@ -146,6 +146,7 @@ private:
     void ReadAgainKeepingTyped();
     // What a delete says of a row another removed already.
     QString GoneText() const;
+    QString EntriesGoneText(const QStringList& codes) const;
     bool HasDataRows() const;
     void ResetGrid();
     void PlaceCellButton(int r);
@@ -158,5 +159,4 @@ private:
     QHash<qint64, QString> stored_;  // the entry of each stored row, as read or saved
     int unsaved_ = -1;               // the list's record watches Unsaved()
     DeptPostTree* depts_ = nullptr;
-    bool departmentTree_ = false;  // the default tree, read each time it is shown
 };

@@ -78,10 +78,19 @@ ChangeResult ChangeRoute(const Route& read, const QString& name, const QString& 
 }
 
 namespace {
+// The route as its row shows it: an end or restore goes only while it is stored so.
+QList<Sql::Field> Shown(const Route& read) {
+    return {{QStringLiteral("路径编号"), Sql::As::Text, read.number},
+            {QStringLiteral("路径名称"), Sql::As::Trimmed, read.name},
+            {QStringLiteral("路径说明"), Sql::As::Text, read.note},
+            {QStringLiteral("单级流转"), Sql::As::Flag, read.single},
+            {QStringLiteral("主管"), Sql::As::Flag, read.supervisor}};
+}
+
 Sql::Update SetEnded(const Route& read, const QDate& ended, const QString& userNo, const QDate& today) {
-    return Sql::UpdateChanged(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {read.id},
-                              {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, ended}},
-                              {{QStringLiteral("修改日期"), Sql::DateValue(today)}, {QStringLiteral("修改人"), userNo}});
+    return Sql::UpdateAsRead(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {read.id}, Shown(read),
+                             {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, ended}},
+                             {{QStringLiteral("修改日期"), Sql::DateValue(today)}, {QStringLiteral("修改人"), userNo}});
 }
 }
 
@@ -106,11 +115,23 @@ std::optional<DocumentKind> RouteDocument(const QString& routeNo) {
     return kind->second;
 }
 
-Sql::Update LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind) {
+Link LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind) {
     const DocumentKind before = read.value_or(DocumentKind{});
-    return Sql::UpdateChanged(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {id},
-                              {{QStringLiteral("对应行政文件编号"), Sql::As::Text, before.code, kind.code, Sql::TextOrNull(kind.code)},
-                               {QStringLiteral("对应行政文件名称"), Sql::As::Text, before.name, kind.name, Sql::TextOrNull(kind.name)}});
+    Sql::Transaction tx;
+    // A kind picked anew must still be in use (not withdrawn), held until the link commits.
+    if (!kind.code.isEmpty() && !Sql::Same(Sql::As::Text, before.code, kind.code) &&
+        !Sql::CodesNotStored(QStringLiteral("XZ文件名称"), QStringLiteral("文件编号"), {kind.code}, Sql::Holding::LiveRow).isEmpty())
+        return Link::KindGone;
+    const Sql::Update u = Sql::UpdateChanged(QStringLiteral("合同会签路径设置"), QStringLiteral("ID = ?"), {id},
+                                             {{QStringLiteral("对应行政文件编号"), Sql::As::Text, before.code, kind.code, Sql::TextOrNull(kind.code)},
+                                              {QStringLiteral("对应行政文件名称"), Sql::As::Text, before.name, kind.name, Sql::TextOrNull(kind.name)}});
+    switch (u) {
+    case Sql::Update::Gone: return Link::RouteGone;
+    case Sql::Update::ChangedMeanwhile: return Link::ChangedMeanwhile;
+    default: break;
+    }
+    tx.Commit();
+    return Link::Saved;
 }
 
 }

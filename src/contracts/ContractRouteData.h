@@ -64,9 +64,10 @@ enum class ChangeResult {
 // was read; the stamp is left alone.
 ChangeResult ChangeRoute(const Route& read, const QString& name, const QString& note, bool single, bool supervisor);
 
-// Ends or restores the route `read`, stamping 修改日期 and 修改人, only while its
-// 终止日期 is still the one the window read (another's termination or restoration
-// meanwhile: ChangedMeanwhile, nothing written; gone: Gone).
+// Ends or restores the route `read`, stamping 修改日期 and 修改人, only while it is
+// stored as its row shows it (number, name, note and flags) and its 终止日期 is still the
+// one the window read (another's rename, termination or restoration meanwhile:
+// ChangedMeanwhile, nothing written; gone: Gone).
 Sql::Update TerminateRoute(const Route& read, const QString& userNo, const QDate& today = QDate::currentDate());
 Sql::Update RestoreRoute(const Route& read, const QString& userNo, const QDate& today = QDate::currentDate());
 
@@ -79,8 +80,15 @@ QList<DocumentKind> LoadDocumentKinds();
 // The kind linked to the route with this number; nothing when the route is missing
 // or has none.
 std::optional<DocumentKind> RouteDocument(const QString& routeNo);
+enum class Link {
+    Saved,             // written (or already so)
+    RouteGone,         // the route is no longer stored: nothing written
+    ChangedMeanwhile,  // another linked the route otherwise meanwhile: nothing written
+    KindGone,          // the kind picked was withdrawn or deleted meanwhile: nothing written
+};
 // Links the route id to a kind, or unlinks it when the code is empty, only while the route
-// is still linked as the window read it (`read`: nothing for no kind).
-Sql::Update LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind);
+// is still linked as the window read it (`read`: nothing for no kind) and the kind picked
+// anew is still in use (checked and held in the link's transaction).
+Link LinkDocument(qint64 id, const std::optional<DocumentKind>& read, const DocumentKind& kind);
 
 }

@@ -20,8 +20,27 @@ QList<ContractType> LoadContractTypes() {
         });
 }
 
+namespace {
+// The subject picked is stored and in use, held until the save commits: another
+// console's end or delete of it waits for this save.
+bool SubjectLive(const QString& subject) {
+    return Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {subject}, Sql::Holding::LiveRow).isEmpty();
+}
+
+// The type as the window shows it: a tick of its flag goes only while it is stored so.
+QList<Sql::Field> Shown(const ContractType& read) {
+    return {{QStringLiteral("合同类型编号"), Sql::As::Text, read.code},
+            {QStringLiteral("合同类型"), Sql::As::Trimmed, read.name},
+            {QStringLiteral("合同类别"), Sql::As::Trimmed, read.category},
+            {QStringLiteral("字"), Sql::As::Trimmed, read.character},
+            // Shown empty whether stored null or empty.
+            {QStringLiteral("对应科目"), Sql::As::Text, read.subject}};
+}
+}
+
 AddResult AddContractType(ContractType& type, const std::optional<QString>& subject) {
     Sql::Transaction tx;
+    if (subject && !subject->isEmpty() && !SubjectLive(*subject)) return AddResult::SubjectGone;
     // Held until the insert commits: another console adding the same code at the same
     // moment waits, then finds it taken.
     if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("合同类型")) + QStringLiteral(" WHERE 合同类型编号 = ?"),
@@ -35,31 +54,42 @@ AddResult AddContractType(ContractType& type, const std::optional<QString>& subj
     return AddResult::Added;
 }
 
-Sql::Update UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject) {
+TypeSave UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject) {
     QList<Sql::Field> fields{{QStringLiteral("合同类型"), Sql::As::Trimmed, read.name, type.name},
                              {QStringLiteral("合同类别"), Sql::As::Trimmed, read.category, type.category},
                              {QStringLiteral("字"), Sql::As::Trimmed, read.character, type.character}};
-    // The subject is written only when the window holds one (an empty one over a null too).
-    if (subject)
-        fields.append({QStringLiteral("对应科目"), Sql::As::Value, read.subjectNull ? QVariant() : QVariant(read.subject), QVariant(*subject)});
-    return Sql::UpdateChanged(QStringLiteral("合同类型"), QStringLiteral("ID = ?"), {read.id}, fields);
+    // The subject is written only when the window holds one (an empty one over a null
+    // too); the window shows a null and an empty one alike.
+    if (subject) fields.append({QStringLiteral("对应科目"), Sql::As::Text, read.subject, *subject, QVariant(*subject)});
+    Sql::Transaction tx;
+    // A subject picked anew must be in use.
+    if (subject && !subject->isEmpty() && !Sql::Same(Sql::As::Text, read.subject, *subject) && !SubjectLive(*subject))
+        return TypeSave::SubjectGone;
+    const Sql::Update u = Sql::UpdateChanged(QStringLiteral("合同类型"), QStringLiteral("ID = ?"), {read.id}, fields);
+    tx.Commit();
+    switch (u) {
+    case Sql::Update::Gone: return TypeSave::Gone;
+    case Sql::Update::ChangedMeanwhile: return TypeSave::ChangedMeanwhile;
+    case Sql::Update::Unchanged: return TypeSave::Unchanged;
+    default: return TypeSave::Saved;
+    }
 }
 
 Sql::Update SetPublic(const ContractType& read, bool on) {
-    if (read.isPublic == on) {
-        return Sql::Exists(QStringLiteral("SELECT 1 FROM 合同类型 WHERE ID = ?"), {read.id}) ? Sql::Update::Unchanged
-                                                                                               : Sql::Update::Gone;
-    }
+    Sql::Transaction tx;
+    // The type as the window shows it, held to the commit: a tick over another's rename
+    // or a new type under the same ID is refused.
+    if (const Sql::Update held = Sql::HeldAsRead(QStringLiteral("合同类型"), QStringLiteral("ID = ?"), {read.id}, Shown(read));
+        held != Sql::Update::Saved)
+        return held;
+    if (read.isPublic == on) return Sql::Update::Unchanged;
     // One statement checks the flag as read (a null one reads as public) and writes it.
-    const int n = Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 公用 = ? WHERE ID = ? AND "
-                                              "(CASE WHEN 公用 IS NULL OR 公用 <> 0 THEN 1 ELSE 0 END) = ?"),
-                               {on ? 1 : 0, read.id, read.isPublic ? 1 : 0});
-    if (n > 0) return Sql::Update::Saved;
-    const auto stored = Sql::First(QStringLiteral("SELECT 公用 FROM 合同类型 WHERE ID = ?"), {read.id},
-                                   [](const Sql::Row& r) { return r.IsNull(0) || r.Flag(0); });
-    if (!stored) return Sql::Update::Gone;
-    // Another made the same change: the flag is what the user wants.
-    return *stored == on ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+    // None written: another made the same change, the flag is what the user wants.
+    Sql::Execute(QStringLiteral("UPDATE 合同类型 SET 公用 = ? WHERE ID = ? AND "
+                                "(CASE WHEN 公用 IS NULL OR 公用 <> 0 THEN 1 ELSE 0 END) = ?"),
+                 {on ? 1 : 0, read.id, read.isPublic ? 1 : 0});
+    tx.Commit();
+    return Sql::Update::Saved;
 }
 
 DeleteResult DeleteContractType(const ContractType& read) {
@@ -78,7 +108,8 @@ DeleteResult DeleteContractType(const ContractType& read) {
                                {QStringLiteral("合同类型"), Sql::As::Trimmed, read.name},
                                {QStringLiteral("合同类别"), Sql::As::Trimmed, read.category},
                                {QStringLiteral("字"), Sql::As::Trimmed, read.character},
-                               {QStringLiteral("对应科目"), Sql::As::Value, read.subjectNull ? QVariant() : QVariant(read.subject)}})) {
+                               // Shown empty whether stored null or empty.
+                               {QStringLiteral("对应科目"), Sql::As::Text, read.subject}})) {
     case Sql::Update::Gone: return DeleteResult::Gone;
     case Sql::Update::ChangedMeanwhile: return DeleteResult::ChangedMeanwhile;
     default: break;

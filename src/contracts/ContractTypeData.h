@@ -25,18 +25,27 @@ struct ContractType {
 // Every type with its subject's name, in stored order. Null columns read as empty.
 QList<ContractType> LoadContractTypes();
 
-enum class AddResult { Added, CodeTaken };
+enum class AddResult { Added, CodeTaken, SubjectGone };
 // Inserts the type (number trimmed by the caller) as public, unless its number is
 // taken; the test and the insert are one transaction. subject: nullopt keeps 对应科目
-// null. Sets id on success.
+// null; a subject given must be stored and in use (SubjectGone). Sets id on success.
 AddResult AddContractType(ContractType& type, const std::optional<QString>& subject);
 // Writes what the user changed of the name, category, character and, when given, the
 // subject of the type `read` (as the window read it), each only while it still holds
 // what was read: ChangedMeanwhile when another changed one of them (nothing written),
-// Gone when the type was deleted.
-Sql::Update UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject);
-// Writes the public flag of the type `read` (null counts as public), only while it still
-// holds the flag the window read.
+// Gone when the type was deleted, SubjectGone when a subject picked anew is no longer
+// stored or in use (checked and held in the save's transaction).
+enum class TypeSave {
+    Saved,
+    Unchanged,         // the user changed nothing
+    ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+    Gone,              // the type is no longer stored: nothing written
+    SubjectGone,       // the subject picked anew was ended or deleted meanwhile: nothing written
+};
+TypeSave UpdateContractType(const ContractType& read, const ContractType& type, const std::optional<QString>& subject);
+// Writes the public flag of the type `read` (null counts as public), only while it is
+// stored as the window shows it (number, name, category, 字, subject): ChangedMeanwhile
+// otherwise, Gone when deleted; Unchanged when the flag is already as asked.
 Sql::Update SetPublic(const ContractType& read, bool on);
 
 enum class DeleteResult { Deleted, InUse, Gone, ChangedMeanwhile };

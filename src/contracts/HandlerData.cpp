@@ -64,11 +64,18 @@ namespace {
 bool DepartmentLive(const QString& dept) {
     return Sql::CodesNotStored("职能部门new", "职能部门编号", {dept}, Sql::Holding::LiveRow).isEmpty();
 }
+// The position is stored, held the same way. The picker lists a department's positions
+// ended ones included, as the position table holds them, so an ended one may be picked:
+// only one another deleted meanwhile is refused.
+bool PositionStored(const QString& post) {
+    return Sql::CodesNotStored("岗位信息new", "岗位代号", {post}, Sql::Holding::AnyRow).isEmpty();
+}
 }
 
 SaveResult InsertHandler(const QString& dept, const QString& post, bool draft, bool view, qint64& id) {
     Sql::Transaction tx;
     if (!DepartmentLive(dept)) return SaveResult::DepartmentGone;
+    if (!PositionStored(post)) return SaveResult::PositionGone;
     id = Sql::InsertGetId("INSERT INTO 合同事务处理人 (部门, 岗位, 起草, 查看, 开始日期) VALUES (?, ?, ?, ?, ?)",
                           {dept, post, draft ? 1 : 0, view ? 1 : 0, Sql::DateValue(QDate::currentDate())}, "ID");
     tx.Commit();
@@ -78,6 +85,7 @@ SaveResult InsertHandler(const QString& dept, const QString& post, bool draft, b
 SaveResult UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view) {
     Sql::Transaction tx;
     if (!Sql::Same(Sql::As::Text, read.dept, dept) && !DepartmentLive(dept)) return SaveResult::DepartmentGone;
+    if (!Sql::Same(Sql::As::Text, read.post, post) && !PositionStored(post)) return SaveResult::PositionGone;
     const Sql::Update outcome = Sql::UpdateChanged("合同事务处理人", "ID = ?", {read.id},
                                                    {{"部门", Sql::As::Text, read.dept, dept},
                                                     {"岗位", Sql::As::Text, read.post, post},
@@ -92,23 +100,33 @@ SaveResult UpdateHandler(const Handler& read, const QString& dept, const QString
 }
 
 namespace {
-// An end or restore that changed no row: the handler is gone, or another already left it
-// the other way.
-Sql::Update NotWritten(qint64 id) {
-    return Sql::Exists("SELECT 1 FROM 合同事务处理人 WHERE ID = ?", {id}) ? Sql::Update::ChangedMeanwhile : Sql::Update::Gone;
+// The handler as the row shows it: its department, position and rights. An end or
+// restore goes only while the handler is stored so.
+QList<Sql::Field> Shown(const Handler& read) {
+    return {{"部门", Sql::As::Text, read.dept},
+            {"岗位", Sql::As::Text, read.post},
+            {"起草", Sql::As::Flag, read.draft},
+            {"查看", Sql::As::Flag, read.view}};
 }
 }
 
-Sql::Update EndHandler(qint64 id, const QDate& day) {
-    if (Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = ? WHERE ID = ? AND 终止日期 IS NULL", {Sql::DateValue(day), id}) > 0)
-        return Sql::Update::Saved;
-    return NotWritten(id);
+Sql::Update EndHandler(const Handler& read, const QDate& day) {
+    // Read as active: another's end meanwhile (on another day) refuses it too.
+    const Sql::Update u = Sql::UpdateAsRead("合同事务处理人", "ID = ?", {read.id}, Shown(read),
+                                            {{"终止日期", Sql::As::Date, QDate(), day}});
+    return u == Sql::Update::Unchanged ? Sql::Update::ChangedMeanwhile : u;
 }
 
-Sql::Update RestoreHandler(qint64 id) {
-    if (Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = NULL WHERE ID = ? AND 终止日期 IS NOT NULL", {id}) > 0)
-        return Sql::Update::Saved;
-    return NotWritten(id);
+Sql::Update RestoreHandler(const Handler& read) {
+    Sql::Transaction tx;
+    // The handler as the row shows it, held to the commit; the end date the row does not
+    // show, so any end is restored.
+    if (const Sql::Update held = Sql::HeldAsRead("合同事务处理人", "ID = ?", {read.id}, Shown(read)); held != Sql::Update::Saved)
+        return held;
+    if (Sql::Execute("UPDATE 合同事务处理人 SET 终止日期 = NULL WHERE ID = ? AND 终止日期 IS NOT NULL", {read.id}) == 0)
+        return Sql::Update::ChangedMeanwhile;  // another restored it already
+    tx.Commit();
+    return Sql::Update::Saved;
 }
 
 QList<Attribute> LoadAttributes() {

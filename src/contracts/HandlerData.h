@@ -35,21 +35,25 @@ enum class SaveResult {
     ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
     Gone,              // the handler is no longer stored: nothing written
     DepartmentGone,    // the department picked is ended or no longer stored: nothing written
+    PositionGone,      // the position picked is no longer stored: nothing written
 };
 // Inserts a handler started today under a department stored and live, checked and held
 // in the insert's transaction; sets id. DepartmentGone when another ended or deleted the
-// department meanwhile.
+// department meanwhile, PositionGone when another deleted the position.
 SaveResult InsertHandler(const QString& dept, const QString& post, bool draft, bool view, qint64& id);
 // Writes what the user changed of the handler `read` (its ID, department, position and
 // rights as the window read them), each only while it still holds what was read:
 // ChangedMeanwhile when another changed one of them, Gone when the handler was deleted.
 // A department the user picked anew must be stored and live (checked and held in the
-// same transaction): DepartmentGone otherwise.
+// same transaction): DepartmentGone otherwise; a position picked anew must be stored
+// (PositionGone).
 SaveResult UpdateHandler(const Handler& read, const QString& dept, const QString& post, bool draft, bool view);
-// Ends an active handler (as the window read it) on `day`, or restores an ended one;
-// ChangedMeanwhile when another ended or restored it meanwhile, Gone when it was deleted.
-Sql::Update EndHandler(qint64 id, const QDate& day);
-Sql::Update RestoreHandler(qint64 id);
+// Ends an active handler on `day`, or restores an ended one, only while it is stored as
+// the row shows it (`read`: its ID, department, position and rights); ChangedMeanwhile
+// when another changed one of them, or ended or restored it meanwhile; Gone when it was
+// deleted. Nothing is written then.
+Sql::Update EndHandler(const Handler& read, const QDate& day);
+Sql::Update RestoreHandler(const Handler& read);
 
 struct Attribute {
     QString code, name;  // 岗位属性, 岗位属性名称

@@ -41,6 +41,16 @@ QList<std::pair<qint64, int>> StoredOrder(const QString& routeNo) {
                      [](const Sql::Row& r) { return std::pair<qint64, int>(r.Long(0), r.IsNull(1) ? -1 : r.Int(1)); });
 }
 
+// The department and position of a step are stored and in use, held until the save
+// commits: another console's end or delete of either waits for this save.
+StepSave ParentsLive(const Step& step, bool dept = true, bool post = true) {
+    if (dept && !Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {step.dept}, Sql::Holding::LiveRow).isEmpty())
+        return StepSave::DepartmentGone;
+    if (post && !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {step.post}, Sql::Holding::LiveRow).isEmpty())
+        return StepSave::PositionGone;
+    return StepSave::Saved;
+}
+
 qsizetype IndexOf(const QList<std::pair<qint64, int>>& order, qint64 id) {
     for (qsizetype i = 0; i < order.size(); ++i)
         if (order[i].first == id) return i;
@@ -51,6 +61,7 @@ qsizetype IndexOf(const QList<std::pair<qint64, int>>& order, qint64 id) {
 StepSave AddStep(const QString& routeNo, bool single, Step& step) {
     Sql::Transaction tx;
     if (!RouteStored(routeNo)) return StepSave::RouteGone;
+    if (const StepSave parents = ParentsLive(step); parents != StepSave::Saved) return parents;
     // The route's steps as stored now, held until the save commits: another console adding
     // the same position, or a step at the same moment, waits and then finds this one.
     if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("合同类型流转路径设置")) +
@@ -72,6 +83,12 @@ StepSave AddStep(const QString& routeNo, bool single, Step& step) {
 StepSave UpdateStep(const QString& routeNo, const Step& read, const Step& step) {
     Sql::Transaction tx;
     if (!RouteStored(routeNo)) return StepSave::RouteGone;
+    // A department or position picked anew must be in use; a step left under its own
+    // (ended since) keeps it.
+    if (const StepSave parents =
+            ParentsLive(step, !Sql::Same(Sql::As::Text, read.dept, step.dept), !Sql::Same(Sql::As::Text, read.post, step.post));
+        parents != StepSave::Saved)
+        return parents;
     switch (Sql::UpdateChanged(QStringLiteral("合同类型流转路径设置"), QStringLiteral("ID = ? AND 路径编号 = ?"), {step.id, routeNo},
                                {{QStringLiteral("部门编号"), Sql::As::Text, read.dept, step.dept},
                                 {QStringLiteral("岗位编号"), Sql::As::Text, read.post, step.post},

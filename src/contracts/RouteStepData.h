@@ -38,9 +38,12 @@ enum class StepSave {
     RouteGone,         // the route is no longer stored: nothing written
     StepGone,          // the step is no longer stored: nothing written
     ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+    DepartmentGone,    // the department picked was ended or deleted meanwhile: nothing written
+    PositionGone,      // the position picked was ended or deleted meanwhile: nothing written
 };
 // Adds a step to the route, in one transaction, deciding from what is stored: the route
-// must still be there, the position must not stand on it yet, and a step-by-step route
+// must still be there, its department and position stored and in use, the position must
+// not stand on it yet, and a step-by-step route
 // numbers the step after the highest number it holds (a single-level route numbers it
 // 0). Sets step.id and step.number.
 StepSave AddStep(const QString& routeNo, bool single, Step& step);

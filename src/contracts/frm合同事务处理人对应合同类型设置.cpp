@@ -35,6 +35,8 @@ frm合同事务处理人对应合同类型设置::frm合同事务处理人对应
                                 .lookupTable = QStringLiteral("合同类型"),
                                 .lookupCode = QStringLiteral("合同类型编号"),
                                 .lookupName = QStringLiteral("合同类型"),
+                                // A contract type never ends: a type picked goes while it is stored.
+                                .lookupEnds = false,
                                 .parentTable = QStringLiteral("合同事务处理人"),
                                 .parentColumn = QStringLiteral("ID")},
                       .rootImage = 1,
@@ -45,9 +47,14 @@ frm合同事务处理人对应合同类型设置::frm合同事务处理人对应
 
 void frm合同事务处理人对应合同类型设置::LoadTree() { 合同类型列表(); }
 
-// The types are read before the tree changes.
+// The types are read before the tree changes; the tree is made anew each time it is
+// shown, the node selected and the categories opened kept where they still exist.
 void frm合同事务处理人对应合同类型设置::合同类型列表() {
     const QList<ContractTypeData::ContractType> types = ContractTypeData::LoadTypesByCategory();
+    const QString selected = tree_->SelectedItem() ? TreeView::Key(tree_->SelectedItem()) : QString();
+    QStringList open;
+    for (const Root& root : kRoots)
+        if (const QTreeWidgetItem* n = tree_->Node(QString::fromUtf8(root.key)); n && n->isExpanded()) open << QString::fromUtf8(root.key);
     tree_->ClearNodes();
     for (const Root& root : kRoots) tree_->Add(QString(), tvwLast, QString::fromUtf8(root.key), QString::fromUtf8(root.text), QStringLiteral("1"));
     for (const ContractTypeData::ContractType& t : types) {
@@ -56,6 +63,9 @@ void frm合同事务处理人对应合同类型设置::合同类型列表() {
             if (root.category && t.category == QString::fromUtf8(root.category)) parent = QString::fromUtf8(root.key);
         tree_->Add(parent, tvwChild, kTypePrefix + QLatin1Char(' ') + t.code, t.code + QLatin1Char(' ') + t.name, QStringLiteral("2"));
     }
+    for (const QString& key : open)
+        if (QTreeWidgetItem* n = tree_->Node(key)) n->setExpanded(true);
+    if (QTreeWidgetItem* n = selected.isEmpty() ? nullptr : tree_->Node(selected)) tree_->SelectNode(n);
 }
 
 bool frm合同事务处理人对应合同类型设置::无重复(const QString& text) const { return !Entries().contains(text); }

@@ -353,11 +353,11 @@ qint64 frm合同事务处理人设置::新增() {
         return 0;
     }
     qint64 id = 0;
-    if (HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
-                                   !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty(),
-                                   id) == HandlerData::SaveResult::DepartmentGone) {
-        SayDepartmentGone();
-        return 0;
+    switch (HandlerData::InsertHandler(FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
+                                       !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty(), id)) {
+    case HandlerData::SaveResult::DepartmentGone: SayDepartmentGone(); return 0;
+    case HandlerData::SaveResult::PositionGone: SayPositionGone(); return 0;
+    default: break;
     }
     typed_->Saved(r);
     grid_->setTextMatrix(r, kId, QString::number(id));
@@ -372,16 +372,11 @@ void frm合同事务处理人设置::保存() {
     }
     // Only what was typed or picked in the row is written, over the handler as the row
     // showed it before: a value another changed meanwhile refuses the save.
-    const QStringList shown = typed_->ReadOf(r);  // department, position, holder, rights
-    HandlerData::Handler read;
-    read.id = RowId(r);
-    read.dept = FirstWord(shown.value(0));
-    read.post = FirstWord(shown.value(1));
-    read.draft = !shown.value(3).isEmpty();
-    read.view = !shown.value(4).isEmpty();
+    const HandlerData::Handler read = ReadOf(r);
     switch (HandlerData::UpdateHandler(read, FirstWord(grid_->TextMatrix(r, kDept)), FirstWord(grid_->TextMatrix(r, kPost)),
                                        !grid_->TextMatrix(r, kDraft).isEmpty(), !grid_->TextMatrix(r, kView).isEmpty())) {
     case HandlerData::SaveResult::DepartmentGone: SayDepartmentGone(); return;
+    case HandlerData::SaveResult::PositionGone: SayPositionGone(); return;
     case HandlerData::SaveResult::ChangedMeanwhile: Refused(Sql::Update::ChangedMeanwhile); return;
     case HandlerData::SaveResult::Gone: Refused(Sql::Update::Gone); return;
     case HandlerData::SaveResult::Saved: break;
@@ -397,7 +392,27 @@ void frm合同事务处理人设置::保存() {
     ShowRow(r, LineOf(*stored));
 }
 
-void frm合同事务处理人设置::SayDepartmentGone() { MsgBox(QStringLiteral("该部门已不存在")); }
+// The handler of row r as the row showed it when it was read (before any typing).
+HandlerData::Handler frm合同事务处理人设置::ReadOf(int r) const {
+    const QStringList shown = typed_->ReadOf(r);  // department, position, holder, rights
+    HandlerData::Handler read;
+    read.id = RowId(r);
+    read.dept = FirstWord(shown.value(0));
+    read.post = FirstWord(shown.value(1));
+    read.draft = !shown.value(3).isEmpty();
+    read.view = !shown.value(4).isEmpty();
+    return read;
+}
+
+// Nothing was written: said, and the handlers read again, the rows typed kept.
+void frm合同事务处理人设置::SayDepartmentGone() {
+    MsgBox(QStringLiteral("该部门已不存在"));
+    ReadAgainKeepingTyped();
+}
+void frm合同事务处理人设置::SayPositionGone() {
+    MsgBox(QStringLiteral("该岗位已不存在"));
+    ReadAgainKeepingTyped();
+}
 
 bool frm合同事务处理人设置::Refused(Sql::Update outcome) {
     if (outcome == Sql::Update::Gone) MsgBox(QStringLiteral("该合同事务处理人已不存在"));
@@ -420,12 +435,12 @@ QString frm合同事务处理人设置::Confirmation(const QString& verb) const 
 
 bool frm合同事务处理人设置::终止() {
     if (MsgBox(Confirmation(kEndText), vbYesNo) != vbYes) return false;
-    return !Refused(HandlerData::EndHandler(RowId(grid_->Row()), QDate::currentDate()));
+    return !Refused(HandlerData::EndHandler(ReadOf(grid_->Row()), QDate::currentDate()));
 }
 
 bool frm合同事务处理人设置::恢复() {
     if (MsgBox(Confirmation(kRestoreText), vbYesNo) != vbYes) return false;
-    return !Refused(HandlerData::RestoreHandler(RowId(grid_->Row())));
+    return !Refused(HandlerData::RestoreHandler(ReadOf(grid_->Row())));
 }
 
 // Steps through the rows whose holder contains the search text, from the row after the

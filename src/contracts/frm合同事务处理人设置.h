@@ -76,7 +76,9 @@ private:
     // Says that the department picked for the current row was ended or deleted by
     // another: nothing was written, the row keeps what was picked, and the picker reads
     // the departments again when it is next opened.
+    HandlerData::Handler ReadOf(int r) const;
     void SayDepartmentGone();
+    void SayPositionGone();
     // The picker's departments read as stored now and made into its tree: at each
     // opening. A read that fails leaves the tree as it was, closed.
     void BuildTree();

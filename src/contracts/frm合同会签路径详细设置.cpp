@@ -267,14 +267,11 @@ void frm合同会签路径详细设置::ShowStep(int r) {
     if (isStep) ShowRow(r, d);
 }
 
-// The tree is read and made at its first opening; one that cannot be read stays hidden
-// and is read again at the next.
+// The tree shows the departments as stored at each opening: read afresh, made anew only
+// when they changed (the nodes opened and the one selected kept where they still exist);
+// one that cannot be read stays hidden.
 void frm合同会签路径详细设置::Command10_Click() {
-    if (!treeMade_) {
-        tree_->ClearNodes();
-        depts_->LoadDepartments();
-        treeMade_ = true;
-    }
+    if (!tree_->isVisible()) depts_->Refresh();
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
 }
@@ -322,10 +319,13 @@ void frm合同会签路径详细设置::Command9_Click() {
         case RouteStepData::StepSave::PositionTaken: MsgBox(QStringLiteral("此岗位信息已存在！"), vbInformation, kSystemTip); break;
         case RouteStepData::StepSave::RouteGone: MsgBox(QStringLiteral("该会签路径已不存在"), vbInformation, kSystemTip); break;
         case RouteStepData::StepSave::StepGone: MsgBox(QStringLiteral("该会签环节已不存在"), vbInformation, kSystemTip); break;
+        case RouteStepData::StepSave::DepartmentGone: MsgBox(QStringLiteral("该部门已不存在"), vbInformation, kSystemTip); break;
+        case RouteStepData::StepSave::PositionGone: MsgBox(QStringLiteral("该岗位已不存在"), vbInformation, kSystemTip); break;
         default: SayChangedMeanwhile(kSystemTip); break;
         }
-        // Nothing was written: the steps are read again, what is typed stays.
+        // Nothing was written: the steps (and an open tree) are read again, what is typed stays.
         LoadRouteSteps(true);
+        if (tree_->isVisible()) depts_->Refresh();
         return;
     }
     if (adding) {

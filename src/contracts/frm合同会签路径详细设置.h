@@ -83,7 +83,6 @@ private:
     AddMode addMode_;
     QString key_;          // 路径编号
     bool single_ = false;  // a single-level route
-    bool treeMade_ = false;  // the department tree was read and made
     qint64 shownStep_ = 0;              // the step the editor shows (its row may be gone)
     RouteStepData::Step shownRead_;     // that step as the editor was filled from it
     QHash<qint64, int> storedNumber_;   // the number of each step listed, as stored

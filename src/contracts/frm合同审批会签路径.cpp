@@ -131,7 +131,6 @@ void frm合同审批会签路径::Form_Load() {
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     grid_->setRows(2);
     grid_->setColWidth(kId, 0);
-    LoadDocumentKinds();
     // Coming back to the sheet from another window reads the routes again.
     OnReturn([this] { 刷新路径(); });
 }
@@ -144,11 +143,11 @@ QString frm合同审批会签路径::TypeCode() const { return KeyedDialog::TagO
 
 qint64 frm合同审批会签路径::RowId(int r) const { return grid_->TextMatrix(r, kId).toLongLong(); }
 
-void frm合同审批会签路径::LoadDocumentKinds() {
+// The kinds in use, as read at the panel's opening.
+void frm合同审批会签路径::ShowDocumentKinds(const QList<ContractRouteData::DocumentKind>& kinds) {
     list1_->clear();
     list1_->addItem(kNone);
-    for (const ContractRouteData::DocumentKind& k : ContractRouteData::LoadDocumentKinds())
-        list1_->addItem(k.code + QLatin1Char(' ') + k.name);
+    for (const ContractRouteData::DocumentKind& k : kinds) list1_->addItem(k.code + QLatin1Char(' ') + k.name);
     list1_->setCurrentRow(0);
 }
 
@@ -501,7 +500,10 @@ void frm合同审批会签路径::OpenSeal() {
 // The panel opens on the route of the current row once the kind linked to it is read.
 void frm合同审批会签路径::OpenDocumentPanel() {
     const int r = grid_->Row();
+    // The kinds are read at every opening: one another withdrew or added meanwhile shows so.
+    const auto kinds = ContractRouteData::LoadDocumentKinds();
     const auto kind = ContractRouteData::RouteDocument(grid_->TextMatrix(r, kNumber));
+    ShowDocumentKinds(kinds);
     documentRoute_ = RowId(r);
     documentRead_ = kind;
     grid_->setEnabled(false);
@@ -540,9 +542,17 @@ void frm合同审批会签路径::Command2_Click() {
         // The kind is linked to the route the panel was opened on, wherever the rows
         // have moved since, over the link the panel read: one another changed meanwhile,
         // or a route another deleted, is said and the routes are read again.
-        const Sql::Update linked = ContractRouteData::LinkDocument(documentRoute_, documentRead_, kind);
-        if (linked == Sql::Update::Gone || linked == Sql::Update::ChangedMeanwhile) {
-            if (linked == Sql::Update::Gone) MsgBox(kRouteGone);
+        const ContractRouteData::Link linked = ContractRouteData::LinkDocument(documentRoute_, documentRead_, kind);
+        if (linked == ContractRouteData::Link::KindGone) {
+            // Nothing written: the kinds are read again, the panel stays open on the route.
+            MsgBox(QStringLiteral("该文件名称已不存在"));
+            const auto kinds = ContractRouteData::LoadDocumentKinds();
+            ShowDocumentKinds(kinds);
+            ShowRouteDocument(documentRead_);
+            return;
+        }
+        if (linked == ContractRouteData::Link::RouteGone || linked == ContractRouteData::Link::ChangedMeanwhile) {
+            if (linked == ContractRouteData::Link::RouteGone) MsgBox(kRouteGone);
             else SayChangedMeanwhile(QString());
             CloseDocumentPanel();
             刷新路径();

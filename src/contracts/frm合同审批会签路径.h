@@ -53,7 +53,7 @@ protected:
 private:
     void Check1_Click();
     void ShowRoutes(const QList<ContractRouteData::Route>& routes);
-    void LoadDocumentKinds();
+    void ShowDocumentKinds(const QList<ContractRouteData::DocumentKind>& kinds);
     void ShowRouteDocument(const std::optional<ContractRouteData::DocumentKind>& kind);
     void MSFlexGrid1_Click();
     void SaveRow();

@@ -38,6 +38,7 @@ QString TrimBlanks(const QString& text) {
 QString PublicText(bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); }
 
 const QString kTypeGone = QStringLiteral("该合同类型已不存在");
+const QString kSubjectGone = QStringLiteral("该科目已不存在");
 
 bool Registered(const char* screen) { return Screens::IsRegistered(QString::fromUtf8(screen)); }
 }
@@ -323,9 +324,16 @@ void frm合同类型设置::Command1_Click() {
     const std::optional<QString> subject = text3_->text().isEmpty() ? std::nullopt : std::optional<QString>(CodeOf(text3_->text()));
 
     if (addMode_.On()) {
-        if (ContractTypeData::AddContractType(t, subject) == ContractTypeData::AddResult::CodeTaken) {
+        switch (ContractTypeData::AddContractType(t, subject)) {
+        case ContractTypeData::AddResult::CodeTaken:
             MsgBox(text1_->text() + QStringLiteral("编号已经存在，请输入新的合同类型编号"));
             return;
+        case ContractTypeData::AddResult::SubjectGone:
+            // Nothing written: the types are read again, the new type's typing kept.
+            MsgBox(kSubjectGone, vbInformation);
+            RefreshList();
+            return;
+        case ContractTypeData::AddResult::Added: break;
         }
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
@@ -357,11 +365,15 @@ void frm合同类型设置::Command1_Click() {
     // another changed meanwhile, or a type another deleted, is said; the typing stays and
     // the types are read again.
     switch (ContractTypeData::UpdateContractType(shown_, t, subject)) {
-    case Sql::Update::Gone:
+    case ContractTypeData::TypeSave::Gone:
         MsgBox(kTypeGone, vbInformation);
         RefreshList();
         return;
-    case Sql::Update::ChangedMeanwhile:
+    case ContractTypeData::TypeSave::SubjectGone:
+        MsgBox(kSubjectGone, vbInformation);
+        RefreshList();
+        return;
+    case ContractTypeData::TypeSave::ChangedMeanwhile:
         SayChangedMeanwhile(QString());
         RefreshList();
         return;

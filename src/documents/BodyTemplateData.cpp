@@ -52,6 +52,21 @@ QList<Picture> LoadPictures(qint64 templateId) {
                      {templateId}, [](const Sql::Row& r) { return Picture{r.Text(0), r.Value(1).toByteArray()}; });
 }
 
+namespace {
+// The content column as the dialog read it, for a comparison in the database: an empty
+// content, whether read as null or as zero bytes (a zero-byte value reads back as a null
+// array on the embedded database), matches a stored null and a stored empty value alike.
+struct ReadContent {
+    QVariant value;      // bound for "模板内容 = ?"
+    int empty = 0;       // 1: a stored null matches too
+};
+ReadContent AsRead(const QVariant& stored) {
+    const bool empty = stored.isNull() || (stored.typeId() == QMetaType::QString ? stored.toString().isEmpty() : stored.toByteArray().isEmpty());
+    if (empty) return {QVariant(QByteArray("", 0)), 1};
+    return {stored, 0};
+}
+}
+
 Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& read) {
     const QByteArray content = EncodeContent(request.content);
     const bool html = request.type == kHtml;
@@ -78,10 +93,10 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
         // The content is written only over the one the dialog read (or one already as the
         // user saves it), compared by the database, so that a large content is not read
         // back; the write that changes nothing holds the row for the rest of the transaction.
-        const bool readNull = read->stored.isNull();
+        const ReadContent asRead = AsRead(read->stored);
         if (Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE ID = ? AND 行政文件ID = ?"
                                         " AND (模板内容 = ? OR 模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
-                         {id, request.kindId, readNull ? QVariant(content) : read->stored, content, readNull ? 1 : 0}) == 0)
+                         {id, request.kindId, asRead.value, content, asRead.empty}) == 0)
             return {Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND 行政文件ID = ?"), {id, request.kindId})
                         ? TemplateSave::ChangedMeanwhile
                         : TemplateSave::Gone};
@@ -117,10 +132,10 @@ TemplateDelete DeleteTemplate(const Template& read) {
         tx.Commit();
         return TemplateDelete::Gone;
     }
-    const bool readNull = read.stored.isNull();
+    const ReadContent content = AsRead(read.stored);
     const bool asRead = Sql::Same(Sql::As::Text, stored->first, read.title) && Sql::Same(Sql::As::Trimmed, stored->second, read.type) &&
                         Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND (模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
-                                    {read.id, readNull ? QVariant(QByteArray("", 0)) : read.stored, readNull ? 1 : 0});
+                                    {read.id, content.value, content.empty});
     if (!asRead) {
         tx.Commit();
         return TemplateDelete::ChangedMeanwhile;

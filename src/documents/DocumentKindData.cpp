@@ -133,6 +133,10 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule) {
     if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
                     {kind.code}))
         return KindSave::CodeTaken;
+    // The type the kind goes under is still stored (types never end), held until the insert
+    // commits: another console's delete of it waits.
+    if (!Sql::CodesNotStored(QStringLiteral("XZ文件类型"), QStringLiteral("类型编号"), {kind.typeCode}).isEmpty())
+        return KindSave::TypeGone;
     kind.id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 审批文件, 公用, 设置日期)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -205,8 +209,17 @@ KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& rea
     return KindSave::Saved;
 }
 
-bool SetShared(qint64 id, bool shared) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 公用 = ? WHERE ID = ?"), {Bit(shared), id}) > 0;
+Sql::Update SetShared(const DocKind& read, bool shared) {
+    // The tick goes only on the kind as the window shows it.
+    return Sql::UpdateAsRead(QStringLiteral("XZ文件名称"), QStringLiteral("ID = ?"), {read.id},
+                             {{QStringLiteral("文件编号"), Sql::As::Text, read.code},
+                              {QStringLiteral("文件名称"), Sql::As::Trimmed, read.name},
+                              {QStringLiteral("文件类型"), Sql::As::Text, read.typeCode},
+                              {QStringLiteral("流程类型"), Sql::As::Trimmed, read.flow},
+                              {QStringLiteral("是否公告"), Sql::As::Flag, read.announcement},
+                              {QStringLiteral("是否通知"), Sql::As::Flag, read.notice},
+                              {QStringLiteral("审批文件"), Sql::As::Flag, read.approval}},
+                             {{QStringLiteral("公用"), Sql::As::Flag, read.shared, shared, Bit(shared)}});
 }
 
 KindDelete DeleteKind(const DocKind& read, const QList<qint64>& files) {

@@ -2,6 +2,8 @@
 // Document types (XZ文件类型), document kinds (XZ文件名称), the numbering rule of a
 // kind (编码规则) and the custom-document switch (SystemSetup). Codes and names are
 // stored trimmed. Every function runs on the shared connection and throws DbError.
+#include "db/Saving.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -58,7 +60,7 @@ TypeDelete DeleteType(const DocType& read);
 // The kinds of a type, by code.
 QList<DocKind> LoadKinds(const QString& typeCode);
 std::optional<DocKind> LoadKind(qint64 id);
-enum class KindSave { Saved, CodeTaken, NotFound, ChangedMeanwhile };
+enum class KindSave { Saved, CodeTaken, NotFound, ChangedMeanwhile, TypeGone /* the kind's type was deleted meanwhile */ };
 // Inserts a kind under its typeCode together with its numbering rule, in one
 // transaction; kind.id receives the new ID. CodeTaken: a kind of that code exists.
 KindSave AddKind(DocKind& kind, const NumberingRule& rule);
@@ -71,7 +73,7 @@ KindSave AddKind(DocKind& kind, const NumberingRule& rule);
 // receives the stored row.
 KindSave UpdateKind(const DocKind& read, DocKind& kind, const NumberingRule& readRule, const NumberingRule& rule);
 // Sets 公用 of a kind; false when the kind does not exist.
-bool SetShared(qint64 id, bool shared);
+Sql::Update SetShared(const DocKind& read, bool shared);
 enum class KindDelete { Deleted, NotFound, ChangedMeanwhile };
 // Deletes the kind `read` (found by its ID) and everything that hangs on it (its rule, its
 // attachment files and the rows of the tables registered below), in one transaction, only

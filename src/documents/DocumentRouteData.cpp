@@ -91,13 +91,19 @@ std::optional<Switches> LoadSwitches(const QString& kind) {
                       [](const Sql::Row& r) { return Switches{r.Flag(0), r.Flag(1)}; });
 }
 
-bool SetChangePath(const QString& kind, bool on) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 修改路径 = ? WHERE 文件编号 = ?"), {Bit(on), kind}) > 0;
+namespace {
+// A switch of the kind the screen is keyed for, turned from what the screen showed: the
+// kind's code is its key; another's turn of the same switch meanwhile refuses it.
+Sql::Update SetSwitch(const QString& kind, const char* column, bool on) {
+    return Sql::UpdateAsRead(QStringLiteral("XZ文件名称"), QStringLiteral("文件编号 = ?"), {kind},
+                             {{QStringLiteral("文件编号"), Sql::As::Text, kind}},
+                             {{QString::fromUtf8(column), Sql::As::Flag, !on, on, Bit(on)}});
+}
 }
 
-bool SetHeadApproves(const QString& kind, bool on) {
-    return Sql::Execute(QStringLiteral("UPDATE XZ文件名称 SET 部门主管审批 = ? WHERE 文件编号 = ?"), {Bit(on), kind}) > 0;
-}
+Sql::Update SetChangePath(const QString& kind, bool on) { return SetSwitch(kind, "修改路径", on); }
+
+Sql::Update SetHeadApproves(const QString& kind, bool on) { return SetSwitch(kind, "部门主管审批", on); }
 
 StepAdd AddStep(const QString& kind, const StepValues& v, bool numberProposed) {
     StepAdd out;

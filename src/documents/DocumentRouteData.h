@@ -34,10 +34,11 @@ struct Switches {
     bool headApproves = false;  // 部门主管审批
 };
 std::optional<Switches> LoadSwitches(const QString& kind);
-// Set 修改路径 / 部门主管审批 of the kind to the user's tick; false (nothing written) when
-// the kind is no longer stored.
-bool SetChangePath(const QString& kind, bool on);
-bool SetHeadApproves(const QString& kind, bool on);
+// Set 修改路径 / 部门主管审批 of the kind to the user's tick, over the switch as the screen
+// showed it (the other way): Gone (nothing written) when the kind is no longer stored;
+// ChangedMeanwhile when another turned it meanwhile.
+Sql::Update SetChangePath(const QString& kind, bool on);
+Sql::Update SetHeadApproves(const QString& kind, bool on);
 
 // What a step is made of when it is saved from the boxes of the route screen.
 struct StepValues {

@@ -593,9 +593,10 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
     const bool adding = kindsAdd_.On();
     int r = grid2_->EditedRow();  // the row of the kind on show
     if (adding) {
-        if (AddKind(k, rule) == KindSave::CodeTaken) {
-            MsgBox(k.code + QStringLiteral("编号已经存在，请输入新的文件编号"));
-            return;
+        switch (AddKind(k, rule)) {
+        case KindSave::CodeTaken: MsgBox(k.code + QStringLiteral("编号已经存在，请输入新的文件编号")); return;
+        case KindSave::TypeGone: TypeGoneUnderKind(); return;
+        default: break;
         }
         r = grid2_->Rows();
         grid2_->setRows(r + 1);
@@ -627,6 +628,15 @@ void FrmXZ文件类型及名称设置::Command5_Click() {
 
 // The kind shown was deleted by another meanwhile: said, and the type's kinds are read
 // again; no kind is shown.
+// The type of the kind being added was deleted meanwhile: nothing written, said, and the
+// types read again; the new kind's typing stays.
+void FrmXZ文件类型及名称设置::TypeGoneUnderKind() {
+    MsgBox(QStringLiteral("该文件类型已不存在"));
+    const QList<DocType> types = LoadTypes();
+    FillTypes(types);
+    grid1_->ClearEditedRow();
+}
+
 void FrmXZ文件类型及名称设置::KindGone() {
     MsgBox(QStringLiteral("该文件名称已不存在"));
     const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
@@ -662,10 +672,22 @@ void FrmXZ文件类型及名称设置::Check6_Click() {
     const bool shared = check6_->isChecked();
     // Written only on the kind shown: one another deleted meanwhile is said, nothing is
     // written, and the kinds are read again.
-    if (!SetShared(shownKind_->id, shared)) {
+    switch (SetShared(*shownKind_, shared)) {
+    case Sql::Update::Gone:
         check6_->setChecked(!shared);
         KindGone();
         return;
+    case Sql::Update::ChangedMeanwhile: {
+        // Nothing written: said once, the kinds read again and the kind shown as stored.
+        check6_->setChecked(!shared);
+        SayChangedMeanwhile();
+        const QList<DocKind> kinds = shownType_ ? LoadKinds(shownType_->code) : QList<DocKind>();
+        ClearKind();
+        EditedRecord::Of(grid2_)->ShowNone();
+        ShowKinds(kinds);
+        return;
+    }
+    default: break;
     }
     shownKind_->shared = shared;
     const int r = grid2_->EditedRow();

@@ -60,6 +60,7 @@ private:
     void ShowKinds(const QList<DocumentKindData::DocKind>& kinds);
     void ClearKind();
     void KindGone();
+    void TypeGoneUnderKind();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

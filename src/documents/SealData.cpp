@@ -111,9 +111,23 @@ QString NewCode() {
     return code;
 }
 
+namespace {
+// The seal's department is stored and in use, its position stored (the register lists a
+// department's positions ended ones included, so an ended one may be kept; only one
+// another deleted is refused), each held until the save commits.
+bool DepartmentLive(const QString& dept) {
+    return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {dept}, Sql::Holding::LiveRow).isEmpty();
+}
+bool PositionStored(const QString& post) {
+    return Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {post}, Sql::Holding::AnyRow).isEmpty();
+}
+}
+
 AddResult AddSeal(const NewSeal& s, qint64* id, QString* code) {
     Sql::Transaction tx;
     if (NameTaken(s.name)) return AddResult::NameTaken;
+    if (!DepartmentLive(s.dept)) return AddResult::DepartmentGone;
+    if (!PositionStored(s.post)) return AddResult::PositionGone;
     const QString newCode = NewCode();
     const qint64 newId = Sql::InsertGetId(
         QStringLiteral("INSERT INTO XZ印章设置 (编号, 名称, 高度, 宽度, 部门, 岗位, 文件) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -124,13 +138,23 @@ AddResult AddSeal(const NewSeal& s, qint64* id, QString* code) {
     return AddResult::Added;
 }
 
-Sql::Update UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now) {
+SealSave UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now) {
     using Sql::As;
-    return Sql::UpdateChanged(QStringLiteral("XZ印章设置"), QStringLiteral("ID = ?"), {id},
+    Sql::Transaction tx;
+    // A department or position picked anew must still be there (the department in use).
+    if (!Sql::Same(As::Text, read.dept, now.dept) && !DepartmentLive(now.dept)) return SealSave::DepartmentGone;
+    if (!Sql::Same(As::Text, read.post, now.post) && !PositionStored(now.post)) return SealSave::PositionGone;
+    const Sql::Update u = Sql::UpdateChanged(QStringLiteral("XZ印章设置"), QStringLiteral("ID = ?"), {id},
                               {{QStringLiteral("高度"), As::Number, read.height, now.height},
                                {QStringLiteral("宽度"), As::Number, read.width, now.width},
                                {QStringLiteral("部门"), As::Text, read.dept, now.dept},
                                {QStringLiteral("岗位"), As::Text, read.post, now.post}});
+    tx.Commit();
+    switch (u) {
+    case Sql::Update::Gone: return SealSave::Gone;
+    case Sql::Update::ChangedMeanwhile: return SealSave::ChangedMeanwhile;
+    default: return SealSave::Saved;
+    }
 }
 
 Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason) {

@@ -64,9 +64,15 @@ struct NewSeal {
     QString dept, post;
     QByteArray picture;
 };
-enum class AddResult { Added, NameTaken };
-// Inserts the seal with a new unused code, unless its name is taken (checked in the
-// same transaction). id and code receive the new row's values.
+enum class AddResult {
+    Added,
+    NameTaken,
+    DepartmentGone,  // the department picked was ended or deleted meanwhile: nothing written
+    PositionGone,    // the position picked was deleted meanwhile: nothing written
+};
+// Inserts the seal with a new unused code, unless its name is taken or its department
+// (in use) or position is no longer stored (checked in the same transaction). id and code
+// receive the new row's values.
 AddResult AddSeal(const NewSeal& seal, qint64* id = nullptr, QString* code = nullptr);
 // What a save of a seal writes: its size, department and position.
 struct SealEdit {
@@ -76,8 +82,11 @@ struct SealEdit {
 // Writes what the user changed of size, department and position (`now`) over the seal
 // as the window read it (`read`): a field left alone keeps what is stored now; a field
 // the user changed that another changed meanwhile refuses the save (ChangedMeanwhile,
-// nothing written); Gone when the seal is no longer stored.
-Sql::Update UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now);
+// nothing written); Gone when the seal is no longer stored. A department picked anew
+// must be stored and in use, a position picked anew stored (DepartmentGone,
+// PositionGone: nothing written).
+enum class SealSave { Saved, ChangedMeanwhile, Gone, DepartmentGone, PositionGone };
+SealSave UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now);
 enum class Termination {
     Terminated,         // the seal in use ends on that day with the reason
     AlreadyTerminated,  // another ended it meanwhile: its date and reason stay

@@ -12,6 +12,17 @@ namespace {
 QVariant PostsValue(const QString& text) { return Sql::TextOrNull(text); }
 // The codes are stored only together with names: without names both are Null.
 QVariant CodesValue(const Level& level) { return level.posts.isEmpty() ? Sql::NullText() : Sql::TextOrNull(level.codes); }
+// The positions a level gains (codes joined with "|") that are no longer stored or in use,
+// read held until the save commits: another console's end or delete of one waits.
+QStringList PositionsGone(const QString& readCodes, const Level& level) {
+    if (level.posts.isEmpty()) return {};
+    const QStringList before = readCodes.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList added;
+    for (const QString& c : level.codes.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        if (!before.contains(c) && !added.contains(c)) added << c;
+    if (added.isEmpty()) return {};
+    return Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), added, Sql::Holding::LiveRow);
+}
 bool NameTaken(const QString& name) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度")) + QStringLiteral(" WHERE 紧急程度 = ?"),
                        {name});
@@ -36,6 +47,7 @@ LevelSave AddLevel(Level& level) {
     // The name and the last place as stored, both held until the insert commits: another
     // console adding a level at the same moment waits, then takes the next place.
     if (NameTaken(level.name)) return LevelSave::NameTaken;
+    if (!PositionsGone(QString(), level).isEmpty()) return LevelSave::PositionGone;
     const int order = NextCode::NextNumber(
         Sql::Scalar(QStringLiteral("SELECT MAX(序) FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度"))), QStringLiteral("序"));
     level.id = Sql::InsertGetId(
@@ -48,10 +60,15 @@ LevelSave AddLevel(Level& level) {
 
 LevelSave UpdateLevel(const Level& read, const Level& level) {
     const QString codes = level.posts.isEmpty() ? QString() : level.codes;
-    switch (Sql::UpdateChanged(QStringLiteral("XZ紧急程度"), QStringLiteral("ID = ?"), {read.id},
+    Sql::Transaction tx;
+    // A position the user ticked anew must be stored and in use.
+    if (!PositionsGone(read.codes, level).isEmpty()) return LevelSave::PositionGone;
+    const Sql::Update u = Sql::UpdateChanged(QStringLiteral("XZ紧急程度"), QStringLiteral("ID = ?"), {read.id},
                                {{QStringLiteral("时限"), Sql::As::Number, read.hours, level.hours},
                                 {QStringLiteral("岗位"), Sql::As::Text, read.posts, level.posts, PostsValue(level.posts)},
-                                {QStringLiteral("岗位编号"), Sql::As::Text, read.codes, codes, CodesValue(level)}})) {
+                                {QStringLiteral("岗位编号"), Sql::As::Text, read.codes, codes, CodesValue(level)}});
+    tx.Commit();
+    switch (u) {
     case Sql::Update::Gone: return LevelSave::NotFound;
     case Sql::Update::ChangedMeanwhile: return LevelSave::ChangedMeanwhile;
     default: return LevelSave::Saved;
@@ -226,8 +243,15 @@ Periods LoadPeriods() {
     return p;
 }
 
-bool SavePeriods(const Periods& read, const Periods& now) {
+PeriodSave SavePeriods(const Periods& read, const Periods& now) {
     Sql::Transaction tx;
+    // A position picked anew must be stored and in use, held until the save commits.
+    QStringList picked;
+    for (const auto& [r, n] : {std::pair(read.urgent, now.urgent), std::pair(read.normal, now.normal)})
+        if (!n.post.isEmpty() && !Sql::Same(Sql::As::Text, r.post, n.post) && !picked.contains(n.post)) picked << n.post;
+    if (!picked.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), picked, Sql::Holding::LiveRow).isEmpty())
+        return PeriodSave::PositionGone;
     const auto save = [](const QString& name, const Period& read, const Period& now) {
         const QList<Sql::Field> fields{
             {QStringLiteral("时间长度"), Sql::As::Number, read.hours, now.hours, now.hours.trimmed().toInt()},
@@ -244,10 +268,10 @@ bool SavePeriods(const Periods& read, const Periods& now) {
             return Sql::Update::Saved;
         return Sql::UpdateChanged(QStringLiteral("紧急程度时间段设置"), QStringLiteral("名称 = ?"), {name}, fields);
     };
-    if (save(QStringLiteral("紧急"), read.urgent, now.urgent) == Sql::Update::ChangedMeanwhile) return false;
-    if (save(QStringLiteral("一般"), read.normal, now.normal) == Sql::Update::ChangedMeanwhile) return false;
+    if (save(QStringLiteral("紧急"), read.urgent, now.urgent) == Sql::Update::ChangedMeanwhile) return PeriodSave::ChangedMeanwhile;
+    if (save(QStringLiteral("一般"), read.normal, now.normal) == Sql::Update::ChangedMeanwhile) return PeriodSave::ChangedMeanwhile;
     tx.Commit();
-    return true;
+    return PeriodSave::Saved;
 }
 
 }

@@ -32,6 +32,7 @@ enum class LevelSave {
     NameTaken,
     NotFound,          // the level is no longer stored: nothing written
     ChangedMeanwhile,  // a value the user changed holds another's value now: nothing written
+    PositionGone,      // a position ticked anew was ended or deleted meanwhile: nothing written
 };
 // Inserts a level at the end of the list (序 = the largest 序 + 1); level.id and
 // level.order receive the stored values. NameTaken: a level of that name exists.
@@ -107,8 +108,10 @@ Periods LoadPeriods();
 // Writes what the user changed of both rows (a missing row is created) in one
 // transaction: 时间长度 and 岗位 (Null when post is empty), each only while it still holds
 // what the window read (`read`; a missing row reads as "0" and no post). Other columns
-// are left as they are. False, and nothing written, when another changed a value the
-// user changed.
-bool SavePeriods(const Periods& read, const Periods& now);
+// are left as they are. ChangedMeanwhile, and nothing written, when another changed a
+// value the user changed; PositionGone when a position picked anew is no longer stored
+// or in use (checked and held in the save's transaction).
+enum class PeriodSave { Saved, ChangedMeanwhile, PositionGone };
+PeriodSave SavePeriods(const Periods& read, const Periods& now);
 
 }

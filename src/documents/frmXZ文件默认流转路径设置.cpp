@@ -207,11 +207,14 @@ void frmXZ文件默认流转路径设置::LoadDepartments(const QList<DeptPostTr
 
 // A tick is written at once, on the kind the screen is keyed for: a kind another deleted
 // meanwhile is said, nothing is written, and the screen reads its kind again.
-void frmXZ文件默认流转路径设置::Check1_Click() {
-    if (!SetChangePath(key_, check1_->isChecked())) KindGone();
-}
-void frmXZ文件默认流转路径设置::Check3_Click() {
-    if (!SetHeadApproves(key_, check3_->isChecked())) KindGone();
+void frmXZ文件默认流转路径设置::Check1_Click() { SwitchRefused(SetChangePath(key_, check1_->isChecked())); }
+void frmXZ文件默认流转路径设置::Check3_Click() { SwitchRefused(SetHeadApproves(key_, check3_->isChecked())); }
+// A switch another turned meanwhile: said once, and the screen reads its kind again.
+void frmXZ文件默认流转路径设置::SwitchRefused(Sql::Update u) {
+    if (u == Sql::Update::Gone) KindGone();
+    if (u != Sql::Update::ChangedMeanwhile) return;
+    SayChangedMeanwhile();
+    Form_Activate();
 }
 void frmXZ文件默认流转路径设置::KindGone() {
     MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);

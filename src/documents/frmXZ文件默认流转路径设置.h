@@ -82,6 +82,7 @@ private:
     void Check1_Click();
     void Check3_Click();
     void KindGone();
+    void SwitchRefused(Sql::Update u);
     // A department or position picked for a step is gone or ended: said (named as the
     // boxes or the tree show it), and the department tree read again, the positions still
     // live keeping their ticks. Nothing else changes: what is typed stays.

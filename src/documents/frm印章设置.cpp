@@ -235,7 +235,7 @@ void frm印章设置::Form_Load() {
     const QList<DeptPostTree::DepartmentEntry> departments =
         DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
     const QList<Seal> seals = ListSeals(QueryFilter());
-    deptTree_->LoadDepartments(departments);
+    deptTree_->Refresh(departments);
     ShowSeals(seals);
 }
 
@@ -386,8 +386,9 @@ void frm印章设置::ShowSeal(int row) {
 // ---- department panel and positions ----
 
 void frm印章设置::OpenDeptPanel(PanelTarget target) {
-    // A department tree that was empty at the load is read again.
-    if (tree_->Count() == 0) deptTree_->LoadDepartments();
+    // The departments as stored now, at every opening (the tree made anew only when they
+    // changed: the open nodes and the one selected kept where they still exist).
+    deptTree_->Refresh();
     panelTarget_ = target;
     picture4_->show();
     picture4_->raise();
@@ -518,9 +519,11 @@ void frm印章设置::SaveNew() {
     seal.post = CodeOf(text6_->text());
     if (!SaveFileToField(seal.picture, viewer_->ChosenPath())) return;  // the helper has shown why
     qint64 id = 0;
-    if (AddSeal(seal, &id) == AddResult::NameTaken) {
-        MsgBox(taken);
-        return;
+    switch (AddSeal(seal, &id)) {
+    case AddResult::NameTaken: MsgBox(taken); return;
+    case AddResult::DepartmentGone: SayPickGone(QStringLiteral("该部门已不存在")); return;
+    case AddResult::PositionGone: SayPickGone(QStringLiteral("该岗位已不存在")); return;
+    case AddResult::Added: break;
     }
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
@@ -555,13 +558,14 @@ void frm印章设置::SaveEdit() {
     now.post = CodeOf(text6_->text());
     const qint64 id = shownId_;
     switch (UpdateSeal(id, read_, now)) {
-    case Sql::Update::Gone:
+    case SealSave::Gone:
         MsgBox(QStringLiteral("该印章已不存在"));
         印章列表();
         return;
-    case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
-    case Sql::Update::Saved:
-    case Sql::Update::Unchanged: break;
+    case SealSave::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case SealSave::DepartmentGone: SayPickGone(QStringLiteral("该部门已不存在")); return;
+    case SealSave::PositionGone: SayPickGone(QStringLiteral("该岗位已不存在")); return;
+    case SealSave::Saved: break;
     }
     read_ = now;
     EditedRecord::Of(grid_)->ClearTyped();
@@ -580,6 +584,14 @@ void frm印章设置::SaveEdit() {
         WriteRow(row, grid_->TextMatrix(row, kColNo).toInt(), *stored);
         ShowSeal(row);
     });
+}
+
+// Nothing was written: said, and the department tree (and the positions of the department
+// picked) read again; the boxes keep what the user picked.
+void frm印章设置::SayPickGone(const QString& text) {
+    MsgBox(text);
+    deptTree_->Refresh();
+    FillPositions(PositionsOf(CodeOf(text5_->text())));
 }
 
 // ---- termination ----

@@ -51,6 +51,7 @@ private:
     void Command6_Click();
     void SaveNew();
     void SaveEdit();
+    void SayPickGone(const QString& text);
     bool CheckSizeAndKeeper();
     void Command7_Click();
     void Command13_Click();

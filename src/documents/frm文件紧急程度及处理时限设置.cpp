@@ -196,6 +196,13 @@ QVariant frm文件紧急程度及处理时限设置::TypedCells() const {
     return typed;
 }
 
+// A position ticked anew was ended or deleted meanwhile: nothing was written. Said, and a
+// stored level's list read again with what is typed kept (a new level keeps its row).
+void frm文件紧急程度及处理时限设置::SayPositionGone() {
+    MsgBox(QStringLiteral("该岗位已不存在"), vbInformation);
+    if (!addMode_.On()) 读取紧急程度设置();
+}
+
 void frm文件紧急程度及处理时限设置::读取紧急程度设置() { ShowLevels(UrgencyData::LoadLevels()); }
 
 void frm文件紧急程度及处理时限设置::ShowLevels(const QList<UrgencyData::Level>& levels) {
@@ -465,9 +472,10 @@ bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
     }
     level.hours = *hours;
     if (addMode_.On()) {
-        if (UrgencyData::AddLevel(level) == UrgencyData::LevelSave::NameTaken) {
-            Refuse(QStringLiteral("注意：紧急程度不能名称重复"), kName);
-            return false;
+        switch (UrgencyData::AddLevel(level)) {
+        case UrgencyData::LevelSave::NameTaken: Refuse(QStringLiteral("注意：紧急程度不能名称重复"), kName); return false;
+        case UrgencyData::LevelSave::PositionGone: SayPositionGone(); return false;
+        default: break;
         }
         // Stored: the new row shows the level as written, then the list is read again.
         grid_->setTextMatrix(r, kName, level.name);
@@ -495,6 +503,7 @@ bool frm文件紧急程度及处理时限设置::SaveRow(int r) {
         SayChangedMeanwhile(QString());
         读取紧急程度设置();
         return false;
+    case UrgencyData::LevelSave::PositionGone: SayPositionGone(); return false;
     default: break;
     }
     grid_->setTextMatrix(r, kHours, HoursText(level.hours));

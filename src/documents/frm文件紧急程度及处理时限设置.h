@@ -28,6 +28,7 @@ public:
 
     // Reloads the levels in their order and returns to browse mode.
     void 读取紧急程度设置();
+    void SayPositionGone();
     // Offers every current position in the tree under its department. A department's
     // positions are read and made when it is first opened, or when the picker opens on
     // a row that names one of them, or one of them is looked up by key; the picker

@@ -153,7 +153,8 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 }
 
 void frm紧急程度时间段设置::ShowTree(const QString& target) {
-    if (TreeView2->Count() == 0) tree_->ReloadDepartments();
+    // The departments as stored now, at every opening (made anew only when they changed).
+    tree_->Refresh();
     TreeView2->show();
     TreeView2->raise();
     TreeView2->setProperty("Tag", target);
@@ -197,9 +198,13 @@ void frm紧急程度时间段设置::Command1_Click() {
     now.normal.post = CodeOf(Text4->text());
     // Only what the user changed is written, over the limits as read: a limit another
     // changed meanwhile refuses the save, and the boxes keep what is typed.
-    if (!UrgencyData::SavePeriods(read_, now)) {
-        SayChangedMeanwhile(QString());
+    switch (UrgencyData::SavePeriods(read_, now)) {
+    case UrgencyData::PeriodSave::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+    case UrgencyData::PeriodSave::PositionGone:
+        // Nothing written: the boxes keep what the user picked.
+        MsgBox(QStringLiteral("该岗位已不存在"), vbInformation);
         return;
+    case UrgencyData::PeriodSave::Saved: break;
     }
     read_ = now;
     record_->ClearTyped();

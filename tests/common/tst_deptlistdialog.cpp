@@ -256,7 +256,6 @@ private slots:
         {
             DatabaseHeld held(fx.db);
             Drive::ClearMessages();
-            // A tree of the dialog's own (the contract types) is read when it loads.
             if (QWidget* d = Screens::Load(m.screen)) {
                 KeyedDialog::SetTag(::Find<QLabel>(d, "Label1"), m.key);
                 Screens::ShowModal(m.screen);
@@ -465,6 +464,76 @@ private slots:
 
     // A save whose list cannot be read again: the box says the list was saved, and the
     // new row counts as stored from then on, so that the next save writes it once, not twice.
+    // An entry picked, then ended or deleted by another before "保存": nothing is stored,
+    // one box names it, the list is read again and the entry stays picked. A contract type
+    // never ends: only one deleted is refused.
+    void aPickGoesOnlyUnderWhatIsStillThere_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("refused");
+        for (const char* s : kAllMembers) {
+            const QString screen = QString::fromUtf8(s);
+            const bool types = Of(screen).table == "合同事务处理人合同类型授权";
+            const QString code = Of(screen).picked;
+            const QString table = types ? "合同类型" : "职能部门new", column = types ? "合同类型编号" : "职能部门编号";
+            QTest::addRow("%s, deleted", s) << screen << QStringLiteral("DELETE FROM %1 WHERE %2 = '%3'").arg(table, column, code) << true;
+            if (!types)
+                QTest::addRow("%s, ended", s) << screen
+                                              << QStringLiteral("UPDATE %1 SET 终止日期 = '2026-01-05' WHERE %2 = '%3'").arg(table, column, code)
+                                              << true;
+            QTest::addRow("%s, renamed", s) << screen
+                                            << QStringLiteral("UPDATE %1 SET %2 = '新名' WHERE %3 = '%4'")
+                                                   .arg(table, types ? "合同类型" : "职能部门名称", column, code)
+                                            << false;
+        }
+    }
+    void aPickGoesOnlyUnderWhatIsStillThere() {
+        QFETCH(QString, screen);
+        QFETCH(QString, other);
+        QFETCH(bool, refused);
+        const Member m = Of(screen);
+        ScreenFixture fx;
+        Fixture(fx.db, m, 0);
+        QWidget* d = OpenList(m);
+        PickNew(d, m);
+        const QString entry = Drive::GridColumn(d, "MSFlexGrid1", 1).value(0);
+        QCOMPARE(entry.section(' ', 0, 0), m.picked);
+        OtherAdmin(fx.db).Exec(other);
+        Drive::ClearMessages();
+        Drive::Click(d, "Command2");
+        if (!refused) {
+            QCOMPARE(StoredCodes(fx.db, m), QStringList{m.picked});
+            return;
+        }
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("“%1”已不存在").arg(entry)});
+        QCOMPARE(StoredCodes(fx.db, m), QStringList());
+        QCOMPARE(Drive::GridColumn(d, "MSFlexGrid1", 1), QStringList{entry});
+        QVERIFY(Drive::Typed(d));
+    }
+
+    // The contract types of the handler's tree are read each time the tree is shown: a type
+    // another added or deleted shows so at the next opening, the category opened kept.
+    void typeTreeShowsWhatIsStored() {
+        const Member m = Of("frm合同事务处理人对应合同类型设置");
+        ScreenFixture fx;
+        Fixture(fx.db, m, 1);
+        QWidget* d = OpenList(m);
+        Drive::Click(d, "Command1");
+        Drive::Click(d, "Command5");
+        auto* tree = Drive::Get<TreeView>(d, "TreeView1");
+        QVERIFY(tree->Node("LX T4"));
+        tree->Node("FKHT")->setExpanded(true);
+        Drive::Click(d, "Command5");
+        OtherAdmin other(fx.db);
+        other.Exec("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('T5', '戊', '付款合同')");
+        other.Exec("DELETE FROM 合同类型 WHERE 合同类型编号 = 'T4'");
+        Drive::Click(d, "Command5");
+        QVERIFY(tree->Node("LX T5"));
+        QCOMPARE(tree->Node("LX T5")->parent(), tree->Node("FKHT"));
+        QVERIFY(!tree->Node("LX T4"));
+        QVERIFY(tree->Node("FKHT")->isExpanded());
+    }
+
     void saveWhoseListCannotBeReadAgain_data() { members(); }
     void saveWhoseListCannotBeReadAgain() {
         QFETCH(QString, screen);

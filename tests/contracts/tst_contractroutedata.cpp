@@ -149,15 +149,16 @@ private slots:
         QCOMPARE(ChangeRoute(read, "名", "", false, false), ChangeResult::Gone);
         QCOMPARE(TerminateRoute(read, "8001"), Sql::Update::Gone);
         QCOMPARE(RestoreRoute(read, "8001"), Sql::Update::Gone);
-        QCOMPARE(LinkDocument(id, std::nullopt, {"K1", "发文"}), Sql::Update::Gone);
+        QCOMPARE(LinkDocument(id, std::nullopt, {}), Link::RouteGone);
     }
 
-    // The sheet read route T7-0001 (active, note 旧说明, linked to K1); another changes
+    // The sheet read route T7-0001 (active, note 旧说明, linked to K1 of the kinds K1 发文 and
+    // K2 收文); another changes
     // it meanwhile; the user's change goes only over what the sheet showed.
     void writesOverWhatWasRead_data() {
         QTest::addColumn<QString>("other");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("outcome");  // ChangeResult for a change, Sql::Update otherwise
+        QTest::addColumn<int>("outcome");  // ChangeResult for a change, Sql::Update for an end, Link for a link
         QTest::addColumn<QString>("stored");  // 路径名称|路径说明|单级流转|终止日期|修改人|对应行政文件编号
         const int changed = int(ChangeResult::Changed), refused = int(ChangeResult::ChangedMeanwhile);
         QTest::newRow("rename: another's note and flag kept")
@@ -165,16 +166,27 @@ private slots:
         QTest::newRow("rename over another's name: refused")
             << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "rename" << refused << "他名|旧说明|0|-|OLD|K1";
         QTest::newRow("rename a route another deleted") << "DELETE FROM 合同会签路径设置" << "rename" << int(ChangeResult::Gone) << "";
-        QTest::newRow("terminate: another's name kept")
-            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "terminate" << int(Sql::Update::Saved) << "他名|旧说明|0|2026-03-09|8001|K1";
+        QTest::newRow("terminate: another's link kept")
+            << "UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'K3'" << "terminate" << int(Sql::Update::Saved) << "旧路径|旧说明|0|2026-03-09|8001|K3";
+        // An end acts on the route as the sheet shows it: renamed or given another note or
+        // flag by another, it is refused.
+        QTest::newRow("terminate a route another renamed: refused")
+            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "terminate" << int(Sql::Update::ChangedMeanwhile) << "他名|旧说明|0|-|OLD|K1";
+        QTest::newRow("terminate a route another made single-level: refused")
+            << "UPDATE 合同会签路径设置 SET 单级流转 = 1" << "terminate" << int(Sql::Update::ChangedMeanwhile) << "旧路径|旧说明|1|-|OLD|K1";
         QTest::newRow("terminate a route another terminated: its date kept")
             << "UPDATE 合同会签路径设置 SET 终止日期 = '2026-02-01', 修改人 = '8009'" << "terminate" << int(Sql::Update::ChangedMeanwhile)
             << "旧路径|旧说明|0|2026-02-01|8009|K1";
         QTest::newRow("link over another's link: refused")
-            << "UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'K3', 对应行政文件名称 = '会议'" << "link" << int(Sql::Update::ChangedMeanwhile)
+            << "UPDATE 合同会签路径设置 SET 对应行政文件编号 = 'K3', 对应行政文件名称 = '会议'" << "link" << int(Link::ChangedMeanwhile)
             << "旧路径|旧说明|0|-|OLD|K3";
         QTest::newRow("link: another's name kept")
-            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "link" << int(Sql::Update::Saved) << "他名|旧说明|0|-|OLD|K2";
+            << "UPDATE 合同会签路径设置 SET 路径名称 = '他名'" << "link" << int(Link::Saved) << "他名|旧说明|0|-|OLD|K2";
+        // The kind picked must still be in use.
+        QTest::newRow("link a kind another withdrew: refused")
+            << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-01' WHERE 文件编号 = 'K2'" << "link" << int(Link::KindGone) << "旧路径|旧说明|0|-|OLD|K1";
+        QTest::newRow("link a kind another deleted: refused")
+            << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K2'" << "link" << int(Link::KindGone) << "旧路径|旧说明|0|-|OLD|K1";
     }
     void writesOverWhatWasRead() {
         QFETCH(QString, other);
@@ -183,6 +195,9 @@ private slots:
         QFETCH(QString, stored);
         TestDb db;
         Routes(db, {"T7-0001:1"});
+        db.Script("INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('01', '公文');\n"
+                  "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('K1', '发文', '01');\n"
+                  "INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('K2', '收文', '01');\n");
         db.Exec("UPDATE 合同会签路径设置 SET 路径说明 = '旧说明', 对应行政文件编号 = 'K1', 对应行政文件名称 = '发文'");
         const Route read = LoadRoutes("T7", true).value(0);
         const std::optional<DocumentKind> linked = RouteDocument("T7-0001");
@@ -239,10 +254,11 @@ private slots:
         const qint64 id = db.Value("SELECT ID FROM 合同会签路径设置").toLongLong();
         QVERIFY(!RouteDocument("T7-0001"));
         QVERIFY(!RouteDocument("T7-9999"));
-        QCOMPARE(LinkDocument(id, std::nullopt, {"K1", "发文 正式"}), Sql::Update::Saved);
+        QCOMPARE(LinkDocument(id, std::nullopt, {"K0", "旧文"}), Link::KindGone);
+        QCOMPARE(LinkDocument(id, std::nullopt, {"K1", "发文 正式"}), Link::Saved);
         QCOMPARE(RouteDocument("T7-0001")->name, QStringLiteral("发文 正式"));
         QCOMPARE(LoadRoutes("T7", false).value(0).hasDocument, true);
-        QCOMPARE(LinkDocument(id, RouteDocument("T7-0001"), {}), Sql::Update::Saved);
+        QCOMPARE(LinkDocument(id, RouteDocument("T7-0001"), {}), Link::Saved);
         QVERIFY(Row(db, id).value("对应行政文件编号").isNull());
         QVERIFY(Row(db, id).value("对应行政文件名称").isNull());
         QVERIFY(!RouteDocument("T7-0001"));

@@ -11,6 +11,8 @@ namespace {
 // Type T1 采购 (付款合同, 字 "采", subject 6601, public left null) and its line 钢材
 // (吨, 2 at 3.5, no amount, remark 现货).
 void Fixture(const TestDb& db) {
+    for (const char* subject : {"6601", "6602", "6609"})
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, '费用')", {QString::fromUtf8(subject)});
     db.Script("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES ('T1', '采购', '付款合同', '采', '6601');\n"
               "INSERT INTO 合同类型对应标的模板 (合同类型编号, 标的名称, 计量单位, 标的数量, 标的单价, 标的备注, CzyDH) "
               "VALUES ('T1', '钢材', '吨', 2, 3.5, '现货', '张三');\n");
@@ -50,16 +52,26 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("stored");
         QTest::newRow("another's character and flag kept")
-            << "UPDATE 合同类型 SET 字 = '购', 公用 = 0" << false << int(Sql::Update::Saved) << "采购合同|其他|购|6601|0";
+            << "UPDATE 合同类型 SET 字 = '购', 公用 = 0" << false << int(ContractTypeData::TypeSave::Saved) << "采购合同|其他|购|6601|0";
         QTest::newRow("another's subject kept when none is picked")
-            << "UPDATE 合同类型 SET 对应科目 = '6609'" << false << int(Sql::Update::Saved) << "采购合同|其他|采|6609|-";
+            << "UPDATE 合同类型 SET 对应科目 = '6609'" << false << int(ContractTypeData::TypeSave::Saved) << "采购合同|其他|采|6609|-";
         QTest::newRow("a subject both changed: refused, nothing written")
-            << "UPDATE 合同类型 SET 对应科目 = '6609'" << true << int(Sql::Update::ChangedMeanwhile) << "采购|付款合同|采|6609|-";
+            << "UPDATE 合同类型 SET 对应科目 = '6609'" << true << int(ContractTypeData::TypeSave::ChangedMeanwhile) << "采购|付款合同|采|6609|-";
         QTest::newRow("the name both changed: refused, nothing written")
-            << "UPDATE 合同类型 SET 合同类型 = '外购'" << false << int(Sql::Update::ChangedMeanwhile) << "外购|付款合同|采|6601|-";
-        QTest::newRow("both made the same change") << "UPDATE 合同类型 SET 合同类型 = '采购合同'" << false << int(Sql::Update::Saved)
+            << "UPDATE 合同类型 SET 合同类型 = '外购'" << false << int(ContractTypeData::TypeSave::ChangedMeanwhile) << "外购|付款合同|采|6601|-";
+        QTest::newRow("both made the same change") << "UPDATE 合同类型 SET 合同类型 = '采购合同'" << false << int(ContractTypeData::TypeSave::Saved)
                                                    << "采购合同|其他|采|6601|-";
-        QTest::newRow("the type another deleted") << "DELETE FROM 合同类型" << false << int(Sql::Update::Gone) << "";
+        QTest::newRow("the type another deleted") << "DELETE FROM 合同类型" << false << int(ContractTypeData::TypeSave::Gone) << "";
+        // The subject picked anew must still be in use.
+        QTest::newRow("the subject picked ended by another: refused, nothing written")
+            << "UPDATE 财务科目 SET 终止日期 = '2026-01-01' WHERE 科目代号 = '6602'" << true << int(ContractTypeData::TypeSave::SubjectGone)
+            << "采购|付款合同|采|6601|-";
+        QTest::newRow("the subject picked deleted by another: refused, nothing written")
+            << "DELETE FROM 财务科目 WHERE 科目代号 = '6602'" << true << int(ContractTypeData::TypeSave::SubjectGone)
+            << "采购|付款合同|采|6601|-";
+        QTest::newRow("the subject kept as read, ended by another: saved")
+            << "UPDATE 财务科目 SET 终止日期 = '2026-01-01' WHERE 科目代号 = '6601'" << false << int(ContractTypeData::TypeSave::Saved)
+            << "采购合同|其他|采|6601|-";
     }
     void typeEditOverWhatWasRead() {
         QFETCH(QString, other);
@@ -78,6 +90,32 @@ private slots:
         QCOMPARE(StoredType(db), stored);
     }
 
+    // A type stored without a subject in either form (null or empty), which the window
+    // shows empty alike: saved with the subject box empty, nothing is refused.
+    void anEmptySubjectInAnyFormIsNoChange_data() {
+        QTest::addColumn<QString>("stored");  // 对应科目 as stored
+        QTest::addColumn<QString>("other");   // another's change of the stored form meanwhile
+        QTest::newRow("null, saved empty") << "NULL" << "";
+        QTest::newRow("empty, saved empty") << "''" << "";
+        QTest::newRow("null, another stored it empty") << "NULL" << "UPDATE 合同类型 SET 对应科目 = ''";
+        QTest::newRow("empty, another stored it null") << "''" << "UPDATE 合同类型 SET 对应科目 = NULL";
+    }
+    void anEmptySubjectInAnyFormIsNoChange() {
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE 合同类型 SET 对应科目 = " + stored);
+        const ContractTypeData::ContractType read = ReadType();
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        ContractTypeData::ContractType now = read;
+        now.name = "采购合同";
+        QCOMPARE(int(ContractTypeData::UpdateContractType(read, now, QString())), int(ContractTypeData::TypeSave::Saved));
+        QCOMPARE(StoredType(db).section('|', 0, 0), QStringLiteral("采购合同"));
+        // Deleted as shown, whatever the empty form stored.
+        QCOMPARE(ContractTypeData::DeleteContractType(ReadType() /* read again after the save */), ContractTypeData::DeleteResult::Deleted);
+    }
+
     // The public flag written at once, over the flag as read (a null one reads as public).
     void publicFlagOverWhatWasRead_data() {
         QTest::addColumn<QString>("other");
@@ -90,6 +128,11 @@ private slots:
         QTest::newRow("another cleared it already") << "UPDATE 合同类型 SET 公用 = 0" << false << int(Sql::Update::Saved) << "0";
         QTest::newRow("the type another deleted") << "DELETE FROM 合同类型" << false << int(Sql::Update::Gone) << "";
         QTest::newRow("ticked as it reads: nothing written") << "" << true << int(Sql::Update::Unchanged) << "-";
+        // The tick acts on the type as the window shows it.
+        QTest::newRow("renamed by another: refused, nothing written") << "UPDATE 合同类型 SET 合同类型 = '外购'" << false
+                                                                    << int(Sql::Update::ChangedMeanwhile) << "-";
+        QTest::newRow("its subject changed by another: refused, nothing written") << "UPDATE 合同类型 SET 对应科目 = '6609'" << false
+                                                                                << int(Sql::Update::ChangedMeanwhile) << "-";
     }
     void publicFlagOverWhatWasRead() {
         QFETCH(QString, other);
@@ -177,6 +220,41 @@ private slots:
         now.id = read.id;
         QCOMPARE(int(TemplateLineData::UpdateLine(read, now, "管理员")), outcome);
         QCOMPARE(StoredLine(db), stored);
+    }
+
+    // A remark of two lines, read in one form of line break while the row holds (or
+    // another rewrote it in) the other: the window shows the same text, so a save of the
+    // line with the remark as shown, or a delete, is no change of the remark.
+    void aRemarkInAnotherLineBreakIsNoChange_data() {
+        QTest::addColumn<QString>("read");    // 标的备注 as the window read it
+        QTest::addColumn<QString>("stored");  // as another rewrote it meanwhile
+        QTest::addColumn<bool>("remove");     // the user deletes the line (else saves it with price 4)
+        for (bool remove : {false, true}) {
+            QTest::addRow("CR LF read, LF stored, %s", remove ? "deleted" : "saved") << "现货\r\n整批" << "现货\n整批" << remove;
+            QTest::addRow("LF read, CR LF stored, %s", remove ? "deleted" : "saved") << "现货\n整批" << "现货\r\n整批" << remove;
+            QTest::addRow("CR read, LF stored, %s", remove ? "deleted" : "saved") << "现货\r整批" << "现货\n整批" << remove;
+        }
+    }
+    void aRemarkInAnotherLineBreakIsNoChange() {
+        QFETCH(QString, read);
+        QFETCH(QString, stored);
+        QFETCH(bool, remove);
+        TestDb db;
+        Fixture(db);
+        db.Exec("UPDATE 合同类型对应标的模板 SET 标的备注 = ?", {read});
+        const TemplateLineData::Line line = TemplateLineData::LoadTemplateLines("T1").value(0);
+        QCOMPARE(line.remark, read);
+        OtherAdmin(db).Exec("UPDATE 合同类型对应标的模板 SET 标的备注 = ?", {stored});
+        if (remove) {
+            QCOMPARE(int(TemplateLineData::DeleteLine("T1", line)), int(Sql::Update::Saved));
+            QCOMPARE(db.Count("合同类型对应标的模板"), 0);
+            return;
+        }
+        TemplateLineData::Line now = TemplateLineData::FromBoxes("钢材", "吨", "2", "4", "", line.remark);
+        now.id = line.id;
+        QCOMPARE(int(TemplateLineData::UpdateLine(line, now, "管理员")), int(Sql::Update::Saved));
+        QCOMPARE(db.Value("SELECT 标的单价 FROM 合同类型对应标的模板").toDouble(), 4.0);
+        QCOMPARE(db.Value("SELECT 标的备注 FROM 合同类型对应标的模板").toString(), stored);
     }
 
     // The window read line 钢材; another changes it, moves it or deletes it; the user

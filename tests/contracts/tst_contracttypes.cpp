@@ -171,8 +171,9 @@ private slots:
         QCOMPARE(fx.db.Count("合同类型"), 4);
     }
 
-    // An update keeps a null subject when the box is empty and stores the empty text
-    // for a shown type without subject (" ").
+    // An update leaves a subject the user did not pick as stored: a type without subject
+    // (shown " ") keeps its null, which the window shows as the empty text would be; a
+    // subject picked is written.
     void updateSubject() {
         ScreenFixture fx;
         Fixture(fx.db);
@@ -181,8 +182,8 @@ private slots:
         Drive::Type(f, "Text4", "XY");
         Drive::Answer(vbYes);
         Drive::Click(f, "Command1");
-        QCOMPARE(fx.db.Value("SELECT 对应科目 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toString(), QString());
-        QVERIFY(!fx.db.Value("SELECT 对应科目 FROM 合同类型 WHERE 合同类型编号 = 'T2'").isNull());
+        QCOMPARE(fx.db.Value("SELECT 字 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toString(), QStringLiteral("XY"));
+        QVERIFY(fx.db.Value("SELECT 对应科目 FROM 合同类型 WHERE 合同类型编号 = 'T2'").isNull());
         PickSubject(f, "2202");
         Drive::Click(f, "Command1");
         QCOMPARE(fx.db.Value("SELECT 对应科目 FROM 合同类型 WHERE 合同类型编号 = 'T2'").toString(), QStringLiteral("2202"));

@@ -77,6 +77,11 @@ private slots:
             QTest::addRow("%s, department ended", what) << ended << insert << int(HandlerData::SaveResult::DepartmentGone);
             QTest::addRow("%s, department deleted", what) << deleted << insert << int(HandlerData::SaveResult::DepartmentGone);
             QTest::addRow("%s, department renamed", what) << renamed << insert << int(HandlerData::SaveResult::Saved);
+            // The picker lists ended positions too: only a deleted one is refused.
+            QTest::addRow("%s, position deleted", what) << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'" << insert
+                                                        << int(HandlerData::SaveResult::PositionGone);
+            QTest::addRow("%s, position ended", what) << "UPDATE 岗位信息new SET 终止日期 = '2026-02-01' WHERE 岗位代号 = 'P3'" << insert
+                                                      << int(HandlerData::SaveResult::Saved);
         }
     }
     void pickedDepartmentGone() {
@@ -128,6 +133,15 @@ private slots:
         QTest::newRow("another restored it first") << "2026-02-01" << "UPDATE 合同事务处理人 SET 终止日期 = NULL" << false
                                                    << int(Sql::Update::ChangedMeanwhile) << "-";
         QTest::newRow("the handler another deleted") << "" << "DELETE FROM 合同事务处理人" << true << int(Sql::Update::Gone) << "";
+        // The row shows the handler's department, position and rights: another's change
+        // of one refuses the end or restore, nothing written.
+        QTest::newRow("moved to another position by another: end refused")
+            << "" << "UPDATE 合同事务处理人 SET 岗位 = 'P2'" << true << int(Sql::Update::ChangedMeanwhile) << "-";
+        QTest::newRow("its view right granted by another: end refused")
+            << "" << "UPDATE 合同事务处理人 SET 查看 = 1" << true << int(Sql::Update::ChangedMeanwhile) << "-";
+        QTest::newRow("moved to another department by another: restore refused")
+            << "2026-02-01" << "UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3'" << false << int(Sql::Update::ChangedMeanwhile)
+            << "2026-02-01";
     }
     void endAndRestoreOverTheStateShown() {
         QFETCH(QString, before);
@@ -138,9 +152,9 @@ private slots:
         TestDb db;
         Fixture(db);
         if (!before.isEmpty()) db.Exec("UPDATE 合同事务处理人 SET 终止日期 = ?", {before});
-        const qint64 id = HandlerData::LoadHandlers(true).value(0).id;
+        const HandlerData::Handler read = HandlerData::LoadHandlers(true).value(0);
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
-        const Sql::Update got = end ? HandlerData::EndHandler(id, QDate(2026, 3, 9)) : HandlerData::RestoreHandler(id);
+        const Sql::Update got = end ? HandlerData::EndHandler(read, QDate(2026, 3, 9)) : HandlerData::RestoreHandler(read);
         QCOMPARE(int(got), outcome);
         QCOMPARE(Stored(db).section('|', 4), ended);
     }

@@ -46,6 +46,9 @@ private slots:
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* d = OpenTypes();
+        // The types are read when the tree is shown.
+        Drive::Click(d, "Command1");
+        Drive::Click(d, "Command5");
         QCOMPARE(Drive::NodeKeys(d, "TreeView1"), (QStringList{"FKHT", "SKHT", "QTHT"}));
         QCOMPARE(Drive::NodeTexts(d, "TreeView1", "FKHT"), (QStringList{"F1 采购", "F2 工程", "F3 物料"}));
         QCOMPARE(Drive::NodeKeys(d, "TreeView1", "QTHT"), (QStringList{"LX Q2", "LX Q1"}));

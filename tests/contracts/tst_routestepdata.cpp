@@ -6,13 +6,15 @@
 #include "OtherAdmin.h"
 #include "TestSupport.h"
 
+#include "ContractsFixture.h"
 #include "contracts/RouteStepData.h"
 
 using namespace RouteStepData;
 
 namespace {
-// Route R1 with the steps P1 (1) and P2 (2).
+// The contracts organisation; route R1 with the steps P1 (1) and P2 (2).
 void Route(const TestDb& db) {
+    ContractsFixture::Organisation(db);
     db.Exec("INSERT INTO 合同会签路径设置 (路径编号, 路径名称, 合同类型编号) VALUES ('R1', '采购会签', 'T1')");
     db.Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P1', 0, 1)");
     db.Exec("INSERT INTO 合同类型流转路径设置 (路径编号, 部门编号, 岗位编号, 决策权, 环节序号) VALUES ('R1', 'D2', 'P2', 0, 2)");
@@ -52,6 +54,13 @@ private slots:
             << int(StepSave::PositionTaken) << QStringList{"R1 D1 P4 0 3"};
         QTest::newRow("the route another deleted: no orphan")
             << "DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'R1'" << false << int(StepSave::RouteGone) << QStringList{};
+        // The step goes only under a department and a position in use.
+        QTest::newRow("its department another ended") << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D1'" << false
+                                                       << int(StepSave::DepartmentGone) << QStringList{};
+        QTest::newRow("its position another ended") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P4'" << false
+                                                     << int(StepSave::PositionGone) << QStringList{};
+        QTest::newRow("its position another deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P4'" << false
+                                                      << int(StepSave::PositionGone) << QStringList{};
     }
     void addDecidedFromWhatIsStored() {
         QFETCH(QString, other);
@@ -86,6 +95,13 @@ private slots:
         QTest::newRow("the step another deleted") << "DELETE FROM 合同类型流转路径设置 WHERE 岗位编号 = 'P2'" << int(StepSave::StepGone) << "";
         QTest::newRow("the route another deleted")
             << "DELETE FROM 合同会签路径设置 WHERE 路径编号 = 'R1'" << int(StepSave::RouteGone) << "R1 D2 P2 0 2";
+        QTest::newRow("the department picked another ended")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D1'" << int(StepSave::DepartmentGone) << "R1 D2 P2 0 2";
+        QTest::newRow("the position picked another deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P4'" << int(StepSave::PositionGone)
+                                                             << "R1 D2 P2 0 2";
+        // The department it leaves may have ended: only what is picked is checked.
+        QTest::newRow("the department it leaves another ended: saved")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D2'" << int(StepSave::Saved) << "R1 D1 P4 1 2";
     }
     void editOverWhatWasRead() {
         QFETCH(QString, other);

@@ -112,7 +112,7 @@ private slots:
         TestDb db;
         SealFixture::All(db);
         const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
-        QCOMPARE(UpdateSeal(id, {4, 4, "0101", "P1"}, {4.5, 3, "0102", "P2"}), Sql::Update::Saved);
+        QCOMPARE(UpdateSeal(id, {4, 4, "0101", "P1"}, {4.5, 3, "0102", "P2"}), SealSave::Saved);
         QCOMPARE(TerminateSeal(id, QDate(2025, 3, 4), "遗失 'x'"), Termination::Terminated);
         const Seal s = *LoadSeal(id);
         QCOMPARE(s.height, 4.5);
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(s.terminated, QDate(2025, 3, 4));
         QCOMPARE(s.reason, QStringLiteral("遗失 'x'"));
         QCOMPARE(db.Count("XZ印章设置", "作废日期 IS NULL"), 1);
-        QCOMPARE(UpdateSeal(9999, {}, {1, 1, "", ""}), Sql::Update::Gone);
+        QCOMPARE(UpdateSeal(9999, {1, 1, "0101", "P1"}, {2, 1, "0101", "P1"}), SealSave::Gone);
         QCOMPARE(TerminateSeal(9999, QDate::currentDate(), "x"), Termination::Gone);
     }
 
@@ -134,12 +134,12 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("stored");  // 高度 宽度 部门 岗位
-        QTest::newRow("宽度 theirs, 高度 mine") << "宽度 = 9" << 5.0 << "0101" << int(Sql::Update::Saved) << "5 9 0101 P1";
-        QTest::newRow("高度 both") << "高度 = 6" << 5.0 << "0101" << int(Sql::Update::ChangedMeanwhile) << "6 4 0101 P1";
-        QTest::newRow("高度 the same by both") << "高度 = 5, 宽度 = 9" << 5.0 << "0101" << int(Sql::Update::Saved) << "5 9 0101 P1";
-        QTest::newRow("部门 theirs, 部门 mine") << "部门 = '0102', 岗位 = 'P2'" << 4.0 << "9999" << int(Sql::Update::ChangedMeanwhile)
-                                            << "4 4 0102 P2";
-        QTest::newRow("岗位 theirs, nothing mine") << "岗位 = 'P3'" << 4.0 << "0101" << int(Sql::Update::Unchanged) << "4 4 0101 P3";
+        const int saved = int(SealSave::Saved), meanwhile = int(SealSave::ChangedMeanwhile);
+        QTest::newRow("宽度 theirs, 高度 mine") << "宽度 = 9" << 5.0 << "0101" << saved << "5 9 0101 P1";
+        QTest::newRow("高度 both") << "高度 = 6" << 5.0 << "0101" << meanwhile << "6 4 0101 P1";
+        QTest::newRow("高度 the same by both") << "高度 = 5, 宽度 = 9" << 5.0 << "0101" << saved << "5 9 0101 P1";
+        QTest::newRow("部门 theirs, 部门 mine") << "部门 = '0102', 岗位 = 'P2'" << 4.0 << "0103" << meanwhile << "4 4 0102 P2";
+        QTest::newRow("岗位 theirs, nothing mine") << "岗位 = 'P3'" << 4.0 << "0101" << saved << "4 4 0101 P3";
     }
     void anUpdateOverAnother() {
         QFETCH(QString, otherSets);
@@ -149,12 +149,49 @@ private slots:
         QFETCH(QString, stored);
         TestDb db;
         SealFixture::All(db);
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 序号, 显示协调位置) VALUES ('0103', '工程部', '01', 3, 3)");
         const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
         const SealEdit read{4, 4, "0101", "P1"};
         OtherAdmin(db).Exec("UPDATE XZ印章设置 SET " + otherSets + " WHERE 名称 = '公章'");
         QCOMPARE(int(UpdateSeal(id, read, {height, 4, dept, "P1"})), result);
         const Seal s = *LoadSeal(id);
         QCOMPARE(QStringLiteral("%1 %2 %3 %4").arg(s.height).arg(s.width).arg(s.dept, s.post), stored);
+    }
+
+    // A seal added, or moved to another department or position, while another ended or
+    // deleted the one picked: nothing written. An ended position stays open to a seal (the
+    // register lists a department's ended positions too); a department does not.
+    void aSealGoesOnlyUnderWhatIsStillThere_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("dept");  // picked by the user
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("nothing meanwhile") << "" << "0102" << "P2" << int(AddResult::Added) << int(SealSave::Saved);
+        QTest::newRow("the department ended") << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = '0102'" << "0102"
+                                              << "P2" << int(AddResult::DepartmentGone) << int(SealSave::DepartmentGone);
+        QTest::newRow("the department deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'" << "0102" << "P2"
+                                                << int(AddResult::DepartmentGone) << int(SealSave::DepartmentGone);
+        QTest::newRow("the position deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'" << "0102" << "P2"
+                                              << int(AddResult::PositionGone) << int(SealSave::PositionGone);
+        QTest::newRow("an ended position") << "" << "0101" << "P4" << int(AddResult::Added) << int(SealSave::Saved);
+    }
+    void aSealGoesOnlyUnderWhatIsStillThere() {
+        QFETCH(QString, other);
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(int, added);
+        QFETCH(int, moved);
+        TestDb db;
+        SealFixture::All(db);
+        const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const int count = db.Count("XZ印章设置");
+        QCOMPARE(int(AddSeal({"新章", 4, 4, dept, post, "x"})), added);
+        QCOMPARE(db.Count("XZ印章设置"), count + (added == int(AddResult::Added) ? 1 : 0));
+        QCOMPARE(int(UpdateSeal(id, {4, 4, "0101", "P1"}, {4, 4, dept, post})), moved);
+        const Seal s = *LoadSeal(id);
+        QCOMPARE(s.dept + ' ' + s.post, moved == int(SealSave::Saved) ? dept + ' ' + post : QStringLiteral("0101 P1"));
     }
 
     // A seal is ended only while it is in use: one another ended keeps its date and reason.

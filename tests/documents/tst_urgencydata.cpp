@@ -173,6 +173,36 @@ private slots:
         QCOMPARE(StoredLevels(db).value(0).startsWith("特急") ? StoredLevels(db).value(0) : QString(), stored);
     }
 
+    // The user exempts P2 too from 特急 (read with P1), or adds a level exempting P2;
+    // another ended or deleted P2 meanwhile: nothing written. P1, kept as read, may have ended.
+    void aPositionTickedGoesOnlyWhileInUse_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::newRow("P2 in use") << "" << int(LevelSave::Saved);
+        QTest::newRow("P2 ended") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P2'" << int(LevelSave::PositionGone);
+        QTest::newRow("P2 deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'" << int(LevelSave::PositionGone);
+        QTest::newRow("P1 ended, kept") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P1'" << int(LevelSave::Saved);
+    }
+    void aPositionTickedGoesOnlyWhileInUse() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        Levels(db);
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '会计', 'D1')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出纳', 'D1')");
+        const Level read = LoadLevels().value(0);
+        QCOMPARE(read.codes, QStringLiteral("P1"));
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const QStringList before = StoredLevels(db);
+        Level now = read;
+        now.posts = "会计|出纳";
+        now.codes = "P1|P2";
+        QCOMPARE(int(UpdateLevel(read, now)), result);
+        Level added{0, "缓办", 72, "出纳", "P2", 0};
+        QCOMPARE(int(AddLevel(added)), other.contains("P2") ? int(LevelSave::PositionGone) : int(LevelSave::Saved));
+        if (result != int(LevelSave::Saved)) QCOMPARE(StoredLevels(db), before);
+    }
+
     // A move takes places in the order stored when it is made: a level another added
     // meanwhile counts; a move past a level that is no longer next to it as stored moves
     // nothing. The list showed 特急, 紧急, 一般.
@@ -228,25 +258,36 @@ private slots:
     // "0" and none); another changes them; the user sets 紧急 to 6 hours and 一般 to P2.
     void periodsOverWhatWasRead_data() {
         QTest::addColumn<QString>("other");
-        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("saved");
         QTest::addColumn<QStringList>("stored");  // "名称 时间长度 岗位" by 名称
-        QTest::newRow("the missing row is created") << "" << true << QStringList{"一般 0 P2", "紧急 6 P1"};
-        QTest::newRow("another's position of 紧急 kept") << "UPDATE 紧急程度时间段设置 SET 岗位 = 'P3'" << true
+        const int yes = int(PeriodSave::Saved), no = int(PeriodSave::ChangedMeanwhile);
+        QTest::newRow("the missing row is created") << "" << yes << QStringList{"一般 0 P2", "紧急 6 P1"};
+        // The position picked for 一般 must still be in use.
+        QTest::newRow("P2 ended by another: refused, nothing written")
+            << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P2'" << int(PeriodSave::PositionGone)
+            << QStringList{"紧急 8 P1"};
+        QTest::newRow("P2 deleted by another: refused, nothing written") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'"
+                                                                         << int(PeriodSave::PositionGone) << QStringList{"紧急 8 P1"};
+        QTest::newRow("P1, kept by 紧急, ended by another: saved") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P1'"
+                                                                 << yes << QStringList{"一般 0 P2", "紧急 6 P1"};
+        QTest::newRow("another's position of 紧急 kept") << "UPDATE 紧急程度时间段设置 SET 岗位 = 'P3'" << yes
                                                          << QStringList{"一般 0 P2", "紧急 6 P3"};
         QTest::newRow("another set 紧急's hours: refused, nothing written")
-            << "UPDATE 紧急程度时间段设置 SET 时间长度 = 12" << false << QStringList{"紧急 12 P1"};
+            << "UPDATE 紧急程度时间段设置 SET 时间长度 = 12" << no << QStringList{"紧急 12 P1"};
         QTest::newRow("another created 一般 with its hours: the user's position goes over it")
-            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, NULL)" << true
+            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, NULL)" << yes
             << QStringList{"一般 24 P2", "紧急 6 P1"};
         QTest::newRow("another created 一般 with a position: refused")
-            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, 'P4')" << false
+            << "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('一般', 24, 'P4')" << no
             << QStringList{"一般 24 P4", "紧急 8 P1"};
     }
     void periodsOverWhatWasRead() {
         QFETCH(QString, other);
-        QFETCH(bool, saved);
+        QFETCH(int, saved);
         QFETCH(QStringList, stored);
         TestDb db;
+        for (const char* post : {"P1", "P2", "P3", "P4"})
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, ?, 'D1')", {QString::fromUtf8(post), QString::fromUtf8(post)});
         db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
         const Periods read = LoadPeriods();
         QCOMPARE(read.normal.hours, QStringLiteral("0"));
@@ -254,7 +295,7 @@ private slots:
         Periods now = read;
         now.urgent.hours = "6";
         now.normal.post = "P2";
-        QCOMPARE(SavePeriods(read, now), saved);
+        QCOMPARE(int(SavePeriods(read, now)), saved);
         QStringList rows;
         for (const QSqlRecord& r : db.Rows("SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置 ORDER BY 名称"))
             rows << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join(' ');

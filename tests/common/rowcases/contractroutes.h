@@ -7,6 +7,7 @@
 #include "common/KeyedDialog.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -888,6 +889,51 @@ inline QList<RowCase> ContractRoutesRowCases() {
              QCOMPARE(Drive::Messages().value(1), ChangedMeanwhileText());
              QVERIFY(db.Value("SELECT 终止日期 FROM 合同事务处理人 WHERE 岗位 = 'P2'").toString().startsWith("2026-02-01"));
              QCOMPARE(HandlerRow(f, QStringLiteral("P2 出纳")), -1);
+         }},
+        // ---- an end acts on the record shown; a link goes only to a kind in use ----
+        {"合同事务处理人: 出纳's handler ended after another moved it to 经理: refused, read again", Handlers, [](const TestDb& db) {
+             QWidget* f = Drive::Open(kHandlers);
+             OtherAdmin(db).Exec("UPDATE 合同事务处理人 SET 部门 = 'D1', 岗位 = 'P3' WHERE 岗位 = 'P2'");
+             Drive::Answer(vbYes);
+             Drive::ClearMessages();
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P2 出纳")), 7);
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::Messages().value(1), ChangedMeanwhileText());
+             QCOMPARE(EndedHandlers(db), QStringList());
+             // Read again: the row shows the handler as stored now; ended then, it goes.
+             QCOMPARE(HandlerRow(f, QStringLiteral("P2 出纳")), -1);
+             Drive::Answer(vbYes);
+             Drive::ClickCell(f, "MSFlexGrid1", HandlerRow(f, QStringLiteral("P3 经理")), 7);
+             QCOMPARE(EndedHandlers(db), QStringList{"2"});
+         }},
+        {"合同审批会签路径: 特批 terminated after another renamed it: refused, read again", Routes, [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             OtherAdmin(db).Exec("UPDATE 合同会签路径设置 SET 路径名称 = '特别审批' WHERE 路径编号 = '特批'");
+             Drive::Answer(vbYes);
+             Drive::ClearMessages();
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 7);
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::Messages().value(1), ChangedMeanwhileText());
+             QVERIFY(Route(db, "终止日期", "特批").isEmpty());
+             QCOMPARE(Drive::Get<FlexGrid>(d, "MSFlexGrid1")->TextMatrix(RowOf(d, "特批"), cName), QStringLiteral("特别审批"));
+         }},
+        {"合同审批会签路径: 特批 linked to K1, which another withdrew after the panel opened: refused, kinds read again", RoutesToSet,
+         [](const TestDb& db) {
+             QWidget* d = OpenSheet();
+             // A kind another added after the sheet opened is offered: the kinds are read at the panel's opening.
+             OtherAdmin(db).Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('K2', '收文', '01')");
+             Drive::ClickCell(d, "MSFlexGrid1", RowOf(d, "特批"), 11);
+             Drive::ClickItem(d, "List1", QStringLiteral("K2 收文"));
+             OtherAdmin(db).Exec("UPDATE XZ文件名称 SET 撤消日期 = '2026-01-01' WHERE 文件编号 = 'K2'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+             QVERIFY(Route(db, "对应行政文件编号", "特批").isEmpty());
+             QVERIFY(Drive::Get<QWidget>(d, "Picture1")->isVisible());
+             QCOMPARE(Drive::Get<QListWidget>(d, "List1")->findItems(QStringLiteral("K2 收文"), Qt::MatchExactly).size(), 0);
+             Drive::ClickItem(d, "List1", QStringLiteral("K1 发文"));
+             Drive::Click(d, "Command2");
+             QCOMPARE(Route(db, "对应行政文件编号", "特批"), QStringLiteral("K1"));
          }},
     };
     return cases;

@@ -7,6 +7,7 @@
 
 #include "common/EditedRecord.h"
 #include "common/KeyedDialog.h"
+#include "common/TreeView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -293,7 +294,7 @@ inline QList<RowCase> ContractsHeldCases() {
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("T2"));
              Confirmed(w, "Command1");
-             QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG  0"));
+             QCOMPARE(StoredTypes(db).value(1), QStringLiteral("T2 采购服务 付款合同 CG null 0"));
          }, 1},
 
         // The type chosen is the one whose lines are listed and written.
@@ -333,6 +334,10 @@ inline QList<RowCase> ContractsHeldCases() {
              Drive::DblClickNode(d, "TreeView1", "$D2");
          },
          [](const TestDb& db, QWidget* d) {
+             // The tree, read at its opening, stayed hidden while the database was held.
+             QVERIFY(!Drive::Get<QWidget>(d, "TreeView1")->isVisible());
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D2");
              Drive::DblClickNode(d, "TreeView1", "$D2");
              QCOMPARE(Drive::Items(d, "Combo5"), (QStringList{"P1 会计 [张三]", "P2 出纳 []"}));
              Drive::Choose(d, "Combo5", "P2 出纳 []");
@@ -561,7 +566,7 @@ inline QList<RowCase> ContractsRowCases() {
              Drive::Type(w, "Text2", "采购服务");
              Drive::Answer(vbYes);  // no subject
              Drive::Click(w, "Command1");
-             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG  0",
+             QCOMPARE(StoredTypes(db), (QStringList{"T1 物业服务 收款合同 WF 6001 1", "T2 采购服务 付款合同 CG null 0",
                                                     "T3 保密 其他 null null null"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"T1", "T2", "T3"}));
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 2), (QStringList{"物业服务", "采购服务", "保密"}));
@@ -1021,6 +1026,49 @@ inline QList<RowCase> ContractsRowCases() {
              QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D1 总部"));
              QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
              QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+         }},
+        {"会签路径详细: a step added under 总部, which another ended before the save: nothing stored, said, typing kept", Steps,
+         [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::Click(d, "Command6");
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D1'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该部门已不存在"});
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::Text(d, "Text13"), QStringLiteral("D1 总部"));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+             QCOMPARE(Drive::Text(d, "Command6"), QStringLiteral("取消"));
+         }},
+        {"会签路径详细: step 2 moved to 副经理, which another ended before the save: nothing stored, said", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::ClickCell(d, "MSFlexGrid2", 2, 1);
+             Drive::Click(d, "Command10");
+             Drive::ClickNode(d, "TreeView1", "$D1");
+             Drive::DblClickNode(d, "TreeView1", "$D1");
+             Drive::Choose(d, "Combo5", "P4 副经理 [王五]");
+             OtherAdmin(db).Exec("UPDATE 岗位信息new SET 终止日期 = '2026-01-05' WHERE 岗位代号 = 'P4'");
+             Drive::ClearMessages();
+             Drive::Click(d, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该岗位已不存在"});
+             QCOMPARE(StoredSteps(db), (QStringList{"D2 P1 0 1", "D2 P2 0 2", "D1 P3 0 3"}));
+             QCOMPARE(Drive::Text(d, "Combo5"), QStringLiteral("P4 副经理 [王五]"));
+         }},
+        {"会签路径详细: the tree opened again shows a department another added meanwhile", Steps, [](const TestDb& db) {
+             QWidget* d = OpenSteps();
+             Drive::Click(d, "Command10");
+             auto* tree = Drive::Get<TreeView>(d, "TreeView1");
+             QVERIFY(tree->Node("$D2"));
+             QVERIFY(!tree->Node("$D5"));
+             Drive::Click(d, "Command10");
+             OtherAdmin(db).Script("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 职能部门类别代号, 显示协调位置) VALUES ('D5', '保卫部', '01', 5);"
+                                   "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('D5', 'D1', '2020-01-01')");
+             Drive::Click(d, "Command10");
+             QVERIFY(tree->Node("$D5"));
          }},
         {"会签路径详细: the number and the duplicate test come from what is stored", Steps, [](const TestDb& db) {
              db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P5', '出纳二', 'D2', '01')");

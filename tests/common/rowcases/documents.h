@@ -9,6 +9,7 @@
 #include "common/EditedRecord.h"
 #include "common/Errors.h"
 #include "common/KeyedDialog.h"
+#include "common/TreeView.h"
 #include "documents/AttachmentViewer.h"
 #include "documents/BodyTemplateData.h"
 #include "documents/TemplateCache.h"
@@ -1036,6 +1037,31 @@ inline QList<RowCase> DocumentsRowCases() {
              GridKey(w, "MSFlexGrid1", Qt::Key_Down);
              QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("财务章"));
          }},
+        {"印章设置: 公章 moved to 财务部, which another ended before the save: nothing stored, said, the panel no longer offers it", Seals,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm印章设置");
+             const QStringList before = TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID");
+             Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+             Drive::Click(w, "Command1");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             Drive::Click(w, "Command10");
+             Drive::Click(w, "Command2");
+             auto* positions = Drive::Get<QListWidget>(w, "List1");
+             QVERIFY(positions->count() > 0);
+             Drive::ClickItem(w, "List1", 0);
+             const QString dept = Drive::Text(w, "Text5"), post = Drive::Text(w, "Text6");
+             QVERIFY(dept.startsWith(QStringLiteral("0102")));
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = '0102'");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command6");
+             QCOMPARE(Drive::Messages(), QStringList{"该部门已不存在"});
+             QCOMPARE(TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID"), before);
+             QCOMPARE(Drive::Text(w, "Text5"), dept);
+             QCOMPARE(Drive::Text(w, "Text6"), post);
+             QVERIFY(Drive::Typed(w));
+             Drive::Click(w, "Command1");
+             QVERIFY(!Drive::Get<TreeView>(w, "TreeView1")->Node("$0102"));
+         }},
         {"印章设置: click 公章, pick another department, 新增 asks", Seals, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm印章设置");
              const QStringList before = TableRows(db, "SELECT * FROM XZ印章设置 ORDER BY ID");
@@ -1366,14 +1392,13 @@ inline QList<RowCase> DocumentsRowCases() {
                  Drive::Click(w, "Command12");
                  SaidBusyOnce();
                  QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
+                 // The department panel reads the departments at its opening: it stays shut.
                  Drive::ClearMessages();
                  Drive::Click(w, "Command1");
-                 Drive::ClickNode(w, "TreeView1", "$0102");
-                 Drive::Click(w, "Command10");
                  SaidBusyOnce();
+                 QVERIFY(!Drive::Get<QWidget>(w, "TreeView1")->isVisible());
                  QCOMPARE(Look(w, boxes, {"MSFlexGrid1"}), before);
              }
-             Drive::Click(w, "Command11");
              Drive::Type(w, "Text3", "5");
              Drive::Click(w, "Command6");
              QCOMPARE(TableRows(db, "SELECT 名称, 高度, 部门, 岗位 FROM XZ印章设置 ORDER BY ID"),
@@ -1621,6 +1646,37 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(BodyTemplateData::LoadTemplate(1)->content, QStringLiteral("他的"));
              QVERIFY(text->toPlainText().contains(QStringLiteral("New")));
              QCOMPARE(db.Count("XZ文件模板"), 1);
+         }},
+        // A blank template stored by this window reads back as no content: nobody else
+        // touched it, so neither a text saved over it nor a blank save that deletes it is
+        // refused.
+        {"文件模板: a blank template stored, reopened, a text saved over it: saved", Kinds, [](const TestDb& db) {
+             BodyTemplateData::SaveTemplate({1, BodyTemplateData::kRtf, QString(), QString(), {}}, std::nullopt);
+             auto* f = dynamic_cast<Form*>(Screens::Load(kTemplate));
+             QVERIFY(f);
+             f->Tag = QStringLiteral("1");
+             Drive::Open(kTemplate);
+             auto* text = Drive::Get<QTextEdit>(f, "Text3");
+             text->setFocus();
+             QTest::keyClicks(text, QStringLiteral("New"));
+             Drive::ClearMessages();
+             Drive::Click(f, "Command1");
+             QVERIFY2(!Drive::Messages().contains(ChangedMeanwhileText()), qPrintable(Drive::Messages().join('|')));
+             QVERIFY(BodyTemplateData::LoadTemplate(1)->content.contains(QStringLiteral("New")));
+             QCOMPARE(db.Count("XZ文件模板"), 1);
+         }},
+        {"文件模板: a blank template stored, reopened, saved blank with 是: deleted", Kinds, [](const TestDb& db) {
+             BodyTemplateData::SaveTemplate({1, BodyTemplateData::kRtf, QString(), QString(), {}}, std::nullopt);
+             QCOMPARE(db.Count("XZ文件模板"), 1);
+             auto* f = dynamic_cast<Form*>(Screens::Load(kTemplate));
+             QVERIFY(f);
+             f->Tag = QStringLiteral("1");
+             Drive::Open(kTemplate);
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(f, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"是否建立空白模板？"});
+             QCOMPARE(db.Count("XZ文件模板"), 0);
          }},
         {"辅助选项: 会签 changed by another meanwhile: refused, typing kept, the list read again", Options, [](const TestDb& db) {
              QWidget* f = OpenOptions();
