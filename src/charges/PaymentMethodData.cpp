@@ -9,6 +9,10 @@ QVariantList FeeValues(const Fee& fee) {
     if (!fee.charged) return {0, QVariant(QMetaType::fromType<double>()), Sql::NullText()};
     return {1, fee.rate, fee.subject};
 }
+// The fee's subject, stored and in use, checked and held in the save's transaction.
+bool SubjectGone(const QString& subject) {
+    return !Sql::CodesNotStored("财务科目", "科目代号", {subject}, Sql::Holding::LiveRow).isEmpty();
+}
 }
 
 QList<PaymentMethod> LoadPaymentMethods() {
@@ -39,6 +43,7 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
     const QList<QString> same = Sql::List("SELECT 收款方式 FROM " + Sql::Locked("收款方式列表") + " WHERE 收款方式 = ?", {name},
                                           [](const Sql::Row& r) { return r.Text(0); });
     if (same.contains(name)) return 0;
+    if (fee.charged && SubjectGone(fee.subject)) return kSubjectGone;
     QVariantList params{name};
     params << FeeValues(fee) << Sql::TextOrNull(remark);
     const qint64 id = Sql::InsertGetId("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES (?, ?, ?, ?, ?)",
@@ -49,9 +54,9 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
 
 SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const QString& remark) {
     using Sql::As;
-    // The rate and the subject are compared as the database gives them, so that a fee
-    // taken off writes Null over a rate of 0 or an empty subject too. A value the user
-    // left as read is the stored one.
+    // The rate and the subject are compared as the window shows them (a Null rate as 0,
+    // a Null subject as an empty one); a fee taken off writes Null rate and subject. A
+    // value the user left as read is the stored one.
     const QVariant noRate(QMetaType::fromType<double>());
     const QVariant rate = !fee.charged                    ? noRate
                           : read.rate && *read.rate == fee.rate ? read.storedRate
@@ -63,13 +68,17 @@ SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const 
     const QVariant remarkWritten = remark.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(Sql::WithCrLf(remark));
     const QList<Sql::Field> fields = {
         {"手续费", As::Flag, read.fee, fee.charged, fee.charged ? 1 : 0},
-        {"费率", As::Value, read.storedRate, rate, rate},
-        {"对应科目", As::Value, read.storedSubject, subject, subject},
+        {"费率", As::Number, read.storedRate, rate, rate},
+        {"对应科目", As::Text, read.storedSubject, subject, subject},
         {"备注", As::Lines, read.remark ? QVariant(*read.remark) : Sql::NullText(), remark, remarkWritten},
     };
+    Sql::Transaction tx;
+    // A subject written anew must be stored and in use.
+    if (fee.charged && !Sql::Same(As::Text, read.storedSubject, subject) && SubjectGone(fee.subject))
+        return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("收款方式列表", "ID = ?", {read.id}, fields)) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::NotFound;
     }
@@ -78,14 +87,14 @@ SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const 
 
 Sql::Update DeletePaymentMethod(const PaymentMethod& read) {
     using Sql::As;
-    // Every column the window shows, as it read them (the rate and the subject as the
-    // database gave them).
+    // Every column the window shows, compared as it shows them (a Null rate as 0, a Null
+    // subject or remark as empty).
     const QVariant remark = read.remark ? QVariant(*read.remark) : Sql::NullText();
     return Sql::DeleteAsRead("收款方式列表", "ID = ?", {read.id},
                              {{"收款方式", As::Text, read.name, read.name},
                               {"手续费", As::Flag, read.fee, read.fee},
-                              {"费率", As::Value, read.storedRate, read.storedRate},
-                              {"对应科目", As::Value, read.storedSubject, read.storedSubject},
+                              {"费率", As::Number, read.storedRate, read.storedRate},
+                              {"对应科目", As::Text, read.storedSubject, read.storedSubject},
                               {"备注", As::Lines, remark, remark}});
 }
 
