@@ -246,9 +246,27 @@ SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits) {
     const QString table = QStringLiteral("税控盘收费项目设置");
 
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("设置管理处")) + QStringLiteral(" WHERE GYD_DH = ?"),
-                     {office}))
+    // The office, stored, held to the commit. Any row: the screen lists every office,
+    // ended ones included, to keep their settings.
+    if (!Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), {office}, Sql::Holding::AnyRow).isEmpty())
         return refused(SaveOutcome::OfficeGone, -1);
+    // The taxable subjects written (a new setting's, or one the user changed), stored and
+    // in use, held to the commit; the first row naming one gone is said.
+    QStringList subjects;
+    for (int k = 0; k < edits.size(); ++k) {
+        const Row& n = edits[k].now;
+        if (writes[k] && !n.skdh.isEmpty() && !n.subject.isEmpty() &&
+            (n.id == 0 || !Sql::Same(Sql::As::Text, edits[k].read.subject, n.subject)))
+            subjects << n.subject;
+    }
+    subjects.removeDuplicates();
+    if (const QStringList gone =
+            Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), subjects, Sql::Holding::LiveRow);
+        !gone.isEmpty()) {
+        for (int k = 0; k < edits.size(); ++k)
+            if (writes[k] && gone.contains(edits[k].now.subject)) return refused(SaveOutcome::SubjectGone, edits[k].row);
+        return refused(SaveOutcome::SubjectGone, -1);
+    }
     // The rows the user adds: their charge items still stored, and the office's settings
     // stored for them by now (another's, added meanwhile), each read once for all of them.
     QStringList added;
@@ -365,8 +383,16 @@ ApplyOutcome ApplyToOffices(const QString& source, const QList<Row>& read, const
         if (outcome.sourceChanged) return outcome;
     }
     if (copies.isEmpty() || targets.isEmpty()) return outcome;
-    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targets);
+    // The offices written under, stored and in use; the subjects copied, the same.
+    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targets, Sql::Holding::LiveRow);
     if (!outcome.gone.isEmpty()) return outcome;
+    QStringList subjects;
+    for (const Row& r : copies)
+        if (!r.subject.isEmpty()) subjects << r.subject;
+    subjects.removeDuplicates();
+    outcome.subjectsGone =
+        Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), subjects, Sql::Holding::LiveRow);
+    if (!outcome.subjectsGone.isEmpty()) return outcome;
     // A few statements for all the offices: each group of offices has its settings
     // deleted in one statement and each row copied to all of them in one more (the row's
     // values bound once, the offices taken from the office table, a code listed twice
