@@ -79,24 +79,12 @@ auto RowsAmong(const QString& columns, const QString& table, const QString& wher
     return out;
 }
 
-// Deletes a setting the user emptied, unless another changed one of its cells meanwhile
-// (the check and the delete are one statement). A setting already gone is as the user
-// wants it.
+// Deletes a setting the user emptied, only while it is stored as read (every cell the
+// grid shows, compared as the grid shows it: Null as empty). A setting already gone is as
+// the user wants it.
 Sql::Update DeleteEmptied(const QString& office, const Row& read) {
-    // A cell read empty matches a stored Null or empty text (never bound as Null).
-    const auto cell = [](const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); };
-    const int n = Sql::Execute(
-        "DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ? AND COALESCE(应税科目, '') = ? AND COALESCE(SKDH, '') = ?"
-        " AND COALESCE(SKXM, '') = ? AND COALESCE(税率, '') = ? AND COALESCE(增值税特殊管理, '') = ?"
-        " AND COALESCE(特定约束类型代码, '') = ? AND COALESCE(零税率标识, '') = ?",
-        {read.id, office, cell(read.subject), cell(read.skdh), cell(read.skxm), cell(read.rate), cell(read.special),
-         cell(read.constraintCode), cell(read.zeroRate)});
-    if (n > 0) return Sql::Update::Saved;
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("税控盘收费项目设置")) +
-                           QStringLiteral(" WHERE ID = ? AND 管理处 = ?"),
-                       {read.id, office})
-               ? Sql::Update::ChangedMeanwhile
-               : Sql::Update::Gone;
+    return Sql::DeleteAsRead(QStringLiteral("税控盘收费项目设置"), QStringLiteral("ID = ? AND 管理处 = ?"), {read.id, office},
+                             Fields(read, read));
 }
 }
 
