@@ -215,10 +215,10 @@ void frm开票部门对应开票终端设置::Highlight(QTreeWidgetItem* node) {
     highlighted_ = TreeView::Key(node);
 }
 
-// A department: its office and its stored row are read first; a read that fails leaves
-// the department shown before as it was, with what was typed for it.
-// A department another ended or renamed since the tree was read brings the tree up to
-// date first: one ended is said gone and not shown, one renamed is shown by its new name.
+// A department: its name as stored, its office and its stored row are read first; a read
+// that fails leaves the department shown before as it was, with what was typed for it. A
+// department another ended or renamed since the tree was read brings the tree up to date
+// first: one ended is said gone and not shown, one renamed is shown by its new name.
 void frm开票部门对应开票终端设置::ShowNode(QTreeWidgetItem* node) {
     if (!node) return;
     const QString key = TreeView::Key(node);

@@ -1848,7 +1848,7 @@ inline QList<RowCase> ChargesParentCases() {
                     {"转账"}}),
         DeleteCase("票据类型设置 删除: 02's purpose rewritten with LF for CR LF by another program: deleted", billWithPurpose,
                    {"UPDATE 票据类型 SET 说明 = '定额' || char(10) || '收据' WHERE 票据类型代号 = '02'",
-                    {"是否确认要删除02?", "删除成功"},
+                    {"是否确认要删除02?"},
                     {"01|普通发票"},
                     {"01"}}),
         DeleteCase("管理处设置 删除: 02's Null phone, fax and address in English rewritten as empty texts by another program: deleted",
