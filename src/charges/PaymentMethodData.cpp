@@ -9,10 +9,6 @@ QVariantList FeeValues(const Fee& fee) {
     if (!fee.charged) return {0, QVariant(QMetaType::fromType<double>()), Sql::NullText()};
     return {1, fee.rate, fee.subject};
 }
-// The fee's subject, stored and in use, checked and held in the save's transaction.
-bool SubjectGone(const QString& subject) {
-    return !Sql::CodesNotStored("财务科目", "科目代号", {subject}, Sql::Holding::LiveRow).isEmpty();
-}
 }
 
 QList<PaymentMethod> LoadPaymentMethods() {
@@ -43,7 +39,10 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
     const QList<QString> same = Sql::List("SELECT 收款方式 FROM " + Sql::Locked("收款方式列表") + " WHERE 收款方式 = ?", {name},
                                           [](const Sql::Row& r) { return r.Text(0); });
     if (same.contains(name)) return 0;
-    if (fee.charged && SubjectGone(fee.subject)) return kSubjectGone;
+    // The fee's subject, stored and in use, held to the commit.
+    if (fee.charged && !fee.subject.isEmpty() &&
+        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::LiveRow).isEmpty())
+        return kSubjectGone;
     QVariantList params{name};
     params << FeeValues(fee) << Sql::TextOrNull(remark);
     const qint64 id = Sql::InsertGetId("INSERT INTO 收款方式列表 (收款方式, 手续费, 费率, 对应科目, 备注) VALUES (?, ?, ?, ?, ?)",
@@ -73,12 +72,19 @@ SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const 
         {"备注", As::Lines, read.remark ? QVariant(*read.remark) : Sql::NullText(), remark, remarkWritten},
     };
     Sql::Transaction tx;
-    // A subject written anew must be stored and in use.
-    if (fee.charged && !Sql::Same(As::Text, read.storedSubject, subject) && SubjectGone(fee.subject))
+    // A subject written anew must be stored and in use, held to the commit.
+    if (fee.charged && !fee.subject.isEmpty() && !Sql::Same(As::Text, read.storedSubject, subject) &&
+        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::LiveRow).isEmpty())
         return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("收款方式列表", "ID = ?", {read.id}, fields)) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
+    case Sql::Update::Unchanged:
+        // The fee taken off: no rate or subject stays behind it, also one stored as 0 or as
+        // an empty text (which the window shows as none).
+        if (read.fee && !fee.charged)
+            Sql::Execute("UPDATE 收款方式列表 SET 费率 = NULL, 对应科目 = NULL WHERE ID = ? AND 手续费 = 0", {read.id});
+        tx.Commit();
+        return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::NotFound;
     }
