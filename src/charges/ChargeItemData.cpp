@@ -53,9 +53,10 @@ SaveResult AddChargeItem(const ChargeItem& t) {
     // database whose tables carry no unique key on the code.
     Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
-    // The item's subjects, stored and in use, held to the commit.
+    // The item's subjects, stored, held to the commit. Any row: the subject tree offers
+    // ended subjects to choose.
     if (!Sql::CodesNotStored("财务科目", "科目代号", SubjectsWritten({}, t.subject, {}, t.taxSubject, true),
-                             Sql::Holding::LiveRow)
+                             Sql::Holding::AnyRow)
              .isEmpty())
         return SaveResult::SubjectGone;
     try {
@@ -98,10 +99,11 @@ QList<Sql::Field> Fields(const ChargeItem& read, const ChargeItem& now) {
 SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now) {
     const QList<Sql::Field> fields = Fields(read, now);
     Sql::Transaction tx;
-    // A subject written anew, stored and in use, held to the commit.
+    // A subject written anew, stored, held to the commit (ended ones too: the tree offers
+    // them).
     if (!Sql::CodesNotStored("财务科目", "科目代号",
                              SubjectsWritten(read.subject, now.subject, read.taxSubject, now.taxSubject, false),
-                             Sql::Holding::LiveRow)
+                             Sql::Holding::AnyRow)
              .isEmpty())
         return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("SetupSFXM", "DH = ?", {code}, fields)) {

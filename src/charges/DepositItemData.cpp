@@ -70,9 +70,10 @@ SaveResult AddDepositItem(const DepositItem& t) {
     // database whose tables carry no unique key on the code.
     Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
-    // The item's subjects, stored and in use, held to the commit.
+    // The item's subjects, stored, held to the commit. Any row: the subject tree offers
+    // ended subjects to choose.
     if (!Sql::CodesNotStored("财务科目", "科目代号", ChargeItemData::SubjectsWritten({}, t.subject, {}, t.taxSubject, true),
-                             Sql::Holding::LiveRow)
+                             Sql::Holding::AnyRow)
              .isEmpty())
         return SaveResult::SubjectGone;
     try {
@@ -116,10 +117,11 @@ QList<Sql::Field> Fields(const DepositItem& read, const DepositItem& now) {
 
 SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now) {
     Sql::Transaction tx;
-    // A subject written anew, stored and in use, held to the commit.
+    // A subject written anew, stored, held to the commit (ended ones too: the tree offers
+    // them).
     if (!Sql::CodesNotStored("财务科目", "科目代号",
                              ChargeItemData::SubjectsWritten(read.subject, now.subject, read.taxSubject, now.taxSubject, false),
-                             Sql::Holding::LiveRow)
+                             Sql::Holding::AnyRow)
              .isEmpty())
         return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("SetupSFXM", "DH = ? AND 押金 = 1", {code}, Fields(read, now))) {

@@ -153,10 +153,10 @@ SaveResult AddOffice(Office& o) {
 
 SaveResult UpdateOffice(const Office& read, const Office& now) {
     using Sql::As;
-    // Texts are compared as the window shows them (Null as an empty text, whatever the
-    // line breaks); the amount and the project type by their values, none apart from 0.
+    // Texts are compared as stored, Null apart from an empty text (a box of blanks stores
+    // an empty text); the amount and the project type by their values, none apart from 0.
     const auto text = [](const char* column, const QString& r, const QString& n) {
-        return Sql::Field{QString::fromUtf8(column), As::Text, Param(r), Param(n)};
+        return Sql::Field{QString::fromUtf8(column), As::Value, Param(r), Param(n)};
     };
     const auto type = [](const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>()); };
     const bool sameAmount = read.settlementBase.has_value() == now.settlementBase.has_value() &&

@@ -76,8 +76,7 @@ SaveResult AddOffice(Office& office);
 // a column the user changed that another changed meanwhile refuses the whole save
 // (ChangedMeanwhile, nothing written). The code, 开始日期 and 终止日期 are not written;
 // the stamp only when a column is. NotFound when the row no longer exists; a department
-// written anew must be stored and in use (DepartmentGone). Texts are compared as the
-// window shows them: Null as empty, whatever the line breaks.
+// written anew must be stored and in use (DepartmentGone).
 SaveResult UpdateOffice(const Office& read, const Office& now);
 // The property-data lock of an office.
 enum class Lock { Clear = 0, Locked = 1, None = 2 };

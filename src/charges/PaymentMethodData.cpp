@@ -39,9 +39,10 @@ qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& rema
     const QList<QString> same = Sql::List("SELECT 收款方式 FROM " + Sql::Locked("收款方式列表") + " WHERE 收款方式 = ?", {name},
                                           [](const Sql::Row& r) { return r.Text(0); });
     if (same.contains(name)) return 0;
-    // The fee's subject, stored and in use, held to the commit.
+    // The fee's subject, stored, held to the commit. Any row: the screen's tree offers
+    // ended subjects to choose.
     if (fee.charged && !fee.subject.isEmpty() &&
-        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::LiveRow).isEmpty())
+        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::AnyRow).isEmpty())
         return kSubjectGone;
     QVariantList params{name};
     params << FeeValues(fee) << Sql::TextOrNull(remark);
@@ -72,9 +73,10 @@ SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const 
         {"备注", As::Lines, read.remark ? QVariant(*read.remark) : Sql::NullText(), remark, remarkWritten},
     };
     Sql::Transaction tx;
-    // A subject written anew must be stored and in use, held to the commit.
+    // A subject written anew must be stored, held to the commit (ended ones too: the
+    // screen's tree offers them).
     if (fee.charged && !fee.subject.isEmpty() && !Sql::Same(As::Text, read.storedSubject, subject) &&
-        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::LiveRow).isEmpty())
+        !Sql::CodesNotStored("财务科目", "科目代号", {fee.subject}, Sql::Holding::AnyRow).isEmpty())
         return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("收款方式列表", "ID = ?", {read.id}, fields)) {
     case Sql::Update::Saved:

@@ -37,7 +37,7 @@ struct Fee {
 
 // ChangedMeanwhile: a field the user changed holds another administrator's value now;
 // nothing was written.
-// SubjectGone: the fee's subject is no longer stored, or was ended: nothing was written.
+// SubjectGone: the fee's subject is no longer stored: nothing was written.
 enum class SaveResult { Saved, NotFound, ChangedMeanwhile, SubjectGone };
 
 // Every payment method with the name of its fee subject, in the order the database

@@ -208,16 +208,16 @@ private slots:
                  stored);
     }
 
-    // The subjects an item's save writes must be stored and in use: a new item's both, a
-    // stored item's those the user changed. One another ended or deleted refuses the save,
-    // nothing written; a subject left as read is not asked about.
+    // The subjects an item's save writes must be stored (an ended one too: the tree offers
+    // it): a new item's both, a stored item's those the user changed. One another deleted
+    // refuses the save, nothing written; a subject left as read is not asked about.
     void aSubjectWrittenIsInUse_data() {
         QTest::addColumn<QString>("other");    // another's statement before the save
         QTest::addColumn<QString>("subject");  // item 2's posting subject as saved
         QTest::addColumn<bool>("saved");
         QTest::newRow("a subject in use") << QString() << "224101" << true;
-        QTest::newRow("a subject ended by another")
-            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '224101'" << "224101" << false;
+        QTest::newRow("a subject ended by another: the tree offers ended subjects")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '224101'" << "224101" << true;
         QTest::newRow("a subject deleted by another") << "DELETE FROM 财务科目 WHERE 科目代号 = '224101'" << "224101" << false;
         QTest::newRow("the subject read, ended by another: the item saved")
             << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '600103'" << "600103" << true;
@@ -240,9 +240,10 @@ private slots:
         ChargeItem added = Sample(QStringLiteral("30"));
         added.subject = subject;
         added.taxSubject = read.taxSubject;
-        // A new item writes both its subjects: any one ended is refused.
-        QCOMPARE(AddChargeItem(added), other.isEmpty() ? SaveResult::Saved : SaveResult::SubjectGone);
-        QCOMPARE(db.Count("SetupSFXM", "DH = '30'"), other.isEmpty() ? 1 : 0);
+        // A new item writes both its subjects: one deleted is refused.
+        const bool deleted = other.startsWith(QStringLiteral("DELETE"));
+        QCOMPARE(AddChargeItem(added), deleted ? SaveResult::SubjectGone : SaveResult::Saved);
+        QCOMPARE(db.Count("SetupSFXM", "DH = '30'"), deleted ? 0 : 1);
     }
 
     // A remark stored with CR LF, shown in its box (which gives it back with LF) and saved

@@ -138,14 +138,14 @@ private slots:
     }
 
     // A fee's subject written (a new payment method's, or one the user picked anew) must
-    // be stored and in use: one another ended or deleted refuses the save, nothing
-    // written. A subject left as read is not asked about.
+    // be stored (an ended one too: the tree offers it): one another deleted refuses the
+    // save, nothing written. A subject left as read is not asked about.
     void aFeeSubjectWrittenIsInUse_data() {
         QTest::addColumn<QString>("other");  // another's statement before the save
         QTest::addColumn<QString>("subject");
         QTest::addColumn<bool>("saved");
         QTest::newRow("in use") << QString() << "6603" << true;
-        QTest::newRow("ended by another") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6603'" << "6603" << false;
+        QTest::newRow("ended by another: the tree offers ended subjects") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6603'" << "6603" << true;
         QTest::newRow("deleted by another") << "DELETE FROM 财务科目 WHERE 科目代号 = '6603'" << "6603" << false;
         QTest::newRow("the one read, ended by another: kept") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '660302'"
                                                               << "660302" << true;
@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(UpdatePaymentMethod(read, WithFee(0.006, subject), "x"), saved ? SaveResult::Saved : SaveResult::SubjectGone);
         QCOMPARE(Stored(db, pos).value("对应科目").toString(), saved ? subject : QStringLiteral("660302"));
         const qint64 added = AddPaymentMethod("刷卡", WithFee(0.006, subject), "");
-        // A new payment method always writes its subject: any subject ended is refused.
-        QCOMPARE(added == kSubjectGone, !other.isEmpty());
+        // A new payment method always writes its subject: a subject deleted is refused.
+        QCOMPARE(added == kSubjectGone, other.startsWith(QStringLiteral("DELETE")));
         QCOMPARE(db.Count("收款方式列表", "收款方式 = '刷卡'"), added > 0 ? 1 : 0);
     }
 

@@ -1769,7 +1769,7 @@ inline void ItemSubjectEnded(const TestDb& db, const char* screen, int row, cons
     Drive::Click(w, "Command5");
     Drive::DblClickNode(w, "TreeView1", "$6002");
     QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6002 其他业务收入"));
-    OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6002'");
+    OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6002'");
     Drive::ClearMessages();
     Drive::Click(w, "Command1");
     QCOMPARE(Drive::Messages(), QStringList{said});
@@ -1902,7 +1902,7 @@ inline QList<RowCase> ChargesParentCases() {
              Drive::DblClickNode(w, "TreeView1", "$01");
              QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("01 总公司本部"));
          }},
-        {"收费方式设置: 转账 given a fee under 6603, which another ends before 确定: said, nothing written, the typing kept",
+        {"收费方式设置: 转账 given a fee under 6603, which another deletes before 确定: said, nothing written, the typing kept",
          PaymentsAndSubject, [](const TestDb& db) {
              QWidget* w = Drive::Open("frm收费方式设置");
              Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
@@ -1910,7 +1910,7 @@ inline QList<RowCase> ChargesParentCases() {
              Drive::Type(w, "Text1(1)", "0.6");
              Drive::Click(w, "Command4");
              Drive::ClickNode(w, "TreeView1", "$6603");
-             OtherAdmin(db).Exec("UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6603'");
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6603'");
              const QStringList before = StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID");
              Drive::ClearMessages();
              Drive::Click(w, "Command2");
@@ -1931,9 +1931,9 @@ inline QList<RowCase> ChargesParentCases() {
              Drive::ClickNode(w, "TreeView1", "$6603");
              QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 手续费支出"));
          }},
-        {"收费项目设置: item 1 given subject 6002, which another ends before 确定: said, nothing written", ItemsAndSubject,
+        {"收费项目设置: item 1 given subject 6002, which another deletes before 确定: said, nothing written", ItemsAndSubject,
          [](const TestDb& db) { ItemSubjectEnded(db, "frm收费项目设置", 1, QStringLiteral("所选科目已不存在，请重新选择！")); }},
-        {"押金项目设置: deposit item 9 given subject 6002, which another ends before 确定: said, nothing written", ItemsAndSubject,
+        {"押金项目设置: deposit item 9 given subject 6002, which another deletes before 确定: said, nothing written", ItemsAndSubject,
          [](const TestDb& db) { ItemSubjectEnded(db, "frm押金项目设置", 1, QStringLiteral("所选科目已不存在，请重新选择！")); }},
         {"收费项目设置: the subject tree opened again after another renamed 6001 shows its new name", Items,
          [](const TestDb& db) { SubjectTreeReadAgain(db, "frm收费项目设置", "Command5"); }},
