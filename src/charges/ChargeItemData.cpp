@@ -38,6 +38,14 @@ QVariant Optional(const std::optional<QString>& v) { return v ? QVariant(*v) : S
 bool CodeTaken(const QString& code) { return Sql::Exists("SELECT 1 FROM " + Sql::Locked("SetupSFXM") + " WHERE DH = ?", {code}); }
 }
 
+QStringList SubjectsWritten(const QString& readSubject, const QString& nowSubject, const QString& readTax,
+                            const QString& nowTax, bool adding) {
+    QStringList out;
+    if ((adding || !Sql::Same(Sql::As::Text, readSubject, nowSubject)) && !nowSubject.trimmed().isEmpty()) out << nowSubject;
+    if ((adding || !Sql::Same(Sql::As::Text, readTax, nowTax)) && !nowTax.trimmed().isEmpty()) out << nowTax;
+    return out;
+}
+
 QList<ChargeItem> LoadChargeItems(Order order) { return Sql::List(kSelect + OrderBy(order), {}, Map); }
 
 SaveResult AddChargeItem(const ChargeItem& t) {
@@ -45,6 +53,12 @@ SaveResult AddChargeItem(const ChargeItem& t) {
     // database whose tables carry no unique key on the code.
     Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
+    // The item's subjects, stored, held to the commit. Any row: the subject tree offers
+    // ended subjects to choose.
+    if (!Sql::CodesNotStored("财务科目", "科目代号", SubjectsWritten({}, t.subject, {}, t.taxSubject, true),
+                             Sql::Holding::AnyRow)
+             .isEmpty())
+        return SaveResult::SubjectGone;
     try {
         Sql::Execute(
             "INSERT INTO SetupSFXM (DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目)"
@@ -84,9 +98,17 @@ QList<Sql::Field> Fields(const ChargeItem& read, const ChargeItem& now) {
 
 SaveResult UpdateChargeItem(const QString& code, const ChargeItem& read, const ChargeItem& now) {
     const QList<Sql::Field> fields = Fields(read, now);
+    Sql::Transaction tx;
+    // A subject written anew, stored, held to the commit (ended ones too: the tree offers
+    // them).
+    if (!Sql::CodesNotStored("财务科目", "科目代号",
+                             SubjectsWritten(read.subject, now.subject, read.taxSubject, now.taxSubject, false),
+                             Sql::Holding::AnyRow)
+             .isEmpty())
+        return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("SetupSFXM", "DH = ?", {code}, fields)) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::NotFound;
     }

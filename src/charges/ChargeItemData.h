@@ -4,6 +4,7 @@
 // throws DbError on failure.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ChargeItemData {
@@ -28,7 +29,14 @@ QString OrderBy(Order order);
 // CodeTaken: the code was found before writing; DuplicateKey: the database refused the
 // code (another user inserted it in between); ChangedMeanwhile: a field the user changed
 // holds another administrator's value now (nothing written).
-enum class SaveResult { Saved, CodeTaken, DuplicateKey, NotFound, ChangedMeanwhile };
+// SubjectGone: a subject written (对应科目, 应税科目) is no longer stored; nothing was
+// written.
+enum class SaveResult { Saved, CodeTaken, DuplicateKey, NotFound, ChangedMeanwhile, SubjectGone };
+
+// The subjects an item's save writes, empty ones aside: both on a new item, those the
+// user changed on a stored one. Each must be stored when the save writes it.
+QStringList SubjectsWritten(const QString& readSubject, const QString& nowSubject, const QString& readTax,
+                            const QString& nowTax, bool adding);
 enum class DeleteResult { Deleted, NotFound, InUse };
 
 // Every item, deposit and ended items included.

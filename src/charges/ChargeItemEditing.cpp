@@ -138,9 +138,27 @@ void ChargeItemEditing::ShowTaxSubject(const QString& code) {
     taxSubject_->setText(text);
 }
 
+void ChargeItemEditing::SubjectsChanged() {
+    subjectsRead_ = false;
+    treeMade_ = false;
+}
+
 bool ChargeItemEditing::ToggleTree(Box box, bool scroll) {
     pickFor_ = box;
-    if (!tree_->isVisible()) MakeTree();
+    if (!tree_->isVisible()) {
+        // Each opening offers the subjects as stored then (read first: when that fails
+        // the tree stays as it was, closed).
+        const bool wasRead = subjectsRead_;
+        subjectsRead_ = false;
+        try {
+            ReadSubjects();
+        } catch (...) {
+            subjectsRead_ = wasRead;
+            throw;
+        }
+        treeMade_ = false;
+        MakeTree();
+    }
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
     if (!tree_->isVisible()) {

@@ -68,6 +68,9 @@ public:
     // the first time it shows. Shown: the node
     // of the box's subject is selected (and, when scroll, opened and scrolled to) and
     // "确定" and "删除" are disabled. Returns whether the tree is now shown.
+    // The subjects as read are behind what is stored (a save found one gone): the next
+    // need reads them again.
+    void SubjectsChanged();
     bool ToggleTree(Box box, bool scroll);
     Box PickFor() const { return pickFor_; }
 

@@ -70,6 +70,12 @@ SaveResult AddDepositItem(const DepositItem& t) {
     // database whose tables carry no unique key on the code.
     Sql::Transaction tx;
     if (CodeTaken(t.code)) return SaveResult::CodeTaken;
+    // The item's subjects, stored, held to the commit. Any row: the subject tree offers
+    // ended subjects to choose.
+    if (!Sql::CodesNotStored("财务科目", "科目代号", ChargeItemData::SubjectsWritten({}, t.subject, {}, t.taxSubject, true),
+                             Sql::Holding::AnyRow)
+             .isEmpty())
+        return SaveResult::SubjectGone;
     try {
         Sql::Execute(
             "INSERT INTO SetupSFXM (DH, XM, bz, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目, 押金)"
@@ -110,9 +116,17 @@ QList<Sql::Field> Fields(const DepositItem& read, const DepositItem& now) {
 }
 
 SaveResult UpdateDepositItem(const QString& code, const DepositItem& read, const DepositItem& now) {
+    Sql::Transaction tx;
+    // A subject written anew, stored, held to the commit (ended ones too: the tree offers
+    // them).
+    if (!Sql::CodesNotStored("财务科目", "科目代号",
+                             ChargeItemData::SubjectsWritten(read.subject, now.subject, read.taxSubject, now.taxSubject, false),
+                             Sql::Holding::AnyRow)
+             .isEmpty())
+        return SaveResult::SubjectGone;
     switch (Sql::UpdateChanged("SetupSFXM", "DH = ? AND 押金 = 1", {code}, Fields(read, now))) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::NotFound;
     }

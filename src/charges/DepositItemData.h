@@ -29,7 +29,9 @@ using Order = ChargeItemData::Order;
 
 // ChangedMeanwhile: a field the user changed holds another administrator's value now
 // (nothing written).
-enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
+// SubjectGone: a subject written (对应科目, 应税科目) is no longer stored; nothing was
+// written.
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile, SubjectGone };
 
 inline const QString kCategory = QStringLiteral("押金");
 

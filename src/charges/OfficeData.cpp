@@ -71,6 +71,45 @@ QVariantList Values(const Office& o) {
             o.projectType ? QVariant(*o.projectType) : QVariant(QMetaType::fromType<int>())};
 }
 
+// The office's department, stored and in use, checked and held in the save's transaction
+// (blanks around the code do not count, as the list names it).
+bool DepartmentGone(const QString& code) {
+    return !Sql::CodesNotStored("职能部门new", "职能部门编号", {code.trimmed()}, Sql::Holding::LiveRow).isEmpty();
+}
+
+// Every column the window shows of an office, as it read them, compared as the window
+// shows them: what a delete or a switch of the office acts on.
+QList<Sql::Field> ShownFields(const Office& read) {
+    using Sql::As;
+    const auto text = [](const char* column, const QString& value) {
+        return Sql::Field{QString::fromUtf8(column), As::Text, Param(value), Param(value)};
+    };
+    const QVariant type = read.projectType ? QVariant(*read.projectType) : QVariant(QMetaType::fromType<int>());
+    return {
+        {"GYD_DH", As::Text, read.code, read.code},
+        text("GYD_Name", read.name),
+        text("GYD_Name_eng", read.nameEng),
+        text("GYD_fzrName", read.head),
+        text("GYD_tel", read.tel),
+        text("GYD_wxtel", read.repairTel),
+        text("对应部门代号", read.departmentCode),
+        text("传真", read.fax),
+        text("联系电话1", read.phone1),
+        text("联系电话2", read.phone2),
+        {"管理处基本情况", As::Lines, Param(read.description), Param(read.description)},
+        text("办公地址", read.address),
+        text("办公地址_eng", read.addressEng),
+        {"结帐差额基数", As::Text, read.settlementBaseText, read.settlementBaseText},
+        text("单位名称", read.accountHolder),
+        text("开户银行", read.bank),
+        text("银行账号", read.account),
+        text("不动产地址", read.estateAddress),
+        text("不动产详细地址", read.estateDetail),
+        {"商用物业", As::Text, type, type},
+        {"接口调用", As::Flag, read.interfaceCalls, read.interfaceCalls},
+    };
+}
+
 QString WithoutBreaks(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -102,6 +141,7 @@ std::optional<Office> LoadOffice(qint64 id) {
 SaveResult AddOffice(Office& o) {
     Sql::Transaction tx;
     if (Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_DH = ?", {o.code})) return SaveResult::CodeTaken;
+    if (DepartmentGone(o.departmentCode)) return SaveResult::DepartmentGone;
     QVariantList params{o.code};
     params << Values(o);
     o.id = Sql::InsertGetId("INSERT INTO 设置管理处 (GYD_DH, " + kWritten.join(", ") + ") VALUES (" +
@@ -145,10 +185,14 @@ SaveResult UpdateOffice(const Office& read, const Office& now) {
         text("不动产详细地址", read.estateDetail, now.estateDetail),
         {"商用物业", As::Text, type(read.projectType), type(now.projectType)},
     };
+    Sql::Transaction tx;
+    // A department written anew must be stored and in use.
+    if (!Sql::Same(As::Text, Param(read.departmentCode), Param(now.departmentCode)) && DepartmentGone(now.departmentCode))
+        return SaveResult::DepartmentGone;
     switch (Sql::UpdateChanged("设置管理处", "GYD_ID = ?", {read.id}, fields,
                                {{"czydh", CurrentUserNo}, {"Updatedate", Sql::AuditNow()}})) {
     case Sql::Update::Saved:
-    case Sql::Update::Unchanged: return SaveResult::Saved;
+    case Sql::Update::Unchanged: tx.Commit(); return SaveResult::Saved;
     case Sql::Update::ChangedMeanwhile: return SaveResult::ChangedMeanwhile;
     case Sql::Update::Gone: return SaveResult::NotFound;
     }
@@ -156,35 +200,8 @@ SaveResult UpdateOffice(const Office& read, const Office& now) {
 }
 
 Sql::Update DeleteOffice(const Office& read, const LockRow& lock) {
-    using Sql::As;
-    const auto text = [](const char* column, const QString& value) {
-        return Sql::Field{QString::fromUtf8(column), As::Value, Param(value), Param(value)};
-    };
-    const QVariant type = read.projectType ? QVariant(*read.projectType) : QVariant(QMetaType::fromType<int>());
-    // Every column the window shows, as it read them (compared as the save compares them).
-    const QList<Sql::Field> fields = {
-        {"GYD_DH", As::Text, read.code, read.code},
-        text("GYD_Name", read.name),
-        text("GYD_Name_eng", read.nameEng),
-        text("GYD_fzrName", read.head),
-        text("GYD_tel", read.tel),
-        text("GYD_wxtel", read.repairTel),
-        text("对应部门代号", read.departmentCode),
-        text("传真", read.fax),
-        text("联系电话1", read.phone1),
-        text("联系电话2", read.phone2),
-        {"管理处基本情况", As::Lines, Param(read.description), Param(read.description)},
-        text("办公地址", read.address),
-        text("办公地址_eng", read.addressEng),
-        {"结帐差额基数", As::Text, read.settlementBaseText, read.settlementBaseText},
-        text("单位名称", read.accountHolder),
-        text("开户银行", read.bank),
-        text("银行账号", read.account),
-        text("不动产地址", read.estateAddress),
-        text("不动产详细地址", read.estateDetail),
-        {"商用物业", As::Text, type, type},
-        {"接口调用", As::Flag, read.interfaceCalls, read.interfaceCalls},
-    };
+    // Every column the window shows, as it read them.
+    const QList<Sql::Field> fields = ShownFields(read);
     Sql::Transaction tx;
     // The office first, then its lock row, both held until the delete commits (the order
     // the lock's write takes them in): the lock shown must still be the office's lock as
@@ -226,7 +243,8 @@ qint64 WriteLock(qint64 officeId, const QString& officeCode, bool locked) {
     // both held until the write commits: a second console writing the lock at the same
     // moment waits and then finds this row, and an office deleted meanwhile (also one whose
     // code another gave to a new office since) gets no lock row.
-    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_ID = ? AND GYD_DH = ?", {officeId, officeCode})) {
+    if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("设置管理处") + " WHERE GYD_ID = ? AND GYD_DH = ? AND 终止日期 IS NULL",
+                     {officeId, officeCode})) {
         tx.Commit();
         return 0;
     }
@@ -248,8 +266,11 @@ qint64 WriteLock(qint64 officeId, const QString& officeCode, bool locked) {
     return inserted;
 }
 
-bool WriteInterfaceCalls(qint64 officeId, bool allowed) {
-    return Sql::Execute("UPDATE 设置管理处 SET 接口调用 = ? WHERE GYD_ID = ?", {allowed ? 1 : 0, officeId}) > 0;
+Sql::Update WriteInterfaceCalls(const Office& read, bool allowed) {
+    // The office as the window shows it, its switch included: one another changed
+    // meanwhile keeps its switch.
+    return Sql::UpdateAsRead("设置管理处", "GYD_ID = ?", {read.id}, ShownFields(read),
+                             {{"接口调用", Sql::As::Flag, read.interfaceCalls, allowed, allowed ? 1 : 0}});
 }
 
 BankColumns JoinBank(const QString& bankBox, const QString& accountBox) {

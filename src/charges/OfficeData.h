@@ -57,7 +57,9 @@ struct Office {
 
 // ChangedMeanwhile: a field the user changed holds another administrator's value now;
 // nothing was written.
-enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile };
+// DepartmentGone: the office's department is no longer stored, or was ended; nothing
+// was written.
+enum class SaveResult { Saved, CodeTaken, NotFound, ChangedMeanwhile, DepartmentGone };
 
 // The active offices in the text order of their codes; one query.
 QList<ListRow> LoadOffices();
@@ -65,14 +67,16 @@ QList<ListRow> LoadOffices();
 std::optional<ListRow> LoadListRow(qint64 id);
 std::optional<Office> LoadOffice(qint64 id);
 // Inserts the office unless any office, ended ones included, has its code; sets id.
-// 开始日期 becomes today, 终止日期 Null, the stamp the session's employee and now.
+// 开始日期 becomes today, 终止日期 Null, the stamp the session's employee and now. Its
+// department must be stored and in use (DepartmentGone).
 SaveResult AddOffice(Office& office);
 // Writes the columns of the office read.id whose value the user changed: `now` against
 // `read`, the office as the window read it. A column the user left as read keeps what
 // is stored (another administrator may have changed it meanwhile: an end date, a phone);
 // a column the user changed that another changed meanwhile refuses the whole save
 // (ChangedMeanwhile, nothing written). The code, 开始日期 and 终止日期 are not written;
-// the stamp only when a column is. NotFound when the row no longer exists.
+// the stamp only when a column is. NotFound when the row no longer exists; a department
+// written anew must be stored and in use (DepartmentGone).
 SaveResult UpdateOffice(const Office& read, const Office& now);
 // The property-data lock of an office.
 enum class Lock { Clear = 0, Locked = 1, None = 2 };
@@ -92,10 +96,12 @@ LockRow LoadLock(const QString& officeCode);
 // Stores the lock state on the office's lock row as stored now (the one LoadLock reads),
 // or inserts it when the office has none, for the office the window shows (`officeId`
 // under `officeCode`). Returns the row's ID, or 0 (nothing written) when that office is no
-// longer stored (also when another gave its code to a new office).
+// longer stored or was ended (also when another gave its code to a new office).
 qint64 WriteLock(qint64 officeId, const QString& officeCode, bool locked);
-// Sets 接口调用 of the office (0 or 1); false when the office was gone.
-bool WriteInterfaceCalls(qint64 officeId, bool allowed);
+// Sets 接口调用 of the office `read` (0 or 1) only while it is stored as the window read it
+// (every column it shows): ChangedMeanwhile when another changed it, Gone when it is no
+// longer stored; nothing written then.
+Sql::Update WriteInterfaceCalls(const Office& read, bool allowed);
 
 // The bank columns from the two boxes: blanks and line breaks removed; 开户银行 is the
 // bank, one blank and the account (null when both are empty), 银行账号 the account

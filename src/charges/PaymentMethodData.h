@@ -37,21 +37,25 @@ struct Fee {
 
 // ChangedMeanwhile: a field the user changed holds another administrator's value now;
 // nothing was written.
-enum class SaveResult { Saved, NotFound, ChangedMeanwhile };
+// SubjectGone: the fee's subject is no longer stored: nothing was written.
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile, SubjectGone };
 
 // Every payment method with the name of its fee subject, in the order the database
 // gives them.
 QList<PaymentMethod> LoadPaymentMethods();
 // Inserts a payment method (an empty remark is stored as null) and returns its ID; 0,
 // with nothing written, when a stored payment method has the same name (compared
-// exactly, blanks and case as typed) when it is added.
+// exactly, blanks and case as typed) when it is added; kSubjectGone, with nothing written,
+// when a fee's subject is no longer stored or was ended.
+constexpr qint64 kSubjectGone = -1;
 qint64 AddPaymentMethod(const QString& name, const Fee& fee, const QString& remark);
 // Writes the fee and the remark of the payment method `read.id` where the user changed
 // them: `fee` and `remark` against `read`, the payment method as the window read it. A
 // field the user left as read keeps what is stored now; a remark changed is written as
 // typed (empty text when emptied), a fee taken off writes Null rate and subject. A field
 // both the user and another administrator changed refuses the save (ChangedMeanwhile);
-// NotFound when no row has that ID. Nothing is written unless Saved.
+// NotFound when no row has that ID; a subject written anew (not the one read) must be
+// stored and in use (SubjectGone). Nothing is written unless Saved.
 SaveResult UpdatePaymentMethod(const PaymentMethod& read, const Fee& fee, const QString& remark);
 // Deletes the payment method `read` (found by its ID) only while it is stored as the
 // window read it (name, fee, rate, subject and remark): ChangedMeanwhile when another

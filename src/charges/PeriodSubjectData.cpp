@@ -57,6 +57,9 @@ std::optional<QString> SubjectName(const QString& code) {
 SaveResult AddMapping(Mapping& m) {
     Sql::Transaction tx;
     if (!ItemStored(m.itemCode)) return SaveResult::ItemGone;
+    // The subject, stored and in use, held to the commit.
+    if (!Sql::CodesNotStored("财务科目", "科目代号", {m.subjectCode}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::SubjectGone;
     if (Taken(m.itemCode, m.nature, 0)) return SaveResult::Duplicate;
     m.id = Sql::InsertGetId(
         "INSERT INTO 收款年月性质对应科目设置 (收费项目代号, 收费项目名称, 性质, 对应科目代号) VALUES (?, ?, ?, ?)",
@@ -69,6 +72,10 @@ SaveResult UpdateMapping(const Mapping& read, const Mapping& now) {
     const QList<Sql::Field> fields = Fields(read, now);
     Sql::Transaction tx;
     if (!ItemStored(now.itemCode)) return SaveResult::ItemGone;
+    // A subject written anew, stored and in use, held to the commit.
+    if (!Sql::Same(Sql::As::Text, read.subjectCode, now.subjectCode) &&
+        !Sql::CodesNotStored("财务科目", "科目代号", {now.subjectCode}, Sql::Holding::LiveRow).isEmpty())
+        return SaveResult::SubjectGone;
     if (!Sql::Exists("SELECT 1 FROM " + Sql::Locked("收款年月性质对应科目设置") + " WHERE ID = ?", {read.id})) return SaveResult::NotFound;
     // The pair the user changed must be free among the rows stored by now.
     if ((now.itemCode != read.itemCode || now.nature != read.nature) && Taken(now.itemCode, now.nature, read.id))

@@ -35,7 +35,8 @@ std::optional<QString> SubjectName(const QString& code);
 
 // ItemGone: the charge item is no longer stored; ChangedMeanwhile: a field the user
 // changed holds another administrator's value now. Nothing is written unless Saved.
-enum class SaveResult { Saved, Duplicate, NotFound, ItemGone, ChangedMeanwhile };
+// SubjectGone: the subject written is no longer stored, or was ended; nothing written.
+enum class SaveResult { Saved, Duplicate, NotFound, ItemGone, ChangedMeanwhile, SubjectGone };
 // Inserts the mapping for a charge item still stored, unless the item has a row for the
 // nature by then; sets id.
 SaveResult AddMapping(Mapping& mapping);

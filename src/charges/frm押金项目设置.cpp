@@ -327,6 +327,13 @@ int frm押金项目设置::SortIndex() const {
 // Re-sorting reads the list again in the chosen order and selects the blank row.
 void frm押金项目设置::Option3_Click(int index) { Reload(index); }
 
+// A subject picked was ended or deleted by another meanwhile: nothing written, the typing
+// stays, and the tree offers the subjects as stored now when it opens again.
+void frm押金项目设置::SubjectGone() {
+    MsgBox(QStringLiteral("所选科目已不存在，请重新选择！"), vbInformation, kTitle);
+    editing_.SubjectsChanged();
+}
+
 void frm押金项目设置::Command4_Click() {
     editing_.ToggleTree(ChargeItemEditing::Box::TaxSubject, false);
 }
@@ -372,10 +379,12 @@ void frm押金项目设置::Command1_Click() {
 
     int r = blankRow_;
     if (!Editing()) {
-        if (DepositItemData::AddDepositItem(t) == DepositItemData::SaveResult::CodeTaken) {
+        const DepositItemData::SaveResult added = DepositItemData::AddDepositItem(t);
+        if (added == DepositItemData::SaveResult::CodeTaken) {
             MsgBox(QStringLiteral("该代号已存在,不能新增！"), vbInformation, kTitle);
             return;
         }
+        if (added == DepositItemData::SaveResult::SubjectGone) return SubjectGone();
     } else {
         // The selected item keeps its stored code, whatever the unlocked code box holds.
         r = grid_->EditedRow();
@@ -399,6 +408,7 @@ void frm押金项目设置::Command1_Click() {
             SayChangedMeanwhile(kTitle);
             Reload(SortIndex());
             return;
+        case DepositItemData::SaveResult::SubjectGone: return SubjectGone();
         default: break;
         }
         // What is stored from now on: the columns the user left as read keep their values.

@@ -44,6 +44,7 @@ private:
     void Option3_Click(int index);
     void Command1_Click();
     void Command2_Click();
+    void SubjectGone();
     void Command4_Click();
     void Command5_Click();
 

@@ -303,6 +303,7 @@ void frm收款年月性质对应科目设置::Command2_Click() {
         case PeriodSubjectData::SaveResult::ItemGone: MsgBox(QStringLiteral("该收费项目已不存在！")); break;
         case PeriodSubjectData::SaveResult::NotFound: MsgBox(QStringLiteral("该设置已被删除,不能修改!")); break;
         case PeriodSubjectData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(QString()); break;
+        case PeriodSubjectData::SaveResult::SubjectGone: MsgBox(QStringLiteral("该财务科目已不存在！")); break;
         case PeriodSubjectData::SaveResult::Saved: return;
         }
         ReadListAgain();

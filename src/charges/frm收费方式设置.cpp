@@ -133,7 +133,6 @@ void frm收费方式设置::Form_Load() {
 // chosen.
 void frm收费方式设置::会计科目刷新() {
     SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
-    treeFilled_ = true;
 }
 
 void frm收费方式设置::LoadList() {
@@ -196,7 +195,14 @@ void frm收费方式设置::Command1_Click() {
 }
 
 void frm收费方式设置::Command4_Click() {
-    if (!TreeView1->isVisible() && !treeFilled_ && !Guard([this] { 会计科目刷新(); })) return;
+    // Each opening shows the subjects as stored then (read first: when that fails the tree
+    // stays closed), the subject in the box chosen in it while it is still there.
+    if (!TreeView1->isVisible()) {
+        if (!Guard([this] { 会计科目刷新(); })) return;
+        const QString code = CodeOf(Text1[2]->text());
+        if (!code.isEmpty())
+            if (QTreeWidgetItem* node = TreeView1->Node(SubjectTree::Key(code))) TreeView1->SelectNode(node);
+    }
     TreeView1->setVisible(!TreeView1->isVisible());
     TreeView1->raise();
 }
@@ -292,6 +298,13 @@ void frm收费方式设置::SFFS_Edit() {
         MsgBox(QStringLiteral("“") + name + QStringLiteral("”收款方式已经设置"));
         ReadListAgain();
     };
+    // The fee's subject ended or deleted by another meanwhile: nothing written, what is
+    // typed stays, and an open subject tree is read again.
+    const auto subjectGone = [&] {
+        MsgBox(QStringLiteral("对应科目【") + Text1[2]->text() + QStringLiteral("】已不存在！"), vbInformation, kTitle);
+        if (TreeView1->isVisible()) 会计科目刷新();
+        ReadListAgain();
+    };
     PaymentMethodData::Fee fee;
     fee.charged = Check1->isChecked();
     if (fee.charged) {
@@ -331,6 +344,7 @@ void frm收费方式设置::SFFS_Edit() {
     if (adding) {
         id = PaymentMethodData::AddPaymentMethod(name, fee, remark);
         if (id == 0) return nameTaken();
+        if (id == PaymentMethodData::kSubjectGone) return subjectGone();
         const int r = grid_->Rows();
         grid_->setRows(r + 1);
         grid_->setTextMatrix(r, 0, QString::number(r));
@@ -350,6 +364,7 @@ void frm收费方式设置::SFFS_Edit() {
             SayChangedMeanwhile(kTitle);
             ReadListAgain();
             return;
+        case PaymentMethodData::SaveResult::SubjectGone: return subjectGone();
         case PaymentMethodData::SaveResult::Saved: break;
         }
         if (const int r = RowOf(id)) showWritten(r);

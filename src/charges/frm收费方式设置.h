@@ -67,5 +67,4 @@ private:
     QHash<qint64, PaymentMethodData::PaymentMethod> listed_;  // the payment methods as the list read them
     PaymentMethodData::PaymentMethod read_;  // the payment method shown, as read (or as last saved)
     QString shownBoxes_[4];                  // Text1(0) to Text1(3) as it was shown
-    bool treeFilled_ = false;
 };

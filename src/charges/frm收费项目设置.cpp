@@ -335,6 +335,13 @@ int frm收费项目设置::SortIndex() const {
     return 0;
 }
 
+// A subject picked was ended or deleted by another meanwhile: nothing written, the typing
+// stays, and the tree offers the subjects as stored now when it opens again.
+void frm收费项目设置::SubjectGone() {
+    MsgBox(QStringLiteral("所选科目已不存在，请重新选择！"));
+    editing_.SubjectsChanged();
+}
+
 void frm收费项目设置::Command4_Click() { editing_.ToggleTree(ChargeItemEditing::Box::TaxSubject, false); }
 void frm收费项目设置::Command5_Click() { editing_.ToggleTree(ChargeItemEditing::Box::Subject, true); }
 
@@ -377,6 +384,7 @@ void frm收费项目设置::Command1_Click() {
         switch (ChargeItemData::AddChargeItem(t)) {
         case ChargeItemData::SaveResult::CodeTaken: MsgBox(QStringLiteral("该代号已存在,不能新增!")); return;
         case ChargeItemData::SaveResult::DuplicateKey: MsgBox(QStringLiteral("代号重复")); return;
+        case ChargeItemData::SaveResult::SubjectGone: return SubjectGone();
         default: break;
         }
     } else {
@@ -400,6 +408,7 @@ void frm收费项目设置::Command1_Click() {
             SayChangedMeanwhile(QString());
             ReadList(SortIndex());
             return;
+        case ChargeItemData::SaveResult::SubjectGone: return SubjectGone();
         default: break;
         }
         // What is stored from now on: the columns the user left as read keep their values.

@@ -41,6 +41,7 @@ private:
     int SortIndex() const;
     void Command1_Click();
     void Command2_Click();
+    void SubjectGone();
     void Command4_Click();
     void Command5_Click();
 

@@ -188,7 +188,7 @@ void frm管理处设置::Form_Load() {
     Grid6->setRows(1);
     BMSZCL();
     TreeView1->ClearNodes();
-    deptTree_->LoadDepartments();
+    deptTree_->Refresh();
 }
 
 void frm管理处设置::BMSZCL() {
@@ -408,8 +408,9 @@ void frm管理处设置::Command3D20_Click() {
 
     int row = r;
     if (adding) {
-        if (OfficeData::AddOffice(o) == OfficeData::SaveResult::CodeTaken)
-            return Refuse(QStringLiteral("项目代号重复，请重新填写！"), Text9[0]);
+        const OfficeData::SaveResult added = OfficeData::AddOffice(o);
+        if (added == OfficeData::SaveResult::CodeTaken) return Refuse(QStringLiteral("项目代号重复，请重新填写！"), Text9[0]);
+        if (added == OfficeData::SaveResult::DepartmentGone) return DepartmentGone();
         // The blank row left by deleting the last office takes the new office;
         // otherwise it goes below the others.
         if (Grid6->Rows() == Grid6->FixedRows() + 1 && Grid6->TextMatrix(1, 1).isEmpty() &&
@@ -436,6 +437,7 @@ void frm管理处设置::Command3D20_Click() {
             SayChangedMeanwhile(kTitle);
             ReadListAgain();
             return;
+        case OfficeData::SaveResult::DepartmentGone: return DepartmentGone();
         default: break;
         }
         // What the boxes hold is what is stored from now on.
@@ -594,8 +596,19 @@ void frm管理处设置::SetPickerOpen(bool open) {
     SetEnabled(this, kActionButtons, !open);
 }
 
+// The department in the box ended or deleted by another meanwhile: nothing written, the
+// typing stays, and the department tree shows the departments as stored now.
+void frm管理处设置::DepartmentGone() {
+    MsgBox(QStringLiteral("对应部门【") + TrimBlanks(Box(6)) + QStringLiteral("】已不存在！"), vbInformation, kTitle);
+    deptTree_->Refresh();
+    Text9[6]->setFocus();
+}
+
 void frm管理处设置::Command5_Click() {
     const bool open = !TreeView1->isVisible();
+    // Each opening shows the departments as stored then (read first: when that fails the
+    // picker stays closed).
+    if (open) deptTree_->Refresh();
     SetPickerOpen(open);
     if (!open) return;
     // The node of the department in the box, when its text matches one exactly.
@@ -655,10 +668,20 @@ void frm管理处设置::Check2_Click() {
     const bool wanted = Check2->isChecked();
     Check2->setChecked(interfaceCalls_);
     if (!ReopenConnectionOrSay()) return;
-    if (!OfficeData::WriteInterfaceCalls(shownId_, wanted)) {
+    Office read = read_;
+    read.id = shownId_;
+    read.interfaceCalls = interfaceCalls_;
+    switch (OfficeData::WriteInterfaceCalls(read, wanted)) {
+    case Sql::Update::Gone:
         MsgBox(QStringLiteral("该管理项目已不存在！"), vbInformation, kTitle);
         ReadListAgain();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        // Nothing written: the office shown is not the one stored now.
+        SayChangedMeanwhile(kTitle);
+        ReadListAgain();
+        return;
+    default: break;
     }
     interfaceCalls_ = wanted;
     Check2->setChecked(wanted);

@@ -36,6 +36,7 @@ private:
     void Command3D20_Click();
     void Command3D22_Click();
     void Command3D8_Click();
+    void DepartmentGone();
     void Command5_Click();
     void TreeView1_DblClick();
     void Check1_Click();

@@ -37,16 +37,17 @@ UpdateResult Update(qint64 id, const QString& read, const QString& now) {
     return UpdateResult::Gone;
 }
 
-UpdateResult Remove(qint64 id, const QString& read) {
-    // The value as stored, held until the delete commits, compared as the screen reads it.
-    Sql::Transaction tx;
-    const std::optional<QVariant> stored = Sql::First("SELECT 值 FROM " + Sql::Locked("系统设置表") + " WHERE ID = ?", {id},
-                                                      [](const Sql::Row& r) { return Sql::ReadAs(Sql::As::Lines, r, 0); });
-    if (!stored) return UpdateResult::Gone;
-    if (!Sql::Same(Sql::As::Lines, *stored, read)) return UpdateResult::ChangedMeanwhile;
-    Sql::Execute("DELETE FROM 系统设置表 WHERE ID = ?", {id});
-    tx.Commit();
-    return UpdateResult::Saved;
+UpdateResult Remove(qint64 id, const QString& name, const QString& read) {
+    // The row the screen read: its name and its value, compared as the screen shows them
+    // and held until the delete commits.
+    switch (Sql::DeleteAsRead("系统设置表", "ID = ?", {id},
+                              {{"名称", Sql::As::Text, name, name}, {"值", Sql::As::Lines, read, read}})) {
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: return UpdateResult::Saved;
+    case Sql::Update::ChangedMeanwhile: return UpdateResult::ChangedMeanwhile;
+    case Sql::Update::Gone: return UpdateResult::Gone;
+    }
+    return UpdateResult::Gone;
 }
 
 }

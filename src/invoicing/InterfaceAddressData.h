@@ -26,9 +26,9 @@ enum class UpdateResult {
 // read it), compared whatever its line breaks; a value left as read keeps what is stored,
 // CR LF included, and a changed one is written with CR LF.
 UpdateResult Update(qint64 id, const QString& read, const QString& now);
-// Deletes the row while it holds the value the screen read (`read`, compared whatever its
-// line breaks): Saved when deleted, Gone when it was already gone, ChangedMeanwhile
+// Deletes the row while it holds the name and the value the screen read (`read`, compared
+// whatever its line breaks): Saved when deleted, Gone when it was already gone, ChangedMeanwhile
 // (nothing deleted) when another changed the address meanwhile.
-UpdateResult Remove(qint64 id, const QString& read);
+UpdateResult Remove(qint64 id, const QString& name, const QString& read);
 
 }

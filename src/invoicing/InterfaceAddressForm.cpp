@@ -56,7 +56,7 @@ void InterfaceAddressForm::Command1_Click() {
             }
             // Only the address read is deleted: one another changed meanwhile stays, and
             // the emptied box stays typed.
-            if (InterfaceAddressData::Remove(rowId_, read_) == InterfaceAddressData::UpdateResult::ChangedMeanwhile) {
+            if (InterfaceAddressData::Remove(rowId_, texts_.name, read_) == InterfaceAddressData::UpdateResult::ChangedMeanwhile) {
                 SayChangedMeanwhile(QString());
                 return;
             }

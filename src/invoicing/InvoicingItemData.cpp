@@ -79,24 +79,12 @@ auto RowsAmong(const QString& columns, const QString& table, const QString& wher
     return out;
 }
 
-// Deletes a setting the user emptied, unless another changed one of its cells meanwhile
-// (the check and the delete are one statement). A setting already gone is as the user
-// wants it.
+// Deletes a setting the user emptied, only while it is stored as read (every cell the
+// grid shows, compared as the grid shows it: Null as empty). A setting already gone is as
+// the user wants it.
 Sql::Update DeleteEmptied(const QString& office, const Row& read) {
-    // A cell read empty matches a stored Null or empty text (never bound as Null).
-    const auto cell = [](const QString& text) { return QVariant(text.isNull() ? QStringLiteral("") : text); };
-    const int n = Sql::Execute(
-        "DELETE FROM 税控盘收费项目设置 WHERE ID = ? AND 管理处 = ? AND COALESCE(应税科目, '') = ? AND COALESCE(SKDH, '') = ?"
-        " AND COALESCE(SKXM, '') = ? AND COALESCE(税率, '') = ? AND COALESCE(增值税特殊管理, '') = ?"
-        " AND COALESCE(特定约束类型代码, '') = ? AND COALESCE(零税率标识, '') = ?",
-        {read.id, office, cell(read.subject), cell(read.skdh), cell(read.skxm), cell(read.rate), cell(read.special),
-         cell(read.constraintCode), cell(read.zeroRate)});
-    if (n > 0) return Sql::Update::Saved;
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("税控盘收费项目设置")) +
-                           QStringLiteral(" WHERE ID = ? AND 管理处 = ?"),
-                       {read.id, office})
-               ? Sql::Update::ChangedMeanwhile
-               : Sql::Update::Gone;
+    return Sql::DeleteAsRead(QStringLiteral("税控盘收费项目设置"), QStringLiteral("ID = ? AND 管理处 = ?"), {read.id, office},
+                             Fields(read, read));
 }
 }
 
@@ -246,9 +234,27 @@ SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits) {
     const QString table = QStringLiteral("税控盘收费项目设置");
 
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("设置管理处")) + QStringLiteral(" WHERE GYD_DH = ?"),
-                     {office}))
+    // The office, stored, held to the commit. Any row: the screen lists every office,
+    // ended ones included, to keep their settings.
+    if (!Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), {office}, Sql::Holding::AnyRow).isEmpty())
         return refused(SaveOutcome::OfficeGone, -1);
+    // The taxable subjects written (a new setting's, or one the user changed), stored and
+    // in use, held to the commit; the first row naming one gone is said.
+    QStringList subjects;
+    for (int k = 0; k < edits.size(); ++k) {
+        const Row& n = edits[k].now;
+        if (writes[k] && !n.skdh.isEmpty() && !n.subject.isEmpty() &&
+            (n.id == 0 || !Sql::Same(Sql::As::Text, edits[k].read.subject, n.subject)))
+            subjects << n.subject;
+    }
+    subjects.removeDuplicates();
+    if (const QStringList gone =
+            Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), subjects, Sql::Holding::LiveRow);
+        !gone.isEmpty()) {
+        for (int k = 0; k < edits.size(); ++k)
+            if (writes[k] && gone.contains(edits[k].now.subject)) return refused(SaveOutcome::SubjectGone, edits[k].row);
+        return refused(SaveOutcome::SubjectGone, -1);
+    }
     // The rows the user adds: their charge items still stored, and the office's settings
     // stored for them by now (another's, added meanwhile), each read once for all of them.
     QStringList added;
@@ -365,8 +371,16 @@ ApplyOutcome ApplyToOffices(const QString& source, const QList<Row>& read, const
         if (outcome.sourceChanged) return outcome;
     }
     if (copies.isEmpty() || targets.isEmpty()) return outcome;
-    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targets);
+    // The offices written under, stored and in use; the subjects copied, the same.
+    outcome.gone = Sql::CodesNotStored(QStringLiteral("设置管理处"), QStringLiteral("GYD_DH"), targets, Sql::Holding::LiveRow);
     if (!outcome.gone.isEmpty()) return outcome;
+    QStringList subjects;
+    for (const Row& r : copies)
+        if (!r.subject.isEmpty()) subjects << r.subject;
+    subjects.removeDuplicates();
+    outcome.subjectsGone =
+        Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), subjects, Sql::Holding::LiveRow);
+    if (!outcome.subjectsGone.isEmpty()) return outcome;
     // A few statements for all the offices: each group of offices has its settings
     // deleted in one statement and each row copied to all of them in one more (the row's
     // values bound once, the offices taken from the office table, a code listed twice

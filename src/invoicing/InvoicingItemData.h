@@ -117,6 +117,7 @@ enum class SaveOutcome {
     SettingGone,       // a row the user changed lost its stored setting meanwhile
     ItemGone,          // a row the user filled is for a charge item no longer stored
     OfficeGone,        // the office is no longer stored
+    SubjectGone,       // a row's taxable subject written is no longer stored, or was ended
 };
 struct SaveCounts {
     SaveOutcome outcome = SaveOutcome::Saved;
@@ -155,7 +156,8 @@ SaveCounts SaveSettings(const QString& office, const QList<Edit>& edits);
 // when no row was read with a setting.
 struct ApplyOutcome {
     int replaced = 0;            // the offices whose settings were replaced
-    QStringList gone;            // the target offices no longer stored (then nothing was written)
+    QStringList gone;            // the target offices no longer stored or ended (then nothing was written)
+    QStringList subjectsGone;    // taxable subjects copied that are no longer stored or ended (nothing written)
     bool sourceChanged = false;  // the source's settings are not what the window read (nothing written)
 };
 ApplyOutcome ApplyToOffices(const QString& source, const QList<Row>& read, const QList<Row>& shown,

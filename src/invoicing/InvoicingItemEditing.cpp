@@ -246,9 +246,7 @@ SubjectPickerPanel::SubjectPickerPanel(QWidget* panel, TreeView* tree, QLineEdit
 }
 
 void SubjectPickerPanel::MakeTree() {
-    if (made_) return;
     SubjectTree::Load(tree_, SubjectTree::AllSubjects, {.deferChildren = true});
-    made_ = true;
 }
 
 void SubjectPickerPanel::SelectSubject(const QString& text) {
@@ -266,8 +264,9 @@ void SubjectPickerPanel::Toggle() {
     FlexGrid* grid = editor_->Grid();
     const FlexGrid::Cell at = editor_->Cell();
     if (!at.IsValid()) return;
-    // A failed read leaves the panel as it was.
-    MakeTree();
+    // Each opening offers the subjects as stored then; a failed read leaves the panel as
+    // it was.
+    if (!panel_->isVisible()) MakeTree();
     cell_ = QPersistentModelIndex(grid->model()->index(at.row, at.col));
     PlaceBesideCell(panel_, grid, at);
     panel_->setVisible(!panel_->isVisible());

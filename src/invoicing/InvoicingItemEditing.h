@@ -182,7 +182,6 @@ private:
     QLineEdit* box_;
     InvoicingCellEditor* editor_;
     int column_;
-    bool made_ = false;           // the tree has been read and made
     QPersistentModelIndex cell_;  // the cell the panel was opened for
     bool dragging_ = false;
     QPoint grabbed_;

@@ -25,6 +25,11 @@ QList<Department> LoadOwnDepartment(const QString& deptCode) {
         {deptCode}, [](const Sql::Row& r) { return Department{r.Text(0), NoCrLf(r.Text(1))}; });
 }
 
+std::optional<QString> LoadDepartmentName(const QString& deptCode) {
+    return Sql::First("select 职能部门名称 from 职能部门new where 职能部门编号 = ? and 终止日期 is null order by 职能部门ID",
+                      {deptCode}, [](const Sql::Row& r) { return NoCrLf(r.Text(0)); });
+}
+
 std::optional<Office> LoadOffice(const QString& deptCode) {
     const QList<Office> offices = Sql::List(
         "select GYD_ID, GYD_DH, GYD_Name, 百望云机构代码, 开户银行, 银行账号, 办公地址 from 设置管理处"
@@ -71,6 +76,17 @@ SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::o
     Sql::Transaction tx;
     SaveOutcome out;
     out.id = read.id;
+    // The department, stored and in use, held to the commit; a new row carries its name
+    // as stored now, whatever the tree showed when the window opened.
+    if (!Sql::CodesNotStored("职能部门new", "职能部门编号", {now.deptCode}, Sql::Holding::LiveRow).isEmpty()) {
+        out.result = SaveResult::DepartmentGone;
+        return out;
+    }
+    const QString deptName =
+        Sql::First("select 职能部门名称 from " + Sql::Locked("职能部门new") +
+                       " where 职能部门编号 = ? and 终止日期 is null order by 职能部门ID",
+                   {now.deptCode}, [](const Sql::Row& r) { return NoCrLf(r.Text(0)); })
+            .value_or(now.deptName);
     if (read.id == 0) {
         // A row for the department another administrator added meanwhile is the one saved.
         out.id = Sql::First("select ID from " + Sql::Locked(table) + " where 部门代号 = ? order by ID", {now.deptCode},
@@ -97,15 +113,26 @@ SaveOutcome SaveTerminal(const Terminal& read, const Terminal& now, const std::o
     const QVariant place = Sql::TextOrNull(now.place.trimmed());
     const QVariant einvoice = Sql::TextOrNull(now.einvoiceCode.trimmed());
     if (out.id == 0) {
-        if (office && !Sql::Exists("select 1 from " + Sql::Locked("设置管理处") + " where GYD_ID = ?", {office->id})) {
-            out.result = SaveResult::OfficeGone;
-            return out;
+        // The office read with the department, as stored now: still the department's and
+        // in use.
+        QString officeCode = now.officeCode, officeName = now.officeName;
+        if (office) {
+            const auto stored = Sql::First("select GYD_DH, GYD_Name from " + Sql::Locked("设置管理处") +
+                                               " where GYD_ID = ? and 对应部门代号 = ? and 终止日期 is null",
+                                           {office->id, now.deptCode},
+                                           [](const Sql::Row& r) { return QStringList{r.Text(0), r.Text(1)}; });
+            if (!stored || !Sql::CodesNotStored("设置管理处", "GYD_DH", {stored->value(0)}, Sql::Holding::LiveRow).isEmpty()) {
+                out.result = SaveResult::OfficeGone;
+                return out;
+            }
+            officeCode = stored->value(0);
+            officeName = stored->value(1);
         }
         out.id = Sql::InsertGetId(
             "insert into 开票部门对应开票终端设置 (部门代号, 部门名称, 管理处代码, 管理处名称, 开票终端代码, 百望云机构代码,"
             " 百望云机构名称, 开户银行及账号, 营业地址及电话, 开票机器地点, 电票终端代码, 启用日期, 删除日期, CzyDH, Updatedate)"
             " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, null, ?, ?)",
-            {now.deptCode, now.deptName, now.officeCode, now.officeName, paperValue, now.orgCode.trimmed(),
+            {now.deptCode, deptName, officeCode, officeName, paperValue, now.orgCode.trimmed(),
              now.orgName.trimmed(), bank, address, place, einvoice, time, CurrentUserNo, time},
             "ID");
     } else {

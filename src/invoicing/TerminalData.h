@@ -50,6 +50,10 @@ struct Department {
 };
 QList<Department> LoadOwnDepartment(const QString& deptCode);
 
+// The department's name as stored, while it is in use (终止日期 null); none when it was
+// ended or deleted. CR LF removed, as the tree shows it.
+std::optional<QString> LoadDepartmentName(const QString& deptCode);
+
 // The office whose 对应部门代号 is the department (the last of several, by GYD_ID).
 std::optional<Office> LoadOffice(const QString& deptCode);
 // The department's row (the first, by ID).
@@ -62,6 +66,7 @@ enum class SaveResult {
     ChangedMeanwhile,  // a field the user changed holds another administrator's value now
     RowGone,           // the department's row was deleted meanwhile
     OfficeGone,        // the management office read with the department is stored no more
+    DepartmentGone,    // the department was ended or deleted meanwhile
 };
 struct SaveOutcome {
     SaveResult result = SaveResult::Saved;
@@ -70,10 +75,14 @@ struct SaveOutcome {
 };
 // Saves the department's row and writes address and bank back into its office, in one
 // transaction; anything but Saved writes nothing.
+// - The department must be stored and in use (终止日期 null), checked and held in the
+//   save's transaction (DepartmentGone otherwise); a new row takes its name as stored now.
 // - `read` is the department's row as the window read it (read.id 0: it had none) and
 //   `now` the row as the user left it. A new row is inserted with the department, the
 //   office's code and name as given, unless the department has a row by now (another
 //   administrator added it meanwhile): that row is then saved over a row read blank.
+//   The office of a new row is the one read with the department, while it is still stored,
+//   in use and the department's: its code and name are written as stored now.
 //   A stored row is written where the user changed it, over what was read: a field
 //   another changed meanwhile that the user changed too refuses the save
 //   (ChangedMeanwhile), a row deleted meanwhile too (RowGone). The stamp (启用日期,

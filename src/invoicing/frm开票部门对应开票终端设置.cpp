@@ -144,6 +144,9 @@ void frm开票部门对应开票终端设置::Form_Load() {
     PlaceListPanel();
 }
 
+// Each time the window is shown, the tree shows the departments as stored then.
+void frm开票部门对应开票终端设置::Form_Open() { RefreshDepartments(); }
+
 // The department tree. With the special right "项目管理" (and after the master
 // sign-in) every active department under its open superior link; without it only the
 // session's own department.
@@ -154,14 +157,37 @@ void frm开票部门对应开票终端设置::LoadDepartments() {
         OrganisationData::LoadProjectAuditRight();
         right = ProjectAuditRight;
     }
-    if (right) {
-        // A department read that fails is said in the screen's box.
-        if (!deptTree_->LoadDepartments() && deptTree_->Failure()) throw *deptTree_->Failure();
-        return;
+    allDepartments_ = right;
+}
+
+void frm开票部门对应开票终端设置::RefreshDepartments() {
+    if (allDepartments_) {
+        // A read that fails is said in the screen's box, the tree as it was.
+        deptTree_->Refresh();
+    } else {
+        const QList<TerminalData::Department> own = TerminalData::LoadOwnDepartment(CurrentDeptNo);
+        QStringList texts, keys;
+        for (const TerminalData::Department& d : own) {
+            keys << DeptPostTree::DepartmentKey(d.code);
+            texts << d.code + QLatin1Char(' ') + d.name;
+        }
+        QStringList shownTexts, shownKeys;
+        for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+            shownKeys << TreeView::Key(tree_->topLevelItem(i));
+            shownTexts << tree_->topLevelItem(i)->text(0);
+        }
+        if (texts != shownTexts || keys != shownKeys) {
+            tree_->ClearNodes();
+            for (int i = 0; i < keys.size(); ++i) tree_->Add(QString(), tvwLast, keys[i], texts[i], QStringLiteral("1"));
+        }
     }
-    for (const TerminalData::Department& d : TerminalData::LoadOwnDepartment(CurrentDeptNo))
-        tree_->Add(QString(), tvwLast, DeptPostTree::DepartmentKey(d.code), d.code + QLatin1Char(' ') + d.name,
-                   QStringLiteral("1"));
+    if (deptCode_.isEmpty()) return;
+    if (QTreeWidgetItem* node = tree_->Node(DeptPostTree::DepartmentKey(deptCode_))) {
+        tree_->MoveEditedNode(node);
+        Highlight(node);
+    } else {
+        highlighted_.clear();
+    }
 }
 
 void frm开票部门对应开票终端设置::PlaceListPanel() {
@@ -189,13 +215,26 @@ void frm开票部门对应开票终端设置::Highlight(QTreeWidgetItem* node) {
     highlighted_ = TreeView::Key(node);
 }
 
-// A department: its office and its stored row are read first; a read that fails leaves
-// the department shown before as it was, with what was typed for it.
+// A department: its name as stored, its office and its stored row are read first; a read
+// that fails leaves the department shown before as it was, with what was typed for it. A
+// department another ended or renamed since the tree was read brings the tree up to date
+// first: one ended is said gone and not shown, one renamed is shown by its new name.
 void frm开票部门对应开票终端设置::ShowNode(QTreeWidgetItem* node) {
     if (!node) return;
+    const QString key = TreeView::Key(node);
     const QString code = DeptPostTree::Code(node);
+    const QString shownName = DeptPostTree::Name(node);
+    const std::optional<QString> name = TerminalData::LoadDepartmentName(code);
     const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(code);
     const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(code);
+    if (!name || *name != shownName) {
+        RefreshDepartments();
+        node = name ? tree_->Node(key) : nullptr;
+        if (!node) {
+            MsgBox(QStringLiteral("开票部门【") + shownName + QStringLiteral("】已不存在！"), vbInformation, kTitle);
+            return;
+        }
+    }
     ShowDepartment(node, office, row);
     SayNoOffice();
 }
@@ -265,9 +304,11 @@ void frm开票部门对应开票终端设置::ReadAgainKeepingTyped() {
 }
 
 bool frm开票部门对应开票终端设置::ShowAgain(const QString& written) {
-    QTreeWidgetItem* node = tree_->Node(DeptPostTree::DepartmentKey(deptCode_));
-    if (!node) return true;
     return GuardedAfterWrite(errorBox, written, [&] {
+        // The department by its name as stored, which the save wrote.
+        RefreshDepartments();
+        QTreeWidgetItem* node = tree_->Node(DeptPostTree::DepartmentKey(deptCode_));
+        if (!node) return;
         const std::optional<TerminalData::Office> office = TerminalData::LoadOffice(deptCode_);
         const std::optional<TerminalData::Terminal> row = TerminalData::LoadTerminal(deptCode_);
         ShowDepartment(node, office, row);
@@ -328,6 +369,11 @@ void frm开票部门对应开票终端设置::Command1_Click() {
     case TerminalData::SaveResult::RowGone:
         MsgBox(QStringLiteral("部门【") + deptName_ + QStringLiteral("】的开票终端信息已不存在！"), vbInformation, kTitle);
         ReadAgainKeepingTyped();
+        return;
+    case TerminalData::SaveResult::DepartmentGone:
+        // Nothing written; what is typed stays, the tree shows the departments in use.
+        MsgBox(QStringLiteral("开票部门【") + deptName_ + QStringLiteral("】已不存在！"), vbInformation, kTitle);
+        RefreshDepartments();
         return;
     case TerminalData::SaveResult::OfficeGone:
         MsgBox(QStringLiteral("开票部门【") + deptName_ + QStringLiteral("】对应的管理处已不存在！"), vbInformation, kTitle);

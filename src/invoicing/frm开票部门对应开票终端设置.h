@@ -21,12 +21,16 @@ class frm开票部门对应开票终端设置 : public Form {
 public:
     frm开票部门对应开票终端设置();
     void Form_Load() override;
+    void Form_Open() override;
 
     // Grid columns of the list.
     enum Column { ColNo, ColDept, ColPaper, ColEInvoice, ColOrgCode, ColOrgName, ColBank, ColAddress, ColHidden, ColCount };
 
 private:
     void LoadDepartments();
+    // The departments read again, as stored now: the tree built anew only where they
+    // differ, the department shown found again in it (what is typed for it stays).
+    void RefreshDepartments();
     void ShowNode(QTreeWidgetItem* node);
     // Shows a department read before: its office's data as defaults, then its stored row.
     void ShowDepartment(QTreeWidgetItem* node, const std::optional<TerminalData::Office>& office,
@@ -62,4 +66,5 @@ private:
     TerminalData::Terminal read_;  // that row as read (blank without one), or as last saved
     QStringList shownTexts_;       // the Text1 boxes as the department was shown
     QString highlighted_;    // key of the highlighted node
+    bool allDepartments_ = false;  // the tree holds every department (the special right)
 };

@@ -403,6 +403,10 @@ void frm开票项目设置::Command1_Click() {
         shownRows_[counts.row] = ReadRow(counts.row);
         return;
     case SaveOutcome::ItemGone: MsgBox(QStringLiteral("第%1行的收费项目已不存在，本次保存没有执行！").arg(counts.row + 1)); return;
+    case SaveOutcome::SubjectGone:
+        // Ended or deleted by another meanwhile: nothing written, the row stays as typed.
+        MsgBox(QStringLiteral("第%1行的应税科目已不存在，本次保存没有执行！").arg(counts.row + 1));
+        return;
     case SaveOutcome::OfficeGone:
         MsgBox(QStringLiteral("该管理处已不存在！"));
         ReadOfficesAgain();
@@ -551,6 +555,11 @@ void frm开票项目设置::Command4_Click() {
             if (gone.contains(List1->item(i)->data(Qt::UserRole).toString())) names << List1->item(i)->text();
         MsgBox(QStringLiteral("项目【%1】已不存在，没有应用到所选项目！").arg(names.join(QStringLiteral("、"))));
         ReadApplyListAgain();
+        return;
+    }
+    if (!outcome.subjectsGone.isEmpty()) {
+        // A subject copied was ended or deleted meanwhile: nothing applied.
+        MsgBox(QStringLiteral("应税科目【%1】已不存在，没有应用到所选项目！").arg(outcome.subjectsGone.join(QStringLiteral("、"))));
         return;
     }
     if (outcome.replaced == 0)

@@ -601,6 +601,10 @@ void frm开票项目设置New::Command1_Click() {
     case SaveOutcome::ItemGone:
         MsgBox(QStringLiteral("第%1行的收费项目已不存在，本次保存没有执行！").arg(counts.row + 1), vbInformation, kTitle);
         return;
+    case SaveOutcome::SubjectGone:
+        // Ended or deleted by another meanwhile: nothing written, the row stays as typed.
+        MsgBox(QStringLiteral("第%1行的应税科目已不存在，本次保存没有执行！").arg(counts.row + 1), vbInformation, kTitle);
+        return;
     case SaveOutcome::OfficeGone:
         MsgBox(QStringLiteral("该管理处已不存在！"), vbInformation, kTitle);
         ReadOfficesAgain();
@@ -696,6 +700,11 @@ void frm开票项目设置New::Command4_Click() {
         MsgBox(QStringLiteral("管理处【%1】已不存在，税控项目设置没有应用到所选的管理处！").arg(names.join(QStringLiteral("、"))),
                vbInformation, kTitle);
         ReadApplyListAgain();
+        return;
+    }
+    if (!outcome.subjectsGone.isEmpty()) {
+        // A subject copied was ended or deleted meanwhile: nothing applied.
+        MsgBox(QStringLiteral("应税科目【%1】已不存在，没有应用到所选项目！").arg(outcome.subjectsGone.join(QStringLiteral("、"))), vbInformation, kTitle);
         return;
     }
     if (outcome.replaced == 0)

@@ -10,8 +10,15 @@
 using namespace ChargeItemData;
 
 namespace {
+// The subjects the items here are posted to, in use.
+void Subjects(const TestDb& db) {
+    for (const char* code : {"600103", "222101", "2241", "224101", "6001"})
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)", {QString::fromUtf8(code), QString::fromUtf8(code)});
+}
+
 // Codes 2, 10, 1a; one row with a null code and name; 10 is a deposit item that has ended.
 void Fixture(const TestDb& db) {
+    Subjects(db);
     db.Script(QStringLiteral(
         "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目)"
         " VALUES ('2', '停车费用', '600103', '停车', '停车收费', '发票', 0.09, '222101');\n"
@@ -108,6 +115,7 @@ private slots:
     // (a server that lets another user commit in between).
     void aCodeInsertedMeanwhileIsADuplicateKey() {
         TestDb db;
+        Subjects(db);
         // Another user's row arrives just before ours, whose insert then fails. The row is
         // written by our own statement here, so it goes with our rolled-back transaction.
         db.Exec("CREATE TRIGGER meanwhile BEFORE INSERT ON SetupSFXM WHEN NEW.XM = '水费'"
@@ -121,6 +129,7 @@ private slots:
     // user's insert of the code cannot come between the check and the insert.
     void noCodeArrivesBetweenCheckAndInsert() {
         TestDb db;
+        Subjects(db);
         db.Exec("DROP INDEX UX_SetupSFXM_DH");
         Meanwhile other(db, "INSERT INTO SetupSFXM", "INSERT INTO SetupSFXM (DH, XM) VALUES ('20', '他人')");
         QCOMPARE(AddChargeItem(Sample(QStringLiteral("20"))), SaveResult::Saved);
@@ -197,6 +206,44 @@ private slots:
         QCOMPARE(r.isEmpty() ? QString() : QStringLiteral("%1|%2|%3").arg(r.value(0).toString(), QString::number(r.value(1).toDouble()),
                                                                         r.value(2).toString()),
                  stored);
+    }
+
+    // The subjects an item's save writes must be stored (an ended one too: the tree offers
+    // it): a new item's both, a stored item's those the user changed. One another deleted
+    // refuses the save, nothing written; a subject left as read is not asked about.
+    void aSubjectWrittenIsInUse_data() {
+        QTest::addColumn<QString>("other");    // another's statement before the save
+        QTest::addColumn<QString>("subject");  // item 2's posting subject as saved
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a subject in use") << QString() << "224101" << true;
+        QTest::newRow("a subject ended by another: the tree offers ended subjects")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '224101'" << "224101" << true;
+        QTest::newRow("a subject deleted by another") << "DELETE FROM 财务科目 WHERE 科目代号 = '224101'" << "224101" << false;
+        QTest::newRow("the subject read, ended by another: the item saved")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '600103'" << "600103" << true;
+        QTest::newRow("the tax subject read, ended by another: the item saved")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '222101'" << "224101" << true;
+    }
+    void aSubjectWrittenIsInUse() {
+        QFETCH(QString, other);
+        QFETCH(QString, subject);
+        QFETCH(bool, saved);
+        TestDb db;
+        Fixture(db);
+        const ChargeItem read = Listed(QStringLiteral("2"));
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        ChargeItem now = read;
+        now.name = QStringLiteral("停车费");
+        now.subject = subject;
+        QCOMPARE(UpdateChargeItem(QStringLiteral("2"), read, now), saved ? SaveResult::Saved : SaveResult::SubjectGone);
+        QCOMPARE(db.Value("SELECT XM FROM SetupSFXM WHERE DH = '2'").toString(), saved ? now.name : read.name);
+        ChargeItem added = Sample(QStringLiteral("30"));
+        added.subject = subject;
+        added.taxSubject = read.taxSubject;
+        // A new item writes both its subjects: one deleted is refused.
+        const bool deleted = other.startsWith(QStringLiteral("DELETE"));
+        QCOMPARE(AddChargeItem(added), deleted ? SaveResult::SubjectGone : SaveResult::Saved);
+        QCOMPARE(db.Count("SetupSFXM", "DH = '30'"), deleted ? 0 : 1);
     }
 
     // A remark stored with CR LF, shown in its box (which gives it back with LF) and saved

@@ -9,7 +9,14 @@ using namespace DepositItemData;
 
 namespace {
 // Deposit items 9 and 10, the ordinary item 50; 10 has no rate and no bill kind.
+// The subjects the items here are posted to, in use.
+void Subjects(const TestDb& db) {
+    for (const char* code : {"224102", "222101", "2241", "6001"})
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)", {QString::fromUtf8(code), QString::fromUtf8(code)});
+}
+
 void Fixture(const TestDb& db) {
+    Subjects(db);
     db.Script(QStringLiteral(
         "INSERT INTO SetupSFXM (DH, XM, 对应科目, 显示名称, 收费类别, 票据类型, 税率, 应税科目, bz, 押金)"
         " VALUES ('9', '装修押金', '224102', '装修押金', '押金', '收据', 0.13, '222101', '退还', 1);\n"
@@ -133,6 +140,7 @@ private slots:
     // user's insert of the code cannot come between the check and the insert.
     void noCodeArrivesBetweenCheckAndInsert() {
         TestDb db;
+        Subjects(db);
         db.Exec("DROP INDEX UX_SetupSFXM_DH");
         Meanwhile other(db, "INSERT INTO SetupSFXM", "INSERT INTO SetupSFXM (DH, XM) VALUES ('20', '他人')");
         QCOMPARE(AddDepositItem(Sample(QStringLiteral("20"))), SaveResult::Saved);

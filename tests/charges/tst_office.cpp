@@ -369,6 +369,8 @@ private slots:
     // An empty table: nothing to show or delete, and the first office can be added.
     void anEmptyTableTakesItsFirstOffice() {
         ScreenFixture fx;
+        if (fx.db.Count("职能部门new", "职能部门编号 = '0103'") == 0)
+            fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0103', '客服部')");
         QWidget* w = Drive::Open(kScreen);
         QCOMPARE(Drive::Get<FlexGrid>(w, kGrid)->Rows(), 1);
         QVERIFY(!Enabled(w, "Check1") && !Enabled(w, "Check2"));
@@ -429,6 +431,8 @@ private slots:
     // The blank row left by deleting the last office is no office; a new one takes it.
     void deletingTheLastOfficeLeavesABlankRow() {
         ScreenFixture fx;
+        if (fx.db.Count("职能部门new", "职能部门编号 = '0103'") == 0)
+            fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0103', '客服部')");
         fx.db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('A1', '唯一')");
         QWidget* w = Drive::Open(kScreen);
         Drive::Answer(vbYes);

@@ -114,6 +114,7 @@ private slots:
 
     void addWritesEveryColumnAndTheStamp() {
         TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '工程部')");
         Office o = Sample("13");
         o.nameEng = QStringLiteral("New");
         o.tel = QString();                      // Null
@@ -185,6 +186,14 @@ private slots:
         QTest::newRow("nothing typed: nothing written, not even the stamp")
             << "GYD_wxtel = '8'" << "" << int(SaveResult::Saved) << QStringList{"GYD_wxtel=8", "czydh=<null>"};
         QTest::newRow("deleted meanwhile") << "delete" << "GYD_Name=九号新" << int(SaveResult::NotFound) << QStringList{};
+        QTest::newRow("a Null column rewritten as an empty text, the name typed: written")
+            << "GYD_Name_eng = ''" << "GYD_Name=九号新" << int(SaveResult::Saved) << QStringList{"GYD_Name=九号新"};
+        QTest::newRow("the department typed is ended: nothing written")
+            << "" << "对应部门代号=0199" << int(SaveResult::DepartmentGone) << QStringList{"对应部门代号= 0102 ", "czydh=<null>"};
+        QTest::newRow("the department typed is no department: nothing written")
+            << "" << "对应部门代号=7777" << int(SaveResult::DepartmentGone) << QStringList{"对应部门代号= 0102 "};
+        QTest::newRow("the department typed ended by another meanwhile: nothing written")
+            << "DEPT" << "对应部门代号=0102" << int(SaveResult::DepartmentGone) << QStringList{"对应部门代号= 0102 "};
     }
     void updateOverAnothersChange() {
         QFETCH(QString, other);
@@ -196,12 +205,15 @@ private slots:
         const qint64 id = IdOf(db, "9");
         const Office read = *LoadOffice(id);
         if (other == QStringLiteral("delete")) OtherAdmin(db).Exec("DELETE FROM 设置管理处 WHERE GYD_ID = ?", {id});
-        else OtherAdmin(db).Exec("UPDATE 设置管理处 SET " + other + " WHERE GYD_ID = ?", {id});
+        else if (other == QStringLiteral("DEPT"))
+            OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0102'");
+        else if (!other.isEmpty()) OtherAdmin(db).Exec("UPDATE 设置管理处 SET " + other + " WHERE GYD_ID = ?", {id});
         Office now = read;
         const QString column = typed.section('=', 0, 0), value = typed.section('=', 1);
         if (column == QStringLiteral("GYD_Name")) now.name = value;
         if (column == QStringLiteral("GYD_tel")) now.tel = value;
         if (column == QStringLiteral("办公地址")) now.address = value;
+        if (column == QStringLiteral("对应部门代号")) now.departmentCode = value;
         QCOMPARE(int(UpdateOffice(read, now)), result);
         for (const QString& expected : after) {
             const QString c = expected.section('=', 0, 0);
@@ -355,15 +367,33 @@ private slots:
         QCOMPARE(db.Count("房产信息编辑设定", "管理处 = '11'"), 0);
     }
 
-    void interfaceFlagOfOneOffice() {
+    // The switch of the office as the window read it: written only while the office is
+    // stored as read; another's change of a shown column (an empty text for a Null one
+    // aside) refuses it, a gone office is said gone.
+    void interfaceFlagOfTheOfficeAsRead_data() {
+        QTest::addColumn<QString>("other");  // another's statement after the read; empty: none
+        QTest::addColumn<int>("result");     // Sql::Update
+        QTest::addColumn<QVariant>("stored"); // 接口调用 of 9 afterwards
+        QTest::newRow("as read: set") << QString() << int(Sql::Update::Saved) << QVariant(1);
+        QTest::newRow("a Null English name rewritten as an empty text: set")
+            << "UPDATE 设置管理处 SET GYD_Name_eng = '' WHERE GYD_DH = '9'" << int(Sql::Update::Saved) << QVariant(1);
+        QTest::newRow("renamed by another: refused")
+            << "UPDATE 设置管理处 SET GYD_Name = '改名' WHERE GYD_DH = '9'" << int(Sql::Update::ChangedMeanwhile) << QVariant();
+        QTest::newRow("deleted by another: gone") << "DELETE FROM 设置管理处 WHERE GYD_DH = '9'" << int(Sql::Update::Gone)
+                                                  << QVariant();
+    }
+    void interfaceFlagOfTheOfficeAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QVariant, stored);
         TestDb db;
         Fixture(db);
-        QVERIFY(WriteInterfaceCalls(IdOf(db, "9"), true));
-        QCOMPARE(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '9'").toInt(), 1);
+        const Office read = *LoadOffice(IdOf(db, "9"));
+        if (!other.isEmpty()) db.Exec(other);
+        QCOMPARE(int(WriteInterfaceCalls(read, true)), result);
+        const QVariant now = db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '9'");
+        QCOMPARE(now.isNull() ? QVariant() : QVariant(now.toInt()), stored);
         QVERIFY(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '10'").isNull());
-        QVERIFY(WriteInterfaceCalls(IdOf(db, "9"), false));
-        QCOMPARE(db.Value("SELECT 接口调用 FROM 设置管理处 WHERE GYD_DH = '9'").toInt(), 0);
-        QVERIFY(!WriteInterfaceCalls(999999, true));
     }
 
     void bankBoxesJoined_data() {

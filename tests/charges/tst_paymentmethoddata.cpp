@@ -20,6 +20,11 @@ PaymentMethod Listed(qint64 id) {
         if (m.id == id) return m;
     return PaymentMethod{id};
 }
+// The fee subjects 660302 and 6603, in use.
+void Subjects(const TestDb& db) {
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('660302', '手续费')");
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6603', '财务费用')");
+}
 // The fee of a payment method as read, to be saved unchanged.
 Fee FeeOf(const PaymentMethod& m) { return Fee{m.fee, m.rate.value_or(0.0), m.subject}; }
 }
@@ -42,6 +47,7 @@ private slots:
         QFETCH(bool, fee);
         QFETCH(QString, remark);
         TestDb db;
+        Subjects(db);
         const qint64 id = AddPaymentMethod(name, fee ? WithFee(0.006, "660302") : Fee{}, remark);
         const QSqlRecord r = Stored(db, id);
         QCOMPARE(r.value("收款方式").toString(), name);
@@ -58,6 +64,7 @@ private slots:
 
     void updateWritesTheFeeAndRemarkOfOneRow() {
         TestDb db;
+        Subjects(db);
         const qint64 pos = AddPaymentMethod("POS机", WithFee(0.006, "660302"), "x");
         const qint64 cash = AddPaymentMethod("现金", Fee{}, "");
         QCOMPARE(UpdatePaymentMethod(Listed(pos), Fee{true, 0.0}, ""), SaveResult::Saved);
@@ -128,6 +135,36 @@ private slots:
         QStringList cells;
         for (int i = 0; i < r.count(); ++i) cells << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
         QCOMPARE(cells.join('|'), stored);
+    }
+
+    // A fee's subject written (a new payment method's, or one the user picked anew) must
+    // be stored (an ended one too: the tree offers it): one another deleted refuses the
+    // save, nothing written. A subject left as read is not asked about.
+    void aFeeSubjectWrittenIsInUse_data() {
+        QTest::addColumn<QString>("other");  // another's statement before the save
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("in use") << QString() << "6603" << true;
+        QTest::newRow("ended by another: the tree offers ended subjects") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6603'" << "6603" << true;
+        QTest::newRow("deleted by another") << "DELETE FROM 财务科目 WHERE 科目代号 = '6603'" << "6603" << false;
+        QTest::newRow("the one read, ended by another: kept") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '660302'"
+                                                              << "660302" << true;
+    }
+    void aFeeSubjectWrittenIsInUse() {
+        QFETCH(QString, other);
+        QFETCH(QString, subject);
+        QFETCH(bool, saved);
+        TestDb db;
+        Subjects(db);
+        const qint64 pos = AddPaymentMethod("POS机", WithFee(0.006, "660302"), "x");
+        const PaymentMethod read = Listed(pos);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(UpdatePaymentMethod(read, WithFee(0.006, subject), "x"), saved ? SaveResult::Saved : SaveResult::SubjectGone);
+        QCOMPARE(Stored(db, pos).value("对应科目").toString(), saved ? subject : QStringLiteral("660302"));
+        const qint64 added = AddPaymentMethod("刷卡", WithFee(0.006, subject), "");
+        // A new payment method always writes its subject: a subject deleted is refused.
+        QCOMPARE(added == kSubjectGone, other.startsWith(QStringLiteral("DELETE")));
+        QCOMPARE(db.Count("收款方式列表", "收款方式 = '刷卡'"), added > 0 ? 1 : 0);
     }
 
     // A new name is checked against the names stored when it is added, exactly: one

@@ -198,6 +198,40 @@ private slots:
         QCOMPARE(AddMapping(m), SaveResult::ItemGone);
         QCOMPARE(db.Count("收款年月性质对应科目设置"), 3);
     }
+
+    // A subject written (a new mapping's, or one the user changed) must be stored and in
+    // use: one another ended or deleted refuses the save, nothing written; the subject
+    // read, left as it is, is not asked about.
+    void aSubjectWrittenIsInUse_data() {
+        QTest::addColumn<QString>("other");  // another's statement before the save
+        QTest::addColumn<QString>("code");   // the subject the update writes
+        QTest::addColumn<int>("result");
+        QTest::newRow("in use") << QString() << "2203" << int(SaveResult::Saved);
+        QTest::newRow("ended by another") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '2203'" << "2203"
+                                          << int(SaveResult::SubjectGone);
+        QTest::newRow("deleted by another") << "DELETE FROM 财务科目 WHERE 科目代号 = '2203'" << "2203"
+                                            << int(SaveResult::SubjectGone);
+        QTest::newRow("the subject read, ended by another, left as it is")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6001'" << "6001" << int(SaveResult::Saved);
+    }
+    void aSubjectWrittenIsInUse() {
+        QFETCH(QString, other);
+        QFETCH(QString, code);
+        QFETCH(int, result);
+        TestDb db;
+        Fixture(db);
+        const qint64 id = IdOf(db, "01", "收当年");
+        const Mapping read = Listed(id);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        Mapping now = read;
+        now.subjectCode = code;
+        now.nature = QStringLiteral("收历年");
+        QCOMPARE(int(UpdateMapping(read, now)), result);
+        QCOMPARE(StoredRow(db, id).section('|', 3, 3), result == int(SaveResult::Saved) ? code : read.subjectCode);
+        Mapping added = Make("01", "预收当年");
+        added.subjectCode = code;
+        QCOMPARE(int(AddMapping(added)), other.isEmpty() ? int(SaveResult::Saved) : int(SaveResult::SubjectGone));
+    }
 };
 
 QTEST_MAIN(TestPeriodSubjectData)

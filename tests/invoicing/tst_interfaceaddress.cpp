@@ -127,6 +127,9 @@ private slots:
         QTest::newRow("another's address: refused, theirs stays") << update.arg("http://theirs") << true << "http://theirs";
         QTest::newRow("only the line breaks differ: deleted") << update.arg("http://a\nhttp://b") << false << QString();
         QTest::newRow("deleted by another") << "DELETE FROM 系统设置表 WHERE 名称 = '电子发票接口URL'" << false << QString();
+        QTest::newRow("the row given another name by another program: refused, the row stays")
+            << "UPDATE 系统设置表 SET 名称 = '旧电子发票接口URL' WHERE 名称 = '电子发票接口URL'" << true
+            << "http://a\r\nhttp://b";
     }
     void emptiedDeletesOnlyTheAddressRead() {
         QFETCH(QString, other);
@@ -142,7 +145,7 @@ private slots:
         QStringList said{QStringLiteral("确认要删除电子发票接口URL设置？")};
         if (refused) said << ChangedMeanwhileText();
         QCOMPARE(Drive::Messages(), said);
-        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表 WHERE 名称 = '电子发票接口URL'").toString(), stored.isNull() ? QString() : stored);
+        QCOMPARE(fx.db.Value("SELECT 值 FROM 系统设置表").toString(), stored.isNull() ? QString() : stored);
         QCOMPARE(fx.db.Count("系统设置表"), stored.isNull() ? 0 : 1);
     }
 

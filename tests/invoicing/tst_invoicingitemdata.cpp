@@ -54,8 +54,15 @@ Row Complete(const QString& item, qint64 id = 0) {
     return r;
 }
 
+// The subject 6001 the rows are posted to, in use.
+void Subject6001(const TestDb& db) {
+    if (db.Count("财务科目", "科目代号 = '6001'") == 0)
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6001', '主营业务收入')");
+}
+
 // Offices GL01 and GL02 and the charge items A, B and C, for the saves.
 void OfficesAndItems(const TestDb& db) {
+    Subject6001(db);
     db.Script(QStringLiteral(
         "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('GL01', '一号');\n"
         "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES ('GL02', '二号');\n"
@@ -117,6 +124,7 @@ QList<Row> SourceRead(const QList<Row>& rows, const QStringList& listed) {
 
 // Offices stored, by their codes.
 void Offices(const TestDb& db, const QStringList& codes) {
+    Subject6001(db);
     for (const QString& code : codes) db.Exec("INSERT INTO 设置管理处 (GYD_DH, GYD_Name) VALUES (?, ?)", {code, code});
 }
 
@@ -319,6 +327,12 @@ private slots:
         QTest::newRow("C's charge item deleted: nothing written") << "DELETE FROM SetupSFXM WHERE DH = 'C'" << "C:add"
                                                                   << int(SaveOutcome::ItemGone) << 2
                                                                   << QStringList{"A:1:6", "B:1:6"};
+        QTest::newRow("the subject of C's new setting ended: nothing written")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6001'" << "C:add" << int(SaveOutcome::SubjectGone) << 2
+            << QStringList{"A:1:6", "B:1:6"};
+        QTest::newRow("the subject of A ended, A's rate typed: written, A keeps its subject")
+            << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6001'" << "A:rate=9" << int(SaveOutcome::Saved) << -1
+            << QStringList{"A:1:9", "B:1:6"};
     }
     void aSaveOverAnothersChange() {
         QFETCH(QString, other);
@@ -462,6 +476,33 @@ private slots:
         QCOMPARE(outcome.replaced, 0);
         QCOMPARE(outcome.gone, QStringList{"U"});
         for (const char* office : {"T", "U", "V"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
+    }
+
+    // A copy goes only to offices in use, and only with subjects in use: an office or a
+    // subject another ended after the window listed it refuses the copy, nothing written.
+    void aCopyOnlyUnderOfficesAndSubjectsInUse_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("offices");   // the offices said gone
+        QTest::addColumn<QStringList>("subjects");  // the subjects said gone
+        QTest::newRow("office U ended") << "UPDATE 设置管理处 SET 终止日期 = '2020-01-01' WHERE GYD_DH = 'U'" << QStringList{"U"}
+                                        << QStringList{};
+        QTest::newRow("subject 6001 ended") << "UPDATE 财务科目 SET 终止日期 = '2020-01-01' WHERE 科目代号 = '6001'"
+                                            << QStringList{} << QStringList{"6001"};
+    }
+    void aCopyOnlyUnderOfficesAndSubjectsInUse() {
+        QFETCH(QString, other);
+        QFETCH(QStringList, offices);
+        QFETCH(QStringList, subjects);
+        TestDb db;
+        Offices(db, {"T", "U"});
+        for (const char* office : {"T", "U"}) Store(db, office, "C", "6001", "old");
+        const QList<Row> rows = SourceRead({Complete("A"), Complete("B")}, {"A", "B"});
+        OtherAdmin(db).Exec(other);
+        const ApplyOutcome outcome = ApplyToOffices("S", rows, rows, {"T", "U"});
+        QCOMPARE(outcome.replaced, 0);
+        QCOMPARE(outcome.gone, offices);
+        QCOMPARE(outcome.subjectsGone, subjects);
+        for (const char* office : {"T", "U"}) QCOMPARE(Stored(db, office), QStringList({"C:6001:old:名:6:Null:Null:Null"}));
     }
 
     // A copy is of the source's settings as the window read them, and only while they are
@@ -634,9 +675,9 @@ private slots:
             QCOMPARE(n.inserted, 2500);
             QCOMPARE(n.ids.size(), 2500);
         }
-        // The office, three statements of items, three of settings (and the stored row of
-        // the item another set, read by the update that refuses it).
-        QVERIFY2(checks <= 8, qPrintable(QString::number(checks)));
+        // The office, the subject, three statements of items, three of settings (and the
+        // stored row of the item another set, read by the update that refuses it).
+        QVERIFY2(checks <= 9, qPrintable(QString::number(checks)));
     }
 };
 

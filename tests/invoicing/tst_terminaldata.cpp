@@ -9,10 +9,13 @@
 using namespace TerminalData;
 
 namespace {
-// Office GL01 of department 0101 (工商银行 6222, 一号路1号); 0101's row with the paper
-// terminal T001 and no place. Department 0102 has an office GL02 and no row.
+// Departments 0101 财务部 and 0102 工程部. Office GL01 of department 0101 (工商银行 6222,
+// 一号路1号); 0101's row with the paper terminal T001 and no place. Department 0102 has an
+// office GL02 and no row.
 void Fixture(const TestDb& db) {
     db.Script(QStringLiteral(
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0101', '财务部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '工程部');\n"
         "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 百望云机构代码, 开户银行, 银行账号, 办公地址)"
         " VALUES ('GL01', '一号项目', '0101', 'ORG01', '工商银行', '6222', '一号路1号');\n"
         "INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 开户银行, 办公地址)"
@@ -39,6 +42,12 @@ QString Stored(const TestDb& db, const QString& dept) {
 }
 
 namespace {
+// 0102's row as "部门名称|管理处代码|管理处名称"; empty without one.
+QString JoinedRowsOf(const TestDb& db) {
+    const QSqlRecord r = db.Rows("SELECT 部门名称, 管理处代码, 管理处名称 FROM 开票部门对应开票终端设置 WHERE 部门代号 = '0102'").value(0);
+    return r.isEmpty() ? QString() : QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()}.join('|');
+}
+
 // The row the user types for 工程部 (0102), which has none, under its office as read.
 Terminal NewRowFor0102(const Office& office) {
     Terminal now;
@@ -187,6 +196,52 @@ private slots:
         const Terminal now = NewRowFor0102(*office);
         QCOMPARE(SaveTerminal(Terminal{}, now, office, office).result, SaveResult::OfficeGone);
         QCOMPARE(db.Count("开票部门对应开票终端设置", "部门代号 = '0102'"), 0);
+    }
+
+    // The department and its office as stored when the save runs: one another ended or
+    // deleted refuses the save, nothing written; one renamed or an office renamed is
+    // written by its name as stored.
+    void aNewRowUnderItsDepartmentAsStored_data() {
+        QTest::addColumn<QString>("other");  // another's statement after the read
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("stored");  // 部门名称|管理处代码|管理处名称 of 0102's row
+        QTest::newRow("as read") << QString() << int(SaveResult::Saved) << "工程部|GL02|二号项目";
+        QTest::newRow("the department renamed") << "UPDATE 职能部门new SET 职能部门名称 = '工程二部' WHERE 职能部门编号 = '0102'"
+                                                << int(SaveResult::Saved) << "工程二部|GL02|二号项目";
+        QTest::newRow("the office renamed") << "UPDATE 设置管理处 SET GYD_Name = '二号新项目' WHERE GYD_DH = 'GL02'"
+                                            << int(SaveResult::Saved) << "工程部|GL02|二号新项目";
+        QTest::newRow("the department ended") << "UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0102'"
+                                              << int(SaveResult::DepartmentGone) << QString();
+        QTest::newRow("the department deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0102'"
+                                                << int(SaveResult::DepartmentGone) << QString();
+        QTest::newRow("the office ended") << "UPDATE 设置管理处 SET 终止日期 = '2020-01-01' WHERE GYD_DH = 'GL02'"
+                                          << int(SaveResult::OfficeGone) << QString();
+        QTest::newRow("the office given to another department")
+            << "UPDATE 设置管理处 SET 对应部门代号 = '0101' WHERE GYD_DH = 'GL02'" << int(SaveResult::OfficeGone) << QString();
+    }
+    void aNewRowUnderItsDepartmentAsStored() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        QFETCH(QString, stored);
+        TestDb db;
+        Fixture(db);
+        const std::optional<Office> office = LoadOffice("0102");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(SaveTerminal(Terminal{}, NewRowFor0102(*office), office, office).result), result);
+        QCOMPARE(JoinedRowsOf(db), stored);
+    }
+
+    // A stored row of a department another ended meanwhile is not written.
+    void aRowOfADepartmentEndedIsNotWritten() {
+        TestDb db;
+        Fixture(db);
+        const std::optional<Terminal> read = LoadTerminal("0101");
+        OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0101'");
+        Terminal now = *read;
+        now.place = QStringLiteral("一楼");
+        const std::optional<Office> office = LoadOffice("0101");
+        QCOMPARE(SaveTerminal(*read, now, office, office).result, SaveResult::DepartmentGone);
+        QCOMPARE(Stored(db, "0101"), QStringLiteral("T001|<null>|一号路1号 / 一号路1号|工商银行"));
     }
 };
 

@@ -273,6 +273,7 @@ inline QStringList OfficeSaved(QWidget* w) {
 }
 
 inline QList<RowCase> ChargesDeleteCases();
+inline QList<RowCase> ChargesParentCases();
 
 inline QList<RowCase> ChargesRowCases() {
     using namespace ChargesCases;
@@ -1568,7 +1569,7 @@ inline QList<RowCase> ChargesRowCases() {
              QCOMPARE(JoinedRows(db, "SELECT 性质, 对应科目代号 FROM 收款年月性质对应科目设置 ORDER BY ID"),
                       (QStringList{"收历年|2203", "预收明年|2203"}));
          }},
-    } + ChargesDeleteCases();
+    } + ChargesDeleteCases() + ChargesParentCases();
 }
 
 // Each delete of these screens over another administrator's change: the record changed
@@ -1741,5 +1742,202 @@ inline QList<RowCase> ChargesDeleteCases() {
                     {askOffice, "该管理项目已不存在！"},
                     {"01|<null>", "02|<null>"},
                     {"01", "02"}}),
+    };
+}
+namespace ChargesCases {
+// The offices 01 and 02 under department 01, and a second department 02 分公司.
+inline void OfficesAndBranch(const TestDb& db) {
+    Offices(db);
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '分公司')");
+}
+// 现金, 转账 and the subject 6603 财务费用.
+inline void PaymentsAndSubject(const TestDb& db) {
+    PaymentMethods(db);
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6603', '财务费用')");
+}
+// Items and deposit items, and a subject 6002 其他业务收入 below 60.
+inline void ItemsAndSubject(const TestDb& db) {
+    Items(db);
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES ('6002', '其他业务收入', '60')");
+}
+// The item shown (row `row` of Grid1) given subject 6002 from the tree; another ends
+// 6002 before 确定: said, nothing written, the typing kept.
+inline void ItemSubjectEnded(const TestDb& db, const char* screen, int row, const QString& said) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::ClickCell(w, "Grid1", row, 2);
+    const QStringList before = StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH");
+    Drive::Click(w, "Command5");
+    Drive::DblClickNode(w, "TreeView1", "$6002");
+    QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6002 其他业务收入"));
+    OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6002'");
+    Drive::ClearMessages();
+    Drive::Click(w, "Command1");
+    QCOMPARE(Drive::Messages(), QStringList{said});
+    QCOMPARE(StoredRows(db, "SELECT * FROM SetupSFXM ORDER BY DH"), before);
+    QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6002 其他业务收入"));
+    QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid1"))->IsTyped());
+}
+// The subject tree opened and closed, 6001 renamed by another, the tree opened again: it
+// shows the subject as stored now.
+inline void SubjectTreeReadAgain(const TestDb& db, const char* screen, const char* button) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::Click(w, button);
+    Drive::Click(w, button);
+    OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '主营收入' WHERE 科目代号 = '6001'");
+    Drive::Click(w, button);
+    QVERIFY(Drive::Get<QWidget>(w, "TreeView1")->isVisible());
+    Drive::DblClickNode(w, "TreeView1", "$6001");
+    QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营收入"));
+}
+}
+
+// A write under a parent another ended or renamed since the window read it, and what a
+// window offers to pick from, read when the user opens it.
+inline QList<RowCase> ChargesParentCases() {
+    using namespace ChargesCases;
+    using namespace DeleteAfterCases;
+    const QString said = QStringLiteral("管理项目删除成功！");
+    // 现金 (no fee: Null rate and subject), its subject rewritten as an empty text by
+    // another program.
+    const DeleteScreen cash{PaymentMethods,
+                            [] {
+                                QWidget* w = Drive::Open("frm收费方式设置");
+                                Drive::ClickCell(w, "MSFlexGrid2", 1, 1);
+                                return w;
+                            },
+                            [](QWidget* w) {
+                                Drive::Answer(vbYes);
+                                Drive::Click(w, "Command3");
+                            },
+                            "SELECT 收款方式, 对应科目 FROM 收款方式列表 ORDER BY ID",
+                            [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid2", 1); }};
+    const DeleteScreen billWithPurpose{[](const TestDb& db) {
+                                           BillTypes(db);
+                                           db.Exec("UPDATE 票据类型 SET 说明 = '定额' || char(13) || char(10) || '收据'"
+                                                   " WHERE 票据类型代号 = '02'");
+                                       },
+                                       [] {
+                                           QWidget* w = Drive::Open("frm票据类型设置");
+                                           Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+                                           return w;
+                                       },
+                                       [](QWidget* w) {
+                                           Drive::Answer(vbYes);
+                                           Drive::Click(w, "Command3");
+                                       },
+                                       "SELECT 票据类型代号, 票据类型 FROM 票据类型 ORDER BY ID",
+                                       [](QWidget* w) { return Drive::GridColumn(w, "MSFlexGrid1", 1); }};
+    const DeleteScreen office{Offices,
+                              [] {
+                                  QWidget* w = Drive::Open("frm管理处设置");
+                                  Drive::ClickCell(w, "Grid6", 2, 2);
+                                  return w;
+                              },
+                              [](QWidget* w) {
+                                  Drive::Answer(vbYes);
+                                  Drive::Click(w, "Command3D22");
+                              },
+                              "SELECT GYD_DH, GYD_tel FROM 设置管理处 ORDER BY 1",
+                              [](QWidget* w) { return Drive::GridColumn(w, "Grid6", 1); }};
+    return {
+        // ---- a row rewritten in a form the window shows the same is deleted ----
+        DeleteCase("收费方式设置 删除: 现金's Null subject rewritten as an empty text by another program: deleted", cash,
+                   {"UPDATE 收款方式列表 SET 对应科目 = '' WHERE 收款方式 = '现金'",
+                    {"确定要删除现金", "删除成功!"},
+                    {"转账|<null>"},
+                    {"转账"}}),
+        DeleteCase("票据类型设置 删除: 02's purpose rewritten with LF for CR LF by another program: deleted", billWithPurpose,
+                   {"UPDATE 票据类型 SET 说明 = '定额' || char(10) || '收据' WHERE 票据类型代号 = '02'",
+                    {"是否确认要删除02?"},
+                    {"01|普通发票"},
+                    {"01"}}),
+        DeleteCase("管理处设置 删除: 02's Null phone, fax and address in English rewritten as empty texts by another program: deleted",
+                   office,
+                   {"UPDATE 设置管理处 SET GYD_tel = '', 传真 = '', GYD_Name_eng = '' WHERE GYD_DH = '02'",
+                    {QStringLiteral("您确定要删除【02 二号】管理项目吗？"), said},
+                    {"01|<null>"},
+                    {"01"}}),
+
+        // ---- a parent ended meanwhile refuses the save ----
+        {"管理处设置: 02 given department 02, which another ends before 保存: said, nothing written, the typing kept", OfficesAndBranch,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 2, 2);
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$02");
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("02 分公司"));
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '02'");
+             const QStringList before = StoredRows(db, "SELECT * FROM 设置管理处 ORDER BY GYD_ID");
+             QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存修改的管理项目吗？", "对应部门【02 分公司】已不存在！"}));
+             QCOMPARE(StoredRows(db, "SELECT * FROM 设置管理处 ORDER BY GYD_ID"), before);
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("02 分公司"));
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "Grid6"))->IsTyped());
+             QVERIFY(!Drive::NodeKeys(w, "TreeView1").contains(QStringLiteral("$02")));
+         }},
+        {"管理处设置: a new office under department 02, which another ends before 保存: said, nothing added", OfficesAndBranch,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text9(0)", "03");
+             Drive::Type(w, "Text9(1)", "三号");
+             Drive::Type(w, "Text9(2)", "三路");
+             Drive::Type(w, "Text9(3)", "丙");
+             PickFromDropDown(w, "Combo1", "居住物业");
+             Drive::Click(w, "Command5");
+             Drive::DblClickNode(w, "TreeView1", "$02");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '02'");
+             QCOMPARE(OfficeSaved(w), (QStringList{"您确定要保存新增的管理项目吗？", "对应部门【02 分公司】已不存在！"}));
+             QCOMPARE(db.Count("设置管理处"), 2);
+             QCOMPARE(Drive::Text(w, "Text9(0)"), QStringLiteral("03"));
+         }},
+        {"管理处设置: the department picker opened again after another renamed 01 shows its new name", Offices,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Drive::Click(w, "Command5");
+             Drive::Click(w, "Command5");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 职能部门名称 = '总公司本部' WHERE 职能部门编号 = '01'");
+             Drive::Click(w, "Command5");
+             QCOMPARE(Drive::NodeTexts(w, "TreeView1"), QStringList{"01 总公司本部"});
+             Drive::DblClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("01 总公司本部"));
+         }},
+        {"收费方式设置: 转账 given a fee under 6603, which another deletes before 确定: said, nothing written, the typing kept",
+         PaymentsAndSubject, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             Drive::Click(w, "Check1");
+             Drive::Type(w, "Text1(1)", "0.6");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6603'");
+             const QStringList before = StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(Drive::Messages(), QStringList{"对应科目【6603 财务费用】已不存在！"});
+             QCOMPARE(StoredRows(db, "SELECT * FROM 收款方式列表 ORDER BY ID"), before);
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 财务费用"));
+             QVERIFY(EditedRecord::Of(Drive::Get<FlexGrid>(w, "MSFlexGrid2"))->IsTyped());
+         }},
+        {"收费方式设置: the subject tree opened again after another renamed 6603 shows its new name", PaymentsAndSubject,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm收费方式设置");
+             Drive::ClickCell(w, "MSFlexGrid2", 2, 1);
+             Drive::Click(w, "Check1");
+             Drive::Click(w, "Command4");
+             Drive::Click(w, "Command4");
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '手续费支出' WHERE 科目代号 = '6603'");
+             Drive::Click(w, "Command4");
+             Drive::ClickNode(w, "TreeView1", "$6603");
+             QCOMPARE(Drive::Text(w, "Text1(2)"), QStringLiteral("6603 手续费支出"));
+         }},
+        {"收费项目设置: item 1 given subject 6002, which another deletes before 确定: said, nothing written", ItemsAndSubject,
+         [](const TestDb& db) { ItemSubjectEnded(db, "frm收费项目设置", 1, QStringLiteral("所选科目已不存在，请重新选择！")); }},
+        {"押金项目设置: deposit item 9 given subject 6002, which another deletes before 确定: said, nothing written", ItemsAndSubject,
+         [](const TestDb& db) { ItemSubjectEnded(db, "frm押金项目设置", 1, QStringLiteral("所选科目已不存在，请重新选择！")); }},
+        {"收费项目设置: the subject tree opened again after another renamed 6001 shows its new name", Items,
+         [](const TestDb& db) { SubjectTreeReadAgain(db, "frm收费项目设置", "Command5"); }},
+        {"押金项目设置: the subject tree opened again after another renamed 6001 shows its new name", Items,
+         [](const TestDb& db) { SubjectTreeReadAgain(db, "frm押金项目设置", "Command5"); }},
     };
 }

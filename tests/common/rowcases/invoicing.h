@@ -1015,5 +1015,107 @@ inline QList<RowCase> InvoicingRowCases() {
                                QStringLiteral("部门【财务部】的开票终端信息已不存在！"), QStringLiteral("0101|T001|<null>"),
                                QStringLiteral("T001"), true);
          }},
+
+        // ---- the department as stored when the user acts ----
+        {"开票部门对应开票终端设置: 工程部 renamed 工程二部 by another after it was shown, saved: the row holds 工程二部",
+         TerminalDepartments, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 职能部门名称 = '工程二部' WHERE 职能部门编号 = '0102'");
+             Drive::Type(w, "Text1(0)", "T2");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"部门【工程部】的开票终端信息保存成功！"});
+             QCOMPARE(JoinedRows(db, "SELECT 部门代号, 部门名称, 开票终端代码 FROM 开票部门对应开票终端设置"),
+                      QStringList{"0102|工程二部|T2"});
+             QCOMPARE(Drive::Text(w, "Text2(1)"), QStringLiteral("工程二部"));
+             QCOMPARE(Drive::NodeTexts(w, "TreeView1", "$01").value(1), QStringLiteral("0102 工程二部"));
+         }},
+        {"开票部门对应开票终端设置: 工程部 renamed 工程二部 by another after the window opened, clicked: shown by its new name",
+         TerminalDepartments, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 职能部门名称 = '工程二部' WHERE 职能部门编号 = '0102'");
+             Drive::ClearMessages();
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(Drive::Text(w, "Text2(1)"), QStringLiteral("工程二部"));
+             Drive::Type(w, "Text1(0)", "T2");
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("部门【工程二部】的开票终端信息保存成功！"));
+             QCOMPARE(JoinedRows(db, "SELECT 部门名称 FROM 开票部门对应开票终端设置"), QStringList{"工程二部"});
+         }},
+        {"开票部门对应开票终端设置: 工程部 ended by another after it was shown, saved: said, nothing written, the typing kept",
+         TerminalDepartments, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0102'");
+             Drive::Type(w, "Text1(0)", "T2");
+             Drive::ClearMessages();
+             Drive::Click(w, "Command1");
+             QCOMPARE(Drive::Messages(), QStringList{"开票部门【工程部】已不存在！"});
+             QCOMPARE(StoredTerminals(db), QString());
+             QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("T2"));
+             QVERIFY(EditedRecord::Of(Drive::Get<TreeView>(w, "TreeView1"))->IsTyped());
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$01"), QStringList{"$0101"});
+         }},
+        {"开票部门对应开票终端设置: 工程部 ended by another after the window opened, clicked: said, not shown", TerminalDepartments,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2020-01-01' WHERE 职能部门编号 = '0102'");
+             Drive::ClearMessages();
+             Drive::ClickNode(w, "TreeView1", "$0102");
+             QCOMPARE(Drive::Messages(), QStringList{"开票部门【工程部】已不存在！"});
+             QCOMPARE(Drive::Text(w, "Text2(0)"), QString());
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$01"), QStringList{"$0101"});
+         }},
+        {"开票部门对应开票终端设置: 财务部's address rewritten with LF for CR LF by another program, 删除: deleted",
+         [](const TestDb& db) {
+             TerminalWithRow(db);
+             db.Exec("UPDATE 开票部门对应开票终端设置 SET 营业地址及电话 = '一号路1号' || char(13) || char(10) || '电话1'");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm开票部门对应开票终端设置");
+             Drive::ClickNode(w, "TreeView1", "$0101");
+             OtherAdmin(db).Exec("UPDATE 开票部门对应开票终端设置 SET 营业地址及电话 = '一号路1号' || char(10) || '电话1'");
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command3");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("部门【财务部】\r\n对应的开票终端代码【T001】的信息已被删除！"));
+             QCOMPARE(StoredTerminals(db), QString());
+         }},
+        // ---- applying only to offices in use ----
+        {"开票项目设置New: 应用 to B and C, C ended by another: said, no office changed", FourOffices, [](const TestDb& db) {
+             db.Exec("DROP TRIGGER refuse");
+             QWidget* w = Drive::Open("frm开票项目设置New");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             Drive::Click(w, "Label2(0)");
+             for (const char* office : {"B 乙项目", "C 丙项目"})
+                 Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QString::fromUtf8(office)));
+             OtherAdmin(db).Exec("UPDATE 设置管理处 SET 终止日期 = '2020-01-01' WHERE GYD_DH = 'C'");
+             const QString before = OtherOffices(db);
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("管理处【C 丙项目】已不存在，税控项目设置没有应用到所选的管理处！"));
+             QCOMPARE(OtherOffices(db), before);
+         }},
+        {"开票项目设置 (earlier): 应用 to B and C, C ended by another: said, no office changed", FourOffices, [](const TestDb& db) {
+             db.Exec("DROP TRIGGER refuse");
+             QWidget* w = Drive::Open("frm开票项目设置");
+             Drive::Choose(w, "Combo1", "A 甲项目");
+             Drive::Click(w, "Label2(0)");
+             for (const char* office : {"B 乙项目", "C 丙项目"})
+                 Drive::TickItem(w, "List1", Drive::Items(w, "List1").indexOf(QString::fromUtf8(office)));
+             OtherAdmin(db).Exec("UPDATE 设置管理处 SET 终止日期 = '2020-01-01' WHERE GYD_DH = 'C'");
+             const QString before = OtherOffices(db);
+             Drive::ClearMessages();
+             Drive::Answer(vbYes);
+             Drive::Click(w, "Command4");
+             QCOMPARE(Drive::Messages().size(), 2);
+             QCOMPARE(Drive::LastMessage(), QStringLiteral("项目【C 丙项目】已不存在，没有应用到所选项目！"));
+             QCOMPARE(OtherOffices(db), before);
+         }},
     };
 }
