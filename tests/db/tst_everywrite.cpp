@@ -603,7 +603,10 @@ ParentGuards ParentChecks(const File& f, const QString& parentTable, const QStri
         const QList<Literal> table = LiteralsIn(f, args[0].first, args[0].second);
         if (table.isEmpty() ? !parentTable.isEmpty() : !names(table[0].text)) continue;
         const qsizetype close = Closing(f.lexed.masked, h.capturedEnd() - 1);
-        const bool live = f.lexed.masked.mid(h.capturedStart(), close - h.capturedStart()).contains(QLatin1String("LiveRow"));
+        // Holding::AnyRow written out is the screen's own choice: it offers ended parents, so
+        // a parent stored is the rule there; the default holds no more than a stored row.
+        const QString call = f.lexed.masked.mid(h.capturedStart(), close - h.capturedStart());
+        const bool live = call.contains(QLatin1String("LiveRow")) || call.contains(QLatin1String("Holding::AnyRow"));
         (live || endColumn.isEmpty() ? found.live : found.stored).append({h.capturedStart(), h.capturedLength() - 1, {}});
     }
     static const QRegularExpression locked(QStringLiteral("\\bLocked\\s*\\("));
@@ -712,6 +715,16 @@ const Exception kExceptions[] = {
     {"src/shell/RoleData.cpp", "InsertGroup", "INSERT INTO [Group]", kNoParent, kNamesNone},
     {"src/shell/RoleData.cpp", "AddModule", "INSERT INTO ApplicationModule", kNoParent, kNamesNone},
     {"src/budget/BudgetAdjustData.cpp", "AddCategory", "INSERT INTO 预算调整科目类别", kNoParent, kNamesNone},
+};
+
+// Writes not guarded yet: each is work still to do, named here so that no other write can
+// join them unseen. A row whose write the scan finds guarded must leave the list.
+struct Open {
+    const char* path;
+    const char* function;
+    const char* statement;  // how the write's SQL begins
+};
+const Open kNotYetGuarded[] = {
 };
 
 bool Listed(const Exception& e, const Write& w) {
@@ -828,8 +841,8 @@ private slots:
         QVERIFY2(sources.size() > 100, qPrintable("the console's sources are not found under " + SourceRoot()));
         const QHash<QString, QStringList> schema = SchemaTables();
         QVERIFY2(schema.size() > 50, "the schema's tables are not found");
-        QStringList unguarded, unnoticed, stale;
-        QSet<int> used;
+        QStringList unguarded, unnoticed, stale, guardedNow;
+        QSet<int> used, openUsed;
         int writes = 0;
         for (const Source& s : sources) {
             const File f = Read(s.path, s.text);
@@ -842,8 +855,16 @@ private slots:
                         listed = true;
                         used << k;
                     }
+                bool open = false;
+                for (int k = 0; k < int(std::size(kNotYetGuarded)); ++k) {
+                    const Exception asRow{kNotYetGuarded[k].path, kNotYetGuarded[k].function, kNotYetGuarded[k].statement, "", ""};
+                    if (!Listed(asRow, j.write)) continue;
+                    open = true;
+                    openUsed << k;
+                    if (j.guarded) guardedNow << Describe(j);
+                }
                 if (!j.guarded) {
-                    if (!listed) unguarded << Describe(j);
+                    if (!listed && !open) unguarded << Describe(j);
                     continue;
                 }
                 // The guard taken out: the scan must find the write unguarded.
@@ -859,11 +880,16 @@ private slots:
         for (int k = 0; k < int(std::size(kExceptions)); ++k)
             if (!used.contains(k))
                 stale << QStringLiteral("%1 %2 %3").arg(kExceptions[k].path, kExceptions[k].function, kExceptions[k].statement);
+        for (int k = 0; k < int(std::size(kNotYetGuarded)); ++k)
+            if (!openUsed.contains(k))
+                stale << QStringLiteral("%1 %2 %3").arg(kNotYetGuarded[k].path, kNotYetGuarded[k].function, kNotYetGuarded[k].statement);
+        for (const QString& u : guardedNow) qWarning("guarded now, to leave the list of writes not guarded yet: %s", qPrintable(u));
         for (const QString& u : unguarded) qWarning("unguarded: %s", qPrintable(u));
         for (const QString& u : unnoticed) qWarning("a guard whose removal goes unnoticed: %s", qPrintable(u));
         for (const QString& u : stale) qWarning("listed, but no such write: %s", qPrintable(u));
         QVERIFY2(unnoticed.isEmpty(), "the scan counts as a guard what is none (each is named above)");
         QVERIFY2(stale.isEmpty(), "a row of the list matches no write (each is named above)");
+        QVERIFY2(guardedNow.isEmpty(), "a write listed as not guarded yet is guarded now: take its row off (each is named above)");
         QVERIFY2(unguarded.isEmpty(), qPrintable(QStringLiteral("%1 writes neither guarded nor listed (each is named above)").arg(unguarded.size())));
     }
 
