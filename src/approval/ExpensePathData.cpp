@@ -265,11 +265,18 @@ QList<Post> LoadPosts(const QString& department) {
 }
 
 namespace {
-// The department is stored and not ended, and stays so until the save commits.
-bool LiveDepartment(const QString& department) {
-    return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department},
-                               Sql::Holding::LiveRow)
-        .isEmpty();
+// The department and the position of a step are stored and not ended, and stay so until
+// the save commits: one another ended or deleted since the pick is not written.
+// An empty code is one the save does not write, and is not looked at.
+std::optional<StepResult> PickGone(const QString& department, const QString& position) {
+    if (!department.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department}, Sql::Holding::LiveRow)
+             .isEmpty())
+        return StepResult::DepartmentGone;
+    if (!position.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {position}, Sql::Holding::LiveRow).isEmpty())
+        return StepResult::PositionGone;
+    return std::nullopt;
 }
 }
 
@@ -280,8 +287,8 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
         out.result = StepResult::PathGone;
         return out;
     }
-    if (!LiveDepartment(fields.department)) {
-        out.result = StepResult::DepartmentGone;
+    if (const std::optional<StepResult> gone = PickGone(fields.department, fields.position)) {
+        out.result = *gone;
         return out;
     }
     // The next number comes from the steps stored now, not from those the window listed.
@@ -299,8 +306,11 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
 StepResult UpdateStep(const Step& read, const StepFields& now) {
     using Sql::As;
     Sql::Transaction tx;
-    // A department picked anew is one stored and not ended; one the step keeps is not looked at.
-    if (now.department != read.department && !LiveDepartment(now.department)) return StepResult::DepartmentGone;
+    // A department or position picked anew is stored and not ended; one the step keeps is
+    // not written, and not looked at.
+    if (const std::optional<StepResult> gone = PickGone(now.department != read.department ? now.department : QString(),
+                                                        now.position != read.position ? now.position : QString()))
+        return *gone;
     const Sql::Update updated = Sql::UpdateChanged(QStringLiteral("报销审批路径"), QStringLiteral("ID = ? AND 终止日期 IS NULL"), {read.id},
                               {
                                   {QStringLiteral("审批环节序号"), As::Number, read.number, now.number},

@@ -141,21 +141,22 @@ enum class StepResult {
     NotFound,
     ChangedMeanwhile,
     DepartmentGone,  // the department picked is no longer stored, or ended: nothing written
+    PositionGone,    // the position picked is no longer stored, or ended: nothing written
 };
 struct StepSave {
     StepResult result = StepResult::Saved;
     qint64 id = 0;
     int number = 0;  // the number stored
 };
-// Adds a step to a live path, the live path and the step's department (stored and not
-// ended) checked together with the insert.
+// Adds a step to a live path, the live path and the step's department and position (each
+// stored and not ended) checked together with the insert.
 StepSave AddStep(qint64 pathId, const StepFields& fields);
 // Saves a live step the window read (`read`) with what its editors hold now: only the
 // fields the user changed among number, level, department and position are written, with
 // the start date today, the remark emptied and the audit stamp. A changed field that
 // another changed meanwhile refuses the save (ChangedMeanwhile); a step ended or no longer
-// stored is NotFound; a department picked that is no longer stored, or ended, is
-// DepartmentGone (checked with the write).
+// stored is NotFound; a department or position written that is no longer stored, or ended,
+// is DepartmentGone or PositionGone (checked with the write).
 StepResult UpdateStep(const Step& read, const StepFields& now);
 // Deletes the live step of path `pathId` the window read (`read`: its number, level,
 // department and position) and lowers by one the number of every later step of its path,

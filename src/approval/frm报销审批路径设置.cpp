@@ -36,6 +36,7 @@ const QString kPathGone = QStringLiteral("该审批路径已不存在!");
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
 const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
+const QString kPositionGone = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
 
 // The path list's headers; the step list's headers keep the blanks that give the
 // columns their first widths.
@@ -623,13 +624,10 @@ void frm报销审批路径设置::comDel_Click() {
 
 // ---- steps ----
 
-// Made at the picker's first opening; a read that fails leaves it to be made at the next.
-void frm报销审批路径设置::LoadDepartments() {
-    if (treeBuilt_) return;
-    tree_->ClearNodes();
-    deptTree_->LoadDepartments();
-    treeBuilt_ = true;
-}
+// Read at each opening of the picker: made at the first, then brought up to date with the
+// departments as stored (its open nodes and selection kept on those still there). A read
+// that fails leaves the picker as it was.
+void frm报销审批路径设置::LoadDepartments() { deptTree_->Refresh(); }
 
 void frm报销审批路径设置::FillPostCombo(const QList<Post>& posts) {
     cobGW_->clear();
@@ -838,6 +836,7 @@ void frm报销审批路径设置::comSSave_Click() {
             return;
         }
         if (saved.result == StepResult::DepartmentGone) return DepartmentGone();
+        if (saved.result == StepResult::PositionGone) return PositionGone();
         f.number = saved.number;
         number_->setText(QString::number(saved.number));
         SetStepAdding(false);
@@ -859,6 +858,7 @@ void frm报销审批路径设置::comSSave_Click() {
             RefreshSteps();
             return;
         case StepResult::DepartmentGone: return DepartmentGone();
+        case StepResult::PositionGone: return PositionGone();
         case StepResult::Saved: break;
         }
     }
@@ -956,9 +956,9 @@ void frm报销审批路径设置::MoveStep(bool up) {
     grid2_->selectRow(other);
 }
 
-// Opens or closes the department picker; the first time, its departments are read and made.
+// Opens or closes the department picker; it opens on the departments read then.
 void frm报销审批路径设置::Command1_Click() {
-    LoadDepartments();
+    if (!tree_->isVisible()) LoadDepartments();
     tree_->move(frame2_->mapTo(this, QPoint(0, 0)).x(), TwipsToPx(375));
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
@@ -970,7 +970,17 @@ void frm报销审批路径设置::Command1_Click() {
 void frm报销审批路径设置::DepartmentGone() {
     MsgBox(kDepartmentGone, vbInformation, kSystemTitle);
     tree_->hide();
-    treeBuilt_ = false;
+}
+
+// The position picked was ended or deleted by another meanwhile: nothing was written. Said;
+// the department's positions are read again (the one gone no longer offered, none chosen
+// in its place), the rest of the step stays as typed.
+void frm报销审批路径设置::PositionGone() {
+    MsgBox(kPositionGone, vbInformation, kSystemTitle);
+    const QList<Post> posts = LoadPosts(CodeOf(department_->text()));
+    tree_->hide();
+    FillPostCombo(posts);
+    cobGW_->setCurrentIndex(-1);
 }
 
 void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {

@@ -247,6 +247,12 @@ private slots:
         QTest::newRow("step pointed to a live department") << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2"
                                                            << "edit department" << saved << "2:复核:P1";
         QTest::newRow("a step keeping its ended department") << end0101 << "edit position" << saved << "2::P3";
+        QTest::newRow("new step under a position ended meanwhile")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "add 2" << int(StepResult::PositionGone) << "";
+        QTest::newRow("step pointed to a position deleted meanwhile")
+            << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'" << "edit position" << int(StepResult::PositionGone) << "2::P2";
+        QTest::newRow("a step keeping its ended position, its number typed")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "edit number" << saved << "3::P2";
     }
     void stepSavedOverWhatWasRead() {
         QFETCH(QString, other);
