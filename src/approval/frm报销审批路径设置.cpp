@@ -37,6 +37,7 @@ const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
 const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
 const QString kPositionGone = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
+const QString kCategoryGone = QStringLiteral("所选部门类别已不存在，请重新选择部门类别！");
 
 // The path list's headers; the step list's headers keep the blanks that give the
 // columns their first widths.
@@ -518,16 +519,17 @@ void frm报销审批路径设置::comSave_Click() {
         // Only what the editors changed is written, over the path as it was read. A save
         // refused keeps what is typed; the list read again shows the path as stored now.
         switch (UpdatePath(*shownPath_, f)) {
-        case Sql::Update::ChangedMeanwhile:
+        case PathUpdate::ChangedMeanwhile:
             SayChangedMeanwhile();
             RefreshPaths();
             return;
-        case Sql::Update::Gone:
+        case PathUpdate::Gone:
             MsgBox(kNothingToEdit, vbInformation);
             RefreshPaths();
             return;
-        case Sql::Update::Saved:
-        case Sql::Update::Unchanged: break;
+        case PathUpdate::CategoryGone: return CategoryGone();
+        case PathUpdate::Saved:
+        case PathUpdate::Unchanged: break;
         }
         // The row and the editors show the path as written (its code as stored), then as
         // read back.
@@ -555,6 +557,7 @@ void frm报销审批路径设置::comSave_Click() {
         MsgBox(QStringLiteral("审批路径代号已经存在,请重新设置!"), vbInformation);
         return;
     }
+    if (saved.result == SaveResult::CategoryGone) return CategoryGone();
     // The new path stands at the end of the list until the next load.
     const int row = grid1_->Rows();
     grid1_->setRows(row + 1);
@@ -970,6 +973,17 @@ void frm报销审批路径设置::Command1_Click() {
 void frm报销审批路径设置::DepartmentGone() {
     MsgBox(kDepartmentGone, vbInformation, kSystemTitle);
     tree_->hide();
+}
+
+// The department category chosen was deleted by another meanwhile: nothing was written.
+// Said; the category list is read again (the one gone no longer offered, none chosen in
+// its place), the rest of the path stays as typed.
+void frm报销审批路径设置::CategoryGone() {
+    MsgBox(kCategoryGone, vbInformation);
+    const QList<DeptCategory> categories = ExpensePathData::LoadDeptCategories();
+    cobLB_->clear();
+    for (const DeptCategory& c : categories) cobLB_->addItem(CodeName(c.code, c.name));
+    cobLB_->setCurrentIndex(-1);
 }
 
 // The position picked was ended or deleted by another meanwhile: nothing was written. Said;

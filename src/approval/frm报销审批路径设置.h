@@ -80,6 +80,7 @@ private:
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void DepartmentGone();
     void PositionGone();
+    void CategoryGone();
     void MoveStep(bool up);
     void SetStepAdding(bool on);
     int StepRowOf(qint64 id) const;

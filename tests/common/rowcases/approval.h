@@ -512,6 +512,42 @@ inline QList<RowCase> PickedGoneCases() {
                   QVERIFY(Drive::Typed(w));
                   QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("0101 财务部"));
               }},
+             {"签报流程设置: a new flow of category 公司本部, which another ended before 存盘: nothing stored, the categories read again",
+              SignOffs, "frm签报流程设置",
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo1", "减免签报");
+                  Drive::Click(w, "Command7");
+                  Drive::Type(w, "Text1", "SF03");
+                  Drive::Type(w, "Text2", "丙");
+                  Drive::Choose(w, "Combo2", "01 公司本部");
+              },
+              "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '01'", "Command6",
+              QStringLiteral("所选部门类别已不存在或已终止，请重新选择部门类别！"),
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF03"), QString());
+                  QCOMPARE(Drive::Items(w, "Combo2"), QStringList());
+                  QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF03"));
+                  QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+              }},
+             {"报销审批路径设置: a new path of category 管理处, which another deleted before 确定: nothing stored, the categories read again",
+              ExpensePaths, "frm报销审批路径设置",
+              [](QWidget* w) {
+                  Drive::Click(w, "comAdd");
+                  Drive::Type(w, "Text1(0)", "B1");
+                  Drive::Type(w, "Text1(1)", "新路径");
+                  Drive::Choose(w, "cobLB", "03 管理处");
+                  Drive::Choose(w, "cobBX", "办公费");
+                  Drive::Type(w, "Text1(2)", "0");
+                  Drive::Type(w, "Text1(3)", "10");
+              },
+              "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '03'", "comSave", QStringLiteral("所选部门类别已不存在，请重新选择部门类别！"),
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("报销审批路径设置"), 2);
+                  QVERIFY(Drive::Typed(w));
+                  QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("B1"));
+                  QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+                  QVERIFY(!Drive::Items(w, "cobLB").contains(QStringLiteral("03 管理处")));
+              }},
          })
         cases << PickedGoneCase(c);
 
