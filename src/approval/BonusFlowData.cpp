@@ -25,11 +25,18 @@ QList<Flow> LoadFlows() {
 }
 
 namespace {
-// The position is stored under a department; the position stays so until the save commits.
-bool PositionExists(const QString& position) {
-    return Sql::Exists("SELECT p.岗位代号 FROM " + Sql::Locked("岗位信息new p") +
-                           " INNER JOIN 职能部门new d ON p.职能部门代号 = d.职能部门编号 WHERE p.岗位代号 = ?",
-                       {position});
+// The department and the position of a step are stored and in use, and stay so until the
+// save commits: one another ended or deleted since the pick is not written.
+// An empty code is one the save does not write, and is not looked at.
+std::optional<StepResult> PickGone(const QString& department, const QString& position) {
+    if (!department.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department}, Sql::Holding::LiveRow)
+             .isEmpty())
+        return StepResult::DepartmentGone;
+    if (!position.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {position}, Sql::Holding::LiveRow).isEmpty())
+        return StepResult::PositionGone;
+    return std::nullopt;
 }
 // The flow is stored, and stays so until the save commits: another console's delete of it
 // waits for this save.
@@ -74,6 +81,17 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
     for (const Flow& f : flows) {
         if (!flowCode.isEmpty() && f.code == flowCode) continue;
         for (const QString& d : f.departments) owner.insert(CodeOf(d), f.code);
+    }
+    // A department ticked anew is stored and in use, and stays so until the save commits.
+    QStringList addedCodes;
+    for (const QString& d : now)
+        if (added.contains(CodeOf(d)) && !addedCodes.contains(CodeOf(d))) addedCodes << CodeOf(d);
+    if (const QStringList gone = Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), addedCodes,
+                                                     Sql::Holding::LiveRow);
+        !gone.isEmpty()) {
+        out.result = SaveResult::DepartmentGone;
+        out.conflict.department = gone.first();
+        return out;
     }
     for (const QString& d : now) {
         if (!added.contains(CodeOf(d))) continue;
@@ -128,10 +146,12 @@ FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStrin
 Sql::Update DeleteFlow(const Flow& read, const QList<Step>& steps) {
     Sql::Transaction tx;
     // The flow first, then its steps, as a step's save holds them; both held to the commit.
-    const std::optional<bool> flowAsRead =
-        Sql::First("SELECT 编号, 提交部门 FROM " + Sql::Locked("奖金类审批流程设置") + " WHERE ID = ?", {read.id},
-                   [&read](const Sql::Row& r) { return r.Text(0) == read.code && r.Text(1) == read.stored; });
-    if (flowAsRead && !*flowAsRead) return Sql::Update::ChangedMeanwhile;
+    // The flow as the window shows it: its code and its departments, as read.
+    const Sql::Update flowHeld = Sql::HeldAsRead(QStringLiteral("奖金类审批流程设置"), QStringLiteral("ID = ?"), {read.id},
+                                                 {{QStringLiteral("编号"), Sql::As::Text, read.code, read.code},
+                                                  {QStringLiteral("提交部门"), Sql::As::Text, read.stored, read.stored}});
+    if (flowHeld == Sql::Update::ChangedMeanwhile) return Sql::Update::ChangedMeanwhile;
+    const bool flowAsRead = flowHeld != Sql::Update::Gone;
     // The steps the window lists (those whose position is stored under a department) must be
     // the ones it read, as read: a step another added, changed, moved or removed meanwhile
     // is not deleted unseen.
@@ -207,8 +227,8 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
         out.result = StepResult::FlowGone;
         return out;
     }
-    if (!PositionExists(position)) {
-        out.result = StepResult::PositionUnknown;
+    if (const std::optional<StepResult> gone = PickGone(department, position)) {
+        out.result = *gone;
         return out;
     }
     out.number = NextCode::NextNumber(
@@ -222,7 +242,11 @@ StepSave AddStep(const QString& flowCode, const QString& department, const QStri
 
 StepResult UpdateStep(const Step& read, const QString& department, const QString& position) {
     Sql::Transaction tx;
-    if (!PositionExists(position)) return StepResult::PositionUnknown;
+    // A department or position picked anew is stored and in use; one the step keeps is not
+    // written, and not looked at.
+    if (const std::optional<StepResult> gone = PickGone(department != read.department ? department : QString(),
+                                                        position != read.position ? position : QString()))
+        return *gone;
     switch (Sql::UpdateChanged(QStringLiteral("奖金类审批流程详细"), QStringLiteral("ID = ?"), {read.id},
                                {{QStringLiteral("部门"), Sql::As::Text, read.department, department},
                                 {QStringLiteral("岗位"), Sql::As::Text, read.position, position}})) {

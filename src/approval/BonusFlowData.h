@@ -38,19 +38,22 @@ enum class SaveResult {
     DepartmentTaken,   // a department the user ticked is listed by another flow: nothing written
     NotFound,          // the flow no longer exists
     ChangedMeanwhile,  // another wrote the flow's departments between the read and the write
+    DepartmentGone,    // a department the user ticked is no longer stored, or ended: nothing written
 };
 struct FlowSave {
     SaveResult result = SaveResult::Saved;
     qint64 id = 0;       // a new flow's ID
     QString code;        // the flow's code (the new code for a new flow)
-    Conflict conflict;   // DepartmentTaken: the first department found in another flow
+    Conflict conflict;   // DepartmentTaken: the first department found in another flow;
+                         // DepartmentGone: the first department gone (its code alone)
 };
 // Stores the submitting departments of a flow: a new flow with the departments `now` when
 // flowCode is empty (given the next free code), else the flow of that code, as the user's
 // difference from the departments the window showed ticked (`read`): those the user
 // ticked are added, those the user unticked removed, compared by code; a department
 // another added or removed meanwhile is left as the other left it. Refused, with nothing
-// written, when a department the user ticked is listed by another flow.
+// written, when a department the user ticked is listed by another flow, or is no longer
+// stored or has ended (DepartmentGone).
 FlowSave SaveFlow(const QString& flowCode, const QStringList& read, const QStringList& now);
 
 struct Step {
@@ -85,7 +88,8 @@ QList<Holder> LoadHolders(const QString& departmentCode);
 enum class StepResult {
     Saved,
     FlowGone,          // the flow no longer exists
-    PositionUnknown,   // no such position (with an existing department)
+    DepartmentGone,    // the department picked is no longer stored, or ended: nothing written
+    PositionGone,      // the position picked is no longer stored, or ended: nothing written
     NotFound,          // the step no longer exists
     ChangedMeanwhile,  // another changed what the user changed: nothing written
 };
@@ -94,10 +98,12 @@ struct StepSave {
     qint64 id = 0;
     int number = 0;  // the new step's stored number
 };
-// Adds a step at the end of a flow: its number is the largest stored number + 1.
+// Adds a step at the end of a flow: its number is the largest stored number + 1. The flow,
+// the department and the position (both stored and not ended) are read with the insert.
 StepSave AddStep(const QString& flowCode, const QString& department, const QString& position);
 // Saves the step the window read (`read`, found by its ID) with the department and
-// position its boxes hold now: only what the user changed is written; its number stays.
+// position its boxes hold now: only what the user changed is written; its number stays. A
+// department or position written is checked stored and not ended with the write.
 StepResult UpdateStep(const Step& read, const QString& department, const QString& position);
 // Deletes the step of flow `flowCode` the window read (`read`: its number, department
 // and position); the later steps of its flow move up one place by their stored numbers.

@@ -156,9 +156,23 @@ std::optional<Path> LoadPath(qint64 id) {
     return Sql::First(QString::fromUtf8(kPathColumns) + QStringLiteral(" WHERE h.ID = ?"), {id}, PathOf);
 }
 
+namespace {
+// The department category is stored, and stays so until the save commits. The category
+// list offers ended categories too (a path keeps applying to the claims of one), so an
+// ended one is taken; one deleted is not.
+bool CategoryStored(const QString& category) {
+    return Sql::CodesNotStored(QStringLiteral("职能部门类别"), QStringLiteral("部门类别代号"), {category}, Sql::Holding::AnyRow)
+        .isEmpty();
+}
+}
+
 PathSave InsertPath(const PathFields& fields) {
     PathSave out;
     Sql::Transaction tx;
+    if (!CategoryStored(fields.deptCategory)) {
+        out.result = SaveResult::CategoryGone;
+        return out;
+    }
     if (Sql::Exists("SELECT ID FROM " + Sql::Locked("报销审批路径设置") + " WHERE 审批路径代号 = ? AND 终止日期 IS NULL",
                     {fields.code})) {
         out.result = SaveResult::CodeTaken;
@@ -172,12 +186,15 @@ PathSave InsertPath(const PathFields& fields) {
     return out;
 }
 
-Sql::Update UpdatePath(const Path& read, const PathFields& now) {
+PathUpdate UpdatePath(const Path& read, const PathFields& now) {
     using Sql::As;
     const auto amount = [](const char* column, qint64 was, qint64 is) {
         return Sql::Field{QString::fromUtf8(column), As::Number, AmountText(was), AmountText(is), AmountValue(is)};
     };
-    return Sql::UpdateChanged(
+    Sql::Transaction tx;
+    // A category the path keeps is not written, and not looked at.
+    if (now.deptCategory != read.deptCategory && !CategoryStored(now.deptCategory)) return PathUpdate::CategoryGone;
+    const Sql::Update updated = Sql::UpdateChanged(
         QStringLiteral("报销审批路径设置"), QStringLiteral("ID = ?"), {read.id},
         {
             {QStringLiteral("审批路径名称"), As::Text, read.name, now.name},
@@ -192,6 +209,14 @@ Sql::Update UpdatePath(const Path& read, const PathFields& now) {
         {{QStringLiteral("起始日期"), Sql::DateValue(QDate::currentDate())},
          {QStringLiteral("CzyDH"), CurrentUserNo},
          {QStringLiteral("Updatedate"), Sql::AuditNow()}});
+    tx.Commit();
+    switch (updated) {
+    case Sql::Update::Saved: return PathUpdate::Saved;
+    case Sql::Update::Unchanged: return PathUpdate::Unchanged;
+    case Sql::Update::ChangedMeanwhile: return PathUpdate::ChangedMeanwhile;
+    case Sql::Update::Gone: break;
+    }
+    return PathUpdate::Gone;
 }
 
 bool HasLiveSteps(qint64 pathId) {
@@ -265,11 +290,18 @@ QList<Post> LoadPosts(const QString& department) {
 }
 
 namespace {
-// The department is stored and not ended, and stays so until the save commits.
-bool LiveDepartment(const QString& department) {
-    return Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department},
-                               Sql::Holding::LiveRow)
-        .isEmpty();
+// The department and the position of a step are stored and not ended, and stay so until
+// the save commits: one another ended or deleted since the pick is not written.
+// An empty code is one the save does not write, and is not looked at.
+std::optional<StepResult> PickGone(const QString& department, const QString& position) {
+    if (!department.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {department}, Sql::Holding::LiveRow)
+             .isEmpty())
+        return StepResult::DepartmentGone;
+    if (!position.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {position}, Sql::Holding::LiveRow).isEmpty())
+        return StepResult::PositionGone;
+    return std::nullopt;
 }
 }
 
@@ -280,8 +312,8 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
         out.result = StepResult::PathGone;
         return out;
     }
-    if (!LiveDepartment(fields.department)) {
-        out.result = StepResult::DepartmentGone;
+    if (const std::optional<StepResult> gone = PickGone(fields.department, fields.position)) {
+        out.result = *gone;
         return out;
     }
     // The next number comes from the steps stored now, not from those the window listed.
@@ -299,8 +331,11 @@ StepSave AddStep(qint64 pathId, const StepFields& fields) {
 StepResult UpdateStep(const Step& read, const StepFields& now) {
     using Sql::As;
     Sql::Transaction tx;
-    // A department picked anew is one stored and not ended; one the step keeps is not looked at.
-    if (now.department != read.department && !LiveDepartment(now.department)) return StepResult::DepartmentGone;
+    // A department or position picked anew is stored and not ended; one the step keeps is
+    // not written, and not looked at.
+    if (const std::optional<StepResult> gone = PickGone(now.department != read.department ? now.department : QString(),
+                                                        now.position != read.position ? now.position : QString()))
+        return *gone;
     const Sql::Update updated = Sql::UpdateChanged(QStringLiteral("报销审批路径"), QStringLiteral("ID = ? AND 终止日期 IS NULL"), {read.id},
                               {
                                   {QStringLiteral("审批环节序号"), As::Number, read.number, now.number},

@@ -80,18 +80,28 @@ struct PathFields {
     QString level;  // empty is stored as null
     QString remark;
 };
-enum class SaveResult { Saved, CodeTaken, NotFound };
+enum class SaveResult {
+    Saved,
+    CodeTaken,
+    NotFound,
+    CategoryGone,  // the department category is no longer stored: nothing written
+};
 struct PathSave {
     SaveResult result = SaveResult::Saved;
     qint64 id = 0;
 };
-// Adds a path; refused when a live path already has the code. Start date today.
+// Adds a path; refused when a live path already has the code, or when its department
+// category is no longer stored (CategoryGone). Start date today.
 PathSave InsertPath(const PathFields& fields);
+// What a save of a path's header came to: as Sql::Update, or CategoryGone when the
+// department category chosen anew is no longer stored (nothing written).
+enum class PathUpdate { Saved, Unchanged, ChangedMeanwhile, Gone, CategoryGone };
 // Saves the path the window read (`read`, found by its ID) with what its editors hold
 // now: only the fields the user changed are written (never the code), with the start
 // date today and the audit stamp. A changed field that another changed meanwhile refuses
-// the save; a path no longer stored is Gone.
-Sql::Update UpdatePath(const Path& read, const PathFields& now);
+// the save; a path no longer stored is Gone; a category chosen anew that is no longer
+// stored is CategoryGone.
+PathUpdate UpdatePath(const Path& read, const PathFields& now);
 
 // True when the path has a step without an end date.
 bool HasLiveSteps(qint64 pathId);
@@ -141,21 +151,22 @@ enum class StepResult {
     NotFound,
     ChangedMeanwhile,
     DepartmentGone,  // the department picked is no longer stored, or ended: nothing written
+    PositionGone,    // the position picked is no longer stored, or ended: nothing written
 };
 struct StepSave {
     StepResult result = StepResult::Saved;
     qint64 id = 0;
     int number = 0;  // the number stored
 };
-// Adds a step to a live path, the live path and the step's department (stored and not
-// ended) checked together with the insert.
+// Adds a step to a live path, the live path and the step's department and position (each
+// stored and not ended) checked together with the insert.
 StepSave AddStep(qint64 pathId, const StepFields& fields);
 // Saves a live step the window read (`read`) with what its editors hold now: only the
 // fields the user changed among number, level, department and position are written, with
 // the start date today, the remark emptied and the audit stamp. A changed field that
 // another changed meanwhile refuses the save (ChangedMeanwhile); a step ended or no longer
-// stored is NotFound; a department picked that is no longer stored, or ended, is
-// DepartmentGone (checked with the write).
+// stored is NotFound; a department or position written that is no longer stored, or ended,
+// is DepartmentGone or PositionGone (checked with the write).
 StepResult UpdateStep(const Step& read, const StepFields& now);
 // Deletes the live step of path `pathId` the window read (`read`: its number, level,
 // department and position) and lowers by one the number of every later step of its path,

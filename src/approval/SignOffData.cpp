@@ -36,6 +36,11 @@ AddResult AddFlow(Flow& flow) {
     if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("签报流程")) + QStringLiteral(" WHERE 流程代号 = ?"),
                     {flow.code}))
         return AddResult::CodeTaken;
+    // The category list offers the live categories only: one ended or deleted since is not
+    // written.
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门类别"), QStringLiteral("部门类别代号"), {flow.category}, Sql::Holding::LiveRow)
+             .isEmpty())
+        return AddResult::CategoryGone;
     flow.id = Sql::InsertGetId(QStringLiteral("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期)"
                                               " VALUES (?, ?, ?, ?, ?)"),
                                {flow.code, flow.name, flow.type, flow.category, Sql::DateValue(flow.setUp)},
@@ -51,21 +56,21 @@ Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp) 
                                {QStringLiteral("设置日期"), Sql::As::Date, read.setUp, setUp}});
 }
 
-Sql::Update TerminateFlow(const Flow& read, const QDate& end) {
-    return Sql::UpdateChanged(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id},
-                              {{QStringLiteral("终止日期"), Sql::As::Date, read.ended, end}});
+namespace {
+QVariant DateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+// The columns of a flow the window shows, as read.
+QList<Sql::Field> FlowShown(const Flow& read) {
+    using Sql::As;
+    return {{QStringLiteral("流程代号"), As::Text, read.code, read.code},
+            {QStringLiteral("流程名称"), As::Text, read.name, read.name},
+            {QStringLiteral("部门类别"), As::Text, read.category, read.category},
+            {QStringLiteral("设置日期"), As::Date, DateOrNull(read.setUp), DateOrNull(read.setUp)}};
+}
 }
 
-bool DeleteFlow(qint64 id, const QString& code) {
-    Sql::Transaction tx;
-    const bool deleted = Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ? AND 流程代号 = ?"), {id, code}) > 0;
-    // The nodes go with the flow, but never those of a flow stored under the code now (a
-    // new flow that took the code of one another deleted meanwhile).
-    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ? AND NOT EXISTS (SELECT 1 FROM ") +
-                     Sql::Locked(QStringLiteral("签报流程")) + QStringLiteral(" WHERE 流程代号 = ?)"),
-                 {code, code});
-    tx.Commit();
-    return deleted;
+Sql::Update TerminateFlow(const Flow& read, const QDate& end) {
+    return Sql::UpdateAsRead(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id}, FlowShown(read),
+                             {{QStringLiteral("终止日期"), Sql::As::Date, DateOrNull(read.ended), end}});
 }
 
 QList<Position> LoadPositions(const QString& deptCode) {
@@ -99,6 +104,36 @@ QList<Node> LoadNodes(const QString& flowCode) {
         });
 }
 
+Sql::Update DeleteFlow(const Flow& read, const QList<Node>& nodes) {
+    Sql::Transaction tx;
+    // The flow first, then its nodes, as a node's write holds them; both held to the commit.
+    QList<Sql::Field> shown = FlowShown(read);
+    shown << Sql::Field{QStringLiteral("终止日期"), Sql::As::Date, DateOrNull(read.ended), DateOrNull(read.ended)};
+    if (const Sql::Update flow = Sql::HeldAsRead(QStringLiteral("签报流程"), QStringLiteral("ID = ?"), {read.id}, shown);
+        flow != Sql::Update::Saved)
+        return flow;
+    // The nodes stored now must be those the window lists, as it lists them.
+    struct Stored {
+        qint64 id;
+        QString dept, post;
+        bool operator==(const Stored&) const = default;
+    };
+    const QList<Stored> stored = Sql::List(QStringLiteral("SELECT ID, 部门编号, 岗位编号 FROM ") + Sql::Locked(QStringLiteral("签报流程设置")) +
+                                               QStringLiteral(" WHERE 流程代号 = ? ORDER BY 顺序, ID"),
+                                           {read.code}, [](const Sql::Row& r) { return Stored{r.Long(0), r.Text(1), r.Text(2)}; });
+    QList<Stored> listed;
+    listed.reserve(nodes.size());
+    for (const Node& n : nodes) listed << Stored{n.id, n.dept, n.post};
+    if (stored != listed) return Sql::Update::ChangedMeanwhile;
+    if (Sql::Execute(QStringLiteral("DELETE FROM 签报流程 WHERE ID = ?"), {read.id}) < 1) return Sql::Update::Gone;
+    // The nodes go with the flow, but never those of a flow stored under the code now.
+    Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE 流程代号 = ? AND NOT EXISTS (SELECT 1 FROM ") +
+                     Sql::Locked(QStringLiteral("签报流程")) + QStringLiteral(" WHERE 流程代号 = ?)"),
+                 {read.code, read.code});
+    tx.Commit();
+    return Sql::Update::Saved;
+}
+
 namespace {
 // The flow the window read (its ID, under its code) is stored, and stays so until the save
 // commits: another console's delete of it waits for this save (and then takes its nodes
@@ -116,6 +151,16 @@ NodeAdd AddNode(qint64 flowId, const QString& flowCode, const QString& type, con
     // A node is stored only under a flow that is stored: never an orphan.
     if (!FlowStored(flowId, flowCode)) {
         out.result = NodeResult::FlowGone;
+        return out;
+    }
+    // The department and the position picked are stored and in use, and stay so until the
+    // node is: one another ended or deleted since the pick is not written.
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {dept}, Sql::Holding::LiveRow).isEmpty()) {
+        out.result = NodeResult::DepartmentGone;
+        return out;
+    }
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {post}, Sql::Holding::LiveRow).isEmpty()) {
+        out.result = NodeResult::PositionGone;
         return out;
     }
     // The last place comes from the nodes stored now, not from those the window listed;
@@ -152,11 +197,21 @@ void Number(const QList<StoredNode>& nodes) {
 }
 }
 
-NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, qint64 id) {
+NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, const Node& read) {
+    using Sql::As;
     Sql::Transaction tx;
     if (!FlowStored(flowId, flowCode)) return NodeRemove::FlowGone;
-    if (Sql::Execute(QStringLiteral("DELETE FROM 签报流程设置 WHERE ID = ? AND 流程代号 = ?"), {id, flowCode}) == 0)
-        return NodeRemove::NodeGone;
+    // Deleted only while it is the node the window lists: of this flow, at the department
+    // and position read.
+    switch (Sql::DeleteAsRead(QStringLiteral("签报流程设置"), QStringLiteral("ID = ?"), {read.id},
+                              {{QStringLiteral("流程代号"), As::Text, flowCode, flowCode},
+                               {QStringLiteral("部门编号"), As::Text, read.dept, read.dept},
+                               {QStringLiteral("岗位编号"), As::Text, read.post, read.post}})) {
+    case Sql::Update::Gone: return NodeRemove::NodeGone;
+    case Sql::Update::ChangedMeanwhile: return NodeRemove::NodeChanged;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     Number(StoredNodes(flowCode));
     tx.Commit();
     return NodeRemove::Removed;

@@ -36,22 +36,20 @@ QList<Flow> LoadFlows(const QString& type);
 // the code back as the text before the first blank.
 bool IsValidCode(const QString& code);
 
-enum class AddResult { Added, CodeTaken };
+enum class AddResult { Added, CodeTaken, CategoryGone };
 // Inserts a new flow (code, name, type, category, set-up date) unless any flow already
-// has the code; the test and the insert run in one transaction. Sets flow.id.
+// has the code, or the category is no longer stored or has ended (CategoryGone); the tests
+// and the insert run in one transaction. Sets flow.id.
 AddResult AddFlow(Flow& flow);
 // Saves the flow the window read (`read`, found by its ID) with the name and set-up date
 // its boxes hold now: only what the user changed is written. A changed field that another
 // changed meanwhile refuses the save; a flow no longer stored is Gone.
 Sql::Update EditFlow(const Flow& read, const QString& name, const QDate& setUp);
-// Ends the flow the window read (found by its ID) on the given date: Gone when the flow
-// is no longer stored (also when another stored a new flow under its code), ChangedMeanwhile
-// (nothing written) when another ended it meanwhile.
+// Ends the flow the window read (found by its ID) on the given date, only while it is the
+// flow the window shows (code, name, category, set-up date and end date as read): Gone when
+// the flow is no longer stored (also when another stored a new flow under its code),
+// ChangedMeanwhile (nothing written) when another renamed or ended it meanwhile.
 Sql::Update TerminateFlow(const Flow& read, const QDate& end);
-// Deletes the flow the window read (its ID, under its code) and its nodes in one
-// transaction; false when that flow is no longer stored. Nodes of the code go only while no
-// flow holds the code: a new flow another stored under it keeps its own.
-bool DeleteFlow(qint64 id, const QString& code);
 
 // A position that can be made a node: an active position of an active department.
 struct Position {
@@ -76,7 +74,22 @@ struct Node {
 // Every node of the flow, by 顺序 (then by ID), also those whose department or
 // position no longer exists.
 QList<Node> LoadNodes(const QString& flowCode);
-enum class NodeResult { Added, FlowGone };
+
+// Deletes the flow the window read with the nodes it lists (`nodes`: in their stored order
+// as read), together, only while both are as read: the flow's code, name, category and
+// dates, and its nodes (each one's department and position, none added, removed or moved).
+// The administrator confirmed the flow as the window shows it; one another changed
+// meanwhile, or gave a node, is not deleted unseen (ChangedMeanwhile, nothing deleted).
+// Gone (nothing deleted) when the flow is no longer stored: a new flow another stored
+// under its code keeps its nodes.
+Sql::Update DeleteFlow(const Flow& read, const QList<Node>& nodes);
+
+enum class NodeResult {
+    Added,
+    FlowGone,
+    DepartmentGone,  // the department picked is no longer stored, or ended: nothing written
+    PositionGone,    // the position picked is no longer stored, or ended: nothing written
+};
 struct NodeAdd {
     NodeResult result = NodeResult::Added;
     qint64 id = 0;
@@ -86,13 +99,16 @@ struct NodeAdd {
 // FlowGone (nothing written) when it is no longer stored, also when another stored a new
 // flow under its code.
 //
-// Appends a node to a stored flow: after the flow's highest stored 顺序, the flow and the
-// number read together with the insert.
+// Appends a node to a stored flow: after the flow's highest stored 顺序, the flow, the
+// department and the position (each stored and not ended) and the number read together
+// with the insert.
 NodeAdd AddNode(qint64 flowId, const QString& flowCode, const QString& type, const QString& dept, const QString& post);
-enum class NodeRemove { Removed, NodeGone, FlowGone };
-// Deletes the node and numbers the remaining nodes of the flow 1 … n in their stored
-// order, in one transaction; nothing is written when the flow or the node has gone.
-NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, qint64 id);
+enum class NodeRemove { Removed, NodeGone, FlowGone, NodeChanged };
+// Deletes the node the window read (`read`: its ID, department and position) and numbers
+// the remaining nodes of the flow 1 … n in their stored order, in one transaction; nothing
+// is written when the flow or the node has gone, or when another re-pointed the node to
+// another department or position meanwhile (NodeChanged).
+NodeRemove RemoveNode(qint64 flowId, const QString& flowCode, const Node& read);
 struct OrderSave {
     bool flowGone = false;          // the flow is no longer stored: nothing written
     bool changedMeanwhile = false;  // the user and another both moved nodes: nothing written

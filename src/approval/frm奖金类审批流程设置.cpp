@@ -26,6 +26,8 @@ const QString kTitleBar = QStringLiteral("background-color: #0a246a; color: whit
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 const QString kFlowGone = QStringLiteral("该审批流程已不存在!");
 const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
+const QString kPositionGone = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
 
 void UntickAll(TreeView* tree) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -93,14 +95,16 @@ frm奖金类审批流程设置::frm奖金类审批流程设置() {
     grid2_->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     // Both trees hold the active departments under their latest superior, in display order.
-    deptTree2_ = new DeptPostTree(tree2_);
-    deptTree2_->options.order = DeptPostTree::ByDisplayPosition;
-    deptTree2_->options.checkBoxes = true;
+    // Each is read when the window opens and again each time it is opened for a pick (the
+    // step's department picker, the panel of submitting departments), so that it offers the
+    // departments as stored then.
     deptTree1_ = new DeptPostTree(tree1_);
     deptTree1_->options.superiorRule = DeptPostTree::LatestSuperior;
     deptTree1_->options.order = DeptPostTree::ByDisplayPosition;
     deptTree1_->options.positionNodes = DeptPostTree::NoPositionNodes;
-    deptTree1_->options.secondTree = tree2_;
+    deptTree2_ = new DeptPostTree(tree2_);
+    deptTree2_->options = deptTree1_->options;
+    deptTree2_->options.checkBoxes = true;
 
     // While a step is typed (a new one, or edits to the one shown) the keys of the step
     // list stay on it, and those of the flow list on the flow it is typed for; a click on
@@ -151,7 +155,8 @@ void frm奖金类审批流程设置::Form_Load() {
     EditedRecord::Of(grid2_)->ShowNone();  // until a step is shown or a new one begun
     tree1_->ClearNodes();
     tree2_->ClearNodes();
-    deptTree1_->LoadDepartments();
+    deptTree1_->Refresh();
+    deptTree2_->Refresh();
     刷新审批流程();
 }
 
@@ -253,6 +258,7 @@ void frm奖金类审批流程设置::Command4_Click() {
     // agrees, and then leaves its boxes empty.
     const bool stepTyped = EditedRecord::Of(grid2_)->IsTyped();
     if (!EditedRecord::Of(grid2_)->MayDrop()) return;
+    deptTree2_->Refresh();
     if (stepTyped) ClearStepBoxes();
     panel_->show();
     panel_->raise();
@@ -269,6 +275,7 @@ void frm奖金类审批流程设置::Command4_Click() {
 
 void frm奖金类审批流程设置::Command7_Click() {
     if (currentFlow_.isEmpty()) return;
+    deptTree2_->Refresh();
     panel_->show();
     panel_->raise();
     UntickAll(tree2_);
@@ -320,6 +327,13 @@ void frm奖金类审批流程设置::Command9_Click() {
     for (QTreeWidgetItem* node : deptTree2_->CheckedNodes()) departments << node->text(0);
     const bool isNew = panelNew_;
     const FlowSave saved = SaveFlow(isNew ? QString() : panelFlow_, panelRead_, departments);
+    if (saved.result == SaveResult::DepartmentGone) {
+        // Ended or deleted by another since the tree was read: nothing written. Said; the
+        // tree offers the departments as stored now, the other ticks kept.
+        MsgBox(kDepartmentGone, vbInformation);
+        deptTree2_->Refresh();
+        return;
+    }
     if (saved.result == SaveResult::DepartmentTaken) {
         // Another flow took the department meanwhile, or the warning was not confirmed:
         // the flows are listed as stored now (under the panel), and the warning names the
@@ -532,8 +546,15 @@ void frm奖金类审批流程设置::Command2_Click() {
         result = UpdateStep(read, department, position);
         id = selectedStep_;
     }
-    if (result == StepResult::PositionUnknown) {
-        MsgBox(QStringLiteral("请选择岗位"), vbInformation);
+    if (result == StepResult::DepartmentGone || result == StepResult::PositionGone) {
+        // Ended or deleted by another since the pick: nothing written. Said; the picker and
+        // the department's holders are read again, the step stays as typed.
+        MsgBox(result == StepResult::DepartmentGone ? kDepartmentGone : kPositionGone, vbInformation);
+        const QList<Holder> holders = LoadHolders(department);
+        deptTree1_->Refresh();
+        FillHolders(holders);
+        tree1_->hide();
+        list1_->hide();
         return;
     }
     if (result == StepResult::FlowGone) {  // deleted by another console: said, the flows as they are now, read first
@@ -656,6 +677,7 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
 
 void frm奖金类审批流程设置::Command11_Click(int index) {
     if (index == 0) {
+        if (!tree1_->isVisible()) deptTree1_->Refresh();
         tree1_->move(department_->x(), tree1_->y());
         tree1_->setVisible(!tree1_->isVisible());
         tree1_->raise();

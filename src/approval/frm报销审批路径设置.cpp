@@ -36,6 +36,8 @@ const QString kPathGone = QStringLiteral("该审批路径已不存在!");
 const QString kStepGone = QStringLiteral("该审批环节已不存在!");
 const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
 const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
+const QString kPositionGone = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
+const QString kCategoryGone = QStringLiteral("所选部门类别已不存在，请重新选择部门类别！");
 
 // The path list's headers; the step list's headers keep the blanks that give the
 // columns their first widths.
@@ -517,16 +519,17 @@ void frm报销审批路径设置::comSave_Click() {
         // Only what the editors changed is written, over the path as it was read. A save
         // refused keeps what is typed; the list read again shows the path as stored now.
         switch (UpdatePath(*shownPath_, f)) {
-        case Sql::Update::ChangedMeanwhile:
+        case PathUpdate::ChangedMeanwhile:
             SayChangedMeanwhile();
             RefreshPaths();
             return;
-        case Sql::Update::Gone:
+        case PathUpdate::Gone:
             MsgBox(kNothingToEdit, vbInformation);
             RefreshPaths();
             return;
-        case Sql::Update::Saved:
-        case Sql::Update::Unchanged: break;
+        case PathUpdate::CategoryGone: return CategoryGone();
+        case PathUpdate::Saved:
+        case PathUpdate::Unchanged: break;
         }
         // The row and the editors show the path as written (its code as stored), then as
         // read back.
@@ -554,6 +557,7 @@ void frm报销审批路径设置::comSave_Click() {
         MsgBox(QStringLiteral("审批路径代号已经存在,请重新设置!"), vbInformation);
         return;
     }
+    if (saved.result == SaveResult::CategoryGone) return CategoryGone();
     // The new path stands at the end of the list until the next load.
     const int row = grid1_->Rows();
     grid1_->setRows(row + 1);
@@ -623,13 +627,10 @@ void frm报销审批路径设置::comDel_Click() {
 
 // ---- steps ----
 
-// Made at the picker's first opening; a read that fails leaves it to be made at the next.
-void frm报销审批路径设置::LoadDepartments() {
-    if (treeBuilt_) return;
-    tree_->ClearNodes();
-    deptTree_->LoadDepartments();
-    treeBuilt_ = true;
-}
+// Read at each opening of the picker: made at the first, then brought up to date with the
+// departments as stored (its open nodes and selection kept on those still there). A read
+// that fails leaves the picker as it was.
+void frm报销审批路径设置::LoadDepartments() { deptTree_->Refresh(); }
 
 void frm报销审批路径设置::FillPostCombo(const QList<Post>& posts) {
     cobGW_->clear();
@@ -838,6 +839,7 @@ void frm报销审批路径设置::comSSave_Click() {
             return;
         }
         if (saved.result == StepResult::DepartmentGone) return DepartmentGone();
+        if (saved.result == StepResult::PositionGone) return PositionGone();
         f.number = saved.number;
         number_->setText(QString::number(saved.number));
         SetStepAdding(false);
@@ -859,6 +861,7 @@ void frm报销审批路径设置::comSSave_Click() {
             RefreshSteps();
             return;
         case StepResult::DepartmentGone: return DepartmentGone();
+        case StepResult::PositionGone: return PositionGone();
         case StepResult::Saved: break;
         }
     }
@@ -956,9 +959,9 @@ void frm报销审批路径设置::MoveStep(bool up) {
     grid2_->selectRow(other);
 }
 
-// Opens or closes the department picker; the first time, its departments are read and made.
+// Opens or closes the department picker; it opens on the departments read then.
 void frm报销审批路径设置::Command1_Click() {
-    LoadDepartments();
+    if (!tree_->isVisible()) LoadDepartments();
     tree_->move(frame2_->mapTo(this, QPoint(0, 0)).x(), TwipsToPx(375));
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
@@ -970,7 +973,28 @@ void frm报销审批路径设置::Command1_Click() {
 void frm报销审批路径设置::DepartmentGone() {
     MsgBox(kDepartmentGone, vbInformation, kSystemTitle);
     tree_->hide();
-    treeBuilt_ = false;
+}
+
+// The department category chosen was deleted by another meanwhile: nothing was written.
+// Said; the category list is read again (the one gone no longer offered, none chosen in
+// its place), the rest of the path stays as typed.
+void frm报销审批路径设置::CategoryGone() {
+    MsgBox(kCategoryGone, vbInformation);
+    const QList<DeptCategory> categories = ExpensePathData::LoadDeptCategories();
+    cobLB_->clear();
+    for (const DeptCategory& c : categories) cobLB_->addItem(CodeName(c.code, c.name));
+    cobLB_->setCurrentIndex(-1);
+}
+
+// The position picked was ended or deleted by another meanwhile: nothing was written. Said;
+// the department's positions are read again (the one gone no longer offered, none chosen
+// in its place), the rest of the step stays as typed.
+void frm报销审批路径设置::PositionGone() {
+    MsgBox(kPositionGone, vbInformation, kSystemTitle);
+    const QList<Post> posts = LoadPosts(CodeOf(department_->text()));
+    tree_->hide();
+    FillPostCombo(posts);
+    cobGW_->setCurrentIndex(-1);
 }
 
 void frm报销审批路径设置::TreeView1_NodeClick(QTreeWidgetItem* node) {

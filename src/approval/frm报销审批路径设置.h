@@ -79,6 +79,8 @@ private:
     void Command1_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void DepartmentGone();
+    void PositionGone();
+    void CategoryGone();
     void MoveStep(bool up);
     void SetStepAdding(bool on);
     int StepRowOf(qint64 id) const;
@@ -115,5 +117,4 @@ private:
     int proposedNumber_ = 0;   // the number 新增 proposed for a new step
     bool stepBegunTicked_ = false;  // the ledger tick as 新增 began the new step
     qint64 selectedStep_ = 0;  // the step shown in the step editors
-    bool treeBuilt_ = false;   // the picker's departments are made (at its first opening)
 };

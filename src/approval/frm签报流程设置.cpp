@@ -27,6 +27,10 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFlowGone = QStringLiteral("该流程已不存在");
 const QString kNodeGone = QStringLiteral("该流转节点已不存在");
+const QString kDeleteRefused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
+const QString kDepartmentGone = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
+const QString kPositionGone = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
+const QString kCategoryGone = QStringLiteral("所选部门类别已不存在或已终止，请重新选择部门类别！");
 constexpr int kIdColumn = 5;
 
 QString DateText(const QDate& d) { return d.isValid() ? d.toString(kDateFormat) : QString(); }
@@ -348,7 +352,10 @@ void frm签报流程设置::ShowFlow(int row) {
     if (row < grid_->FixedRows() || row >= grid_->Rows()) return;
     const QString codeName = grid_->TextMatrix(row, 1);
     const QList<SignOffData::Node> nodes = SignOffData::LoadNodes(CodePart(codeName));
+    // The node panel offers the departments as stored now, not as the window opened on.
+    QList<DeptPostData::DepartmentEntry> departments = ReadDepartments();
 
+    deptTree_->Refresh(std::move(departments));
     addMode_.Set(false);
     SetEnabled(this, {"Command7", "Command6", "Command8", "Command9"}, true);
     Frame3->setEnabled(true);
@@ -443,6 +450,16 @@ void frm签报流程设置::Command6_Click() {
         MsgBox(QStringLiteral("流程代号已经被使用，请输入其他的代号！"), vbOKOnly);
         return;
     }
+    if (result == SignOffData::AddResult::CategoryGone) {
+        // Ended or deleted by another since the list was read: nothing written; the list
+        // offers the categories as stored now, the rest of the new flow stays as typed.
+        MsgBox(kCategoryGone, vbOKOnly);
+        const QList<SignOffData::Category> categories = SignOffData::LoadCategories();
+        Combo2->clear();
+        for (const SignOffData::Category& c : categories) Combo2->addItem(c.code + QLatin1Char(' ') + c.name);
+        Combo2->setCurrentIndex(-1);
+        return;
+    }
     const int row = grid_->Rows();
     grid_->setRows(row + 1);
     WriteFlowRow(row, flow, Combo2->currentText());
@@ -489,14 +506,25 @@ void frm签报流程设置::Command9_Click() {
     if (MsgBox(QStringLiteral("确认要删除 “") + Text1->text() + QLatin1Char(' ') + Text2->text() + QStringLiteral("” 的审批路径？"), vbYesNo) !=
         vbYes)
         return;
-    const QString code = ShownCode();
-    if (code.isEmpty()) return;
-    // The flow shown goes, by its ID: one another removed meanwhile, also one whose code
-    // another gave to a new flow since, is said, and the flows are read again.
-    if (!SignOffData::DeleteFlow(ShownId(), code)) {
+    const qint64 id = ShownId();
+    if (id == 0 || !listed_.contains(id)) return;
+    // The flow shown goes with the nodes listed, as read: one another removed meanwhile,
+    // also one whose code another gave to a new flow since, is said; one another renamed,
+    // or whose nodes another changed (a node added, re-pointed, moved or removed), is not
+    // deleted. Either way the flows are read again.
+    switch (SignOffData::DeleteFlow(listed_.value(id), NodesAsRead())) {
+    case Sql::Update::Gone:
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
         return;
+    case Sql::Update::ChangedMeanwhile:
+        MsgBox(kDeleteRefused, vbExclamation);
+        RelistFlows();
+        // The flow still shown lists its nodes as stored now (moves not stored stay).
+        if (ShownId() == id && !nodeOrder_->IsTyped()) LoadFlowNodes();
+        return;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
     }
     if (grid_->Rows() <= grid_->FixedRows() + 1) {
         grid_->setRows(grid_->FixedRows());
@@ -514,7 +542,34 @@ void frm签报流程设置::Command9_Click() {
 // ---------------------------------------------------------------------------------
 // Nodes
 
-void frm签报流程设置::LoadDepartments() { deptTree_->LoadDepartments(); }
+void frm签报流程设置::LoadDepartments() { deptTree_->Refresh(); }
+
+QList<DeptPostData::DepartmentEntry> frm签报流程设置::ReadDepartments() const {
+    return DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order,
+                                         deptTree_->options.excludedDepartments);
+}
+
+QList<SignOffData::Node> frm签报流程设置::NodesAsRead() const {
+    QHash<qint64, SignOffData::Node> byId;
+    for (const SignOffData::Node& n : nodes_) byId.insert(n.id, n);
+    QList<SignOffData::Node> read;
+    read.reserve(storedOrder_.size());
+    for (qint64 id : storedOrder_) read << byId.value(id);
+    return read;
+}
+
+// The department or position picked was ended or deleted by another: nothing was written.
+// Said; the tree and the department's positions are read again (an ended department
+// offers none), the nodes listed stay as they are.
+void frm签报流程设置::PickGone(const QString& message, const QString& department) {
+    MsgBox(message, vbOKOnly);
+    QList<DeptPostData::DepartmentEntry> departments = ReadDepartments();
+    const QList<SignOffData::Position> positions = SignOffData::LoadPositions(department);
+    deptTree_->Refresh(std::move(departments));
+    List1->clear();
+    positions_ = positions;
+    for (const SignOffData::Position& p : positions_) List1->addItem(PositionEntry(p));
+}
 
 void frm签报流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) {
     if (DeptPostTree::IsDepartment(node)) 添加岗位信息(TreeView::Key(node));
@@ -550,11 +605,15 @@ void frm签报流程设置::Command1_Click() {
     if (code.isEmpty() || typeIndex_ < 0) return;
     const SignOffData::Position& p = positions_[row];
     const SignOffData::NodeAdd added = SignOffData::AddNode(ShownId(), code, Combo1->itemText(typeIndex_), p.dept, p.post);
-    if (added.result == SignOffData::NodeResult::FlowGone) {
+    switch (added.result) {
+    case SignOffData::NodeResult::FlowGone:
         // Removed by another console: nothing is written, and the flows are read again.
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
         return;
+    case SignOffData::NodeResult::DepartmentGone: return PickGone(kDepartmentGone, p.dept);
+    case SignOffData::NodeResult::PositionGone: return PickGone(kPositionGone, p.dept);
+    case SignOffData::NodeResult::Added: break;
     }
     const qint64 id = added.id;
     SignOffData::Node n{id, p.dept, p.deptName, p.post, p.postName, p.holder, added.order};
@@ -571,7 +630,11 @@ void frm签报流程设置::Command2_Click() {
     // The list is read again afterwards: moves not stored with "OK" go only when agreed.
     if (!nodeOrder_->MayDrop()) return;
     const qint64 id = List2->item(row)->data(Qt::UserRole).toLongLong();
-    switch (SignOffData::RemoveNode(ShownId(), ShownCode(), id)) {
+    // The node goes as the list read it: one another re-pointed meanwhile stays.
+    SignOffData::Node read;
+    for (const SignOffData::Node& n : nodes_)
+        if (n.id == id) read = n;
+    switch (SignOffData::RemoveNode(ShownId(), ShownCode(), read)) {
     case SignOffData::NodeRemove::FlowGone:
         MsgBox(kFlowGone, vbOKOnly);
         RelistFlows();
@@ -579,6 +642,12 @@ void frm签报流程设置::Command2_Click() {
     case SignOffData::NodeRemove::NodeGone:
         // Removed by another console meanwhile: said, and the nodes shown as stored now.
         MsgBox(kNodeGone, vbOKOnly);
+        LoadFlowNodes();
+        return;
+    case SignOffData::NodeRemove::NodeChanged:
+        // Re-pointed by another console meanwhile: not removed; said, and the nodes shown
+        // as stored now.
+        MsgBox(kDeleteRefused, vbExclamation);
         LoadFlowNodes();
         return;
     case SignOffData::NodeRemove::Removed: break;

@@ -4,6 +4,7 @@
 // selected flow, each a department and one of its positions.
 #include "approval/SignOffData.h"
 #include "common/AddMode.h"
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
 
 #include <QHash>
@@ -30,7 +31,7 @@ public:
 
     // Fills the department-category list with the live categories.
     void 部门类别类别();
-    // Builds the department tree.
+    // Builds the department tree, or brings it up to date with the departments as stored.
     void LoadDepartments();
     // Lists the active positions of the department whose node key is given.
     void 添加岗位信息(const QString& departmentKey);
@@ -71,6 +72,11 @@ private:
     QList<qint64> ListedOrder() const;
     void WriteFlowRow(int row, const SignOffData::Flow& flow, const QString& categoryText);
     void WidenColumns(int row);
+    // The departments the tree shows, read now.
+    QList<DeptPostData::DepartmentEntry> ReadDepartments() const;
+    // The nodes listed, as read: in their stored order, each as stored when read or added.
+    QList<SignOffData::Node> NodesAsRead() const;
+    void PickGone(const QString& message, const QString& department);
 
     FlexGrid* grid_ = nullptr;
     QComboBox* Combo1 = nullptr;

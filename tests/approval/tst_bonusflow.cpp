@@ -170,7 +170,7 @@ private slots:
         QTest::newRow("no department") << "" << "P2 会计[李二]" << "请选择部门";
         QTest::newRow("no such department") << "99 无此部门" << "P2 会计[李二]" << "请选择部门";
         QTest::newRow("no position") << "0101 财务部" << "" << "请选择岗位";
-        QTest::newRow("no such position") << "0101 财务部" << "P9 无此岗位" << "请选择岗位";
+        QTest::newRow("no such position") << "0101 财务部" << "P9 无此岗位" << "所选岗位已不存在或已终止，请重新选择岗位！";
     }
     void stepNeedsDepartmentAndPosition() {
         QFETCH(QString, department);

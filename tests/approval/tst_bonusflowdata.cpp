@@ -110,6 +110,13 @@ private slots:
             << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0101 财务部"} << "JL-000002" << QStringList{"0101 财务部"}
             << QStringList{"0101 财务部", "0102 人事部"} << saved << ""
             << QStringList{"JL-000001#1=|0101 财务部", "JL-000002#2=|0101 财务部|0102 人事部"};
+        // A department ticked must be stored and in use (0103 has ended, 0199 is not stored).
+        const int departmentGone = int(SaveResult::DepartmentGone);
+        QTest::newRow("a new flow with a department ended meanwhile")
+            << none << "" << none << QStringList{"0101 财务部", "0103 旧部"} << departmentGone << "0103" << none;
+        QTest::newRow("a department ticked that is no longer stored")
+            << QStringList{"JL-000001#1=|0101 财务部"} << "JL-000001" << QStringList{"0101 财务部"}
+            << QStringList{"0101 财务部", "0199 已撤销部"} << departmentGone << "0199" << QStringList{"JL-000001#1=|0101 财务部"};
         QTest::newRow("nothing changed writes nothing back")
             << QStringList{"JL-000001#1=0101 旧名"} << "JL-000001" << QStringList{"0101 财务部"} << QStringList{"0101 财务部"}
             << saved << "" << QStringList{"JL-000001#1=0101 旧名"};
@@ -123,10 +130,13 @@ private slots:
         QFETCH(QString, conflict);
         QFETCH(QStringList, stored);
         TestDb db;
+        LoadBonusOrg(db);
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 终止日期) VALUES ('0103', '旧部', '2020-01-01')");
         LoadBonusFlows(db, existing);
         const FlowSave s = SaveFlow(flow, read, departments);
         QCOMPARE(int(s.result), result);
         if (s.result == SaveResult::DepartmentTaken) QCOMPARE(s.conflict.department + '@' + s.conflict.flow, conflict);
+        if (s.result == SaveResult::DepartmentGone) QCOMPARE(s.conflict.department, conflict);
         QCOMPARE(StoredBonusFlows(db), stored);
     }
 
@@ -192,26 +202,40 @@ private slots:
         QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
     }
 
+    // A step is written only under a stored flow, and a department and position in use:
+    // one another ended or deleted since the pick writes nothing, for a new step and for a
+    // step re-pointed alike.
     void stepNeedsFlowAndPosition_data() {
         QTest::addColumn<QString>("flow");
         QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("other");
         QTest::addColumn<int>("result");
-        QTest::newRow("listed") << kFlow << "P3" << int(StepResult::Saved);
-        QTest::newRow("no such position") << kFlow << "P9" << int(StepResult::PositionUnknown);
-        QTest::newRow("position of a department that is gone") << kFlow << "P5" << int(StepResult::PositionUnknown);
-        QTest::newRow("no such flow") << "JL-000009" << "P3" << int(StepResult::FlowGone);
+        QTest::newRow("listed") << kFlow << "P3" << "" << int(StepResult::Saved);
+        QTest::newRow("no such position") << kFlow << "P9" << "" << int(StepResult::PositionGone);
+        QTest::newRow("position ended") << kFlow << "P3" << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P3'"
+                                        << int(StepResult::PositionGone);
+        QTest::newRow("department ended") << kFlow << "P3" << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'"
+                                          << int(StepResult::DepartmentGone);
+        QTest::newRow("department deleted") << kFlow << "P3" << "DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'"
+                                            << int(StepResult::DepartmentGone);
+        QTest::newRow("no such flow") << "JL-000009" << "P3" << "" << int(StepResult::FlowGone);
     }
     void stepNeedsFlowAndPosition() {
         QFETCH(QString, flow);
         QFETCH(QString, position);
+        QFETCH(QString, other);
         QFETCH(int, result);
         TestDb db;
         LoadBonusOrg(db);
-        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P5', '旧岗', '0199')");
         LoadBonusFlows(db, {kFlow + "#1="});
+        db.Exec("INSERT INTO 奖金类审批流程详细 (编号, 序, 部门, 岗位) VALUES (?, 1, '01', 'P1')", {kFlow});
+        const Step read = BonusFlowData::LoadSteps(kFlow).value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
         QCOMPARE(int(AddStep(flow, "0101", position).result), result);
-        QCOMPARE(db.Count("奖金类审批流程详细"), result == int(StepResult::Saved) ? 1 : 0);
-        QCOMPARE(LoadSteps(kFlow).size(), db.Count("奖金类审批流程详细"));
+        QCOMPARE(db.Count("奖金类审批流程详细"), result == int(StepResult::Saved) ? 2 : 1);
+        if (flow != kFlow) return;
+        QCOMPARE(int(UpdateStep(read, "0101", position)), result);
+        QCOMPARE(db.Count("奖金类审批流程详细", "岗位 = 'P1'"), result == int(StepResult::Saved) ? 0 : 1);
     }
 
     // Another console changed or removed step B of the flow after the window listed it:

@@ -170,7 +170,7 @@ private slots:
         QTest::addColumn<QString>("typed");     // the field the user changes: name, upper, none
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("stored");    // name|upper|remark|stamped today, afterwards
-        const int saved = int(Sql::Update::Saved), refused = int(Sql::Update::ChangedMeanwhile);
+        const int saved = int(PathUpdate::Saved), refused = int(PathUpdate::ChangedMeanwhile);
         for (const bool odbc : {false, true}) {
             const auto row = [odbc](const char* name) -> QTestData& {
                 return QTest::newRow(qPrintable(QString::fromUtf8(name) + (odbc ? ", through ODBC" : ""))) << odbc;
@@ -182,8 +182,12 @@ private slots:
             row("an upper amount typed where another changed the remark")
                 << "UPDATE 报销审批路径设置 SET 备注 = '他人备注'" << "upper" << saved << "A路径|800.00|他人备注|1";
         }
-        QTest::newRow("nothing typed") << false << QString() << "none" << int(Sql::Update::Unchanged) << "A路径|100.00||0";
-        QTest::newRow("the path removed") << false << "DELETE FROM 报销审批路径设置" << "name" << int(Sql::Update::Gone) << "";
+        QTest::newRow("nothing typed") << false << QString() << "none" << int(PathUpdate::Unchanged) << "A路径|100.00||0";
+        QTest::newRow("the path removed") << false << "DELETE FROM 报销审批路径设置" << "name" << int(PathUpdate::Gone) << "";
+        // A category chosen anew must be stored (an ended one is offered, and taken).
+        QTest::newRow("a category chosen that another deleted") << false << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '03'"
+                                                              << "category" << int(PathUpdate::CategoryGone) << "A路径|100.00||0";
+        QTest::newRow("an ended category chosen") << false << "" << "ended category" << saved << "A路径|100.00||1";
     }
     void pathSavedOverWhatWasRead() {
         QFETCH(bool, odbc);
@@ -201,6 +205,8 @@ private slots:
                        read.headApproves, read.level, read.remark};
         if (typed == "name") now.name = QStringLiteral("新名");
         if (typed == "upper") now.upper = 80000;
+        if (typed == "category") now.deptCategory = QStringLiteral("03");
+        if (typed == "ended category") now.deptCategory = QStringLiteral("09");
         QTEST(int(UpdatePath(read, now)), "outcome");
         QString stored;
         if (const std::optional<Path> p = LoadPath(1)) {
@@ -247,6 +253,12 @@ private slots:
         QTest::newRow("step pointed to a live department") << "UPDATE 报销审批路径 SET 层次 = '复核' WHERE ID = 2"
                                                            << "edit department" << saved << "2:复核:P1";
         QTest::newRow("a step keeping its ended department") << end0101 << "edit position" << saved << "2::P3";
+        QTest::newRow("new step under a position ended meanwhile")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "add 2" << int(StepResult::PositionGone) << "";
+        QTest::newRow("step pointed to a position deleted meanwhile")
+            << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'" << "edit position" << int(StepResult::PositionGone) << "2::P2";
+        QTest::newRow("a step keeping its ended position, its number typed")
+            << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "edit number" << saved << "3::P2";
     }
     void stepSavedOverWhatWasRead() {
         QFETCH(QString, other);

@@ -7,6 +7,26 @@
 
 #include <QLocale>
 
+namespace {
+// Department 2 in use with the positions the nodes below are given.
+void Org(const TestDb& db) {
+    db.Script(QStringLiteral(
+        "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部');\n"
+        "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('2', '财务部');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P9', '出纳', '2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('A', '甲', '2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('B', '乙', '2');\n"
+        "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('C', '丙', '2');\n"));
+}
+SignOffData::Node NodeRead(qint64 id, const QString& post) {
+    SignOffData::Node n;
+    n.id = id;
+    n.dept = "2";
+    n.post = post;
+    return n;
+}
+}
+
 class TestSignOffData : public QObject {
     Q_OBJECT
 private slots:
@@ -25,6 +45,7 @@ private slots:
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
         TestDb db;
+        Org(db);
         SignOffData::Flow f;
         f.code = "D1";
         f.name = "日期";
@@ -54,8 +75,8 @@ private slots:
         gone.code = "无";
         QCOMPARE(SignOffData::EditFlow(gone, "无", QDate(2024, 1, 1)), Sql::Update::Gone);
         QCOMPARE(SignOffData::TerminateFlow(gone, QDate(2024, 1, 1)), Sql::Update::Gone);
-        QVERIFY(!SignOffData::DeleteFlow(42, "无"));
-        QCOMPARE(SignOffData::RemoveNode(42, "无", 1), SignOffData::NodeRemove::FlowGone);
+        QCOMPARE(SignOffData::DeleteFlow(gone, {}), Sql::Update::Gone);
+        QCOMPARE(SignOffData::RemoveNode(42, "无", NodeRead(1, "P9")), SignOffData::NodeRemove::FlowGone);
         QVERIFY(SignOffData::SaveOrder(42, "无", {1}, {1}).flowGone);
     }
 
@@ -80,26 +101,28 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, replaced);
         TestDb db;
+        Org(db);
         db.Script(QStringLiteral(
             "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('TZ01', '一号', '减免签报', '01', '2023-01-01');\n"
             "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('TZ01', '2', 'P1', 1);\n"));
         const SignOffData::Flow read = SignOffData::LoadFlows("减免签报").value(0);
         QCOMPARE(read.id, 1);
-        const qint64 node = SignOffData::LoadNodes("TZ01").value(0).id;
+        const QList<SignOffData::Node> nodesRead = SignOffData::LoadNodes("TZ01");
+        const qint64 node = nodesRead.value(0).id;
         if (replaced)
             OtherAdmin(db).Script(
                 "DELETE FROM 签报流程; DELETE FROM 签报流程设置;"
                 " INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('TZ01', '新', '减免签报', '01', '2024-01-01');"
                 " INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('TZ01', '2', 'P2', 1)");
         if (action == "delete") {
-            QCOMPARE(SignOffData::DeleteFlow(read.id, read.code), !replaced);
+            QCOMPARE(SignOffData::DeleteFlow(read, nodesRead), replaced ? Sql::Update::Gone : Sql::Update::Saved);
         } else if (action == "end") {
             QCOMPARE(SignOffData::TerminateFlow(read, QDate(2024, 6, 30)), replaced ? Sql::Update::Gone : Sql::Update::Saved);
         } else if (action == "add node") {
             QCOMPARE(SignOffData::AddNode(read.id, read.code, "减免签报", "2", "P9").result,
                      replaced ? SignOffData::NodeResult::FlowGone : SignOffData::NodeResult::Added);
         } else if (action == "remove node") {
-            QCOMPARE(SignOffData::RemoveNode(read.id, read.code, replaced ? node + 1 : node),
+            QCOMPARE(SignOffData::RemoveNode(read.id, read.code, NodeRead(replaced ? node + 1 : node, replaced ? "P2" : "P1")),
                      replaced ? SignOffData::NodeRemove::FlowGone : SignOffData::NodeRemove::Removed);
         } else {
             QVERIFY(SignOffData::SaveOrder(read.id, read.code, {node}, {node}).flowGone == replaced);
@@ -141,10 +164,11 @@ private slots:
             "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P3', '主管', '2', 'E9');\n"
             "INSERT INTO 员工档案 (工号, 姓名) VALUES ('E1', '张三');\n"
             "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F', '一号', '减免签报', '01', '2023-01-01');\n"));
-        const qint64 id = SignOffData::AddNode(1, "F", "减免签报", dept, post).id;
+        db.Exec("INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F', ?, ?, 1)", {dept, post});
         const QList<SignOffData::Node> nodes = SignOffData::LoadNodes("F");
         QCOMPARE(nodes.size(), 1);
-        QCOMPARE(nodes[0].id, id);
+        QCOMPARE(nodes[0].dept, dept);
+        QCOMPARE(nodes[0].post, post);
         QCOMPARE(nodes[0].deptName, deptName);
         QCOMPARE(nodes[0].postName, postName);
         QCOMPARE(nodes[0].holder, holder);
@@ -188,6 +212,9 @@ private slots:
         QTest::newRow("ended by another") << "UPDATE 签报流程 SET 终止日期 = '2024-01-31'" << int(Sql::Update::ChangedMeanwhile)
                                           << "2024-01-31";
         QTest::newRow("removed by another") << "DELETE FROM 签报流程" << int(Sql::Update::Gone) << "-";
+        QTest::newRow("renamed by another") << "UPDATE 签报流程 SET 流程名称 = '他名'" << int(Sql::Update::ChangedMeanwhile) << "";
+        QTest::newRow("set-up date changed by another")
+            << "UPDATE 签报流程 SET 设置日期 = '2023-05-05'" << int(Sql::Update::ChangedMeanwhile) << "";
     }
     void terminateOverWhatWasRead() {
         QFETCH(QString, other);
@@ -219,6 +246,9 @@ private slots:
                                                    << int(SignOffData::NodeRemove::NodeGone) << QStringList{"A:1", "C:3"};
         QTest::newRow("remove, the flow removed") << removeFlow << "remove B" << int(SignOffData::NodeRemove::FlowGone)
                                                   << QStringList{};
+        QTest::newRow("remove, another re-pointed B to P9") << "UPDATE 签报流程设置 SET 岗位编号 = 'P9' WHERE 岗位编号 = 'B'"
+                                                          << "remove B" << int(SignOffData::NodeRemove::NodeChanged)
+                                                          << QStringList{"A:1", "P9:2", "C:3"};
         QTest::newRow("order, as listed") << "" << "order C A B" << 0 << QStringList{"C:1", "A:2", "B:3"};
         QTest::newRow("order, a node added by another stays last") << addD << "order C A B" << 2
                                                                    << QStringList{"C:1", "A:2", "B:3", "D:4"};
@@ -241,12 +271,13 @@ private slots:
         QFETCH(QString, other);
         QFETCH(QString, action);
         TestDb db;
+        Org(db);
         db.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01')");
         QHash<QString, qint64> id;
         for (const QString& p : {"A", "B", "C"}) id.insert(p, SignOffData::AddNode(1, "F1", "减免签报", "2", p).id);
         if (!other.isEmpty()) OtherAdmin(db).Script(other);
         if (action == "remove B") {
-            QTEST(int(SignOffData::RemoveNode(1, "F1", id["B"])), "result");
+            QTEST(int(SignOffData::RemoveNode(1, "F1", NodeRead(id["B"], "B"))), "result");
         } else {
             QList<qint64> order;
             for (const QString& p : action.split(' ').mid(1)) order << id[p];
@@ -274,6 +305,7 @@ private slots:
     void nodeAddedAfterTheStoredNodes() {
         QFETCH(QString, other);
         TestDb db;
+        Org(db);
         db.Script(QStringLiteral(
             "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01');\n"
             "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'P1', 1);\n"
@@ -286,6 +318,64 @@ private slots:
             stored << r.value(0).toString() + ':' + r.value(1).toString();
         QTEST(stored, "stored");
         if (added.result == SignOffData::NodeResult::Added) QCOMPARE(added.order, 4);
+    }
+
+    // A node is written only under a department and position in use: one another ended or
+    // deleted since the pick writes nothing.
+    void nodeUnderLiveParents_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::newRow("both in use") << "" << int(SignOffData::NodeResult::Added);
+        QTest::newRow("department ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01'" << int(SignOffData::NodeResult::DepartmentGone);
+        QTest::newRow("department deleted") << "DELETE FROM 职能部门new" << int(SignOffData::NodeResult::DepartmentGone);
+        QTest::newRow("position ended") << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P9'"
+                                        << int(SignOffData::NodeResult::PositionGone);
+        QTest::newRow("position deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P9'" << int(SignOffData::NodeResult::PositionGone);
+    }
+    void nodeUnderLiveParents() {
+        QFETCH(QString, other);
+        TestDb db;
+        Org(db);
+        db.Exec("INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01')");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QTEST(int(SignOffData::AddNode(1, "F1", "减免签报", "2", "P9").result), "result");
+        QCOMPARE(db.Count("签报流程设置"), other.isEmpty() ? 1 : 0);
+    }
+
+    // A flow is deleted with its nodes only as the window read them both: one another
+    // renamed or ended, or whose nodes another added, re-pointed, moved or removed, stays
+    // whole.
+    void deleteFlowAsRead_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("as read") << "" << int(Sql::Update::Saved);
+        QTest::newRow("renamed") << "UPDATE 签报流程 SET 流程名称 = '他名'" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("ended") << "UPDATE 签报流程 SET 终止日期 = '2024-01-01'" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("a node added") << "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'C', 3)"
+                                      << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("a node re-pointed") << "UPDATE 签报流程设置 SET 岗位编号 = 'C' WHERE 岗位编号 = 'B'" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("nodes moved") << "UPDATE 签报流程设置 SET 顺序 = 3 - 顺序" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("a node removed") << "DELETE FROM 签报流程设置 WHERE 岗位编号 = 'B'" << int(Sql::Update::ChangedMeanwhile);
+        QTest::newRow("the flow removed") << "DELETE FROM 签报流程" << int(Sql::Update::Gone);
+    }
+    void deleteFlowAsRead() {
+        QFETCH(QString, other);
+        QFETCH(int, outcome);
+        TestDb db;
+        Org(db);
+        db.Script(QStringLiteral(
+            "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别, 设置日期) VALUES ('F1', '一号', '减免签报', '01', '2023-01-01');\n"
+            "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'A', 1);\n"
+            "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序) VALUES ('F1', '2', 'B', 2);\n"));
+        const SignOffData::Flow read = SignOffData::LoadFlows("减免签报").value(0);
+        const QList<SignOffData::Node> nodes = SignOffData::LoadNodes("F1");
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const QStringList flowsBefore = db.Count("签报流程") ? QStringList{"F1"} : QStringList{};
+        const int nodesBefore = db.Count("签报流程设置");
+        QCOMPARE(int(SignOffData::DeleteFlow(read, nodes)), outcome);
+        const bool deleted = outcome == int(Sql::Update::Saved);
+        QCOMPARE(db.Count("签报流程"), deleted ? 0 : int(flowsBefore.size()));
+        QCOMPARE(db.Count("签报流程设置"), deleted ? 0 : nodesBefore);
     }
 };
 

@@ -218,6 +218,12 @@ inline RowCase ExpenseDepartmentGoneCase(const ExpenseDepartmentGone& c) {
 inline QList<RowCase> AsReadCases() {
     const QString refused = QStringLiteral("该记录已被其他用户修改，本次删除没有执行。");
     const auto clickPath = [](int row) { return [row](QWidget* w) { Drive::ClickCell(w, "MSFlexGrid1", row, 2); }; };
+    const auto signOff = [](int row) {
+        return [row](QWidget* w) {
+            Drive::Choose(w, "Combo1", "减免签报");
+            Drive::ClickCell(w, "MSFlexGrid1", row, 1);
+        };
+    };
     const auto bonusStep1 = [](QWidget* w) {
         Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
         Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
@@ -280,6 +286,41 @@ inline QList<RowCase> AsReadCases() {
                   QCOMPARE(StoredStepNumbers(db, 2), (QStringList{"22=2", "23=1"}));
                   QCOMPARE(Drive::GridColumn(w, "MSFlexGrid2", 4), (QStringList{"P2 会计[李二]", "P3 出纳"}));
               }},
+             // ---- sign-off flows ----
+             {"签报流程设置: 删除 of SF01 another renamed meanwhile: refused, nothing deleted, the flows read again", SignOffs,
+              "frm签报流程设置", signOff(1), "UPDATE 签报流程 SET 流程名称 = '他名' WHERE 流程代号 = 'SF01'", "Command9",
+              {QStringLiteral("确认要删除 “SF01 甲” 的审批路径？"), refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2023-01-01|"));
+                  QCOMPARE(SignOffNodes(db, "SF01"), QStringList{"P1:1"});
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 他名", "SF02 乙"}));
+                  QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF01"));
+              }},
+             {"签报流程设置: 删除 of SF02 another gave a node meanwhile: refused, the flow and every node kept, the nodes read again",
+              SignOffsWithPositions, "frm签报流程设置", signOff(2),
+              "INSERT INTO 签报流程设置 (流程代号, 部门编号, 岗位编号, 顺序, 签报类型名称) VALUES ('SF02', 'D1', 'P3', 3, '减免签报')",
+              "Command9", {QStringLiteral("确认要删除 “SF02 乙” 的审批路径？"), refused},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|"));
+                  QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P2:2", "P3:3"}));
+                  QCOMPARE(Drive::Items(w, "List2"), (QStringList{"财务部 会计", "财务部 P2", "财务部 出纳"}));
+              }},
+             {"签报流程设置: 删除 of SF02 another re-pointed a node of meanwhile: refused, nothing deleted", SignOffsWithPositions,
+              "frm签报流程设置", signOff(2), "UPDATE 签报流程设置 SET 岗位编号 = 'P3' WHERE 流程代号 = 'SF02' AND 岗位编号 = 'P2'",
+              "Command9", {QStringLiteral("确认要删除 “SF02 乙” 的审批路径？"), refused},
+              [](QWidget*, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF02"), QStringLiteral("乙|2023-02-01|"));
+                  QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P3:2"}));
+              }},
+             {"签报流程设置: 终止 of SF01 another renamed meanwhile: refused, no end date written, the flows read again", SignOffs,
+              "frm签报流程设置", signOff(1), "UPDATE 签报流程 SET 流程名称 = '他名' WHERE 流程代号 = 'SF01'", "Command8",
+              {QStringLiteral("确认要终止 “SF01 甲” 的审批路径，终止日期为") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                   QStringLiteral("？"),
+               ChangedMeanwhileText()},
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF01"), QStringLiteral("他名|2023-01-01|"));
+                  QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"SF01 他名", "SF02 乙"}));
+              }},
              // ---- bonus flows and their steps ----
              {"奖金类审批流程设置: 删除流程 of JL-000001 another gave a step meanwhile: refused, the other's step kept and listed",
               BonusFlows, "frm奖金类审批流程设置", clickPath(1),
@@ -339,6 +380,260 @@ inline QList<RowCase> AsReadCases() {
               "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0101'"},
          })
         cases << ExpenseDepartmentGoneCase(c);
+    return cases;
+}
+}
+
+
+namespace ApprovalCases {
+const QString kDepartmentGoneText = QStringLiteral("所选部门已不存在或已终止，请重新选择部门！");
+const QString kPositionGoneText = QStringLiteral("所选岗位已不存在或已终止，请重新选择岗位！");
+
+// A write under a department or position another ended or deleted between the pick and the
+// save: nothing written, said once, the picker and the list read again, the typing kept.
+struct PickedGone {
+    const char* name;
+    std::function<void(const TestDb&)> fixture;
+    const char* screen;
+    std::function<void(QWidget*)> pick;  // shows the record and picks
+    const char* other;                   // another administrator's statement, meanwhile
+    const char* button;                  // the save
+    QString said;
+    std::function<void(QWidget*, const TestDb&)> check;
+};
+inline RowCase PickedGoneCase(const PickedGone& c) {
+    return {c.name, c.fixture, [c](const TestDb& db) {
+                QWidget* w = Drive::Open(QString::fromUtf8(c.screen));
+                c.pick(w);
+                OtherAdmin(db).Exec(QString::fromUtf8(c.other));
+                Drive::ClearMessages();
+                Drive::Click(w, QString::fromUtf8(c.button));
+                QCOMPARE(Drive::Messages(), QStringList{c.said});
+                c.check(w, db);
+            }};
+}
+
+inline QList<RowCase> PickedGoneCases() {
+    const auto signOffPick = [](int position) {
+        return [position](QWidget* w) {
+            Drive::Choose(w, "Combo1", "减免签报");
+            Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+            Drive::ClickNode(w, "TreeView1", "$D1");
+            Drive::ClickItem(w, "List1", position);
+        };
+    };
+    const auto signOffKept = [](const QStringList& offered) {
+        return [offered](QWidget* w, const TestDb& db) {
+            QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P2:2"}));
+            QCOMPARE(Drive::Items(w, "List2"), (QStringList{"财务部 会计", "财务部 P2"}));
+            QCOMPARE(Drive::Items(w, "List1"), offered);
+            QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Exists("$D1"), !offered.isEmpty());
+        };
+    };
+    const auto bonusNewStep = [](QWidget* w) {
+        Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+        Drive::Click(w, "Command6");
+        Drive::Click(w, "Command11(0)");
+        Drive::ClickNode(w, "TreeView1", "$0102");
+        Drive::Click(w, "Command11(1)");
+        Drive::ClickItem(w, "List1", 0);
+    };
+    const auto bonusKept = [](bool departmentOffered, int holders) {
+        return [departmentOffered, holders](QWidget* w, const TestDb& db) {
+            QCOMPARE(BonusSteps(db, "JL-000001"), (QStringList{"1:P1", "2:P2"}));
+            QVERIFY(Drive::Typed(w));
+            QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("0102 人事部"));
+            QCOMPARE(Drive::Text(w, "Text1(1)"), QStringLiteral("P4 人事专员[张三]"));
+            QCOMPARE(Drive::Items(w, "List1").size(), holders);
+            // The picker opened again offers the departments as stored now.
+            Drive::Click(w, "Command11(0)");
+            QCOMPARE(Drive::Get<TreeView>(w, "TreeView1")->Exists("$0102"), departmentOffered);
+        };
+    };
+    const auto expenseNewStep = [](QWidget* w) {
+        Drive::Click(w, "comSAdd");
+        Drive::Click(w, "Command1");
+        Drive::ClickNode(w, "TreeView1", "$0101");
+        Drive::Choose(w, "cobGW", "P2 会计[李二]");
+    };
+    QList<RowCase> cases;
+    for (const PickedGone& c : QList<PickedGone>{
+             {"签报流程设置: → of 出纳, which another ended before →: nothing stored, the positions read again", SignOffsWithPositions,
+              "frm签报流程设置", signOffPick(1), "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P3'", "Command1",
+              kPositionGoneText, signOffKept({"财务部 会计 "})},
+             {"签报流程设置: → of 出纳, which another deleted before →: nothing stored", SignOffsWithPositions, "frm签报流程设置",
+              signOffPick(1), "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'", "Command1", kPositionGoneText,
+              signOffKept({"财务部 会计 "})},
+             {"签报流程设置: → under 财务部, which another ended before →: nothing stored, the tree read again", SignOffsWithPositions,
+              "frm签报流程设置", signOffPick(0), "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D1'", "Command1",
+              kDepartmentGoneText, signOffKept({})},
+             {"奖金类审批流程设置: a new step under 人事部, which another ended before 保存: nothing stored, the typing kept",
+              BonusFlows, "frm奖金类审批流程设置", bonusNewStep,
+              "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'", "Command2", kDepartmentGoneText,
+              bonusKept(false, 2)},
+             {"奖金类审批流程设置: a new step at 人事专员, which another ended before 保存: nothing stored, the holders read again",
+              BonusFlows, "frm奖金类审批流程设置", bonusNewStep, "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P4'",
+              "Command2", kPositionGoneText, bonusKept(true, 0)},
+             {"奖金类审批流程设置: 人事部 ticked for JL-000001, which another ended before 保存: nothing stored, the ticks kept",
+              BonusFlows, "frm奖金类审批流程设置",
+              [](QWidget* w) {
+                  Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                  Drive::Click(w, "Command7");
+                  Drive::TickNode(w, "TreeView2", "$0102");
+              },
+              "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'", "Command9", kDepartmentGoneText,
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredBonusFlows(db), (QStringList{"JL-000001#1=|01 总公司", "JL-000002#2=|0101 财务部"}));
+                  auto* tree = Drive::Get<TreeView>(w, "TreeView2");
+                  QVERIFY(!tree->Exists("$0102"));
+                  QVERIFY(TreeView::Checked(tree->Node("$01")));
+                  QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+              }},
+             {"报销审批路径设置: a new step at 会计, which another ended before 确定: nothing stored, the positions read again",
+              ExpensePaths, "frm报销审批路径设置", expenseNewStep,
+              "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'", "comSSave", kPositionGoneText,
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(StoredStepNumbers(db, 1), QStringList{"11=1"});
+                  QVERIFY(Drive::Typed(w));
+                  QCOMPARE(Drive::Text(w, "comSAdd"), QStringLiteral("取消"));
+                  QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("0101 财务部"));
+                  QCOMPARE(Drive::Items(w, "cobGW"), QStringList());
+              }},
+             {"报销审批路径设置: step 1 re-pointed to 会计, which another deleted before 确定: nothing stored", ExpensePaths,
+              "frm报销审批路径设置",
+              [](QWidget* w) {
+                  Drive::Click(w, "Command1");
+                  Drive::ClickNode(w, "TreeView1", "$0101");
+                  Drive::Choose(w, "cobGW", "P2 会计[李二]");
+              },
+              "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'", "comSSave", kPositionGoneText,
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(JoinedRows(db, "SELECT 部门代号, 岗位代号 FROM 报销审批路径 WHERE ID = 11"), QStringList{"01|P1"});
+                  QVERIFY(Drive::Typed(w));
+                  QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("0101 财务部"));
+              }},
+             {"签报流程设置: a new flow of category 公司本部, which another ended before 存盘: nothing stored, the categories read again",
+              SignOffs, "frm签报流程设置",
+              [](QWidget* w) {
+                  Drive::Choose(w, "Combo1", "减免签报");
+                  Drive::Click(w, "Command7");
+                  Drive::Type(w, "Text1", "SF03");
+                  Drive::Type(w, "Text2", "丙");
+                  Drive::Choose(w, "Combo2", "01 公司本部");
+              },
+              "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '01'", "Command6",
+              QStringLiteral("所选部门类别已不存在或已终止，请重新选择部门类别！"),
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(Flow(db, "SF03"), QString());
+                  QCOMPARE(Drive::Items(w, "Combo2"), QStringList());
+                  QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("SF03"));
+                  QCOMPARE(Drive::Text(w, "Command7"), QStringLiteral("取消"));
+              }},
+             {"报销审批路径设置: a new path of category 管理处, which another deleted before 确定: nothing stored, the categories read again",
+              ExpensePaths, "frm报销审批路径设置",
+              [](QWidget* w) {
+                  Drive::Click(w, "comAdd");
+                  Drive::Type(w, "Text1(0)", "B1");
+                  Drive::Type(w, "Text1(1)", "新路径");
+                  Drive::Choose(w, "cobLB", "03 管理处");
+                  Drive::Choose(w, "cobBX", "办公费");
+                  Drive::Type(w, "Text1(2)", "0");
+                  Drive::Type(w, "Text1(3)", "10");
+              },
+              "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '03'", "comSave", QStringLiteral("所选部门类别已不存在，请重新选择部门类别！"),
+              [](QWidget* w, const TestDb& db) {
+                  QCOMPARE(db.Count("报销审批路径设置"), 2);
+                  QVERIFY(Drive::Typed(w));
+                  QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("B1"));
+                  QCOMPARE(Drive::Text(w, "comAdd"), QStringLiteral("取消"));
+                  QVERIFY(!Drive::Items(w, "cobLB").contains(QStringLiteral("03 管理处")));
+              }},
+         })
+        cases << PickedGoneCase(c);
+
+    // ← acts on the node as the list read it: one another re-pointed stays.
+    cases << RowCase{"签报流程设置: ← on SF02's P2, which another re-pointed to 出纳 meanwhile: refused, the other's node kept, "
+                     "the nodes read again",
+                     SignOffsWithPositions, [](const TestDb& db) {
+                         QWidget* w = Drive::Open(kSignOff);
+                         Drive::Choose(w, "Combo1", "减免签报");
+                         Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+                         Drive::ClickItem(w, "List2", 1);
+                         OtherAdmin(db).Exec("UPDATE 签报流程设置 SET 岗位编号 = 'P3' WHERE 流程代号 = 'SF02' AND 岗位编号 = 'P2'");
+                         Drive::ClearMessages();
+                         Drive::Click(w, "Command2");
+                         QCOMPARE(Drive::Messages(), QStringList{"该记录已被其他用户修改，本次删除没有执行。"});
+                         QCOMPARE(SignOffNodes(db, "SF02"), (QStringList{"P1:1", "P3:2"}));
+                         QCOMPARE(Drive::Items(w, "List2"), (QStringList{"财务部 会计", "财务部 出纳"}));
+                     }};
+    return cases;
+}
+
+// A picker or tree offers the departments as stored when it is opened or needed, not as the
+// window opened on: another renamed one, added one and ended one meanwhile.
+inline QList<RowCase> FreshTreeCases() {
+    QList<RowCase> cases;
+    cases << RowCase{"签报流程设置: another renames 财务部 and adds 人事部 after SF01 was shown: SF02 shown offers them", SignOffsWithPositions,
+                     [](const TestDb& db) {
+                         QWidget* w = Drive::Open(kSignOff);
+                         Drive::Choose(w, "Combo1", "减免签报");
+                         Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                         QCOMPARE(Drive::NodeTexts(w, "TreeView1"), QStringList{"D1 财务部"});
+                         OtherAdmin(db).Script("UPDATE 职能部门new SET 职能部门名称 = '财务处' WHERE 职能部门编号 = 'D1';"
+                                               " INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D2', '人事部', 2)");
+                         Drive::ClickCell(w, "MSFlexGrid1", 2, 1);
+                         QCOMPARE(Drive::NodeTexts(w, "TreeView1"), (QStringList{"D1 财务处", "D2 人事部"}));
+                         OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D1'");
+                         Drive::ClickCell(w, "MSFlexGrid1", 1, 1);
+                         QCOMPARE(Drive::NodeTexts(w, "TreeView1"), QStringList{"D2 人事部"});
+                     }};
+    const char* orgChanged = "UPDATE 职能部门new SET 职能部门名称 = '财会部' WHERE 职能部门编号 = '0101';"
+                             " UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102';"
+                             " INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('0103', '法务部', 4);"
+                             " INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0103', '01', '2015-01-01')";
+    const auto offersNow = [](QWidget* w, const char* tree) {
+        auto* t = Drive::Get<TreeView>(w, QString::fromUtf8(tree));
+        QVERIFY(t->Exists("$0103"));
+        QVERIFY(!t->Exists("$0102"));
+        QCOMPARE(t->Node("$0101")->text(0), QStringLiteral("0101 财会部"));
+    };
+    cases << RowCase{"奖金类审批流程设置: another renames, ends and adds departments after the window opened: the step's picker and the "
+                     "panel of submitting departments offer them as stored",
+                     BonusFlows, [orgChanged, offersNow](const TestDb& db) {
+                         QWidget* w = Drive::Open("frm奖金类审批流程设置");
+                         Drive::ClickCell(w, "MSFlexGrid1", 1, 2);
+                         Drive::Click(w, "Command6");
+                         Drive::Click(w, "Command11(0)");
+                         QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Exists("$0102"));
+                         Drive::Click(w, "Command11(0)");
+                         OtherAdmin(db).Script(QString::fromUtf8(orgChanged));
+                         Drive::Click(w, "Command11(0)");
+                         offersNow(w, "TreeView1");
+                         Drive::Click(w, "Command11(0)");
+                         Drive::Click(w, "Command6");
+                         Drive::Click(w, "Command7");
+                         offersNow(w, "TreeView2");
+                         QVERIFY(TreeView::Checked(Drive::Get<TreeView>(w, "TreeView2")->Node("$01")));
+                     }};
+    cases << RowCase{"报销审批路径设置: another renames and adds departments after the picker was opened: opened again, it offers "
+                     "them as stored",
+                     ExpensePaths, [](const TestDb& db) {
+                         QWidget* w = Drive::Open("frm报销审批路径设置");
+                         Drive::Click(w, "Command1");
+                         QVERIFY(Drive::Get<TreeView>(w, "TreeView1")->Exists("$0101"));
+                         Drive::Click(w, "Command1");
+                         OtherAdmin(db).Script("UPDATE 职能部门new SET 职能部门名称 = '财会部' WHERE 职能部门编号 = '0101';"
+                                               " INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0102', '人事部');"
+                                               " INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0102', '01', '2015-01-01')");
+                         Drive::Click(w, "Command1");
+                         auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+                         QVERIFY(tree->Exists("$0102"));
+                         QCOMPARE(tree->Node("$0101")->text(0), QStringLiteral("0101 财会部"));
+                         OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0102'");
+                         Drive::Click(w, "Command1");
+                         Drive::Click(w, "Command1");
+                         QVERIFY(!tree->Exists("$0102"));
+                     }};
     return cases;
 }
 }
@@ -1529,5 +1824,7 @@ inline QList<RowCase> ApprovalRowCases() {
         }};
     }
     cases += AsReadCases();
+    cases += PickedGoneCases();
+    cases += FreshTreeCases();
     return cases;
 }
