@@ -1047,6 +1047,11 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // is shown (or the list goes back to the record shown) once the list has moved.
     if (own) {
         if (event->type() == QEvent::KeyPress) {
+            // With no record shown, the line the list made current when it took the focus
+            // (current, not chosen) is no place to move on from: ↓ goes to the first line.
+            if (const int key = static_cast<QKeyEvent*>(event)->key(); (key == Qt::Key_Down || key == Qt::Key_Up) &&
+                !shown_.isValid() && list_->currentIndex().isValid() && !list_->selectionModel()->isSelected(list_->currentIndex()))
+                list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             // A key from a node hidden under a closed node (the record shown, kept through
             // a close while it was typed, then saved) goes on from the closed node that holds
             // it, as from the line the user sees marked.

@@ -187,9 +187,9 @@ private slots:
         read = BudgetAdjustData::LoadRoutes("S").value(0);
         OtherAdmin(db).Exec("DELETE FROM 预算调整审批路径设置");
         QCOMPARE(int(BudgetAdjustData::StopRoute(read, QDate(2024, 7, 1))), int(BudgetAdjustData::SaveResult::NotFound));
-        BudgetAdjustData::Route read;
-        read.id = id;
-        QCOMPARE(int(BudgetAdjustData::DeleteRoute(read, {})), int(BudgetAdjustData::SaveResult::NotFound));
+        BudgetAdjustData::Route gone;
+        gone.id = id;
+        QCOMPARE(int(BudgetAdjustData::DeleteRoute(gone, {})), int(BudgetAdjustData::SaveResult::NotFound));
         // The steps of a route gone stay until a delete of it runs.
         QCOMPARE(db.Count("预算调整审批路径", "审批路径编号 = 'A'"), 2);
     }

@@ -386,6 +386,24 @@ inline QList<RowCase> BoxesRowCases() {
              QVERIFY(Drive::Typed(w));
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("GR9"));
          }},
+        {"组策略: no group chosen, 新增 GR9 新加组 stored with 确定, nothing typed: ↓ shows the first group, not the second",
+         OrganisationCases::Groups, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frmRole");
+             auto* list = Drive::Get<QListWidget>(w, "List1");
+             QVERIFY(list->selectedItems().isEmpty());
+             Drive::Click(w, "Command1");
+             Drive::Type(w, "Text1", "GR9");
+             Drive::Type(w, "Text2", "新加组");
+             Drive::Click(w, "Command2");
+             QCOMPARE(OrganisationCases::StoredGroups(db).last().left(4), QStringLiteral("GR9|"));
+             QVERIFY(!Drive::Typed(w));
+             Drive::ClearMessages();
+             Drive::Key(w, "List1", Qt::Key_Down);
+             QCOMPARE(list->currentRow(), 0);
+             QVERIFY(list->item(0)->isSelected());
+             QVERIFY(Drive::Text(w, "Text1") != QStringLiteral("GR9"));
+             QVERIFY(list->item(0)->text().contains(Drive::Text(w, "Text1")));
+         }},
         {"收费方式设置: a new 支票 with its fee ticked, a press on the empty list, 确定: the editor empty, nothing typed; "
          "新增 and 确定 then add it",
          nullptr, [](const TestDb& db) {
