@@ -44,18 +44,14 @@ namespace {
 // Trees, pickers and combo boxes kept from an earlier reading:
 const QMap<QString, QString> kKeepsACopy = {
     {"Frm非本部门制单人设置", "the department tree is kept from the load"},
-    {"Frm预算计划体系设置", "Combo10's departments on the plan route page are kept from their first reading"},
     {"frmRole", "the department tree (TreeView2) is kept from the load"},
     {"frmXZ文件默认流转路径设置", "the department tree behind ▼ is kept from its first opening"},
     {"frm会计科目浏览", "the subject tree is kept from the load"},
     {"frm会计科目设置", "the subject tree is kept from the load"},
     {"frm供应商设置", "the department tree is kept from the load"},
-    {"frm印章设置", "the department tree behind Command9 is kept from the load"},
     {"frm合同会签路径详细设置", "the department tree behind ▼ is kept from its first opening"},
-    {"frm奖金类审批流程设置", "the department trees are kept from the load"},
     {"frm授权处理项目设置", "the department tree is kept from the load"},
     {"frm授权部门设置", "the department check tree (TreeView2) is kept from the load"},
-    {"frm报销审批路径设置", "the department picker behind Command1 is kept from its first opening"},
     {"frm押金项目设置", "the subject tree is kept from the load"},
     {"frm收费项目设置", "the subject tree is kept from the load"},
     {"frm文件紧急程度及处理时限设置", "the department tree behind Command7 is kept from its first opening"},
