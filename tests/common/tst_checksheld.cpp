@@ -188,6 +188,7 @@ const QList<Check>& Checks() {
              OfficeData::Office o;
              o.code = "01";
              o.name = "南山";
+             o.departmentCode = "01";  // an office's department must be stored and in use
              return Said(OfficeData::AddOffice(o) == OfficeData::SaveResult::Saved, "added", "code taken");
          },
          "INSERT INTO 设置管理处 (GYD_DH, GYD_Name) SELECT '01', '北山' WHERE NOT EXISTS (SELECT 1 FROM 设置管理处 WHERE GYD_DH = '01')",

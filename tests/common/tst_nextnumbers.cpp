@@ -42,7 +42,8 @@ const QList<Numbering>& Numberings() {
          [] { return BudgetRouteData::AppendStep(1, QStringLiteral("01"), QStringLiteral("P1"), QString()).number; }},
         {"budget adjustment steps",
          "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号) VALUES ('A', '调整', 'T1');\n"
-         "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总部');\n",
+         "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总部');\n"
+         "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '总经理', '01');\n",
          "INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号) VALUES ('A', ?)", "预算调整审批路径",
          [] { return BudgetAdjustData::AddStep(QStringLiteral("A"), QStringLiteral("01"), QStringLiteral("P1")).number; }},
         {"urgency level order", "", "INSERT INTO XZ紧急程度 (紧急程度, 序) VALUES ('特急', ?)", "XZ紧急程度",
