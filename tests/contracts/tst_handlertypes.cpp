@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(Drive::NodeKeys(d, "TreeView1"), (QStringList{"FKHT", "SKHT", "QTHT"}));
         QCOMPARE(Drive::NodeTexts(d, "TreeView1", "FKHT"), (QStringList{"F1 采购", "F2 工程", "F3 物料"}));
         QCOMPARE(Drive::NodeKeys(d, "TreeView1", "QTHT"), (QStringList{"LX Q2", "LX Q1"}));
-        QCOMPARE(Listed(d), QStringList{"F1 采购"});
+        // The stored grant, and the empty row 新增 added for the tree's pick.
+        QCOMPARE(Listed(d), (QStringList{"F1 采购", ""}));
     }
 
     // "确定" takes a type node that is not listed yet; anything else leaves the row

@@ -381,6 +381,9 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(QStringList, stored);
         TestDb db;
+        // The departments the rows name are stored and in use: the save writes only those.
+        for (int i = 1; i <= 5; ++i)
+            db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)", {QStringLiteral("D%1").arg(i), QStringLiteral("部%1").arg(i)});
         db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D1')");
         db.Exec("INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES ('K1', 'D2')");
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
