@@ -452,7 +452,9 @@ private slots:
         QCOMPARE(Drive::GridColumn(w, kGrid, 0), QStringList{"1"});
     }
 
-    void cancelKeepsTheTypedBoxes() {
+    // 取消 of a new office drops what was typed and shows the office the grid marks,
+    // read again as stored now (another renamed it meanwhile).
+    void cancelShowsTheMarkedOfficeAsStored() {
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
@@ -461,9 +463,11 @@ private slots:
         QCOMPARE(Drive::Get<QComboBox>(w, "Combo1")->currentIndex(), -1);
         QVERIFY(!Drive::Get<QLineEdit>(w, Box(0))->isReadOnly());
         Drive::Type(w, Box(1), "半途");
+        fx.db.Script(QStringLiteral("UPDATE 设置管理处 SET GYD_Name = '十号改' WHERE GYD_DH = '10';\n"));
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
-        QCOMPARE(Drive::Text(w, Box(1)), QStringLiteral("半途"));
+        QCOMPARE(Drive::Text(w, Box(0)), QStringLiteral("10"));
+        QCOMPARE(Drive::Text(w, Box(1)), QStringLiteral("十号改"));
         QVERIFY(Drive::Get<QLineEdit>(w, Box(0))->isReadOnly());
         QVERIFY(Enabled(w, "Check1") && Enabled(w, "Check2"));
     }
