@@ -90,7 +90,8 @@ private slots:
         QFETCH(int, result);
         TestDb db;
         db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
-        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('100', '岗位', '01')");
+        for (const char* post : {"100", "101"})
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, '岗位', '01')", {QString::fromUtf8(post)});
         db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('S', '甲')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 科目类别) VALUES ('A', '甲', 'S', '全部科目')");
         if (what == "step saved")
@@ -140,6 +141,9 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, stored);
         TestDb db;
+        // The department and the position the step's save names are stored and in use.
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('01', '总公司')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('101', '岗位', '01')");
         db.Exec("INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称, 体系编号, 上限, 下限, 科目类别, 说明)"
                 " VALUES ('A', '甲', 'S', 1000, 0, '全部科目', '说明')");
         const BudgetAdjustData::Route route = BudgetAdjustData::LoadRoutes("S").value(0);

@@ -10,7 +10,8 @@
 
 namespace {
 // System S: 1 6602 管理费用 = R2E+R3E, 2 660201 办公费 = R4E*2, 3 660202 差旅费 (no
-// formula), 4 66020101 总经理办公室 = 100; its stored total is 'OLD' for 6602.
+// formula), 4 66020101 总经理办公室 = 100; its stored total is 'OLD' for 6602; their
+// subjects and 6699 其他费用 are stored.
 // System T has no items.
 void Fixture(const TestDb& db) {
     db.Exec("INSERT INTO 预算体系索引 (体系编号, 体系名称, 利润计算公式, 利润计算对应科目) VALUES ('S', '甲体系', 'OLD', '6602')");
@@ -24,6 +25,10 @@ void Fixture(const TestDb& db) {
         if (it.formula)
             db.Exec("INSERT INTO 公式表 (体系明细ID, 公式) SELECT MAX(ID), ? FROM 预算体系明细表", {QString::fromUtf8(it.formula)});
     }
+    // The subjects the items and the new item 6699 name, stored and in use.
+    for (const auto& it : items)
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES (?, ?)", {QString::fromUtf8(it.code), QString::fromUtf8(it.name)});
+    db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6699', '其他费用')");
 }
 
 // Opens the screen on a system's formula tab.

@@ -381,7 +381,8 @@ private slots:
         QCOMPARE(UpdateItem(5000000000LL, read, in), SaveResult::Saved);
         const QList<Item> z = LoadItems(fx.s, 5000000000LL);
         QCOMPARE(z.size(), 1);
-        QCOMPARE(z[0].fields.code, QStringLiteral("Z "));
+        // A blank after the code is no change as the window shows it: the code stays as stored.
+        QCOMPARE(z[0].fields.code, QStringLiteral("Z"));
         QVERIFY(z[0].fields.hasFormula);
         QCOMPARE(db.Value("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 5000000000").toString(), QString());
         QVERIFY(!db.Value("SELECT 起始日期 FROM 预算体系明细表 WHERE ID = 5000000000").isNull());
@@ -390,7 +391,7 @@ private slots:
         QCOMPARE(UpdateItem(123456789012LL, read, in), SaveResult::NotFound);
         QCOMPARE(StopItem(5000000000LL).result, RemoveResult::Done);
         QVERIFY(LoadItems(fx.s, 5000000000LL)[0].end.isValid());
-        QVERIFY(!Listed(fx.s).contains("Z "));
+        QVERIFY(!Listed(fx.s).contains("Z"));
         QCOMPARE(LoadItems(fx.s).size(), 6);
         // Ended by another meanwhile, it is not ended again: the other's date stays.
         db.Exec("UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01' WHERE ID = 5000000000");

@@ -314,6 +314,7 @@ private slots:
     void addAtEnd() {
         ScreenFixture fx;
         Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('99', '新项目')");  // the new item's subject
         auto* f = OpenAt("S");
         Drive::Click(f, "Command10");  // not in add mode: nothing
         QCOMPARE(fx.db.Count("预算体系明细表"), 4);
@@ -361,6 +362,7 @@ private slots:
         QFETCH(QString, formula);
         ScreenFixture fx;
         Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('77', '插入项')");  // the inserted item's subject
         auto* f = OpenAt("S");
         Drive::ClickCell(f, "MSFlexGrid2", 2, 2);
         Drive::Click(f, "Command26");
@@ -414,6 +416,7 @@ private slots:
         QFETCH(QString, trigger);
         ScreenFixture fx;
         Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('88', '失败项')");  // a new item's subject
         auto* f = OpenAt("S");
         fx.db.Exec(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(trigger));
         // The last item is the one no formula names.
