@@ -1173,10 +1173,10 @@ inline QList<RowCase> ApprovalRowCases() {
                  Drive::ClickCell(w, "MSFlexGrid2", 1, 2);
                  QCOMPARE(Drive::Messages().size(), 1);
                  QCOMPARE(ExpenseShown(w), shown);
+                 // The picker reads its tree at each opening: held, it stays shut.
                  Drive::Click(w, "Command1");
-                 Drive::ClickNode(w, "TreeView1", "$01");
                  QCOMPARE(Drive::Messages().size(), 2);
-                 Drive::Click(w, "Command1");
+                 QVERIFY(!Drive::Get<QWidget>(w, "TreeView1")->isVisible());
                  QCOMPARE(ExpenseShown(w), shown);
                  Drive::Click(w, "comSAdd");
                  QCOMPARE(Drive::Messages().size(), 3);
@@ -1391,9 +1391,10 @@ inline QList<RowCase> ApprovalRowCases() {
                  Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
                  QCOMPARE(Drive::Messages().size(), 1);
                  QCOMPARE(BonusShown(w), shown);
+                 // The department tree is read at each opening: held, it stays shut.
                  Drive::Click(w, "Command11(0)");
-                 Drive::ClickNode(w, "TreeView1", "$0102");
                  QCOMPARE(Drive::Messages().size(), 2);
+                 QVERIFY(!Drive::Get<QWidget>(w, "TreeView1")->isVisible());
                  QCOMPARE(BonusShown(w), shown);
                  Drive::Answer(vbYes);
                  Drive::Click(w, "Command3");

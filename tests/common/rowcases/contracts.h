@@ -328,11 +328,8 @@ inline QList<RowCase> ContractsHeldCases() {
              step3Deleted(db, d);
          }},
         {"会签路径详细 held: D2 picked for step 3", Steps, steps, StepsShown,
-         [](QWidget* d) {
-             Drive::Click(d, "Command10");
-             Drive::ClickNode(d, "TreeView1", "$D2");
-             Drive::DblClickNode(d, "TreeView1", "$D2");
-         },
+         // The tree is read at its opening: held, the click leaves it shut, with nothing to pick.
+         [](QWidget* d) { Drive::Click(d, "Command10"); },
          [](const TestDb& db, QWidget* d) {
              // The tree, read at its opening, stayed hidden while the database was held.
              QVERIFY(!Drive::Get<QWidget>(d, "TreeView1")->isVisible());
