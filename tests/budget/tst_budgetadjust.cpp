@@ -345,6 +345,12 @@ private slots:
                      QStringLiteral("大额"));
             QCOMPARE(fx.db.Count("预算调整审批路径设置", "终止日期 IS NOT NULL"), 0);
         }
+        if (action == "stop gone") {
+            // The stop of a route another deleted is said and the routes are read again:
+            // the deleted route is no longer listed.
+            QVERIFY(!Routes(f).contains(QStringLiteral("R2")));
+            return;
+        }
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid6", 2), expected);
     }
 
