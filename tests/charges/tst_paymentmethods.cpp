@@ -243,7 +243,9 @@ private slots:
         QCOMPARE(Drive::GridRow(w, kGrid, 4).at(5), QStringLiteral("刷脸支付"));
     }
 
-    void cancelKeepsTheTextsAndDisablesTheButtons() {
+    // 取消 of a new method drops what was typed: the boxes show the method the grid
+    // marks, as stored, with its buttons.
+    void cancelShowsTheMarkedMethod() {
         ScreenFixture fx;
         Fixture(fx.db);
         QWidget* w = Drive::Open(kScreen);
@@ -251,8 +253,12 @@ private slots:
         Drive::Type(w, "Text1(0)", "刷脸");
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
-        QCOMPARE(Drive::Text(w, "Text1(0)"), QStringLiteral("刷脸"));
-        QVERIFY(!Enabled(w, "Command2") && !Enabled(w, "Command3"));
+        const int marked = Drive::Get<FlexGrid>(w, kGrid)->Row();
+        QVERIFY(marked >= 1);
+        QCOMPARE(Drive::Text(w, "Text1(0)"), Drive::GridRow(w, kGrid, marked).at(1));
+        QVERIFY(Drive::Text(w, "Text1(0)") != QStringLiteral("刷脸"));
+        // The buttons are those of a method shown, as after a click on its row.
+        QVERIFY(ReadOnly(w, "Text1(0)") && Enabled(w, "Command2") && Enabled(w, "Command3"));
     }
 
     // Unticking writes no fee whatever the boxes still hold; an empty remark is
