@@ -1047,9 +1047,10 @@ bool EditedRecord::eventFilter(QObject* watched, QEvent* event) {
     // is shown (or the list goes back to the record shown) once the list has moved.
     if (own) {
         if (event->type() == QEvent::KeyPress) {
-            // With no record shown, the line the list made current when it took the focus
+            // With no record shown, the line a list box made current when it took the focus
             // (current, not chosen) is no place to move on from: ↓ goes to the first line.
-            if (const int key = static_cast<QKeyEvent*>(event)->key(); (key == Qt::Key_Down || key == Qt::Key_Up) &&
+            // A grid keeps its current row as the screen left it, and ↑ and ↓ go on from it.
+            if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Down && qobject_cast<QListView*>(list_) &&
                 !shown_.isValid() && list_->currentIndex().isValid() && !list_->selectionModel()->isSelected(list_->currentIndex()))
                 list_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
             // A key from a node hidden under a closed node (the record shown, kept through
