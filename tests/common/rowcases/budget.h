@@ -1061,7 +1061,7 @@ inline QList<RowCase> BudgetRowCases() {
             QCOMPARE(CurrentTab(w), 1);
             QVERIFY(Drive::Messages().isEmpty());
             QCOMPARE(Drive::Items(w, "Combo3"), (QStringList{"1001", "1002", "1003", "1004", "5001", "6401"}));
-            QCOMPARE(Drive::Items(w, "Combo4"), (QStringList{"甲", "乙", "丙", "丁", "合计"}));
+            QCOMPARE(Drive::Items(w, "Combo4"), (QStringList{"甲", "乙", "丙", "丁", "合计", "成本"}));
             Drive::Click(w, "Command12");
             Drive::Choose(w, "Combo3", "1004");
             QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("丁"));
@@ -1748,6 +1748,8 @@ inline QList<RowCase> BudgetRowCases() {
          }},
         // ---- typed records held from the lists of other tabs ----
         {"预算明细科目: 新增, type, ↓ ↑ in the systems list, 下一步, 确定", ItemsAndT, [](const TestDb& db) {
+             // The subject the new item names is stored and in use.
+             db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('660199', '其他费用')");
              const QStringList before = ItemRows(db);
              QWidget* w = OpenOnTab(1);
              Drive::Click(w, "Command12");
@@ -1955,6 +1957,8 @@ inline QList<RowCase> BudgetRowCases() {
          }},
         {"预算明细科目: subjects unreadable, tab 1 stays closed; readable, it opens with them, 新增, type, tab shown "
          "again, 确定", Items, [](const TestDb& db) {
+             // The subject the new item names is stored and in use: seven subjects in all.
+             db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6602', '管理费用')");
              QWidget* w = OpenOnTab(0);
              db.Exec("ALTER TABLE 财务科目 RENAME TO 财务科目old");
              const QStringList before = ScreenState(w);
@@ -1964,13 +1968,13 @@ inline QList<RowCase> BudgetRowCases() {
              db.Exec("ALTER TABLE 财务科目old RENAME TO 财务科目");
              Drive::ClearMessages();
              ClickTab(w, 1);
-             QCOMPARE(Drive::Items(w, "Combo3").size(), 5);
+             QCOMPARE(Drive::Items(w, "Combo3").size(), 7);
              Drive::Click(w, "Command12");
              Drive::Type(w, "Combo3", "6602");
              Drive::Type(w, "Combo4", "管理费用");
              ClickTab(w, 0);
              ClickTab(w, 1);
-             QCOMPARE(Drive::Items(w, "Combo3").size(), 5);
+             QCOMPARE(Drive::Items(w, "Combo3").size(), 7);
              QCOMPARE(Drive::Text(w, "Combo3"), QStringLiteral("6602"));
              QCOMPARE(Drive::Text(w, "Combo4"), QStringLiteral("管理费用"));
              Drive::Click(w, "Command10");

@@ -901,7 +901,10 @@ inline QList<RowCase> SuppliersRowCases() {
              auto* tree = Drive::Get<TreeView>(w, "TreeView1");
              QVERIFY(tree->Node(QStringLiteral("$0201")));
              OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'");
+             // B1 picked in the suppliers list on its own page, then the departments shown again.
+             ShowPage(w, 0);
              Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             ShowPage(w, 3);
              QVERIFY(!tree->Node(QStringLiteral("$0201")));
              Drive::TickNode(w, "TreeView1", "$02");
              Drive::ClearMessages();
