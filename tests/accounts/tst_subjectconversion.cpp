@@ -73,17 +73,18 @@ private slots:
         QVERIFY(CodeEditable(f));
         QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮", "11 O'Brien 会议"}));
         QCOMPARE(Drive::Get<QListWidget>(f, "List1")->selectedItems().size(), 0);
-        // "取消" leaves add mode and keeps what was typed.
+        // "取消" leaves add mode and drops what was typed: with no entry marked the fields
+        // are empty.
         Drive::Type(f, "Text1", "12");
         Drive::Click(f, "Command1");
         QCOMPARE(Drive::Text(f, "Command1"), QString("新增"));
-        QCOMPARE(Drive::Text(f, "Text1"), QString("12"));
+        QCOMPARE(Fields(f), (QStringList{"", "", "", ""}));
         Drive::Click(f, "Command2");
-        QCOMPARE(Drive::LastMessage(), QString("发票科目名称不能为空!"));
+        QCOMPARE(Drive::LastMessage(), QString("发票科目代号不能为空!"));
         Drive::Type(f, "Text2", "x");
         PickSubject(f, "6602");
         Drive::Click(f, "Command2");
-        QCOMPARE(Drive::LastMessage(), QString("没有可以修改的科目!"));
+        QCOMPARE(Drive::LastMessage(), QString("发票科目代号不能为空!"));
         QCOMPARE(fx.db.Count("票据科目转换"), 3);
     }
 
@@ -132,7 +133,7 @@ private slots:
         QVERIFY(Drive::Messages().isEmpty());
         QCOMPARE(Rows(fx.db), "10|餐饮'服务|660201|名660201|改," + kStored.section(',', 1));
         QCOMPARE(Drive::Items(f, "List1"), (QStringList{"9 办公用品", "10 餐饮'服务"}));
-        QCOMPARE(Drive::Text(f, "Text1"), QString("9"));  // the list shows its first row again
+        QCOMPARE(Drive::Text(f, "Text1"), QString("10"));  // the entry saved stays shown
 
         // A row deleted elsewhere meanwhile is not written back and the list is read again.
         Drive::ClickItem(f, "List1", "10 餐饮'服务");
