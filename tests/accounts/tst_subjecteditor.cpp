@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("child keeps its parent's code") << "1002" << "child" << QString() << false << "新" << "科目代号重复,请重新输入!";
         QTest::newRow("code taken") << "" << "top" << "6602" << false << "新" << "科目代号重复,请重新输入!";
         QTest::newRow("pasted letters") << "" << "top" << "30A1" << true << "新" << "科目代号只能由数字、小数点号和“-”组成!";
-        QTest::newRow("code changed after cancelling an add") << "1002" << "cancelled" << "9999" << false << "新名"
+        QTest::newRow("code changed after cancelling an add") << "1002" << "cancelled" << "9999" << true << "新名"
                                                                << "科目代号不能修改!";
         QTest::newRow("edit with nothing chosen") << "" << "edit" << "1001" << false << "新名" << "无科目可以修改!";
     }
@@ -211,13 +211,15 @@ private slots:
         QWidget* f = Drive::Open(kScreen);
         if (!node.isEmpty()) Drive::ClickNode(f, "TreeView1", "$" + node);
         if (mode == "top" || mode == "cancelled") Drive::Click(f, "comAdd");
+        // 取消 of 一级新增 shows the marked subject again (its code box shut): the code is
+        // put over it after, as pasted.
+        if (mode == "cancelled") Drive::Click(f, "comAdd");
         if (mode == "child") Drive::Click(f, "Check1");
         if (!code.isNull()) {
             if (paste) Drive::Get<QLineEdit>(f, "Text1(0)")->setText(code);
             else Drive::Type(f, "Text1(0)", code);
         }
         Drive::Type(f, "Text1(1)", name);
-        if (mode == "cancelled") Drive::Click(f, "comAdd");
         Drive::ClearMessages();
         Drive::Click(f, "comSave");
         QTEST(Drive::LastMessage(), "message");
@@ -579,11 +581,12 @@ private slots:
                 // The new subject's boxes stay, and the tree marks the node it stood on.
                 QCOMPARE(Drive::Text(f, "comAdd"), QString("取消"));
                 QCOMPARE(TreeView::Key(Drive::Get<TreeView>(f, "TreeView1")->currentItem()), QString("$6602"));
+                // 取消 reads the marked 6602 again: held, its box says so too.
                 Drive::Click(f, "comAdd");
                 Drive::ClickNode(f, "TreeView1", "$6602");
             }
         }
-        QCOMPARE(Drive::Messages().size(), action == "delete" ? 2 : action == "add then click" ? 2 : 1);
+        QCOMPARE(Drive::Messages().size(), action == "delete" ? 2 : action == "add then click" ? 3 : 1);
         if (action != "add then click") {
             QCOMPARE(shown(), before);
             QCOMPARE(TreeView::Key(Drive::Get<TreeView>(f, "TreeView1")->currentItem()), QString("$6602"));
