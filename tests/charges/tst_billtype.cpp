@@ -380,10 +380,12 @@ private slots:
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("取消新增"));
         QVERIFY(!Enabled(w, "Command3"));
         QVERIFY(Drive::Get<QCheckBox>(w, "Check1")->isChecked());  // the ticks stay
+        // 取消 shows the row clicked again, as stored, with its buttons.
+        const QString code2 = Drive::GridRow(w, kGrid, 2).at(1);
         Drive::Click(w, "Command1");
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
-        QVERIFY(!Enabled(w, "Command2"));
-        QVERIFY(!Enabled(w, "Command3"));
+        QCOMPARE(Drive::Text(w, "Text1"), code2);
+        QVERIFY(Enabled(w, "Command2") && Enabled(w, "Command3"));
         Drive::Click(w, "Command1");
         Drive::ClickCell(w, kGrid, 3, 1);
         QCOMPARE(Drive::Text(w, "Command1"), QStringLiteral("新增"));
