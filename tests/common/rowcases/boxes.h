@@ -394,6 +394,7 @@ inline QList<RowCase> BoxesRowCases() {
              Drive::Click(w, "Command1");
              Drive::Type(w, "Text1", "GR9");
              Drive::Type(w, "Text2", "新加组");
+             Drive::Type(w, "Text4", "1");
              Drive::Click(w, "Command2");
              QCOMPARE(OrganisationCases::StoredGroups(db).last().left(4), QStringLiteral("GR9|"));
              QVERIFY(!Drive::Typed(w));
