@@ -181,12 +181,15 @@ void frm会计科目设置::Form_Load() {
 // The top-level subjects are made at once, the subjects below a node when it is first
 // opened or looked up by its key. The tax-subject picker is made from the same rows when
 // it is first opened (at once if it is open). The tree changes only once the chart is read.
-void frm会计科目设置::LoadSubjectTree() {
+// Read again for a parent pick (`forPick`), it says nothing of the chart's problems the
+// opening said, and the open tax-subject picker stays as the user opened it.
+void frm会计科目设置::LoadSubjectTree(bool forPick) {
     AccountsData::Chart chart = AccountsData::ReadChart();
     selectedCode_.clear();
     TreeView1->ClearNodes();
     chart_ = std::move(chart);
     const SubjectTree::Problems problems = SubjectTree::Build(TreeView1, chart_->subjects, {.deferChildren = true});
+    if (forPick) return;
     TaxTreeOutdated();
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation);
 }
@@ -293,7 +296,7 @@ void frm会计科目设置::Check1_Click() {
         }
         // The parent is picked from the subjects as stored now: the chart is read again,
         // the node chosen before kept when it is still there.
-        ReadChartAgain();
+        ReadChartAgain(true);
         QTreeWidgetItem* parent = SelectedNode();
         if (!parent) {
             MsgBox(QStringLiteral("请选择上级科目"));
@@ -500,10 +503,10 @@ void frm会计科目设置::ClickedSubjectGone(const QString& code) {
 // again when it is still there, and the boxes keep what they showed (a subject still
 // stored, or a new one being typed); when the subject they showed has gone too, they show
 // none unless something is typed.
-void frm会计科目设置::ReadChartAgain() {
+void frm会计科目设置::ReadChartAgain(bool forPick) {
     const QString before = selectedCode_;
     const bool showing = read_ && !addMode_.On() && !Check1->isChecked() && read_->code == before;
-    LoadSubjectTree();
+    LoadSubjectTree(forPick);
     QTreeWidgetItem* node = before.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(before));
     if (node) {
         selectedCode_ = before;

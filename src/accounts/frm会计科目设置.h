@@ -31,7 +31,7 @@ public:
 
 private:
     // Subjects
-    void LoadSubjectTree();
+    void LoadSubjectTree(bool forPick = false);
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     bool ShowSubject(QTreeWidgetItem* node);
     void Check1_Click();
@@ -45,7 +45,7 @@ private:
     void SetCodeBoxEnabled(bool on);
     void SubjectGone(const QString& code);
     void ClickedSubjectGone(const QString& code);
-    void ReadChartAgain();
+    void ReadChartAgain(bool forPick = false);
     QTreeWidgetItem* SelectedNode() const;
     EditedRecord* Record() const;
 

@@ -716,17 +716,20 @@ private slots:
                 }
                 case 1: {
                     QList<std::pair<QString, QString>> wanted;  // missing parents that can be added now
+                    // A subject is added only under a parent in use (one under an ended parent is
+                    // refused: the row cases show that).
+                    const QStringList live = Codes("终止日期 IS NULL");
                     for (const auto& m : missing)
-                        if (!all.contains(m.first) && (m.second.isEmpty() || all.contains(m.second))) wanted << m;
+                        if (!all.contains(m.first) && (m.second.isEmpty() || live.contains(m.second))) wanted << m;
                     QString parent;
                     if (!wanted.isEmpty() && random.bounded(2)) {
                         std::tie(code, parent) = wanted.at(random.bounded(int(wanted.size())));
                         kind = "add a missing parent";
                     } else {
-                        parent = random.bounded(4) ? pick(all) : QString();
+                        parent = random.bounded(4) ? pick(live) : QString();
                         code = parent.isEmpty() ? QString::number(random.bounded(7000, 8000)) : parent + pick(suffixes);
                         for (int n = 0; all.contains(code); ++n) code = parent + QString::number(50 + n);
-                        kind = parent.isEmpty() ? "add at the top level" : ended(parent) ? "add under an ended subject" : "add";
+                        kind = parent.isEmpty() ? "add at the top level" : "add";
                     }
                     if (parent.isEmpty()) {
                         Drive::Click(f, "comAdd");
@@ -781,7 +784,7 @@ private slots:
             // Now and then made whole, so that the next save meets a picker made whole.
             if (random.bounded(3) == 0) QCOMPARE(WholeLines(picker), whole);
         }
-        for (const char* kind : {"rename", "rename an ended subject", "add", "add at the top level", "add under an ended subject",
+        for (const char* kind : {"rename", "rename an ended subject", "add", "add at the top level",
                                  "add a missing parent", "delete", "delete an ended subject"})
             QVERIFY2(kinds.contains(kind), kind);
     }
