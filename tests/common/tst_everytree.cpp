@@ -555,6 +555,8 @@ private:
     static void Report(const QMap<QString, QString>& known, const QString& screen, const QStringList& faults) {
         if (known.contains(screen)) {
             const QString why = known.value(screen);
+            // What a known window still does wrong, for the one mending it.
+            if (!faults.isEmpty()) qInfo().noquote() << faults.mid(0, 25).join('\n');
             QEXPECT_FAIL("", qPrintable(why), Abort);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.mid(0, 25).join('\n')));
