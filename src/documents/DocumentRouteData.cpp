@@ -25,10 +25,12 @@ std::optional<int> StoredNumber(qint64 id, const QString& kind) {
     return n.toInt();
 }
 
-// The kind is stored, and stays so until the save commits: another console's delete of
-// it (which takes its route along) waits for this save.
+// The kind is stored and in use (not withdrawn: 撤消日期 empty), and stays so until the
+// save commits: another console's delete of it (which takes its route along) waits for
+// this save.
 bool KindStored(const QString& kind) {
-    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+    return Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) +
+                           QStringLiteral(" WHERE 文件编号 = ? AND 撤消日期 IS NULL"),
                        {kind});
 }
 
@@ -252,13 +254,11 @@ int CountMultiLevelSteps(const QString& kind) {
 
 namespace {
 // The kind's 流程类型 as stored, held until the conversion commits: Saved when it is still
-// the one the window showed (`shown`), else why the conversion is not made.
+// the one the window showed (`shown`, compared trimmed), else why the conversion is not
+// made.
 Sql::Update FlowStillShown(const QString& kind, const QString& shown) {
-    const std::optional<QVariant> stored =
-        Sql::First(QStringLiteral("SELECT 流程类型 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
-                   {kind}, [](const Sql::Row& r) { return Sql::ReadAs(Sql::As::Trimmed, r, 0); });
-    if (!stored) return Sql::Update::Gone;
-    return Sql::Same(Sql::As::Trimmed, *stored, shown) ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+    return Sql::HeldAsRead(QStringLiteral("XZ文件名称"), QStringLiteral("文件编号 = ?"), {kind},
+                           {{QStringLiteral("流程类型"), Sql::As::Trimmed, shown, shown}});
 }
 }
 

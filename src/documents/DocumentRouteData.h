@@ -60,7 +60,7 @@ struct PickedGone {
 struct StepAdd {
     enum Outcome {
         Added,
-        KindGone,       // the kind is no longer stored: nothing written
+        KindGone,       // the kind is no longer stored, or withdrawn: nothing written
         PositionTaken,  // the position is on the kind's route already: nothing written
         Unpickable,     // the department or position picked is gone or ended (`gone`): nothing written
     } outcome = Added;

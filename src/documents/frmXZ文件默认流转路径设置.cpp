@@ -468,10 +468,7 @@ void frmXZ文件默认流转路径设置::CommitTicked() {
     // The kind, the departments and the positions are checked as stored, in the insert's
     // transaction: when one is gone nothing is stored, it is said, and the choosing goes on.
     const StepsAdded added = AddSingleLevelSteps(key_, picked);
-    if (added.kindGone) {
-        MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
-        return;
-    }
+    if (added.kindGone) return KindGone();
     if (!added.gone.IsEmpty()) return SayPickedGone(added.gone);
     const QList<qint64>& ids = added.ids;
     for (int i = 0; i < ids.size(); ++i) {
@@ -531,10 +528,7 @@ void frmXZ文件默认流转路径设置::Command9_Click() {
             LoadSteps();
             return;
         }
-        if (added.outcome == StepAdd::KindGone) {
-            MsgBox(QStringLiteral("该文件名称已不存在"), vbInformation);
-            return;
-        }
+        if (added.outcome == StepAdd::KindGone) return KindGone();
         if (added.outcome == StepAdd::Unpickable) return SayPickedGone(added.gone);
         id = added.id;
         v.number = added.number;

@@ -191,6 +191,8 @@ private slots:
         QTest::newRow("a position on the route already") << "" << "P1" << true << int(StepAdd::PositionTaken) << 0 << 2;
         QTest::newRow("the kind deleted meanwhile") << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "P7" << true
                                                     << int(StepAdd::KindGone) << 0 << 2;
+        QTest::newRow("the kind withdrawn meanwhile") << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05' WHERE 文件编号 = 'K1'" << "P7"
+                                                      << true << int(StepAdd::KindGone) << 0 << 2;
         const int unpickable = int(StepAdd::Unpickable);
         QTest::newRow("the department ended meanwhile")
             << "UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D'" << "P7" << true << unpickable << 0 << 2;
@@ -243,6 +245,9 @@ private slots:
                                                       << QList<bool>{false, false} << QStringList{"P8"} << 2;
         QTest::newRow("the kind deleted meanwhile") << QStringList{"D/P7"} << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'"
                                                     << QList<bool>{false} << QStringList() << 2;
+        QTest::newRow("the kind withdrawn meanwhile") << QStringList{"D/P7"}
+                                                      << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05' WHERE 文件编号 = 'K1'"
+                                                      << QList<bool>{false} << QStringList() << 2;
     }
     void singleLevelCommit() {
         QFETCH(QStringList, picked);
