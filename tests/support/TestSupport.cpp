@@ -8,6 +8,8 @@
 #include "db/Sql.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -29,10 +31,24 @@ void InitEnvironment() {
 QString SettingsDir() { return g_settingsDir ? g_settingsDir->path() : QString(); }
 }
 
+namespace {
+// The empty database, made once for the process and copied for each test database: the
+// schema is hundreds of statements, and a test makes a database for each of its cases.
+QString EmptyDatabase() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("empty.db"));
+        QString error;
+        if (!Schema::CreateSqliteFile(p, &error)) qFatal("cannot create test database: %s", qPrintable(error));
+        return p;
+    }();
+    return path;
+}
+}
+
 TestDb::TestDb(bool open) {
     path_ = dir_.filePath(QStringLiteral("test.db"));
-    QString error;
-    if (!Schema::CreateSqliteFile(path_, &error)) qFatal("cannot create test database: %s", qPrintable(error));
+    if (!QFile::copy(EmptyDatabase(), path_)) qFatal("cannot copy the empty test database to %s", qPrintable(path_));
     if (open) {
         ConnectionString = connectionString();
         if (!OpenConnection()) qFatal("cannot open test database");
@@ -87,7 +103,37 @@ QList<QSqlRecord> TestDb::Rows(const QString& sql, const QVariantList& params) c
     }
 }
 
-void TestDb::LoadDemo() const { DemoData::Populate(DbConnection()); }
+// The demo organisation is made once for the process, on the first test database that is
+// still empty when asked, then copied over each empty one asked for later (each copy made
+// through the console's own connection, as the first was). A database that already holds
+// rows of its own gets the demo written into it.
+void TestDb::LoadDemo() const {
+    static QTemporaryDir dir;
+    static QString demo;
+    QSqlDatabase db = DbConnection();
+    const bool onThisFile = db.isValid() && db.isOpen() && db.driverName() == QLatin1String("QSQLITE") &&
+                            QFileInfo(db.databaseName()) == QFileInfo(path_);
+    if (!onThisFile) {
+        DemoData::Populate(db);
+        return;
+    }
+    db.close();
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const bool empty = bytes(path_) == bytes(EmptyDatabase());
+    const bool copied = empty && !demo.isEmpty() && QFile::remove(path_) && QFile::copy(demo, path_);
+    if (!ReopenConnection()) qFatal("cannot open the test database again");
+    if (copied) return;
+    DemoData::Populate(DbConnection());
+    if (empty && demo.isEmpty()) {
+        DbConnection().close();
+        const QString made = dir.filePath(QStringLiteral("demo.db"));
+        if (QFile::copy(path_, made)) demo = made;
+        if (!ReopenConnection()) qFatal("cannot open the test database again");
+    }
+}
 
 void ClickButton(QWidget* root, const QString& name) {
     auto* b = Control<QAbstractButton>(root, name);
