@@ -2,6 +2,7 @@
 
 #include "common/FlexGrid.h"
 #include "common/SubjectTree.h"
+#include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
 
 #include <QLineEdit>
@@ -58,17 +59,19 @@ bool frm会计科目浏览::Open(const Request& r) {
     picker->Tag = ModeText(r.mode);
     picker->code_->setText(r.code);
     picker->name_->setText(r.name);
-    if (picker->isVisible()) picker->Preselect();
-    else picker->preselectPending_ = true;
+    if (picker->isVisible()) {
+        // Handed over while open, the picker shows the subjects as stored now too (a read
+        // that fails says so and leaves the tree as it was).
+        picker->Guard([picker] { picker->ReadSubjectsAgain(); });
+        picker->Preselect();
+    } else {
+        picker->preselectPending_ = true;
+    }
     if (r.modal) {
         picker->hide();  // a window changes its modality only while hidden
-        Screens::ExecModal(picker);
-    } else {
-        picker->show();
-        picker->raise();
-        picker->activateWindow();
+        return Screens::ExecModal(picker);
     }
-    return true;
+    return Screens::Show(kScreen) != nullptr;
 }
 
 frm会计科目浏览::frm会计科目浏览() {
@@ -94,17 +97,31 @@ frm会计科目浏览::frm会计科目浏览() {
     OnClick("Command2", [this] { Unload(); });
 }
 
-// The picker opens only on the subjects read: a read that fails keeps it closed, and one
-// box says why.
 void frm会计科目浏览::Form_Load() {
     CentreForm(this);
-    LoadSubjectTree();
+    // The administrator back from another window finds the subjects as stored now.
+    OnReturn([this] { ReadSubjectsAgain(); });
 }
 
+// The picker opens only on the subjects read: a read that fails keeps it closed, and one
+// box says why. Each showing reads them again.
+void frm会计科目浏览::Form_Open() { ReadSubjectsAgain(); }
+
 // The top-level subjects are made at once, the subjects below a node when it is first
-// opened or when the caller's subject is looked up by its key.
-void frm会计科目浏览::LoadSubjectTree() {
-    const SubjectTree::Problems problems = SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
+// opened or when the caller's subject is looked up by its key. Read again, the tree is
+// made anew only when the subjects differ from those it shows, keeping the nodes the
+// user opened and the one selected on the subjects still there; the chart's problems
+// are said once, at the first build.
+void frm会计科目浏览::ReadSubjectsAgain() {
+    const QList<SubjectTree::Subject> rows = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    if (built_ && rows == rows_) return;
+    const SubjectTree::Problems problems = SubjectTree::Rebuild(TreeView1, rows, {.deferChildren = true});
+    rows_ = rows;
+    if (built_) {
+        ShowSelected();
+        return;
+    }
+    built_ = true;
     if (problems.Any()) MsgBox(SubjectTree::ProblemsText(problems), vbInformation, QStringLiteral("系统提示"));
 }
 

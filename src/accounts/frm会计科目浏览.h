@@ -24,7 +24,9 @@
 // the picker has closed, a modeless one at once. A caller that has been closed by the
 // time "选择" is pressed receives nothing. There is one picker: opening it for another
 // caller while it is open hands it over to that caller (the earlier one receives
-// nothing) and keeps the tree as read.
+// nothing). Each showing, a hand-over and the administrator's return from another window
+// read the subjects again: the tree shows them as stored then, the nodes the user opened
+// and the one selected kept where their subjects still are.
 //
 // code (and name) give the caller's current subject: the picker opens with that
 // subject selected and shown when it exists.
@@ -32,6 +34,7 @@
 // writes, when given, runs the write of "选择" into the caller: the caller makes it a
 // change the user makes to its boxes (EditedRecord::UserChanges), as typing in them is.
 #include "common/Screens.h"
+#include "common/SubjectTree.h"
 
 #include <QPointer>
 #include <QString>
@@ -64,13 +67,14 @@ public:
 
     frm会计科目浏览();
     void Form_Load() override;
+    void Form_Open() override;
     PickMode Mode() const { return mode_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void LoadSubjectTree();
+    void ReadSubjectsAgain();
     void Preselect();
     void ShowSelected();
     QTreeWidgetItem* Selected() const;
@@ -84,4 +88,6 @@ private:
     std::function<void(const std::function<void()>&)> writes_;
     PickMode mode_ = PickMode::Browse;
     bool preselectPending_ = false;
+    QList<SubjectTree::Subject> rows_;  // the subjects the tree shows, as read
+    bool built_ = false;
 };

@@ -170,6 +170,7 @@ void frm会计科目设置::Form_Load() {
     taxSubject_->clear();
     LoadSubjectTree();
     LoadCategoryList();
+    OnReturn([this] { RefreshChart(); });
     Find<QWidget>("Frame2")->setEnabled(false);
     Find<QRadioButton>("Option2")->setChecked(true);
     Find<QCheckBox>("Check2")->setChecked(true);
@@ -513,6 +514,31 @@ void frm会计科目设置::ReadChartAgain(bool forPick) {
         if (showing) TreeView1->MoveEditedNode(node);
         else TreeView1->SelectNode(node);
         return;
+    ChooseAgain(before, showing);
+}
+
+// The administrator back from another window finds the chart as stored now. The trees
+// are made anew only when the subjects differ from those they show, keeping the nodes
+// the user opened, the subject shown with what is typed for it, and the open tax-subject
+// picker as the user left it, on the subjects still there; the chart's problems were said
+// at the opening.
+void frm会计科目设置::RefreshChart() {
+    AccountsData::Chart chart = AccountsData::ReadChart();
+    if (chart_ && chart.subjects == chart_->subjects && chart.ended == chart_->ended) return;
+    const QString before = selectedCode_;
+    const bool showing = read_ && !addMode_.On() && !Check1->isChecked() && read_->code == before;
+    selectedCode_.clear();
+    chart_ = std::move(chart);
+    SubjectTree::Rebuild(TreeView1, chart_->subjects, {.deferChildren = true});
+    if (!TreeView2->isHidden()) SubjectTree::Rebuild(TreeView2, chart_->Active(), {.deferChildren = true});
+    ChooseAgain(before, showing);
+}
+
+// After the subject tree was made again: the node chosen before (`before`) is chosen
+// again when it is still there, the boxes keep what they showed (a subject still
+// stored, or a new one being typed); when the subject they showed (`showing`) has gone
+// too, they show none unless something is typed.
+void frm会计科目设置::ChooseAgain(const QString& before, bool showing) {
     }
     read_.reset();
     if (showing && !Record()->IsTyped(kSubjectBoxes)) ShowNoSubject();

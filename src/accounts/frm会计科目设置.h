@@ -46,6 +46,8 @@ private:
     void SubjectGone(const QString& code);
     void ClickedSubjectGone(const QString& code);
     void ReadChartAgain(bool forPick = false);
+    void RefreshChart();
+    void ChooseAgain(const QString& before, bool showing);
     QTreeWidgetItem* SelectedNode() const;
     EditedRecord* Record() const;
 

@@ -2,6 +2,7 @@
 
 #include "common/Controls.h"
 #include "common/EditedRecord.h"
+#include "common/Screens.h"
 #include "common/SubjectTree.h"
 #include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
@@ -69,7 +70,11 @@ void ChargeItemEditing::Bind(QWidget* form, std::function<bool()> editing) {
     auto* keys = new EditingKeys(form, code_);
     for (const char* name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text2"})
         if (QWidget* box = FindControl(form, QString::fromUtf8(name))) box->installEventFilter(keys);
-    QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, form, [this] { PickSubject(); });
+    // The pick reads the subjects (a read that fails says so in the screen's box).
+    QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, form, [this] {
+        if (auto* screen = qobject_cast<Form*>(form_)) screen->Guard([this] { PickSubject(); });
+        else PickSubject();
+    });
 }
 
 void ChargeItemEditing::Watch(EditedRecord* record) {
@@ -138,6 +143,23 @@ void ChargeItemEditing::ShowTaxSubject(const QString& code) {
     taxSubject_->setText(text);
 }
 
+void ChargeItemEditing::ReadAgain() {
+    if (!subjectsRead_) return;  // the next need reads them
+    QList<SubjectTree::Subject> rows = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    if (rows == subjects_) return;
+    SubjectTree::Arrangement a = SubjectTree::Arrange(rows, SubjectTree::Unreached::LeftOut);
+    subjects_ = std::move(rows);
+    parentRow_ = std::move(a.parentRow);
+    firstRow_ = std::move(a.firstRow);
+    if (!treeMade_) return;
+    if (!tree_->isVisible()) {
+        treeMade_ = false;  // made again when it next shows
+        return;
+    }
+    SubjectTree::Rebuild(tree_, subjects_,
+                         {.unreached = SubjectTree::Unreached::LeftOut, .childImage = childImage_, .deferChildren = true});
+}
+
 void ChargeItemEditing::SubjectsChanged() {
     subjectsRead_ = false;
     treeMade_ = false;
@@ -186,6 +208,13 @@ bool ChargeItemEditing::ToggleTree(Box box, bool scroll) {
 void ChargeItemEditing::PickSubject() {
     QTreeWidgetItem* node = tree_->currentItem();
     if (!node) return;
+    // The subject as stored now: its name as another renamed it; one another removed
+    // meanwhile is no longer offered, and nothing is picked.
+    const QString key = TreeView::Key(node);
+    ReadAgain();
+    node = tree_->Node(key);
+    if (!node) return;
+    if (tree_->currentItem() != node) tree_->setCurrentItem(node);
     const QString text = node->text(0);
     // The pick is typed into the item, as the administrator's own typing is.
     const auto typed = [this](QWidget* box, const std::function<void()>& change) {

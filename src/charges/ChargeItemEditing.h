@@ -71,11 +71,18 @@ public:
     // The subjects as read are behind what is stored (a save found one gone): the next
     // need reads them again.
     void SubjectsChanged();
+    // The subjects read again when they were read (the window comes back, a pick): when
+    // they differ from those read before, the boxes shown next take their texts from this
+    // read, and the tree, when open, is made anew keeping the nodes opened and the one
+    // selected on the subjects still offered (when hidden, it is made at its next
+    // showing). Throws DbError when the read fails, everything left as it was.
+    void ReadAgain();
     bool ToggleTree(Box box, bool scroll);
     Box PickFor() const { return pickFor_; }
 
-    // A double-click on a node: the subject goes into its box (a posting subject also
-    // names an item that has no name yet), the tree hides and the buttons come back.
+    // A double-click on a node: the subjects are read again (ReadAgain); the subject,
+    // when still offered, goes into its box as stored now (a posting subject also names
+    // an item that has no name yet), the tree hides and the buttons come back.
     void PickSubject();
 
     // After the tree hides: "确定" enabled, "删除" only for an existing item.

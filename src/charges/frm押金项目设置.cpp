@@ -165,7 +165,9 @@ void frm押金项目设置::Form_Load() {
 }
 
 void frm押金项目设置::Form_Activate() {
-    // What was typed stays as it was left, to be saved.
+    // The subjects as stored now come first, the open tree among them. What was typed
+    // stays as it was left, to be saved.
+    editing_.ReadAgain();
     if (!EditedRecord::Of(grid_)->IsTyped()) ShowRow(grid_->Row());
 }
 

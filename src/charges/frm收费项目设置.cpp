@@ -184,7 +184,9 @@ void frm收费项目设置::Form_Load() {
     ShowRow(grid_->Row());
     // Coming back from another window shows the current row again, unless something is
     // typed in the fields: that stays as it was left, to be saved.
+    // The subjects as stored now come first, the open tree among them.
     OnReturn([this] {
+        editing_.ReadAgain();
         if (!EditedRecord::Of(grid_)->IsTyped()) ShowRow(grid_->Row());
     });
 }

@@ -189,6 +189,11 @@ void frm管理处设置::Form_Load() {
     BMSZCL();
     TreeView1->ClearNodes();
     deptTree_->Refresh();
+    // The administrator back from another window finds the open department picker as
+    // stored now (the nodes opened and the one selected kept where they still are).
+    OnReturn([this] {
+        if (TreeView1->isVisible()) deptTree_->Refresh();
+    });
 }
 
 void frm管理处设置::BMSZCL() {

@@ -4,7 +4,9 @@
 #include "common/TreeView.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTreeWidgetItemIterator>
 #include <QHash>
 #include <memory>
 #include <vector>
@@ -291,6 +293,28 @@ Problems Load(TreeView* tree, Filter filter, const BuildOptions& options) {
     const QList<Subject> rows = SubjectTreeData::ReadSubjects(filter);
     if (tree) tree->ClearNodes();
     return Build(tree, rows, options);
+}
+
+Problems Rebuild(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options) {
+    if (!tree) return Build(tree, rows, options);
+    // What the user made of the tree: only nodes made can be open, current or ticked.
+    QStringList open, ticked;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->isExpanded()) open << TreeView::Key(*it);
+    for (const QTreeWidgetItem* node : tree->TickedNodes())
+        if (TreeView::Checked(node)) ticked << TreeView::Key(node);
+    const QString current = tree->currentItem() ? TreeView::Key(tree->currentItem()) : QString();
+    const int scrolled = tree->verticalScrollBar()->value();
+
+    tree->ClearNodes();
+    const Problems problems = Build(tree, rows, options);
+    for (const QString& key : std::as_const(ticked))
+        if (QTreeWidgetItem* node = tree->Node(key)) tree->SetChecked(node, true);
+    for (const QString& key : std::as_const(open))  // parents come before their children
+        if (QTreeWidgetItem* node = tree->Node(key)) node->setExpanded(true);
+    if (QTreeWidgetItem* node = current.isEmpty() ? nullptr : tree->Node(current)) tree->setCurrentItem(node);
+    tree->verticalScrollBar()->setValue(scrolled);
+    return problems;
 }
 
 QString ProblemsText(const Problems& p) {

@@ -42,6 +42,7 @@ struct Subject {
     QString code;    // 科目代号
     QString name;    // 科目名称 ("" when null)
     QString parent;  // 上级科目代号 ("" when null or empty: a top-level subject)
+    bool operator==(const Subject&) const = default;
 };
 }
 // Rows of text only: a list of tens of thousands of them grows in place, without a copy
@@ -97,6 +98,11 @@ Problems Build(TreeView* tree, const QList<Subject>& rows, const BuildOptions& o
 QTreeWidgetItem* AddInOrder(TreeView* tree, const Subject& s, const BuildOptions& options = {});
 // Reads the subjects, then empties the tree and builds.
 Problems Load(TreeView* tree, Filter filter, const BuildOptions& options = {});
+// Makes a tree that a window keeps between showings show the rows read afresh: empties
+// it and builds, then puts back what the user made of it on the subjects still shown
+// (the open nodes, the current node, the ticks, the scroll). A window that kept the rows
+// it built from leaves the tree as it is when they equal the rows read now.
+Problems Rebuild(TreeView* tree, const QList<Subject>& rows, const BuildOptions& options = {});
 
 // The message a screen shows after a build that met such subjects.
 QString ProblemsText(const Problems& problems);

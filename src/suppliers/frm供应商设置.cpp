@@ -1,5 +1,6 @@
 #include "suppliers/frm供应商设置.h"
 
+#include "common/Action.h"
 #include "common/DeptPostTree.h"
 #include "common/BlankDateBox.h"
 #include "common/EditedRecord.h"
@@ -296,8 +297,31 @@ frm供应商设置::frm供应商设置() {
         connect(Find<QPushButton>(button), &QPushButton::clicked, this, [this, page = page] { ShowPage(page); });
     // The department tree is made when page 3 is first shown (a tree that cannot be read
     // is read again the next time).
+    // Shown again, it shows the departments as stored then.
     OnEvent(tabs_, &QTabWidget::currentChanged, errorBox, [this](int page) {
-        if (page == 3) MakeDepartmentTree();
+        if (page != 3) return;
+        if (deptTreeMade_) RefreshDepartmentTree();
+        else MakeDepartmentTree();
+    });
+    // A tick given to a department's subtree goes onto its departments as stored: when
+    // another changed them since the page was read, the page is read again and the tick
+    // given again over what is stored now (no department ended meanwhile is ticked).
+    connect(deptTree_, &DeptPostTree::NodeCheck, this, [this](QTreeWidgetItem* node) {
+        if (!node || node->childCount() == 0) return;
+        const QString key = TreeView::Key(node);
+        const bool on = TreeView::Checked(node);
+        RunLater(this, [this, key, on] {
+            Guard([&] {
+                ticks_->UserChanges(ticksValue_, [&] {
+                    if (!RefreshDepartmentTree()) return;
+                    TreeView* tree = deptTree_->Tree();
+                    if (QTreeWidgetItem* again = tree->Node(key)) {
+                        tree->SetChecked(again, on);
+                        deptTree_->CascadeCheck(again);
+                    }
+                });
+            });
+        });
     });
 }
 
@@ -308,6 +332,10 @@ void frm供应商设置::Form_Load() {
     获取供方类别();
     LoadSupplierList();
     ShowPage(0);
+    // The administrator back from another window finds page 3 as stored now.
+    OnReturn([this] {
+        if (tabs_->currentIndex() == 3) RefreshDepartmentTree();
+    });
 }
 
 void frm供应商设置::ShowPage(int page) { tabs_->setCurrentIndex(page); }
@@ -955,6 +983,19 @@ void frm供应商设置::ShowStoredTicks(const QStringList& saved, const Sql::Di
     for (const QString& department : others.added) {
         QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
         if (!node) continue;
+// Page 3 shows the departments as stored now: read afresh, the tree made anew only when
+// they differ, the ticks (the user's own among them), open nodes and selection kept on
+// the departments still shown. A department gone meanwhile leaves the ticks as read too,
+// so that no save writes for it. Whether the tree was made anew.
+bool frm供应商设置::RefreshDepartmentTree() {
+    if (!deptTreeMade_) return false;
+    if (!deptTree_->Refresh(DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order)))
+        return false;
+    TreeView* tree = deptTree_->Tree();
+    ticksRead_.removeIf([tree](const QString& department) { return !tree->Node(DeptPostTree::DepartmentKey(department)); });
+    return true;
+}
+
         ticksRead_ << department;
         tree->SetChecked(node, true);
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())

@@ -90,6 +90,7 @@ private:
     // or its ticks read), with the ticks of the supplier the pages show.
     void MakeDepartmentTree();
     void ClearServices();
+    bool RefreshDepartmentTree();
     void ShowService(int row);
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;

@@ -131,6 +131,81 @@ private slots:
         QTEST(Shape(waiting), "shape");
     }
 
+    // A tree kept between showings made again from the rows read now: the tree of a fresh
+    // build, with the nodes the user opened, the current node and the ticks kept on the
+    // subjects still there, with the children made at once or waiting.
+    void rebuildKeepsWhatTheUserMade_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("open");     // opened by the user, then kept
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("openAfter");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::addColumn<QString>("tickedAfter");
+        for (const bool waiting : {false, true}) {
+            const QString how = waiting ? QStringLiteral(", children waiting") : QString();
+            QTest::newRow(qPrintable("every subject renamed" + how))
+                << "1 9>1 101>9 2" << "1 9>1 101>9 2 renamed" << "1 9" << "101" << "9 101" << "1 9" << "101" << "9 101";
+            QTest::newRow(qPrintable("the current subject removed, its parent open" + how))
+                << "1 9>1 101>9 102>9 2" << "1 9>1 102>9 2" << "1 9" << "101" << "101 2" << "1 9" << "" << "2";
+            QTest::newRow(qPrintable("a ticked subject moved under another parent" + how))
+                << "1 2 9>1 91>9" << "1 2 9>2 91>9" << "1" << "9" << "9" << "" << "9" << "9";
+            QTest::newRow(qPrintable("an opened parent whose only child went is closed" + how))
+                << "1 9>1 101>9" << "1 9>1" << "1 9" << "1" << "" << "1" << "1" << "";
+            QTest::newRow(qPrintable("a subject added under an open parent" + how))
+                << "1 9>1 2" << "1 9>1 10>1 2" << "1" << "9" << "" << "1" << "9" << "";
+        }
+    }
+    void rebuildKeepsWhatTheUserMade() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, open);
+        QFETCH(QString, current);
+        QFETCH(QString, ticked);
+        const bool waiting = QString::fromUtf8(QTest::currentDataTag()).endsWith(QLatin1String("waiting"));
+        const bool renamed = after.endsWith(QLatin1String(" renamed"));
+        QList<SubjectTree::Subject> now = Rows(after.chopped(renamed ? 8 : 0));
+        if (renamed)
+            for (SubjectTree::Subject& s : now) s.name += QStringLiteral("改");
+        const SubjectTree::BuildOptions options{.deferChildren = waiting};
+        const auto keys = [](const QString& codes) {
+            QStringList out;
+            for (const QString& c : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) out << SubjectTree::Key(c);
+            return out;
+        };
+
+        TreeView tree;
+        tree.SetCheckBoxes(true);
+        tree.resize(300, 400);
+        SubjectTree::Build(&tree, Rows(before), options);
+        for (const QString& key : keys(open)) tree.Node(key)->setExpanded(true);
+        for (const QString& key : keys(ticked)) tree.SetChecked(tree.Node(key), true);
+        if (!current.isEmpty()) tree.setCurrentItem(tree.Node(SubjectTree::Key(current)));
+        SubjectTree::Rebuild(&tree, now, options);
+
+        // What it shows is what a fresh build shows.
+        TreeView fresh;
+        SubjectTree::Build(&fresh, now);
+        for (const SubjectTree::Subject& s : now) QVERIFY(tree.Node(SubjectTree::Key(s.code)));
+        QCOMPARE(Shape(tree), Shape(fresh));
+        QCOMPARE(tree.Count(), fresh.Count());
+        for (const SubjectTree::Subject& s : now)
+            QCOMPARE(tree.Node(SubjectTree::Key(s.code))->text(0), SubjectTree::NodeText(s.code, s.name));
+        // What the user made of it, on the subjects still there.
+        QStringList openNow, tickedNow;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            if ((*it)->isExpanded() && (*it)->childCount() > 0) openNow << TreeView::Key(*it);
+            if (TreeView::Checked(*it)) tickedNow << TreeView::Key(*it);
+        }
+        QFETCH(QString, openAfter);
+        QCOMPARE(openNow, keys(openAfter));
+        QFETCH(QString, tickedAfter);
+        QCOMPARE(tickedNow, keys(tickedAfter));
+        QFETCH(QString, currentAfter);
+        QCOMPARE(tree.currentItem() ? TreeView::Key(tree.currentItem()) : QString(), keys(currentAfter).value(0));
+    }
+
     // Read from the table: code order (9 before 10), and the active tree, whose subject
     // under an ended parent is an orphan there.
     void load_data() {
