@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,10 +47,16 @@ const QMap<QString, QString> kKeepsACopy = {
     {"Frm非本部门制单人设置", "the department tree is kept from the load"},
     {"frmRole", "the department tree (TreeView2) is kept from the load"},
     {"frmXZ文件默认流转路径设置", "the department tree behind ▼ is kept from its first opening"},
+    {"frm会计科目浏览", "the subject tree is kept from the load"},
+    {"frm会计科目设置", "the subject tree is kept from the load"},
+    {"frm供应商设置", "the department tree is kept from the load"},
     {"frm合同会签路径详细设置", "the department tree behind ▼ is kept from its first opening"},
     {"frm授权处理项目设置", "the department tree is kept from the load"},
     {"frm授权部门设置", "the department check tree (TreeView2) is kept from the load"},
+    {"frm押金项目设置", "the subject tree is kept from the load"},
+    {"frm收费项目设置", "the subject tree is kept from the load"},
     {"frm文件紧急程度及处理时限设置", "the department tree behind Command7 is kept from its first opening"},
+    {"frm管理处设置", "the department tree is kept from the load"},
     {"frm签报流程设置", "the department tree is kept from the load"},
     {"frm紧急程度时间段设置", "the department tree (TreeView2) is kept from the load"},
 };
@@ -433,6 +440,38 @@ bool TickOne(QWidget* w, QAbstractItemView* l) {
 }
 
 QString Where(const QString& screen, const QString& at) { return screen + at; }
+
+// The code a tick stands for: a node's key without its kind ("$0102" → "0102"), a
+// line's first word.
+QString CodeOf(const QString& tick) {
+    if (tick.startsWith(QLatin1Char('$')) || tick.startsWith(QLatin1Char('G'))) return tick.mid(1);
+    return tick.section(QLatin1Char(' '), 0, 0);
+}
+// The stored rows of every table that hold the code in a column of their own.
+int Mentions(const TestDb& db, const QString& code) {
+    int n = 0;
+    for (const QSqlRecord& t : db.Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
+        const QString table = t.value(0).toString();
+        QStringList cells;
+        for (const QSqlRecord& c : db.Rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+            cells << QStringLiteral("\"%1\" = ?").arg(c.value(0).toString());
+        if (cells.isEmpty()) continue;
+        QVariantList codes;
+        for (qsizetype i = 0; i < cells.size(); ++i) codes << code;
+        n += db.Value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, cells.join(QStringLiteral(" OR "))), codes).toInt();
+    }
+    return n;
+}
+// The buttons of the window that store what it shows for the record chosen.
+QStringList SaveButtons(const QWidget* w) {
+    static const QStringList saving = {"添加", "保存", "确定", "授权", "应用", "存盘"};
+    QStringList out;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->window() == w->window() && !b->objectName().isEmpty() &&
+            std::any_of(saving.cbegin(), saving.cend(), [&](const QString& word) { return b->text().contains(word); }))
+            out << b->objectName();
+    return out;
+}
 }
 
 class TestEveryTree : public QObject {
@@ -522,6 +561,67 @@ private slots:
                         faults << Where(screen, at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
                                                           .arg(name, records->objectName(), Ticks(l).join(','), second.value(name).join(','));
                     Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
+                }
+            }
+        }
+        if (!any) QSKIP("no check list that belongs to a record");
+        Report(kTicksOutliveTheRecord, screen, faults);
+    }
+
+    void nothingTickedForOneRecordIsSavedForAnother_data() { Rows(); }
+    // Ticked for one record, another record chosen (the unsaved tick given up), the
+    // window's save pressed: no row of what was ticked for the first is stored by it.
+    void nothingTickedForOneRecordIsSavedForAnother() {
+        QFETCH(QString, screen);
+        ScreenFixture fx(Demo());
+        Modals modals;
+        QPointer<QWidget> w(Screens::Show(screen));
+        if (!w) QSKIP("the window does not open without an opener's key");
+        Drive::Settle();
+        QStringList faults;
+        bool any = false;
+        for (const auto& [tabs, page] : Pages(w)) {
+            if (any || !w || !OnPage(w, tabs, page)) continue;
+            for (const QPointer<QAbstractItemView>& records : RecordLists(w)) {
+                if (any || !w || !records || !records->isVisible()) continue;
+                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) {
+                    if (any || !w || !l || !records) break;
+                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 1)); });
+                    if (!w || !l || !records) break;
+                    const QStringList second = Ticks(l);
+                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
+                    if (!w || !l || !records) break;
+                    const QStringList before = Ticks(l);
+                    if (!TickOne(w, l)) continue;
+                    QStringList ticked;
+                    for (const QString& t : Ticks(l))
+                        if (!before.contains(t) && !second.contains(t)) ticked << t;
+                    if (ticked.isEmpty()) continue;
+                    any = true;
+                    DropTyping(w);
+                    Drive::ClearMessages();
+                    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
+                    Drive::ClickAt(records, Line(records, 1));
+                    Drive::Settle();
+                    DialogHooks::Clear();
+                    if (!w) break;
+                    const QString list = l ? l->objectName() : QString();
+                    for (const QString& button : SaveButtons(w)) {
+                        if (!w) break;
+                        QMap<QString, int> stored;
+                        for (const QString& t : std::as_const(ticked)) stored[t] = Mentions(fx.db, CodeOf(t));
+                        auto* b = w->findChild<QPushButton*>(button);
+                        if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                        Drive::ClearMessages();
+                        for (int i = 0; i < 4; ++i) Drive::Answer(vbYes);
+                        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                        Drive::Settle();
+                        DialogHooks::Clear();
+                        for (const QString& t : std::as_const(ticked))
+                            if (Mentions(fx.db, CodeOf(t)) > stored.value(t))
+                                faults << QStringLiteral("%1: %2 ticked in %3 for %4's line 1, stored by %5 for line 2")
+                                              .arg(screen, t, list, records ? records->objectName() : QString(), button);
+                    }
                 }
             }
         }
