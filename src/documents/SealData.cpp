@@ -157,7 +157,8 @@ SealSave UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now) {
     }
 }
 
-Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason) {
+Termination TerminateSeal(qint64 id, const QString& name, const SealEdit& read, const QDate& day, const QString& reason) {
+    using Sql::As;
     Sql::Transaction tx;
     const std::optional<bool> inUse =
         Sql::First(Sql::SelectText(QStringLiteral("作废日期"), Sql::Locked(QStringLiteral("XZ印章设置")), QStringLiteral("ID = ?")),
@@ -165,6 +166,18 @@ Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason) {
     if (!inUse || !*inUse) {
         tx.Commit();  // nothing written
         return inUse ? Termination::AlreadyTerminated : Termination::Gone;
+    }
+    // The seal as the window shows it: one another renamed, resized or moved meanwhile is
+    // not ended unseen.
+    const Sql::Update shown = Sql::HeldAsRead(QStringLiteral("XZ印章设置"), QStringLiteral("ID = ?"), {id},
+                                              {{QStringLiteral("名称"), As::Text, name, name},
+                                               {QStringLiteral("高度"), As::Number, read.height, read.height},
+                                               {QStringLiteral("宽度"), As::Number, read.width, read.width},
+                                               {QStringLiteral("部门"), As::Text, read.dept, read.dept},
+                                               {QStringLiteral("岗位"), As::Text, read.post, read.post}});
+    if (shown != Sql::Update::Saved) {
+        tx.Commit();  // nothing written
+        return shown == Sql::Update::Gone ? Termination::Gone : Termination::ChangedMeanwhile;
     }
     // Only a seal in use is ended: a date and reason another gave it stay.
     if (Sql::Execute(QStringLiteral("UPDATE XZ印章设置 SET 作废日期 = ?, 作废原因 = ? WHERE ID = ? AND 作废日期 IS NULL"),

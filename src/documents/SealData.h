@@ -90,11 +90,13 @@ SealSave UpdateSeal(qint64 id, const SealEdit& read, const SealEdit& now);
 enum class Termination {
     Terminated,         // the seal in use ends on that day with the reason
     AlreadyTerminated,  // another ended it meanwhile: its date and reason stay
+    ChangedMeanwhile,   // another changed its name, size, department or position meanwhile
     Gone,               // the seal is no longer stored
 };
-// Ends the use of a seal on that day with the reason, only while it is in use: nothing
-// is written unless Terminated.
-Termination TerminateSeal(qint64 id, const QDate& day, const QString& reason);
+// Ends the use of a seal on that day with the reason, only while it is in use and still
+// the seal the window shows (`name` and `read` as the window read them): nothing is
+// written unless Terminated.
+Termination TerminateSeal(qint64 id, const QString& name, const SealEdit& read, const QDate& day, const QString& reason);
 
 // A position of a department, ended or not, with its holder's name ("" when vacant).
 struct Position {

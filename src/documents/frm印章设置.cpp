@@ -612,9 +612,9 @@ void frm印章设置::Command13_Click() {
         MsgBox(QStringLiteral("请输入终止使用原因"));
         return;
     }
-    // Only a seal in use is ended: one another ended meanwhile keeps its date and reason,
-    // and the list shows it as stored.
-    switch (TerminateSeal(shownId_, QDate::currentDate(), reason)) {
+    // Only a seal in use, as shown, is ended: one another ended meanwhile keeps its date and
+    // reason, one another changed is not ended unseen, and the list shows it as stored.
+    switch (TerminateSeal(shownId_, text2_->text(), read_, QDate::currentDate(), reason)) {
     case Termination::Terminated: {
         const int row = RowOf(shownId_);
         if (row >= 0) PaintTerminated(row, true);
@@ -625,6 +625,10 @@ void frm印章设置::Command13_Click() {
     case Termination::AlreadyTerminated:
         picture5_->hide();
         MsgBox(QStringLiteral("该印章已经终止使用，本次操作没有执行。"));
+        break;
+    case Termination::ChangedMeanwhile:
+        picture5_->hide();
+        SayChangedMeanwhile(QString());
         break;
     case Termination::Gone:
         picture5_->hide();

@@ -762,7 +762,6 @@ const Open kNotYetGuarded[] = {
     {"src/documents/DocumentKindData.cpp", "SaveRule", "INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月,"},
     {"src/documents/DocumentKindData.cpp", "SetCustomDocuments", "UPDATE SystemSetup SET Value = ? WHERE C"},
     {"src/documents/KindOptionData.cpp", "AddOption", "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ("},
-    {"src/documents/SealData.cpp", "TerminateSeal", "UPDATE XZ印章设置 SET 作废日期 = ?, 作废原因 = ? WHE"},
     {"src/documents/UrgencyData.cpp", "SavePeriods", "INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) SEL"},
     {"src/invoicing/InvoicingItemData.cpp", "ApplyToOffices", "DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN ("},
     {"src/organisation/PostCategoryData.cpp", "AddPostCategory", "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门"},

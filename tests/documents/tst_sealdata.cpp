@@ -113,7 +113,7 @@ private slots:
         SealFixture::All(db);
         const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
         QCOMPARE(UpdateSeal(id, {4, 4, "0101", "P1"}, {4.5, 3, "0102", "P2"}), SealSave::Saved);
-        QCOMPARE(TerminateSeal(id, QDate(2025, 3, 4), "遗失 'x'"), Termination::Terminated);
+        QCOMPARE(TerminateSeal(id, "公章", {4.5, 3, "0102", "P2"}, QDate(2025, 3, 4), "遗失 'x'"), Termination::Terminated);
         const Seal s = *LoadSeal(id);
         QCOMPARE(s.height, 4.5);
         QCOMPARE(s.dept, QStringLiteral("0102"));
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(s.reason, QStringLiteral("遗失 'x'"));
         QCOMPARE(db.Count("XZ印章设置", "作废日期 IS NULL"), 1);
         QCOMPARE(UpdateSeal(9999, {1, 1, "0101", "P1"}, {2, 1, "0101", "P1"}), SealSave::Gone);
-        QCOMPARE(TerminateSeal(9999, QDate::currentDate(), "x"), Termination::Gone);
+        QCOMPARE(TerminateSeal(9999, "公章", {4, 4, "0101", "P1"}, QDate::currentDate(), "x"), Termination::Gone);
     }
 
     // A save of 公章 (read as 4 × 4, 0101, P1) while another changed it: a value the user
@@ -194,16 +194,36 @@ private slots:
         QCOMPARE(s.dept + ' ' + s.post, moved == int(SealSave::Saved) ? dept + ' ' + post : QStringLiteral("0101 P1"));
     }
 
-    // A seal is ended only while it is in use: one another ended keeps its date and reason.
+    // 公章 is shown as read (4 × 4, 0101, P1) and the user ends it after another's change:
+    // it is ended only while in use and still the seal shown; a seal stored again in
+    // another form the window shows alike is ended.
+    void terminationOverAnother_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");  // 作废日期 and 作废原因 afterwards
+        const int meanwhile = int(Termination::ChangedMeanwhile);
+        QTest::newRow("ended by another: its date and reason stay")
+            << "UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE 名称 = '公章'" << int(Termination::AlreadyTerminated)
+            << "2024-05-06 他人";
+        QTest::newRow("renamed by another") << "UPDATE XZ印章设置 SET 名称 = '行政章' WHERE 名称 = '公章'" << meanwhile << " ";
+        QTest::newRow("resized by another") << "UPDATE XZ印章设置 SET 宽度 = 5 WHERE 名称 = '公章'" << meanwhile << " ";
+        QTest::newRow("moved to another department") << "UPDATE XZ印章设置 SET 部门 = '0102', 岗位 = 'P2' WHERE 名称 = '公章'"
+                                                     << meanwhile << " ";
+        QTest::newRow("given another position") << "UPDATE XZ印章设置 SET 岗位 = 'P2' WHERE 名称 = '公章'" << meanwhile << " ";
+        QTest::newRow("deleted by another") << "DELETE FROM XZ印章设置 WHERE 名称 = '公章'" << int(Termination::Gone) << "";
+        QTest::newRow("stored again in another form: sizes as text, blanks after the codes")
+            << "UPDATE XZ印章设置 SET 高度 = '4.0', 部门 = '0101 ', 岗位 = 'P1  ' WHERE 名称 = '公章'" << int(Termination::Terminated)
+            << "2025-03-04 遗失";
+    }
     void terminationOverAnother() {
+        QFETCH(QString, other);
         TestDb db;
         SealFixture::All(db);
         const qint64 id = db.Value("SELECT ID FROM XZ印章设置 WHERE 名称 = '公章'").toLongLong();
-        OtherAdmin(db).Exec("UPDATE XZ印章设置 SET 作废日期 = '2024-05-06', 作废原因 = '他人' WHERE ID = ?", {id});
-        QCOMPARE(TerminateSeal(id, QDate(2025, 3, 4), "遗失"), Termination::AlreadyTerminated);
-        const Seal s = *LoadSeal(id);
-        QCOMPARE(s.terminated, QDate(2024, 5, 6));
-        QCOMPARE(s.reason, QStringLiteral("他人"));
+        OtherAdmin(db).Exec(other);
+        QTEST(int(TerminateSeal(id, "公章", {4, 4, "0101", "P1"}, QDate(2025, 3, 4), "遗失")), "outcome");
+        const std::optional<Seal> s = LoadSeal(id);
+        QTEST(s ? QStringLiteral("%1 %2").arg(s->terminated.toString(Qt::ISODate), s->reason) : QString(), "stored");
     }
 
     // Positions of a department, ended ones included, with empty holders.

@@ -357,7 +357,8 @@ private slots:
     // changed and this one left alone stays; a value both changed is refused to the one
     // that saves second, with the box, and nothing of it is written or said as saved. A
     // seal both end is ended once, with the date and reason of the first; the second is
-    // told and its reason is not written.
+    // told and its reason is not written. A seal changed by the first is not ended unseen
+    // by the second: refused with the box.
     void twoConsolesSaveOneSeal_data() {
         QTest::addColumn<QString>("mine");    // what this console does to 公章: box=text, or end=reason
         QTest::addColumn<QString>("theirs");  // what the other console does, the same way
@@ -374,7 +375,7 @@ private slots:
             QTest::newRow(when + "高度 both") << "Text3=5" << "Text3=6" << atOnce << "5|4|-" << refused << "6|4";
             QTest::newRow(when + "ended by both") << "end=遗失" << "end=他人" << atOnce << "4|4|遗失" << ended << "";
             QTest::newRow(when + "ended here, 宽度 theirs") << "end=遗失" << "Text4=9" << atOnce << "4|9|遗失" << nothing << "4|9";
-            QTest::newRow(when + "高度 here, ended by them") << "Text3=5" << "end=他人" << atOnce << "5|4|他人" << nothing << "";
+            QTest::newRow(when + "高度 here, ended by them") << "Text3=5" << "end=他人" << atOnce << "5|4|-" << refused << "";
         }
     }
     void twoConsolesSaveOneSeal() {

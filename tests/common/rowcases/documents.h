@@ -1792,6 +1792,20 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), QStringList{"财务章"});
              QVERIFY(!Drive::Get<QWidget>(w, "Picture5")->isVisible());
          }},
+        {"印章设置: 终止使用 of 公章 after another moved it to 0102: refused with one box, nothing written, the list read again", Seals,
+         [](const TestDb& db) {
+             QWidget* w = EndSealAfter(db, "UPDATE XZ印章设置 SET 部门 = '0102' WHERE 名称 = '公章'");
+             QCOMPARE(Drive::Messages(), (QStringList{"是否要停止使用公章这个印章？", ChangedMeanwhileText()}));
+             QCOMPARE(TableRows(db, "SELECT 名称, 部门, 作废日期, 作废原因 FROM XZ印章设置 ORDER BY ID"),
+                      (QStringList{"公章|0102|-|-", "财务章|0102|-|-"}));
+             QCOMPARE(Drive::GridColumn(w, "MSFlexGrid1", 1), (QStringList{"公章", "财务章"}));
+             QVERIFY(!Drive::Get<QWidget>(w, "Picture5")->isVisible());
+         }},
+        {"印章设置: 终止使用 of 公章 stored again by another program with its size as text: ended", Seals, [](const TestDb& db) {
+             EndSealAfter(db, "UPDATE XZ印章设置 SET 高度 = '4.00', 宽度 = '4' WHERE 名称 = '公章'");
+             QCOMPARE(Drive::Messages(), QStringList{"是否要停止使用公章这个印章？"});
+             QCOMPARE(TableRows(db, "SELECT 名称, 作废原因 FROM XZ印章设置 ORDER BY ID"), (QStringList{"公章|遗失", "财务章|-"}));
+         }},
         {"用印设置: 党委章 chosen while another gave K1 财务章: refused, said, K1's seal as stored shown", ThreeSeals,
          [](const TestDb& db) {
              QWidget* d = ShowSealChoice();
