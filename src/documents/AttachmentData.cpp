@@ -19,10 +19,11 @@ QList<Attachment> LoadAttachments(const QString& kindCode) {
 Added AddAttachment(qint64 kindId, const QString& kindCode, const QString& title, const QString& type,
                     const QByteArray& content, const QDateTime& stamp) {
     Sql::Transaction tx;
-    // A file under a kind another deleted meanwhile would belong to nothing; the kind stays
-    // stored until the file is, another console's delete of it waiting for this save.
+    // A file under a kind another deleted or withdrawn (撤消日期) meanwhile would belong to
+    // nothing in use; the kind stays stored until the file is, another console's delete of
+    // it waiting for this save.
     if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) +
-                         QStringLiteral(" WHERE ID = ? AND 文件编号 = ?"),
+                         QStringLiteral(" WHERE ID = ? AND 文件编号 = ? AND 撤消日期 IS NULL"),
                      {kindId, NoBlanks(kindCode)}))
         return {true, 0};
     const qint64 id = Sql::InsertGetId(

@@ -16,10 +16,11 @@ QList<Option> LoadOptions(const QString& kindCode) {
 
 Added AddOption(const QString& kindCode, const QString& text) {
     Sql::Transaction tx;
-    // An option of a kind another deleted meanwhile would belong to nothing. The kind and
-    // its options as stored now are held until the insert commits: another console adding
-    // the same option at the same moment waits, then finds it.
-    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE 文件编号 = ?"),
+    // An option of a kind another deleted or withdrawn (撤消日期) meanwhile would belong to
+    // nothing in use. The kind and its options as stored now are held until the insert
+    // commits: another console adding the same option at the same moment waits, then finds it.
+    if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) +
+                         QStringLiteral(" WHERE 文件编号 = ? AND 撤消日期 IS NULL"),
                      {kindCode}))
         return {Addition::KindGone};
     if (Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ文件辅助选项")) +

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("kind as read") << "" << true;
         QTest::newRow("kind deleted") << "DELETE FROM XZ文件名称" << false;
         QTest::newRow("kind recoded") << "UPDATE XZ文件名称 SET 文件编号 = 'K9'" << false;
+        QTest::newRow("kind withdrawn") << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05'" << false;
     }
     void aFileUnderAKindAnotherRemovedIsNotStored() {
         QFETCH(QString, other);

@@ -37,6 +37,8 @@ private slots:
         QTest::newRow("another added the same text meanwhile")
             << "INSERT INTO XZ文件辅助选项 (文件编号, 选项) VALUES ('K1', '盖章')" << int(Addition::Taken) << QStringList{"K1 会签", "K1 盖章"};
         QTest::newRow("the kind another deleted") << "DELETE FROM XZ文件名称" << int(Addition::KindGone) << QStringList{"K1 会签"};
+        QTest::newRow("the kind another withdrew") << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05'" << int(Addition::KindGone)
+                                                   << QStringList{"K1 会签"};
     }
     void addDecidedFromWhatIsStored() {
         QFETCH(QString, other);
