@@ -1,8 +1,10 @@
 // Department and position tree on the bulk organisation (20,000 departments, 100,000
-// positions): the bare SQL of the department rows (its statements run and every row and
-// column stepped, nothing else), the department read (the same statements and each
+// positions): the bare SQL of the department rows (its statement run and every row and
+// column stepped, nothing else), the department read (the same statement and each
 // department's latest superior picked), the whole tree build into a real tree view, and
-// all positions at once. Prints the best and the median of a few runs.
+// all positions at once; then a check tree shown without an employee's departments
+// after another's (the same rows read, changed in place). Prints the best and the
+// median of a few runs.
 #include "BenchSupport.h"
 #include "TestSupport.h"
 
@@ -38,10 +40,12 @@ int Step(const QString& sql, int columns) {
 // The bare SQL of the department read, by code length then code.
 int BareRead(DeptPostTree::SuperiorRule rule) {
     if (rule == DeptPostTree::LatestSuperior)
-        return Step(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"), 3) +
-               Step(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null"
-                                   " order by len(职能部门编号),职能部门编号"),
-                    2);
+        return Step(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号,"
+                                   "上级部门new.起始日期,职能部门new.职能部门ID from 职能部门new"
+                                   " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
+                                   " and 上级部门new.起始日期 is not null where 职能部门new.终止日期 is null"
+                                   " order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,职能部门new.职能部门ID"),
+                    5);
     return Step(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
                                " from 职能部门new"
                                " left join 上级部门new on 职能部门new.职能部门编号=上级部门new.职能部门编号"
@@ -51,8 +55,15 @@ int BareRead(DeptPostTree::SuperiorRule rule) {
                 3);
 }
 
-// The statement the latest superiors were read with before, each department's latest
-// start looked up in SQL, for comparison.
+// The statements the latest superiors were read with before, for comparison: the links
+// and the departments apart (each link made into strings and hashed by department), and
+// each department's latest start looked up in SQL.
+int FormerTwoStatements() {
+    return Step(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"), 3) +
+           Step(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null"
+                               " order by len(职能部门编号),职能部门编号"),
+                2);
+}
 int FormerLatestRead() {
     return Step(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
                                " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号"
@@ -78,6 +89,7 @@ int main(int argc, char** argv) {
     std::printf("bulk data: %d departments, %d levels, %d positions (filled in %.1f s)\n", size.departments, size.levels,
                 size.positions, fill.elapsed() / 1000.0);
     const int runs = 5;
+    Figures bareOpen;
 
     for (auto rule : {DeptPostTree::LatestSuperior, DeptPostTree::OpenSuperior}) {
         const char* name = rule == DeptPostTree::LatestSuperior ? "LatestSuperior" : "OpenSuperior";
@@ -85,10 +97,14 @@ int main(int argc, char** argv) {
         int rows = 0;
         const Figures read = Measure(runs, [&] { BareRead(rule); });
         Print("bare SQL of the department rows", read);
+        if (rule == DeptPostTree::OpenSuperior) bareOpen = read;
         const Figures picked = Measure(runs, [&] { rows = DeptPostData::ReadDepartments(rule, DeptPostTree::ByCodeLength).size(); });
         Print("department read (ReadDepartments)", picked);
-        if (rule == DeptPostTree::LatestSuperior)
+        std::printf("  read / bare SQL = %.2f (best), %.2f (median)\n", picked.best / read.best, picked.median / read.median);
+        if (rule == DeptPostTree::LatestSuperior) {
+            Print("former bare SQL (links and departments apart)", Measure(runs, [&] { FormerTwoStatements(); }));
             Print("former statement (latest start looked up in SQL)", Measure(runs, [&] { FormerLatestRead(); }));
+        }
 
         std::unique_ptr<TreeView> view;
         std::unique_ptr<DeptPostTree> tree;
@@ -115,6 +131,45 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         std::printf("  first paint of the built tree: %.1f ms\n", paint.nsecsElapsed() / 1e6);
         cleanup();
+    }
+
+    {
+        // A check tree (open superiors) shown without one employee's departments after
+        // another's: a department deep down, two side by side, a department at the top.
+        std::printf("\nCheck tree without an employee's departments (OpenSuperior, check boxes)\n");
+        const QList<DeptPostTree::DepartmentEntry> rows = DeptPostData::ReadDepartments(DeptPostTree::OpenSuperior, DeptPostTree::ByCodeLength);
+        const QList<QStringList> sets = {{rows.value(rows.size() - 100).code},
+                                         {rows.value(5000).code, rows.value(5001).code},
+                                         {rows.value(0).code}};
+        TreeView view;
+        view.resize(400, 600);
+        view.show();
+        DeptPostTree tree(&view, nullptr);
+        tree.options.superiorRule = DeptPostTree::OpenSuperior;
+        tree.options.cleanNames = true;
+        tree.options.expandFirstNode = true;
+        tree.options.childImage = 2;
+        tree.options.checkBoxes = true;
+        tree.options.cascadeChecks = true;
+        tree.ShowExcluding(rows, {}, false);
+        QApplication::processEvents();
+        int step = 0;
+        const Figures inPlace = Measure(9, [&] { tree.ShowExcluding(rows, sets[step++ % sets.size()], false); },
+                                        {}, [] { QApplication::processEvents(); });
+        Print("another employee's departments left out, in place", inPlace);
+        const Figures withRead = Measure(9, [&] {
+            tree.ShowExcluding(DeptPostData::ReadDepartments(DeptPostTree::OpenSuperior, DeptPostTree::ByCodeLength),
+                               sets[step++ % sets.size()], false);
+        }, {}, [] { QApplication::processEvents(); });
+        Print("the same with the departments read", withRead);
+        const Figures anew = Measure(9, [&] {
+            view.ClearNodes();
+            tree.options.excludedDepartments = sets[step++ % sets.size()];
+            tree.LoadDepartments(rows);
+        }, {}, [] { QApplication::processEvents(); });
+        Print("the tree built anew instead", anew);
+        std::printf("  read and changed in place / bare read = %.2f (best), %.2f (median)\n", withRead.best / bareOpen.best,
+                    withRead.median / bareOpen.median);
     }
 
     std::printf("\nPositions (LatestSuperior tree, text = name + holder)\n");

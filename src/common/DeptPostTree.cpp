@@ -9,6 +9,7 @@
 #include <QVector>
 #include <optional>
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 #include "common/DeptPostTreeData.h"
@@ -368,6 +369,7 @@ void DeptPostTree::LoadDepartments(QList<DepartmentEntry> rows) {
 
 bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
     refreshedCount_ = -1;
+    shownCount_ = -1;
     if (options.cleanNames)
         for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
     departments_ = std::move(rows);
@@ -426,6 +428,177 @@ bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
         for (TreeView* t : {tree_.data(), second})
             if (t && t->Count() >= 2 && t->topLevelItemCount() > 0) t->topLevelItem(0)->setExpanded(true);
     }
+    return true;
+}
+
+namespace {
+// Moves a node with its subtree (TreeView::MoveNode); the nodes open below it stay open
+// where it goes.
+bool MoveKeepingOpen(TreeView* tree, QTreeWidgetItem* node, QTreeWidgetItem* up, int index) {
+    QList<QTreeWidgetItem*> open, walk;
+    for (int i = 0; i < node->childCount(); ++i) walk << node->child(i);
+    while (!walk.isEmpty()) {
+        QTreeWidgetItem* n = walk.takeLast();
+        if (n->isExpanded()) open << n;
+        for (int i = 0; i < n->childCount(); ++i) walk << n->child(i);
+    }
+    if (!tree->MoveNode(node, up, index)) return false;
+    for (QTreeWidgetItem* o : std::as_const(open)) o->setExpanded(true);
+    return true;
+}
+}
+
+bool DeptPostTree::ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded, bool keepTicks) {
+    if (!tree_) return false;
+    failure_.reset();
+    // The same rows on a tree nobody else built since.
+    const bool same = shownCount_ >= 0 && shownCount_ == tree_->Count() && rows == shownRows_;
+    shownRows_ = rows;
+    options.excludedDepartments = excluded;
+    if (!excluded.isEmpty()) {
+        const QSet<QString> out(excluded.cbegin(), excluded.cend());
+        rows.removeIf([&](const DepartmentEntry& e) { return out.contains(e.code); });
+    }
+    QStringList ticked;
+    if (keepTicks)
+        for (const QTreeWidgetItem* node : tree_->TickedNodes())
+            if (TreeView::Checked(node)) ticked << TreeView::Key(node);
+    const QString selected = TreeView::Key(tree_->SelectedItem());
+    bool rebuilt = true;
+    if (same) {
+        if (options.cleanNames)
+            for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
+        departments_ = std::move(rows);
+        IndexChildren();
+        std::vector<int> parent, order;
+        Place(parent, order);
+        if (MoveInPlace(parent, order)) {
+            rebuilt = false;
+            if (!keepTicks)
+                for (QTreeWidgetItem* node : QList<QTreeWidgetItem*>(tree_->TickedNodes().cbegin(), tree_->TickedNodes().cend()))
+                    tree_->SetChecked(node, false);
+            if (options.expandFirstNode && tree_->Count() >= 2 && tree_->topLevelItemCount() > 0)
+                tree_->topLevelItem(0)->setExpanded(true);
+            if (QTreeWidgetItem* node = tree_->MadeNode(selected); node && node != tree_->SelectedItem()) tree_->SelectNode(node);
+        } else {
+            rows = departments_;  // cleaned already: cleaning again changes nothing
+        }
+    }
+    if (rebuilt) {
+        QStringList open;
+        for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it)
+            if ((*it)->isExpanded()) open << TreeView::Key(*it);
+        tree_->ClearNodes();
+        Build(std::move(rows));
+        for (const QString& key : std::as_const(ticked))
+            if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+        for (const QString& key : std::as_const(open))
+            if (QTreeWidgetItem* node = tree_->MadeNode(key)) node->setExpanded(true);
+        if (QTreeWidgetItem* node = tree_->MadeNode(selected)) tree_->SelectNode(node);
+    }
+    shownCount_ = tree_->Count();
+    return rebuilt;
+}
+
+// As a build places them: without exclusions the departments without a superior, each
+// with its subtree; with them, every department in list order that is not placed yet,
+// with its subtree (Build, AddSubtrees). Linear.
+void DeptPostTree::Place(std::vector<int>& parent, std::vector<int>& order) const {
+    const Index& x = *index_;
+    parent.assign(size_t(departments_.size()), -2);
+    order.clear();
+    order.reserve(x.unique.size());
+    std::vector<std::pair<int, int>> stack;  // a row and the place of its next child in kids
+    for (int root : options.excludedDepartments.isEmpty() ? x.roots : x.unique) {
+        if (parent[size_t(root)] != -2) continue;
+        parent[size_t(root)] = -1;
+        order.push_back(root);
+        stack.assign(1, {root, x.start[size_t(root)]});
+        while (!stack.empty()) {
+            const int r = stack.back().first;
+            const int next = stack.back().second;
+            if (next >= x.start[size_t(r) + 1]) {
+                stack.pop_back();
+                continue;
+            }
+            ++stack.back().second;
+            const int kid = x.kids[size_t(next)];
+            if (parent[size_t(kid)] != -2) continue;
+            parent[size_t(kid)] = r;
+            order.push_back(kid);
+            stack.push_back({kid, x.start[size_t(kid)]});
+        }
+    }
+}
+
+bool DeptPostTree::MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order) {
+    if (options.secondTree && options.secondTree != tree_) return false;
+    if (options.positionNodes != NoPositionNodes || options.deferSubtrees) return false;
+    const QString rootImage = ImageKey(options.rootImage), childImage = ImageKey(options.childImage);
+    const size_t n = parent.size();
+    std::vector<QTreeWidgetItem*> nodes(n, nullptr);
+    // The parents whose children changed, to be put in list order once all stand.
+    std::vector<char> changed(n, 0);
+    bool topChanged = false;
+    for (int r : order) {
+        const int p = parent[size_t(r)];
+        QTreeWidgetItem* up = p < 0 ? nullptr : nodes[size_t(p)];
+        const QString key = DepartmentKey(departments_[r].code);
+        QTreeWidgetItem* node = tree_->MadeNode(key);
+        if (!node) {
+            node = tree_->AddNode(up, key, DepartmentText(departments_[r]), p < 0 ? rootImage : childImage);
+            if (!node) return false;
+            added_.append(key);
+        } else if (node->parent() != up) {
+            const bool wasTop = node->parent() == nullptr;
+            if (!MoveKeepingOpen(tree_, node, up, -1)) return false;
+            if (wasTop != (up == nullptr)) tree_->SetNodeImage(node, up ? childImage : rootImage);
+        } else {
+            nodes[size_t(r)] = node;
+            continue;
+        }
+        nodes[size_t(r)] = node;
+        if (p < 0) topChanged = true;
+        else changed[size_t(p)] = 1;
+    }
+    // What no longer stands in the tree goes: the excluded departments, and departments
+    // the tree no longer reaches, which stand at the top or below those.
+    for (const QString& code : options.excludedDepartments)
+        if (QTreeWidgetItem* node = tree_->MadeNode(DepartmentKey(code))) tree_->Remove(node);
+    for (int i = tree_->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* top = tree_->topLevelItem(i);
+        const auto at = index_->row.constFind(Code(top));
+        if (at == index_->row.constEnd() || nodes[size_t(*at)] != top || parent[size_t(*at)] != -1) tree_->Remove(top);
+    }
+    if (tree_->Count() != int(order.size())) return false;
+    // The children of each parent that changed, in list order.
+    std::vector<int> slot(n, -1);
+    std::vector<std::vector<int>> kids;
+    std::vector<int> tops;
+    for (int r : order) {
+        const int p = parent[size_t(r)];
+        if (p < 0) {
+            if (topChanged) tops.push_back(r);
+            continue;
+        }
+        if (!changed[size_t(p)]) continue;
+        if (slot[size_t(p)] < 0) {
+            slot[size_t(p)] = int(kids.size());
+            kids.emplace_back();
+        }
+        kids[size_t(slot[size_t(p)])].push_back(r);
+    }
+    const auto arrange = [&](QTreeWidgetItem* up, const std::vector<int>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            QTreeWidgetItem* want = nodes[size_t(rows[i])];
+            QTreeWidgetItem* at = up ? up->child(int(i)) : tree_->topLevelItem(int(i));
+            if (at != want && !MoveKeepingOpen(tree_, want, up, int(i))) return false;
+        }
+        return true;
+    };
+    if (topChanged && !arrange(nullptr, tops)) return false;
+    for (size_t r = 0; r < n; ++r)
+        if (changed[r] && slot[r] >= 0 && !arrange(nodes[r], kids[size_t(slot[r])])) return false;
     return true;
 }
 

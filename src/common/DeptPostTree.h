@@ -145,6 +145,18 @@ public:
     // options' rule, order and exclusions), for a screen that changes its trees only once
     // everything it shows has been read.
     bool Refresh(QList<DepartmentEntry> rows);
+    // The tree alone (no second tree, nothing deferred, no positions) showing the
+    // departments of rows (DeptPostData::ReadDepartments with the options' rule and order,
+    // nothing excluded) but the excluded codes, each where a build with those
+    // excludedDepartments places it (none excluded: where a whole build places it);
+    // options.excludedDepartments becomes excluded. When the rows equal those of this
+    // instance's last ShowExcluding and the tree still holds what that made, the tree
+    // changes in place: the departments whose place changes move with what is below them
+    // (open as they were), the excluded ones go, the ones no longer excluded come back;
+    // every other node stays as it is. Otherwise it is emptied and built anew. With
+    // keepTicks the ticks stay on the departments still shown (a department that comes
+    // back comes unticked); without it nothing is ticked. Returns whether it built anew.
+    bool ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded, bool keepTicks);
     // The database error of the last build whose OpenSuperior department query failed;
     // empty after a build that read its departments.
     const std::optional<DbError>& Failure() const { return failure_; }
@@ -199,6 +211,12 @@ private:
     struct Index;                                    // children of each department
     void IndexChildren();
     static void IndexRows(const QList<DepartmentEntry>& rows, Index& x);
+    // Where each row of the department list stands in a build with the options: its
+    // parent's row, -1 at the top, -2 not shown; and the rows shown, each after its parent.
+    void Place(std::vector<int>& parent, std::vector<int>& order) const;
+    // The tree made to stand so in place, from what the last ShowExcluding made; false
+    // when it cannot be (the tree is then to be built anew).
+    bool MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order);
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
     void CountBelow();
@@ -214,4 +232,6 @@ private:
     std::optional<DbError> failure_;
     QList<DepartmentEntry> refreshedRows_;  // the rows of the last Refresh that built, as given
     int refreshedCount_ = -1;               // the department nodes it placed; -1 after any other build
+    QList<DepartmentEntry> shownRows_;  // the rows of the last ShowExcluding, as given
+    int shownCount_ = -1;               // the nodes it left in the tree; -1 after any other build
 };

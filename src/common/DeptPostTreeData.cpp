@@ -44,18 +44,6 @@ QList<PositionRow> ReadPositionRows(const QString& sql, const QVariantList& para
 }
 
 namespace {
-// The order of the department rows asked for, on 职能部门new alone; rows that tie keep a
-// fixed order by code.
-QString DepartmentOrderClause(DepartmentOrder order) {
-    switch (order) {
-    case BySerial: return QStringLiteral(" order by 序号,职能部门编号");
-    case ByDisplayPosition: return QStringLiteral(" order by 显示协调位置,职能部门编号");
-    case ByCode: return QStringLiteral(" order by 职能部门编号");
-    case ByCodeLength: break;
-    }
-    return QStringLiteral(" order by len(职能部门编号),职能部门编号");
-}
-
 // A stored start as one number that orders as the moments it names do (the day and the
 // time of day, to the millisecond), read by the one reader of stored dates; nothing for
 // a start that names no date (null, empty, a text the reader cannot read). A link table
@@ -80,73 +68,94 @@ private:
     QHash<QString, std::optional<qint64>> byText_;
 };
 
-// The superiors of each department's link rows with the latest start: one in the common
-// case, several when starts tie on the same moment.
-struct Latest {
-    qint64 at = 0;
-    QString superior;  // "" for a null 上级部门编号
-    QStringList tied;  // further superiors of the same start
-};
+// The order asked for, on 职能部门new, closed by the row key: the rows a department's
+// links give it come together.
+QString DepartmentOrderClause(DepartmentOrder order) {
+    switch (order) {
+    case BySerial: return QStringLiteral(" order by 职能部门new.序号,职能部门new.职能部门编号,职能部门new.职能部门ID");
+    case ByDisplayPosition:
+        return QStringLiteral(" order by 职能部门new.显示协调位置,职能部门new.职能部门编号,职能部门new.职能部门ID");
+    case ByCode: return QStringLiteral(" order by 职能部门new.职能部门编号,职能部门new.职能部门ID");
+    case ByCodeLength: break;
+    }
+    return QStringLiteral(" order by len(职能部门new.职能部门编号),职能部门new.职能部门编号,职能部门new.职能部门ID");
+}
 
-QHash<QString, Latest> ReadLatestLinks() {
-    QHash<QString, Latest> latest;
+// The departments joined with their dated links, in the order asked for: a row for each
+// dated link of a department, or one with a null start when it has none.
+QString LatestSuperiorSql(DepartmentOrder order) {
+    return QStringLiteral(
+               "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号,上级部门new.起始日期,"
+               "职能部门new.职能部门ID from 职能部门new"
+               " left join 上级部门new on 上级部门new.职能部门编号 = 职能部门new.职能部门编号 and 上级部门new.起始日期 is not null"
+               " where 职能部门new.终止日期 is null") +
+           DepartmentOrderClause(order);
+}
+
+// One pass over the departments and their links: a department's code and name are taken
+// at its first row, and of its links only the superiors of the latest start so far.
+QList<DepartmentEntry> ReadLatestSuperiors(DepartmentOrder order) {
+    QList<DepartmentEntry> rows;
     Moments moments;
-    Sql::Reader q(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"));
+    Sql::Reader q(LatestSuperiorSql(order));
+    bool any = false;
+    qint64 id = 0;
+    DepartmentEntry department;
+    std::optional<qint64> latest;
+    QString superior;       // "" for a null 上级部门编号
+    QStringList tied;       // further superiors of the same start
+    const auto keep = [&] {
+        if (!latest) {
+            rows.append(std::move(department));  // no dated link: no superior
+            return;
+        }
+        if (tied.isEmpty()) {
+            department.superior = std::move(superior);
+            rows.append(std::move(department));
+            return;
+        }
+        // Links that tie on the latest start give a row each, by superior code (a null
+        // one first), so that the first row of the department is always the same one.
+        std::vector<QByteArray> superiors{superior.toUtf8()};
+        for (const QString& s : std::as_const(tied)) superiors.push_back(s.toUtf8());
+        std::sort(superiors.begin(), superiors.end());
+        for (const QByteArray& s : superiors) {
+            DepartmentEntry tie = department;
+            tie.superior = QString::fromUtf8(s);
+            rows.append(std::move(tie));
+        }
+    };
     while (q.Next()) {
         const Sql::Row row = q.Current();
-        const std::optional<qint64> at = moments.Of(row.Value(2));
+        const qint64 rowId = row.Long(4);
+        if (!any || rowId != id) {
+            if (any) keep();
+            any = true;
+            id = rowId;
+            department = DepartmentEntry{row.Text(0), row.Text(1), QString()};
+            latest.reset();
+            superior.clear();
+            tied.clear();
+        }
+        if (row.IsNull(3)) continue;  // no dated link
+        const std::optional<qint64> at = moments.Of(row.Value(3));
         if (!at) continue;
-        const QString code = row.Text(0);
-        auto it = latest.find(code);
-        if (it == latest.end()) {
-            latest.insert(code, Latest{*at, row.Text(1), {}});
-        } else if (*at > it->at) {
-            *it = Latest{*at, row.Text(1), {}};
-        } else if (*at == it->at) {
-            it->tied << row.Text(1);
+        if (!latest || *at > *latest) {
+            latest = at;
+            superior = row.Text(2);
+            tied.clear();
+        } else if (*at == *latest) {
+            tied << row.Text(2);
         }
     }
-    return latest;
+    if (any) keep();
+    return rows;
 }
 
 // The departments as stored now, read.
 QList<DepartmentEntry> ReadStored(SuperiorRule rule, DepartmentOrder order) {
+    if (rule == LatestSuperior) return ReadLatestSuperiors(order);
     QList<DepartmentEntry> rows;
-    if (rule == LatestSuperior) {
-        // The links first, then the departments: a department stored between the two
-        // reads stands at the top until the next read, and none that was shown vanishes.
-        const QHash<QString, Latest> latest = ReadLatestLinks();
-        Sql::Reader q(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null") +
-                      DepartmentOrderClause(order));
-        rows.reserve(latest.size() + 16);
-        while (q.Next()) {
-            const Sql::Row row = q.Current();
-            DepartmentEntry e;
-            e.code = row.Text(0);
-            e.name = row.Text(1);
-            const auto at = latest.constFind(e.code);
-            if (at == latest.constEnd()) {
-                rows.append(std::move(e));  // no dated link: no superior
-                continue;
-            }
-            if (at->tied.isEmpty()) {
-                e.superior = at->superior;
-                rows.append(std::move(e));
-                continue;
-            }
-            // Links that tie on the latest start give a row each, by superior code (a null
-            // one first), so that the first row of the department is always the same one.
-            std::vector<QByteArray> superiors{at->superior.toUtf8()};
-            for (const QString& s : at->tied) superiors.push_back(s.toUtf8());
-            std::sort(superiors.begin(), superiors.end());
-            for (const QByteArray& s : superiors) {
-                DepartmentEntry tie = e;
-                tie.superior = QString::fromUtf8(s);
-                rows.append(std::move(tie));
-            }
-        }
-        return rows;
-    }
     const QString sql = QStringLiteral(
                             "select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号"
                             " from 职能部门new"

@@ -36,12 +36,13 @@ namespace DeptPostData {
 // excluded codes. Names are as stored (null gives ""); a null superior gives "".
 //
 // Read from the database at each call, never from a copy kept between calls. Under
-// LatestSuperior the superior links and the departments are read plainly (two
-// statements), and each department's latest link is picked here: starts are compared as
-// the moments they name, in whatever form they were stored (the one reader of stored
-// dates); a start that names no date counts as none. Links that tie on the latest start
-// give the department a row each, by superior code (a null superior first); a
-// department without a dated link has no superior. Throws DbError when a read fails.
+// LatestSuperior one statement reads the departments with their dated links, the rows
+// of a department together, and each department's latest link is picked here as the
+// rows go by: starts are compared as the moments they name, in whatever form they were
+// stored (the one reader of stored dates); a start that names no date counts as none.
+// Links that tie on the latest start give the department a row each, by superior code
+// (a null superior first); a department without a dated link has no superior. Throws
+// DbError when the read fails.
 QList<DepartmentEntry> ReadDepartments(SuperiorRule rule, DepartmentOrder order,
                                       const QStringList& excluded = {});
 

@@ -351,22 +351,32 @@ private slots:
         QCOMPARE(Text(&deferred), Text(&whole));
     }
 
-    // The department read is two plain statements (the links, the departments), whatever
-    // the order: no row is looked up per row.
+    // The department read is one statement (the departments with their links), whatever
+    // the order: no row is looked up per row. Departments that tie in the order asked
+    // for, each with several links, and a code stored twice: each department row comes
+    // once with its latest superior (a row each for links that tie), in the order asked.
     void departmentReadLooksUpNoRowPerRow_data() {
         QTest::addColumn<int>("order");
-        QTest::newRow("serial") << int(DeptPostTree::BySerial);
-        QTest::newRow("display position") << int(DeptPostTree::ByDisplayPosition);
-        QTest::newRow("length then code") << int(DeptPostTree::ByCodeLength);
-        QTest::newRow("code") << int(DeptPostTree::ByCode);
+        QTest::addColumn<QString>("rows");
+        const QString byCode = "1>,11>2,12>1,12>2,12>1,12>2,2>";
+        QTest::newRow("serial") << int(DeptPostTree::BySerial) << byCode;
+        QTest::newRow("display position") << int(DeptPostTree::ByDisplayPosition) << byCode;
+        QTest::newRow("length then code") << int(DeptPostTree::ByCodeLength) << "1>,2>,11>2,12>1,12>2,12>1,12>2";
+        QTest::newRow("code") << int(DeptPostTree::ByCode) << byCode;
     }
     void departmentReadLooksUpNoRowPerRow() {
         QFETCH(int, order);
+        QFETCH(QString, rows);
         TestDb db;
-        Org("1 11", "11>1");
+        Org("1 2 11 12 12", "11>1@2020-01-01;11>2@2021-01-01;11>1@2019-6-1;12>2@2019-01-01;12>1@2021/1/1;"
+                            "12>2@2021-01-01 00:00:00;12>1@2020-12-31 23:59:59");
+        Sql::Execute("UPDATE 职能部门new SET 序号 = 5, 显示协调位置 = 5");
         QueryPlans plans;
-        QCOMPARE(DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)).size(), 2);
-        QCOMPARE(plans.Statements().size(), 2);  // the links, then the departments
+        QStringList read;
+        for (const auto& e : DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::DepartmentOrder(order)))
+            read << e.code + '>' + e.superior;
+        QCOMPARE(read.join(','), rows);
+        QCOMPARE(plans.Statements().size(), 1);  // the departments with their links
         QCOMPARE(plans.RowLookups(), QStringList{});
     }
 
@@ -527,17 +537,24 @@ private slots:
     // or missing) it reads as a fresh build with the same options, places each department
     // under a superior shown as its rows allow, keeps the
     // ticks, the open nodes and the selected node on the departments still shown, and
-    // when nothing changed it keeps its very nodes.
+    // when nothing changed it keeps its very nodes. A check tree shown without one set of
+    // departments after another (an employee chosen after another, each read afresh)
+    // reads as a fresh build with those exclusions after each change and after each set
+    // alone, changed in place; its ticks stay when asked to, else none.
     void refreshEqualsAFreshBuild_data() {
         QTest::addColumn<bool>("defer");
         QTest::addColumn<bool>("open");
-        QTest::newRow("whole build, latest superior") << false << false;
-        QTest::newRow("whole build, open superior") << false << true;
-        QTest::newRow("deferred subtrees") << true << false;
+        QTest::addColumn<bool>("exclude");
+        QTest::newRow("whole build, latest superior") << false << false << false;
+        QTest::newRow("whole build, open superior") << false << true << false;
+        QTest::newRow("deferred subtrees") << true << false << false;
+        QTest::newRow("exclusions, open superior") << false << true << true;
+        QTest::newRow("exclusions, latest superior") << false << false << true;
     }
     void refreshEqualsAFreshBuild() {
         QFETCH(bool, defer);
         QFETCH(bool, open);
+        QFETCH(bool, exclude);
         TestDb db;
         Org("1 2 11 12 21 111 112 121 211", "11>1;12>1;21>2;111>11;112>11;121>12;211>21");
         const auto options = [&](DeptPostTree& t) {
@@ -545,12 +562,16 @@ private slots:
             t.options.order = DeptPostTree::ByCode;
             t.options.cleanNames = true;
             t.options.checkBoxes = !defer;
+            t.options.cascadeChecks = exclude;
+            t.options.childImage = 2;
             t.options.deferSubtrees = defer;
         };
         TreeView view;
         DeptPostTree tree(&view);
         options(tree);
-        QVERIFY(tree.Refresh());
+        const auto read = [&] { return DeptPostData::ReadDepartments(tree.options.superiorRule, tree.options.order); };
+        if (exclude) QVERIFY(tree.ShowExcluding(read(), {}, false));
+        else QVERIFY(tree.Refresh());
         OtherAdmin other(db);
         QRandomGenerator random(20260105);
         const QStringList forms{"2031-%1-%2", "2031/%1/%2", "2031/%1/%2 10:20:30", "2031-%1-%2T08:00"};
@@ -590,46 +611,61 @@ private slots:
             }
             default: break;  // nothing changed
             }
-            // The user's place in the tree: a tick, an open node, a selected node.
-            QTreeWidgetItem* some = view.MadeNode(DeptPostTree::DepartmentKey(codes[random.bounded(int(codes.size()))]));
-            if (some && !defer) view.SetChecked(some, !TreeView::Checked(some));
-            if (some) some->setExpanded(true);
-            if (some) view.SelectNode(some);
-            QStringList ticked, opened;
-            for (QTreeWidgetItemIterator it(&view); *it; ++it) {
-                if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
-                if ((*it)->isExpanded()) opened << TreeView::Key(*it);
-            }
-            const QString selected = TreeView::Key(view.SelectedItem());
-            QTreeWidgetItem* first = view.topLevelItemCount() ? view.topLevelItem(0) : nullptr;
-            const bool rebuilt = tree.Refresh();
-            (rebuilt ? changed : kept)++;
-            if (!rebuilt) QCOMPARE(view.topLevelItemCount() ? view.topLevelItem(0) : nullptr, first);
+            // After each change, and in a window that shows exclusions after each set of
+            // them alone, on the same rows.
+            for (int round = 0; round < (exclude ? 2 : 1); ++round) {
+                // The user's place in the tree: a tick, an open node, a selected node.
+                QTreeWidgetItem* some = view.MadeNode(DeptPostTree::DepartmentKey(codes[random.bounded(int(codes.size()))]));
+                if (some && !defer) view.SetChecked(some, !TreeView::Checked(some));
+                if (some) some->setExpanded(true);
+                if (some) view.SelectNode(some);
+                const QString someKey = TreeView::Key(some);
+                QStringList ticked, opened;
+                for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+                    if (TreeView::Checked(*it)) ticked << TreeView::Key(*it);
+                    if ((*it)->isExpanded()) opened << TreeView::Key(*it);
+                }
+                const QString selected = TreeView::Key(view.SelectedItem());
+                QTreeWidgetItem* first = view.topLevelItemCount() ? view.topLevelItem(0) : nullptr;
+                // The departments left out: none, one or two of those stored (a top one, one
+                // in a circle, one ended), or one no row has.
+                QStringList excluded;
+                for (int k = random.bounded(3); exclude && k > 0; --k) excluded << codes[random.bounded(int(codes.size()))];
+                if (exclude && random.bounded(6) == 0) excluded << QStringLiteral("Z");
+                const bool keepTicks = !exclude || random.bounded(2);
+                const bool rebuilt = exclude ? tree.ShowExcluding(read(), excluded, keepTicks) : tree.Refresh();
+                (rebuilt ? changed : kept)++;
+                if (!rebuilt && !exclude) QCOMPARE(view.topLevelItemCount() ? view.topLevelItem(0) : nullptr, first);
+                if (!rebuilt && exclude && view.MadeNode(someKey)) QCOMPARE(view.MadeNode(someKey), some);
 
-            TreeView fresh;
-            DeptPostTree built(&fresh);
-            options(built);
-            QVERIFY(built.LoadDepartments());
-            QCOMPARE(view.Count(), fresh.Count());
-            QStringList all;
-            for (const auto& e : built.Departments()) all << DeptPostTree::DepartmentKey(e.code);
-            for (const QString& key : std::as_const(all))
-                if (fresh.Node(key)) QVERIFY2(view.Node(key), qPrintable(key));  // deferred ones are made
-            QCOMPARE(Text(&view), Text(&fresh));
-            CheckPlacement(built.Departments(), fresh);
-            for (QTreeWidgetItemIterator it(&view); *it; ++it) {
-                const QString key = TreeView::Key(*it);
-                QCOMPARE((*it)->text(0), fresh.Node(key)->text(0));
-                QCOMPARE(TreeView::Checked(*it), ticked.contains(key));
-                if (opened.contains(key)) QVERIFY2((*it)->isExpanded(), qPrintable(key));
+                TreeView fresh;
+                DeptPostTree built(&fresh);
+                options(built);
+                built.options.excludedDepartments = excluded;
+                QVERIFY(built.LoadDepartments());
+                QCOMPARE(view.Count(), fresh.Count());
+                QStringList all;
+                for (const auto& e : built.Departments()) all << DeptPostTree::DepartmentKey(e.code);
+                for (const QString& key : std::as_const(all))
+                    if (fresh.Node(key)) QVERIFY2(view.Node(key), qPrintable(key));  // deferred ones are made
+                QCOMPARE(Text(&view), Text(&fresh));
+                if (excluded.isEmpty()) CheckPlacement(built.Departments(), fresh);
+                const auto rootPicture = [](const QTreeWidgetItem* n) { return n->icon(0).cacheKey(); };
+                for (QTreeWidgetItemIterator it(&view); *it; ++it) {
+                    const QString key = TreeView::Key(*it);
+                    QCOMPARE((*it)->text(0), fresh.Node(key)->text(0));
+                    QCOMPARE(rootPicture(*it) == rootPicture(view.topLevelItem(0)), rootPicture(fresh.Node(key)) == rootPicture(fresh.topLevelItem(0)));
+                    QCOMPARE(TreeView::Checked(*it), keepTicks && ticked.contains(key));
+                    if (opened.contains(key)) QVERIFY2((*it)->isExpanded(), qPrintable(key));
+                }
+                if (view.Exists(selected)) QCOMPARE(TreeView::Key(view.SelectedItem()), selected);
+                // The tree's own set of ticked nodes (what a save takes) is what the boxes show.
+                QSet<QString> keptTicks, shownTicks;
+                for (const QTreeWidgetItem* node : view.TickedNodes()) keptTicks << TreeView::Key(node);
+                for (QTreeWidgetItemIterator it(&view); *it; ++it)
+                    if (TreeView::Checked(*it)) shownTicks << TreeView::Key(*it);
+                QCOMPARE(keptTicks, shownTicks);
             }
-            if (view.Exists(selected)) QCOMPARE(TreeView::Key(view.SelectedItem()), selected);
-            // The tree's own set of ticked nodes (what a save takes) is what the boxes show.
-            QSet<QString> keptTicks, shownTicks;
-            for (const QTreeWidgetItem* node : view.TickedNodes()) keptTicks << TreeView::Key(node);
-            for (QTreeWidgetItemIterator it(&view); *it; ++it)
-                if (TreeView::Checked(*it)) shownTicks << TreeView::Key(*it);
-            QCOMPARE(keptTicks, shownTicks);
         }
         QVERIFY(changed > 10 && kept > 3);
     }
