@@ -270,6 +270,20 @@ void EmployeeFinder::TogglePicker() {
 
 void EmployeeFinder::ClosePicker() { picture1_->hide(); }
 
+void EmployeeFinder::ReadDepartmentsAgain() {
+    if (!refreshDepartments_ || !picture1_->isVisible()) return;
+    refreshDepartments_();
+    if (highlightedKey_.isEmpty()) return;
+    QTreeWidgetItem* node = treeView1_->Node(highlightedKey_);
+    if (!node) {
+        highlightedKey_.clear();
+        ResetToHeader(grid1_);
+        return;
+    }
+    node->setBackground(0, kPickedDepartment);
+    if (treeView1_->EditedNode() != node) treeView1_->MoveEditedNode(node);
+}
+
 void EmployeeFinder::DepartmentNodeClicked(QTreeWidgetItem* node) {
     if (!node) return;
     const QString code = CodeOf(node->text(0));
@@ -307,6 +321,7 @@ void ReadPickerAtEachOpening(EmployeeFinder* finder, DeptPostTree* tree) {
         finder->DepartmentTree()->ClearNodes();
         tree->LoadDepartments(std::move(departments));
     });
+    finder->RefreshDepartmentsWith([tree] { tree->Refresh(); });
 }
 
 void SetTreeOptions(DeptPostTree* tree) {

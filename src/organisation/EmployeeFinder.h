@@ -81,6 +81,12 @@ public:
     // listed. A DbError it throws is shown in the box and the panel stays closed as it
     // was; the next opening tries again.
     void LoadDepartmentsOnOpening(std::function<void()> load) { loadDepartments_ = std::move(load); }
+    // The screen's way of making them as stored now while the panel stays open.
+    void RefreshDepartmentsWith(std::function<void()> refresh) { refreshDepartments_ = std::move(refresh); }
+    // The window come back to: an open panel's departments are made as stored now. The
+    // department whose employees are listed stays marked; when it is no longer shown, its
+    // employees go from the list. A DbError thrown leaves the panel as it was.
+    void ReadDepartmentsAgain();
 
 signals:
     // A search is about to run (the picker panel is already hidden).
@@ -107,6 +113,7 @@ private:
     QString shownText_;
     QString highlightedKey_;
     std::function<void()> loadDepartments_;  // makes the picker's departments at each opening
+    std::function<void()> refreshDepartments_;  // makes them as stored while the panel is open
     std::function<Shower(const Choice&)> readChoice_;
     std::function<Shower(const QString&)> readDepartment_;
 };

@@ -87,6 +87,8 @@ void frm授权处理项目设置::Form_Load() {
     list2_->clear();
     command1_->setEnabled(true);
     command2_->setEnabled(true);
+    // Coming back from another window shows the picker's departments as stored now.
+    OnReturn([this] { finder_->ReadDepartmentsAgain(); });
 }
 
 // The offer of another department (a department clicked or reached with the keys in the

@@ -87,25 +87,28 @@ void frm授权部门设置::Form_Load() {
     command2_->setEnabled(true);
     // The departments are read before the screen opens: a read that fails keeps it
     // closed, and one box says why.
-    ShowCheckTree(ReadCheckTreeDepartments({}), {}, {});
+    ShowCheckTree(ReadCheckTreeDepartments(), {}, false);
+    // Coming back from another window shows the departments as stored now: the check
+    // tree, its ticks kept on the departments it still shows, and the picker when open.
+    OnReturn([this] {
+        ReadCheckTreeAgain();
+        finder_->ReadDepartmentsAgain();
+    });
 }
 
-// The departments of the check tree as stored now: every active department but the
-// excluded ones (the chosen employee's own).
-QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartments(const QStringList& excluded) const {
-    return DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order, excluded);
+// The departments of the check tree as stored now: every active department.
+QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartments() const {
+    return DeptPostData::ReadDepartments(checkTree_->options.superiorRule, checkTree_->options.order);
 }
 
-// The check tree made anew from the departments read without the excluded ones: the
-// departments below an excluded one stand at the top level with their subtrees. Nothing
-// is ticked but the departments of `ticked` (keys) that it still shows.
+// The check tree showing the departments read but the excluded ones: the departments
+// below an excluded one stand at the top level with their subtrees. Made once and
+// changed in place while the departments read are the same (another employee chosen),
+// made anew when they differ. With keepTicks the departments ticked that it still shows
+// stay ticked; otherwise nothing is ticked.
 void frm授权部门设置::ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded,
-                                   const QStringList& ticked) {
-    treeView2_->ClearNodes();
-    checkTree_->options.excludedDepartments = excluded;
-    checkTree_->LoadDepartments(std::move(departments));
-    for (const QString& key : ticked)
-        if (QTreeWidgetItem* node = treeView2_->MadeNode(key)) treeView2_->SetChecked(node, true);
+                                   bool keepTicks) {
+    checkTree_->ShowExcluding(std::move(departments), excluded, keepTicks);
 }
 
 EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder::Choice& choice) {
@@ -113,13 +116,13 @@ EmployeeFinder::Shower frm授权部门设置::ReadEmployee(const EmployeeFinder:
     const QList<AuthorisationData::Department> own = AuthorisationData::OwnDepartments(choice.employeeNo);
     QStringList ownCodes;
     for (const auto& d : own) ownCodes << d.code;
-    // The check tree is the chosen employee's own: made again from the departments as
-    // stored now, every department but the employee's own, nothing ticked. An employee's
-    // grants come only from what was ticked for that employee.
-    QList<DeptPostData::DepartmentEntry> departments = ReadCheckTreeDepartments(ownCodes);
+    // The check tree is the chosen employee's own: the departments as stored now, every
+    // department but the employee's own, nothing ticked. An employee's grants come only
+    // from what was ticked for that employee.
+    QList<DeptPostData::DepartmentEntry> departments = ReadCheckTreeDepartments();
     return [=, this]() mutable {
         ShowGrants(grants);
-        ShowCheckTree(std::move(departments), ownCodes, {});
+        ShowCheckTree(std::move(departments), ownCodes, false);
         ShowOwnDepartments(choice.text, own);
     };
 }
@@ -204,11 +207,7 @@ void frm授权部门设置::Command1_Click() {
 void frm授权部门设置::ReadCheckTreeAgain() {
     QStringList own;
     for (int i = 0; i < list3_->count(); ++i) own << list3_->item(i)->data(Qt::UserRole).toString();
-    QList<DeptPostData::DepartmentEntry> departments = ReadCheckTreeDepartments(own);
-    QStringList ticked;
-    for (const QTreeWidgetItem* node : treeView2_->TickedNodes())
-        if (TreeView::Checked(node)) ticked << TreeView::Key(node);
-    ShowCheckTree(std::move(departments), own, ticked);
+    ShowCheckTree(ReadCheckTreeDepartments(), own, true);
 }
 
 void frm授权部门设置::Command2_Click() {

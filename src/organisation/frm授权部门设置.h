@@ -28,8 +28,8 @@ private:
     EmployeeFinder::Shower ReadEmployee(const EmployeeFinder::Choice& choice);
     void ShowGrants(const QList<AuthorisationData::DepartmentGrant>& grants);
     void ShowOwnDepartments(const QString& employee, const QList<AuthorisationData::Department>& own);
-    QList<DeptPostData::DepartmentEntry> ReadCheckTreeDepartments(const QStringList& excluded) const;
-    void ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded, const QStringList& ticked);
+    QList<DeptPostData::DepartmentEntry> ReadCheckTreeDepartments() const;
+    void ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded, bool keepTicks);
     void ReadCheckTreeAgain();
     // The grants listed again after a grant or revocation.
     void ListGrantsAgain(const QString& employeeNo);
@@ -46,5 +46,5 @@ private:
     QPushButton* command2_;   // 移除 >>
     PanelStatusBar* statusBar1_;
     DeptPostTree* pickerTree_ = nullptr;  // TreeView1, made each time the picker opens
-    DeptPostTree* checkTree_ = nullptr;   // TreeView2, at load and at each rebuild
+    DeptPostTree* checkTree_ = nullptr;   // TreeView2, made at load, changed in place for each employee
 };
