@@ -48,8 +48,6 @@ const QMap<QString, QString> kKeepsACopy = {
     {"frmRole", "the department tree (TreeView2) is kept from the load"},
     {"frmXZ文件默认流转路径设置", "the department tree behind ▼ is kept from its first opening"},
     {"frm合同会签路径详细设置", "the department tree behind ▼ is kept from its first opening"},
-    {"frm授权处理项目设置", "the department tree is kept from the load"},
-    {"frm授权部门设置", "the department check tree (TreeView2) is kept from the load"},
     {"frm文件紧急程度及处理时限设置", "the department tree behind Command7 is kept from its first opening"},
     {"frm签报流程设置", "the department tree is kept from the load"},
     {"frm紧急程度时间段设置", "the department tree (TreeView2) is kept from the load"},
