@@ -370,6 +370,19 @@ inline QList<RowCase> LiveSubjectCases() {
              QCOMPARE(Drive::Messages(), QStringList{"会计科目代号为6602的科目已不存在,请重新选择!"});
              QCOMPARE(StoredConversions(db), before);
          }},
+        {"会计科目转换: the subject picker left open while another renames 6602, asked for again: FP1 stores 6602 by its new name",
+         Conversions, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目转换");
+             Drive::Click(w, "Command5");
+             QVERIFY(SubjectPicker());
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '管理费用' WHERE 科目代号 = '6602'");
+             PickConversionSubject(w, "6602");
+             QCOMPARE(Drive::Text(w, "Text3"), QString("6602 管理费用"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command2");
+             QCOMPARE(db.Value("SELECT 会计科目代号 || ' ' || 会计科目名称 FROM 票据科目转换 WHERE 发票科目代号 = 'FP1'").toString(),
+                      QString("6602 管理费用"));
+         }},
     };
 }
 }

@@ -1789,6 +1789,22 @@ inline void SubjectTreeReadAgain(const TestDb& db, const char* screen, const cha
     Drive::DblClickNode(w, "TreeView1", "$6001");
     QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营收入"));
 }
+// The subject tree left open while another renames 6001 and removes 6002: a double-click
+// on 6002 picks nothing and the tree no longer offers it; one on 6001 picks it by its
+// name as stored now.
+inline void SubjectPickedAsStored(const TestDb& db, const char* screen) {
+    QWidget* w = Drive::Open(QString::fromUtf8(screen));
+    Drive::ClickCell(w, "Grid1", 1, 2);
+    const QString before = Drive::Text(w, "Text2");
+    Drive::Click(w, "Command5");
+    OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '主营收入' WHERE 科目代号 = '6001'");
+    OtherAdmin(db).Exec("DELETE FROM 财务科目 WHERE 科目代号 = '6002'");
+    Drive::DblClickNode(w, "TreeView1", "$6002");
+    QCOMPARE(Drive::Text(w, "Text2"), before);
+    QVERIFY(!Drive::NodeKeys(w, "TreeView1").contains(QStringLiteral("$6002")));
+    Drive::DblClickNode(w, "TreeView1", "$6001");
+    QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("6001 主营收入"));
+}
 }
 
 // A write under a parent another ended or renamed since the window read it, and what a
@@ -1939,5 +1955,20 @@ inline QList<RowCase> ChargesParentCases() {
          [](const TestDb& db) { SubjectTreeReadAgain(db, "frm收费项目设置", "Command5"); }},
         {"押金项目设置: the subject tree opened again after another renamed 6001 shows its new name", Items,
          [](const TestDb& db) { SubjectTreeReadAgain(db, "frm押金项目设置", "Command5"); }},
+        {"收费项目设置: the subject tree left open while another renames 6001 and removes 6002 picks them as stored", ItemsAndSubject,
+         [](const TestDb& db) { SubjectPickedAsStored(db, "frm收费项目设置"); }},
+        {"押金项目设置: the subject tree left open while another renames 6001 and removes 6002 picks them as stored", ItemsAndSubject,
+         [](const TestDb& db) { SubjectPickedAsStored(db, "frm押金项目设置"); }},
+        {"管理处设置: the department picker left open, 01 renamed by another, the window left and come back to: picks the new name",
+         Offices, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm管理处设置");
+             Drive::ClickCell(w, "Grid6", 1, 2);
+             Drive::Click(w, "Command5");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 职能部门名称 = '总公司本部' WHERE 职能部门编号 = '01'");
+             ActivatedAgain(w);
+             QCOMPARE(Drive::NodeTexts(w, "TreeView1"), QStringList{"01 总公司本部"});
+             Drive::DblClickNode(w, "TreeView1", "$01");
+             QCOMPARE(Drive::Text(w, "Text9(6)"), QStringLiteral("01 总公司本部"));
+         }},
     };
 }

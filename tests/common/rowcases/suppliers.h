@@ -912,5 +912,30 @@ inline QList<RowCase> SuppliersRowCases() {
              QCOMPARE(Drive::Messages(), QStringList());
              QCOMPARE(ServedBy(db, "B1"), QStringList{"02"});
          }},
+        {"供应商设置 departments: 维修班 under 工程部 ended while the page is shown; 工程部 ticked: 维修班 not ticked, 工程部 stored",
+         [](const TestDb& db) {
+             Suppliers(db);
+             db.Script("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('02', '工程部');\n"
+                       "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0201', '维修班');\n"
+                       "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0202', '水电班');\n"
+                       "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0201', '02', '2015-01-01');\n"
+                       "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('0202', '02', '2015-01-01');\n");
+         },
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kRegister);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 2);
+             ShowPage(w, 3);
+             auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+             QVERIFY(tree->Node(QStringLiteral("$0201")));
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '0201'");
+             Drive::TickNode(w, "TreeView1", "$02");
+             Drive::Settle();
+             QVERIFY(!tree->Node(QStringLiteral("$0201")));
+             QVERIFY(Ticked(w, "$0202"));
+             Drive::ClearMessages();
+             Drive::Click(w, "Command12");
+             QCOMPARE(Drive::Messages(), QStringList());
+             QCOMPARE(ServedBy(db, "B1"), (QStringList{"02", "0202"}));
+         }},
     };
 }
