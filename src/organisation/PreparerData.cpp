@@ -28,16 +28,24 @@ bool IsPreparer(const QString& postCode) {
 
 namespace {
 const QString kPositions = QStringLiteral("岗位信息new");
-const QString kDepartments = QStringLiteral("职能部门new");
 const QString kPairs = QStringLiteral("报销部门设置");
 
 // The position stored and in use, and its department stored and in use, read in the
 // write's transaction and held to its commit.
 bool PositionInUse(const QString& postCode) {
-    if (!Sql::CodesNotStored(kPositions, QStringLiteral("岗位代号"), {postCode}, Sql::Holding::LiveRow).isEmpty()) return false;
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {postCode}, Sql::Holding::LiveRow).isEmpty())
+        return false;
     const auto dept = Sql::First(QStringLiteral("SELECT 职能部门代号 FROM ") + Sql::Locked(kPositions) + QStringLiteral(" WHERE 岗位代号 = ?"),
                                  {postCode}, [](const Sql::Row& r) { return r.Text(0); });
-    return dept && Sql::CodesNotStored(kDepartments, QStringLiteral("职能部门编号"), {*dept}, Sql::Holding::LiveRow).isEmpty();
+    return dept && Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {*dept}, Sql::Holding::LiveRow).isEmpty();
+}
+
+// The preparer as the window lists it: its name, its department and its flag. Ending it
+// writes only the flag, over these.
+QList<Sql::Field> AsListed(const PreparerShown& preparer) {
+    return {{QStringLiteral("岗位名称"), Sql::As::Text, preparer.postName, {}},
+            {QStringLiteral("职能部门代号"), Sql::As::Text, preparer.deptCode, {}},
+            {QStringLiteral("非本部门制单"), Sql::As::Number, 1, {}}};
 }
 
 // The preparer's departments that the window would list, read held.
@@ -74,9 +82,7 @@ Ended EndPreparer(const PreparerShown& preparer, const QStringList& listed) {
     Sql::Transaction tx;
     if (!IsPreparer(post)) return {EndResult::Gone, {}};
     // The preparer as the window lists it: its name and department.
-    const QList<Sql::Field> shown = {{QStringLiteral("岗位名称"), Sql::As::Text, preparer.postName, {}},
-                                     {QStringLiteral("职能部门代号"), Sql::As::Text, preparer.deptCode, {}},
-                                     {QStringLiteral("非本部门制单"), Sql::As::Number, 1, {}}};
+    const QList<Sql::Field> shown = AsListed(preparer);
     switch (Sql::HeldAsRead(kPositions, QStringLiteral("岗位代号 = ?"), {post}, shown)) {
     case Sql::Update::Saved: break;
     case Sql::Update::Gone: return {EndResult::Gone, {}};
@@ -110,9 +116,9 @@ AddResult AddDepartment(const QString& postCode, const QString& deptCode) {
     // department at the same moment waits and finds it.
     Sql::Transaction tx;
     if (!IsPreparer(postCode)) return AddResult::PreparerGone;
-    if (!Sql::CodesNotStored(kPositions, QStringLiteral("岗位代号"), {postCode}, Sql::Holding::LiveRow).isEmpty())
+    if (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), {postCode}, Sql::Holding::LiveRow).isEmpty())
         return AddResult::PositionEnded;
-    if (!Sql::CodesNotStored(kDepartments, QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow).isEmpty())
+    if (!Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), {deptCode}, Sql::Holding::LiveRow).isEmpty())
         return AddResult::DepartmentGone;
     if (Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(kPairs) + QStringLiteral(" WHERE 岗位编号 = ? AND 部门编号 = ?"),
                     {postCode, deptCode}))

@@ -763,8 +763,6 @@ const Open kNotYetGuarded[] = {
     {"src/documents/DocumentKindData.cpp", "SetCustomDocuments", "UPDATE SystemSetup SET Value = ? WHERE C"},
     {"src/invoicing/InvoicingItemData.cpp", "ApplyToOffices", "DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN ("},
     {"src/organisation/PostCategoryData.cpp", "AddPostCategory", "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称, 备注, 部门"},
-    {"src/organisation/PreparerData.cpp", "EndPreparer", "UPDATE 岗位信息new (Sql::UpdateAsRead)"},
-    {"src/organisation/PreparerData.cpp", "AddDepartment", "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ("},
     {"src/organisation/cmdlYGDA.cpp", "InsertGZJL", "UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公"},
     {"src/organisation/cmdlYGDA.cpp", "DeleteGZJL", "UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '',"},
     {"src/organisation/cmdlYGDA.cpp", "InsertJYJL", "UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专"},

@@ -449,7 +449,42 @@ private slots:
         QTest::newRow("position 12 renamed") << "UPDATE 岗位信息new SET 岗位名称 = '主办会计' WHERE 岗位代号 = '12'"
                                              << int(PreparerData::MakeResult::Made) << int(PreparerData::EndResult::ChangedMeanwhile)
                                              << QStringList{"007", "9"};
+        QTest::newRow("position 12 moved to 007") << "UPDATE 岗位信息new SET 职能部门代号 = '007' WHERE 岗位代号 = '12'"
+                                                  << int(PreparerData::MakeResult::Made)
+                                                  << int(PreparerData::EndResult::ChangedMeanwhile) << QStringList{"007", "9"};
+        QTest::newRow("position 12 stored again with blanks after its name and department")
+            << "UPDATE 岗位信息new SET 岗位名称 = '会计  ', 职能部门代号 = '2 ' WHERE 岗位代号 = '12'" << int(PreparerData::MakeResult::Made)
+            << int(PreparerData::EndResult::Ended) << QStringList{};
+        QTest::newRow("its own department 2 ended: the preparer still ends")
+            << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '2'" << int(PreparerData::MakeResult::Made)
+            << int(PreparerData::EndResult::Ended) << QStringList{};
     }
+    // Department 2 added to preparer 12 after another's change: only a department stored and
+    // in use goes under a preparer in use, once.
+    void addDepartmentOverWhatIsStored_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QStringList>("pairs");  // 12's departments after
+        using R = PreparerData::AddResult;
+        QTest::newRow("nothing changed") << QString() << int(R::Added) << QStringList{"007", "2", "9"};
+        QTest::newRow("department 2 ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '2'"
+                                            << int(R::DepartmentGone) << QStringList{"007", "9"};
+        QTest::newRow("department 2 deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = '2'" << int(R::DepartmentGone)
+                                              << QStringList{"007", "9"};
+        QTest::newRow("position 12 ended") << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = '12'"
+                                           << int(R::PositionEnded) << QStringList{"007", "9"};
+        QTest::newRow("department 2 added by another") << "INSERT INTO 报销部门设置 (岗位编号, 部门编号) VALUES ('12', '2')"
+                                                       << int(R::AlreadyThere) << QStringList{"007", "2", "9"};
+    }
+    void addDepartmentOverWhatIsStored() {
+        QFETCH(QString, other);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        if (!other.isEmpty()) OtherAdmin(fx.db).Script(other);
+        QTEST(int(PreparerData::AddDepartment("12", "2")), "added");
+        QTEST(PairsOf(fx.db, "12"), "pairs");
+    }
+
     void makeAndEndOverWhatIsStored() {
         QFETCH(QString, other);
         QFETCH(int, made);
