@@ -361,6 +361,23 @@ inline QList<RowCase> OrganisationRowCases() {
              QCOMPARE(Drive::Messages().size(), 1);
              QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 管理处代号"), QStringList{"1002|GL02"});
          }},
+        {"授权处理项目设置: 1001 chosen, GL02 ticked, 添加; 1002 chosen from the search list, GL04 ticked, 添加: 1002 is granted "
+         "GL04 alone, the offer of 1002's department shown with nothing ticked",
+         LoadAuthFixture, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm授权处理项目设置");
+             ChooseEmployee(w, "1001", "1001");
+             TickLine(w, "List1", "GL02");
+             Drive::Click(w, "Command1");
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 工号, 管理处代号"), QStringList{"1001|GL02"});
+             ChooseEmployee(w, "1002", "1002");
+             QCOMPARE(Drive::Items(w, "List1"), (QStringList{"GL02 二号项目", "GL04 四号项目", "GL10 十号项目"}));
+             QCOMPARE(Drive::Checked(w, "List1"), QStringList{});
+             TickLine(w, "List1", "GL04");
+             Drive::Click(w, "Command1");
+             QCOMPARE(JoinedRows(db, "SELECT 工号, 管理处代号 FROM 授权小区 ORDER BY 工号, 管理处代号"),
+                      (QStringList{"1001|GL02", "1002|GL04"}));
+             QCOMPARE(Drive::Items(w, "List2"), QStringList{"GL04 四号项目"});
+         }},
         {"授权部门设置: 财务部 and 客服部 ticked, employee 1002 chosen: the tree made again for 1002 with nothing ticked; 添加 grants "
          "only what is then ticked for 1002", LoadAuthFixture,
          [](const TestDb& db) {
