@@ -101,9 +101,24 @@ QList<Sql::Field> Fields(const Subject& read, const Subject& now) {
 }
 }
 
-Sql::Update UpdateSubject(const Subject& read, const Subject& now) {
-    return Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {read.code}, Fields(read, now),
-                              {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), StampNow()}});
+UpdateResult UpdateSubject(const Subject& read, const Subject& now) {
+    Sql::Transaction tx;
+    // A parent the user put the subject under anew is stored and in use, held until the
+    // update commits, as for a new subject; the parent it keeps is not looked at.
+    if (!Sql::Same(Sql::As::Text, read.parent, now.parent) && !now.parent.isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("财务科目"), QStringLiteral("科目代号"), {now.parent}, Sql::Holding::LiveRow).isEmpty())
+        return UpdateResult::ParentGone;
+    const Sql::Update updated =
+        Sql::UpdateChanged(QStringLiteral("财务科目"), QStringLiteral("科目代号 = ?"), {read.code}, Fields(read, now),
+                           {{QStringLiteral("CzyDH"), CurrentUserNo}, {QStringLiteral("Updatedate"), StampNow()}});
+    tx.Commit();  // written only when Saved
+    switch (updated) {
+    case Sql::Update::Saved: return UpdateResult::Saved;
+    case Sql::Update::Unchanged: return UpdateResult::Unchanged;
+    case Sql::Update::ChangedMeanwhile: return UpdateResult::ChangedMeanwhile;
+    case Sql::Update::Gone: break;
+    }
+    return UpdateResult::Gone;
 }
 
 DeleteResult DeleteSubject(const Subject& read) {

@@ -67,8 +67,10 @@ AddResult AddSubject(const Subject& s);
 // now: only the fields the user changed among name, parent, flags, remark and expense
 // category (empty gives Null) are written, with the audit stamp; the code itself is never
 // changed (its children refer to it). A changed field that another changed meanwhile
-// refuses the save; a subject no longer stored is Gone.
-Sql::Update UpdateSubject(const Subject& read, const Subject& now);
+// refuses the save; a subject no longer stored is Gone. A parent given anew must be stored
+// and in use, checked with the write (ParentGone, nothing written).
+enum class UpdateResult { Saved, Unchanged, ChangedMeanwhile, Gone, ParentGone };
+UpdateResult UpdateSubject(const Subject& read, const Subject& now);
 
 enum class DeleteResult { Deleted, HasChildren, NotFound };
 // Deletes the subject the window read (`read`, found by its code) when no subject names it

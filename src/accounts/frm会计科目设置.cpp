@@ -399,14 +399,20 @@ void frm会计科目设置::SaveEdit(const QString& code) {
     now.category = panelSaved && category_->text() != categoryShown_ ? category_->text() : read_->category;
     // Only what the boxes changed is written, over the subject as it was read.
     switch (AccountsData::UpdateSubject(*read_, now)) {
-    case Sql::Update::ChangedMeanwhile:
+    case AccountsData::UpdateResult::ChangedMeanwhile:
         // Nothing written; the boxes keep what was typed (a click on the subject reads it
         // as another left it).
         SayChangedMeanwhile();
         return;
-    case Sql::Update::Gone: SubjectGone(code); return;
-    case Sql::Update::Saved:
-    case Sql::Update::Unchanged: break;
+    case AccountsData::UpdateResult::Gone: SubjectGone(code); return;
+    case AccountsData::UpdateResult::ParentGone:
+        // The parent given was removed or ended by another console: nothing is written,
+        // the chart is read again and the boxes keep what was typed.
+        MsgBox(QStringLiteral("上级") + GoneText(now.parent), vbInformation);
+        LoadSubjectTree();
+        return;
+    case AccountsData::UpdateResult::Saved:
+    case AccountsData::UpdateResult::Unchanged: break;
     }
     read_ = now;
     if (panelSaved) categoryShown_ = now.category;

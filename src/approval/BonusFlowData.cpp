@@ -277,8 +277,20 @@ StepResult DeleteStep(const QString& flowCode, const Step& read) {
     return StepResult::Saved;
 }
 
-StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId, bool up) {
+StepResult SwapSteps(const QString& flowCode, const Step& read, qint64 otherId, bool up) {
+    const qint64 stepId = read.id;
     Sql::Transaction tx;
+    // The step moved is the one the window shows, as read: one another re-pointed or took
+    // out of the flow meanwhile is not moved. Its number is the order's, checked below.
+    switch (Sql::HeldAsRead(QStringLiteral("奖金类审批流程详细"), QStringLiteral("ID = ?"), {stepId},
+                            {{QStringLiteral("编号"), Sql::As::Text, flowCode, flowCode},
+                             {QStringLiteral("部门"), Sql::As::Text, read.department, read.department},
+                             {QStringLiteral("岗位"), Sql::As::Text, read.position, read.position}})) {
+    case Sql::Update::Gone: return StepResult::NotFound;
+    case Sql::Update::ChangedMeanwhile: return StepResult::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     struct Stored {
         qint64 id;
         int number;

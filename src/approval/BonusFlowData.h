@@ -110,10 +110,11 @@ StepResult UpdateStep(const Step& read, const QString& department, const QString
 // NotFound when it is no longer stored; ChangedMeanwhile (nothing deleted) when another
 // changed it meanwhile.
 StepResult DeleteStep(const QString& flowCode, const Step& read);
-// Moves a step one place up or down past otherId, the step the window lists next to it,
-// then numbers all steps of the flow 1 … n in their stored order. NotFound when either
-// step is not in the flow; ChangedMeanwhile (nothing written) when otherId is no longer
-// the listed step next to it on that side as stored (another moved one of them, or put a
-// step between them).
-StepResult SwapSteps(const QString& flowCode, qint64 stepId, qint64 otherId, bool up);
+// Moves the step the window read (`read`: its department and position as listed) one
+// place up or down past otherId, the step the window lists next to it, then numbers all
+// steps of the flow 1 … n in their stored order. NotFound when either step is not in the
+// flow; ChangedMeanwhile (nothing written) when another re-pointed the step meanwhile, or
+// otherId is no longer the listed step next to it on that side as stored (another moved
+// one of them, or put a step between them).
+StepResult SwapSteps(const QString& flowCode, const Step& read, qint64 otherId, bool up);
 }

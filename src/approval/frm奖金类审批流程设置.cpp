@@ -651,7 +651,12 @@ void frm奖金类审批流程设置::MoveStep(bool up) {
     // The moved step is shown again as stored: its typed boxes go only when agreed.
     if (!EditedRecord::Of(grid2_)->MayDrop()) return;
     const qint64 moved = selectedStep_;
-    const StepResult result = SwapSteps(currentFlow_, moved, StepId(other), up);
+    // The step as listed: one another re-pointed meanwhile is not moved.
+    Step read;
+    read.id = moved;
+    for (const Step& s : stepsRead_)
+        if (s.id == moved) read = s;
+    const StepResult result = SwapSteps(currentFlow_, read, StepId(other), up);
     if (result == StepResult::ChangedMeanwhile || result == StepResult::NotFound) {
         // Nothing moved: another moved or removed one of the two meanwhile. Said, and the
         // flow's steps are read again as they are now, the step shown as stored.

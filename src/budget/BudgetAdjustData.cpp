@@ -36,9 +36,10 @@ bool RouteStored(const QString& routeCode) {
 
 Added AddRoute(const QString& systemCode, const RouteInput& in) {
     Sql::Transaction tx;
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) +
-                         QStringLiteral(" WHERE 体系编号 = ?"),
-                     {systemCode}))
+    // The system is stored, held until the save commits. The first tab lists ended systems
+    // too (显示所有体系) and every tab works on the one selected, so a system stored, ended
+    // or not, takes the route.
+    if (!Sql::CodesNotStored(QStringLiteral("预算体系索引"), QStringLiteral("体系编号"), {systemCode}, Sql::Holding::AnyRow).isEmpty())
         return {SaveResult::NotFound, 0};
     if (RouteStored(in.code)) return {SaveResult::CodeTaken, 0};
     const qint64 id = Sql::InsertGetId(

@@ -120,6 +120,11 @@ void Frm预算计划体系设置::Command17_Click() {
         Check1_Click();
         Find<QLineEdit>(T1(6))->setFocus();
         return;
+    case BudgetCopyData::CopyResult::CategoryGone:
+        MsgBox(QStringLiteral("所选部门类别已不存在，请重新选择！"), vbInformation, QStringLiteral("系统提示"));
+        Check1_Click();
+        Find<QWidget>("Combo13")->setFocus();
+        return;
     }
 
     // Copied: only now does the screen change (a copy that failed leaves the panel

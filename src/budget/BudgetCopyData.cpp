@@ -39,6 +39,14 @@ Copied CopySystem(qint64 sourceId, const NewSystem& in) {
         out.result = CopyResult::NameTaken;
         return out;
     }
+    // The new system's department category is stored, held until the copy commits; the
+    // panel's box lists every category, ended ones too, so a category stored is taken.
+    if (!in.categoryCode.trimmed().isEmpty() &&
+        !Sql::CodesNotStored(QStringLiteral("职能部门类别"), QStringLiteral("部门类别代号"), {in.categoryCode}, Sql::Holding::AnyRow)
+             .isEmpty()) {
+        out.result = CopyResult::CategoryGone;
+        return out;
+    }
     const QString stamp = Sql::AuditNow();
 
     out.parallel = *parallel;

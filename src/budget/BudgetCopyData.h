@@ -25,9 +25,10 @@ struct NewSystem {
     QString start;
 };
 
-// Copied; nothing written when the source no longer exists, or another took the new
-// code or name by the time the copy runs (decided inside the copy's transaction).
-enum class CopyResult { Copied, SourceGone, CodeTaken, NameTaken };
+// Copied; nothing written when the source no longer exists, another took the new code or
+// name, or the category given is no longer stored, by the time the copy runs (decided
+// inside the copy's transaction).
+enum class CopyResult { Copied, SourceGone, CodeTaken, NameTaken, CategoryGone };
 
 struct Copied {
     CopyResult result = CopyResult::Copied;

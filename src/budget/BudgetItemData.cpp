@@ -231,7 +231,10 @@ QList<Item> LoadItems(qint64 systemId, qint64 itemId) {
 Inserted InsertItem(qint64 systemId, const ItemInput& in, const QList<qint64>& read, const QList<qint64>& order) {
     Sql::Transaction tx;
     Inserted out;
-    if (!BudgetSystemData::HoldSystem(systemId)) {
+    // The system's row first (the lock order). The first tab lists ended systems too and
+    // every tab works on the one selected, so a system stored, ended or not, takes the item.
+    if (!Sql::CodesNotStored(QStringLiteral("预算体系索引"), QStringLiteral("ID"), {QString::number(systemId)}, Sql::Holding::AnyRow)
+             .isEmpty()) {
         tx.Commit();  // nothing written
         out.systemGone = true;
         return out;
@@ -331,7 +334,10 @@ FormulaSave SaveFormula(qint64 itemId, const QString& read, const QString& formu
     FormulaSave out;
     Sql::Transaction tx;
     const std::optional<qint64> systemId = HoldItemAndSystem(itemId);
-    if (!systemId) {
+    // The formula tab lists the items in use: one another ended meanwhile takes no formula.
+    if (!systemId ||
+        !Sql::CodesNotStored(QStringLiteral("预算体系明细表"), QStringLiteral("ID"), {QString::number(itemId)}, Sql::Holding::LiveRow)
+             .isEmpty()) {
         out.result = SaveResult::NotFound;
         return out;
     }

@@ -36,9 +36,11 @@ Appended AppendStep(qint64 systemId, const QString& deptCode, const QString& pos
     Sql::Transaction tx;
     Appended out;
     // The system and the last step as stored, both held until this save commits: another
-    // console adding a step at the same moment waits and numbers after this one.
-    if (!Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
-                     {systemId})) {
+    // console adding a step at the same moment waits and numbers after this one. The first
+    // tab lists ended systems too (显示所有体系) and every tab works on the one selected, so
+    // a system stored, ended or not, takes the step.
+    if (!Sql::CodesNotStored(QStringLiteral("预算体系索引"), QStringLiteral("ID"), {QString::number(systemId)}, Sql::Holding::AnyRow)
+             .isEmpty()) {
         out.outcome = Appended::SystemGone;
         return out;
     }

@@ -43,16 +43,24 @@ struct StepInput {
     QString postCode;
     QString note;
 };
-// Adds a step and returns its key.
+// Adds a step and returns its key; 0, nothing written, when the system, the department
+// or the position is no longer stored (an ended one is), checked in the insert's own
+// transaction.
 qint64 InsertStep(qint64 systemId, const StepInput& in);
-enum class SaveResult { Saved, NotFound };
-// Rewrites a step (its start date becomes today).
-SaveResult UpdateStep(qint64 id, const StepInput& in);
-void DeleteStep(qint64 id);
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile, ParentGone };
+// Writes what changed from the step as read (`read`) to `in` (its start date becomes
+// today): a field another changed meanwhile that is changed here too refuses it
+// (ChangedMeanwhile), a step gone is NotFound, a department or position given anew that
+// is no longer stored is ParentGone; nothing written then.
+SaveResult UpdateStep(const Step& read, const StepInput& in);
+// Deletes the step as read: NotFound when gone, ChangedMeanwhile (nothing deleted) when
+// another changed it meanwhile.
+SaveResult DeleteStep(const Step& read);
 
 // Moves step id, numbered number, one place up or down and gives its neighbour
-// nextId the number it had; each row changes only while it still carries the number
-// expected of it. One transaction.
+// nextId the number it had. Nothing changes when the step no longer carries that number;
+// the neighbour changes only while it still carries the number expected of it. One
+// transaction.
 void SwapSteps(int number, qint64 id, qint64 nextId, bool up);
 
 }

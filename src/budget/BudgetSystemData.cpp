@@ -98,10 +98,21 @@ bool NameTaken(const QString& name, qint64 exceptId) {
                        {name, exceptId});
 }
 
+namespace {
+// The department category given is stored, held until the save commits. The category box
+// lists every category, ended ones too, so a category stored, ended or not, is taken; no
+// category given names none.
+bool CategoryGone(const QString& code) {
+    return !code.trimmed().isEmpty() &&
+           !Sql::CodesNotStored(QStringLiteral("职能部门类别"), QStringLiteral("部门类别代号"), {code}, Sql::Holding::AnyRow).isEmpty();
+}
+}
+
 Inserted InsertSystem(const SystemInput& in) {
     Sql::Transaction tx;
     if (CodeTaken(in.code, 0)) return {SaveResult::CodeTaken, 0};
     if (NameTaken(in.name, 0)) return {SaveResult::NameTaken, 0};
+    if (CategoryGone(in.categoryCode)) return {SaveResult::CategoryGone, 0};
     const qint64 id = Sql::InsertGetId(QStringLiteral("INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部门类别代号, 预算类型,"
                                            " 预算控制, 备注, 起始日期, updatedate, CzyDH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             Values(in), QStringLiteral("ID"));
@@ -115,6 +126,10 @@ SystemInput AsRead(const BudgetSystem& s) {
 
 SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& now) {
     Sql::Transaction tx;
+    // The system is stored, held until the save commits; the list shows ended systems too
+    // (显示所有体系), and one of them is edited as any other.
+    if (!Sql::CodesNotStored(QStringLiteral("预算体系索引"), QStringLiteral("ID"), {QString::number(id)}, Sql::Holding::AnyRow).isEmpty())
+        return SaveResult::NotFound;
     const std::optional<QString> oldCode =
         Sql::First(QStringLiteral("SELECT 体系编号 FROM ") + Sql::Locked(QStringLiteral("预算体系索引")) + QStringLiteral(" WHERE ID = ?"),
                    {id}, [](const Sql::Row& r) { return r.Text(0); });
@@ -122,6 +137,9 @@ SaveResult UpdateSystem(qint64 id, const SystemInput& read, const SystemInput& n
     // A code or name the user changed is checked against what is stored now.
     if (read.code.trimmed() != now.code.trimmed() && CodeTaken(now.code, id)) return SaveResult::CodeTaken;
     if (read.name.trimmed() != now.name.trimmed() && NameTaken(now.name, id)) return SaveResult::NameTaken;
+    // A category the user chose anew is stored; the one the system keeps is not looked at.
+    if (!Sql::Same(Sql::As::Text, read.categoryCode, now.categoryCode) && CategoryGone(now.categoryCode))
+        return SaveResult::CategoryGone;
     const auto text = [](const char* column, const QString& was, const QString& is, Sql::As as = Sql::As::Text) {
         return Sql::Field{QString::fromUtf8(column), as, was, is, Sql::TextOrNull(is)};
     };

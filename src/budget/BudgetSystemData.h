@@ -107,7 +107,7 @@ bool CodeTaken(const QString& code, qint64 exceptId);
 bool NameTaken(const QString& name, qint64 exceptId);
 
 
-enum class SaveResult { Saved, NotFound, ChangedMeanwhile, CodeTaken, NameTaken };
+enum class SaveResult { Saved, NotFound, ChangedMeanwhile, CodeTaken, NameTaken, CategoryGone };
 struct Inserted {
     SaveResult result;
     qint64 id = 0;

@@ -91,6 +91,7 @@ bool SaidRefusal(BudgetSystemData::SaveResult result) {
     case BudgetSystemData::SaveResult::ChangedMeanwhile: SayChangedMeanwhile(kBox.title); break;
     case BudgetSystemData::SaveResult::CodeTaken: Refuse(QStringLiteral("体系编号已存在，请重新输入！")); break;
     case BudgetSystemData::SaveResult::NameTaken: Refuse(QStringLiteral("体系名称已存在，请重新输入！")); break;
+    case BudgetSystemData::SaveResult::CategoryGone: Refuse(QStringLiteral("所选部门类别已不存在，请重新选择！")); break;
     }
     return false;
 }

@@ -106,13 +106,17 @@ public:
     using Step = BudgetStepData::Step;
     // The steps of a system (intYSID 0 or less) or that one step, by number.
     std::optional<QList<Step>> GetYSSH(qint64 intID, qint64 intYSID);
-    bool DeleteYSSH(qint64 intYSID);
+    // Deletes the step as read (see BudgetStepData::DeleteStep); true when deleted.
+    bool DeleteYSSH(const Step& read);
     // Whether a step of any system but intYSID carries the number; nothing on failure.
     std::optional<bool> IsExistSHXH(int intNum, qint64 intYSID);
-    // Adds a step; its key, or 0 on failure.
+    // Adds a step; its key, or 0 on failure or when its system, department or position is
+    // no longer stored.
     qint64 InsertYSSH(qint64 intID, int intNum, const QString& strDepName, const QString& strWorkName,
                       const QString& strRemark);
-    bool UpdateYSSH(qint64 intYSID, int intNum, const QString& strDepName, const QString& strWorkName,
+    // Writes what changed from the step as read (see BudgetStepData::UpdateStep); true when
+    // saved.
+    bool UpdateYSSH(const Step& read, int intNum, const QString& strDepName, const QString& strWorkName,
                     const QString& strRemark);
     // Swaps the numbers of step intID (number intXH) and its neighbour intNextID.
     bool UpdateHJXH(int intXH, qint64 intID, qint64 intNextID, bool blnUp);

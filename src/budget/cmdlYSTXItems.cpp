@@ -97,9 +97,11 @@ std::optional<QList<cmdlYSTX::Step>> cmdlYSTX::GetYSSH(qint64 intID, qint64 intY
     return steps;
 }
 
-bool cmdlYSTX::DeleteYSSH(qint64 intYSID) {
-    if (intYSID < 1) return false;
-    return Run([&] { BudgetStepData::DeleteStep(intYSID); });
+bool cmdlYSTX::DeleteYSSH(const Step& read) {
+    if (read.id < 1) return false;
+    auto result = BudgetStepData::SaveResult::NotFound;
+    if (!Run([&] { result = BudgetStepData::DeleteStep(read); })) return false;
+    return result == BudgetStepData::SaveResult::Saved;
 }
 
 std::optional<bool> cmdlYSTX::IsExistSHXH(int intNum, qint64 intYSID) {
@@ -115,10 +117,10 @@ qint64 cmdlYSTX::InsertYSSH(qint64 intID, int intNum, const QString& strDepName,
     return id;
 }
 
-bool cmdlYSTX::UpdateYSSH(qint64 intYSID, int intNum, const QString& strDepName, const QString& strWorkName,
+bool cmdlYSTX::UpdateYSSH(const Step& read, int intNum, const QString& strDepName, const QString& strWorkName,
                           const QString& strRemark) {
     auto result = BudgetStepData::SaveResult::NotFound;
-    if (!Run([&] { result = BudgetStepData::UpdateStep(intYSID, {intNum, strDepName, strWorkName, strRemark}); }))
+    if (!Run([&] { result = BudgetStepData::UpdateStep(read, {intNum, strDepName, strWorkName, strRemark}); }))
         return false;
     return result == BudgetStepData::SaveResult::Saved;
 }

@@ -45,10 +45,6 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
     if (key.trimmed().isEmpty() || !keyValue.isValid() || rows.isEmpty()) return out;
     const QString table = Name(t.table), code = Name(t.codeColumn), keyColumn = Name(t.keyColumn);
     const QString open = t.openRowsOnly ? QStringLiteral(" AND 终止日期 IS NULL") : QString();
-    const QString insert = t.startDateColumn.isEmpty()
-                               ? QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyColumn, code)
-                               : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                                     .arg(table, keyColumn, code, Name(t.startDateColumn));
     Sql::Transaction tx;
     // Rows under a record another removed meanwhile would belong to nothing. The record and
     // the list as read here stay so until the save commits: another console's delete of
@@ -109,6 +105,11 @@ Saved Save(const Table& t, const QString& key, const QList<Pending>& rows, const
             out.ids[i] = p.id;
         }
     }
+    // The new rows, under the record and the codes checked above.
+    const QString insert = t.startDateColumn.isEmpty()
+                               ? QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyColumn, code)
+                               : QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                     .arg(table, keyColumn, code, Name(t.startDateColumn));
     // The rows of a code another stored meanwhile stand for as many of the user's new ones.
     QHash<QString, int> othersAdded;
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) othersAdded[it.key()] = qMax(0, it.value() - read.value(it.key()));

@@ -374,6 +374,21 @@ std::optional<StoredNode> NodeStored(qint64 uniqueId) {
                           " WHERE UniqueID = ?",
                       {uniqueId}, [](const Sql::Row& r) { return StoredNode{r.Text(0), r.Text(1), r.Text(3), r.Text(2).isEmpty()}; });
 }
+
+// Whether the node is still the one the tree read, held until the save commits: its name
+// (and its label, where the window read one) exactly as the tree shows them, and its
+// program (no program stored reads as none). Gone when no node has the key.
+Sql::Update NodeAsRead(qint64 uniqueId, const std::optional<QString>& label, const QString& name, const QString& program) {
+    QList<Sql::Field> shown;
+    if (label) shown.append({QStringLiteral("ApplicationModuleID"), Sql::As::Value, *label, *label});
+    shown.append({QStringLiteral("Name"), Sql::As::Value, name, name});
+    const Sql::Update held = Sql::HeldAsRead(QStringLiteral("ApplicationModule"), QStringLiteral("UniqueID = ?"), {uniqueId}, shown);
+    if (held != Sql::Update::Saved) return held;
+    // The program told apart exactly too, as the tree shows it.
+    const std::optional<StoredNode> node = NodeStored(uniqueId);
+    if (!node) return Sql::Update::Gone;
+    return node->program == program ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+}
 }
 
 UnderGroup SaveGroupPrivilege(const QString& groupId, qint64 nodeId, const QString& formName, const QString& program, bool granted) {
@@ -382,8 +397,7 @@ UnderGroup SaveGroupPrivilege(const QString& groupId, qint64 nodeId, const QStri
     // The node ticked, as the tree read it, held until the save commits: no grant is written
     // for a node another deleted (or renamed, or moved to another program) meanwhile, and
     // another's delete of it waits for this save, then takes its grants along.
-    const std::optional<StoredNode> node = NodeStored(nodeId);
-    if (!node || node->name != formName || node->program != program) return UnderGroup::NodeGone;
+    if (NodeAsRead(nodeId, std::nullopt, formName, program) != Sql::Update::Saved) return UnderGroup::NodeGone;
     // The item's grant row as stored now, held until the save commits: two consoles
     // granting the same item at once write one row, the second over the first's.
     const bool stored = Sql::Exists("SELECT 1 FROM " + Sql::Locked("GroupPrivilege") + " WHERE GroupID = ? AND Memo = ? AND FormName = ?",
@@ -425,9 +439,14 @@ NodeChange RenameModuleNode(qint64 uniqueId, const QString& oldLabel, const QStr
     // The node as the window read it, compared exactly, and the labels as stored now, all
     // within the rename: renamed or moved by another meanwhile, or deleted, its children
     // and grants are not touched.
+    switch (NodeAsRead(uniqueId, oldLabel, oldName, program)) {
+    case Sql::Update::Gone: return NodeChange::Gone;
+    case Sql::Update::ChangedMeanwhile: return NodeChange::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     const std::optional<StoredNode> node = NodeStored(uniqueId);
     if (!node) return NodeChange::Gone;
-    if (node->label != oldLabel || node->name != oldName || node->program != program) return NodeChange::ChangedMeanwhile;
     if (LabelTaken(newText, node->isModule ? std::nullopt : std::optional(node->program), uniqueId)) return NodeChange::LabelTaken;
     Sql::Execute("UPDATE ApplicationModule SET Name = ?, ApplicationModuleID = ? WHERE UniqueID = ?", {newText, newText, uniqueId});
     Sql::Execute("UPDATE ApplicationModule SET SuperiorModuleID = ? WHERE SuperiorModuleID = ? AND COALESCE(Memo, '') = ?",
@@ -471,9 +490,14 @@ NodeChange DeleteModuleNode(qint64 uniqueId, const QString& name, const QString&
     Sql::Transaction tx;
     // Only the node as the window read it: renamed or moved by another meanwhile, nothing
     // is deleted.
+    switch (NodeAsRead(uniqueId, std::nullopt, name, program)) {
+    case Sql::Update::Gone: return NodeChange::Gone;
+    case Sql::Update::ChangedMeanwhile: return NodeChange::ChangedMeanwhile;
+    case Sql::Update::Saved:
+    case Sql::Update::Unchanged: break;
+    }
     const std::optional<StoredNode> node = NodeStored(uniqueId);
     if (!node) return NodeChange::Gone;
-    if (node->name != name || node->program != program) return NodeChange::ChangedMeanwhile;
     // A menu item hangs under the first node of its program whose name is its superior:
     // the node keeps its items unless another node of its name and program would take them.
     if (StoredExactly(QStringLiteral("SuperiorModuleID"), node->name, node->program, uniqueId) &&

@@ -81,27 +81,42 @@ bool CodeTaken(const QString& code) {
                        {code});
 }
 
-std::optional<qint64> InsertSupplier(const SupplierInput& in) {
+namespace {
+// The category chosen is stored, held until the save commits: another's rename of it (its
+// suppliers follow it to the new code) or a category gone leaves no supplier under a code
+// no category holds. No category chosen names none.
+bool CategoryGone(const QString& category) {
+    return !category.isEmpty() &&
+           !Sql::CodesNotStored(QStringLiteral("供方类别"), QStringLiteral("供方类别编号"), {category}).isEmpty();
+}
+}
+
+Added InsertSupplier(const SupplierInput& in) {
     Sql::Transaction tx;
-    if (CodeTaken(in.code)) return std::nullopt;
+    if (CodeTaken(in.code)) return {Added::CodeTaken};
+    if (CategoryGone(in.category)) return {Added::CategoryGone};
     const qint64 id = Sql::InsertGetId(
         QStringLiteral("INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注) VALUES (?, ?, ?, ?, ?, ?)"),
         {in.code, in.name, Sql::TextOrNull(in.category), in.start, Sql::TextOrNull(in.end), Sql::TextOrNull(in.note)},
         QStringLiteral("ID"));
     tx.Commit();
-    return id;
+    return {Added::Saved, id};
 }
 
 SupplierInput AsRead(const Supplier& s) { return {s.code, s.name, s.category, s.start, s.end, s.note}; }
 
-Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now) {
+SupplierSave UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now) {
     // The dates are compared as dates, in whatever form another program stored them: a
     // date typed in another form of the same day is no change, and one another changed to
     // the same day the user typed is already what the user wants. A changed date is
     // written as typed ("yyyy-MM-dd").
     const QString start = DateNow(read.start, now.start);
     const QString end = DateNow(read.end, now.end);
-    return Sql::UpdateChanged(
+    Sql::Transaction tx;
+    // A category the user chose anew is stored; one the supplier keeps is not looked at.
+    if (!Sql::Same(Sql::As::Trimmed, read.category, now.category) && CategoryGone(now.category.trimmed()))
+        return SupplierSave::CategoryGone;
+    const Sql::Update updated = Sql::UpdateChanged(
         QStringLiteral("供方信息"), QStringLiteral("ID = ?"), {id},
         {{QStringLiteral("供应商名称"), Sql::As::Trimmed, read.name, now.name},
          {QStringLiteral("类别"), Sql::As::Trimmed, read.category, now.category, Sql::TextOrNull(now.category)},
@@ -109,6 +124,14 @@ Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierI
          {QStringLiteral("结束日期"), DateAs(read.end), read.end, end, Sql::TextOrNull(end)},
          {QStringLiteral("备注"), Sql::As::Lines, read.note, now.note,
           now.note.isEmpty() ? Sql::NullText() : QVariant(Sql::WithCrLf(now.note))}});
+    tx.Commit();  // written only when Saved
+    switch (updated) {
+    case Sql::Update::Saved: return SupplierSave::Saved;
+    case Sql::Update::Unchanged: return SupplierSave::Unchanged;
+    case Sql::Update::ChangedMeanwhile: return SupplierSave::ChangedMeanwhile;
+    case Sql::Update::Gone: break;
+    }
+    return SupplierSave::Gone;
 }
 
 Sql::Update TerminateSupplier(qint64 id, const SupplierInput& read, const QString& today) {

@@ -70,17 +70,24 @@ struct SupplierInput {
 std::optional<Supplier> LoadSupplier(qint64 id);
 // True when any supplier, terminated ones included, has this code.
 bool CodeTaken(const QString& code);
-// Inserts a supplier and returns its ID; nothing (nothing written) when a supplier with
-// that code is stored by then, which the insert's own transaction checks.
-std::optional<qint64> InsertSupplier(const SupplierInput& in);
+// Inserts a supplier and returns its ID; nothing written when a supplier with that code
+// is stored by then (CodeTaken), or the category chosen is no longer stored (CategoryGone,
+// another renamed or removed it), which the insert's own transaction checks.
+struct Added {
+    enum Outcome { Saved, CodeTaken, CategoryGone } outcome = Saved;
+    qint64 id = 0;
+};
+Added InsertSupplier(const SupplierInput& in);
 // The fields of a supplier as the window read them (a row of the list).
 SupplierInput AsRead(const Supplier& s);
 // Writes the fields of the supplier that the user changed from what the window read
 // (`read`) to what the boxes hold (`now`): name, category, dates and note, never the
 // code. A date typed in another form of the same day is no change. A field another
 // changed meanwhile that the user changed too refuses the save (nothing written); a
-// supplier no longer stored is Gone.
-Sql::Update UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now);
+// supplier no longer stored is Gone. A category chosen anew must be stored, checked with
+// the write (CategoryGone, nothing written).
+enum class SupplierSave { Saved, Unchanged, ChangedMeanwhile, Gone, CategoryGone };
+SupplierSave UpdateSupplier(qint64 id, const SupplierInput& read, const SupplierInput& now);
 // Gives the supplier today as its end date, over the supplier as the window read it
 // (`read`: code, name, category, dates and note); refused (nothing written) when another
 // changed any of them meanwhile, Gone when the supplier is no longer stored.

@@ -393,6 +393,19 @@ void frm供应商设置::SupplierGone() {
     ReloadSupplierList();
 }
 
+// The category chosen is no longer stored (another renamed or removed it): nothing was
+// written; said, and the categories read again, with none chosen. The rest typed stays.
+void frm供应商设置::CategoryGone() {
+    MsgBox(QStringLiteral("所选供方类别已不存在，请重新选择！"), vbInformation);
+    const QList<SupplierData::CategoryEntry> categories = SupplierData::LoadCategoryEntries();
+    EditedRecord::Of(grid_)->UserChanges(category_, [&] {
+        category_->clear();
+        for (const SupplierData::CategoryEntry& c : categories) category_->addItem(CodeName(c.code, c.name));
+        category_->setCurrentIndex(-1);
+    });
+    category_->setFocus();
+}
+
 void frm供应商设置::WidenColumns(FlexGrid* grid, int row, int fromCol, int toCol) {
     WidestTexts widest(font(), toCol + 1);
     for (int c = fromCol; c <= toCol; ++c) widest.Offer(c, grid->TextMatrix(row, c));
@@ -563,9 +576,10 @@ void frm供应商设置::Command3_Click() {
     const bool inserted = addMode_.On();
     if (inserted) {
         // The code is checked again by the insert itself: another may have stored it since.
-        const std::optional<qint64> added = SupplierData::InsertSupplier(in);
-        if (!added) return refuse(QStringLiteral("供应商编号已存在，请重新输入！"), code_);
-        const qint64 id = *added;
+        const SupplierData::Added added = SupplierData::InsertSupplier(in);
+        if (added.outcome == SupplierData::Added::CodeTaken) return refuse(QStringLiteral("供应商编号已存在，请重新输入！"), code_);
+        if (added.outcome == SupplierData::Added::CategoryGone) return CategoryGone();
+        const qint64 id = added.id;
         listed_.insert(id, {id, in.code, in.name, in.category, QString(), in.start, in.end, in.note});
         row = grid_->Rows();
         grid_->setRows(row + 1);
@@ -592,10 +606,11 @@ void frm供应商设置::Command3_Click() {
         // A category the list holds no entry for stays as stored.
         if (category_->currentIndex() < 0) now.category = read.category;
         switch (SupplierData::UpdateSupplier(id, read, now)) {
-        case Sql::Update::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
-        case Sql::Update::Gone: SupplierGone(); return;
-        case Sql::Update::Saved:
-        case Sql::Update::Unchanged: break;
+        case SupplierData::SupplierSave::ChangedMeanwhile: SayChangedMeanwhile(QString()); return;
+        case SupplierData::SupplierSave::Gone: SupplierGone(); return;
+        case SupplierData::SupplierSave::CategoryGone: CategoryGone(); return;
+        case SupplierData::SupplierSave::Saved:
+        case SupplierData::SupplierSave::Unchanged: break;
         }
         grid_->setTextMatrix(row, 2, in.name);
         grid_->setTextMatrix(row, 3, categoryText);

@@ -64,6 +64,7 @@ private:
     void ReloadSupplierList();
     // A save found the shown supplier no longer stored: says so and reads the list again.
     void SupplierGone();
+    void CategoryGone();
     // Page 0's boxes show the supplier of a grid row.
     void ShowSupplierFields(int row);
     void ClearPages();

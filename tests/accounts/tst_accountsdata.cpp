@@ -117,17 +117,17 @@ private slots:
         s.name = "新名";
         s.other = s.expenseItem = true;
         s.remark = "备注";
-        QCOMPARE(UpdateSubject(read, s), Sql::Update::Saved);
+        QCOMPARE(UpdateSubject(read, s), UpdateResult::Saved);
         QCOMPARE(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '100201'").toString(), QString("某类别"));
         Subject cleared = s;
         cleared.category.clear();
-        QCOMPARE(UpdateSubject(s, cleared), Sql::Update::Saved);
+        QCOMPARE(UpdateSubject(s, cleared), UpdateResult::Saved);
         QVERIFY(db.Value("SELECT 费用类别 FROM 财务科目 WHERE 科目代号 = '100201'").isNull());
-        QCOMPARE(UpdateSubject(cleared, cleared), Sql::Update::Unchanged);
+        QCOMPARE(UpdateSubject(cleared, cleared), UpdateResult::Unchanged);
         Subject gone = cleared;
         gone.code = "5555";
         s.code = "5555";
-        QCOMPARE(UpdateSubject(gone, s), Sql::Update::Gone);
+        QCOMPARE(UpdateSubject(gone, s), UpdateResult::Gone);
         QCOMPARE(db.Count("财务科目", "科目名称 = '新名'"), 1);
 
         const Subject parent = LoadSubject("1002")->subject, child = LoadSubject("100201")->subject;
@@ -186,7 +186,7 @@ private slots:
         }
         Subject s{update ? "1002" : "1003", "现金", "", true, false, false, false, ""};
         const QString before = QDateTime::currentDateTime().addSecs(-1).toString("yyyy-MM-dd HH:mm:ss");
-        if (update) QCOMPARE(UpdateSubject(LoadSubject("1002")->subject, s), Sql::Update::Saved);
+        if (update) QCOMPARE(UpdateSubject(LoadSubject("1002")->subject, s), UpdateResult::Saved);
         else QCOMPARE(AddSubject(s), AddResult::Added);
         const QString after = QDateTime::currentDateTime().addSecs(1).toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(db.Count("财务科目", "科目代号 = ? AND Updatedate BETWEEN ? AND ?", {s.code, before, after}), 1);
@@ -216,6 +216,15 @@ private slots:
             << "费用类别 = NULL" << "category" << QVariant("差旅费") << refused << "名100201|1|一行\r\n二行||7000";
         QTest::newRow("the remark shown with LF, saved untouched") << QString() << "remark" << QVariant("一行\n二行")
                                                                   << unchanged << "名100201|1|一行\r\n二行|办公费|7000";
+        // A parent given anew is stored and in use at the save: none is written under one
+        // another removed or ended since the chart was read.
+        const int parentGone = int(AccountsData::UpdateResult::ParentGone);
+        QTest::newRow("put under a parent in use") << QString() << "parent" << QVariant("1005") << saved
+                                                   << "名100201|1|一行\r\n二行|办公费|8001";
+        QTest::newRow("put under a parent another removed") << QString() << "parent" << QVariant("1003") << parentGone
+                                                            << "名100201|1|一行\r\n二行|办公费|7000";
+        QTest::newRow("put under a parent another ended") << QString() << "parent" << QVariant("1004") << parentGone
+                                                          << "名100201|1|一行\r\n二行|办公费|7000";
     }
     void savedOverWhatWasRead() {
         QFETCH(QString, otherSets);
@@ -228,6 +237,7 @@ private slots:
         AccountsFixture::Category("差旅费", "");
         AccountsFixture::SetCategory("100201", "办公费");
         db.Exec("UPDATE 财务科目 SET 备注 = ?, CzyDH = '7000' WHERE 科目代号 = '100201'", {QString("一行\r\n二行")});
+        db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称, 终止日期) VALUES ('1004', '停用', '2020-01-01'), ('1005', '在用', NULL)");
         const Subject read = LoadSubject("100201")->subject;
         if (!otherSets.isEmpty()) OtherAdmin(db).Exec("UPDATE 财务科目 SET " + otherSets + " WHERE 科目代号 = '100201'");
         Subject now = read;
@@ -235,6 +245,7 @@ private slots:
         if (typed == "remark") now.remark = value.toString();
         if (typed == "budget") now.budget = value.toBool();
         if (typed == "category") now.category = value.toString();
+        if (typed == "parent") now.parent = value.toString();
         QTEST(int(UpdateSubject(read, now)), "outcome");
         const QSqlRecord r = db.Rows("SELECT 科目名称, 预算, 备注, 费用类别, CzyDH FROM 财务科目 WHERE 科目代号 = '100201'").value(0);
         QStringList stored;

@@ -36,6 +36,15 @@ Flow ReadFlow(qint64 id) {
     return {};
 }
 
+// A step of kFlow as the window lists it (only its key when the list does not show it).
+Step Listed(qint64 id) {
+    for (const Step& s : BonusFlowData::LoadSteps(kFlow))
+        if (s.id == id) return s;
+    Step none;
+    none.id = id;
+    return none;
+}
+
 // The stored steps of a flow as letter + number, by number; N is a step added since.
 QString StoredSteps(const TestDb& db, const QHash<QString, qint64>& ids, const QString& flow) {
     QStringList out;
@@ -195,7 +204,7 @@ private slots:
                 if (listed.id == read.id) read = listed;
             r = DeleteStep(kFlow, read);
         } else {
-            r = SwapSteps(kFlow, ids.value(a[1]), ids.value(a[2]), a[0] == "up");
+            r = SwapSteps(kFlow, Listed(ids.value(a[1])), ids.value(a[2]), a[0] == "up");
         }
         QCOMPARE(int(r), result);
         QCOMPARE(StoredSteps(db, ids, kFlow), after);
@@ -267,8 +276,9 @@ private slots:
     }
 
     // The window lists A B C; another console changes the flow's steps before the user's
-    // move. The step moves only past the one the list shows next to it, as it is stored
-    // now; otherwise nothing is written.
+    // move. The step moves only while it is as listed (its department and position), and
+    // only past the one the list shows next to it, as it is stored now; otherwise nothing
+    // is written.
     void moveOverWhatIsStored_data() {
         QTest::addColumn<QString>("otherDoes");  // the other's statements, letters for the step IDs
         QTest::addColumn<QString>("move");       // "down A B": A past B as the window shows them
@@ -290,6 +300,11 @@ private slots:
         QTest::newRow("a position changed, no move") << "UPDATE 奖金类审批流程详细 SET 岗位 = 'P4' WHERE ID = {B}" << "down A B" << ok
                                                      << "B1 A2 C3";
         QTest::newRow("the neighbour removed") << "DELETE FROM 奖金类审批流程详细 WHERE ID = {B}" << "down A B" << gone << "A1 C3";
+        QTest::newRow("the moved step removed") << "DELETE FROM 奖金类审批流程详细 WHERE ID = {A}" << "down A B" << gone << "B2 C3";
+        QTest::newRow("the moved step re-pointed") << "UPDATE 奖金类审批流程详细 SET 岗位 = 'P4' WHERE ID = {A}" << "down A B"
+                                                   << meanwhile << "A1 B2 C3";
+        QTest::newRow("the moved step's department stored with a trailing blank: no change")
+            << "UPDATE 奖金类审批流程详细 SET 部门 = '01 ' WHERE ID = {A}" << "down A B" << ok << "B1 A2 C3";
     }
     void moveOverWhatIsStored() {
         QFETCH(QString, otherDoes);
@@ -298,10 +313,11 @@ private slots:
         LoadBonusOrg(db);
         const auto ids = LoadSteps(db, "A1 B2 C3");
         for (auto it = ids.cbegin(); it != ids.cend(); ++it) otherDoes.replace('{' + it.key() + '}', QString::number(it.value()));
+        const QStringList m = move.split(' ');
+        const Step read = Listed(ids.value(m[1]));
         OtherAdmin other(db);
         other.Script(otherDoes);
-        const QStringList m = move.split(' ');
-        QTEST(int(SwapSteps(kFlow, ids.value(m[1]), ids.value(m[2]), m[0] == "up")), "result");
+        QTEST(int(SwapSteps(kFlow, read, ids.value(m[2]), m[0] == "up")), "result");
         QTEST(StoredSteps(db, ids, kFlow), "after");
         QCOMPARE(StoredSteps(db, ids, kOther), QStringLiteral("X1 Y2"));
     }

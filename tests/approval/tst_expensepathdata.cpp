@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(AddStep(70002, {1, "", "0101", "P2"}).result, StepResult::PathGone);
     }
 
+    // A new path takes a department category stored: the list offers ended ones too (a
+    // path keeps applying to the claims of one), so one another ended is written, one
+    // another deleted is refused with nothing written.
+    void aNewPathUnderAStoredCategory_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        QTest::newRow("as read") << QString() << int(SaveResult::Saved);
+        QTest::newRow("ended") << "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '02'" << int(SaveResult::Saved);
+        QTest::newRow("deleted") << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '02'" << int(SaveResult::CategoryGone);
+    }
+    void aNewPathUnderAStoredCategory() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        LoadExpenseSetting(db);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        QCOMPARE(int(InsertPath({"N1", "新路径", "02", "办公费", 0, 10000, false, "", ""}).result), result);
+        QCOMPARE(db.Count("报销审批路径设置"), result == int(SaveResult::Saved) ? 1 : 0);
+    }
+
     // A saved step's remark is the empty text, never null: other programs read it as text.
     void stepRemarkIsEmptyText_data() {
         QTest::addColumn<bool>("edit");

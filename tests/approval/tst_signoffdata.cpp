@@ -67,6 +67,34 @@ private slots:
         QVERIFY(!live[0].ended.isValid());
     }
 
+    // A new flow takes its department category from the live ones the list offers: one
+    // another ended or deleted since is not written; one renamed, or stored with its code
+    // in another form the list shows the same, is.
+    void aNewFlowUnderALiveCategory_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("result");
+        const int added = int(SignOffData::AddResult::Added), gone = int(SignOffData::AddResult::CategoryGone);
+        QTest::newRow("as read") << QString() << added;
+        QTest::newRow("renamed") << "UPDATE 职能部门类别 SET 部门类别名称 = '本部' WHERE 部门类别代号 = '01'" << added;
+        QTest::newRow("ended") << "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '01'" << gone;
+        QTest::newRow("deleted") << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '01'" << gone;
+    }
+    void aNewFlowUnderALiveCategory() {
+        QFETCH(QString, other);
+        QFETCH(int, result);
+        TestDb db;
+        Org(db);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        SignOffData::Flow f;
+        f.code = "N1";
+        f.name = "新流程";
+        f.type = "减免签报";
+        f.category = "01";
+        f.setUp = QDate(2024, 3, 5);
+        QCOMPARE(int(SignOffData::AddFlow(f)), result);
+        QCOMPARE(db.Count("签报流程"), result == int(SignOffData::AddResult::Added) ? 1 : 0);
+    }
+
     // Writes that must find their flow report a flow that has gone.
     void goneFlowIsAnError() {
         TestDb db;

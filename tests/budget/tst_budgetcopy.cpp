@@ -5,6 +5,7 @@
 #include "Driver.h"
 #include "OtherAdmin.h"
 
+#include "budget/BudgetCopyData.h"
 #include "budget/Frm预算计划体系设置.h"
 #include "common/Session.h"
 
@@ -306,6 +307,37 @@ private slots:
         QCOMPARE(Drive::GridColumn(f, "MSFlexGrid1", 1), list + QStringList{"N"});
     }
 
+    // The copy's items and steps are the source's rows as it holds them, under the system
+    // the copy creates: another console's end of the source, or its delete of a subject,
+    // department or position a row names, between the panel's checks and the copy, loses
+    // no row and refuses nothing (the source keeps those rows too).
+    void aCopyCarriesTheSourceAsStored() {
+        ScreenFixture fx;
+        Fixture(fx.db);
+        fx.db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('0101', '财务部'), ('0102', '办公室')");
+        fx.db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '主任', '0102'), ('P2', '会计', '0101')");
+        fx.db.Exec("INSERT INTO 财务科目 (科目代号, 科目名称) VALUES ('6602', '管理费用'), ('660201', '办公费')");
+        OtherAdmin(fx.db).Script("UPDATE 预算体系索引 SET 终止日期 = '2024-06-30' WHERE 体系编号 = 'S';"
+                                 " DELETE FROM 职能部门new WHERE 职能部门编号 = '0101'; DELETE FROM 岗位信息new WHERE 岗位代号 = 'P1';"
+                                 " UPDATE 财务科目 SET 终止日期 = '2024-06-30' WHERE 科目代号 = '6602';"
+                                 " DELETE FROM 财务科目 WHERE 科目代号 = '660201'");
+        BudgetCopyData::NewSystem in;
+        in.code = "N";
+        in.name = "新";
+        in.categoryCode = "02";
+        const BudgetCopyData::Copied done = BudgetCopyData::CopySystem(1, in);
+        QCOMPARE(done.result, BudgetCopyData::CopyResult::Copied);
+        // The items' own columns (a formula is copied for the items marked as having one).
+        const auto columns = [](QStringList items) {
+            for (QString& item : items) item = item.section('|', 0, -2);
+            return items;
+        };
+        QCOMPARE(columns(Items(fx.db, done.id)), columns(Items(fx.db, 1)));
+        QCOMPARE(Items(fx.db, done.id).size(), 4);
+        QCOMPARE(Steps(fx.db, done.id), Steps(fx.db, 1));
+        QCOMPARE(Steps(fx.db, done.id).size(), 2);
+    }
+
     // Another console deletes the source, or takes the new code or name, after the panel
     // checked them and before the copy writes: nothing is written, the panel keeps what
     // was typed, the box says why and the list shows the systems as stored now.
@@ -319,6 +351,8 @@ private slots:
                                     << "体系编号已存在，请重新输入！" << QStringList{"S", "N"};
         QTest::newRow("name taken") << "INSERT INTO 预算体系索引 (体系编号, 体系名称) VALUES ('M', '新')"
                                     << "体系名称已存在，请重新输入！" << QStringList{"S", "M"};
+        QTest::newRow("category deleted") << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '01'"
+                                          << "所选部门类别已不存在，请重新选择！" << QStringList{"S"};
     }
     void copyMeanwhile() {
         QFETCH(QString, other);

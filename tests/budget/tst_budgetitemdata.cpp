@@ -80,6 +80,15 @@ ItemInput Input(const QString& code) {
 }
 }
 
+namespace {
+// System 1 with the departments D1, D2, D3 and the positions P1 (D1), P2 (D2) its steps name.
+void StepParents(const TestDb& db) {
+    db.Exec("INSERT INTO 预算体系索引 (ID, 体系编号, 体系名称) VALUES (1, 'SS', '步骤')");
+    db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '甲'), ('D2', '乙'), ('D3', '丙')");
+    db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '岗一', 'D1'), ('P2', '岗二', 'D2')");
+}
+}
+
 class TestBudgetItemData : public QObject {
     Q_OBJECT
 private slots:
@@ -523,6 +532,9 @@ private slots:
             << "UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01 10:00:00' WHERE 明细科目代号 = 'X';"
                "UPDATE 公式表 SET 公式 = 'R1E+R2E' WHERE 公式 = 'R2E+R3E'"
             << "R5E" << int(SaveResult::ChangedMeanwhile) << true << "R1E+R2E";
+        QTest::newRow("another ended D: refused, nothing written")
+            << "UPDATE 预算体系明细表 SET 终止日期 = '2024-01-01 10:00:00' WHERE 明细科目代号 = 'D'" << "R1E*3"
+            << int(SaveResult::NotFound) << false << "R2E+R3E";
     }
     void formulaSavedOverWhatWasRead() {
         QFETCH(QString, other);
@@ -540,8 +552,9 @@ private slots:
         QCOMPARE(saved->orderChanged, orderChanged);
         QCOMPARE(FormulaOf(db, fx.id["D"]), stored);
         QCOMPARE(db.Count("公式表", "体系明细ID = ?", {fx.id["D"]}), 1);
-        QCOMPARE(DialogHooks::Messages(),
-                 result == int(SaveResult::ChangedMeanwhile) ? QStringList{ChangedMeanwhileText()} : QStringList());
+        QCOMPARE(DialogHooks::Messages(), result == int(SaveResult::ChangedMeanwhile) ? QStringList{ChangedMeanwhileText()}
+                                          : result == int(SaveResult::NotFound)       ? QStringList{cmdlYSTX::ItemGoneText()}
+                                                                                       : QStringList());
     }
 
     // "解析计算公式" on C (the profit formula read "R2E-R4E", the list read X A B C D): the
@@ -578,25 +591,77 @@ private slots:
         if (saved.result == BudgetFormulaData::SaveResult::Saved) QCOMPARE(saved.expansion.text, profit);
     }
 
+    // The data-access object's step operations: a swap moves step 3 up past its neighbour
+    // only while step 3 still carries its number (the neighbour only while it carries 2).
     void stepSwap_data() {
+        QTest::addColumn<int>("stepNumber");       // step a's number when the swap is made (read: 3)
         QTest::addColumn<int>("neighbourNumber");
-        QTest::addColumn<QList<int>>("expected");  // step 3, neighbour
-        QTest::newRow("neighbour still 2") << 2 << QList<int>{2, 3};
-        QTest::newRow("neighbour moved on") << 5 << QList<int>{2, 5};
+        QTest::addColumn<QList<int>>("expected");  // step a, neighbour
+        QTest::newRow("neighbour still 2") << 3 << 2 << QList<int>{2, 3};
+        QTest::newRow("neighbour moved on") << 3 << 5 << QList<int>{2, 5};
+        QTest::newRow("the step moved on: neither changes") << 4 << 2 << QList<int>{4, 2};
     }
     void stepSwap() {
+        QFETCH(int, stepNumber);
         QFETCH(int, neighbourNumber);
         QFETCH(QList<int>, expected);
         TestDb db;
-        const qint64 a = BudgetStepData::InsertStep(1, {3, "D1", "P1", ""});
+        StepParents(db);
+        const qint64 a = BudgetStepData::InsertStep(1, {stepNumber, "D1", "P1", ""});
         const qint64 b = BudgetStepData::InsertStep(1, {neighbourNumber, "D2", "P2", ""});
-        QVERIFY(BudgetStepData::NumberTaken(3, 0));
-        QVERIFY(!BudgetStepData::NumberTaken(3, a));
+        QVERIFY(a > 0 && b > 0);
+        QCOMPARE(BudgetStepData::NumberTaken(stepNumber, 0), true);
+        QVERIFY(!BudgetStepData::NumberTaken(stepNumber, a));
         cmdlYSTX data;
         QVERIFY(data.UpdateHJXH(3, a, b, true));
         QCOMPARE((QList<int>{db.Value("SELECT 环节序号 FROM 预算审核路径设置 WHERE ID = ?", {a}).toInt(),
                              db.Value("SELECT 环节序号 FROM 预算审核路径设置 WHERE ID = ?", {b}).toInt()}),
                  expected);
+    }
+
+    // The data-access object's step insert, update and delete over another console's
+    // change: a step goes only under a system, department and position stored (ended ones
+    // are offered, and taken); an update or delete acts on the step as read.
+    void stepWritesOverAnother_data() {
+        QTest::addColumn<QString>("other");  // after the step (D1, P1, number 1) was read
+        QTest::addColumn<bool>("inserted");  // a new step under system 1, D2 and P2
+        QTest::addColumn<bool>("updated");   // the step read moved to D2, P2
+        QTest::addColumn<bool>("deleted");   // the step read deleted
+        QTest::newRow("nothing") << QString() << true << true << true;
+        QTest::newRow("D2 ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D2'" << true << true << true;
+        QTest::newRow("D2 deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'" << false << false << true;
+        QTest::newRow("P2 deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'" << false << false << true;
+        QTest::newRow("the system ended") << "UPDATE 预算体系索引 SET 终止日期 = '2024-01-01'" << true << true << true;
+        QTest::newRow("the system deleted") << "DELETE FROM 预算体系索引" << false << true << true;
+        QTest::newRow("the step's note changed") << "UPDATE 预算审核路径设置 SET 备注 = '他人'" << true << true << false;
+        QTest::newRow("the step's department changed") << "UPDATE 预算审核路径设置 SET 部门编号 = 'D3'" << true << false << false;
+        QTest::newRow("the step's note stored as '' for null") << "UPDATE 预算审核路径设置 SET 备注 = ''" << true << true << true;
+    }
+    void stepWritesOverAnother() {
+        QFETCH(QString, other);
+        QFETCH(bool, inserted);
+        QFETCH(bool, updated);
+        QFETCH(bool, deleted);
+        for (const char* action : {"insert", "update", "delete"}) {
+            TestDb db;
+            StepParents(db);
+            const qint64 id = BudgetStepData::InsertStep(1, {1, "D1", "P1", ""});
+            const BudgetStepData::Step read = BudgetStepData::LoadSteps(1, id).value(0);
+            QCOMPARE(read.id, id);
+            if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+            cmdlYSTX data;
+            const QString a = QString::fromUtf8(action);
+            if (a == "insert") {
+                QCOMPARE(data.InsertYSSH(1, 2, "D2", "P2", "") > 0, inserted);
+                QCOMPARE(db.Count("预算审核路径设置"), inserted ? 2 : 1);
+            } else if (a == "update") {
+                QCOMPARE(data.UpdateYSSH(read, 1, "D2", "P2", ""), updated);
+                QCOMPARE(db.Count("预算审核路径设置", "部门编号 = 'D2' AND 岗位编号 = 'P2'"), updated ? 1 : 0);
+            } else {
+                QCOMPARE(data.DeleteYSSH(read), deleted);
+                QCOMPARE(db.Count("预算审核路径设置"), deleted ? 0 : 1);
+            }
+        }
     }
 };
 

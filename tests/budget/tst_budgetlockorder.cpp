@@ -144,8 +144,8 @@ private slots:
         QTest::newRow("plan steps parallel") << Save([](const Fixture& fx) { BudgetRouteData::SetParallel(fx.s, false, true); })
                                              << QStringList{system};
         QTest::newRow("plan step typed") << Save([](const Fixture& fx) {
-            BudgetStepData::UpdateStep(fx.id["step1"], {1, "D2", "P2", ""});
-        }) << QStringList{steps};
+            BudgetStepData::UpdateStep(BudgetStepData::LoadSteps(fx.s, fx.id["step1"]).value(0), {1, "D2", "P2", ""});
+        }) << QStringList{steps, departments, positions};
         QTest::newRow("plan steps swapped") << Save([](const Fixture& fx) {
             BudgetStepData::SwapSteps(1, fx.id["step1"], fx.id["step2"], false);
         }) << QStringList{steps};

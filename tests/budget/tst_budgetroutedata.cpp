@@ -1,5 +1,5 @@
 // The plan approval route without the screen: a new step is numbered from what is
-// stored and written only under a system that is still stored.
+// stored and written only under a system, department and position that are still stored.
 #include "OtherAdmin.h"
 #include "TestSupport.h"
 
@@ -30,38 +30,52 @@ class TestBudgetRouteData : public QObject {
 private slots:
     void initTestCase() { TestSupport::InitEnvironment(); }
 
-    // What another administrator does meanwhile, and what the new step of S gets.
+    // What another administrator does meanwhile, and what the new step of S (under D2 and
+    // P3) gets. The tab offers ended systems, departments and positions: one stored, ended
+    // or not, takes the step; one deleted is said, nothing written.
     void aNewStep_data() {
+        using A = BudgetRouteData::Appended;
         QTest::addColumn<QString>("other");     // committed before the save, or
         QTest::addColumn<QString>("between");   // tried between the save's first statement and the next
-        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("number");
-        QTest::newRow("nothing") << QString() << QString() << true << 3;
+        QTest::newRow("nothing") << QString() << QString() << int(A::Saved) << 3;
         QTest::newRow("another added step 3") << "INSERT INTO 预算审核路径设置 (体系ID, 环节序号) SELECT ID, 3 FROM 预算体系索引 WHERE 体系编号 = 'S'"
-                                              << QString() << true << 4;
-        QTest::newRow("another deleted S") << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << QString() << false << 0;
+                                              << QString() << int(A::Saved) << 4;
+        QTest::newRow("another deleted S") << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << QString() << int(A::SystemGone) << 0;
+        QTest::newRow("another ended S") << "UPDATE 预算体系索引 SET 终止日期 = '2024-01-01' WHERE 体系编号 = 'S'" << QString()
+                                         << int(A::Saved) << 3;
+        QTest::newRow("another deleted D2") << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'" << QString() << int(A::DepartmentGone) << 0;
+        QTest::newRow("another ended D2") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D2'" << QString()
+                                          << int(A::Saved) << 3;
+        QTest::newRow("another deleted P3") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P3'" << QString() << int(A::PositionGone) << 0;
+        QTest::newRow("another ended P3") << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P3'" << QString()
+                                          << int(A::Saved) << 3;
         // The save holds what it checks until it commits: the delete waits for it.
         QTest::newRow("S deleted as the save begins: the delete waits")
-            << QString() << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << true << 3;
+            << QString() << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'S'" << int(A::Saved) << 3;
+        QTest::newRow("D2 deleted as the save checks it: the delete waits")
+            << QString() << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'" << int(A::Saved) << 3;
     }
     void aNewStep() {
         QFETCH(QString, other);
         QFETCH(QString, between);
-        QFETCH(bool, written);
+        QFETCH(int, outcome);
         QFETCH(int, number);
         TestDb db;
         const Fixture fx(db);
         OtherAdmin admin(db);
         if (!other.isEmpty()) admin.Exec(other);
         std::unique_ptr<Meanwhile> meanwhile;
-        if (!between.isEmpty()) meanwhile = admin.When("SELECT ID FROM 预算体系索引", between);
+        if (!between.isEmpty()) meanwhile = admin.When("SELECT COUNT(DISTINCT ID) FROM 预算体系索引", between);
         const int before = db.Count("预算审核路径设置");
         const BudgetRouteData::Appended step = BudgetRouteData::AppendStep(fx.s, "D2", "P3", "备注");
         if (meanwhile) {
             QVERIFY(meanwhile->Ran());
             QVERIFY(!meanwhile->Committed());
         }
-        QCOMPARE(step.outcome, written ? BudgetRouteData::Appended::Saved : BudgetRouteData::Appended::SystemGone);
+        const bool written = outcome == int(BudgetRouteData::Appended::Saved);
+        QCOMPARE(int(step.outcome), outcome);
         QCOMPARE(db.Count("预算审核路径设置"), before + (written ? 1 : 0));
         if (written) {
             QCOMPARE(step.number, number);

@@ -122,6 +122,8 @@ private slots:
         const qint64 id = InsertSystem({"X'1", "新体系", "", "预算附表", "年度控制", "", "", "计划字"}).id;
         QCOMPARE(int(InsertSystem({"X'1", "又一个", "", "", "", "", "", ""}).result), int(SaveResult::CodeTaken));
         QCOMPARE(int(InsertSystem({"X9", "新体系", "", "", "", "", "", ""}).result), int(SaveResult::NameTaken));
+        // A category no longer stored (another deleted it since the box was filled).
+        QCOMPARE(int(InsertSystem({"X8", "八", "07", "", "", "", "", ""}).result), int(SaveResult::CategoryGone));
         QCOMPARE(db.Count("预算体系索引"), 1);
         const QSqlRecord r = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
         QCOMPARE(r.value("体系编号").toString(), QStringLiteral("X'1"));
@@ -135,6 +137,7 @@ private slots:
         QVERIFY(QDateTime::fromString(r.value("updatedate").toString(), "yyyy/MM/dd HH:mm:ss").isValid());
 
         const SystemInput read = AsRead(LoadSystems(id).value(0));
+        db.Exec("INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '公司本部')");
         QCOMPARE(UpdateSystem(id, read, Input("X2", "改名")), SaveResult::Saved);
         const QSqlRecord u = db.Rows("SELECT * FROM 预算体系索引 WHERE ID = ?", {id}).value(0);
         QCOMPARE(u.value("体系名称").toString(), QStringLiteral("改名"));
@@ -186,6 +189,17 @@ private slots:
             << "A|甲|";
         QTest::newRow("another deleted the system")
             << "DELETE FROM 预算体系索引 WHERE 体系编号 = 'A'" << "A" << "甲改" << int(SaveResult::NotFound) << "";
+        QTest::newRow("another ended the system, the name typed: an ended system is edited")
+            << "UPDATE 预算体系索引 SET 终止日期 = '2024-06-30' WHERE 体系编号 = 'A'" << "A" << "甲改" << int(SaveResult::Saved)
+            << "A|甲改|";
+        // The category box lists every category: one stored, ended or not, is taken.
+        QTest::newRow("category 02 chosen, another ended it")
+            << "UPDATE 职能部门类别 SET 终止日期 = '2024-06-30' WHERE 部门类别代号 = '02'" << "A" << "甲|02"
+            << int(SaveResult::Saved) << "A|甲|";
+        QTest::newRow("category 02 chosen, another deleted it")
+            << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '02'" << "A" << "甲改|02" << int(SaveResult::CategoryGone) << "A|甲|";
+        QTest::newRow("category kept, another deleted it")
+            << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '01'" << "A" << "甲改" << int(SaveResult::Saved) << "A|甲改|";
     }
     void aSaveWritesWhatTheUserChanged() {
         QFETCH(QString, other);
@@ -200,7 +214,8 @@ private slots:
         OtherAdmin(db).Exec(other);
         SystemInput now = AsRead(read);
         now.code = code;
-        now.name = name;
+        now.name = name.section('|', 0, 0);  // "name|category": a category chosen too
+        if (name.contains('|')) now.categoryCode = name.section('|', 1);
         QCOMPARE(int(UpdateSystem(a, AsRead(read), now)), result);
         QString after;
         for (const QSqlRecord& r : db.Rows("SELECT 体系编号, 体系名称, 备注 FROM 预算体系索引 WHERE ID = ?", {a}))

@@ -110,6 +110,13 @@ const ParentColumn kParentColumns[] = {
     {"预算调整审批路径设置", "体系编号", "预算体系索引", "体系编号", "budget system"},
     {"*", "体系明细ID", "预算体系明细表", "ID", "budget system's item"},
     {"*", "供应商编号", "供方信息", "供应商编号", "supplier"},
+    {"签报流程", "部门类别", "职能部门类别", "部门类别代号", "department category"},
+    {"报销审批路径设置", "报销部门类别代号", "职能部门类别", "部门类别代号", "department category"},
+    {"预算体系索引", "部门类别代号", "职能部门类别", "部门类别代号", "department category"},
+    {"供方信息", "类别", "供方类别", "供方类别编号", "supplier category"},
+    {"GroupPrivilege", "GroupID", "Group", "GroupID", "group"},
+    {"GroupPrivilege", "FormName", "ApplicationModule", "Name", "menu item"},
+    {"ApplicationModule", "SuperiorModuleID", "ApplicationModule", "ApplicationModuleID", "menu node"},
     {"*", "合同类型编号", "合同类型", "合同类型编号", "contract type"},
     {"合同事务处理人合同类型授权", "合同类型", "合同类型", "合同类型编号", "contract type"},
     {"合同信息", "合同类型", "合同类型", "合同类型编号", "contract type"},
@@ -703,6 +710,18 @@ const char* const kDemo = "demo data written into a database the tool creates";
 // of the parents above).
 const char* const kNoParent = "a record of its own, under no other record";
 const char* const kNamesNone = "tests/db/tst_everywrite.cpp::aRowListedAsUnderNoRecordNamesNone";
+// A row whose key is all it holds: the pair of a record and a parent, nothing else shown;
+// a row stored anew under the same pair is the same row to the user.
+const char* const kKeyIsAll = "a row whose key is all it holds: the rows removed are those of the pairs the user took away, as the save read them held";
+// A copy: rows under the record the same transaction creates, each the source's row as
+// that transaction read it held, the parents it names as the source holds them.
+const char* const kCopied =
+    "an insert under the system the copy creates in the same transaction, the source's row as read held there";
+// A budget formula names items by their places in the list: the save compares the formula
+// stored with the one the window read, its places followed to the order as stored (a move
+// of another's renumbers it), held in the save's transaction; no column compare says that.
+const char* const kFormulaAsRead =
+    "a formula replaced over the one read, its places followed to the items' order as stored, held in the save's transaction";
 const Exception kExceptions[] = {
     {"src/shell/DemoData.cpp", "*", "", kDemo, "tests/shell/tst_demodata.cpp::demoOrganisationHoldsTogether"},
     {"src/charges/HouseNatureData.cpp", "AddHouseNature", "INSERT INTO FWXZK", kNoParent, kNamesNone},
@@ -717,6 +736,24 @@ const Exception kExceptions[] = {
     {"src/shell/RoleData.cpp", "InsertGroup", "INSERT INTO [Group]", kNoParent, kNamesNone},
     {"src/shell/RoleData.cpp", "AddModule", "INSERT INTO ApplicationModule", kNoParent, kNamesNone},
     {"src/budget/BudgetAdjustData.cpp", "AddCategory", "INSERT INTO 预算调整科目类别", kNoParent, kNamesNone},
+    {"src/budget/BudgetCopyData.cpp", "CopySystem", "INSERT INTO 预算体系明细表 (体系ID, 序,", kCopied,
+     "tests/budget/tst_budgetcopy.cpp::aCopyCarriesTheSourceAsStored"},
+    {"src/budget/BudgetCopyData.cpp", "CopySystem", "INSERT INTO 预算审核路径设置 (体系ID,", kCopied,
+     "tests/budget/tst_budgetcopy.cpp::aCopyCarriesTheSourceAsStored"},
+    {"src/budget/BudgetFormulaData.cpp", "SaveProfitFormula", "UPDATE 预算体系索引 SET 利润计算公式", kFormulaAsRead,
+     "tests/budget/tst_budgetitemdata.cpp::profitFormulaSavedOverWhatWasRead"},
+    {"src/budget/BudgetItemData.cpp", "SaveFormula", "DELETE FROM 公式表 WHERE 体系明细ID", kFormulaAsRead,
+     "tests/budget/tst_budgetitemdata.cpp::formulaSavedOverWhatWasRead"},
+    {"src/charges/OfficeData.cpp", "WriteLock", "UPDATE 房产信息编辑设定 SET 锁定",
+     "the office's edit lock, a row of this console: set to the state the user asks for over the office's row as stored "
+     "then (held), the office checked stored and in use",
+     "tests/charges/tst_officedata.cpp::lockWrittenOverWhatIsStoredThen"},
+    {"src/invoicing/InvoicingItemData.cpp", "ApplyToOffices", "DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN (",
+     "an apply replaces every setting of the offices chosen with the source's: the offices checked stored and in use, "
+     "the source's rows as read, in the one transaction",
+     "tests/invoicing/tst_invoicingitemdata.cpp::aCopyOnlyUnderOfficesAndSubjectsInUse"},
+    {"src/suppliers/SupplierPagesData.cpp", "SaveServedDepartments", "DELETE FROM 供方对应部门 WHERE ID IN (", kKeyIsAll,
+     "tests/suppliers/tst_supplierdata.cpp::servedDepartmentsAreTheUsersChange"},
 };
 
 // Writes not guarded yet: each is work still to do, named here so that no other write can
@@ -727,27 +764,6 @@ struct Open {
     const char* statement;  // how the write's SQL begins
 };
 const Open kNotYetGuarded[] = {
-    {"src/accounts/AccountsData.cpp", "UpdateSubject", "UPDATE 财务科目 (Sql::UpdateChanged)"},
-    {"src/approval/BonusFlowData.cpp", "SwapSteps", "UPDATE 奖金类审批流程详细 SET 序 = ? WHERE ID = ?"},
-    {"src/approval/ExpensePathData.cpp", "InsertPath", "INSERT INTO 报销审批路径设置 (审批路径代号, 审批路径名称, 报销"},
-    {"src/approval/SignOffData.cpp", "AddFlow", "INSERT INTO 签报流程 (流程代号, 流程名称, 签报类别, 部门类别"},
-    {"src/budget/BudgetAdjustData.cpp", "AddRoute", "INSERT INTO 预算调整审批路径设置 (审批路径编号, 审批路径名称,"},
-    {"src/budget/BudgetCopyData.cpp", "CopySystem", "INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部"},
-    {"src/budget/BudgetCopyData.cpp", "CopySystem", "INSERT INTO 预算体系明细表 (体系ID, 序, 明细科目代号, 科目"},
-    {"src/budget/BudgetCopyData.cpp", "CopySystem", "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号,"},
-    {"src/budget/BudgetFormulaData.cpp", "SaveProfitFormula", "UPDATE 预算体系索引 SET 利润计算公式 = ?, 利润计算对应科目 ="},
-    {"src/budget/BudgetItemData.cpp", "InsertItem", "INSERT INTO 预算体系明细表 (体系ID, 明细科目代号, 科目名称,"},
-    {"src/budget/BudgetItemData.cpp", "SaveFormula", "DELETE FROM 公式表 WHERE 体系明细ID = ?"},
-    {"src/budget/BudgetItemData.cpp", "SaveFormula", "INSERT INTO 公式表 (体系明细ID, 公式, 起始日期, updat"},
-    {"src/budget/BudgetRouteData.cpp", "AppendStep", "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号,"},
-    {"src/budget/BudgetStepData.cpp", "InsertStep", "INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号,"},
-    {"src/budget/BudgetStepData.cpp", "UpdateStep", "UPDATE 预算审核路径设置 SET 环节序号 = ?, 部门编号 = ?,"},
-    {"src/budget/BudgetStepData.cpp", "DeleteStep", "DELETE FROM 预算审核路径设置 WHERE ID = ?"},
-    {"src/budget/BudgetStepData.cpp", "SwapSteps", "UPDATE 预算审核路径设置 SET 环节序号 = ? WHERE ID ="},
-    {"src/budget/BudgetSystemData.cpp", "InsertSystem", "INSERT INTO 预算体系索引 (体系编号, 体系名称, 预算计划字, 部"},
-    {"src/budget/BudgetSystemData.cpp", "UpdateSystem", "UPDATE 预算调整审批路径设置 SET 体系编号 = ? WHERE 体系编"},
-    {"src/charges/OfficeData.cpp", "WriteLock", "UPDATE 房产信息编辑设定 SET 锁定 = ?, CzyDH = ?, U"},
-    {"src/common/DeptListData.cpp", "Save", "INSERT INTO"},
     {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型"},
     {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE"},
     {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "UPDATE XZ文件模板 SET 模板标题 = ?, 模板文件类型 = ?,"},
@@ -762,7 +778,6 @@ const Open kNotYetGuarded[] = {
     {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM XZ文件名称 WHERE ID = ?"},
     {"src/documents/DocumentKindData.cpp", "SaveRule", "INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月,"},
     {"src/documents/DocumentKindData.cpp", "SetCustomDocuments", "UPDATE SystemSetup SET Value = ? WHERE C"},
-    {"src/invoicing/InvoicingItemData.cpp", "ApplyToOffices", "DELETE FROM 税控盘收费项目设置 WHERE 管理处 IN ("},
     {"src/organisation/cmdlYGDA.cpp", "InsertGZJL", "UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公"},
     {"src/organisation/cmdlYGDA.cpp", "DeleteGZJL", "UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '',"},
     {"src/organisation/cmdlYGDA.cpp", "InsertJYJL", "UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专"},
@@ -774,16 +789,6 @@ const Open kNotYetGuarded[] = {
     {"src/organisation/cmdlYGDA.cpp", "InsertYGZP", "DELETE FROM 员工照片 WHERE 工号 = ?"},
     {"src/organisation/cmdlYGDA.cpp", "InsertYGZP", "INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)"},
     {"src/organisation/cmdlYGDA.cpp", "DeleteYGZP", "DELETE FROM 员工照片 WHERE 工号 = ?"},
-    {"src/shell/RoleData.cpp", "SaveGroupPrivilege", "UPDATE GroupPrivilege SET Popedom = ?, c"},
-    {"src/shell/RoleData.cpp", "SaveGroupPrivilege", "INSERT INTO GroupPrivilege (GroupID, For"},
-    {"src/shell/RoleData.cpp", "RenameModuleNode", "UPDATE ApplicationModule SET Name = ?, A"},
-    {"src/shell/RoleData.cpp", "RenameModuleNode", "UPDATE ApplicationModule SET SuperiorMod"},
-    {"src/shell/RoleData.cpp", "RenameModuleNode", "DELETE FROM GroupPrivilege WHERE FormNam"},
-    {"src/shell/RoleData.cpp", "RenameModuleNode", "UPDATE GroupPrivilege SET FormName = ? W"},
-    {"src/shell/RoleData.cpp", "AddMenuItem", "INSERT INTO ApplicationModule (Applicati"},
-    {"src/shell/RoleData.cpp", "DeleteModuleNode", "DELETE FROM ApplicationModule WHERE Uniq"},
-    {"src/suppliers/SupplierData.cpp", "InsertSupplier", "INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别, 开始日期"},
-    {"src/suppliers/SupplierPagesData.cpp", "SaveServedDepartments", "DELETE FROM 供方对应部门 WHERE ID IN ("},
 };
 
 bool Listed(const Exception& e, const Write& w) {

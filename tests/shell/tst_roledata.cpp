@@ -385,6 +385,12 @@ private slots:
                                       << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
         QTest::newRow("item moved to another program") << "UPDATE ApplicationModule SET Memo = 'Billing' WHERE Name = '乙'"
                                                        << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
+        // Names are told apart exactly, as the tree shows them.
+        QTest::newRow("item renamed with a trailing blank") << "UPDATE ApplicationModule SET Name = '乙 ' WHERE Name = '乙'"
+                                                            << int(UnderGroup::NodeGone) << QStringList{"甲:1"};
+        QTest::newRow("item's label changed, its name kept")
+            << "UPDATE ApplicationModule SET ApplicationModuleID = '乙二' WHERE Name = '乙'" << int(UnderGroup::Written)
+            << QStringList{"乙:1", "甲:1"};
         QTest::newRow("group deleted") << "DELETE FROM [Group]" << int(UnderGroup::GroupGone) << QStringList{"甲:1"};
     }
     void grantForANodeNotAsRead() {

@@ -119,9 +119,9 @@ private slots:
     void supplierRoundTrip() {
         TestDb db;
         db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称) VALUES ('01', '办公用品')");
-        const qint64 id = InsertSupplier({"O'Neil", "奥尼尔", "01", "2009-01-01", "", ""}).value();
+        const qint64 id = InsertSupplier({"O'Neil", "奥尼尔", "01", "2009-01-01", "", ""}).id;
         QVERIFY(CodeTaken("O'Neil"));
-        QVERIFY(!InsertSupplier({"O'Neil", "又一个", "", "2009-01-01", "", ""}));
+        QCOMPARE(InsertSupplier({"O'Neil", "又一个", "", "2009-01-01", "", ""}).outcome, Added::CodeTaken);
         QCOMPARE(db.Count("供方信息"), 1);
         QVERIFY(!CodeTaken("O"));
         const QList<Supplier> listed = LoadSuppliers(false, Today());
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(db.Value("SELECT 备注 FROM 供方信息").isNull());
 
         QCOMPARE(UpdateSupplier(id, AsRead(listed[0]), {"ignored", "新名", "", "2010-02-03", "2030-01-01", "备注"}),
-                 Sql::Update::Saved);
+                 SupplierSave::Saved);
         const auto row = db.Rows("SELECT 供应商编号, 供应商名称, 类别, 开始日期, 结束日期, 备注 FROM 供方信息").first();
         QCOMPARE(row.value(0).toString(), QStringLiteral("O'Neil"));  // the code is never rewritten
         QCOMPARE(row.value(1).toString(), QStringLiteral("新名"));
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(LoadSuppliers(true, Today()).size(), 1);
         const SupplierInput stored = AsRead(LoadSupplier(id).value());
         db.Exec("DELETE FROM 供方信息");
-        QCOMPARE(UpdateSupplier(id, stored, {"", "x", "", "2010-01-01", "", ""}), Sql::Update::Gone);
+        QCOMPARE(UpdateSupplier(id, stored, {"", "x", "", "2010-01-01", "", ""}), SupplierSave::Gone);
         QCOMPARE(TerminateSupplier(id, stored, Today()), Sql::Update::Gone);
     }
 
@@ -309,6 +309,39 @@ private slots:
         QCOMPARE(db.Value("SELECT 注册日期 FROM 供方单位基本信息").toString(), QStringLiteral("2016/3/1"));
     }
 
+    // A category chosen for a new supplier, or chosen anew for one listed, is stored with
+    // the write: one another renamed (its suppliers follow it to the new code) or removed
+    // since the list was read writes nothing; the category a supplier keeps is not looked at.
+    void aCategoryChosenIsStored_data() {
+        QTest::addColumn<QString>("other");   // another's statement after the window read the categories
+        QTest::addColumn<QString>("chosen");  // the category the user saves with
+        QTest::addColumn<bool>("written");
+        const QString renamed = "UPDATE 供方类别 SET 供方类别编号 = '03' WHERE 供方类别编号 = '02'";
+        QTest::newRow("02 as read") << QString() << "02" << true;
+        QTest::newRow("02 renamed to 03") << renamed << "02" << false;
+        QTest::newRow("02 removed") << "DELETE FROM 供方类别 WHERE 供方类别编号 = '02'" << "02" << false;
+        QTest::newRow("02 renamed, the category kept") << renamed << "01" << true;
+        QTest::newRow("none chosen") << renamed << "" << true;
+    }
+    void aCategoryChosenIsStored() {
+        QFETCH(QString, other);
+        QFETCH(QString, chosen);
+        QFETCH(bool, written);
+        TestDb db;
+        StoreS1(db);
+        db.Exec("INSERT INTO 供方类别 (供方类别编号, 类别名称) VALUES ('01', '办公用品'), ('02', '工程')");
+        const Supplier listed = LoadSuppliers(false, Today()).value(0);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const Added added = InsertSupplier({"S2", "乙", chosen, "2020-01-01", "", ""});
+        QCOMPARE(added.outcome, written ? Added::Saved : Added::CategoryGone);
+        QCOMPARE(db.Count("供方信息", "供应商编号 = 'S2'"), written ? 1 : 0);
+        SupplierInput now = AsRead(listed);
+        now.name = QStringLiteral("甲改");
+        now.category = chosen.isEmpty() ? listed.category : chosen;
+        QCOMPARE(UpdateSupplier(listed.id, AsRead(listed), now), written ? SupplierSave::Saved : SupplierSave::CategoryGone);
+        QCOMPARE(RowOfS1(db).mid(0, 2), (written ? QStringList{"甲改", now.category} : QStringList{"甲", "01"}));
+    }
+
     // A code another stored after the window's check: the insert's own check, in its
     // transaction, finds it and nothing is written. Another's insert tried at that check
     // waits for the save: one supplier S9, the user's.
@@ -318,13 +351,13 @@ private slots:
         QVERIFY(!CodeTaken("S9"));
         const QString theirs = "INSERT INTO 供方信息 (供应商编号, 供应商名称, 开始日期) VALUES ('S9', '他人', '2020-01-01')";
         admin.Exec(theirs);
-        QVERIFY(!InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}));
+        QCOMPARE(InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}).outcome, Added::CodeTaken);
         QCOMPARE(db.Count("供方信息"), 1);
         QCOMPARE(db.Value("SELECT 供应商名称 FROM 供方信息").toString(), QStringLiteral("他人"));
 
         db.Exec("DELETE FROM 供方信息");
         const auto meanwhile = admin.When("SELECT ID FROM 供方信息", theirs);
-        QVERIFY(InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}));
+        QCOMPARE(InsertSupplier({"S9", "我的", "", "2020-01-01", "", ""}).outcome, Added::Saved);
         QVERIFY(meanwhile->Ran());
         QVERIFY(!meanwhile->Committed());
         QCOMPARE(db.Count("供方信息"), 1);
@@ -355,6 +388,12 @@ private slots:
         // 9999 has no node in the tree: it was never shown ticked.
         QTest::newRow("a department not in the tree stays stored")
             << QStringList{"0101", "9999"} << QStringList{"0101"} << QStringList{"0201"} << QString() << QStringList{"0201", "9999"};
+        // A served department's row holds the pair and nothing else: the row another
+        // stored anew for it is the same row, and the user's untick takes it.
+        QTest::newRow("the user unticked 0101, which another removed and ticked again")
+            << QStringList{"0101"} << QStringList{"0101"} << QStringList{"0201"}
+            << "DELETE FROM 供方对应部门 WHERE 职能部门编号 = '0101'; INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0101')"
+            << QStringList{"0201"};
         QTest::newRow("nothing changed by the user: nothing written")
             << QStringList{"0101", "9999"} << QStringList{"0101"} << QStringList{"0101"}
             << "INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')" << QStringList{"0101", "0202", "9999"};
@@ -370,7 +409,7 @@ private slots:
         StoreDepartments();
         for (const QString& department : before)
             db.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', ?)", {department});
-        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
         QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", read, now), SupplierPagesData::ServedSave::Saved);
         QCOMPARE(Served(db, "S1"), stored);
     }
@@ -516,7 +555,7 @@ private slots:
         admin.Exec("UPDATE 供方信息 SET 结束日期 = '2020-06-30'");
         SupplierInput now = AsRead(listed);
         now.name = "甲改";
-        QCOMPARE(UpdateSupplier(listed.id, AsRead(listed), now), Sql::Update::Saved);
+        QCOMPARE(UpdateSupplier(listed.id, AsRead(listed), now), SupplierSave::Saved);
         QCOMPARE(RowOfS1(db), (QStringList{"甲改", "01", "2015-01-01", "2020-06-30", QStringLiteral("一行\r\n二行")}));
         admin.Exec("INSERT INTO 供方对应部门 (供应商编号, 职能部门编号) VALUES ('S1', '0202')");
         QCOMPARE(SupplierPagesData::SaveServedDepartments("S1", {"0101"}, {"0201"}), SupplierPagesData::ServedSave::Saved);

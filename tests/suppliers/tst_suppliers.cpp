@@ -2,6 +2,7 @@
 // filter, choosing a supplier, adding, saving, terminating, and the category button.
 #include "DatabaseHeld.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "common/EditedRecord.h"
 
 #include "db/Sql.h"
@@ -156,6 +157,52 @@ private slots:
         QCOMPARE(fx.db.Count("供方信息"), 4);
         QCOMPARE(fx.db.Value("SELECT 供应商名称 FROM 供方信息 WHERE 供应商编号 = ?", {"N'1"}).toString(), QStringLiteral("改名"));
         QCOMPARE(Drive::GridRow(f, "MSFlexGrid1", 3)[5], Day(5));
+    }
+
+    // A category another renamed (its suppliers follow it to the new code) or removed
+    // after it was picked: "确定" writes nothing, one box says so, the categories are read
+    // again with none chosen, and the rest typed stays; for a new supplier and an edit.
+    void aCategoryGoneMeanwhile_data() {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("other");
+        const QString renamed = QStringLiteral("UPDATE 供方类别 SET 供方类别编号 = '03' WHERE 供方类别编号 = '02'");
+        QTest::newRow("new supplier, 02 renamed") << true << renamed;
+        QTest::newRow("new supplier, 02 removed") << true << QStringLiteral("DELETE FROM 供方类别 WHERE 供方类别编号 = '02'");
+        QTest::newRow("A1 given 02, 02 renamed") << false << renamed;
+    }
+    void aCategoryGoneMeanwhile() {
+        QFETCH(bool, adding);
+        QFETCH(QString, other);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        if (adding) {
+            Drive::Click(f, "Command1");
+            Drive::Type(f, "Text1", "N1");
+            Drive::Type(f, "Text3", "2009/1/2");
+        } else {
+            Drive::ClickCell(f, "MSFlexGrid1", RowOf(f, "A1"), 2);
+        }
+        Drive::Type(f, "Text2", "新名");
+        Drive::Choose(f, "Combo1", "02 工程维修");
+        const auto suppliers = [&] {
+            QStringList rows;
+            for (const QSqlRecord& r : fx.db.Rows("SELECT 供应商编号, 供应商名称, 类别 FROM 供方信息 ORDER BY ID"))
+                rows << r.value(0).toString() + '|' + r.value(1).toString() + '|' + r.value(2).toString();
+            return rows;
+        };
+        const QStringList stored = suppliers();
+        OtherAdmin(fx.db).Exec(other);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command3");
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选供方类别已不存在，请重新选择！")});
+        QCOMPARE(suppliers(), stored);
+        auto* combo = Drive::Get<QComboBox>(f, "Combo1");
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(combo->findText("02 工程维修"), -1);
+        QCOMPARE(Drive::Text(f, "Text2"), QStringLiteral("新名"));
+        QCOMPARE(Drive::Text(f, "Command1"), adding ? QStringLiteral("取消新增") : QStringLiteral("新增"));
+        QVERIFY(Drive::Typed(f));
     }
 
     // "确定" and "终止" act on the supplier page 0 shows, never on the grid's current row
