@@ -9,6 +9,7 @@
 #include "common/Session.h"
 #include "common/StatusBar.h"
 #include "common/SubjectTree.h"
+#include "common/SubjectTreeData.h"
 #include "common/TreeView.h"
 
 #include <QCheckBox>
@@ -127,12 +128,21 @@ void frm收费方式设置::Form_Load() {
     // open (one box says why).
     LoadList();
     TreeView1->hide();
+    // The administrator back from another window finds the open subject tree as stored now.
+    OnReturn([this] {
+        if (TreeView1->isVisible()) 会计科目刷新();
+    });
 }
 
 // A subject whose parent is missing stands at the top level, so that it can still be
 // chosen.
+// Read again, the tree is made anew only when the subjects differ from those it shows,
+// keeping the nodes the user opened and the one selected on the subjects still there.
 void frm收费方式设置::会计科目刷新() {
-    SubjectTree::Load(TreeView1, SubjectTree::AllSubjects, {.deferChildren = true});
+    const QList<SubjectTree::Subject> rows = SubjectTreeData::ReadSubjects(SubjectTree::AllSubjects);
+    if (subjectsShown_ && rows == *subjectsShown_) return;
+    SubjectTree::Rebuild(TreeView1, rows, {.deferChildren = true});
+    subjectsShown_ = rows;
 }
 
 void frm收费方式设置::LoadList() {

@@ -6,8 +6,10 @@
 #include "charges/PaymentMethodData.h"
 #include "common/AddMode.h"
 #include "common/Screens.h"
+#include "common/SubjectTree.h"
 
 #include <QHash>
+#include <optional>
 
 class FlexGrid;
 class PanelStatusBar;
@@ -26,7 +28,8 @@ public:
 
     // Fills the subject tree with the whole chart of accounts, ended subjects included:
     // its top level, the subjects below a node when the node is first opened. The tree
-    // is filled the first time "…" shows it.
+    // is filled the first time "…" shows it, and read again at each opening and when the
+    // administrator comes back to the window with it open.
     void 会计科目刷新();
 
 private:
@@ -67,4 +70,5 @@ private:
     QHash<qint64, PaymentMethodData::PaymentMethod> listed_;  // the payment methods as the list read them
     PaymentMethodData::PaymentMethod read_;  // the payment method shown, as read (or as last saved)
     QString shownBoxes_[4];                  // Text1(0) to Text1(3) as it was shown
+    std::optional<QList<SubjectTree::Subject>> subjectsShown_;  // the subjects the tree was made from
 };

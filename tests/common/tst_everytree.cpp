@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPointer>
@@ -54,6 +55,12 @@ const QMap<QString, QString> kKeepsACopy = {
 };
 // Check lists whose ticks outlive the record they were ticked for:
 const QMap<QString, QString> kTicksOutliveTheRecord = {
+};
+
+// Boxes a window's pickers wait for (a button enabled only once ticked): ticked, when not
+// ticked yet, after the cells of the window's grids were clicked.
+const QMap<QString, QStringList> kTickedFirst = {
+    {"frm收费方式设置", {"Check1"}},  // 手续费: the fee's subject tree behind …
 };
 
 // Windows that are no screen of their own data.
@@ -330,7 +337,14 @@ void OpenEverything(const QPointer<QWidget>& w, const std::function<void(const Q
         each(at);
         QStringList pressed;
         for (int round = 0; round < 2 && w; ++round) {
-            if (round == 1) ClickCells(w);
+            if (round == 1) {
+                ClickCells(w);
+                for (const QString& name : kTickedFirst.value(w->objectName())) {
+                    const QPointer<QCheckBox> box = w ? w->findChild<QCheckBox*>(name) : nullptr;
+                    if (box && box->isVisible() && box->isEnabled() && !box->isChecked())
+                        Poke(w, [box] { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); });
+                }
+            }
             // A button another brings out (a cell's ▼ after 添加) is pressed next.
             for (QString name; w && !(name = NextPicker(w, pressed)).isEmpty();) {
                 pressed << name;
