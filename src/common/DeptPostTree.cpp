@@ -356,6 +356,7 @@ bool DeptPostTree::LoadDepartments() {
     if (!read) {
         departments_.clear();
         IndexChildren();
+        shownCount_ = -1;
         return false;
     }
     return Build(std::move(*read));
@@ -453,64 +454,71 @@ bool DeptPostTree::ShowExcluding(QList<DepartmentEntry> rows, const QStringList&
     failure_.reset();
     // The same rows on a tree nobody else built since.
     const bool same = shownCount_ >= 0 && shownCount_ == tree_->Count() && rows == shownRows_;
-    shownRows_ = rows;
     options.excludedDepartments = excluded;
-    if (!excluded.isEmpty()) {
+    if (!same) {
+        shownRows_ = rows;
+        if (options.cleanNames)
+            for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
+        departments_ = std::move(rows);
+        IndexChildren();
+        shownWhole_ = index_->unique.size() == size_t(departments_.size());
+    }
+    std::vector<int> parent, order;
+    if (shownWhole_) {
+        // Every department comes once: the list indexed once serves every exclusion, the
+        // excluded rows passed over.
+        std::vector<char> out(size_t(departments_.size()), 0);
+        for (const QString& code : excluded)
+            if (const auto at = index_->row.constFind(code); at != index_->row.constEnd()) out[size_t(*at)] = 1;
+        Place(out, parent, order);
+    } else {
+        // A department that comes more than once stands where the rows left decide: those
+        // alone are indexed.
+        QList<DepartmentEntry> left = shownRows_;
         const QSet<QString> out(excluded.cbegin(), excluded.cend());
-        rows.removeIf([&](const DepartmentEntry& e) { return out.contains(e.code); });
+        left.removeIf([&](const DepartmentEntry& e) { return out.contains(e.code); });
+        if (options.cleanNames)
+            for (DepartmentEntry& e : left) e.name.remove(QStringLiteral("\r\n"));
+        departments_ = std::move(left);
+        IndexChildren();
+        Place(std::vector<char>(size_t(departments_.size()), 0), parent, order);
     }
     QStringList ticked;
     if (keepTicks)
         for (const QTreeWidgetItem* node : tree_->TickedNodes())
             if (TreeView::Checked(node)) ticked << TreeView::Key(node);
     const QString selected = TreeView::Key(tree_->SelectedItem());
-    bool rebuilt = true;
-    if (same) {
-        if (options.cleanNames)
-            for (DepartmentEntry& e : rows) e.name.remove(QStringLiteral("\r\n"));
-        departments_ = std::move(rows);
-        IndexChildren();
-        std::vector<int> parent, order;
-        Place(parent, order);
-        if (MoveInPlace(parent, order)) {
-            rebuilt = false;
-            if (!keepTicks)
-                for (QTreeWidgetItem* node : QList<QTreeWidgetItem*>(tree_->TickedNodes().cbegin(), tree_->TickedNodes().cend()))
-                    tree_->SetChecked(node, false);
-            if (options.expandFirstNode && tree_->Count() >= 2 && tree_->topLevelItemCount() > 0)
-                tree_->topLevelItem(0)->setExpanded(true);
-            if (QTreeWidgetItem* node = tree_->MadeNode(selected); node && node != tree_->SelectedItem()) tree_->SelectNode(node);
-        } else {
-            rows = departments_;  // cleaned already: cleaning again changes nothing
-        }
-    }
+    const bool rebuilt = !same || !MoveInPlace(parent, order);
     if (rebuilt) {
         QStringList open;
         for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it)
             if ((*it)->isExpanded()) open << TreeView::Key(*it);
-        tree_->ClearNodes();
-        Build(std::move(rows));
+        BuildPlaced(parent, order);
         for (const QString& key : std::as_const(ticked))
             if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
         for (const QString& key : std::as_const(open))
             if (QTreeWidgetItem* node = tree_->MadeNode(key)) node->setExpanded(true);
-        if (QTreeWidgetItem* node = tree_->MadeNode(selected)) tree_->SelectNode(node);
+    } else if (!keepTicks) {
+        for (QTreeWidgetItem* node : QList<QTreeWidgetItem*>(tree_->TickedNodes().cbegin(), tree_->TickedNodes().cend()))
+            tree_->SetChecked(node, false);
     }
+    if (options.expandFirstNode && tree_->Count() >= 2 && tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
+    if (QTreeWidgetItem* node = tree_->MadeNode(selected); node && node != tree_->SelectedItem()) tree_->SelectNode(node);
     shownCount_ = tree_->Count();
     return rebuilt;
 }
 
-// As a build places them: without exclusions the departments without a superior, each
-// with its subtree; with them, every department in list order that is not placed yet,
-// with its subtree (Build, AddSubtrees). Linear.
-void DeptPostTree::Place(std::vector<int>& parent, std::vector<int>& order) const {
+// As a build places them, the rows marked out left out: without exclusions the
+// departments without a superior, each with its subtree; with them, every department in
+// list order that is not placed yet, with its subtree (Build, AddSubtrees). Linear.
+void DeptPostTree::Place(const std::vector<char>& out, std::vector<int>& parent, std::vector<int>& order) const {
     const Index& x = *index_;
     parent.assign(size_t(departments_.size()), -2);
     order.clear();
     order.reserve(x.unique.size());
     std::vector<std::pair<int, int>> stack;  // a row and the place of its next child in kids
     for (int root : options.excludedDepartments.isEmpty() ? x.roots : x.unique) {
-        if (parent[size_t(root)] != -2) continue;
+        if (out[size_t(root)] || parent[size_t(root)] != -2) continue;
         parent[size_t(root)] = -1;
         order.push_back(root);
         stack.assign(1, {root, x.start[size_t(root)]});
@@ -523,11 +531,30 @@ void DeptPostTree::Place(std::vector<int>& parent, std::vector<int>& order) cons
             }
             ++stack.back().second;
             const int kid = x.kids[size_t(next)];
-            if (parent[size_t(kid)] != -2) continue;
+            if (out[size_t(kid)] || parent[size_t(kid)] != -2) continue;
             parent[size_t(kid)] = r;
             order.push_back(kid);
             stack.push_back({kid, x.start[size_t(kid)]});
         }
+    }
+}
+
+// The tree emptied and made as placed, in one step.
+void DeptPostTree::BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order) {
+    refreshedCount_ = -1;
+    tree_->ClearNodes();
+    added_.clear();
+    PrepareTree(tree_, options.checkBoxes);
+    tree_->ReserveKeys(int(order.size()));
+    added_.reserve(qsizetype(order.size()));
+    std::vector<QTreeWidgetItem*> nodes(parent.size(), nullptr);
+    const QString rootImage = ImageKey(options.rootImage), childImage = ImageKey(options.childImage);
+    TreeView::Batch batch(tree_);
+    for (int r : order) {
+        const int p = parent[size_t(r)];
+        const QString key = DepartmentKey(departments_[r].code);
+        nodes[size_t(r)] = batch.Add(p < 0 ? nullptr : nodes[size_t(p)], key, DepartmentText(departments_[r]), p < 0 ? rootImage : childImage);
+        if (nodes[size_t(r)]) added_.append(key);
     }
 }
 

@@ -172,7 +172,9 @@ public:
     // Gives every descendant of node the node's own check state. Ancestors keep theirs.
     void CascadeCheck(QTreeWidgetItem* node);
 
-    // The department list of the last build, in query order (repeats included).
+    // The department list of the last build, in query order (repeats included); after
+    // ShowExcluding, the rows it was given, the excluded ones included, unless a
+    // department comes twice in them.
     const QList<DepartmentEntry>& Departments() const { return departments_; }
     // Keys of the nodes this instance added to its tree, in the order added, since the
     // tree was last found empty at a build (departments depth first, then positions;
@@ -211,12 +213,14 @@ private:
     struct Index;                                    // children of each department
     void IndexChildren();
     static void IndexRows(const QList<DepartmentEntry>& rows, Index& x);
-    // Where each row of the department list stands in a build with the options: its
-    // parent's row, -1 at the top, -2 not shown; and the rows shown, each after its parent.
-    void Place(std::vector<int>& parent, std::vector<int>& order) const;
+    // Where each row of the department list stands in a build with the options, the rows
+    // marked out left out: its parent's row, -1 at the top, -2 not shown; and the rows
+    // shown, each after its parent.
+    void Place(const std::vector<char>& out, std::vector<int>& parent, std::vector<int>& order) const;
     // The tree made to stand so in place, from what the last ShowExcluding made; false
     // when it cannot be (the tree is then to be built anew).
     bool MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order);
+    void BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order);
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
     void CountBelow();
@@ -234,4 +238,5 @@ private:
     int refreshedCount_ = -1;               // the department nodes it placed; -1 after any other build
     QList<DepartmentEntry> shownRows_;  // the rows of the last ShowExcluding, as given
     int shownCount_ = -1;               // the nodes it left in the tree; -1 after any other build
+    bool shownWhole_ = false;           // no department of those rows comes twice: they stay indexed
 };
