@@ -65,6 +65,24 @@ ReadContent AsRead(const QVariant& stored) {
     if (empty) return {QVariant(QByteArray("", 0)), 1};
     return {stored, 0};
 }
+
+// The template `read` held until the save or delete commits, while it is stored as the
+// dialog read it: its type, and its name where `withTitle` (a delete, or a save that
+// writes the name), compared as the dialog shows them; its content compared by the
+// database (a large content is not read back), or already `content` where one is given
+// (what the user saves). Gone when the kind has it no more.
+Sql::Update TemplateAsRead(const Template& read, bool withTitle, const std::optional<QByteArray>& content = std::nullopt) {
+    QList<Sql::Field> shown{{QStringLiteral("模板文件类型"), Sql::As::Trimmed, read.type, read.type}};
+    if (withTitle) shown.append({QStringLiteral("模板标题"), Sql::As::Text, read.title, read.title});
+    const Sql::Update held = Sql::HeldAsRead(QStringLiteral("XZ文件模板"), QStringLiteral("ID = ? AND 行政文件ID = ?"), {read.id, read.kindId}, shown);
+    if (held != Sql::Update::Saved) return held;
+    // The write that changes nothing tells by its count whether the content is as read.
+    const ReadContent asRead = AsRead(read.stored);
+    const bool same = Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE ID = ?"
+                                                  " AND (模板内容 = ? OR 模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
+                                   {read.id, asRead.value, content ? QVariant(*content) : asRead.value, asRead.empty}) > 0;
+    return same ? Sql::Update::Saved : Sql::Update::ChangedMeanwhile;
+}
 }
 
 Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& read) {
@@ -78,6 +96,12 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
     if (!Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) + QStringLiteral(" WHERE ID = ?"),
                      {request.kindId}))
         return {TemplateSave::KindGone};
+    // A first template goes only under a kind in use: one another withdrew (撤消日期)
+    // meanwhile gets none.
+    if (!read && !Sql::Exists(QStringLiteral("SELECT 1 FROM ") + Sql::Locked(QStringLiteral("XZ文件名称")) +
+                                  QStringLiteral(" WHERE ID = ? AND 撤消日期 IS NULL"),
+                              {request.kindId}))
+        return {TemplateSave::KindGone};
     const QVariant stored = Sql::Scalar(QStringLiteral("SELECT MIN(ID) FROM ") + Sql::Locked(QStringLiteral("XZ文件模板")) +
                                             QStringLiteral(" WHERE 行政文件ID = ?"),
                                         {request.kindId});
@@ -90,16 +114,16 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
             {request.kindId, html ? title : Sql::NullText(), request.type, content}, QStringLiteral("ID"));
     } else {
         id = read->id;
-        // The content is written only over the one the dialog read (or one already as the
-        // user saves it), compared by the database, so that a large content is not read
-        // back; the write that changes nothing holds the row for the rest of the transaction.
-        const ReadContent asRead = AsRead(read->stored);
-        if (Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE ID = ? AND 行政文件ID = ?"
-                                        " AND (模板内容 = ? OR 模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
-                         {id, request.kindId, asRead.value, content, asRead.empty}) == 0)
-            return {Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND 行政文件ID = ?"), {id, request.kindId})
-                        ? TemplateSave::ChangedMeanwhile
-                        : TemplateSave::Gone};
+        // Written only over the template the dialog read (its content, or one already as the
+        // user saves it): one another renamed, converted or saved meanwhile is not written over.
+        Template asRead = *read;
+        asRead.kindId = request.kindId;
+        switch (TemplateAsRead(asRead, html && !request.title.isEmpty(), content)) {
+        case Sql::Update::Saved: break;
+        case Sql::Update::Gone: return {TemplateSave::Gone};
+        case Sql::Update::ChangedMeanwhile:
+        case Sql::Update::Unchanged: return {TemplateSave::ChangedMeanwhile};
+        }
         if (html && !request.title.isEmpty())
             Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板标题 = ?, 模板文件类型 = ?, 模板内容 = ? WHERE ID = ?"),
                          {request.title, request.type, content, id});
@@ -107,6 +131,8 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
             Sql::Execute(QStringLiteral("UPDATE XZ文件模板 SET 模板文件类型 = ?, 模板内容 = ? WHERE ID = ?"),
                          {request.type, content, id});
     }
+    // The pictures go with the template held above (read as the dialog read it, or stored
+    // just now).
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {id});
     if (html && !request.pictures.isEmpty()) {
         Sql::Prepared insert(QStringLiteral("INSERT INTO XZ文件模板图片 (TemplatID, ImageName, Image) VALUES (?, ?, ?)"));
@@ -120,25 +146,12 @@ Saved SaveTemplate(const SaveRequest& request, const std::optional<Template>& re
 
 TemplateDelete DeleteTemplate(const Template& read) {
     Sql::Transaction tx;
-    // The row held until the delete commits, its name and type compared as the dialog
-    // read them, its content compared by the database (a large content is not read back).
-    const auto stored = Sql::First(QStringLiteral("SELECT 模板标题, 模板文件类型 FROM ") + Sql::Locked(QStringLiteral("XZ文件模板")) +
-                                       QStringLiteral(" WHERE ID = ? AND 行政文件ID = ?"),
-                                   {read.id, read.kindId}, [](const Sql::Row& r) {
-                                       return std::pair<QVariant, QVariant>(Sql::ReadAs(Sql::As::Text, r, 0),
-                                                                            Sql::ReadAs(Sql::As::Trimmed, r, 1));
-                                   });
-    if (!stored) {
-        tx.Commit();
-        return TemplateDelete::Gone;
-    }
-    const ReadContent content = AsRead(read.stored);
-    const bool asRead = Sql::Same(Sql::As::Text, stored->first, read.title) && Sql::Same(Sql::As::Trimmed, stored->second, read.type) &&
-                        Sql::Exists(QStringLiteral("SELECT 1 FROM XZ文件模板 WHERE ID = ? AND (模板内容 = ? OR (模板内容 IS NULL AND ? = 1))"),
-                                    {read.id, content.value, content.empty});
-    if (!asRead) {
-        tx.Commit();
-        return TemplateDelete::ChangedMeanwhile;
+    // The row held until the delete commits, while it is the template the dialog read.
+    switch (TemplateAsRead(read, true)) {
+    case Sql::Update::Saved: break;
+    case Sql::Update::Gone: tx.Commit(); return TemplateDelete::Gone;
+    case Sql::Update::ChangedMeanwhile:
+    case Sql::Update::Unchanged: tx.Commit(); return TemplateDelete::ChangedMeanwhile;
     }
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"), {read.id});
     Sql::Execute(QStringLiteral("DELETE FROM XZ文件模板 WHERE ID = ?"), {read.id});

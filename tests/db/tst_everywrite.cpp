@@ -88,6 +88,7 @@ const ParentColumn kParentColumns[] = {
     {"XZ印章设置", "岗位", "岗位信息new", "岗位代号", "position"},
     {"紧急程度时间段设置", "岗位", "岗位信息new", "岗位代号", "position"},
     {"岗位类别", "岗位属性", "岗位属性", "岗位属性", "position attribute"},
+    {"XZ文件模板图片", "TemplatID", "XZ文件模板", "ID", "template"},
     {"合同事务处理人", "岗位", "岗位信息new", "岗位代号", "position"},
     {"*", "工号", "员工档案", "工号", "employee"},
     {"*", "员工代号", "员工档案", "工号", "employee"},
@@ -764,14 +765,6 @@ struct Open {
     const char* statement;  // how the write's SQL begins
 };
 const Open kNotYetGuarded[] = {
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型"},
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "UPDATE XZ文件模板 SET 模板文件类型 = 模板文件类型 WHERE"},
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "UPDATE XZ文件模板 SET 模板标题 = ?, 模板文件类型 = ?,"},
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "UPDATE XZ文件模板 SET 模板文件类型 = ?, 模板内容 = ? W"},
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"},
-    {"src/documents/BodyTemplateData.cpp", "SaveTemplate", "INSERT INTO XZ文件模板图片 (TemplatID, ImageNa"},
-    {"src/documents/BodyTemplateData.cpp", "DeleteTemplate", "DELETE FROM XZ文件模板图片 WHERE TemplatID = ?"},
-    {"src/documents/BodyTemplateData.cpp", "DeleteTemplate", "DELETE FROM XZ文件模板 WHERE ID = ?"},
     {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"},
     {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR"},
     {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM"},

@@ -97,6 +97,14 @@ private slots:
             << int(TemplateSave::ChangedMeanwhile) << QStringList{"中"};
         QTest::newRow("the kind another deleted")
             << false << "DELETE FROM XZ文件名称" << int(TemplateSave::KindGone) << QStringList{};
+        QTest::newRow("none read, the kind another withdrew: no first template")
+            << false << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05'" << int(TemplateSave::KindGone) << QStringList{};
+        QTest::newRow("the template read, its kind withdrawn since: saved over it")
+            << true << "UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05'" << saved << QStringList{"新"};
+        QTest::newRow("another saved it as a web page: refused")
+            << true << "UPDATE XZ文件模板 SET 模板文件类型 = 'HTML'" << int(TemplateSave::ChangedMeanwhile) << QStringList{"旧"};
+        QTest::newRow("its type stored again with blanks after it: saved")
+            << true << "UPDATE XZ文件模板 SET 模板文件类型 = 'RTF  '" << saved << QStringList{"新"};
     }
     void saveOverWhatWasRead() {
         QFETCH(bool, readOne);
@@ -132,6 +140,8 @@ private slots:
         QTest::newRow("another emptied it") << "UPDATE XZ文件模板 SET 模板内容 = NULL" << false << meanwhile << 1;
         QTest::newRow("another saved it as rich text") << "UPDATE XZ文件模板 SET 模板文件类型 = 'RTF'" << false << meanwhile << 1;
         QTest::newRow("another saved another page") << "UPDATE XZ文件模板 SET 模板标题 = 'b.htm'" << false << meanwhile << 1;
+        QTest::newRow("its type stored again with a blank after it") << "UPDATE XZ文件模板 SET 模板文件类型 = 'HTML '" << false
+                                                                             << deleted << 0;
         QTest::newRow("another deleted it") << "DELETE FROM XZ文件模板" << false << int(TemplateDelete::Gone) << 0;
         QTest::newRow("another deleted it and stored another")
             << "DELETE FROM XZ文件模板; INSERT INTO XZ文件模板 (行政文件ID, 模板标题, 模板文件类型, 模板内容) VALUES (1, 'a.htm', 'HTML', X'E765')"
