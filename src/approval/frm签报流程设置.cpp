@@ -181,6 +181,9 @@ void frm签报流程设置::Form_Load() {
     LoadDepartments();
     部门类别类别();
     grid_->setRows(1);
+    // Coming back to the screen, the department tree and the positions listed show what is
+    // stored then.
+    OnReturn([this] { ReadDepartmentsAgain(); });
 }
 
 void frm签报流程设置::部门类别类别() {
@@ -569,6 +572,25 @@ void frm签报流程设置::PickGone(const QString& message, const QString& depa
     List1->clear();
     positions_ = positions;
     for (const SignOffData::Position& p : positions_) List1->addItem(PositionEntry(p));
+}
+
+// The departments, and the positions of the department whose positions are listed, are
+// read before anything changes; the tree keeps its open nodes and selection on the
+// departments still shown, the list its selected position while it is still listed.
+void frm签报流程设置::ReadDepartmentsAgain() {
+    QList<DeptPostData::DepartmentEntry> departments = ReadDepartments();
+    const QString listed = positions_.isEmpty() ? QString() : positions_.first().dept;
+    const QList<SignOffData::Position> positions = listed.isEmpty() ? QList<SignOffData::Position>() : SignOffData::LoadPositions(listed);
+    deptTree_->Refresh(std::move(departments));
+    if (listed.isEmpty()) return;
+    const int row = List1->currentRow();
+    const QString selected = row >= 0 && row < positions_.size() && List1->item(row)->isSelected() ? positions_[row].post : QString();
+    List1->clear();
+    positions_ = positions;
+    for (const SignOffData::Position& p : positions_) {
+        List1->addItem(PositionEntry(p));
+        if (!selected.isEmpty() && p.post == selected) List1->setCurrentRow(List1->count() - 1);
+    }
 }
 
 void frm签报流程设置::TreeView1_NodeClick(QTreeWidgetItem* node) {

@@ -33,6 +33,8 @@ public:
     void 部门类别类别();
     // Builds the department tree, or brings it up to date with the departments as stored.
     void LoadDepartments();
+    // The tree and the positions listed read again, as stored now.
+    void ReadDepartmentsAgain();
     // Lists the active positions of the department whose node key is given.
     void 添加岗位信息(const QString& departmentKey);
     // Reads the nodes of the flow whose code is in the code box into the node list.

@@ -1,6 +1,7 @@
 #include "contracts/frm合同会签路径详细设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/Helpers.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <optional>
 
 
 REGISTER_SCREEN(frm合同会签路径详细设置, ScreenKind::Separate);
@@ -112,8 +115,14 @@ void frm合同会签路径详细设置::Form_Load() {
     grid_->setRows(1);
     grid_->setColWidth(kId, 0);
     // Coming back to the dialog reads the steps again (another administrator's steps
-    // show), keeping what is typed.
-    OnReturn([this] { LoadRouteSteps(true); });
+    // show), keeping what is typed, and an open department tree shows the departments
+    // as stored then.
+    OnReturn([this] {
+        std::optional<QList<DeptPostData::DepartmentEntry>> departments;
+        if (tree_->isVisible()) departments = ReadDepartments();
+        LoadRouteSteps(true);
+        if (departments) depts_->Refresh(std::move(*departments));
+    });
 }
 
 // The key is set by the opener after the load: the route's steps are read before the
@@ -263,8 +272,16 @@ Step frm合同会签路径详细设置::EditorStep() const {
 void frm合同会签路径详细设置::ShowStep(int r) {
     const bool isStep = HasSteps() && r >= grid_->FixedRows() && r < grid_->Rows();
     const Department d = isStep ? ReadDepartment(grid_->TextMatrix(r, kDept)) : Department{};
+    // An open department tree offers the departments as stored now.
+    std::optional<QList<DeptPostData::DepartmentEntry>> departments;
+    if (tree_->isVisible()) departments = ReadDepartments();
+    if (departments) depts_->Refresh(std::move(*departments));
     ClearEditor();
     if (isStep) ShowRow(r, d);
+}
+
+QList<DeptPostData::DepartmentEntry> frm合同会签路径详细设置::ReadDepartments() const {
+    return DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order, depts_->options.excludedDepartments);
 }
 
 // The tree shows the departments as stored at each opening: read afresh, made anew only

@@ -20,6 +20,7 @@
 // ("逐级") numbers its steps 1..n in list order and can be reordered with the arrows;
 // a single-level route ("单级") numbers every step 0.
 #include "common/AddMode.h"
+#include "common/DeptPostTreeData.h"
 #include "common/Screens.h"
 #include "contracts/RouteStepData.h"
 
@@ -51,6 +52,8 @@ private:
     void SetDepartment(const Department& d);
 
     void LoadRouteSteps(bool again = false);
+    // The departments the tree shows, as stored now.
+    QList<DeptPostData::DepartmentEntry> ReadDepartments() const;
     void Command10_Click();
     void TreeView1_DblClick();
     void Command6_Click();

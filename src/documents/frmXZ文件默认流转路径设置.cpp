@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frmXZ文件默认流转路径设置, ScreenKind::Child);
@@ -133,8 +134,11 @@ void frmXZ文件默认流转路径设置::Form_Load() {
     grid_->setColWidth(kId, 0);
     for (int c = 0; c < grid_->Cols(); ++c) grid_->setFixedAlignment(c, flexAlignCenterCenter);
     // Coming back to this screen from another window (its opener keying it anew included)
-    // reads the data again.
-    OnReturn([this] { ScheduleActivate(); });
+    // reads the data again; an open department tree shows the departments as stored then.
+    OnReturn([this] {
+        ScheduleActivate();
+        if (tree_->isVisible()) ShowPicker(ReadPicker(true));
+    });
 }
 
 // ---- activation ----
@@ -174,7 +178,8 @@ void frmXZ文件默认流转路径设置::ShowKeyedLook(const KeyedLook& look) {
 void frmXZ文件默认流转路径设置::Form_Activate() {
     const QString key = Tag.trimmed();
     // Everything the activation shows is read first: the departments of the tree (made
-    // when the screen opens), the steps and the kind's switches.
+    // when the screen opens; read again at each opening of the tree), the steps and the
+    // kind's switches.
     std::optional<QList<DeptPostTree::DepartmentEntry>> departments;
     if (!treeBuilt_) departments = DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
     const QList<Step> steps = DocumentRouteData::LoadSteps(key);
@@ -237,24 +242,54 @@ void frmXZ文件默认流转路径设置::SayPickedGone(const DocumentRouteData:
     ReadPickerAgain();
 }
 
-void frmXZ文件默认流转路径设置::ReadPickerAgain() {
-    const QList<DeptPostTree::DepartmentEntry> departments =
-        DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
-    // The positions ticked, under their departments, to be ticked again where still shown.
-    QList<std::pair<QString, QString>> ticked;
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-        if (TreeView::Checked(*it) && DeptPostTree::IsPosition(*it) && (*it)->parent())
-            ticked.append({TreeView::Key((*it)->parent()), TreeView::Key(*it)});
-    LoadDepartments(departments);
-    QSet<QString> loaded;
-    for (const auto& [department, position] : ticked) {
-        if (!tree_->Node(department)) continue;
-        if (!loaded.contains(department)) {
-            depts_->AddPositions(department);
-            loaded.insert(department);
-        }
-        if (QTreeWidgetItem* node = tree_->Node(position)) tree_->SetChecked(node, true);
+void frmXZ文件默认流转路径设置::ReadPickerAgain() { ShowPicker(ReadPicker(false)); }
+
+frmXZ文件默认流转路径设置::PickerRead frmXZ文件默认流转路径设置::ReadPicker(bool positionsShown) const {
+    PickerRead read;
+    read.departments = DeptPostData::ReadDepartments(depts_->options.superiorRule, depts_->options.order);
+    const bool withHolder = depts_->options.positionText == DeptPostTree::PostCodeNameHolder;
+    // The positions of a department that holds a ticked one are read with it, so that the
+    // ticks can stay (and, asked, those of every department showing its positions); the
+    // others are read when their department is clicked again.
+    QStringList departments;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        QTreeWidgetItem* dept = nullptr;
+        if (TreeView::Checked(*it) && DeptPostTree::IsPosition(*it)) dept = (*it)->parent();
+        else if (positionsShown && DeptPostTree::IsDepartment(*it) && TreeView::Tag(*it) == QStringLiteral("OK")) dept = *it;
+        if (dept && !departments.contains(TreeView::Key(dept))) departments << TreeView::Key(dept);
     }
+    for (const QString& key : std::as_const(departments))
+        read.positions.append({key, DeptPostData::ReadPositions(key.mid(1), withHolder)});
+    return read;
+}
+
+void frmXZ文件默认流转路径设置::ShowPicker(PickerRead read) {
+    // The positions ticked and the node selected, to be found again where still shown.
+    const QStringList ticked = TickedPositions();
+    const QTreeWidgetItem* selected = tree_->SelectedItem();
+    const QString selectedKey = selected ? TreeView::Key(selected) : QString();
+    depts_->Refresh(std::move(read.departments));
+    for (const auto& [key, positions] : std::as_const(read.positions)) {
+        QTreeWidgetItem* dept = tree_->Node(key);
+        if (!dept) continue;
+        for (int i = dept->childCount() - 1; i >= 0; --i)
+            if (DeptPostTree::IsPosition(dept->child(i))) tree_->Remove(dept->child(i));
+        {
+            TreeView::Batch batch(tree_);
+            for (const DeptPostData::PositionRow& p : positions) {
+                const QString positionKey = DeptPostTree::PositionKey(p.code);
+                // A position another moved from a department shown before is shown here only.
+                if (QTreeWidgetItem* before = tree_->MadeNode(positionKey)) tree_->Remove(before);
+                batch.Add(dept, positionKey, p.code + QLatin1Char(' ') + p.name + QLatin1Char(' ') + p.holder, QStringLiteral("2"));
+            }
+        }
+        const QSignalBlocker quiet(tree_);
+        TreeView::SetTag(dept, QStringLiteral("OK"));
+    }
+    for (const QString& key : ticked)
+        if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+    if (QTreeWidgetItem* node = selectedKey.isEmpty() ? nullptr : tree_->MadeNode(selectedKey); node && node != tree_->SelectedItem())
+        tree_->SelectNode(node);
 }
 
 // ---- step list ----
@@ -389,6 +424,9 @@ void frmXZ文件默认流转路径设置::SetSaveCancels(bool on) {
 // ---- tree ----
 
 void frmXZ文件默认流转路径设置::Command10_Click() {
+    // Opened, the tree shows the departments as stored now, and the positions it showed
+    // as stored now.
+    if (!tree_->isVisible()) ShowPicker(ReadPicker(true));
     tree_->setVisible(!tree_->isVisible());
     tree_->raise();
 }

@@ -12,8 +12,11 @@
 // window: after being keyed anew, or when the administrator comes back to it from
 // another window; not when one of its own message boxes closes. A read that fails then
 // leaves it on the kind it showed, keyed as it was for that kind (key, title, arrows and
-// step box). The department tree is built once per opening, so ticks and loaded
-// positions stay while the screen is open.
+// step box). The department tree behind ▼ shows the departments as stored each time ▼
+// opens it and when the administrator comes back to the screen with it open: the ticks,
+// the open nodes, the node selected and the positions shown stay on what is still stored.
+// After a pick refused as gone the positions are read again when their department is
+// clicked (those of a department with a ticked position at once).
 #include "common/DeptPostTree.h"
 #include "common/Screens.h"
 #include "documents/DocumentRouteData.h"
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class FlexGrid;
 class QCheckBox;
@@ -87,8 +91,18 @@ private:
     // boxes or the tree show it), and the department tree read again, the positions still
     // live keeping their ticks. Nothing else changes: what is typed stays.
     void SayPickedGone(const DocumentRouteData::PickedGone& gone);
-    // The department tree read again, as the screen's opening builds it; ticked positions
-    // still shown stay ticked.
+    // What the department tree shows, read: the departments, and the positions of each
+    // department that holds a ticked position (positionsShown: of each department that
+    // shows its positions).
+    struct PickerRead {
+        QList<DeptPostTree::DepartmentEntry> departments;
+        QList<std::pair<QString, QList<DeptPostData::PositionRow>>> positions;  // by department key
+    };
+    PickerRead ReadPicker(bool positionsShown) const;
+    // The tree brought up to what was read: ticks, open nodes and the node selected kept
+    // where they are still shown.
+    void ShowPicker(PickerRead read);
+    // The department tree read again; ticked positions still shown stay ticked.
     void ReadPickerAgain();
     void TreeView1_DblClick();
     void TreeView1_NodeCheck(QTreeWidgetItem* node);

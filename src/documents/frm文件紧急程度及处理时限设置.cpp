@@ -1,6 +1,7 @@
 #include "documents/frm文件紧急程度及处理时限设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
 #include "common/EditedRecord.h"
 #include "common/FlexGrid.h"
 #include "common/MsgBox.h"
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cmath>
 
@@ -148,6 +150,8 @@ void frm文件紧急程度及处理时限设置::Form_Load() {
     ShowLevels(levels);
     tree_->LoadDepartments(departments);
     添加岗位信息(withPositions);
+    // Coming back to the screen with the picker open reads it again.
+    OnReturn([this] { ReadPickerAgain(); });
 }
 
 bool frm文件紧急程度及处理时限设置::HasDataRow() const {
@@ -276,26 +280,6 @@ void frm文件紧急程度及处理时限设置::Learn(const UrgencyData::Positi
     for (auto it = read.departments.cbegin(); it != read.departments.cend(); ++it) {
         QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
         if (dept && waiting_.contains(dept)) readAhead_.insert(it.key(), it.value());
-    }
-}
-
-// The positions a read found in departments whose positions are made already, and that
-// they do not show yet (current again, or new, since the department was opened), join
-// them in code order.
-void frm文件紧急程度及处理时限设置::AddLatePositions(const UrgencyData::PositionRead& read) {
-    for (auto it = read.departments.cbegin(); it != read.departments.cend(); ++it) {
-        QTreeWidgetItem* dept = TreeView1->Node(DeptPostTree::DepartmentKey(it.key()));
-        if (!dept || waiting_.contains(dept)) continue;
-        for (const UrgencyData::Position& p : it.value()) {
-            const QString key = DeptPostTree::PositionKey(p.code);
-            if (TreeView1->MadeNode(key) || HolderNode(p.code) != dept) continue;
-            QTreeWidgetItem* after = nullptr;  // the department's first position of a later code
-            for (int i = 0; i < dept->childCount() && !after; ++i)
-                if (DeptPostTree::IsPosition(dept->child(i)) && DeptPostTree::Code(dept->child(i)) > p.code) after = dept->child(i);
-            const QString text = p.code + QLatin1Char(' ') + p.name;
-            if (after) TreeView1->Add(TreeView::Key(after), tvwPrevious, key, text, kPostImage);
-            else TreeView1->AddNode(dept, key, text, kPostImage);
-        }
     }
 }
 
@@ -589,32 +573,58 @@ void frm文件紧急程度及处理时限设置::Command8_Click(int index) {
 }
 
 // Opens the picker for the row of the button, with the row's positions ticked. The
-// departments of the row's positions are read now, before the picker changes (when the
-// read fails its error is shown and the picker stays closed, so that no 确定 can store
-// the row without the positions it could not show). What this read finds is what the
-// picker shows: a position of the row is ticked when the read finds it current in a
-// department of the tree, whenever that department was opened, and passed over (left
-// out by 确定) only when it has ended.
+// departments, the departments that hold positions and those of the row's positions are
+// read now, before the picker changes (when a read fails its error is shown and the
+// picker stays closed, so that no 确定 can store the row without the positions it could
+// not show). What these reads find is what the picker shows: the tree is made anew from
+// them, the departments opened before open again, and a position of the row is ticked
+// when the read finds it current in a department of the tree, and passed over (left out
+// by 确定) only when it has ended.
 void frm文件紧急程度及处理时限设置::Command7_Click() {
     Picture1->hide();
     const FlexGrid::Cell at = grid_->PlacedCell(Command7);
     if (!at.IsValid()) return;
-    QStringList codes, current;
+    QStringList codes;
     if (!grid_->TextMatrix(at.row, kPosts).isEmpty()) codes = grid_->TextMatrix(at.row, kCodes).split(QLatin1Char('|'));
-    if (!codes.isEmpty()) {
-        const UrgencyData::PositionRead read = UrgencyData::ReadDepartmentsOfCodes(codes);
-        for (const QString& code : codes) {
-            const QStringList holders = read.holders.value(code);
-            if (std::any_of(holders.cbegin(), holders.cend(), [this](const QString& d) {
-                    return TreeView1->Node(DeptPostTree::DepartmentKey(d)) != nullptr;
-                }))
-                current << code;
-        }
-        Learn(read);
-        AddLatePositions(read);
-    }
-    for (QTreeWidgetItem* node : std::as_const(ticked_)) TreeView1->SetChecked(node, false);
+    OpenPicker(codes);
+}
+
+// Coming back to the screen with the picker open: the picker read again, with the
+// positions the user has ticked in it.
+void frm文件紧急程度及处理时限设置::ReadPickerAgain() {
+    if (!Picture1->isVisible() || !grid_->PlacedCell(Command7).IsValid()) return;
+    QStringList codes;
+    for (QTreeWidgetItem* node : std::as_const(ticked_))
+        if (TreeView::Checked(node) && DeptPostTree::IsPosition(node)) codes << DeptPostTree::Code(node);
+    OpenPicker(codes);
+}
+
+void frm文件紧急程度及处理时限设置::OpenPicker(const QStringList& codes) {
+    const QList<DeptPostTree::DepartmentEntry> departments =
+        DeptPostData::ReadDepartments(tree_->options.superiorRule, tree_->options.order);
+    const QStringList withPositions = UrgencyData::DepartmentsWithPositions();
+    const UrgencyData::PositionRead read = codes.isEmpty() ? UrgencyData::PositionRead{} : UrgencyData::ReadDepartmentsOfCodes(codes);
+    // The departments opened and the node selected, found again where still shown.
+    QStringList open;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        if (DeptPostTree::IsDepartment(*it) && (*it)->isExpanded()) open << TreeView::Key(*it);
+    const QTreeWidgetItem* selected = TreeView1->SelectedItem();
+    const QString selectedKey = selected ? TreeView::Key(selected) : QString();
     ticked_.clear();
+    TreeView1->ClearNodes();
+    tree_->LoadDepartments(departments);
+    添加岗位信息(withPositions);
+    Learn(read);
+    QStringList current;
+    for (const QString& code : codes) {
+        const QStringList holders = read.holders.value(code);
+        if (std::any_of(holders.cbegin(), holders.cend(), [this](const QString& d) {
+                return TreeView1->Node(DeptPostTree::DepartmentKey(d)) != nullptr;
+            }))
+            current << code;
+    }
+    for (const QString& key : std::as_const(open))
+        if (QTreeWidgetItem* node = TreeView1->Node(key)) node->setExpanded(true);
     for (const QString& code : current) {
         // A department not opened yet makes its positions from this read.
         QTreeWidgetItem* node = TreeView1->Node(DeptPostTree::PositionKey(code));
@@ -622,6 +632,7 @@ void frm文件紧急程度及处理时限设置::Command7_Click() {
         TreeView1->SetChecked(node, true);
         ticked_.insert(node);
     }
+    if (QTreeWidgetItem* node = selectedKey.isEmpty() ? nullptr : TreeView1->Node(selectedKey)) TreeView1->SelectNode(node);
     Picture1->show();
     Picture1->raise();
 }

@@ -31,9 +31,7 @@ public:
     void SayPositionGone();
     // Offers every current position in the tree under its department. A department's
     // positions are read and made when it is first opened, or when the picker opens on
-    // a row that names one of them, or one of them is looked up by key; the picker
-    // opening on a row adds to a department opened before the positions of the row's
-    // departments that have become current since.
+    // a row that names one of them, or one of them is looked up by key.
     void 添加岗位信息();
     // The same, given the departments that hold current positions, read before.
     void 添加岗位信息(const QStringList& departmentsWithPositions);
@@ -53,6 +51,10 @@ private:
     void Command4_Click();
     void Command5_Click();
     void Command7_Click();
+    // Shows the picker made anew from what is stored now, the positions of these codes
+    // ticked where they are current.
+    void OpenPicker(const QStringList& codes);
+    void ReadPickerAgain();
     void Command8_Click(int index);
     bool SaveRow(int r);
     QStringList Cells(int r) const;
@@ -65,7 +67,6 @@ private:
     bool HasDataRow() const;
     void AddPositionNodes(QTreeWidgetItem* dept);
     void Learn(const UrgencyData::PositionRead& read);
-    void AddLatePositions(const UrgencyData::PositionRead& read);
     QTreeWidgetItem* HolderNode(const QString& code) const;
     QTreeWidgetItem* OwnerOf(const QString& code);
 

@@ -1,6 +1,7 @@
 #include "documents/frm紧急程度时间段设置.h"
 
 #include "common/DeptPostTree.h"
+#include "common/DeptPostTreeData.h"
 #include "common/EditedRecord.h"
 #include "common/Helpers.h"
 #include "common/MsgBox.h"
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTreeWidgetItemIterator>
 
 REGISTER_SCREEN(frm紧急程度时间段设置, ScreenKind::Child);
 
@@ -116,6 +119,10 @@ void frm紧急程度时间段设置::Form_Load() {
     tree_->ReloadDepartments();
     ShowPeriods(periods);
     read_ = periods;
+    // Coming back to the screen with the tree open shows the departments as stored then.
+    OnReturn([this] {
+        if (TreeView2->isVisible()) ReadTreeAgain();
+    });
 }
 
 void frm紧急程度时间段设置::ShowPeriods(const UrgencyData::Periods& p) {
@@ -154,10 +161,37 @@ bool frm紧急程度时间段设置::eventFilter(QObject* watched, QEvent* event
 
 void frm紧急程度时间段设置::ShowTree(const QString& target) {
     // The departments as stored now, at every opening (made anew only when they changed).
-    tree_->Refresh();
+    ReadTreeAgain();
     TreeView2->show();
     TreeView2->raise();
     TreeView2->setProperty("Tag", target);
+}
+
+// Everything is read before the tree changes: the departments, and the positions of each
+// department that shows its positions. The open nodes, the selection and the positions
+// shown stay where their department is still shown.
+void frm紧急程度时间段设置::ReadTreeAgain() {
+    QList<DeptPostTree::DepartmentEntry> rows =
+        DeptPostData::ReadDepartments(tree_->options.superiorRule, tree_->options.order, tree_->options.excludedDepartments);
+    QList<std::pair<QString, QList<UrgencyData::Position>>> shown;
+    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it)
+        if (DeptPostTree::IsDepartment(*it) && !TreeView::Tag(*it).isEmpty())
+            shown.append({TreeView::Key(*it), UrgencyData::DepartmentPositions(DeptPostTree::Code(*it))});
+    const QTreeWidgetItem* selected = TreeView2->SelectedItem();
+    const QString selectedKey = selected ? TreeView::Key(selected) : QString();
+    tree_->Refresh(std::move(rows));
+    for (const auto& [key, positions] : shown) {
+        QTreeWidgetItem* dept = TreeView2->Node(key);
+        if (!dept) continue;
+        for (int i = dept->childCount() - 1; i >= 0; --i)
+            if (DeptPostTree::IsPosition(dept->child(i))) TreeView2->Remove(dept->child(i));
+        for (const UrgencyData::Position& p : positions)
+            TreeView2->AddNode(dept, DeptPostTree::PositionKey(p.code), p.code + QLatin1Char(' ') + p.name, kPostImage);
+        const QSignalBlocker quiet(TreeView2);
+        TreeView::SetTag(dept, QStringLiteral("OK"));
+    }
+    if (QTreeWidgetItem* node = selectedKey.isEmpty() ? nullptr : TreeView2->MadeNode(selectedKey); node && node != TreeView2->SelectedItem())
+        TreeView2->SelectNode(node);
 }
 
 void frm紧急程度时间段设置::TreeView2_NodeClick(QTreeWidgetItem* node) {

@@ -27,6 +27,8 @@ private:
     void ShowPeriods(const UrgencyData::Periods& periods);
     void Command1_Click();
     void ShowTree(const QString& target);
+    // The departments as stored now, and the positions shown under them read again.
+    void ReadTreeAgain();
     void TreeView2_NodeClick(QTreeWidgetItem* node);
     void TreeView2_DblClick();
     bool Refuse(QLineEdit* box);

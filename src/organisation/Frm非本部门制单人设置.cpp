@@ -83,6 +83,8 @@ void Frm非本部门制单人设置::Form_Load() {
     PositionsAtClick::ReadDepartments(deptTree_);
     if (treeView1_->topLevelItemCount() > 0) treeView1_->SelectNode(treeView1_->topLevelItem(0));
     AppendPreparers(preparers);
+    // Coming back to the screen, the tree shows the departments as stored then.
+    OnReturn([this] { PositionsAtClick::ReadDepartments(deptTree_); });
 }
 
 // A department clicked shows its positions as stored now, under the departments as
@@ -132,10 +134,14 @@ void Frm非本部门制单人设置::SelectPreparer(int index, const QList<Prepa
 }
 
 // The departments are read before the list changes: a read that fails leaves the list,
-// and the preparer chosen, as they were.
+// the tree and the preparer chosen as they were. The tree shows the departments as
+// stored now.
 void Frm非本部门制单人设置::Combo1_Click() {
     const QString post = ChosenPreparer();
-    ShowDepartments(post.isEmpty() ? QList<PreparerData::PreparerDepartment>() : PreparerData::LoadPreparerDepartments(post));
+    const QList<PreparerData::PreparerDepartment> departments =
+        post.isEmpty() ? QList<PreparerData::PreparerDepartment>() : PreparerData::LoadPreparerDepartments(post);
+    PositionsAtClick::ReadDepartments(deptTree_);
+    ShowDepartments(departments);
 }
 
 void Frm非本部门制单人设置::ShowDepartments(const QList<PreparerData::PreparerDepartment>& departments) {

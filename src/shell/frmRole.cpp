@@ -201,6 +201,8 @@ void frmRole::Form_Load() {
     ReloadDepartments(std::move(departments));
     // No group is shown: nothing typed into the fields could be saved.
     record_->ShowNone();
+    // Coming back to the screen, the department tree shows the departments as stored then.
+    OnReturn([this] { PositionsAtClick::ReadDepartments(deptTree_); });
 }
 
 void frmRole::resizeEvent(QResizeEvent* e) {
@@ -300,8 +302,11 @@ void frmRole::ChooseRow(int row) {
         return;
     }
     // The group shown chosen again is read afresh (after a save refused because another
-    // administrator changed the group, this shows what is stored now).
-    ShowGroup(row, ReadGroup(row));
+    // administrator changed the group, this shows what is stored now); so are the
+    // departments of the tree its positions are picked from.
+    const RoleData::GroupShown shown = ReadGroup(row);
+    PositionsAtClick::ReadDepartments(deptTree_);
+    ShowGroup(row, shown);
 }
 
 RoleData::GroupShown frmRole::ReadGroup(int row) const {

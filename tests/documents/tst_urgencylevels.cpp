@@ -441,8 +441,8 @@ private slots:
     // The picker shows what its own opening reads, whichever departments were opened
     // before: a position of the row that is current again, or new, since its department
     // was opened joins that department in code order and is ticked and kept by 确定; one
-    // that has ended is passed over and left out; one that ended where it was first seen
-    // but goes on in another department of the tree is ticked there.
+    // that has ended is no longer offered and is left out; one that ended where it was
+    // first seen but goes on in another department of the tree is ticked there.
     void pickerShowsWhatItsOpeningReads_data() {
         QTest::addColumn<QString>("before");        // written before the screen opens
         QTest::addColumn<int>("first");             // the row the picker is first opened on
@@ -467,7 +467,7 @@ private slots:
         QTest::newRow("ended since its department was opened")
             << "" << 2 << both
             << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P2'" << "P1|P2" << "会计|出 纳 员"
-            << QStringList{"GP1"} << "$D2" << QStringList{"GP1", "GP2", "GP8"} << "P1" << "会计";
+            << QStringList{"GP1"} << "$D2" << QStringList{"GP1", "GP8"} << "P1" << "会计";
         QTest::newRow("ended where first seen, going on in another department")
             << "" << 1 << QStringList{"$D1"}
             << "UPDATE 岗位信息new SET 终止日期 = '2024-01-01' WHERE 岗位代号 = 'P8' AND 职能部门代号 = 'D2'" << "P8" << "出纳"

@@ -1852,6 +1852,50 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(JoinedRows(db, "SELECT 名称, 时间长度, 岗位 FROM 紧急程度时间段设置"), QStringList{"紧急|12|P1"});
              QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("6"));
          }},
+        // A department another ended while its positions stay current: a tree shown again
+        // offers neither it nor its positions, so that none of them is stored as exempt.
+        {"时间段: the tree open on 财务's positions, another ends 财务, the window left and come back: 财务 offered no more, "
+         "nothing stored under it",
+         Levels, [](const TestDb& db) {
+             db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, '')");
+             QWidget* w = Drive::Open(kPeriods);
+             Drive::Click(w, "Command3");
+             Drive::ClickNode(w, "TreeView2", "$D2");
+             QCOMPARE(Drive::NodeKeys(w, "TreeView2", "$D2"), (QStringList{"GP1", "GP2"}));
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D2'");
+             ActivatedAgain(w);
+             auto* tree = Drive::Get<TreeView>(w, "TreeView2");
+             QVERIFY(tree->isVisible());
+             // The position a tree kept from before would still offer.
+             if (tree->MadeNode(QStringLiteral("GP2"))) {
+                 Drive::DblClickNode(w, "TreeView2", "GP2");
+                 Drive::Click(w, "Command1");
+             }
+             QCOMPARE(db.Count("紧急程度时间段设置", "岗位 = 'P2'"), 0);
+             QCOMPARE(Drive::Text(w, "Text3"), QString());
+             QVERIFY(!tree->Node(QStringLiteral("$D2")));
+             QCOMPARE(Drive::NodeKeys(w, "TreeView2"), QStringList{"$D1"});
+         }},
+        {"紧急程度: 紧急's picker opened again after another ended 财务: 财务 offered no more, nothing stored under it", Levels,
+         [](const TestDb& db) {
+             QWidget* w = Drive::Open(kLevels);
+             Drive::ClickCell(w, "MSFlexGrid1", 2, 3);
+             Drive::Click(w, "Command7");
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$D1"), QStringList{"$D2"});
+             Drive::Click(w, "Command2");
+             OtherAdmin(db).Exec("UPDATE 职能部门new SET 终止日期 = '2026-01-05' WHERE 职能部门编号 = 'D2'");
+             Drive::Click(w, "Command7");
+             QVERIFY(Drive::Get<QWidget>(w, "Picture1")->isVisible());
+             // The position a picker kept from before would still offer.
+             auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+             if (tree->Node(QStringLiteral("GP2"))) {
+                 Drive::TickNode(w, "TreeView1", "GP2");
+                 Drive::Click(w, "Command1");
+             }
+             QCOMPARE(StoredLevels(db), (QStringList{"特急 4 P1", "紧急 24 ", "一般 72 "}));
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1"), QStringList{"$D1"});
+             QCOMPARE(Drive::NodeKeys(w, "TreeView1", "$D1"), QStringList{});
+         }},
     } + DocumentsDeleteCases() + DocumentsPickCases();
 }
 
