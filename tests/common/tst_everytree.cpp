@@ -45,13 +45,6 @@ namespace {
 // screen reads its trees, pickers and check lists when it shows them.
 // Trees, pickers and combo boxes kept from an earlier reading:
 const QMap<QString, QString> kKeepsACopy = {
-    {"Frm非本部门制单人设置", "the department tree is kept from the load"},
-    {"frmRole", "the department tree (TreeView2) is kept from the load"},
-    {"frmXZ文件默认流转路径设置", "the department tree behind ▼ is kept from its first opening"},
-    {"frm合同会签路径详细设置", "the department tree behind ▼ is kept from its first opening"},
-    {"frm文件紧急程度及处理时限设置", "the department tree behind Command7 is kept from its first opening"},
-    {"frm签报流程设置", "the department tree is kept from the load"},
-    {"frm紧急程度时间段设置", "the department tree (TreeView2) is kept from the load"},
 };
 // Check lists whose ticks outlive the record they were ticked for:
 const QMap<QString, QString> kTicksOutliveTheRecord = {
