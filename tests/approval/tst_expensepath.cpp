@@ -3,6 +3,7 @@
 // beyond 16 bits, and the steps through add, move and delete.
 #include "DeptPickerFailure.h"
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "NoLinePress.h"
 #include "ReadsRefused.h"
 #include "tst_expensepathfixture.h"
@@ -250,6 +251,42 @@ private slots:
         QCOMPARE(fx.db.Count("报销审批路径设置"), before.size() + 1);
         QCOMPARE(fx.db.Value("SELECT 审批路径名称 FROM 报销审批路径设置 WHERE 审批路径代号 = ? AND 终止日期 IS NULL", {code}).toString(),
                  QStringLiteral("改名"));
+    }
+
+    // The department category picked, then ended or deleted by another console before
+    // "确定": the list offers ended categories too, so an ended one is stored; one deleted
+    // writes nothing, one box says so, and the new path stays as typed.
+    void newHeaderUnderACategoryChangedMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("ended") << "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '02'" << true;
+        QTest::newRow("deleted") << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '02'" << false;
+    }
+    void newHeaderUnderACategoryChangedMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(bool, stored);
+        ScreenFixture fx;
+        LoadExpenseSetting(fx.db);
+        auto* f = Open();
+        QVERIFY(f);
+        Drive::Click(f, "comAdd");
+        Drive::Type(f, "Text1(0)", "N1");
+        Drive::Type(f, "Text1(1)", "新路径");
+        Drive::Choose(f, "cobLB", "02 职能部门");
+        Drive::Choose(f, "cobBX", "办公费");
+        Drive::Type(f, "Text1(2)", "0");
+        Drive::Type(f, "Text1(3)", "100");
+        OtherAdmin(fx.db).Exec(other);
+        Drive::ClearMessages();
+        Drive::Click(f, "comSave");
+        QCOMPARE(fx.db.Count("报销审批路径设置", "审批路径代号 = 'N1'"), stored ? 1 : 0);
+        if (stored) {
+            QVERIFY(Drive::Messages().isEmpty());
+            return;
+        }
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选部门类别已不存在，请重新选择部门类别！")});
+        QCOMPARE(Drive::Text(f, "Text1(0)"), QStringLiteral("N1"));
+        QCOMPARE(Drive::Text(f, "comAdd"), QStringLiteral("取消"));
     }
 
     // An edit whose row cannot be read back: the box says the path was saved, and its row

@@ -190,6 +190,43 @@ private slots:
         QCOMPARE(Drive::Text(w, "Text2"), name);
     }
 
+    // The category picked, then ended, deleted or renamed by another console before "确定":
+    // a category no longer in use writes nothing, one box says so and the list offers the
+    // categories as stored now, the rest of the new flow kept; a renamed one is stored.
+    void addingUnderACategoryChangedMeanwhile_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("ended") << "UPDATE 职能部门类别 SET 终止日期 = '2024-01-01' WHERE 部门类别代号 = '02'" << false;
+        QTest::newRow("deleted") << "DELETE FROM 职能部门类别 WHERE 部门类别代号 = '02'" << false;
+        QTest::newRow("renamed") << "UPDATE 职能部门类别 SET 部门类别名称 = '物业管理处' WHERE 部门类别代号 = '02'" << true;
+    }
+    void addingUnderACategoryChangedMeanwhile() {
+        QFETCH(QString, other);
+        QFETCH(bool, stored);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        QWidget* w = Drive::Open(kScreen);
+        Drive::Choose(w, "Combo1", kRelief);
+        Drive::Click(w, "Command7");
+        Drive::Type(w, "Text1", "N1");
+        Drive::Type(w, "Text2", "新流程");
+        Drive::Choose(w, "Combo2", "02 管理处");
+        PickDate(w, "DTPicker1", QDate(2024, 3, 5));
+        OtherAdmin(fx.db).Exec(other);
+        Drive::ClearMessages();
+        Drive::Click(w, "Command6");
+        QCOMPARE(fx.db.Count("签报流程", "流程代号 = 'N1' AND 部门类别 = '02'"), stored ? 1 : 0);
+        if (stored) {
+            QVERIFY(Drive::Messages().isEmpty());
+            return;
+        }
+        QCOMPARE(Drive::Messages(), QStringList{QStringLiteral("所选部门类别已不存在或已终止，请重新选择部门类别！")});
+        QCOMPARE(Drive::Get<QComboBox>(w, "Combo2")->findText("02 管理处"), -1);
+        QCOMPARE(Drive::Text(w, "Text1"), QStringLiteral("N1"));
+        QCOMPARE(Drive::Text(w, "Text2"), QStringLiteral("新流程"));
+        QCOMPARE(Drive::Text(w, "Command7"), QString("取消"));
+    }
+
     // An edit writes the name and the set-up date only; it needs no category, so a flow
     // of an ended category can be edited.
     void editingFlow_data() {

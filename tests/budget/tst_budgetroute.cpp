@@ -2,6 +2,7 @@
 // step (number, refusals, add mode), deleting with the renumbering, the moves, the
 // parallel-approval box, and failed writes that leave the route as it was.
 #include "Driver.h"
+#include "OtherAdmin.h"
 #include "SecondConsole.h"
 
 #include "common/Errors.h"
@@ -158,6 +159,46 @@ private slots:
         QCOMPARE(Drive::Text(f, "Command33"), QStringLiteral("新增"));
         QVERIFY(MovesEnabled(f));
         QCOMPARE(Fields(f), QStringLiteral("|||"));
+    }
+
+    // Another console changes what the new step names between the pick and "确定": a
+    // system, department or position ended is still taken (the tab offers ended ones), one
+    // deleted is said in one box, nothing is written and what is typed stays.
+    void addUnderAnothersChange_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");  // empty: stored
+        QTest::newRow("the system ended") << "UPDATE 预算体系索引 SET 终止日期 = '2024-01-01' WHERE 体系编号 = 'A'" << "";
+        QTest::newRow("the department ended") << "UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = 'D1'" << "";
+        QTest::newRow("the department renamed") << "UPDATE 职能部门new SET 职能部门名称 = '财务中心' WHERE 职能部门编号 = 'D1'" << "";
+        QTest::newRow("the department deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D1'"
+                                                << "部门“D1 财务部”已不存在，请重新选择！";
+        QTest::newRow("the position deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'" << "岗位“P2 会计”已不存在，请重新选择！";
+    }
+    void addUnderAnothersChange() {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        ScreenFixture fx;
+        Fixture(fx.db);
+        auto* f = Open();
+        Select(f, "A");
+        Drive::Click(f, "Command33");
+        Drive::Choose(f, "Combo10", "D1 财务部");
+        Drive::Choose(f, "Combo11", "P2 会计");
+        Drive::Type(f, "Text6", "复核");
+        OtherAdmin(fx.db).Exec(other);
+        Drive::ClearMessages();
+        Drive::Click(f, "Command35");
+        if (message.isEmpty()) {
+            QVERIFY(Drive::Messages().isEmpty());
+            QCOMPARE(Stored(fx.db, 1), (QStringList{"1 D1 P1", "2 D2 P3", "3 D9 P9", "4 D1 P2"}));
+            QCOMPARE(Drive::Text(f, "Command33"), QStringLiteral("新增"));
+            return;
+        }
+        QCOMPARE(Drive::Messages(), QStringList{message});
+        QCOMPARE(Stored(fx.db, 1), (QStringList{"1 D1 P1", "2 D2 P3", "3 D9 P9"}));
+        QCOMPARE(Drive::Text(f, "Command33"), QStringLiteral("取消新增"));
+        QCOMPARE(Drive::Text(f, "Text6"), QStringLiteral("复核"));
+        QVERIFY(Drive::Typed(f));
     }
 
     // "确定" writes nothing unless both boxes hold a code; the tab stays in add mode.
