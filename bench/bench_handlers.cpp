@@ -31,13 +31,16 @@ using Bench::Print;
 using Bench::PrintPair;
 using BenchData::PopulateHandlers;
 
-// The rows of the department tables that the picker's tree is made of, stepped through.
+// The rows that the picker's tree is made of, stepped through: the department read's own
+// statement (the active departments in their order with their dated links).
 int ReadDepartmentTables() {
     int n = 0;
-    Sql::Reader departments(QStringLiteral("SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 终止日期 IS NULL ORDER BY 显示协调位置"));
-    while (departments.Next()) n += int(departments.Current().Text(0).size() > 0);
-    Sql::Reader links(QStringLiteral("SELECT 职能部门编号, 上级部门编号, 起始日期 FROM 上级部门new"));
-    while (links.Next()) n += int(links.Current().Text(1).size() > 0);
+    Sql::Reader r(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称, 上级部门new.上级部门编号, 上级部门new.起始日期,"
+                                 " 职能部门new.职能部门ID FROM 职能部门new LEFT JOIN 上级部门new"
+                                 " ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号 AND 上级部门new.起始日期 IS NOT NULL"
+                                 " WHERE 职能部门new.终止日期 IS NULL"
+                                 " ORDER BY 职能部门new.显示协调位置, 职能部门new.职能部门编号, 职能部门new.职能部门ID"));
+    while (r.Next()) n += int(r.Current().Text(0).size() > 0) + int(r.Current().Text(2).size() > 0);
     return n;
 }
 }
@@ -67,8 +70,8 @@ int main(int argc, char** argv) {
     PrintPair("open the screen (attributes, handler list)", open, read);
 
     QWidget* f = nullptr;
-    // The picker's bare read is the SQL itself: the active departments in their order and
-    // the superior links, each table read plainly.
+    // The picker's bare read is the SQL itself: the active departments in their order with
+    // their dated links, as the department read reads them.
     const Figures readDepartments = Measure(runs, [] { ReadDepartmentTables(); });
     const Figures picker = Measure(runs, [&] {
         Drive::Click(f, "Command1");

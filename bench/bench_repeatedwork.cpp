@@ -62,16 +62,17 @@ std::pair<Figures, Figures> Turns(int runs, const std::function<void()>& prepare
     return {FromRuns(a, whole), FromRuns(b, {})};
 }
 
-// The department rows of a tree, read with the statements of the tree's rule and order
-// (the latest superiors: the links, then the departments).
+// The department rows of a tree, read with the statement of the tree's rule and order
+// (the latest superiors: the departments with their dated links).
 int ReadDepartmentRows(bool openSuperior, const QString& order) {
     int n = 0;
     if (!openSuperior) {
-        Sql::Reader links(QStringLiteral("select 职能部门编号,上级部门编号,起始日期 from 上级部门new where 起始日期 is not null"));
-        while (links.Next()) n += int(links.Current().Value(2).isValid());
-        Sql::Reader r(QStringLiteral("select 职能部门编号,职能部门名称 from 职能部门new where 终止日期 is null order by ") + order +
-                      QStringLiteral(",职能部门编号"));
-        while (r.Next()) n += int(r.Current().Text(1).size() > 0);
+        Sql::Reader r(QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号,"
+                                     "上级部门new.起始日期,职能部门new.职能部门ID from 职能部门new left join 上级部门new"
+                                     " on 上级部门new.职能部门编号 = 职能部门new.职能部门编号 and 上级部门new.起始日期 is not null"
+                                     " where 职能部门new.终止日期 is null order by ") +
+                      order + QStringLiteral(",职能部门new.职能部门编号,职能部门new.职能部门ID"));
+        while (r.Next()) n += int(r.Current().Text(1).size() > 0) + int(r.Current().Value(3).isValid());
         return n;
     }
     const QString sql = QStringLiteral("select 职能部门new.职能部门编号,职能部门new.职能部门名称,上级部门new.上级部门编号 from 职能部门new"
