@@ -231,11 +231,18 @@ KindDelete DeleteKind(const DocKind& read, const QList<qint64>& files) {
         return KindDelete::NotFound;
     }
     // The kind as the window shows it, and its files as the window lists them (by its
-    // code), held until the delete commits.
-    const auto same = [](const QString& a, const QString& b) { return Sql::Same(Sql::As::Trimmed, a, b); };
-    bool asRead = same(kind->code, read.code) && same(kind->name, read.name) && same(kind->typeCode, read.typeCode) &&
-                  same(kind->flow, read.flow) && kind->announcement == read.announcement && kind->notice == read.notice &&
-                  kind->approval == read.approval && kind->shared == read.shared;
+    // code), held until the delete commits. Its numbering rule, files, template, route,
+    // options and usage departments go with it, in this transaction.
+    using Sql::As;
+    bool asRead = Sql::HeldAsRead(QStringLiteral("XZ文件名称"), QStringLiteral("ID = ?"), {id},
+                                  {{QStringLiteral("文件编号"), As::Trimmed, read.code, read.code},
+                                   {QStringLiteral("文件名称"), As::Trimmed, read.name, read.name},
+                                   {QStringLiteral("文件类型"), As::Trimmed, read.typeCode, read.typeCode},
+                                   {QStringLiteral("流程类型"), As::Trimmed, read.flow, read.flow},
+                                   {QStringLiteral("是否公告"), As::Flag, read.announcement, read.announcement},
+                                   {QStringLiteral("是否通知"), As::Flag, read.notice, read.notice},
+                                   {QStringLiteral("审批文件"), As::Flag, read.approval, read.approval},
+                                   {QStringLiteral("公用"), As::Flag, read.shared, read.shared}}) == Sql::Update::Saved;
     if (asRead) {
         // A file another removed meanwhile goes as the user meant; one another added stays
         // with the kind.

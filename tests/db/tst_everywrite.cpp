@@ -755,6 +755,12 @@ const Exception kExceptions[] = {
      "tests/invoicing/tst_invoicingitemdata.cpp::aCopyOnlyUnderOfficesAndSubjectsInUse"},
     {"src/suppliers/SupplierPagesData.cpp", "SaveServedDepartments", "DELETE FROM 供方对应部门 WHERE ID IN (", kKeyIsAll,
      "tests/suppliers/tst_supplierdata.cpp::servedDepartmentsAreTheUsersChange"},
+    {"src/documents/DocumentKindData.cpp", "SaveRule", "INSERT INTO 编码规则",
+     "a kind's numbering rule, written only within the kind's own save (AddKind, UpdateKind), which holds the kind's row (just stored, or read held as the window read it) in the same transaction",
+     "tests/documents/tst_documentkinddata.cpp::kindSavedOverWhatWasRead"},
+    {"src/documents/DocumentKindData.cpp", "SetCustomDocuments", "UPDATE SystemSetup",
+     "a suite-wide two-valued switch (one setting row): a tick writes the value opposite to the one shown, so another's change meanwhile can only have been to the value the user sets",
+     "tests/documents/tst_documentkinddata.cpp::customDocumentsOverAnother"},
 };
 
 // Writes not guarded yet: each is work still to do, named here so that no other write can
@@ -765,12 +771,6 @@ struct Open {
     const char* statement;  // how the write's SQL begins
 };
 const Open kNotYetGuarded[] = {
-    {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM 编码规则 WHERE 名称 = ? AND 编号 = ?"},
-    {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM XZ文件附件模板 WHERE 行政文件ID = ? OR"},
-    {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM"},
-    {"src/documents/DocumentKindData.cpp", "DeleteKind", "DELETE FROM XZ文件名称 WHERE ID = ?"},
-    {"src/documents/DocumentKindData.cpp", "SaveRule", "INSERT INTO 编码规则 (文头, 流水号位数, 是否含年, 是否含月,"},
-    {"src/documents/DocumentKindData.cpp", "SetCustomDocuments", "UPDATE SystemSetup SET Value = ? WHERE C"},
     {"src/organisation/cmdlYGDA.cpp", "InsertGZJL", "UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公"},
     {"src/organisation/cmdlYGDA.cpp", "DeleteGZJL", "UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '',"},
     {"src/organisation/cmdlYGDA.cpp", "InsertJYJL", "UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专"},

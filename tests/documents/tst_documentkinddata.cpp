@@ -244,6 +244,9 @@ private slots:
         QTest::newRow("only the rule changed") << "" << "head" << int(KindSave::Saved) << "发文 多级 1 0 1 1 | 我发 4 1 0 0" << true;
         QTest::newRow("deleted by another")
             << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'" << "name" << int(KindSave::NotFound) << "" << false;
+        QTest::newRow("deleted by another with its rule: no rule made for it")
+            << "DELETE FROM XZ文件名称 WHERE 文件编号 = 'K1'; DELETE FROM 编码规则 WHERE 编号 = 'K1'" << "head" << int(KindSave::NotFound) << ""
+            << false;
     }
     void kindSavedOverWhatWasRead() {
         QFETCH(QString, other);
@@ -261,8 +264,10 @@ private slots:
         if (user == "approval") now.approval = false;
         if (user == "flow") now.flow = QStringLiteral("单级");
         if (user.endsWith("head")) nowRule.head = QStringLiteral("我发");
-        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        if (!other.isEmpty()) OtherAdmin(db).Script(other);
         QCOMPARE(int(UpdateKind(read, now, readRule, nowRule)), result);
+        // A kind no longer stored gets no rule of the user's.
+        if (result == int(KindSave::NotFound)) QCOMPARE(db.Count("编码规则", "文头 = '我发'"), 0);
         const QList<QSqlRecord> kind = db.Rows("SELECT k.文件名称, k.流程类型, k.是否公告, k.是否通知, k.审批文件, k.公用, r.文头, r.流水号位数,"
                                                " r.是否含年, r.是否含月, r.是否部门简称, k.设置日期 FROM XZ文件名称 k"
                                                " JOIN 编码规则 r ON r.编号 = k.文件编号 WHERE k.文件编号 = 'K1'");
@@ -394,6 +399,29 @@ private slots:
         QCOMPARE(LoadCustomDocuments().value_or("?"), QStringLiteral("否"));
         SetCustomDocuments(true);
         QCOMPARE(LoadCustomDocuments().value_or("?"), QStringLiteral("是"));
+        QCOMPARE(db.Count("SystemSetup"), 1);
+    }
+
+    // The switch is two-valued: a tick writes the value opposite to the one shown, so that
+    // another's change meanwhile can only have been to the value the user sets; a row
+    // another removed is made again, once.
+    void customDocumentsOverAnother_data() {
+        QTest::addColumn<bool>("shown");  // allowed, as the window showed it
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("shown 否, another allowed them meanwhile") << false << "UPDATE SystemSetup SET Value = '是'" << "是";
+        QTest::newRow("shown 是, another refused them meanwhile") << true << "UPDATE SystemSetup SET Value = '否'" << "否";
+        QTest::newRow("shown 否, as stored") << false << "" << "是";
+        QTest::newRow("shown 是, another removed the row") << true << "DELETE FROM SystemSetup" << "否";
+    }
+    void customDocumentsOverAnother() {
+        QFETCH(bool, shown);
+        QFETCH(QString, other);
+        TestDb db;
+        SetCustomDocuments(shown);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        SetCustomDocuments(!shown);
+        QTEST(LoadCustomDocuments().value_or("?"), "stored");
         QCOMPARE(db.Count("SystemSetup"), 1);
     }
 
