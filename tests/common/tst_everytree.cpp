@@ -55,6 +55,12 @@ const QMap<QString, QString> kTicksOutliveTheRecord = {
 const QMap<QString, QStringList> kTickedFirst = {
     {"frm收费方式设置", {"Check1"}},  // 手续费: the fee's subject tree behind …
 };
+// Combo boxes a window's grid waits for (its cells edited only once an entry is chosen):
+// their first entry chosen, when none is, before the cells are clicked.
+const QMap<QString, QStringList> kChosenFirst = {
+    {"frm开票项目设置", {"Combo1"}},     // the office: the items' 应税科目 picker behind a cell's …
+    {"frm开票项目设置New", {"Combo1"}},
+};
 
 // Windows that are no screen of their own data.
 const QStringList kNotSwept = {"frmLogin", "frmToExcel", "frmAbout"};
@@ -190,10 +196,19 @@ public:
             if (auto* t = qobject_cast<TreeView*>(l)) Tree(t);
             else Lines(l);
         }
+        QList<QComboBox*> combos;
         for (QComboBox* c : w->findChildren<QComboBox*>()) {
             if (!c->isVisible()) continue;
+            combos << c;
             for (int i = 0; i < c->count(); ++i) Text(c->objectName(), c->itemText(i));
         }
+        // Two boxes that pair codes and names entry by entry (a code box and its name box).
+        for (const QComboBox* codes : std::as_const(combos))
+            for (const QComboBox* names : std::as_const(combos))
+                if (codes != names && codes->count() == names->count())
+                    for (int i = 0; i < codes->count(); ++i)
+                        Text(codes->objectName() + QLatin1Char('+') + names->objectName(),
+                             codes->itemText(i).trimmed() + QLatin1Char(' ') + names->itemText(i).trimmed());
     }
     QStringList faults;
 
@@ -308,8 +323,9 @@ QString NextPicker(const QWidget* w, const QStringList& pressed) {
     return QString();
 }
 
-// Every cell of the first line of the window's grids (a cell may show a picker's button).
-void ClickCells(QWidget* w) {
+// Every cell of the first line of the window's grids (a cell may show a picker's button),
+// `atEach` run after each click.
+void ClickCells(QWidget* w, const std::function<void()>& atEach = {}) {
     for (const QPointer<FlexGrid> grid : w->findChildren<FlexGrid*>()) {
         if (!grid || !grid->isVisible() || grid->window() != w->window() || grid->Rows() <= grid->FixedRows()) continue;
         for (int c = grid->FixedCols(); c < grid->Cols() && c < 12; ++c) {
@@ -317,6 +333,7 @@ void ClickCells(QWidget* w) {
             if (grid->ColWidth(c) <= 0) continue;
             const QModelIndex cell = grid->model()->index(grid->FixedRows(), c);
             Poke(w, [&] { Drive::ClickAt(grid, cell); });
+            if (w && atEach) atEach();
         }
     }
 }
@@ -331,7 +348,22 @@ void OpenEverything(const QPointer<QWidget>& w, const std::function<void(const Q
         QStringList pressed;
         for (int round = 0; round < 2 && w; ++round) {
             if (round == 1) {
-                ClickCells(w);
+                for (const QString& name : kChosenFirst.value(w->objectName())) {
+                    const QPointer<QComboBox> combo = w ? w->findChild<QComboBox*>(name) : nullptr;
+                    if (combo && combo->isVisible() && combo->isEnabled() && combo->currentIndex() < 0 && combo->count() > 0)
+                        Poke(w, [&] { Drive::Choose(w, name, combo->itemText(0)); });
+                }
+                if (!w) return;
+                // A … or ▼ a cell brings out is pressed while its cell is the current one.
+                ClickCells(w, [&] {
+                    for (const QString& name : Pickers(w)) {
+                        const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+                        if (!b || pressed.contains(name) || !Wordless(b)) continue;
+                        pressed << name;
+                        Poke(w, [b] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+                        if (w) each(at + QStringLiteral(" ") + name);
+                    }
+                });
                 for (const QString& name : kTickedFirst.value(w->objectName())) {
                     const QPointer<QCheckBox> box = w ? w->findChild<QCheckBox*>(name) : nullptr;
                     if (box && box->isVisible() && box->isEnabled() && !box->isChecked())
