@@ -514,20 +514,14 @@ void frm会计科目设置::ReadChartAgain(bool forPick) {
     const QString before = selectedCode_;
     const bool showing = read_ && !addMode_.On() && !Check1->isChecked() && read_->code == before;
     LoadSubjectTree(forPick);
-    QTreeWidgetItem* node = before.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(before));
-    if (node) {
-        selectedCode_ = before;
-        if (showing) TreeView1->MoveEditedNode(node);
-        else TreeView1->SelectNode(node);
-        return;
     ChooseAgain(before, showing);
 }
 
 // The administrator back from another window finds the chart as stored now. The trees
 // are made anew only when the subjects differ from those they show, keeping the nodes
 // the user opened, the subject shown with what is typed for it, and the open tax-subject
-// picker as the user left it, on the subjects still there; the chart's problems were said
-// at the opening.
+// picker as the user left it, on the subjects still there (the subject shown read again
+// when nothing is typed for it); the chart's problems were said at the opening.
 void frm会计科目设置::RefreshChart() {
     AccountsData::Chart chart = AccountsData::ReadChart();
     if (chart_ && chart.subjects == chart_->subjects && chart.ended == chart_->ended) return;
@@ -538,6 +532,9 @@ void frm会计科目设置::RefreshChart() {
     SubjectTree::Rebuild(TreeView1, chart_->subjects, {.deferChildren = true});
     if (!TreeView2->isHidden()) SubjectTree::Rebuild(TreeView2, chart_->Active(), {.deferChildren = true});
     ChooseAgain(before, showing);
+    // With nothing typed the boxes show the subject as stored now too.
+    if (showing && read_ && !Record()->IsTyped())
+        if (QTreeWidgetItem* node = SelectedNode()) ShowSubject(node);
 }
 
 // After the subject tree was made again: the node chosen before (`before`) is chosen
@@ -545,6 +542,12 @@ void frm会计科目设置::RefreshChart() {
 // stored, or a new one being typed); when the subject they showed (`showing`) has gone
 // too, they show none unless something is typed.
 void frm会计科目设置::ChooseAgain(const QString& before, bool showing) {
+    QTreeWidgetItem* node = before.isEmpty() ? nullptr : TreeView1->Node(SubjectTree::Key(before));
+    if (node) {
+        selectedCode_ = before;
+        if (showing) TreeView1->MoveEditedNode(node);
+        else TreeView1->SelectNode(node);
+        return;
     }
     read_.reset();
     if (showing && !Record()->IsTyped(kSubjectBoxes)) ShowNoSubject();

@@ -262,6 +262,24 @@ inline QList<RowCase> LiveSubjectCases() {
              QCOMPARE(JoinedRows(db, "SELECT 科目名称, 上级科目代号 FROM 财务科目 WHERE 科目代号 = '660109'"), QStringList{"新下级|6601"});
              QCOMPARE(StoredSubjectsBut(db, "660109").size(), before.size());
          }},
+        {"会计科目设置: 6601 shown and opened, renamed by another while the window is left: back, tree and boxes show the new name, 6601 open",
+         Chart, [](const TestDb& db) {
+             QWidget* w = Drive::Open("frm会计科目设置");
+             Drive::ClickNode(w, "TreeView1", "$6601");
+             Drive::Get<TreeView>(w, "TreeView1")->Node("$6601")->setExpanded(true);
+             OtherAdmin(db).Exec("UPDATE 财务科目 SET 科目名称 = '销售费用' WHERE 科目代号 = '6601'");
+             ActivatedAgain(w);
+             auto* tree = Drive::Get<TreeView>(w, "TreeView1");
+             QCOMPARE(tree->Node("$6601")->text(0), QString("6601 销售费用"));
+             QVERIFY(tree->Node("$6601")->isExpanded());
+             QCOMPARE(tree->currentItem(), tree->Node("$6601"));
+             QCOMPARE(Drive::Text(w, "Text1(1)"), QString("销售费用"));
+             QVERIFY(!Drive::Typed(w));
+             // 确定 writes nothing over the name another gave.
+             Drive::ClearMessages();
+             Drive::Click(w, "comSave");
+             QCOMPARE(db.Value("SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = '6601'").toString(), QString("销售费用"));
+         }},
         {"会计科目设置: 新增下级科目 ticked after another added 6603: the tree read again, 6603 the parent", Chart,
          [](const TestDb& db) {
              QWidget* w = Drive::Open("frm会计科目设置");
