@@ -57,63 +57,94 @@ bool cmdlYGDA::ArchiveEmployeeSet() {
     return Fail(false, kNoEmployee);
 }
 
-// A write that must find its rows: one that finds none is not done (false, with the
-// reason, and no box: nothing failed).
-bool cmdlYGDA::Hit(bool showMessage, const QString& missing, const std::function<int()>& write) {
-    int changed = 0;
-    if (!Run(showMessage, [&] { changed = write(); })) return false;
-    return changed > 0 || Fail(false, missing);
+namespace {
+// The fields of a row as the caller read them (`read`, in the order of `columns`), compared
+// as shown; none when the caller read nothing.
+QList<Sql::Field> AsReadFields(const QStringList& columns, const cmdlYGDA::AsRead& read) {
+    QList<Sql::Field> fields;
+    if (read)
+        for (int i = 0; i < columns.size(); ++i) fields.append({columns[i], Sql::As::Text, read->value(i), read->value(i)});
+    return fields;
+}
+}
+
+// A write of the archive employee's history rows in `table`: made only while the archive
+// holds the employee and, where the caller read them, while every row of the employee
+// still holds what it read; all held until the write commits.
+bool cmdlYGDA::WriteHistory(const QString& table, const QStringList& columns, const AsRead& read, const std::function<void()>& write) {
+    if (!ArchiveEmployeeSet()) return false;
+    const QString no = ArchiveEmployeeNo;
+    bool stored = true;
+    Sql::Update held = Sql::Update::Saved;
+    const bool ran = Run(true, [&] {
+        Sql::Transaction tx;
+        stored = Sql::Exists("SELECT 1 FROM " + Sql::Locked("员工档案") + " WHERE 工号 = ?", {no});
+        if (!stored) return;
+        held = Sql::HeldAsRead(table, QStringLiteral("工号 = ?"), {no}, AsReadFields(columns, read));
+        if (held != Sql::Update::Saved) return;
+        write();
+        tx.Commit();
+    });
+    if (!ran) return false;
+    if (!stored) return Fail(true, EmployeeGone(no));
+    if (held == Sql::Update::Gone) return Fail(false, kNoHistory);
+    if (held != Sql::Update::Saved) return Fail(true, ChangedMeanwhileText());
+    return true;
+}
+
+namespace {
+const QStringList kWorkColumns = {QStringLiteral("工作时间"), QStringLiteral("公司名称"), QStringLiteral("职位描述"), QStringLiteral("离职原因"),
+                                  QStringLiteral("证明人")};
+const QStringList kStudyColumns = {QStringLiteral("学习时间"), QStringLiteral("毕业学校"), QStringLiteral("专业"), QStringLiteral("学历")};
+const QStringList kRelationColumns = {QStringLiteral("姓名"), QStringLiteral("关系"), QStringLiteral("职业"), QStringLiteral("联系电话"),
+                                      QStringLiteral("工作单位"), QStringLiteral("家庭地址")};
+const QStringList kListColumns = {QStringLiteral("NewAdd_Text"), QStringLiteral("Index_Text")};
 }
 
 bool cmdlYGDA::InsertGZJL(const QString& strTime, const QString& strName, const QString& strGZW, const QString& strGLZ,
-                          const QString& strZMR) {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公司名称 = ?, 离职原因 = ?, 证明人 = ?, Updatedate = ?"
+                          const QString& strZMR, const AsRead& read) {
+    return WriteHistory(QStringLiteral("工作经历new"), kWorkColumns, read, [&] {
+        Sql::Execute("UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公司名称 = ?, 离职原因 = ?, 证明人 = ?, Updatedate = ?"
                      " WHERE 工号 = ?",
                      {strTime, strGZW, strName, strGLZ, strZMR, ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
-bool cmdlYGDA::DeleteGZJL() {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '', 公司名称 = '', 离职原因 = '', 证明人 = '', Updatedate = ?"
+bool cmdlYGDA::DeleteGZJL(const AsRead& read) {
+    return WriteHistory(QStringLiteral("工作经历new"), kWorkColumns, read, [&] {
+        Sql::Execute("UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '', 公司名称 = '', 离职原因 = '', 证明人 = '', Updatedate = ?"
                      " WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
-bool cmdlYGDA::InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL) {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专业 = ?, 学历 = ?, Updatedate = ? WHERE 工号 = ?",
+bool cmdlYGDA::InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL,
+                          const AsRead& read) {
+    return WriteHistory(QStringLiteral("教育经历new"), kStudyColumns, read, [&] {
+        Sql::Execute("UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专业 = ?, 学历 = ?, Updatedate = ? WHERE 工号 = ?",
                      {strTime, strShoocl, strYZY, strYXL, ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
-bool cmdlYGDA::DeleteJYJL() {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '', 专业 = '', 学历 = '', Updatedate = ? WHERE 工号 = ?",
+bool cmdlYGDA::DeleteJYJL(const AsRead& read) {
+    return WriteHistory(QStringLiteral("教育经历new"), kStudyColumns, read, [&] {
+        Sql::Execute("UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '', 专业 = '', 学历 = '', Updatedate = ? WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
 bool cmdlYGDA::InsertSHGX(const QString& strName, const QString& strGX, const QString& strZY, const QString& strPhone,
-                          const QString& strWork, const QString& strAddress) {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 = ?, 工作单位 = ?, 家庭地址 = ?, 联系电话 = ?, Updatedate = ?"
+                          const QString& strWork, const QString& strAddress, const AsRead& read) {
+    return WriteHistory(QStringLiteral("社会关系new"), kRelationColumns, read, [&] {
+        Sql::Execute("UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 = ?, 工作单位 = ?, 家庭地址 = ?, 联系电话 = ?, Updatedate = ?"
                      " WHERE 工号 = ?",
                      {strName, strGX, strZY, strWork, strAddress, strPhone, ArchiveNow(), ArchiveEmployeeNo});
     });
 }
 
-bool cmdlYGDA::DeleteSHGX() {
-    if (!ArchiveEmployeeSet()) return false;
-    return Hit(true, kNoHistory, [&] {
-        return Sql::Execute("UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业 = '', 工作单位 = '', 家庭地址 = '', 联系电话 = '',"
+bool cmdlYGDA::DeleteSHGX(const AsRead& read) {
+    return WriteHistory(QStringLiteral("社会关系new"), kRelationColumns, read, [&] {
+        Sql::Execute("UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业 = '', 工作单位 = '', 家庭地址 = '', 联系电话 = '',"
                      " Updatedate = ? WHERE 工号 = ?",
                      {ArchiveNow(), ArchiveEmployeeNo});
     });
@@ -125,14 +156,32 @@ bool cmdlYGDA::InsertBJLBXX(const QString& strText, const QString& strIndexText)
     });
 }
 
-bool cmdlYGDA::UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText) {
-    return Hit(true, kListTextGone, [&] {
-        return Sql::Execute("UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index_Text = ? WHERE ID = ?", {strText, strIndexText, intID});
+// A list text is found by its ID (an identity, never given again); where the caller read
+// its texts, they must still be stored.
+bool cmdlYGDA::UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText, const AsRead& read) {
+    Sql::Update held = Sql::Update::Saved;
+    const bool ran = Run(true, [&] {
+        Sql::Transaction tx;
+        held = Sql::HeldAsRead(QStringLiteral("编辑列表信息"), QStringLiteral("ID = ?"), {intID}, AsReadFields(kListColumns, read));
+        if (held != Sql::Update::Saved) return;
+        Sql::Execute("UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index_Text = ? WHERE ID = ?", {strText, strIndexText, intID});
+        tx.Commit();
     });
+    if (!ran) return false;
+    if (held == Sql::Update::Gone) return Fail(false, kListTextGone);
+    if (held != Sql::Update::Saved) return Fail(true, ChangedMeanwhileText());
+    return true;
 }
 
-bool cmdlYGDA::DeleteBJLBXX(qint64 intID) {
-    return Hit(false, kListTextGone, [&] { return Sql::Execute("DELETE FROM 编辑列表信息 WHERE ID = ?", {intID}); });
+bool cmdlYGDA::DeleteBJLBXX(qint64 intID, const AsRead& read) {
+    Sql::Update deleted = Sql::Update::Saved;
+    if (!Run(false, [&] {
+            deleted = Sql::DeleteAsRead(QStringLiteral("编辑列表信息"), QStringLiteral("ID = ?"), {intID}, AsReadFields(kListColumns, read));
+        }))
+        return false;
+    if (deleted == Sql::Update::Gone) return Fail(false, kListTextGone);
+    if (deleted != Sql::Update::Saved) return Fail(false, ChangedMeanwhileText());
+    return true;
 }
 
 std::optional<QList<QSqlRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
@@ -155,29 +204,59 @@ std::optional<QList<QSqlRecord>> cmdlYGDA::GetGYDAInfo(qint64 intID) {
     return out;
 }
 
-bool cmdlYGDA::InsertYGZP(const QString& strGH, QIODevice& rm) {
+namespace {
+// The employee's photo held until the write commits, while it is the one the caller read
+// (`read`: its bytes, empty when there was none); any photo when the caller read none.
+Sql::Update PhotoAsRead(const QString& no, const std::optional<QByteArray>& read) {
+    if (read && read->isEmpty())
+        return Sql::HeldAsRead(QStringLiteral("员工照片"), QStringLiteral("工号 = ?"), {no}, {}) == Sql::Update::Gone ? Sql::Update::Saved
+                                                                                                           : Sql::Update::ChangedMeanwhile;
+    QList<Sql::Field> fields;
+    if (read) fields.append({QStringLiteral("照片"), Sql::As::Value, *read, *read});
+    return Sql::HeldAsRead(QStringLiteral("员工照片"), QStringLiteral("工号 = ?"), {no}, fields);
+}
+}
+
+bool cmdlYGDA::InsertYGZP(const QString& strGH, QIODevice& rm, const std::optional<QByteArray>& read) {
     if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
     if (!rm.isReadable()) return Fail(true, QStringLiteral("照片数据无法读取"));
     const QByteArray picture = rm.readAll();
-    // The photo is stored only for an employee the archive holds: never an orphan. The
-    // employee stays held until the photo is written, so that a second console storing a
-    // photo at the same moment waits and then replaces this one: one photo each.
+    // The photo is stored only for an employee the archive holds and who has not left:
+    // never an orphan. The employee stays held until the photo is written, so that a
+    // second console storing a photo at the same moment waits and then replaces this one:
+    // one photo each. A photo another stored meanwhile is not replaced unseen.
     bool employed = false;
+    Sql::Update photo = Sql::Update::Saved;
     const bool ran = Run(true, [&] {
         Sql::Transaction tx;
-        employed = Sql::Exists("SELECT 1 FROM " + Sql::Locked("员工档案") + " WHERE 工号 = ?", {strGH});
+        employed = Sql::Exists("SELECT 1 FROM " + Sql::Locked("员工档案") + " WHERE 工号 = ? AND 离职日期 IS NULL", {strGH});
         if (!employed) return;
+        photo = PhotoAsRead(strGH, read);
+        if (photo == Sql::Update::ChangedMeanwhile) return;
         Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH});
         Sql::Execute("INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)", {strGH, picture});
         tx.Commit();
     });
-    if (ran && !employed) return Fail(true, EmployeeGone(strGH));
-    return ran;
+    if (!ran) return false;
+    if (!employed) return Fail(true, EmployeeGone(strGH));
+    if (photo == Sql::Update::ChangedMeanwhile) return Fail(true, ChangedMeanwhileText());
+    return true;
 }
 
-bool cmdlYGDA::DeleteYGZP(const QString& strGH) {
+bool cmdlYGDA::DeleteYGZP(const QString& strGH, const std::optional<QByteArray>& read) {
     if (strGH.trimmed().isEmpty()) return Fail(false, kNoEmployee);
-    return Hit(true, kNoPhoto, [&] { return Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH}); });
+    Sql::Update photo = Sql::Update::Saved;
+    const bool ran = Run(true, [&] {
+        Sql::Transaction tx;
+        photo = PhotoAsRead(strGH, read && read->isEmpty() ? std::nullopt : read);
+        if (photo != Sql::Update::Saved) return;
+        Sql::Execute("DELETE FROM 员工照片 WHERE 工号 = ?", {strGH});
+        tx.Commit();
+    });
+    if (!ran) return false;
+    if (photo == Sql::Update::Gone) return Fail(false, kNoPhoto);
+    if (photo != Sql::Update::Saved) return Fail(true, ChangedMeanwhileText());
+    return true;
 }
 
 std::optional<QList<EmployeePhoto>> cmdlYGDA::GetGYZPInfo(const QString& strGH) {

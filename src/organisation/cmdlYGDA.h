@@ -11,6 +11,13 @@
 // and the two readers stay quiet and leave the reporting to the caller. A change or
 // delete that finds no row to act on (an employee without such history, a list text
 // or photo another removed) is not done: false, with the reason, and no box.
+//
+// Each write acts on what it names as stored, held until it commits: the history
+// operations on the rows of an employee the archive still holds (one it no longer holds
+// is refused with a box). A caller that read what it changes passes it as `read` (the
+// values in the order of the write's own parameters; for a photo its bytes, empty when
+// there was none): the write is then made only while every row still holds it, so that
+// another's change meanwhile is not overwritten unseen (false, and the box says so).
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -30,22 +37,26 @@ struct EmployeePhoto {
 
 class cmdlYGDA {
 public:
+    using AsRead = std::optional<QStringList>;
     // Work history (工作经历new) of the archive employee: set or blank every row.
+    // `read`: 工作时间, 公司名称, 职位描述, 离职原因, 证明人 as read.
     bool InsertGZJL(const QString& strTime, const QString& strName, const QString& strGZW, const QString& strGLZ,
-                    const QString& strZMR);
-    bool DeleteGZJL();
-    // Education (教育经历new).
-    bool InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL);
-    bool DeleteJYJL();
-    // Family and social relations (社会关系new).
+                    const QString& strZMR, const AsRead& read = std::nullopt);
+    bool DeleteGZJL(const AsRead& read = std::nullopt);
+    // Education (教育经历new). `read`: 学习时间, 毕业学校, 专业, 学历 as read.
+    bool InsertJYJL(const QString& strTime, const QString& strShoocl, const QString& strYZY, const QString& strYXL,
+                    const AsRead& read = std::nullopt);
+    bool DeleteJYJL(const AsRead& read = std::nullopt);
+    // Family and social relations (社会关系new). `read`: 姓名, 关系, 职业, 联系电话, 工作单位,
+    // 家庭地址 as read.
     bool InsertSHGX(const QString& strName, const QString& strGX, const QString& strZY, const QString& strPhone,
-                    const QString& strWork, const QString& strAddress);
-    bool DeleteSHGX();
+                    const QString& strWork, const QString& strAddress, const AsRead& read = std::nullopt);
+    bool DeleteSHGX(const AsRead& read = std::nullopt);
 
-    // Texts of the editable lists (编辑列表信息).
+    // Texts of the editable lists (编辑列表信息). `read`: NewAdd_Text, Index_Text as read.
     bool InsertBJLBXX(const QString& strText, const QString& strIndexText);
-    bool UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText);
-    bool DeleteBJLBXX(qint64 intID);
+    bool UpdateBJLBXX(qint64 intID, const QString& strText, const QString& strIndexText, const AsRead& read = std::nullopt);
+    bool DeleteBJLBXX(qint64 intID, const AsRead& read = std::nullopt);
 
     // One employee (intID > 0) or every employee, ordered by the length of the
     // number and then the number, each with every column of 员工档案 as the table
@@ -54,9 +65,10 @@ public:
 
     // Replaces the employee's photo with the bytes that rm yields from its current
     // position to its end. Delete and insert are one transaction: on failure the
-    // old photo stays. Refused (with a box) when the archive no longer holds the employee.
-    bool InsertYGZP(const QString& strGH, QIODevice& rm);
-    bool DeleteYGZP(const QString& strGH);
+    // old photo stays. Refused (with a box) when the archive no longer holds the employee,
+    // or holds them as left (离职日期).
+    bool InsertYGZP(const QString& strGH, QIODevice& rm, const std::optional<QByteArray>& read = std::nullopt);
+    bool DeleteYGZP(const QString& strGH, const std::optional<QByteArray>& read = std::nullopt);
     // The photos of one employee, or every photo when strGH is empty.
     std::optional<QList<EmployeePhoto>> GetGYZPInfo(const QString& strGH);
 
@@ -65,7 +77,7 @@ public:
 
 private:
     bool Run(bool showMessage, const std::function<void()>& work);
-    bool Hit(bool showMessage, const QString& missing, const std::function<int()>& write);
+    bool WriteHistory(const QString& table, const QStringList& columns, const AsRead& read, const std::function<void()>& write);
     bool ArchiveEmployeeSet();
     bool Fail(bool showMessage, const QString& reason);
     QString lastError_;

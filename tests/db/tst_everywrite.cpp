@@ -764,25 +764,14 @@ const Exception kExceptions[] = {
 };
 
 // Writes not guarded yet: each is work still to do, named here so that no other write can
-// join them unseen. A row whose write the scan finds guarded must leave the list.
+// join them unseen. A row whose write the scan finds guarded must leave the list; none is
+// left now, and a new write joins the list only as work still to do.
 struct Open {
     const char* path;
     const char* function;
     const char* statement;  // how the write's SQL begins
 };
-const Open kNotYetGuarded[] = {
-    {"src/organisation/cmdlYGDA.cpp", "InsertGZJL", "UPDATE 工作经历new SET 工作时间 = ?, 职位描述 = ?, 公"},
-    {"src/organisation/cmdlYGDA.cpp", "DeleteGZJL", "UPDATE 工作经历new SET 工作时间 = '', 职位描述 = '',"},
-    {"src/organisation/cmdlYGDA.cpp", "InsertJYJL", "UPDATE 教育经历new SET 学习时间 = ?, 毕业学校 = ?, 专"},
-    {"src/organisation/cmdlYGDA.cpp", "DeleteJYJL", "UPDATE 教育经历new SET 学习时间 = '', 毕业学校 = '',"},
-    {"src/organisation/cmdlYGDA.cpp", "InsertSHGX", "UPDATE 社会关系new SET 姓名 = ?, 关系 = ?, 职业 ="},
-    {"src/organisation/cmdlYGDA.cpp", "DeleteSHGX", "UPDATE 社会关系new SET 姓名 = '', 关系 = '', 职业"},
-    {"src/organisation/cmdlYGDA.cpp", "UpdateBJLBXX", "UPDATE 编辑列表信息 SET NewAdd_Text = ?, Index"},
-    {"src/organisation/cmdlYGDA.cpp", "DeleteBJLBXX", "DELETE FROM 编辑列表信息 WHERE ID = ?"},
-    {"src/organisation/cmdlYGDA.cpp", "InsertYGZP", "DELETE FROM 员工照片 WHERE 工号 = ?"},
-    {"src/organisation/cmdlYGDA.cpp", "InsertYGZP", "INSERT INTO 员工照片 (工号, 照片) VALUES (?, ?)"},
-    {"src/organisation/cmdlYGDA.cpp", "DeleteYGZP", "DELETE FROM 员工照片 WHERE 工号 = ?"},
-};
+const QList<Open> kNotYetGuarded = {};
 
 bool Listed(const Exception& e, const Write& w) {
     return w.path == QLatin1String(e.path) && (qstrcmp(e.function, "*") == 0 || w.function == QString::fromUtf8(e.function)) &&
@@ -913,7 +902,7 @@ private slots:
                         used << k;
                     }
                 bool open = false;
-                for (int k = 0; k < int(std::size(kNotYetGuarded)); ++k) {
+                for (int k = 0; k < int(kNotYetGuarded.size()); ++k) {
                     const Exception asRow{kNotYetGuarded[k].path, kNotYetGuarded[k].function, kNotYetGuarded[k].statement, "", ""};
                     if (!Listed(asRow, j.write)) continue;
                     open = true;
@@ -937,7 +926,7 @@ private slots:
         for (int k = 0; k < int(std::size(kExceptions)); ++k)
             if (!used.contains(k))
                 stale << QStringLiteral("%1 %2 %3").arg(kExceptions[k].path, kExceptions[k].function, kExceptions[k].statement);
-        for (int k = 0; k < int(std::size(kNotYetGuarded)); ++k)
+        for (int k = 0; k < int(kNotYetGuarded.size()); ++k)
             if (!openUsed.contains(k))
                 stale << QStringLiteral("%1 %2 %3").arg(kNotYetGuarded[k].path, kNotYetGuarded[k].function, kNotYetGuarded[k].statement);
         for (const QString& u : guardedNow) qWarning("guarded now, to leave the list of writes not guarded yet: %s", qPrintable(u));

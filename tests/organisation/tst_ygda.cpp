@@ -1,6 +1,8 @@
 // The employee-archive data class against a small fixture.
+#include "OtherAdmin.h"
 #include "TestSupport.h"
 
+#include "common/Errors.h"
 #include "common/MsgBox.h"
 #include "common/Session.h"
 #include "organisation/cmdlYGDA.h"
@@ -9,8 +11,10 @@
 
 namespace {
 // Two history rows of employee 10, one of employee 9 and one with an empty number,
-// in each of the three history tables.
+// in each of the three history tables; employees 10, 9 and 77 (without history) in the
+// archive.
 void HistoryFixture(const TestDb& db) {
+    db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十'), ('9', '九'), ('77', '七七')");
     for (const char* no : {"10", "10", "9", ""}) {
         db.Exec("INSERT INTO 工作经历new (工号, 工作时间, 职位描述, 公司名称, 离职原因, 证明人, Updatedate)"
                 " VALUES (?, 'old', 'old', 'old', 'old', 'old', 'old')", {no});
@@ -61,6 +65,13 @@ QStringList Repeat(const QStringList& values, int times) {
 }
 
 QByteArray Picture(char fill, int size) { return QByteArray(size, fill); }
+// The stored list texts as NewAdd_Text|Index_Text.
+QStringList ListTexts(const TestDb& db) {
+    QStringList out;
+    for (const QSqlRecord& r : db.Rows("SELECT NewAdd_Text, Index_Text FROM 编辑列表信息 ORDER BY ID"))
+        out << r.value(0).toString() + '|' + r.value(1).toString();
+    return out;
+}
 // The stored photos as 工号|bytes in hex.
 QStringList JoinedPhotos(const TestDb& db) {
     QStringList out;
@@ -116,6 +127,115 @@ private slots:
         QVERIFY(DialogHooks::Messages().isEmpty());
     }
 
+    // Employee 10's work history read as 'old' (or not read at all), another's change
+    // meanwhile, then the write: made only over what was read, for an employee the archive
+    // still holds; a value stored again in a form shown alike is no change.
+    void historyOverAnother_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("read");  // the caller passes what it read
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("said");
+        const QString changed = "UPDATE %1 SET Updatedate = 'x', %2 = '他的' WHERE ID = (SELECT MIN(ID) FROM %1 WHERE 工号 = '10')";
+        const QString gone = "工号为10的员工已不存在";
+        for (const char* op : {"InsertGZJL", "DeleteGZJL", "InsertJYJL", "DeleteJYJL", "InsertSHGX", "DeleteSHGX"}) {
+            const HistoryCase c = Case(op);
+            const QString row = QString::fromUtf8(op) + ": ";
+            QTest::newRow(qPrintable(row + "as read")) << QString(op) << true << "" << true << "";
+            QTest::newRow(qPrintable(row + "a row another changed")) << QString(op) << true << changed.arg(c.table, c.columns.last()) << false
+                                                                    << ChangedMeanwhileText();
+            QTest::newRow(qPrintable(row + "a row stored again with blanks after its texts"))
+                << QString(op) << true << "UPDATE " + c.table + " SET " + c.columns.last() + " = 'old  '" << true << "";
+            QTest::newRow(qPrintable(row + "the employee another removed from the archive"))
+                << QString(op) << true << "DELETE FROM 员工档案 WHERE 工号 = '10'" << false << gone;
+            QTest::newRow(qPrintable(row + "nothing read, the employee removed")) << QString(op) << false
+                                                                                 << "DELETE FROM 员工档案 WHERE 工号 = '10'" << false << gone;
+        }
+    }
+    void historyOverAnother() {
+        QFETCH(QString, operation);
+        QFETCH(bool, read);
+        QFETCH(QString, other);
+        QFETCH(bool, written);
+        QFETCH(QString, said);
+        TestDb db;
+        HistoryFixture(db);
+        const HistoryCase c = Case(operation);
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        const QStringList before = RowValues(db, c, "10");
+        ArchiveEmployeeNo = "10";
+        cmdlYGDA archive;
+        const cmdlYGDA::AsRead asRead = read ? cmdlYGDA::AsRead(Repeat({"old"}, c.columns.size())) : std::nullopt;
+        // The read values go in the order of the operation's own parameters.
+        bool done = false;
+        if (operation == "InsertGZJL") done = archive.InsertGZJL("2019-2021", kQuote, "会计", "搬迁", "王五", asRead);
+        else if (operation == "DeleteGZJL") done = archive.DeleteGZJL(asRead);
+        else if (operation == "InsertJYJL") done = archive.InsertJYJL("2010-2014", kQuote, "会计学", "本科", asRead);
+        else if (operation == "DeleteJYJL") done = archive.DeleteJYJL(asRead);
+        else if (operation == "InsertSHGX") done = archive.InsertSHGX(kQuote, "父亲", "教师", "139", "一中", "北街1号", asRead);
+        else done = archive.DeleteSHGX(asRead);
+        QCOMPARE(done, written);
+        QCOMPARE(RowValues(db, c, "10"), written ? Repeat(c.expected, 2) : before);
+        QCOMPARE(DialogHooks::Messages(), said.isEmpty() ? QStringList() : QStringList{said});
+    }
+
+    // A list text and a photo, read by the caller, then another's change: the change or
+    // delete goes only over what was read.
+    void listTextAndPhotoOverAnother_data() {
+        QTest::addColumn<QString>("operation");  // what the caller does
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("texts");   // the list texts afterwards
+        QTest::addColumn<QStringList>("photos");  // 工号|bytes afterwards
+        QTest::addColumn<QStringList>("said");
+        const QStringList texts{"部门|bm"}, photos{"10|aa"};
+        const QStringList meanwhile{ChangedMeanwhileText()};
+        QTest::newRow("text changed as read") << "update" << "" << true << QStringList{"科室|ks"} << photos << QStringList();
+        QTest::newRow("text changed over another's") << "update" << "UPDATE 编辑列表信息 SET Index_Text = 'b'" << false
+                                                     << QStringList{"部门|b"} << photos << meanwhile;
+        QTest::newRow("text stored again with a blank after it: changed") << "update" << "UPDATE 编辑列表信息 SET NewAdd_Text = '部门 '"
+                                                                          << true << QStringList{"科室|ks"} << photos << QStringList();
+        QTest::newRow("text another removed: nothing, no box") << "update" << "DELETE FROM 编辑列表信息" << false << QStringList()
+                                                               << photos << QStringList();
+        QTest::newRow("text deleted as read") << "delete" << "" << true << QStringList() << photos << QStringList();
+        QTest::newRow("text deleted over another's: kept") << "delete" << "UPDATE 编辑列表信息 SET NewAdd_Text = '科'" << false
+                                                           << QStringList{"科|bm"} << photos << QStringList();
+        QTest::newRow("photo replaced as read") << "photo" << "" << true << texts << QStringList{"10|bb"} << QStringList();
+        QTest::newRow("photo replaced over another's") << "photo" << "UPDATE 员工照片 SET 照片 = x'cc'" << false << texts
+                                                       << QStringList{"10|cc"} << meanwhile;
+        QTest::newRow("photo of an employee who left") << "photo" << "UPDATE 员工档案 SET 离职日期 = '2026-01-05' WHERE 工号 = '10'" << false
+                                                       << texts << photos << QStringList{"工号为10的员工已不存在"};
+        QTest::newRow("photo deleted over another's") << "unphoto" << "UPDATE 员工照片 SET 照片 = x'cc'" << false << texts
+                                                      << QStringList{"10|cc"} << meanwhile;
+        QTest::newRow("photo deleted as read") << "unphoto" << "" << true << texts << QStringList() << QStringList();
+        QTest::newRow("none read, another stored one: not replaced") << "first photo" << "" << false << texts << photos << meanwhile;
+    }
+    void listTextAndPhotoOverAnother() {
+        QFETCH(QString, operation);
+        QFETCH(QString, other);
+        TestDb db;
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十')");
+        db.Exec("INSERT INTO 员工照片 (工号, 照片) VALUES ('10', x'aa')");
+        db.Exec("INSERT INTO 编辑列表信息 (NewAdd_Text, Index_Text) VALUES ('部门', 'bm')");
+        const qint64 id = db.Value("SELECT ID FROM 编辑列表信息").toLongLong();
+        if (!other.isEmpty()) OtherAdmin(db).Exec(other);
+        cmdlYGDA archive;
+        QBuffer b;
+        b.setData(QByteArray::fromHex("bb"));
+        b.open(QIODevice::ReadOnly);
+        const QStringList text{"部门", "bm"};
+        bool done = false;
+        if (operation == "update") done = archive.UpdateBJLBXX(id, "科室", "ks", text);
+        else if (operation == "delete") done = archive.DeleteBJLBXX(id, text);
+        else if (operation == "photo") done = archive.InsertYGZP("10", b, QByteArray::fromHex("aa"));
+        else if (operation == "first photo") done = archive.InsertYGZP("10", b, QByteArray());
+        else done = archive.DeleteYGZP("10", QByteArray::fromHex("aa"));
+        QTEST(done, "done");
+        QTEST(ListTexts(db), "texts");
+        QTEST(JoinedPhotos(db), "photos");
+        QTEST(DialogHooks::Messages(), "said");
+    }
+
     void historyFailureIsShownAndReported_data() {
         QTest::addColumn<QString>("operation");
         for (const char* op : {"InsertGZJL", "DeleteJYJL", "InsertSHGX"}) QTest::newRow(op) << QString(op);
@@ -124,6 +244,7 @@ private slots:
         QFETCH(QString, operation);
         TestDb db;
         const HistoryCase c = Case(operation);
+        db.Exec("INSERT INTO 员工档案 (工号, 姓名) VALUES ('10', '十')");
         db.Exec("DROP TABLE " + c.table);
         cmdlYGDA archive;
         ArchiveEmployeeNo = "10";
