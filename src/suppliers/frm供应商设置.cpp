@@ -975,12 +975,32 @@ void frm供应商设置::ShowTicks(const QStringList& served) {
 // the supplier chosen meanwhile.
 void frm供应商设置::MakeDepartmentTree() {
     if (deptTreeMade_) return;
-    deptTree_->ReloadDepartments();
+    // Built through Refresh, so that showing the page again builds anew only when the
+    // departments differ.
+    TreeView* tree = deptTree_->Tree();
+    const QList<DeptPostTree::DepartmentEntry> rows =
+        DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order);
+    tree->ClearNodes();
+    deptTree_->Refresh(rows);
+    if (tree->topLevelItemCount() > 0) tree->SelectNode(tree->topLevelItem(0));
     deptTreeMade_ = true;
     if (!ticksWaiting_) return;
     const QStringList served = *ticksWaiting_;
     ticksWaiting_.reset();
     ShowTicks(served);
+}
+
+// Page 3 shows the departments as stored now: read afresh, the tree made anew only when
+// they differ, the ticks (the user's own among them), open nodes and selection kept on
+// the departments still shown. A department gone meanwhile leaves the ticks as read too,
+// so that no save writes for it. Whether the tree was made anew.
+bool frm供应商设置::RefreshDepartmentTree() {
+    if (!deptTreeMade_) return false;
+    if (!deptTree_->Refresh(DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order)))
+        return false;
+    TreeView* tree = deptTree_->Tree();
+    ticksRead_.removeIf([tree](const QString& department) { return !tree->Node(DeptPostTree::DepartmentKey(department)); });
+    return true;
 }
 
 // The page shows the ticks as stored after a save: only the departments another ticked or
@@ -998,19 +1018,6 @@ void frm供应商设置::ShowStoredTicks(const QStringList& saved, const Sql::Di
     for (const QString& department : others.added) {
         QTreeWidgetItem* node = tree->Node(DeptPostTree::DepartmentKey(department));
         if (!node) continue;
-// Page 3 shows the departments as stored now: read afresh, the tree made anew only when
-// they differ, the ticks (the user's own among them), open nodes and selection kept on
-// the departments still shown. A department gone meanwhile leaves the ticks as read too,
-// so that no save writes for it. Whether the tree was made anew.
-bool frm供应商设置::RefreshDepartmentTree() {
-    if (!deptTreeMade_) return false;
-    if (!deptTree_->Refresh(DeptPostData::ReadDepartments(deptTree_->options.superiorRule, deptTree_->options.order)))
-        return false;
-    TreeView* tree = deptTree_->Tree();
-    ticksRead_.removeIf([tree](const QString& department) { return !tree->Node(DeptPostTree::DepartmentKey(department)); });
-    return true;
-}
-
         ticksRead_ << department;
         tree->SetChecked(node, true);
         for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
@@ -1059,7 +1066,7 @@ void frm供应商设置::ReadDepartmentTreeAgain(const QString& supplier, const 
     const Sql::Difference<QString> mine = Sql::DifferenceOf(ticksRead_, ticked);
     TreeView* tree = deptTree_->Tree();
     tree->ClearNodes();
-    deptTree_->LoadDepartments(rows);
+    deptTree_->Refresh(rows);
     if (tree->topLevelItemCount() > 0) tree->SelectNode(tree->topLevelItem(0));
     ticksRead_.clear();
     ShowTicks(stored);
