@@ -90,8 +90,8 @@ private:
     // Makes the department tree of page 3 the first time it is needed (the page shown,
     // or its ticks read), with the ticks of the supplier the pages show.
     void MakeDepartmentTree();
-    void ClearServices();
     bool RefreshDepartmentTree();
+    void ClearServices();
     void ShowService(int row);
     // The supplier code pages 1 to 3 work on (their header, trimmed).
     QString PageSupplier(const char* headerBox) const;
