@@ -621,6 +621,28 @@ inline QList<RowCase> DocumentsRowCases() {
              QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 2 0", "P3 3 0", "P4 4 1"}));
              QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3", "4"}));
          }},
+        {"流转路径: 新增 of P4 for K1, which another withdrew meanwhile: said once, nothing written, the route read again, the pick kept",
+         Route, [](const TestDb& db) {
+             db.Script(QStringLiteral(
+                 "INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('01', '管理');\n"
+                 "INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('01', '管理岗');\n"
+                 "UPDATE 职能部门new SET 职能部门类别代号 = '01' WHERE 职能部门编号 = 'D1';\n"
+                 "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号) VALUES ('P4', '文书', 'D1', '01');\n"));
+             QWidget* route = OpenRoute();
+             QVERIFY(route);
+             Drive::Click(route, "Command6");
+             Drive::Click(route, "Command10");
+             Drive::ClickNode(route, "TreeView1", "$D1");
+             Drive::DblClickNode(route, "TreeView1", "GP4");
+             QVERIFY(Drive::Text(route, "Text1").startsWith(QStringLiteral("P4 文书")));
+             OtherAdmin(db).Exec("UPDATE XZ文件名称 SET 撤消日期 = '2026-01-05' WHERE 文件编号 = 'K1'");
+             Drive::ClearMessages();
+             Drive::Click(route, "Command9");
+             QCOMPARE(Drive::Messages(), QStringList{"该文件名称已不存在"});
+             QCOMPARE(Steps(db), (QStringList{"P1 1 0", "P2 2 0", "P3 3 0"}));
+             QCOMPARE(Drive::GridColumn(route, "MSFlexGrid2", 3), (QStringList{"1", "2", "3"}));
+             QVERIFY(Drive::Text(route, "Text1").startsWith(QStringLiteral("P4 文书")));
+         }},
 
         // ---- auxiliary options of a kind ----
         {"辅助选项: 新增, shift+tab, down, end, 确定", Options, [](const TestDb& db) {
