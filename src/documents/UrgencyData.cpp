@@ -12,6 +12,26 @@ namespace {
 QVariant PostsValue(const QString& text) { return Sql::TextOrNull(text); }
 // The codes are stored only together with names: without names both are Null.
 QVariant CodesValue(const Level& level) { return level.posts.isEmpty() ? Sql::NullText() : Sql::TextOrNull(level.codes); }
+// The positions among those given (each stored) whose department is no longer stored or
+// in use, the positions and their departments read held until the save commits: a
+// position is offered, and kept, only under a department in use.
+QStringList UnderDepartmentsGone(const QStringList& positions) {
+    QHash<QString, QStringList> byDepartment;
+    for (qsizetype at = 0; at < positions.size(); at += kCodesPerQuery) {
+        const QStringList chunk = positions.mid(at, kCodesPerQuery);
+        Sql::Reader q(QStringLiteral("SELECT 岗位代号, 职能部门代号 FROM ") + Sql::Locked(QStringLiteral("岗位信息new")) +
+                          QStringLiteral(" WHERE 岗位代号 IN (") + Sql::Placeholders(int(chunk.size())) + QStringLiteral(")"),
+                      QVariantList(chunk.cbegin(), chunk.cend()));
+        while (q.Next()) byDepartment[q.Current().Text(1)] << q.Current().Text(0);
+    }
+    if (byDepartment.isEmpty()) return {};
+    QStringList gone;
+    for (const QString& dept :
+         Sql::CodesNotStored(QStringLiteral("职能部门new"), QStringLiteral("职能部门编号"), byDepartment.keys(), Sql::Holding::LiveRow))
+        gone << byDepartment.value(dept);
+    return gone;
+}
+
 // The positions a level gains (codes joined with "|") that are no longer stored or in use,
 // read held until the save commits: another console's end or delete of one waits.
 QStringList PositionsGone(const QString& readCodes, const Level& level) {
@@ -21,7 +41,8 @@ QStringList PositionsGone(const QString& readCodes, const Level& level) {
     for (const QString& c : level.codes.split(QLatin1Char('|'), Qt::SkipEmptyParts))
         if (!before.contains(c) && !added.contains(c)) added << c;
     if (added.isEmpty()) return {};
-    return Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), added, Sql::Holding::LiveRow);
+    QStringList gone = Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), added, Sql::Holding::LiveRow);
+    return gone.isEmpty() ? UnderDepartmentsGone(added) : gone;
 }
 bool NameTaken(const QString& name) {
     return Sql::Exists(QStringLiteral("SELECT ID FROM ") + Sql::Locked(QStringLiteral("XZ紧急程度")) + QStringLiteral(" WHERE 紧急程度 = ?"),
@@ -250,7 +271,8 @@ PeriodSave SavePeriods(const Periods& read, const Periods& now) {
     for (const auto& [r, n] : {std::pair(read.urgent, now.urgent), std::pair(read.normal, now.normal)})
         if (!n.post.isEmpty() && !Sql::Same(Sql::As::Text, r.post, n.post) && !picked.contains(n.post)) picked << n.post;
     if (!picked.isEmpty() &&
-        !Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), picked, Sql::Holding::LiveRow).isEmpty())
+        (!Sql::CodesNotStored(QStringLiteral("岗位信息new"), QStringLiteral("岗位代号"), picked, Sql::Holding::LiveRow).isEmpty() ||
+         !UnderDepartmentsGone(picked).isEmpty()))
         return PeriodSave::PositionGone;
     const auto save = [](const QString& name, const Period& read, const Period& now) {
         const QList<Sql::Field> fields{

@@ -182,14 +182,20 @@ private slots:
         QTest::newRow("P2 ended") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P2'" << int(LevelSave::PositionGone);
         QTest::newRow("P2 deleted") << "DELETE FROM 岗位信息new WHERE 岗位代号 = 'P2'" << int(LevelSave::PositionGone);
         QTest::newRow("P1 ended, kept") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P1'" << int(LevelSave::Saved);
+        QTest::newRow("P2's department ended") << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = 'D2'"
+                                              << int(LevelSave::PositionGone);
+        QTest::newRow("P2's department deleted") << "DELETE FROM 职能部门new WHERE 职能部门编号 = 'D2'" << int(LevelSave::PositionGone);
+        QTest::newRow("P1's department ended, kept") << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = 'D1'"
+                                                    << int(LevelSave::Saved);
     }
     void aPositionTickedGoesOnlyWhileInUse() {
         QFETCH(QString, other);
         QFETCH(int, result);
         TestDb db;
         Levels(db);
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '财务部'), ('D2', '出纳组')");
         db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '会计', 'D1')");
-        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出纳', 'D1')");
+        db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P2', '出纳', 'D2')");
         const Level read = LoadLevels().value(0);
         QCOMPARE(read.codes, QStringLiteral("P1"));
         if (!other.isEmpty()) OtherAdmin(db).Exec(other);
@@ -199,7 +205,7 @@ private slots:
         now.codes = "P1|P2";
         QCOMPARE(int(UpdateLevel(read, now)), result);
         Level added{0, "缓办", 72, "出纳", "P2", 0};
-        QCOMPARE(int(AddLevel(added)), other.contains("P2") ? int(LevelSave::PositionGone) : int(LevelSave::Saved));
+        QCOMPARE(int(AddLevel(added)), other.contains("P2") || other.contains("D2") ? int(LevelSave::PositionGone) : int(LevelSave::Saved));
         if (result != int(LevelSave::Saved)) QCOMPARE(StoredLevels(db), before);
     }
 
@@ -270,6 +276,11 @@ private slots:
                                                                          << int(PeriodSave::PositionGone) << QStringList{"紧急 8 P1"};
         QTest::newRow("P1, kept by 紧急, ended by another: saved") << "UPDATE 岗位信息new SET 终止日期 = '2026-01-01' WHERE 岗位代号 = 'P1'"
                                                                  << yes << QStringList{"一般 0 P2", "紧急 6 P1"};
+        QTest::newRow("P2's department ended by another: refused, nothing written")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = 'D2'" << int(PeriodSave::PositionGone)
+            << QStringList{"紧急 8 P1"};
+        QTest::newRow("P1's department, kept by 紧急, ended by another: saved")
+            << "UPDATE 职能部门new SET 终止日期 = '2026-01-01' WHERE 职能部门编号 = 'D1'" << yes << QStringList{"一般 0 P2", "紧急 6 P1"};
         QTest::newRow("another's position of 紧急 kept") << "UPDATE 紧急程度时间段设置 SET 岗位 = 'P3'" << yes
                                                          << QStringList{"一般 0 P2", "紧急 6 P3"};
         QTest::newRow("another set 紧急's hours: refused, nothing written")
@@ -286,8 +297,10 @@ private slots:
         QFETCH(int, saved);
         QFETCH(QStringList, stored);
         TestDb db;
+        db.Exec("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '财务部'), ('D2', '出纳组')");
         for (const char* post : {"P1", "P2", "P3", "P4"})
-            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, ?, 'D1')", {QString::fromUtf8(post), QString::fromUtf8(post)});
+            db.Exec("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES (?, ?, ?)",
+                    {QString::fromUtf8(post), QString::fromUtf8(post), qstrcmp(post, "P2") == 0 ? "D2" : "D1"});
         db.Exec("INSERT INTO 紧急程度时间段设置 (名称, 时间长度, 岗位) VALUES ('紧急', 8, 'P1')");
         const Periods read = LoadPeriods();
         QCOMPARE(read.normal.hours, QStringLiteral("0"));
