@@ -19,10 +19,10 @@ QStringList UnderDepartmentsGone(const QStringList& positions) {
     QHash<QString, QStringList> byDepartment;
     for (qsizetype at = 0; at < positions.size(); at += kCodesPerQuery) {
         const QStringList chunk = positions.mid(at, kCodesPerQuery);
-        Sql::Reader q(QStringLiteral("SELECT 岗位代号, 职能部门代号 FROM ") + Sql::Locked(QStringLiteral("岗位信息new")) +
-                          QStringLiteral(" WHERE 岗位代号 IN (") + Sql::Placeholders(int(chunk.size())) + QStringLiteral(")"),
-                      QVariantList(chunk.cbegin(), chunk.cend()));
-        while (q.Next()) byDepartment[q.Current().Text(1)] << q.Current().Text(0);
+        QSqlQuery q = Sql::Query(QStringLiteral("SELECT 岗位代号, 职能部门代号 FROM ") + Sql::Locked(QStringLiteral("岗位信息new")) +
+                                     QStringLiteral(" WHERE 岗位代号 IN (") + Sql::Placeholders(int(chunk.size())) + QStringLiteral(")"),
+                                 QVariantList(chunk.cbegin(), chunk.cend()));
+        while (q.next()) byDepartment[q.value(1).toString()] << q.value(0).toString();
     }
     if (byDepartment.isEmpty()) return {};
     QStringList gone;
