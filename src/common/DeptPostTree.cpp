@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 #include <QVector>
 #include <optional>
@@ -41,10 +42,11 @@ struct DeptPostTree::Index {
     // The rows whose superior is row r, in list order: kids[start[r]] … kids[start[r + 1] - 1].
     std::vector<int> start, kids;
     std::vector<int> superior;  // the row of each row's superior; -1 when it has none in the list
-    // For deferred subtrees: the departments a whole build places below each row, and
-    // whether a whole build reaches the row from a top-level department at all.
+    // For deferred subtrees, where a whole build with the same rows and exclusions places
+    // each row: the row it stands under (-1 at the top, -2 not shown), and how many
+    // departments stand below it.
+    std::vector<int> up;
     std::vector<int> below;
-    std::vector<char> reached;
     QHash<QString, int> row;  // code -> the row it stands by
     int ChildCount(int r) const { return start[size_t(r) + 1] - start[size_t(r)]; }
 };
@@ -183,8 +185,8 @@ void DeptPostTree::IndexRows(const QList<DepartmentEntry>& departments_, Index& 
     x.unique.clear();
     x.roots.clear();
     x.row.clear();
+    x.up.clear();
     x.below.clear();
-    x.reached.clear();
     x.unique.reserve(size_t(n));
     x.row.reserve(n);
     // The rows of each code, chained from its first row.
@@ -273,31 +275,19 @@ void DeptPostTree::AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2,
     }
 }
 
-// How many departments a whole build places below each row, and which rows it reaches
-// from the top-level departments (a circle of superiors is never reached). Linear.
-void DeptPostTree::CountBelow() {
+// A deferred build's placing kept for the departments made later: each row's place
+// (Place) and how many departments stand below it; the tree's filler set. Linear.
+void DeptPostTree::KeepPlaced(std::vector<int> parent, const std::vector<int>& order) {
     Index& x = *index_;
-    const size_t n = x.superior.size();
-    x.below.assign(n, 0);
-    x.reached.assign(n, 0);
-    std::vector<int> order;  // the reached rows, each before the rows below it
-    order.reserve(n);
-    for (int r : x.roots) {
-        x.reached[size_t(r)] = 1;
-        order.push_back(r);
-    }
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int r = order[k];
-        for (int j = x.start[size_t(r)]; j < x.start[size_t(r) + 1]; ++j) {
-            const int kid = x.kids[size_t(j)];
-            x.reached[size_t(kid)] = 1;
-            order.push_back(kid);
-        }
-    }
+    x.below.assign(parent.size(), 0);
     for (size_t k = order.size(); k-- > 0;) {
         const int r = order[k];
-        if (x.superior[size_t(r)] >= 0) x.below[size_t(x.superior[size_t(r)])] += 1 + x.below[size_t(r)];
+        if (const int p = parent[size_t(r)]; p >= 0) x.below[size_t(p)] += 1 + x.below[size_t(r)];
     }
+    x.up = std::move(parent);
+    tree_->SetChildFiller([this](QTreeWidgetItem* node) { AddChildren(node); },
+                          [this](const QString& key) { return SuperiorNode(key); });
+    filler_ = true;
 }
 
 // The filler of deferred subtrees: the departments right under a department node, in
@@ -308,14 +298,16 @@ void DeptPostTree::AddChildren(QTreeWidgetItem* node) {
     if (!tree_ || at == x.row.constEnd()) return;
     const QString image = ImageKey(options.childImage);
     TreeView::Batch batch(tree_);
+    if (size_t(*at) >= x.up.size()) return;
     for (int j = x.start[size_t(*at)]; j < x.start[size_t(*at) + 1]; ++j) {
         const int i = x.kids[size_t(j)];
+        if (x.up[size_t(i)] != *at) continue;  // left out, or placed elsewhere
         const DepartmentEntry& e = departments_[i];
         const QString key = DepartmentKey(e.code);
         QTreeWidgetItem* child = batch.Add(node, key, DepartmentText(e), image);
         if (!child) continue;  // already in the tree
         added_.append(key);
-        if (x.ChildCount(i) > 0) tree_->DeferChildren(child, x.below[size_t(i)]);
+        tree_->DeferChildren(child, x.below[size_t(i)]);
     }
 }
 
@@ -326,9 +318,9 @@ QTreeWidgetItem* DeptPostTree::SuperiorNode(const QString& key) {
     const Index& x = *index_;
     if (!tree_ || !key.startsWith(QLatin1Char('$'))) return nullptr;
     const auto at = x.row.constFind(key.mid(1));
-    if (at == x.row.constEnd() || size_t(*at) >= x.reached.size() || !x.reached[size_t(*at)]) return nullptr;
-    std::vector<int> chain;  // the superiors, nearest first, up to the first one made
-    for (int r = x.superior[size_t(*at)]; r >= 0; r = x.superior[size_t(r)]) {
+    if (at == x.row.constEnd() || size_t(*at) >= x.up.size() || x.up[size_t(*at)] == -2) return nullptr;
+    std::vector<int> chain;  // the superiors in the build, nearest first, up to the first one made
+    for (int r = x.up[size_t(*at)]; r >= 0; r = x.up[size_t(r)]) {
         chain.push_back(r);
         if (tree_->MadeNode(DepartmentKey(departments_[r].code))) break;
     }
@@ -384,13 +376,11 @@ bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
         PrepareTree(second, other && other->options.checkBoxes);
     }
 
-    const bool defer = options.deferSubtrees && !second && !options.checkBoxes && options.excludedDepartments.isEmpty() &&
-                       options.positionNodes != AllPositionsAtOnce;
+    const bool defer = options.deferSubtrees && !second && options.positionNodes != AllPositionsAtOnce;
     if (defer) {
-        CountBelow();
-        tree_->SetChildFiller([this](QTreeWidgetItem* node) { AddChildren(node); },
-                              [this](const QString& key) { return SuperiorNode(key); });
-        filler_ = true;
+        std::vector<int> parent, order;
+        Place(std::vector<char>(size_t(departments_.size()), 0), parent, order);
+        KeepPlaced(std::move(parent), order);
     }
 
     const QString rootImage = ImageKey(options.rootImage);
@@ -403,6 +393,7 @@ bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
         std::optional<TreeView::Batch> batch2;
         if (second) batch2.emplace(second);
         auto addRoot = [&](int i) {
+            if (defer && index_->up[size_t(i)] != -1) return;  // made when its superior opens
             const DepartmentEntry& e = departments_[i];
             const QString key = DepartmentKey(e.code);
             const QString text = DepartmentText(e);
@@ -411,7 +402,7 @@ bool DeptPostTree::Build(QList<DepartmentEntry> rows) {
             added_.append(key);
             QTreeWidgetItem* n2 = batch2 ? batch2->Add(nullptr, key, text, rootImage) : nullptr;
             if (!defer) AddSubtrees(batch1, batch2 ? &*batch2 : nullptr, n1, n2, i);
-            else if (index_->ChildCount(i) > 0) tree_->DeferChildren(n1, index_->below[size_t(i)]);
+            else tree_->DeferChildren(n1, index_->below[size_t(i)]);
         };
         if (options.excludedDepartments.isEmpty()) {
             // Departments without a superior at the top, each followed by its subtree.
@@ -488,22 +479,34 @@ bool DeptPostTree::ShowExcluding(QList<DepartmentEntry> rows, const QStringList&
         for (const QTreeWidgetItem* node : tree_->TickedNodes())
             if (TreeView::Checked(node)) ticked << TreeView::Key(node);
     const QString selected = TreeView::Key(tree_->SelectedItem());
-    const bool rebuilt = !same || !MoveInPlace(parent, order);
+    // A deferred tree is made anew each time, its top level alone: that costs less than
+    // moving what stands in it.
+    const bool defer = options.deferSubtrees;
+    const bool rebuilt = defer || !same || !MoveInPlace(parent, order);
+    int scrolled = 0;
     if (rebuilt) {
         QStringList open;
         for (QTreeWidgetItemIterator it(tree_.data()); *it; ++it)
             if ((*it)->isExpanded()) open << TreeView::Key(*it);
-        BuildPlaced(parent, order);
+        scrolled = tree_->verticalScrollBar()->value();
+        if (defer) BuildDeferred(std::move(parent), order);
+        else BuildPlaced(parent, order);
+        // Looked up by key, a department still waiting is made first.
         for (const QString& key : std::as_const(ticked))
-            if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+            if (QTreeWidgetItem* node = tree_->Node(key)) tree_->SetChecked(node, true);
         for (const QString& key : std::as_const(open))
-            if (QTreeWidgetItem* node = tree_->MadeNode(key)) node->setExpanded(true);
+            if (QTreeWidgetItem* node = tree_->Node(key)) node->setExpanded(true);
     } else if (!keepTicks) {
         for (QTreeWidgetItem* node : QList<QTreeWidgetItem*>(tree_->TickedNodes().cbegin(), tree_->TickedNodes().cend()))
             tree_->SetChecked(node, false);
     }
     if (options.expandFirstNode && tree_->Count() >= 2 && tree_->topLevelItemCount() > 0) tree_->topLevelItem(0)->setExpanded(true);
-    if (QTreeWidgetItem* node = tree_->MadeNode(selected); node && node != tree_->SelectedItem()) tree_->SelectNode(node);
+    if (QTreeWidgetItem* node = tree_->Node(selected); node && node != tree_->SelectedItem()) tree_->SelectNode(node);
+    if (rebuilt && scrolled > 0) {
+        // The view where the user left it: laid out at once, so that it can scroll there.
+        tree_->doItemsLayout();
+        tree_->verticalScrollBar()->setValue(scrolled);
+    }
     shownCount_ = tree_->Count();
     return rebuilt;
 }
@@ -555,6 +558,27 @@ void DeptPostTree::BuildPlaced(const std::vector<int>& parent, const std::vector
         const QString key = DepartmentKey(departments_[r].code);
         nodes[size_t(r)] = batch.Add(p < 0 ? nullptr : nodes[size_t(p)], key, DepartmentText(departments_[r]), p < 0 ? rootImage : childImage);
         if (nodes[size_t(r)]) added_.append(key);
+    }
+}
+
+// The tree emptied and made as placed with its top level alone; the departments below a
+// node are made when it is opened or one of them is looked up.
+void DeptPostTree::BuildDeferred(std::vector<int> parent, const std::vector<int>& order) {
+    refreshedCount_ = -1;
+    tree_->ClearNodes();
+    added_.clear();
+    PrepareTree(tree_, options.checkBoxes);
+    KeepPlaced(std::move(parent), order);
+    const Index& x = *index_;
+    const QString rootImage = ImageKey(options.rootImage);
+    TreeView::Batch batch(tree_);
+    for (int r : order) {
+        if (x.up[size_t(r)] != -1) continue;
+        const QString key = DepartmentKey(departments_[r].code);
+        QTreeWidgetItem* node = batch.Add(nullptr, key, DepartmentText(departments_[r]), rootImage);
+        if (!node) continue;
+        added_.append(key);
+        tree_->DeferChildren(node, x.below[size_t(r)]);
     }
 }
 
@@ -704,7 +728,7 @@ bool DeptPostTree::Refresh(QList<DepartmentEntry> rows) {
     refreshedRows_ = std::move(given);
     refreshedCount_ = tree_->Count();
     for (const QString& key : std::as_const(ticked))
-        if (QTreeWidgetItem* node = tree_->MadeNode(key)) tree_->SetChecked(node, true);
+        if (QTreeWidgetItem* node = tree_->Node(key)) tree_->SetChecked(node, true);
     for (const QString& key : std::as_const(open))
         if (QTreeWidgetItem* node = tree_->Node(key)) node->setExpanded(true);
     if (!selectedKey.isEmpty())
@@ -770,10 +794,14 @@ void DeptPostTree::CascadeCheck(QTreeWidgetItem* node) {
     auto* tree = qobject_cast<TreeView*>(node->treeWidget());
     if (!tree) return;
     const bool on = TreeView::Checked(node);
+    // Departments still waiting to be made are unticked: a tick made for them makes them
+    // first; an untick leaves them waiting.
+    if (on) tree->FillChildren(node);
     QVector<QTreeWidgetItem*> stack;
     for (int i = node->childCount() - 1; i >= 0; --i) stack.append(node->child(i));
     while (!stack.isEmpty()) {
         QTreeWidgetItem* item = stack.takeLast();
+        if (on) tree->FillChildren(item);
         tree->SetChecked(item, on);
         for (int i = item->childCount() - 1; i >= 0; --i) stack.append(item->child(i));
     }
@@ -817,6 +845,6 @@ void DeptPostTree::OnNodeClick(QTreeWidgetItem* node) {
 }
 
 void DeptPostTree::OnNodeCheck(QTreeWidgetItem* node) {
-    if (node && options.cascadeChecks && node->childCount() > 0) CascadeCheck(node);
+    if (node && options.cascadeChecks && (node->childCount() > 0 || (tree_ && tree_->Waiting(node)))) CascadeCheck(node);
     emit NodeCheck(node);
 }

@@ -98,7 +98,12 @@ public:
         // are made when it is first opened, when one of them is looked up by key (Node,
         // Exists) or when a child is added under it (TreeView::DeferChildren). The tree
         // then reads as a whole build would, Count included. Taken for a build of one tree
-        // without check boxes, exclusions or AllPositionsAtOnce; those are built whole.
+        // without AllPositionsAtOnce (a second tree, or every position, is built whole),
+        // and by ShowExcluding. With check boxes a department still waiting is unticked:
+        // a tick passed down by cascadeChecks makes the departments below first, and a
+        // screen that ticks every node makes them all first (TreeView::FillAll); one that
+        // reads ticks tells a node whose children wait (TreeView::Waiting) from a node
+        // without any.
         bool deferSubtrees = false;
     };
 
@@ -145,17 +150,19 @@ public:
     // options' rule, order and exclusions), for a screen that changes its trees only once
     // everything it shows has been read.
     bool Refresh(QList<DepartmentEntry> rows);
-    // The tree alone (no second tree, nothing deferred, no positions) showing the
-    // departments of rows (DeptPostData::ReadDepartments with the options' rule and order,
-    // nothing excluded) but the excluded codes, each where a build with those
-    // excludedDepartments places it (none excluded: where a whole build places it);
-    // options.excludedDepartments becomes excluded. When the rows equal those of this
-    // instance's last ShowExcluding and the tree still holds what that made, the tree
-    // changes in place: the departments whose place changes move with what is below them
-    // (open as they were), the excluded ones go, the ones no longer excluded come back;
-    // every other node stays as it is. Otherwise it is emptied and built anew. With
-    // keepTicks the ticks stay on the departments still shown (a department that comes
-    // back comes unticked); without it nothing is ticked. Returns whether it built anew.
+    // The tree alone (no second tree, no positions) showing the departments of rows
+    // (DeptPostData::ReadDepartments with the options' rule and order, nothing excluded)
+    // but the excluded codes, each where a build with those excludedDepartments places it
+    // (none excluded: where a whole build places it); options.excludedDepartments becomes
+    // excluded. When the rows equal those of this instance's last ShowExcluding and the
+    // tree still holds what that made, the tree changes in place: the departments whose
+    // place changes move with what is below them (open as they were), the excluded ones
+    // go, the ones no longer excluded come back; every other node stays as it is.
+    // Otherwise it is emptied and built anew, the open nodes, the selected node and the
+    // view's scrolling kept. With deferSubtrees it is always built anew, its top level
+    // alone (the rows stay indexed while they are the same). With keepTicks the ticks
+    // stay on the departments still shown (a department that comes back comes
+    // unticked); without it nothing is ticked. Returns whether it built anew.
     bool ShowExcluding(QList<DepartmentEntry> rows, const QStringList& excluded, bool keepTicks);
     // The database error of the last build whose OpenSuperior department query failed;
     // empty after a build that read its departments.
@@ -221,9 +228,10 @@ private:
     // when it cannot be (the tree is then to be built anew).
     bool MoveInPlace(const std::vector<int>& parent, const std::vector<int>& order);
     void BuildPlaced(const std::vector<int>& parent, const std::vector<int>& order);
+    void BuildDeferred(std::vector<int> parent, const std::vector<int>& order);
     void AddSubtrees(TreeView::Batch& batch1, TreeView::Batch* batch2, QTreeWidgetItem* parent1, QTreeWidgetItem* parent2,
                      int entry);
-    void CountBelow();
+    void KeepPlaced(std::vector<int> parent, const std::vector<int>& order);
     void AddChildren(QTreeWidgetItem* node);
     QTreeWidgetItem* SuperiorNode(const QString& key);
     QString PositionNodeText(const QString& code, const QString& name, const QString& holder) const;

@@ -302,6 +302,11 @@ void TreeView::FillChildren(QTreeWidgetItem* node) {
     filler_(node);
 }
 
+void TreeView::FillAll() {
+    // Each node made may bring children of its own that wait: take them until none is left.
+    while (!deferred_.isEmpty()) FillChildren(const_cast<QTreeWidgetItem*>(deferred_.cbegin().key()));
+}
+
 QTreeWidgetItem* TreeView::Add(const QString& relativeKey, TreeRelationship rel, const QString& key, const QString& text, const QString& image) {
     if (!key.isEmpty() && keys_.contains(key)) return nullptr;
     if (relativeKey.isEmpty()) return AddNode(nullptr, key, text, image);

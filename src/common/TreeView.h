@@ -78,6 +78,11 @@ public:
     void DeferChildren(QTreeWidgetItem* node, int count);
     // Makes the waiting children of node now (nothing when none wait).
     void FillChildren(QTreeWidgetItem* node);
+    // Makes every waiting node now, those that wait below waiting ones included: the tree
+    // then holds every node it counts.
+    void FillAll();
+    // True while node has children waiting to be made: it is no node without children.
+    bool Waiting(const QTreeWidgetItem* node) const { return deferred_.contains(node); }
     // Moves a node with its subtree under newParent (top level when null), as its last
     // child or at `index` among its children. Refused (false) when newParent is the node
     // itself or lies below it.

@@ -60,6 +60,9 @@ frm授权部门设置::frm授权部门设置() {
     SetTreeOptions(checkTree_);
     checkTree_->options.checkBoxes = true;
     checkTree_->options.cascadeChecks = true;
+    // The departments below a node are made when it is opened, looked up or ticked from
+    // above: choosing an employee makes the top level alone.
+    checkTree_->options.deferSubtrees = true;
 
     connect(finder_, &EmployeeFinder::SearchStarting, this, [this] { list3_->clear(); });
     connect(finder_, &EmployeeFinder::SearchFoundNothing, this, [this] { list2_->clear(); });
@@ -102,10 +105,10 @@ QList<DeptPostData::DepartmentEntry> frm授权部门设置::ReadCheckTreeDepartm
 }
 
 // The check tree showing the departments read but the excluded ones: the departments
-// below an excluded one stand at the top level with their subtrees. Made once and
-// changed in place while the departments read are the same (another employee chosen),
-// made anew when they differ. With keepTicks the departments ticked that it still shows
-// stay ticked; otherwise nothing is ticked.
+// below an excluded one stand at the top level with their subtrees. Made anew each time,
+// its top level alone (the departments stay indexed while those read are the same), the
+// open nodes, the selection and the scrolling kept. With keepTicks the departments
+// ticked that it still shows stay ticked; otherwise nothing is ticked.
 void frm授权部门设置::ShowCheckTree(QList<DeptPostData::DepartmentEntry> departments, const QStringList& excluded,
                                    bool keepTicks) {
     checkTree_->ShowExcluding(std::move(departments), excluded, keepTicks);
@@ -153,17 +156,23 @@ void frm授权部门设置::ShowOwnDepartments(const QString& employee, const QL
 
 void frm授权部门设置::Check1_Click() {
     const bool on = check1_->isChecked();
+    // Every department is ticked, those still waiting to be made too; a department that
+    // waits is unticked already.
+    if (on) treeView2_->FillAll();
     for (QTreeWidgetItemIterator it(treeView2_); *it; ++it) treeView2_->SetChecked(*it, on);
 }
 
 void frm授权部门设置::Command1_Click() {
-    // The ticked departments without sub-departments, in the order of the tree.
+    // The ticked departments without sub-departments, in the order of the tree. The
+    // departments still waiting to be made are unticked; one whose sub-departments wait
+    // has some.
     bool anyTicked = false;
     QList<AuthorisationData::Department> leaves;
     for (QTreeWidgetItemIterator it(treeView2_); *it; ++it) {
         if (!TreeView::Checked(*it)) continue;
         anyTicked = true;
-        if ((*it)->childCount() == 0) leaves << AuthorisationData::Department{DeptPostTree::Code(*it), DeptPostTree::Name(*it)};
+        if ((*it)->childCount() == 0 && !treeView2_->Waiting(*it))
+            leaves << AuthorisationData::Department{DeptPostTree::Code(*it), DeptPostTree::Name(*it)};
     }
     if (!anyTicked) {
         MsgBox(QStringLiteral("请勾选要授权的部门！"), vbInformation, QStringLiteral("系统提示"));

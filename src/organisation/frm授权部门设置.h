@@ -46,5 +46,5 @@ private:
     QPushButton* command2_;   // 移除 >>
     PanelStatusBar* statusBar1_;
     DeptPostTree* pickerTree_ = nullptr;  // TreeView1, made each time the picker opens
-    DeptPostTree* checkTree_ = nullptr;   // TreeView2, made at load, changed in place for each employee
+    DeptPostTree* checkTree_ = nullptr;   // TreeView2, made at load and for each employee, its top level first
 };

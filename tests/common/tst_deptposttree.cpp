@@ -550,6 +550,7 @@ private slots:
         QTest::newRow("deferred subtrees") << true << false << false;
         QTest::newRow("exclusions, open superior") << false << true << true;
         QTest::newRow("exclusions, latest superior") << false << false << true;
+        QTest::newRow("exclusions, deferred subtrees") << true << false << true;
     }
     void refreshEqualsAFreshBuild() {
         QFETCH(bool, defer);
@@ -561,7 +562,7 @@ private slots:
             t.options.superiorRule = open ? DeptPostTree::OpenSuperior : DeptPostTree::LatestSuperior;
             t.options.order = DeptPostTree::ByCode;
             t.options.cleanNames = true;
-            t.options.checkBoxes = !defer;
+            t.options.checkBoxes = !defer || exclude;
             t.options.cascadeChecks = exclude;
             t.options.childImage = 2;
             t.options.deferSubtrees = defer;
@@ -616,7 +617,7 @@ private slots:
             for (int round = 0; round < (exclude ? 2 : 1); ++round) {
                 // The user's place in the tree: a tick, an open node, a selected node.
                 QTreeWidgetItem* some = view.MadeNode(DeptPostTree::DepartmentKey(codes[random.bounded(int(codes.size()))]));
-                if (some && !defer) view.SetChecked(some, !TreeView::Checked(some));
+                if (some && view.CheckBoxes()) view.SetChecked(some, !TreeView::Checked(some));
                 if (some) some->setExpanded(true);
                 if (some) view.SelectNode(some);
                 const QString someKey = TreeView::Key(some);
@@ -667,7 +668,65 @@ private slots:
                 QCOMPARE(keptTicks, shownTicks);
             }
         }
-        QVERIFY(changed > 10 && kept > 3);
+        // A deferred tree shown without some departments is made anew each time.
+        QVERIFY(changed > 10 && (kept > 3 || (defer && exclude)));
+    }
+
+    // A check tree whose departments below the top wait to be made ticks as a whole one:
+    // a tick passed down reaches the departments still waiting (they are made), an untick
+    // leaves them waiting and unticked; the ticked nodes, Count, the ticks found by key and
+    // every node made at last are those of the whole tree. With and without departments
+    // left out (their sub-departments then stand at the top).
+    void deferredCheckTreeTicksAsAWholeOne_data() {
+        QTest::addColumn<QStringList>("excluded");
+        QTest::addColumn<QString>("clicks");  // "+key" a tick, "-key" an untick, in turn
+        QTest::newRow("a top department ticked") << QStringList() << "+$1";
+        QTest::newRow("ticked, then a branch unticked") << QStringList() << "+$1;-$11";
+        QTest::newRow("a deep department, then its top") << QStringList() << "+$111;+$1";
+        QTest::newRow("ticked and unticked, then a leaf") << QStringList() << "+$1;-$1;+$1111";
+        QTest::newRow("below a department left out") << QStringList{"11"} << "+$111;+$1;-$12";
+        QTest::newRow("two left out") << QStringList{"1", "21"} << "+$11;+$2;-$211";
+    }
+    void deferredCheckTreeTicksAsAWholeOne() {
+        QFETCH(QStringList, excluded);
+        QFETCH(QString, clicks);
+        TestDb db;
+        Org("1 2 11 12 21 111 112 121 211 1111 2111", "11>1;12>1;21>2;111>11;112>11;121>12;211>21;1111>111;2111>211");
+        const auto rows = DeptPostData::ReadDepartments(DeptPostData::LatestSuperior, DeptPostData::ByCode);
+        TreeView whole, deferred;
+        whole.setObjectName("TreeView1");
+        deferred.setObjectName("TreeView2");
+        DeptPostTree wholeTree(&whole), deferredTree(&deferred);
+        for (DeptPostTree* t : {&wholeTree, &deferredTree}) {
+            t->options.order = DeptPostTree::ByCode;
+            t->options.checkBoxes = true;
+            t->options.cascadeChecks = true;
+        }
+        deferredTree.options.deferSubtrees = true;
+        wholeTree.ShowExcluding(rows, excluded, false);
+        deferredTree.ShowExcluding(rows, excluded, false);
+        QCOMPARE(deferred.Count(), whole.Count());
+        QVERIFY(deferred.topLevelItemCount() == whole.topLevelItemCount());
+        for (const QString& click : clicks.split(';')) {
+            const QString key = click.mid(1);
+            for (TreeView* view : {&whole, &deferred}) UserCheck(view->Node(key), click.startsWith('+'));
+        }
+        const auto ticked = [](const TreeView& view) {
+            QStringList keys;
+            for (const QTreeWidgetItem* node : view.TickedNodes()) keys << TreeView::Key(node);
+            keys.sort();
+            return keys;
+        };
+        QCOMPARE(ticked(deferred), ticked(whole));
+        QCOMPARE(deferred.Count(), whole.Count());
+        for (const auto& e : rows) {
+            const QString key = DeptPostTree::DepartmentKey(e.code);
+            QCOMPARE(bool(deferred.Node(key)), bool(whole.Node(key)));
+            if (whole.Node(key)) QCOMPARE(TreeView::Checked(deferred.Node(key)), TreeView::Checked(whole.Node(key)));
+        }
+        deferred.FillAll();
+        QCOMPARE(Text(&deferred), Text(&whole));
+        QCOMPARE(ticked(deferred), ticked(whole));
     }
 
     // Unchanged departments keep the tree, but the positions loaded on a first click go:

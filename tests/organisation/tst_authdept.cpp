@@ -42,11 +42,10 @@ void TickLines(QWidget* s, const QString& list, const QStringList& codes) {
         if (codes.contains(lines[i].section(' ', 0, 0))) Drive::TickItem(s, list, i);
 }
 
-// The picker's departments as the administrator finds them: the panel opened (its
-// departments are made then), and then every node opened in turn.
-QStringList PickerTree(QWidget* s) {
-    if (!Drive::Get<QFrame>(s, "Picture1")->isVisible()) Drive::Click(s, "Command4");
-    auto* tree = Drive::Get<TreeView>(s, "TreeView1");
+// A tree's departments as the administrator finds them opening every node in turn (the
+// departments below a node are made when it opens).
+QStringList OpenedTree(QWidget* s, const QString& name) {
+    auto* tree = Drive::Get<TreeView>(s, name);
     QList<QTreeWidgetItem*> closed;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) closed << tree->topLevelItem(i);
     while (!closed.isEmpty()) {
@@ -54,7 +53,14 @@ QStringList PickerTree(QWidget* s) {
         node->setExpanded(true);
         for (int i = 0; i < node->childCount(); ++i) closed << node->child(i);
     }
-    return Drive::TreeShape(s, "TreeView1");
+    return Drive::TreeShape(s, name);
+}
+
+// The picker's departments: the panel opened (its departments are made then), and then
+// every node opened in turn.
+QStringList PickerTree(QWidget* s) {
+    if (!Drive::Get<QFrame>(s, "Picture1")->isVisible()) Drive::Click(s, "Command4");
+    return OpenedTree(s, "TreeView1");
 }
 
 QStringList Granted(const TestDb& db, const QString& employeeNo) {
@@ -78,7 +84,11 @@ private slots:
         QWidget* s = Drive::Open("frm授权部门设置");
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QString("员工授权部门设置"));
-        QCOMPARE(Drive::TreeShape(s, "TreeView2"), kFullTree);
+        // The check tree opens with its top level made (the first department open) and
+        // counts every department; the others are made as their departments open.
+        QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "  $0102", "$02"}));
+        QCOMPARE(Drive::Get<TreeView>(s, "TreeView2")->Count(), int(kFullTree.size()));
+        QCOMPARE(OpenedTree(s, "TreeView2"), kFullTree);
         QVERIFY(Drive::Get<TreeView>(s, "TreeView2")->CheckBoxes());
         QCOMPARE(Drive::Get<TreeView>(s, "TreeView2")->Node("$0201")->text(0), QString("0201 客服部"));
         QVERIFY(Drive::Text(s, "Text1").isEmpty());
@@ -222,13 +232,13 @@ private slots:
         QCOMPARE(Drive::Text(s, "Text1"), QString("1002 李四"));
         QCOMPARE(Drive::Items(s, "List3"), QStringList{"0102 工程部"});
         // 0102 is gone; the groups below it stand at the top level.
-        QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
+        QCOMPARE(OpenedTree(s, "TreeView2"), (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
         QCOMPARE(PickerTree(s), kFullTree);  // the picker never changes
 
         // Another employee: the tree is rebuilt from the whole organisation again.
         Choose(s, "王五", "1003");
         QCOMPARE(Drive::Items(s, "List3"), QStringList{"0201 客服部"});
-        QCOMPARE(Drive::TreeShape(s, "TreeView2"), (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02"}));
+        QCOMPARE(OpenedTree(s, "TreeView2"), (QStringList{"$01", "  $0101", "  $0102", "    $010201", "    $010202", "$02"}));
     }
 
     // The granted list takes one line's size for all its lines: a long name above the
@@ -302,6 +312,42 @@ private slots:
         QCOMPARE(db.Count("授权部门"), 0);
     }
 
+    // A department ticked with every sub-department unticked grants nothing, also once
+    // the tree is read again on coming back (its sub-departments then wait to be made
+    // until it opens), and 全选 grants every department without sub-departments, those
+    // under departments never opened included.
+    void tickedParentReadAgainIsNoLeaf() {
+        ScreenFixture fx(kOperator);
+        const TestDb& db = fx.db;
+        LoadAuthFixture(db);
+        QWidget* s = Drive::Open("frm授权部门设置");
+        Choose(s, "1003", "1003");
+        auto* tree = Drive::Get<TreeView>(s, "TreeView2");
+        Drive::TickNode(s, "TreeView2", "$0102");
+        Drive::TickNode(s, "TreeView2", "$010201", false);
+        Drive::TickNode(s, "TreeView2", "$010202", false);
+        tree->Node("$0102")->setExpanded(false);
+        // Another window opened and closed: the tree is read again, the ticks kept.
+        QVERIFY(QTest::qWaitForWindowActive(s->window()));
+        QWidget* other = Drive::Open("frm授权处理项目设置");
+        QVERIFY(other && QTest::qWaitForWindowActive(other->window()));
+        other->window()->close();
+        Drive::Settle();
+        s->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s->window()));
+        QVERIFY(TreeView::Checked(tree->MadeNode("$0102")));
+        Drive::Click(s, "Command1");
+        QVERIFY(DialogHooks::Messages().isEmpty());
+        QCOMPARE(db.Count("授权部门"), 0);
+        QVERIFY(!TreeView::Checked(tree->Node("$010201")) && !TreeView::Checked(tree->Node("$010202")));
+
+        Choose(s, "1002", "1002");  // holds 0102: its groups stand at the top
+        Drive::Click(s, "Check1");
+        QCOMPARE(tree->TickedNodes().size(), qsizetype(tree->Count()));
+        Drive::Click(s, "Command1");
+        QCOMPARE(Granted(db, "1002"), (QStringList{"0101 财务部", "0201 客服部", "010201 工程一组", "010202 工程二组"}));
+    }
+
     void employeeWithoutPositionIsRefused() {
         ScreenFixture fx(kOperator);
         const TestDb& db = fx.db;
@@ -318,7 +364,7 @@ private slots:
         QCOMPARE(Drive::Get<QListWidget>(s, "List3")->count(), 0);
         QVERIFY(!Drive::Get<QPushButton>(s, "Command1")->isEnabled() && !Drive::Get<QPushButton>(s, "Command2")->isEnabled());
         // The check tree is 孙八's own: every department (孙八 holds none), nothing ticked.
-        QCOMPARE(Drive::TreeShape(s, "TreeView2"), kFullTree);
+        QCOMPARE(OpenedTree(s, "TreeView2"), kFullTree);
         QVERIFY(Drive::Get<TreeView>(s, "TreeView2")->TickedNodes().isEmpty());
     }
 

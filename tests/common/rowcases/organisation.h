@@ -611,7 +611,7 @@ inline QList<RowCase> OrganisationRowCases() {
              Drive::Click(w, "Command4");
              Drive::ClickNode(w, "TreeView1", "$0201");
              const QStringList shown = AuthScreen(w, "List3");
-             const QStringList tree = Drive::TreeShape(w, "TreeView2");
+             const QStringList tree = WholeTree(w, "TreeView2");
              QVERIFY(!Drive::Get<TreeView>(w, "TreeView2")->Node("$01"));
              {
                  DatabaseHeld held(db);
@@ -619,7 +619,7 @@ inline QList<RowCase> OrganisationRowCases() {
                  QCOMPARE(Drive::Messages().size(), 1);
              }
              QCOMPARE(AuthScreen(w, "List3"), shown);
-             QCOMPARE(Drive::TreeShape(w, "TreeView2"), tree);
+             QCOMPARE(WholeTree(w, "TreeView2"), tree);
              Drive::ClearMessages();
              Drive::Click(w, "Command4");
              Drive::TickItem(w, "List2", 0);
@@ -1404,7 +1404,7 @@ inline QList<RowCase> OrganisationRowCases() {
                            else ChooseEmployee(w, "1002", "1002");
                            QCOMPARE(Drive::Text(w, "Text1"), QString("1002 李四"));
                            QCOMPARE(TickedNodes(w, "TreeView2"), QStringList{});
-                           QCOMPARE(Drive::TreeShape(w, "TreeView2"),
+                           QCOMPARE(WholeTree(w, "TreeView2"),
                                     (QStringList{"$01", "  $0101", "$02", "  $0201", "$010201", "$010202"}));
                            Drive::ClearMessages();
                            Drive::Click(w, "Command1");
@@ -1447,7 +1447,7 @@ inline QList<RowCase> OrganisationRowCases() {
                            " UPDATE 上级部门new SET 上级部门编号 = '02' WHERE 职能部门编号 = '0101';"
                            " UPDATE 职能部门new SET 终止日期 = '2024-01-01' WHERE 职能部门编号 = '010201'"));
                        ChooseEmployee(w, "1002", "1002");
-                       QCOMPARE(Drive::TreeShape(w, "TreeView2"), (QStringList{"$01", "$02", "  $0101", "  $0201", "$05", "$010202"}));
+                       QCOMPARE(WholeTree(w, "TreeView2"), (QStringList{"$01", "$02", "  $0101", "  $0201", "$05", "$010202"}));
                        QCOMPARE(Drive::Get<TreeView>(w, "TreeView2")->Node("$0201")->text(0), QString("0201 客户部"));
                        Drive::Click(w, "Command4");
                        QCOMPARE(WholeTree(w, "TreeView1"),
