@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     Drive::Click(s, "Command7");
     Drive::DblClickCell(s, "MSFlexGrid2", 1, 1);
     auto* tree = Drive::Get<TreeView>(s, "TreeView2");
+    // Every department made, as when the administrator has opened them all.
+    tree->FillAll();
     QList<QTreeWidgetItem*> leaves;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if ((*it)->childCount() == 0) leaves << *it;
