@@ -119,10 +119,12 @@ void frmRole::BuildControls() {
     TreeView1->SetLabelEdit(true);
     TreeView1->viewport()->installEventFilter(this);
     QStyle* style = QApplication::style();
-    Find<QLabel>("Image1")->setPixmap(style->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
-    Find<QLabel>("Image2")->setPixmap(style->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
-    TreeView2->SetImage("1", style->standardIcon(QStyle::SP_DirIcon));
-    TreeView2->SetImage("2", style->standardIcon(QStyle::SP_FileIcon));
+    // Each standard icon is asked for once: asking reads every size of its picture.
+    const QIcon folder = style->standardIcon(QStyle::SP_DirIcon), file = style->standardIcon(QStyle::SP_FileIcon);
+    Find<QLabel>("Image1")->setPixmap(folder.pixmap(16, 16));
+    Find<QLabel>("Image2")->setPixmap(file.pixmap(16, 16));
+    TreeView2->SetImage("1", folder);
+    TreeView2->SetImage("2", file);
     // The lines are padded with blanks: a fixed-pitch face keeps their columns.
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"), mono.family()});
