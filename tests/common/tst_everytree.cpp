@@ -472,6 +472,17 @@ bool TickOne(QWidget* w, QAbstractItemView* l) {
 
 QString Where(const QString& screen, const QString& at) { return screen + at; }
 
+// The record list's second line chosen with a tick made for the first: the tick is given
+// up when the window asks.
+void ChooseTheNext(QWidget* w, QAbstractItemView* records) {
+    DropTyping(w);
+    Drive::ClearMessages();
+    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
+    Drive::ClickAt(records, Line(records, 1));
+    Drive::Settle();
+    DialogHooks::Clear();
+}
+
 // The code a tick stands for: a node's key without its kind ("$0102" → "0102"), a
 // line's first word.
 QString CodeOf(const QString& tick) {
@@ -580,13 +591,7 @@ private slots:
                     const QString name = l->objectName();
                     if (!second.contains(name) || !TickOne(w, l)) continue;
                     any = true;
-                    // Choosing another record gives the tick up when asked.
-                    DropTyping(w);
-                    Drive::ClearMessages();
-                    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
-                    Drive::ClickAt(records, Line(records, 1));
-                    Drive::Settle();
-                    DialogHooks::Clear();
+                    ChooseTheNext(w, records);
                     if (!w || !l) break;
                     if (l->isVisible() && Ticks(l) != second.value(name))
                         faults << Where(screen, at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
@@ -629,12 +634,7 @@ private slots:
                         if (!before.contains(t) && !second.contains(t)) ticked << t;
                     if (ticked.isEmpty()) continue;
                     any = true;
-                    DropTyping(w);
-                    Drive::ClearMessages();
-                    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
-                    Drive::ClickAt(records, Line(records, 1));
-                    Drive::Settle();
-                    DialogHooks::Clear();
+                    ChooseTheNext(w, records);
                     if (!w) break;
                     const QString list = l ? l->objectName() : QString();
                     for (const QString& button : SaveButtons(w)) {
