@@ -25,7 +25,8 @@
 // button beside 对应科目 of the open 合同类型设置), oldinvoicing (开票项目设置, the earlier
 // invoicing-items screen, which no menu item or screen opens: shown as Screens::Show
 // does), accounts, terminals, budget, handlers, charges, payments, invoicing (增票开票项目设置),
-// expensepaths, suppliers, groups (组策略), grants (员工授权部门设置), groupchoice (on the
+// expensepaths, suppliers, groups (组策略), groupsalone (组策略 on a copy of the company cut to
+// the administrator's department: the window without its department read), grants (员工授权部门设置), groupchoice (on the
 // open 组策略, the click on the administrators' group until its module tree is ticked), and
 // routesteps (合同会签路径详细设置 of a route of three steps, loaded and shown modally with the
 // route's number and kind in its labels' tags, as the route sheet opens it).
@@ -56,6 +57,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
@@ -99,6 +101,10 @@ struct Screen {
     const char* opener = "";
     const char* control = "";
     const char* line = "";
+    // The same opening on a copy of the company cut to the administrator's department
+    // (no other department, no superior links): what the window costs without the
+    // department read, so that the read's own part shows beside its statement.
+    const char* alone = "";
 };
 
 const QList<Screen>& ScreenTable() {
@@ -115,6 +121,7 @@ const QList<Screen>& ScreenTable() {
         {"expensepaths", "报销审批路径设置", How::Menu, "frm报销审批路径设置", "报销审批路径设置"},
         {"suppliers", "供应商设置", How::Menu, "frm供应商设置", "供应商设置"},
         {"groups", "组策略", How::Menu, "frmRole", "组策略"},
+        {"groupsalone", "组策略 (one department)", How::Menu, "frmRole", "组策略", "", "", "", "groups"},
         {"grants", "员工授权部门设置", How::Menu, "frm授权部门设置", "员工授权部门设置"},
         {"groupchoice", "组策略: choose a group", How::ListItem, "frmRole", "组策略", "frmRole", "List1",
          BenchData::kAdminGroupLine},
@@ -576,6 +583,31 @@ int WriteDatabase(const QString& path) {
     return 0;
 }
 
+// A copy of the company at `to` with the administrator's department alone: every other
+// department and every superior link deleted.
+bool WriteCutCopy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        std::printf("cannot copy %s to %s\n", qPrintable(from), qPrintable(to));
+        return false;
+    }
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open(to.toUtf8().constData(), &h) == SQLITE_OK;
+    ok = ok && sqlite3_exec(h, "DELETE FROM 上级部门new", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* cut = nullptr;
+    ok = ok && sqlite3_prepare_v2(h,
+                                  "DELETE FROM 职能部门new WHERE 职能部门编号 NOT IN"
+                                  " (SELECT 职能部门代号 FROM 岗位信息new WHERE 岗位代号 = ?)",
+                                  -1, &cut, nullptr) == SQLITE_OK;
+    const QByteArray admin = BenchData::PostCode(1).toUtf8();
+    ok = ok && sqlite3_bind_text(cut, 1, admin.constData(), int(admin.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    ok = ok && sqlite3_step(cut) == SQLITE_DONE;
+    if (!ok) std::printf("cannot cut %s: %s\n", qPrintable(to), sqlite3_errmsg(h));
+    sqlite3_finalize(cut);
+    sqlite3_close(h);
+    return ok;
+}
+
 int RunAll(const QString& givenDb, int reps, const QStringList& only, bool statements) {
     QTemporaryDir dir;
     QString db = givenDb;
@@ -592,6 +624,12 @@ int RunAll(const QString& givenDb, int reps, const QStringList& only, bool state
             for (const Screen& s : ScreenTable()) known << QString::fromLatin1(s.key);
             std::printf("unknown screen %s (the screens: %s)\n", qPrintable(k), qPrintable(known.join(QLatin1Char(','))));
         }
+
+    // The copy cut to the administrator's department, for the screens measured on it.
+    QTemporaryDir cutDir;
+    const QString cut = cutDir.filePath(QStringLiteral("one-department.db"));
+    if (std::any_of(chosen.cbegin(), chosen.cend(), [](const Screen* s) { return *s->alone; }) && !WriteCutCopy(db, cut))
+        return 2;
 
     const double faultUs = Bench::PageFaultMicros();
     std::printf("each screen: its first opening in a fresh process, best of %d processes. Each process signs in as the\n"
@@ -611,7 +649,7 @@ int RunAll(const QString& givenDb, int reps, const QStringList& only, bool state
     for (int rep = 0; rep < reps; ++rep)
         for (const Screen* s : chosen) {
             QString listing;
-            if (auto r = RunScreen(db, *s, statements && rep == 0, &listing)) results[s] << *r;
+            if (auto r = RunScreen(*s->alone ? cut : db, *s, statements && rep == 0, &listing)) results[s] << *r;
             if (rep == 0) listings[s] = listing;
         }
 
@@ -626,6 +664,15 @@ int RunAll(const QString& givenDb, int reps, const QStringList& only, bool state
         const Result& r = rs.first();
         std::printf("%s %10.1f %10.2f %7.1f %11.0f %9.0f\n", Padded(s->label, 30).constData(), open, bare, bare > 0 ? open / bare : 0.0,
                     r.value(QStringLiteral("selects")), r.value(QStringLiteral("rows")));
+    }
+    for (const Screen* s : chosen) {
+        const Screen* whole = *s->alone ? FindScreen(QString::fromLatin1(s->alone)) : nullptr;
+        if (!whole || results.value(s).isEmpty() || results.value(whole).isEmpty()) continue;
+        const double open = Least(results.value(whole), "open") - Least(results.value(s), "open");
+        const double bare = Least(results.value(whole), "bare") - Least(results.value(s), "bare");
+        std::printf("%s less the same window on one department (the department read and its tree): %.1f ms against"
+                    " %.2f ms of bare SQL (%.1fx)\n",
+                    whole->label, open, bare, bare > 0 ? open / bare : 0.0);
     }
     std::printf("\nper screen: distinct statement texts of the opening; the least processor time and page faults of\n"
                 "an opening among its processes (a processor time well below the opening's clock time means the\n"

@@ -10,6 +10,9 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace DeptPostData {
@@ -47,10 +50,23 @@ namespace {
 // A stored start as one number that orders as the moments it names do (the day and the
 // time of day, to the millisecond), read by the one reader of stored dates; nothing for
 // a start that names no date (null, empty, a text the reader cannot read). A link table
-// repeats few distinct starts: each text is read once.
+// repeats few distinct starts: each stored text is read once, looked up by its bytes
+// without making a text of each row's.
 class Moments {
 public:
-    std::optional<qint64> Of(const QVariant& v) {
+    std::optional<qint64> Of(const Sql::Row& row, int column) {
+        const std::optional<QByteArrayView> bytes = row.StoredText(column);
+        if (!bytes) return Read(row.Value(column));
+        const std::string_view key(bytes->data(), size_t(bytes->size()));
+        const auto at = byBytes_.find(key);
+        if (at != byBytes_.end()) return at->second;
+        const std::optional<qint64> m = Read(row.Value(column));
+        byBytes_.emplace(std::string(key), m);
+        return m;
+    }
+
+private:
+    std::optional<qint64> Read(const QVariant& v) {
         if (v.metaType().id() != QMetaType::QString) return Moment(Sql::StoredDateTime(v));
         const QString text = v.toString();
         const auto at = byText_.constFind(text);
@@ -59,12 +75,15 @@ public:
         byText_.insert(text, m);
         return m;
     }
-
-private:
     static std::optional<qint64> Moment(const QDateTime& dt) {
         if (!dt.isValid()) return std::nullopt;
         return dt.date().toJulianDay() * qint64(86400000) + dt.time().msecsSinceStartOfDay();
     }
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::optional<qint64>, Hash, std::equal_to<>> byBytes_;
     QHash<QString, std::optional<qint64>> byText_;
 };
 
@@ -138,7 +157,7 @@ QList<DepartmentEntry> ReadLatestSuperiors(DepartmentOrder order) {
             tied.clear();
         }
         if (row.IsNull(3)) continue;  // no dated link
-        const std::optional<qint64> at = moments.Of(row.Value(3));
+        const std::optional<qint64> at = moments.Of(row, 3);
         if (!at) continue;
         if (!latest || *at > *latest) {
             latest = at;

@@ -461,6 +461,13 @@ QString Row::Text(int i) const {
     }
 }
 
+std::optional<QByteArrayView> Row::StoredText(int i) const {
+    sqlite3_value* v = s_ ? Cell(s_, i) : nullptr;
+    if (!v || sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(t, sqlite3_value_bytes(v));
+}
+
 int Row::Int(int i) const {
     if (sqlite3_value* v = s_ ? Cell(s_, i) : nullptr) {
         const int type = sqlite3_value_type(v);

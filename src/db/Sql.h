@@ -3,6 +3,7 @@
 // bound parameter (positional "?"); table and column names come from the code.
 // Through ODBC (SQL Server) every statement runs with a query time-out of BusyWait()
 // (Connection.h), and a failure is classed from every diagnostic record it left.
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -104,6 +105,10 @@ public:
     bool Flag(int i) const;             // numbers: non-zero; texts "1"/"true"/"是"
     QDate Date(int i) const;            // a date, date-time or "yyyy-MM-dd…" text; invalid when null
     QDateTime DateTime(int i) const;
+    // The stored bytes of a text cell, read where they lie on the embedded database and
+    // valid until the reader steps on; nothing for a cell of any other kind or connection
+    // (read its Value then). Two cells of the same bytes read as the same value.
+    std::optional<QByteArrayView> StoredText(int i) const;
 private:
     friend class Reader;
     explicit Row(::sqlite3_stmt* s) : s_(s) {}

@@ -39,10 +39,15 @@ GroupRow ToGroup(const QSqlRecord& r) {
 // ---- permission groups ----
 
 QList<GroupRow> LoadGroups() {
-    QList<GroupRow> out;
-    for (const QSqlRecord& r : Sql::Rows("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group]"))
-        out << ToGroup(r);
-    return out;
+    return Sql::List("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group]", {}, [](const Sql::Row& r) {
+        GroupRow g;
+        g.uniqueId = r.Long(0);
+        g.groupId = r.Text(1);
+        g.groupName = r.Text(2);
+        g.memo = r.Text(3);
+        g.fileLevel = r.Value(4);
+        return g;
+    });
 }
 
 std::optional<GroupRow> GroupByUniqueId(qint64 uniqueId) {
@@ -290,31 +295,30 @@ QString BoundLine(const QString& positionPart, const QString& deptPart, const QS
 // ---- module and menu tree ----
 
 QList<ModuleRow> LoadModules() {
-    QList<ModuleRow> out;
-    auto modules = Sql::Query(
+    QList<ModuleRow> out = Sql::List(
         "SELECT DISTINCT UniqueID, ApplicationModuleID, Name, Memo FROM ApplicationModule"
-        " WHERE SuperiorModuleID IS NULL ORDER BY ApplicationModuleID");
-    while (modules.next()) {
-        ModuleRow m;
-        m.uniqueId = modules.value(0).toLongLong();
-        m.moduleId = Sql::Text(modules.value(1));
-        m.name = Sql::Text(modules.value(2));
-        m.memo = Sql::Text(modules.value(3));
-        m.isModule = true;
-        out << m;
-    }
-    auto items = Sql::Query(
+        " WHERE SuperiorModuleID IS NULL ORDER BY ApplicationModuleID",
+        {}, [](const Sql::Row& r) {
+            ModuleRow m;
+            m.uniqueId = r.Long(0);
+            m.moduleId = r.Text(1);
+            m.name = r.Text(2);
+            m.memo = r.Text(3);
+            m.isModule = true;
+            return m;
+        });
+    out << Sql::List(
         "SELECT DISTINCT UniqueID, SuperiorModuleID, Name, ApplicationModuleID, Memo FROM ApplicationModule"
-        " WHERE NOT SuperiorModuleID IS NULL ORDER BY Name");
-    while (items.next()) {
-        ModuleRow m;
-        m.uniqueId = items.value(0).toLongLong();
-        m.superior = Sql::Text(items.value(1));
-        m.name = Sql::Text(items.value(2));
-        m.moduleId = Sql::Text(items.value(3));
-        m.memo = Sql::Text(items.value(4));
-        out << m;
-    }
+        " WHERE NOT SuperiorModuleID IS NULL ORDER BY Name",
+        {}, [](const Sql::Row& r) {
+            ModuleRow m;
+            m.uniqueId = r.Long(0);
+            m.superior = r.Text(1);
+            m.name = r.Text(2);
+            m.moduleId = r.Text(3);
+            m.memo = r.Text(4);
+            return m;
+        });
     return out;
 }
 

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <vector>
 
 REGISTER_SCREEN(frmRole, ScreenKind::Child);
@@ -292,6 +293,12 @@ void frmRole::LoadGroups(const QList<RoleData::GroupRow>& groups) {
         List1->addItem(item);
         GroupIds << g.groupId;
     }
+    // Lines of one line each take the height of the first for all, so that the list is not
+    // measured line by line; a group whose number or name holds a line break keeps its lines.
+    const auto oneLine = [](const QString& s) { return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')); };
+    List1->setUniformItemSizes(std::all_of(groups.cbegin(), groups.cend(), [&](const RoleData::GroupRow& g) {
+        return oneLine(g.groupId) && oneLine(g.groupName);
+    }));
     List1->setCurrentRow(-1, QItemSelectionModel::Clear);
 }
 

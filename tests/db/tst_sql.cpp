@@ -359,6 +359,15 @@ private slots:
         QCOMPARE(got.Double(0), expected.Double(0));
         QCOMPARE(got.Flag(0), expected.Flag(0));
         QCOMPARE(got.DateTime(0), expected.DateTime(0));
+        // A text cell's stored bytes, as SQLite gives them as a blob, where the cell is read
+        // directly; nothing for any other cell, and nothing from a row of Qt's driver.
+        QFETCH_GLOBAL(Dialect::DriverSqlite, driver);
+        const std::optional<QByteArrayView> bytes = got.StoredText(0);
+        QCOMPARE(bytes.has_value(), driver == Dialect::DriverSqlite::Shared && got.Text(1) == "text");
+        if (bytes)
+            QCOMPARE(bytes->toByteArray(),
+                     Sql::Scalar(stored ? "SELECT CAST(CAST(? AS TEXT) AS BLOB)" : "SELECT CAST(? AS BLOB)", {bound}).toByteArray());
+        QVERIFY(!expected.StoredText(0));
         QVERIFY(!r.Next());
     }
 
