@@ -185,6 +185,26 @@ private slots:
         QVERIFY(DialogHooks::Messages().isEmpty());
     }
 
+    // Every group line is as tall as its text: a name stored with a line break by another
+    // program shows both its lines, and the one-line names one line each.
+    void groupLinesAsTallAsTheirText() {
+        int one = 0;
+        {
+            Screen plain;
+            one = plain.list1()->visualItemRect(plain.list1()->item(0)).height();
+            QVERIFY(one > 0);
+            QCOMPARE(plain.list1()->visualItemRect(plain.list1()->item(1)).height(), one);
+        }
+        Screen broken([](const TestDb& db) {
+            Fill(db);
+            db.Exec("UPDATE [Group] SET GroupName = '财务组' || char(13) || char(10) || '(兼)' WHERE GroupID = '02'");
+        });
+        QListWidget* l = broken.list1();
+        QCOMPARE(l->item(1)->text(), QString("02 财务组\r\n(兼)"));
+        QCOMPARE(l->visualItemRect(l->item(0)).height(), one);
+        QVERIFY2(l->visualItemRect(l->item(1)).height() > one, "the second line of the name is cut");
+    }
+
     // The department tree opens with its top level; a department's departments are made
     // when it is first opened or clicked, and its positions come after them.
     void departmentsMadeWhenOpened() {
