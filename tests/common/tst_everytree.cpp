@@ -9,8 +9,10 @@
 // again, the window left and come back to) must show the departments and subjects as
 // stored now: no name as it was before the rename, no ended department where the window
 // showed no ended one, the moved department under its new superior. And each check list
-// that belongs to a record: ticked for one record, another record chosen, it shows that
-// record's ticks as a fresh window shows them, nothing of the first.
+// that belongs to a record: ticked for one record, another record chosen (in a list on the
+// check list's page or on another, or among the hits of a search box), it shows that
+// record's ticks as a fresh window shows them, nothing of the first, and no save stores
+// the first one's ticks for it.
 #include "Driver.h"
 #include "OtherAdmin.h"
 
@@ -24,9 +26,13 @@
 #include "shell/frmToExcel.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -472,35 +478,206 @@ bool TickOne(QWidget* w, QAbstractItemView* l) {
 
 QString Where(const QString& screen, const QString& at) { return screen + at; }
 
-// The record list's second line chosen with a tick made for the first: the tick is given
-// up when the window asks.
-void ChooseTheNext(QWidget* w, QAbstractItemView* records) {
+// The pages a widget stands on made the current ones, the outermost first: whether it
+// is shown then.
+bool Reveal(QWidget* w, QWidget* x) {
+    if (!w || !x) return false;
+    QList<std::pair<QPointer<QTabWidget>, int>> pages;
+    for (QWidget* c = x; c && c != w; c = c->parentWidget()) {
+        QWidget* stack = c->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr); tabs && tabs->indexOf(c) >= 0)
+            pages.prepend({tabs, tabs->indexOf(c)});
+    }
+    for (const auto& [tabs, page] : pages)
+        if (!w || !tabs || (tabs->currentIndex() != page && !OnPage(w, tabs, page))) return false;
+    return w && x->isVisible();
+}
+
+// " (page …)" for a widget on a page of tabs: the innermost page.
+QString PageOf(const QWidget* x) {
+    for (const QWidget* c = x; c; c = c->parentWidget()) {
+        const QWidget* stack = c->parentWidget();
+        if (auto* tabs = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr); tabs && tabs->indexOf(c) >= 0)
+            return QStringLiteral(" (page %1)").arg(tabs->tabText(tabs->indexOf(c)));
+    }
+    return QString();
+}
+
+// Whether the window has a list with tick boxes, on any page, shown or not, filled or not.
+bool MayHoldCheckLists(const QWidget* w) {
+    for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) {
+        if (l->window() != w->window()) continue;
+        if (auto* t = qobject_cast<TreeView*>(l); t && t->CheckBoxes()) return true;
+        if (qobject_cast<QListWidget*>(l) && l->property("checkBoxes").toBool()) return true;
+    }
+    return false;
+}
+
+// Texts a search box of the demo data finds several records with: a name employees share,
+// nothing (Enter alone), a digit numbers begin with.
+QStringList SearchTexts(const TestDb& db) {
+    QStringList texts;
+    const auto shared = db.Rows("SELECT 姓名 FROM 员工档案 WHERE 离职日期 IS NULL AND 岗位编号 IS NOT NULL"
+                                " GROUP BY 姓名 HAVING COUNT(*) > 1 ORDER BY COUNT(*) DESC, 姓名");
+    if (!shared.isEmpty()) texts << shared.first().value(0).toString();
+    return texts << QString() << QStringLiteral("1");
+}
+
+// Whether a list shows its line i.
+bool Lists(const QAbstractItemView* list, int i) {
+    if (!list || !list->isVisible()) return false;
+    if (auto* g = qobject_cast<const FlexGrid*>(list)) return g->Rows() - g->FixedRows() > i;
+    return list->model() && list->model()->rowCount() > i;
+}
+QList<QAbstractItemView*> ShownLists(const QWidget* w) {
+    QList<QAbstractItemView*> out;
+    for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>())
+        if (l->isVisible() && l->window() == w->window()) out << l;
+    return out;
+}
+// The text typed into a search box and Enter pressed; when that lists nothing, the
+// window's search buttons pressed. The list it brought out with two lines or more.
+QAbstractItemView* Search(QWidget* w, QLineEdit* box, const QString& text) {
+    const QList<QAbstractItemView*> before = ShownLists(w);
+    const QPointer<QLineEdit> alive(box);
+    Drive::Type(box->parentWidget(), box->objectName(), text);
+    if (alive) QTest::keyClick(alive, Qt::Key_Return);
+    Drive::Settle();
+    const auto brought = [&]() -> QAbstractItemView* {
+        for (QAbstractItemView* l : w ? ShownLists(w) : QList<QAbstractItemView*>())
+            if (!before.contains(l) && Lists(l, 1)) return l;
+        return nullptr;
+    };
+    if (QAbstractItemView* l = brought()) return l;
+    static const QStringList searching = {"查找", "查询", "搜索", "检索"};
+    for (QPushButton* b : w ? w->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+        if (!w || !b->isVisible() || !b->isEnabled() || b->window() != w->window() ||
+            !std::any_of(searching.cbegin(), searching.cend(), [&](const QString& word) { return b->text().contains(word); }))
+            continue;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        Drive::Settle();
+        if (QAbstractItemView* l = brought()) return l;
+    }
+    return nullptr;
+}
+
+// A way the user chooses the record a window shows: a line of a list clicked, or a hit
+// of a search box double-clicked (the box searched again unless its hits stay listed).
+struct Chooser {
+    QPointer<QAbstractItemView> list;
+    QPointer<QLineEdit> box;
+    QString text;
+    QString Name() const {
+        if (!list) return QString();
+        return box ? box->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" → ") + list->objectName() : list->objectName();
+    }
+};
+// Every way of choosing a record, on every page of the window: its record lists, and
+// its text boxes that list records found by one of the texts.
+QList<Chooser> Choosers(const QPointer<QWidget>& w, const QStringList& texts) {
+    QList<Chooser> out;
+    const auto known = [&](const QAbstractItemView* l) {
+        return std::any_of(out.cbegin(), out.cend(), [&](const Chooser& c) { return c.list == l; });
+    };
+    for (const auto& [tabs, page] : Pages(w)) {
+        if (!w || !OnPage(w, tabs, page)) continue;
+        for (const QPointer<QAbstractItemView>& l : RecordLists(w))
+            if (l && !known(l)) out << Chooser{l, nullptr, QString()};
+        for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+            if (!w || box->objectName().isEmpty() || !box->isVisible() || !box->isEnabled() || box->isReadOnly() ||
+                box->window() != w->window() || qobject_cast<QComboBox*>(box->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox*>(box->parentWidget()) ||
+                std::any_of(out.cbegin(), out.cend(), [&](const Chooser& c) { return c.box == box; }))
+                continue;
+            const QPointer<QLineEdit> alive(box);
+            const QString typed = box->text();
+            bool found = false;
+            for (const QString& text : texts) {
+                QAbstractItemView* hits = nullptr;
+                Poke(w, [&] { hits = Search(w, alive, text); });
+                if (!w || !alive) break;
+                if ((found = hits && !known(hits))) {
+                    out << Chooser{hits, alive, text};
+                    break;
+                }
+            }
+            // A box that found nothing keeps what it held.
+            if (alive && !found) {
+                alive->setText(typed);
+                DropTyping(w);
+            }
+        }
+    }
+    return out;
+}
+// Chooses the record of line i as the user does.
+bool Choose(QWidget* w, const Chooser& c, int i) {
+    if (!c.list || !Reveal(w, c.box ? static_cast<QWidget*>(c.box) : c.list)) return false;
+    if (!c.box) {
+        if (!Lists(c.list, i)) return false;
+        Drive::ClickAt(c.list, Line(c.list, i));
+        return true;
+    }
+    if (!Lists(c.list, i)) Search(w, c.box, c.text);
+    if (!w || !Lists(c.list, i)) return false;
+    const QPoint at = Drive::PointOf(c.list, Line(c.list, i));
+    QTest::mouseClick(c.list->viewport(), Qt::LeftButton, {}, at);
+    if (c.list) QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// The second record chosen with a tick made for the first: the tick is given up when the
+// window asks.
+void ChooseTheNext(QWidget* w, const Chooser& c) {
     DropTyping(w);
     Drive::ClearMessages();
     for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
-    Drive::ClickAt(records, Line(records, 1));
+    Choose(w, c, 1);
     Drive::Settle();
     DialogHooks::Clear();
 }
 
+// A check list of the window as a record showed it: where it stands and its ticks.
+struct CheckList {
+    QPointer<QAbstractItemView> list;
+    QString at;  // " (page …)" for a list on a page of tabs
+    QStringList ticks;
+};
+// The record of line i chosen, then the check lists of every page read.
+QList<CheckList> ChooseAndRead(const QPointer<QWidget>& w, const Chooser& c, int i) {
+    QList<CheckList> out;
+    if (!Choose(w, c, i)) return out;
+    Drive::Settle();
+    for (const auto& [tabs, page] : Pages(w)) {
+        if (!w || !OnPage(w, tabs, page)) continue;
+        for (const QPointer<QAbstractItemView>& l : CheckLists(w))
+            if (std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) { return x.list == l; }))
+                out << CheckList{l, PageOf(l), Ticks(l)};
+    }
+    return out;
+}
+
 // The code a tick stands for: a node's key without its kind ("$0102" → "0102"), a
-// line's first word.
-QString CodeOf(const QString& tick) {
-    if (tick.startsWith(QLatin1Char('$')) || tick.startsWith(QLatin1Char('G'))) return tick.mid(1);
+// line's first word ("GL01 华东第1管理处项目" → "GL01").
+QString CodeOf(const QAbstractItemView* list, const QString& tick) {
+    if (qobject_cast<const TreeView*>(list) && (tick.startsWith(QLatin1Char('$')) || tick.startsWith(QLatin1Char('G'))))
+        return tick.mid(1);
     return tick.section(QLatin1Char(' '), 0, 0);
 }
-// The stored rows of every table that hold the code in a column of their own.
-int Mentions(const TestDb& db, const QString& code) {
-    int n = 0;
+// For each code, the stored rows of every table that hold it in a column of their own.
+QMap<QString, int> Mentions(const TestDb& db, const QStringList& codes) {
+    QMap<QString, int> n;
+    for (const QString& code : codes) n[code] = 0;
+    const QString list = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
     for (const QSqlRecord& t : db.Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
         const QString table = t.value(0).toString();
         QStringList cells;
         for (const QSqlRecord& c : db.Rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
-            cells << QStringLiteral("\"%1\" = ?").arg(c.value(0).toString());
+            cells << QStringLiteral("t.\"%1\" = j.value").arg(c.value(0).toString());
         if (cells.isEmpty()) continue;
-        QVariantList codes;
-        for (qsizetype i = 0; i < cells.size(); ++i) codes << code;
-        n += db.Value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(table, cells.join(QStringLiteral(" OR "))), codes).toInt();
+        for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT j.value, COUNT(*) FROM json_each(?) j JOIN \"%1\" t ON %2 GROUP BY j.value")
+                                               .arg(table, cells.join(QStringLiteral(" OR "))), {list}))
+            n[r.value(0).toString()] += r.value(1).toInt();
     }
     return n;
 }
@@ -572,32 +749,24 @@ private slots:
         QPointer<QWidget> w(Screens::Show(screen));
         if (!w) QSKIP("the window does not open without an opener's key");
         Drive::Settle();
+        if (!MayHoldCheckLists(w)) QSKIP("no check list that belongs to a record");
         QStringList faults;
         bool any = false;
-        for (const auto& [tabs, page] : Pages(w)) {
-            if (!w || !OnPage(w, tabs, page)) continue;
-            const QString at = tabs ? QStringLiteral(" (page %1)").arg(tabs->tabText(page)) : QString();
-            for (const QPointer<QAbstractItemView>& records : RecordLists(w)) {
-                if (!w || !records || !records->isVisible() || CheckLists(w).isEmpty()) continue;
-                // The second record's ticks as its first showing shows them.
-                Poke(w, [&] { Drive::ClickAt(records, Line(records, 1)); });
-                if (!w || !records) break;
-                QMap<QString, QStringList> second;
-                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) second[l->objectName()] = Ticks(l);
-                Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
-                if (!w || !records) break;
-                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) {
-                    if (!w || !l || !records) break;
-                    const QString name = l->objectName();
-                    if (!second.contains(name) || !TickOne(w, l)) continue;
-                    any = true;
-                    ChooseTheNext(w, records);
-                    if (!w || !l) break;
-                    if (l->isVisible() && Ticks(l) != second.value(name))
-                        faults << Where(screen, at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
-                                                          .arg(name, records->objectName(), Ticks(l).join(','), second.value(name).join(','));
-                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
-                }
+        for (const Chooser& records : Choosers(w, SearchTexts(fx.db))) {
+            // The second record's ticks as its first showing shows them, on every page.
+            QList<CheckList> second;
+            Poke(w, [&] { second = ChooseAndRead(w, records, 1); });
+            if (!w) break;
+            Poke(w, [&] { Choose(w, records, 0); });
+            for (const CheckList& l : std::as_const(second)) {
+                if (!w || !l.list || !Reveal(w, l.list) || !TickOne(w, l.list)) continue;
+                any = true;
+                ChooseTheNext(w, records);
+                if (!w || !l.list || !Reveal(w, l.list)) break;
+                if (l.list->isVisible() && Ticks(l.list) != l.ticks)
+                    faults << Where(screen, l.at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
+                                                        .arg(l.list->objectName(), records.Name(), Ticks(l.list).join(','), l.ticks.join(','));
+                Poke(w, [&] { Choose(w, records, 0); });
             }
         }
         if (!any) QSKIP("no check list that belongs to a record");
@@ -614,45 +783,43 @@ private slots:
         QPointer<QWidget> w(Screens::Show(screen));
         if (!w) QSKIP("the window does not open without an opener's key");
         Drive::Settle();
+        if (!MayHoldCheckLists(w)) QSKIP("no check list that belongs to a record");
         QStringList faults;
         bool any = false;
-        for (const auto& [tabs, page] : Pages(w)) {
-            if (any || !w || !OnPage(w, tabs, page)) continue;
-            for (const QPointer<QAbstractItemView>& records : RecordLists(w)) {
-                if (any || !w || !records || !records->isVisible()) continue;
-                for (const QPointer<QAbstractItemView>& l : CheckLists(w)) {
-                    if (any || !w || !l || !records) break;
-                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 1)); });
-                    if (!w || !l || !records) break;
-                    const QStringList second = Ticks(l);
-                    Poke(w, [&] { Drive::ClickAt(records, Line(records, 0)); });
-                    if (!w || !l || !records) break;
-                    const QStringList before = Ticks(l);
-                    if (!TickOne(w, l)) continue;
-                    QStringList ticked;
-                    for (const QString& t : Ticks(l))
-                        if (!before.contains(t) && !second.contains(t)) ticked << t;
-                    if (ticked.isEmpty()) continue;
-                    any = true;
-                    ChooseTheNext(w, records);
+        for (const Chooser& records : Choosers(w, SearchTexts(fx.db))) {
+            if (any || !w) break;
+            QList<CheckList> second;
+            Poke(w, [&] { second = ChooseAndRead(w, records, 1); });
+            for (const CheckList& l : std::as_const(second)) {
+                if (!w || !l.list) break;
+                Poke(w, [&] { Choose(w, records, 0); });
+                if (!w || !l.list || !Reveal(w, l.list)) continue;
+                const QStringList before = Ticks(l.list);
+                if (!TickOne(w, l.list)) continue;
+                QMap<QString, QString> ticked;  // tick -> its code
+                for (const QString& t : Ticks(l.list))
+                    if (!before.contains(t) && !l.ticks.contains(t)) ticked[t] = CodeOf(l.list, t);
+                if (ticked.isEmpty()) continue;
+                any = true;
+                ChooseTheNext(w, records);
+                // The buttons of the check list's page.
+                if (!w || !l.list || !Reveal(w, l.list)) continue;
+                const QString list = l.list->objectName();
+                for (const QString& button : SaveButtons(w)) {
                     if (!w) break;
-                    const QString list = l ? l->objectName() : QString();
-                    for (const QString& button : SaveButtons(w)) {
-                        if (!w) break;
-                        QMap<QString, int> stored;
-                        for (const QString& t : std::as_const(ticked)) stored[t] = Mentions(fx.db, CodeOf(t));
-                        auto* b = w->findChild<QPushButton*>(button);
-                        if (!b || !b->isVisible() || !b->isEnabled()) continue;
-                        Drive::ClearMessages();
-                        for (int i = 0; i < 4; ++i) Drive::Answer(vbYes);
-                        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-                        Drive::Settle();
-                        DialogHooks::Clear();
-                        for (const QString& t : std::as_const(ticked))
-                            if (Mentions(fx.db, CodeOf(t)) > stored.value(t))
-                                faults << QStringLiteral("%1: %2 ticked in %3 for %4's line 1, stored by %5 for line 2")
-                                              .arg(screen, t, list, records ? records->objectName() : QString(), button);
-                    }
+                    const QMap<QString, int> stored = Mentions(fx.db, ticked.values());
+                    auto* b = w->findChild<QPushButton*>(button);
+                    if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                    Drive::ClearMessages();
+                    for (int i = 0; i < 4; ++i) Drive::Answer(vbYes);
+                    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                    Drive::Settle();
+                    DialogHooks::Clear();
+                    const QMap<QString, int> now = Mentions(fx.db, ticked.values());
+                    for (const auto& [t, code] : ticked.asKeyValueRange())
+                        if (now.value(code) > stored.value(code))
+                            faults << QStringLiteral("%1: %2 ticked in %3%4 for %5's line 1, stored by %6 for line 2")
+                                          .arg(screen, t, list, l.at, records.Name(), button);
                 }
             }
         }
