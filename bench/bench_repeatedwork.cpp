@@ -308,9 +308,16 @@ int main(int argc, char** argv) {
             ticked << Bench::Measure(1, [&] {
                 Drive::Click(s, "Command12");
                 QApplication::processEvents();
-            }, [&] { Drive::TickNode(s, "TreeView1", branch, true); }, [&] {
+            }, [&] {
+                // The tick is an action of its own: the departments it goes onto are read
+                // as stored when it is given, before the user presses 确定.
+                Drive::TickNode(s, "TreeView1", branch, true);
+                QApplication::processEvents();
+            }, [&] {
                 Drive::TickNode(s, "TreeView1", branch, false);
+                QApplication::processEvents();
                 Drive::Click(s, "Command12");
+                QApplication::processEvents();
             }).best;
             tickedBare << Bench::Measure(1, [&] {
                 // The save's own statements: the supplier held, its rows read, the
