@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -503,14 +504,15 @@ QString PageOf(const QWidget* x) {
     return QString();
 }
 
-// Whether the window has a list with tick boxes, on any page, shown or not, filled or not.
+// Whether a list has tick boxes, shown or not, filled or not.
+bool TakesTicks(const QAbstractItemView* l) {
+    if (auto* t = qobject_cast<const TreeView*>(l); t && t->CheckBoxes()) return true;
+    return qobject_cast<const QListWidget*>(l) && l->property("checkBoxes").toBool();
+}
+// Whether the window has a list with tick boxes, on any page.
 bool MayHoldCheckLists(const QWidget* w) {
-    for (QAbstractItemView* l : w->findChildren<QAbstractItemView*>()) {
-        if (l->window() != w->window()) continue;
-        if (auto* t = qobject_cast<TreeView*>(l); t && t->CheckBoxes()) return true;
-        if (qobject_cast<QListWidget*>(l) && l->property("checkBoxes").toBool()) return true;
-    }
-    return false;
+    const QList<QAbstractItemView*> views = w->findChildren<QAbstractItemView*>();
+    return std::any_of(views.cbegin(), views.cend(), [&](const QAbstractItemView* l) { return l->window() == w->window() && TakesTicks(l); });
 }
 
 // Texts a search box of the demo data finds several records with: a name employees share,
@@ -561,17 +563,88 @@ QAbstractItemView* Search(QWidget* w, QLineEdit* box, const QString& text) {
     return nullptr;
 }
 
-// A way the user chooses the record a window shows: a line of a list clicked, or a hit
-// of a search box double-clicked (the box searched again unless its hits stay listed).
+// A way the user chooses the record a window shows: a line of a list clicked, a hit of a
+// search box double-clicked (the box searched again unless its hits stay listed), or an
+// entry of a combo box chosen.
 struct Chooser {
     QPointer<QAbstractItemView> list;
     QPointer<QLineEdit> box;
     QString text;
+    QPointer<QComboBox> combo;
     QString Name() const {
+        if (combo) return combo->objectName();
         if (!list) return QString();
         return box ? box->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" → ") + list->objectName() : list->objectName();
     }
 };
+// A button that closes the panel it stands on without storing anything.
+bool ClosesPanel(const QAbstractButton* b) {
+    static const QStringList closing = {"关闭", "取消", "返回", "退出", "×"};
+    return closing.contains(b->text().remove(QLatin1Char('&')).trimmed());
+}
+// A panel of the window lying over the point of `target` the user is about to press (a
+// panel a button opened, over the list it hides) is closed first by its own button, as
+// the user closes it; a panel without one is left, and the press goes to the target.
+void Uncover(QWidget* w, QWidget* target, const QPoint& at) {
+    for (int round = 0; round < 3 && w && target; ++round) {
+        QWidget* top = w->window();
+        QWidget* hit = top->childAt(top->mapFromGlobal(target->mapToGlobal(at)));
+        if (!hit || hit == target || target->isAncestorOf(hit)) return;
+        QWidget* panel = nullptr;
+        for (QWidget* p = hit; p && p != top && !p->isAncestorOf(target); p = p->parentWidget()) panel = p;
+        if (!panel || panel == w) return;
+        QPushButton* close = nullptr;
+        for (QPushButton* b : panel->findChildren<QPushButton*>())
+            if (!close && b->isVisible() && b->isEnabled() && ClosesPanel(b)) close = b;
+        if (!close) return;
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        Drive::Settle();
+    }
+}
+// Entry i of a combo box chosen as the user does: the box opened and the entry's line
+// clicked; where the drop-down does not take the click, by the arrow keys from the entry
+// shown.
+void ChooseEntry(QComboBox* box, int i) {
+    const QPointer<QComboBox> combo(box);
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    const QModelIndex entry = combo->model()->index(i, combo->modelColumn());
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    Drive::Settle();
+    if (!combo || combo->currentIndex() == i) return;
+    combo->hidePopup();
+    for (int step = 0; combo && combo->currentIndex() != i && step < combo->count(); ++step) {
+        QTest::keyClick(combo, combo->currentIndex() < i ? Qt::Key_Down : Qt::Key_Up);
+        Drive::Settle();
+    }
+}
+bool Choose(QWidget* w, const Chooser& c, int i);
+
+// What the window shows but a combo box of its own: the texts of its boxes, lists (shown
+// or not), tick boxes and other combo boxes.
+QStringList Face(const QWidget* w, const QComboBox* except) {
+    QStringList out;
+    for (const QWidget* x : w->findChildren<QWidget*>()) {
+        if (x == except || except->isAncestorOf(x) || x->window() != w->window()) continue;
+        if (auto* e = qobject_cast<const QLineEdit*>(x)) out << e->text();
+        else if (auto* p = qobject_cast<const QPlainTextEdit*>(x)) out << p->toPlainText();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(x)) out << QString::number(b->isChecked());
+        else if (auto* c = qobject_cast<const QComboBox*>(x)) out << c->currentText();
+        else if (auto* t = qobject_cast<const TreeView*>(x)) {
+            for (QTreeWidgetItemIterator it(const_cast<TreeView*>(t)); *it; ++it)
+                out << TreeView::Key(*it) + (*it)->text(0) + QString::number(TreeView::Checked(*it));
+        } else if (auto* l = qobject_cast<const QAbstractItemView*>(x); l && l->model() && !qobject_cast<const QTreeView*>(x)) {
+            const QAbstractItemModel* m = l->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int col = 0; col < m->columnCount(); ++col)
+                    out << m->index(r, col).data().toString() + QLatin1Char('/') + m->index(r, col).data(Qt::CheckStateRole).toString();
+        }
+    }
+    return out;
+}
+
 // Every way of choosing a record, on every page of the window: its record lists, and
 // its text boxes that list records found by one of the texts.
 QList<Chooser> Choosers(const QPointer<QWidget>& w, const QStringList& texts) {
@@ -607,18 +680,59 @@ QList<Chooser> Choosers(const QPointer<QWidget>& w, const QStringList& texts) {
                 DropTyping(w);
             }
         }
+        // A combo box whose other entry, chosen with nothing typed, shows another record:
+        // nothing counts as typed then, and the window shows something else. One whose
+        // choice is typed, or changes nothing else, is a box of the record shown (a record
+        // of each list is shown first), and gets its entry back.
+        QList<QPointer<QComboBox>> combos;
+        for (QComboBox* combo : w ? w->findChildren<QComboBox*>() : QList<QComboBox*>())
+            if (combo->isVisible() && combo->isEnabled() && combo->count() >= 2 && combo->window() == w->window() &&
+                std::none_of(out.cbegin(), out.cend(), [&](const Chooser& c) { return c.combo == combo; }))
+                combos << combo;
+        if (combos.isEmpty()) continue;
+        for (const Chooser& c : QList<Chooser>(out))
+            if (w && !c.box) Poke(w, [&] { Choose(w, c, 0); });
+        if (!w || !OnPage(w, tabs, page)) continue;
+        for (const QPointer<QComboBox>& combo : std::as_const(combos)) {
+            if (!w || !combo || !combo->isVisible() || !combo->isEnabled()) continue;
+            const int shown = combo->currentIndex();
+            const QStringList before = Face(w, combo);
+            bool typed = false;
+            Poke(w, [&] {
+                ChooseEntry(combo, shown == 1 ? 0 : 1);
+                typed = w && Drive::Typed(w);
+            });
+            if (!w) break;
+            if (!typed && combo && Face(w, combo) != before) {
+                out << Chooser{nullptr, nullptr, QString(), combo};
+                continue;
+            }
+            if (combo && shown >= 0) Poke(w, [&] { ChooseEntry(combo, shown); });
+            if (w) DropTyping(w);
+        }
     }
     return out;
 }
-// Chooses the record of line i as the user does.
+
+// Chooses the record of line i (entry i) as the user does.
 bool Choose(QWidget* w, const Chooser& c, int i) {
+    if (c.combo) {
+        if (!Reveal(w, c.combo) || !c.combo->isEnabled() || c.combo->count() <= i) return false;
+        Uncover(w, c.combo, c.combo->rect().center());
+        if (c.combo) ChooseEntry(c.combo, i);
+        return true;
+    }
     if (!c.list || !Reveal(w, c.box ? static_cast<QWidget*>(c.box) : c.list)) return false;
     if (!c.box) {
+        if (!Lists(c.list, i) || !c.list->isEnabled()) return false;
+        Uncover(w, c.list->viewport(), Drive::PointOf(c.list, Line(c.list, i)));
         if (!Lists(c.list, i)) return false;
         Drive::ClickAt(c.list, Line(c.list, i));
         return true;
     }
     if (!Lists(c.list, i)) Search(w, c.box, c.text);
+    if (!w || !Lists(c.list, i)) return false;
+    Uncover(w, c.list->viewport(), Drive::PointOf(c.list, Line(c.list, i)));
     if (!w || !Lists(c.list, i)) return false;
     const QPoint at = Drive::PointOf(c.list, Line(c.list, i));
     QTest::mouseClick(c.list->viewport(), Qt::LeftButton, {}, at);
@@ -627,23 +741,82 @@ bool Choose(QWidget* w, const Chooser& c, int i) {
 }
 
 // The second record chosen with a tick made for the first: the tick is given up when the
-// window asks.
-void ChooseTheNext(QWidget* w, const Chooser& c) {
+// window asks. False when the window does not let it be chosen (a list disabled while a
+// panel of the record is open).
+bool ChooseTheNext(QWidget* w, const Chooser& c) {
     DropTyping(w);
     Drive::ClearMessages();
     for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
-    Choose(w, c, 1);
+    const bool chosen = Choose(w, c, 1);
     Drive::Settle();
     DialogHooks::Clear();
+    return chosen;
 }
 
-// A check list of the window as a record showed it: where it stands and its ticks.
+// How a check list comes out for the record chosen: with the record itself, or by a
+// button pressed (a panel), where the button stands on a cell after a click on the cell
+// of the record's line in a grid.
+struct Opener {
+    int col = -1;    // the column of the record's line clicked first; -1: none
+    QString button;  // empty: shown with the record
+};
+// A check list of the window as a record showed it: where it stands, its ticks and what
+// brought it out.
 struct CheckList {
     QPointer<QAbstractItemView> list;
     QString at;  // " (page …)" for a list on a page of tabs
     QStringList ticks;
+    Opener opener;
+    QString Name() const {
+        if (!list) return QString();
+        return opener.button.isEmpty() ? list->objectName() : list->objectName() + QStringLiteral(" (") + opener.button + QLatin1Char(')');
+    }
 };
-// The record of line i chosen, then the check lists of every page read.
+
+// The buttons of the window that may bring out a panel: shown, usable, neither storing
+// (a caption that is a word of storing alone), closing nor deleting; those without words
+// first.
+QStringList Openers(const QWidget* w) {
+    static const QStringList storing = {"添加", "保存", "确定", "授权", "应用", "存盘"};
+    QStringList wordless, worded;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        const QString text = b->text().remove(QLatin1Char('&')).trimmed();
+        if (!b->isVisible() || !b->isEnabled() || b->objectName().isEmpty() || b->window() != w->window() || Closes(b) ||
+            ClosesPanel(b) || storing.contains(text) || text.contains(QStringLiteral("删除")))
+            continue;
+        (Wordless(b) ? wordless : worded) << b->objectName();
+    }
+    return wordless + worded;
+}
+
+// The cell of line i in column col of a grid.
+QModelIndex Cell(QAbstractItemView* list, int i, int col) {
+    auto* g = qobject_cast<FlexGrid*>(list);
+    return g ? g->model()->index(g->FixedRows() + i, col) : QModelIndex();
+}
+
+// The check list brought out for the record of line i as it came out first, unless it is
+// shown: its cell clicked and its button pressed.
+bool BringOut(const QPointer<QWidget>& w, const Chooser& c, int i, const CheckList& l) {
+    if (!w || !l.list) return false;
+    if (Reveal(w, l.list) || l.opener.button.isEmpty()) return w && l.list && l.list->isVisible();
+    if (l.opener.col >= 0) {
+        if (!c.list || !Reveal(w, c.list) || !Lists(c.list, i)) return false;
+        const QModelIndex cell = Cell(c.list, i, l.opener.col);
+        Uncover(w, c.list->viewport(), Drive::PointOf(c.list, cell));
+        if (!w || !c.list) return false;
+        Poke(w, [&] { Drive::ClickAt(c.list, cell); });
+    }
+    const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(l.opener.button) : nullptr;
+    if (!b || !Reveal(w, b) || !b->isEnabled()) return false;
+    Poke(w, [&] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+    return w && l.list && Reveal(w, l.list);
+}
+
+// The record of line i chosen, then its check lists read: those shown with it, on every
+// page, and, while the window has lists taking ticks that are not shown, those a button
+// brings out, each button pressed with the record just chosen (in a grid, also each one a
+// click on a cell of the record's line brings out).
 QList<CheckList> ChooseAndRead(const QPointer<QWidget>& w, const Chooser& c, int i) {
     QList<CheckList> out;
     if (!Choose(w, c, i)) return out;
@@ -653,6 +826,48 @@ QList<CheckList> ChooseAndRead(const QPointer<QWidget>& w, const Chooser& c, int
         for (const QPointer<QAbstractItemView>& l : CheckLists(w))
             if (std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) { return x.list == l; }))
                 out << CheckList{l, PageOf(l), Ticks(l)};
+    }
+    if (!w) return out;
+    const QList<QAbstractItemView*> views = w->findChildren<QAbstractItemView*>();
+    if (std::none_of(views.cbegin(), views.cend(), [&](const QAbstractItemView* l) {
+            return l->window() == w->window() && TakesTicks(l) &&
+                   std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) { return x.list == l; });
+        }))
+        return out;
+    // A button pressed: the check lists it brought out, each with that button once.
+    const auto press = [&](const QString& name, int col) {
+        const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+        if (!b || !b->isVisible() || !b->isEnabled()) return;
+        const QList<QPointer<QAbstractItemView>> shown = CheckLists(w);
+        Poke(w, [&] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+        for (const QPointer<QAbstractItemView>& l : w ? CheckLists(w) : QList<QPointer<QAbstractItemView>>())
+            if (!shown.contains(l) && std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) {
+                    return x.list == l && x.opener.button == name && x.opener.col == col;
+                }))
+                out << CheckList{l, PageOf(l), Ticks(l), Opener{col, name}};
+    };
+    QStringList tried;
+    for (const auto& [tabs, page] : Pages(w)) {
+        if (!w || !OnPage(w, tabs, page)) continue;
+        for (const QString& name : Openers(w)) {
+            if (tried.contains(name)) continue;
+            tried << name;
+            Poke(w, [&] { Choose(w, c, i); });
+            const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+            if (b && Reveal(w, b)) press(name, -1);
+        }
+    }
+    if (c.box) return out;
+    for (int col = 0; w && qobject_cast<FlexGrid*>(c.list) && col < qobject_cast<FlexGrid*>(c.list)->Cols(); ++col) {
+        auto* g = qobject_cast<FlexGrid*>(c.list);
+        if (col < g->FixedCols() || g->isColumnHidden(col) || g->ColWidth(col) <= 0) continue;
+        Poke(w, [&] { Choose(w, c, i); });
+        if (!w || !c.list || !Reveal(w, c.list) || !Lists(c.list, i)) break;
+        const QStringList before = Openers(w);
+        const QModelIndex cell = Cell(c.list, i, col);
+        Poke(w, [&] { Drive::ClickAt(c.list, cell); });
+        for (const QString& name : w ? Openers(w) : QStringList())
+            if (!before.contains(name)) press(name, col);
     }
     return out;
 }
@@ -664,7 +879,8 @@ QString CodeOf(const QAbstractItemView* list, const QString& tick) {
         return tick.mid(1);
     return tick.section(QLatin1Char(' '), 0, 0);
 }
-// For each code, the stored rows of every table that hold it in a column of their own.
+// For each code, the stored rows of every table that hold it in a column of their own, or
+// as one of a list kept in a text column ("|0101 财务部|0102 人事部", "G01|G02", "01,02").
 QMap<QString, int> Mentions(const TestDb& db, const QStringList& codes) {
     QMap<QString, int> n;
     for (const QString& code : codes) n[code] = 0;
@@ -672,8 +888,15 @@ QMap<QString, int> Mentions(const TestDb& db, const QStringList& codes) {
     for (const QSqlRecord& t : db.Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
         const QString table = t.value(0).toString();
         QStringList cells;
-        for (const QSqlRecord& c : db.Rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
-            cells << QStringLiteral("t.\"%1\" = j.value").arg(c.value(0).toString());
+        for (const QSqlRecord& c : db.Rows(QStringLiteral("SELECT name, UPPER(type) FROM pragma_table_info(?)"), {table})) {
+            const QString cell = QStringLiteral("t.\"%1\"").arg(c.value(0).toString());
+            const QString type = c.value(1).toString();
+            if (type.contains(QStringLiteral("CHAR")) || type.contains(QStringLiteral("TEXT")))
+                cells << QStringLiteral("(%1 = j.value OR INSTR('|' || REPLACE(REPLACE(REPLACE(%1, ',', '|'), ';', '|'), ' ', '|') || '|', '|' || j.value || '|') > 0)")
+                             .arg(cell);
+            else
+                cells << cell + QStringLiteral(" = j.value");
+        }
         if (cells.isEmpty()) continue;
         for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT j.value, COUNT(*) FROM json_each(?) j JOIN \"%1\" t ON %2 GROUP BY j.value")
                                                .arg(table, cells.join(QStringLiteral(" OR "))), {list}))
@@ -681,14 +904,25 @@ QMap<QString, int> Mentions(const TestDb& db, const QStringList& codes) {
     }
     return n;
 }
-// The buttons of the window that store what it shows for the record chosen.
-QStringList SaveButtons(const QWidget* w) {
+// How deep the innermost widget holding both stands.
+int SharedDepth(const QWidget* a, const QWidget* b) {
+    int depth = 0;
+    for (const QWidget* p = a; p; p = p->parentWidget())
+        if (p == b || p->isAncestorOf(b)) ++depth;
+    return depth;
+}
+// The buttons of the window that store what it shows for the record chosen, those
+// standing nearest the check list (on its panel) first.
+QStringList SaveButtons(const QWidget* w, const QWidget* list) {
     static const QStringList saving = {"添加", "保存", "确定", "授权", "应用", "存盘"};
-    QStringList out;
+    QList<QPushButton*> found;
     for (QPushButton* b : w->findChildren<QPushButton*>())
         if (b->isVisible() && b->isEnabled() && b->window() == w->window() && !b->objectName().isEmpty() &&
             std::any_of(saving.cbegin(), saving.cend(), [&](const QString& word) { return b->text().contains(word); }))
-            out << b->objectName();
+            found << b;
+    std::stable_sort(found.begin(), found.end(), [&](const QPushButton* a, const QPushButton* b) { return SharedDepth(a, list) > SharedDepth(b, list); });
+    QStringList out;
+    for (const QPushButton* b : std::as_const(found)) out << b->objectName();
     return out;
 }
 }
@@ -753,20 +987,19 @@ private slots:
         QStringList faults;
         bool any = false;
         for (const Chooser& records : Choosers(w, SearchTexts(fx.db))) {
-            // The second record's ticks as its first showing shows them, on every page.
+            // The second record's ticks as its first showing shows them, on every page and
+            // behind the buttons.
             QList<CheckList> second;
             Poke(w, [&] { second = ChooseAndRead(w, records, 1); });
             if (!w) break;
-            Poke(w, [&] { Choose(w, records, 0); });
             for (const CheckList& l : std::as_const(second)) {
-                if (!w || !l.list || !Reveal(w, l.list) || !TickOne(w, l.list)) continue;
-                any = true;
-                ChooseTheNext(w, records);
-                if (!w || !l.list || !Reveal(w, l.list)) break;
-                if (l.list->isVisible() && Ticks(l.list) != l.ticks)
-                    faults << Where(screen, l.at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
-                                                        .arg(l.list->objectName(), records.Name(), Ticks(l.list).join(','), l.ticks.join(','));
                 Poke(w, [&] { Choose(w, records, 0); });
+                if (!w || !l.list || !BringOut(w, records, 0, l) || !TickOne(w, l.list)) continue;
+                any = true;
+                if (!ChooseTheNext(w, records) || !w || !l.list || !BringOut(w, records, 1, l)) continue;
+                if (Ticks(l.list) != l.ticks)
+                    faults << Where(screen, l.at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
+                                                        .arg(l.Name(), records.Name(), Ticks(l.list).join(','), l.ticks.join(','));
             }
         }
         if (!any) QSKIP("no check list that belongs to a record");
@@ -793,7 +1026,7 @@ private slots:
             for (const CheckList& l : std::as_const(second)) {
                 if (!w || !l.list) break;
                 Poke(w, [&] { Choose(w, records, 0); });
-                if (!w || !l.list || !Reveal(w, l.list)) continue;
+                if (!w || !l.list || !BringOut(w, records, 0, l)) continue;
                 const QStringList before = Ticks(l.list);
                 if (!TickOne(w, l.list)) continue;
                 QMap<QString, QString> ticked;  // tick -> its code
@@ -801,11 +1034,14 @@ private slots:
                     if (!before.contains(t) && !l.ticks.contains(t)) ticked[t] = CodeOf(l.list, t);
                 if (ticked.isEmpty()) continue;
                 any = true;
-                ChooseTheNext(w, records);
-                // The buttons of the check list's page.
-                if (!w || !l.list || !Reveal(w, l.list)) continue;
-                const QString list = l.list->objectName();
-                for (const QString& button : SaveButtons(w)) {
+                if (!ChooseTheNext(w, records)) continue;
+                // The buttons of the check list's page, its panel's first; the panel
+                // brought out again for each one that closed it.
+                if (!w || !l.list || !BringOut(w, records, 1, l)) continue;
+                const QString list = l.Name();
+                for (const QString& button : SaveButtons(w, l.list)) {
+                    if (!w || !l.list) break;
+                    BringOut(w, records, 1, l);
                     if (!w) break;
                     const QMap<QString, int> stored = Mentions(fx.db, ticked.values());
                     auto* b = w->findChild<QPushButton*>(button);
