@@ -9,10 +9,10 @@
 // again, the window left and come back to) must show the departments and subjects as
 // stored now: no name as it was before the rename, no ended department where the window
 // showed no ended one, the moved department under its new superior. And each check list
-// that belongs to a record: ticked for one record, another record chosen (in a list on the
-// check list's page or on another, or among the hits of a search box), it shows that
-// record's ticks as a fresh window shows them, nothing of the first, and no save stores
-// the first one's ticks for it.
+// that belongs to a record, shown with it or on a panel a button brings out: ticked for one
+// record, another record chosen (in a list on the check list's page or on another, among
+// the hits of a search box, or in a combo box), it shows that record's ticks as a fresh
+// window shows them, nothing of the first, and no save stores the first one's ticks for it.
 #include "Driver.h"
 #include "OtherAdmin.h"
 
@@ -458,8 +458,24 @@ bool ClickTick(QWidget* w, QAbstractItemView* l, const QModelIndex& at) {
     }
     return false;
 }
-// A tick by the user on the first line or node that is not ticked and takes a tick.
-bool TickOne(QWidget* w, QAbstractItemView* l) {
+// The texts of the lines of a check list that are shown without a tick.
+QStringList Unticked(QAbstractItemView* l) {
+    QStringList out;
+    QAbstractItemModel* m = l->model();
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; m && r < m->rowCount(parent); ++r) {
+            const QModelIndex i = m->index(r, 0, parent);
+            if (i.data(Qt::CheckStateRole).toInt() != Qt::Checked) out << i.data().toString();
+            if (qobject_cast<TreeView*>(l)) walk(i);
+        }
+    };
+    walk(QModelIndex());
+    return out;
+}
+// A tick by the user on the first line or node that is not ticked and takes a tick, one
+// of the lines `first` first (lines the other record shows unticked: a tick kept would
+// show there).
+bool TickOne(QWidget* w, QAbstractItemView* l, const QStringList& first = {}) {
     QAbstractItemModel* m = l->model();
     QList<QPersistentModelIndex> lines;
     std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
@@ -472,6 +488,7 @@ bool TickOne(QWidget* w, QAbstractItemView* l) {
         }
     };
     walk(QModelIndex());
+    std::stable_partition(lines.begin(), lines.end(), [&](const QPersistentModelIndex& i) { return first.contains(i.data().toString()); });
     for (const QPersistentModelIndex& i : lines)
         if (i.isValid() && ClickTick(w, l, i)) return true;
     return false;
@@ -740,6 +757,18 @@ bool Choose(QWidget* w, const Chooser& c, int i) {
     return true;
 }
 
+// The line of the second record: in a grid, the first line after line 1 that names
+// another record in its first column (lines of one record merged under its code name
+// the same one); else line 2.
+int SecondLine(const Chooser& c) {
+    auto* g = qobject_cast<FlexGrid*>(c.list);
+    if (c.combo || c.box || !g) return 1;
+    const QModelIndex first = Line(g, 0);
+    for (int i = 1; Lists(g, i); ++i)
+        if (g->model()->index(g->FixedRows() + i, first.column()).data() != first.data()) return i;
+    return 1;
+}
+
 // The second record chosen with a tick made for the first: the tick is given up when the
 // window asks. False when the window does not let it be chosen (a list disabled while a
 // panel of the record is open).
@@ -747,7 +776,7 @@ bool ChooseTheNext(QWidget* w, const Chooser& c) {
     DropTyping(w);
     Drive::ClearMessages();
     for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
-    const bool chosen = Choose(w, c, 1);
+    const bool chosen = Choose(w, c, SecondLine(c));
     Drive::Settle();
     DialogHooks::Clear();
     return chosen;
@@ -767,6 +796,7 @@ struct CheckList {
     QString at;  // " (page …)" for a list on a page of tabs
     QStringList ticks;
     Opener opener;
+    QStringList unticked;  // the texts of its lines shown without a tick
     QString Name() const {
         if (!list) return QString();
         return opener.button.isEmpty() ? list->objectName() : list->objectName() + QStringLiteral(" (") + opener.button + QLatin1Char(')');
@@ -825,7 +855,7 @@ QList<CheckList> ChooseAndRead(const QPointer<QWidget>& w, const Chooser& c, int
         if (!w || !OnPage(w, tabs, page)) continue;
         for (const QPointer<QAbstractItemView>& l : CheckLists(w))
             if (std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) { return x.list == l; }))
-                out << CheckList{l, PageOf(l), Ticks(l)};
+                out << CheckList{l, PageOf(l), Ticks(l), {}, Unticked(l)};
     }
     if (!w) return out;
     const QList<QAbstractItemView*> views = w->findChildren<QAbstractItemView*>();
@@ -844,7 +874,7 @@ QList<CheckList> ChooseAndRead(const QPointer<QWidget>& w, const Chooser& c, int
             if (!shown.contains(l) && std::none_of(out.cbegin(), out.cend(), [&](const CheckList& x) {
                     return x.list == l && x.opener.button == name && x.opener.col == col;
                 }))
-                out << CheckList{l, PageOf(l), Ticks(l), Opener{col, name}};
+                out << CheckList{l, PageOf(l), Ticks(l), Opener{col, name}, Unticked(l)};
     };
     QStringList tried;
     for (const auto& [tabs, page] : Pages(w)) {
@@ -880,27 +910,37 @@ QString CodeOf(const QAbstractItemView* list, const QString& tick) {
     return tick.section(QLatin1Char(' '), 0, 0);
 }
 // For each code, the stored rows of every table that hold it in a column of their own, or
-// as one of a list kept in a text column ("|0101 财务部|0102 人事部", "G01|G02", "01,02").
+// as one of a list kept in a text column ("|0101 财务部|0102 人事部", "G01|G02", "01,02";
+// an item's first word).
 QMap<QString, int> Mentions(const TestDb& db, const QStringList& codes) {
     QMap<QString, int> n;
     for (const QString& code : codes) n[code] = 0;
+    const QSet<QString> wanted(codes.cbegin(), codes.cend());
+    static const QRegularExpression separators(QStringLiteral("[|,;]"));
     const QString list = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(codes)).toJson(QJsonDocument::Compact));
     for (const QSqlRecord& t : db.Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")) {
         const QString table = t.value(0).toString();
-        QStringList cells;
+        QStringList cells, texts, listing;
         for (const QSqlRecord& c : db.Rows(QStringLiteral("SELECT name, UPPER(type) FROM pragma_table_info(?)"), {table})) {
             const QString cell = QStringLiteral("t.\"%1\"").arg(c.value(0).toString());
+            cells << cell + QStringLiteral(" = j.value");
             const QString type = c.value(1).toString();
-            if (type.contains(QStringLiteral("CHAR")) || type.contains(QStringLiteral("TEXT")))
-                cells << QStringLiteral("(%1 = j.value OR INSTR('|' || REPLACE(REPLACE(REPLACE(%1, ',', '|'), ';', '|'), ' ', '|') || '|', '|' || j.value || '|') > 0)")
-                             .arg(cell);
-            else
-                cells << cell + QStringLiteral(" = j.value");
+            if (!type.contains(QStringLiteral("CHAR")) && !type.contains(QStringLiteral("TEXT"))) continue;
+            texts << cell;
+            for (const char* separator : {"|", ",", ";"}) listing << QStringLiteral("INSTR(%1, '%2') > 0").arg(cell, QLatin1String(separator));
         }
         if (cells.isEmpty()) continue;
         for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT j.value, COUNT(*) FROM json_each(?) j JOIN \"%1\" t ON %2 GROUP BY j.value")
                                                .arg(table, cells.join(QStringLiteral(" OR "))), {list}))
             n[r.value(0).toString()] += r.value(1).toInt();
+        if (texts.isEmpty()) continue;
+        for (const QSqlRecord& r : db.Rows(QStringLiteral("SELECT %1 FROM \"%2\" t WHERE %3").arg(texts.join(QStringLiteral(", ")), table, listing.join(QStringLiteral(" OR "))))) {
+            QSet<QString> found;
+            for (int i = 0; i < r.count(); ++i)
+                for (const QString& item : r.value(i).toString().split(separators, Qt::SkipEmptyParts))
+                    if (const QString code = item.trimmed().section(QLatin1Char(' '), 0, 0); wanted.contains(code)) found.insert(code);
+            for (const QString& code : std::as_const(found)) ++n[code];
+        }
     }
     return n;
 }
@@ -990,16 +1030,17 @@ private slots:
             // The second record's ticks as its first showing shows them, on every page and
             // behind the buttons.
             QList<CheckList> second;
-            Poke(w, [&] { second = ChooseAndRead(w, records, 1); });
+            Poke(w, [&] { second = ChooseAndRead(w, records, SecondLine(records)); });
             if (!w) break;
             for (const CheckList& l : std::as_const(second)) {
                 Poke(w, [&] { Choose(w, records, 0); });
-                if (!w || !l.list || !BringOut(w, records, 0, l) || !TickOne(w, l.list)) continue;
+                if (!w || !l.list || !BringOut(w, records, 0, l) || !TickOne(w, l.list, l.unticked)) continue;
+                if (!ChooseTheNext(w, records) || !w || !l.list || !BringOut(w, records, SecondLine(records), l)) continue;
                 any = true;
-                if (!ChooseTheNext(w, records) || !w || !l.list || !BringOut(w, records, 1, l)) continue;
                 if (Ticks(l.list) != l.ticks)
-                    faults << Where(screen, l.at) + QStringLiteral(", %1 after %2's line 2 was chosen: %3 ticked, %4 shown first")
-                                                        .arg(l.Name(), records.Name(), Ticks(l.list).join(','), l.ticks.join(','));
+                    faults << Where(screen, l.at) + QStringLiteral(", %1 after %2's line %3 was chosen: %4 ticked, %5 shown first")
+                                                        .arg(l.Name(), records.Name(), QString::number(SecondLine(records) + 1),
+                                                             Ticks(l.list).join(','), l.ticks.join(','));
             }
         }
         if (!any) QSKIP("no check list that belongs to a record");
@@ -1022,26 +1063,25 @@ private slots:
         for (const Chooser& records : Choosers(w, SearchTexts(fx.db))) {
             if (any || !w) break;
             QList<CheckList> second;
-            Poke(w, [&] { second = ChooseAndRead(w, records, 1); });
+            Poke(w, [&] { second = ChooseAndRead(w, records, SecondLine(records)); });
             for (const CheckList& l : std::as_const(second)) {
                 if (!w || !l.list) break;
                 Poke(w, [&] { Choose(w, records, 0); });
                 if (!w || !l.list || !BringOut(w, records, 0, l)) continue;
                 const QStringList before = Ticks(l.list);
-                if (!TickOne(w, l.list)) continue;
+                if (!TickOne(w, l.list, l.unticked)) continue;
                 QMap<QString, QString> ticked;  // tick -> its code
                 for (const QString& t : Ticks(l.list))
                     if (!before.contains(t) && !l.ticks.contains(t)) ticked[t] = CodeOf(l.list, t);
-                if (ticked.isEmpty()) continue;
+                if (ticked.isEmpty() || !ChooseTheNext(w, records)) continue;
                 any = true;
-                if (!ChooseTheNext(w, records)) continue;
                 // The buttons of the check list's page, its panel's first; the panel
                 // brought out again for each one that closed it.
-                if (!w || !l.list || !BringOut(w, records, 1, l)) continue;
+                if (!w || !l.list || !BringOut(w, records, SecondLine(records), l)) continue;
                 const QString list = l.Name();
                 for (const QString& button : SaveButtons(w, l.list)) {
                     if (!w || !l.list) break;
-                    BringOut(w, records, 1, l);
+                    BringOut(w, records, SecondLine(records), l);
                     if (!w) break;
                     const QMap<QString, int> stored = Mentions(fx.db, ticked.values());
                     auto* b = w->findChild<QPushButton*>(button);
@@ -1054,8 +1094,9 @@ private slots:
                     const QMap<QString, int> now = Mentions(fx.db, ticked.values());
                     for (const auto& [t, code] : ticked.asKeyValueRange())
                         if (now.value(code) > stored.value(code))
-                            faults << QStringLiteral("%1: %2 ticked in %3%4 for %5's line 1, stored by %6 for line 2")
-                                          .arg(screen, t, list, l.at, records.Name(), button);
+                            faults << QStringLiteral("%1: %2 ticked in %3%4 for %5's line 1, stored by %6 for line %7")
+                                          .arg(screen, t, list, l.at, records.Name(), button)
+                                          .arg(SecondLine(records) + 1);
                 }
             }
         }
