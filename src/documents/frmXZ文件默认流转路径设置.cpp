@@ -193,6 +193,7 @@ void frmXZ文件默认流转路径设置::Form_Activate() {
     if (key != key_ && add_ != AddCaption::New) {
         ClearBoxes();
         check2_->setChecked(false);
+        if (add_ == AddCaption::Choose) EndChoosing();
         SetAddCaption(AddCaption::New);
         SetSaveCancels(false);
     }
@@ -525,13 +526,21 @@ void frmXZ文件默认流转路径设置::CommitTicked() {
     ClearBoxes();
     check2_->setChecked(false);
     step_->setText(QStringLiteral("0"));
-    tree_->setVisible(false);
+    EndChoosing();
     SetAddCaption(AddCaption::New);
     SetSaveCancels(false);
 }
 
+// The choosing of positions over: the tree is put away without its tick boxes and ticks,
+// so that ▼ opens it again as the picker of one position.
+void frmXZ文件默认流转路径设置::EndChoosing() {
+    tree_->SetCheckBoxes(false);
+    tree_->setVisible(false);
+}
+
 void frmXZ文件默认流转路径设置::Command9_Click() {
     if (saveCancels_) {
+        if (add_ == AddCaption::Choose) EndChoosing();
         SetSaveCancels(false);
         SetAddCaption(AddCaption::New);
         return;

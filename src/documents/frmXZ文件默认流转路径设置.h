@@ -62,6 +62,7 @@ private:
     // The positions ticked in the tree, by key.
     QStringList TickedPositions() const;
     void CommitTicked();
+    void EndChoosing();
     void WidenColumns(int row, int lastCol);
     void PutStepRow(int row, const DocumentRouteData::Step& s);
     // Shows the step of row r in the boxes.

@@ -5,6 +5,9 @@
 
 #include "documents/FrmXZ文件类型及名称设置.h"
 
+#include "common/FlexGrid.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,6 +295,59 @@ private slots:
         Drive::Click(route, "Command6");
         QCOMPARE(fx.db.Count("XZ文件默认流转路径设置", "文件编号 = 'K1' AND 岗位编号 = 'P4' AND 部门编号 = 'D1' AND 环节序号 = 0"), 1);
         QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
+    }
+
+    // A choice of positions ended by 选择, by 取消, or by the window keyed for another kind
+    // (the choice given up) leaves no tick behind: the ▼ tree opens again as the picker of
+    // one position, nothing ticked, and a double click picks the position into the boxes.
+    void choosingEndedLeavesNoTicks_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("选择") << "Command6";
+        QTest::newRow("取消") << "Command9";
+        QTest::newRow("another kind") << "";
+    }
+    void choosingEndedLeavesNoTicks() {
+        QFETCH(QString, end);
+        ScreenFixture fx;
+        Fixture(fx.db, "单级", {0});
+        fx.db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用, 修改路径, 部门主管审批)"
+                   " VALUES ('K2', '收文', '01', '单级', 0, 1, 0)");
+        QWidget* route = OpenRoute();
+        QVERIFY(route);
+        Drive::Click(route, "Command6");
+        Drive::ClickNode(route, "TreeView1", "$D1");  // loads P3
+        Drive::TickNode(route, "TreeView1", "GP3");
+        if (end.isEmpty()) {
+            // The user goes to the kinds window, shows K2 and opens its route: the route
+            // window is keyed anew and comes back to the front.
+            QWidget* kinds = Screens::Get(kKinds);
+            QVERIFY(kinds);
+            QApplication::setActiveWindow(kinds->window());
+            Drive::Settle();
+            Drive::ClickCell(kinds, "MSFlexGrid2", 2, 1);
+            Drive::Answer(vbOK);  // the choice given up
+            Drive::Click(kinds, "Command7");
+            QApplication::setActiveWindow(route->window());
+            Drive::Settle();
+            QCOMPARE(Drive::Messages(), QStringList{"输入的内容还没有保存，确定要放弃吗？"});
+            DialogHooks::Clear();
+            QCOMPARE(Screens::Get(kRoute), route);
+            QVERIFY2(Drive::Text(route, "Label1(0)").contains("K2"), qPrintable(Drive::Text(route, "Label1(0)")));
+        } else {
+            Drive::Click(route, end);
+        }
+        QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
+        auto* tree = Drive::Get<TreeView>(route, "TreeView1");
+        QVERIFY(!tree->isVisible());
+        Drive::Click(route, "Command10");
+        QVERIFY(tree->isVisible());
+        QVERIFY(!tree->CheckBoxes());
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) QVERIFY2(!TreeView::Checked(*it), qPrintable(TreeView::Key(*it)));
+        Drive::ClickNode(route, "TreeView1", "$D1");
+        Drive::DblClickNode(route, "TreeView1", "GP3");
+        QCOMPARE(Drive::Text(route, "Text1"), QStringLiteral("P3 经理 "));  // the holder: none
+        QCOMPARE(Drive::Text(route, "Text13"), QStringLiteral("D1 总部"));
+        QVERIFY(!tree->isVisible());
     }
 
     // While positions are chosen for a single-level route, the keys in the step list
