@@ -527,16 +527,14 @@ void frmXZ文件默认流转路径设置::CommitTicked() {
     check2_->setChecked(false);
     step_->setText(QStringLiteral("0"));
     EndChoosing();
+    tree_->setVisible(false);
     SetAddCaption(AddCaption::New);
     SetSaveCancels(false);
 }
 
-// The choosing of positions over: the tree is put away without its tick boxes and ticks,
-// so that ▼ opens it again as the picker of one position.
-void frmXZ文件默认流转路径设置::EndChoosing() {
-    tree_->SetCheckBoxes(false);
-    tree_->setVisible(false);
-}
+// The choosing of positions over: the tree loses its tick boxes and ticks, and is the
+// picker of one position again (shown or not, as it was).
+void frmXZ文件默认流转路径设置::EndChoosing() { tree_->SetCheckBoxes(false); }
 
 void frmXZ文件默认流转路径设置::Command9_Click() {
     if (saveCancels_) {

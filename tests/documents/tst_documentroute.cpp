@@ -298,16 +298,19 @@ private slots:
     }
 
     // A choice of positions ended by 选择, by 取消, or by the window keyed for another kind
-    // (the choice given up) leaves no tick behind: the ▼ tree opens again as the picker of
-    // one position, nothing ticked, and a double click picks the position into the boxes.
+    // (the choice given up) leaves no tick behind: the tree (put away by 选择, left as it
+    // was otherwise) is the picker of one position again, nothing ticked, and a double
+    // click picks the position into the boxes.
     void choosingEndedLeavesNoTicks_data() {
         QTest::addColumn<QString>("end");
-        QTest::newRow("选择") << "Command6";
-        QTest::newRow("取消") << "Command9";
-        QTest::newRow("another kind") << "";
+        QTest::addColumn<bool>("shown");  // the tree still shown when the choice ends
+        QTest::newRow("选择") << "Command6" << false;
+        QTest::newRow("取消") << "Command9" << true;
+        QTest::newRow("another kind") << "" << true;
     }
     void choosingEndedLeavesNoTicks() {
         QFETCH(QString, end);
+        QFETCH(bool, shown);
         ScreenFixture fx;
         Fixture(fx.db, "单级", {0});
         fx.db.Exec("INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 公用, 修改路径, 部门主管审批)"
@@ -338,8 +341,8 @@ private slots:
         }
         QCOMPARE(Drive::Text(route, "Command6"), QStringLiteral("新增"));
         auto* tree = Drive::Get<TreeView>(route, "TreeView1");
-        QVERIFY(!tree->isVisible());
-        Drive::Click(route, "Command10");
+        QCOMPARE(tree->isVisible(), shown);
+        if (!shown) Drive::Click(route, "Command10");
         QVERIFY(tree->isVisible());
         QVERIFY(!tree->CheckBoxes());
         for (QTreeWidgetItemIterator it(tree); *it; ++it) QVERIFY2(!TreeView::Checked(*it), qPrintable(TreeView::Key(*it)));
